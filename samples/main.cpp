@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("vesk sample");
+    return 0;
+}
