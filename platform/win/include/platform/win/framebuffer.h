@@ -1,0 +1,22 @@
+// The pixels of a window's client area, which the drawing layer draws into
+// and a host presents.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vesk::win {
+
+// 32-bit pixels in cairo's ARGB32 layout (native-endian 0xAARRGGBB), rows of
+// `stride` bytes, top row first. Resized with the client area; contents are
+// kept where old and new areas overlap.
+struct Framebuffer {
+    int width = 0;
+    int height = 0;
+    int stride = 0; // bytes per row, a multiple of 4
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * (stride / 4); }
+};
+
+} // namespace vesk::win
