@@ -1,0 +1,72 @@
+// An open engine text file: the one stream type every engine reader and
+// writer uses (net, context, legend and parameter files, error file, journal).
+//
+// Files the engine writes are UTF-16LE, start with the mark U+FEFF and end
+// their lines with a single U+000A. A file read that starts with the mark is
+// read as UTF-16LE units; any other file is read as 8-bit text (UTF-8 when its
+// bytes are valid UTF-8, else Windows-1252) with CR LF read as LF.
+#pragma once
+
+#include "platform/text/format.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+struct TextFile;
+
+// Open modes.
+inline constexpr int kTextFileWrite = 0;  // create or truncate, the mark written first
+inline constexpr int kTextFileRead = 1;   // mark tested, else 8-bit text
+inline constexpr int kTextFileAppend = 2; // no mark written
+
+// The value ReadUnit gives at the end of the input.
+inline constexpr int kEndOfText = -1;
+
+// Opens the file in one of the modes above. Returns none (nullptr) when the
+// file cannot be opened, when the mode is unknown, and for the name "stdout",
+// which stands for "no file". The caller closes the stream with CloseTextFile.
+TextFile* OpenTextFile(std::u16string_view path, int mode);
+
+// Closes the stream and frees it; nullptr is accepted. Returns false when
+// buffered text could not be written.
+bool CloseTextFile(TextFile* file);
+
+// Reading (mode 1). The next UTF-16 unit (0..0xFFFF), or kEndOfText. Lone
+// surrogates and an odd last byte of a UTF-16 file are read as U+FFFD.
+int ReadUnit(TextFile& file);
+
+// Gives a unit back: the next ReadUnit returns it. Any number may be given
+// back; they come again last-in first-out. kEndOfText is ignored.
+void UnreadUnit(TextFile& file, int unit);
+
+// Reads up to the next line feed; the line is returned without it (a carriage
+// return of a UTF-16 file stays). False at the end of the input with nothing
+// read.
+bool ReadLine(TextFile& file, std::u16string& line);
+
+// Writing (modes 0 and 2). Writes the units as UTF-16LE exactly as given (no
+// carriage return is added); text holding a line feed is flushed at once, so
+// every finished line is on disk. False when the stream is not for writing or
+// the write failed.
+bool WriteText(TextFile& file, std::u16string_view text);
+
+// Writes the text and a line feed.
+bool WriteLine(TextFile& file, std::u16string_view text);
+
+// Formats (see platform/text/format.h: the format is always a constant of the
+// program, never data) and writes the result.
+template <typename... Args>
+bool WriteFormatted(TextFile& file, std::u16string_view format, const Args&... args) {
+    return WriteText(file, text::Format(format, args...));
+}
+
+// Owning handle for streams kept in engine state (error file, journal).
+struct TextFileCloser {
+    void operator()(TextFile* file) const { CloseTextFile(file); }
+};
+using TextFilePtr = std::unique_ptr<TextFile, TextFileCloser>;
+
+} // namespace vesk

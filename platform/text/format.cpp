@@ -1,0 +1,349 @@
+#include "platform/text/format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace vesk::text {
+
+namespace {
+
+struct Spec {
+    bool left = false;
+    bool zero = false;
+    bool plus = false;
+    bool space = false;
+    bool alt = false;
+    int width = 0;
+    int precision = -1; // -1: none given
+    char16_t conversion = 0;
+};
+
+void AppendAscii(std::u16string& out, std::string_view ascii) {
+    for (char c : ascii)
+        out.push_back(static_cast<char16_t>(c));
+}
+
+// Writes sign/prefix and body padded to the width. Zero padding goes between
+// the prefix and the body.
+void Pad(std::u16string& out, const Spec& spec, std::string_view prefix, std::u16string_view body,
+         bool zeroAllowed) {
+    const std::size_t len = prefix.size() + body.size();
+    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t fill = width > len ? width - len : 0;
+    if (spec.left) {
+        AppendAscii(out, prefix);
+        out.append(body);
+        out.append(fill, u' ');
+    } else if (spec.zero && zeroAllowed) {
+        AppendAscii(out, prefix);
+        out.append(fill, u'0');
+        out.append(body);
+    } else {
+        out.append(fill, u' ');
+        AppendAscii(out, prefix);
+        out.append(body);
+    }
+}
+
+std::string_view SignPrefix(bool negative, const Spec& spec) {
+    if (negative) return "-";
+    if (spec.plus) return "+";
+    if (spec.space) return " ";
+    return "";
+}
+
+unsigned long long AsUnsigned(const FormatArg& a) {
+    switch (a.kind) {
+    case FormatArg::Kind::Signed: {
+        // Read as unsigned of the argument's own width, as printf does.
+        const auto v = static_cast<unsigned long long>(a.i);
+        return a.size >= 8 ? v : v & ((1ULL << (a.size * 8)) - 1);
+    }
+    case FormatArg::Kind::Floating:
+        if (!(a.f > -9.2e18 && a.f < 1.8e19)) return 0;
+        return a.f < 0 ? static_cast<unsigned long long>(static_cast<long long>(a.f))
+                       : static_cast<unsigned long long>(a.f);
+    default:
+        return a.u;
+    }
+}
+
+void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a) {
+    bool negative = false;
+    unsigned long long magnitude = 0;
+    int base = 10;
+    const char16_t c = spec.conversion;
+    if (c == u'd' || c == u'i') {
+        if (a.kind == FormatArg::Kind::Signed) {
+            negative = a.i < 0;
+            magnitude = negative ? 0ULL - static_cast<unsigned long long>(a.i)
+                                 : static_cast<unsigned long long>(a.i);
+        } else if (a.kind == FormatArg::Kind::Floating) {
+            const double t = std::trunc(a.f);
+            if (std::isfinite(t) && std::fabs(t) < 9.2e18) {
+                negative = t < 0;
+                magnitude = static_cast<unsigned long long>(std::fabs(t));
+            }
+        } else {
+            magnitude = a.u;
+        }
+    } else {
+        magnitude = AsUnsigned(a);
+        base = c == u'o' ? 8 : (c == u'u' ? 10 : 16);
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, base);
+    std::string digits(buf, res.ptr);
+    if (c == u'X') {
+        for (char& d : digits)
+            d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
+    }
+    if (spec.precision >= 0) {
+        if (spec.precision == 0 && magnitude == 0) digits.clear();
+        if (digits.size() < static_cast<std::size_t>(spec.precision)) {
+            digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+        }
+    }
+    std::string prefix;
+    if (c == u'd' || c == u'i') {
+        prefix = SignPrefix(negative, spec);
+    } else if (spec.alt && magnitude != 0) {
+        if (c == u'x')
+            prefix = "0x";
+        else if (c == u'X')
+            prefix = "0X";
+        else if (c == u'o' && (digits.empty() || digits[0] != '0'))
+            digits.insert(0, "0");
+    }
+    std::u16string body;
+    AppendAscii(body, digits);
+    Pad(out, spec, prefix, body, spec.precision < 0);
+}
+
+double AsDouble(const FormatArg& a) {
+    switch (a.kind) {
+    case FormatArg::Kind::Signed:
+        return static_cast<double>(a.i);
+    case FormatArg::Kind::Floating:
+        return a.f;
+    default:
+        return static_cast<double>(a.u);
+    }
+}
+
+void FormatFloating(std::u16string& out, const Spec& spec, double value) {
+    const char16_t c = spec.conversion;
+    const bool upper = c == u'F' || c == u'E' || c == u'G';
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    std::string text;
+    if (std::isnan(value) || std::isinf(value)) {
+        text = std::isnan(value) ? "nan" : "inf";
+    } else {
+        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        std::chars_format format = std::chars_format::fixed;
+        if (c == u'e' || c == u'E') format = std::chars_format::scientific;
+        if (c == u'g' || c == u'G') format = std::chars_format::general;
+        // Fixed notation of a large double needs up to 309 digits before the point.
+        text.resize(static_cast<std::size_t>(precision) + 400);
+        auto res =
+            std::to_chars(text.data(), text.data() + text.size(), magnitude, format, precision);
+        text.resize(res.ec == std::errc() ? static_cast<std::size_t>(res.ptr - text.data()) : 0);
+        if (spec.alt && precision == 0 && format == std::chars_format::fixed) text += '.';
+    }
+    if (upper) {
+        for (char& d : text)
+            d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
+    }
+    std::u16string body;
+    AppendAscii(body, text);
+    Pad(out, spec, SignPrefix(negative, spec), body, std::isfinite(value));
+}
+
+void FormatString(std::u16string& out, const Spec& spec, std::u16string_view s) {
+    if (spec.precision >= 0 && s.size() > static_cast<std::size_t>(spec.precision)) {
+        s = s.substr(0, static_cast<std::size_t>(spec.precision));
+    }
+    Pad(out, spec, "", s, false);
+}
+
+// Writes an argument whose kind does not suit the conversion in its own form.
+void FormatNatural(std::u16string& out, Spec spec, const FormatArg& a) {
+    switch (a.kind) {
+    case FormatArg::Kind::String:
+        spec.precision = -1;
+        FormatString(out, spec, a.s);
+        break;
+    case FormatArg::Kind::Unit: {
+        const char16_t unit = static_cast<char16_t>(a.u);
+        spec.precision = -1;
+        FormatString(out, spec, std::u16string_view(&unit, 1));
+        break;
+    }
+    case FormatArg::Kind::Floating:
+        spec.conversion = u'g';
+        FormatFloating(out, spec, a.f);
+        break;
+    default:
+        spec.conversion = a.kind == FormatArg::Kind::Signed ? u'd' : u'u';
+        FormatInteger(out, spec, a);
+        break;
+    }
+}
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+int ReadNumber(std::u16string_view f, std::size_t& i) {
+    long long n = 0;
+    while (i < f.size() && IsDigit(f[i])) {
+        if (n < 1000000) n = n * 10 + (f[i] - u'0');
+        ++i;
+    }
+    return static_cast<int>(n);
+}
+
+// A width or precision taken from an argument.
+int StarValue(const FormatArg& a) {
+    if (a.kind == FormatArg::Kind::Signed)
+        return static_cast<int>(std::clamp(a.i, -1000000LL, 1000000LL));
+    if (a.kind == FormatArg::Kind::Unsigned || a.kind == FormatArg::Kind::Unit) {
+        return static_cast<int>(std::min(a.u, 1000000ULL));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::size_t count) {
+    std::u16string out;
+    out.reserve(f.size() + 16 * count);
+    std::size_t next = 0;
+    std::size_t i = 0;
+    while (i < f.size()) {
+        if (f[i] != u'%') {
+            out.push_back(f[i++]);
+            continue;
+        }
+        const std::size_t start = i++;
+        if (i < f.size() && f[i] == u'%') {
+            out.push_back(u'%');
+            ++i;
+            continue;
+        }
+        Spec spec;
+        bool missing = false;
+        for (; i < f.size(); ++i) {
+            const char16_t c = f[i];
+            if (c == u'-')
+                spec.left = true;
+            else if (c == u'0')
+                spec.zero = true;
+            else if (c == u'+')
+                spec.plus = true;
+            else if (c == u' ')
+                spec.space = true;
+            else if (c == u'#')
+                spec.alt = true;
+            else
+                break;
+        }
+        if (i < f.size() && f[i] == u'*') {
+            ++i;
+            if (next < count) {
+                spec.width = StarValue(args[next++]);
+                if (spec.width < 0) {
+                    spec.left = true;
+                    spec.width = -spec.width;
+                }
+            } else {
+                missing = true;
+            }
+        } else {
+            spec.width = ReadNumber(f, i);
+        }
+        if (i < f.size() && f[i] == u'.') {
+            ++i;
+            if (i < f.size() && f[i] == u'*') {
+                ++i;
+                if (next < count)
+                    spec.precision = StarValue(args[next++]);
+                else
+                    missing = true;
+                if (spec.precision < 0) spec.precision = -1;
+            } else {
+                spec.precision = ReadNumber(f, i);
+            }
+        }
+        // Length modifiers carry nothing: the arguments know their types.
+        while (i < f.size() && (f[i] == u'h' || f[i] == u'l' || f[i] == u'L' || f[i] == u'z' ||
+                                f[i] == u'j' || f[i] == u't' || f[i] == u'w')) {
+            ++i;
+        }
+        if (i + 2 < f.size() && f[i] == u'I' && f[i + 1] == u'6' && f[i + 2] == u'4')
+            i += 3;
+        else if (i + 2 < f.size() && f[i] == u'I' && f[i + 1] == u'3' && f[i + 2] == u'2')
+            i += 3;
+        if (i >= f.size()) {
+            out.append(f.substr(start));
+            break;
+        }
+        spec.conversion = f[i++];
+        const std::u16string_view directive = f.substr(start, i - start);
+        const std::u16string_view known = u"diuxXofFeEgGcsS";
+        if (known.find(spec.conversion) == std::u16string_view::npos || missing || next >= count) {
+            out.append(directive);
+            continue;
+        }
+        const FormatArg& a = args[next++];
+        switch (spec.conversion) {
+        case u'd':
+        case u'i':
+        case u'u':
+        case u'x':
+        case u'X':
+        case u'o':
+            if (a.kind == FormatArg::Kind::String)
+                FormatNatural(out, spec, a);
+            else
+                FormatInteger(out, spec, a);
+            break;
+        case u'f':
+        case u'F':
+        case u'e':
+        case u'E':
+        case u'g':
+        case u'G':
+            if (a.kind == FormatArg::Kind::String)
+                FormatNatural(out, spec, a);
+            else
+                FormatFloating(out, spec, AsDouble(a));
+            break;
+        case u'c':
+            if (a.kind == FormatArg::Kind::String || a.kind == FormatArg::Kind::Floating) {
+                FormatNatural(out, spec, a);
+            } else {
+                const char16_t unit = static_cast<char16_t>(
+                    a.kind == FormatArg::Kind::Signed ? static_cast<unsigned long long>(a.i) : a.u);
+                spec.precision = -1;
+                FormatString(out, spec, std::u16string_view(&unit, 1));
+            }
+            break;
+        default: // s, S
+            if (a.kind == FormatArg::Kind::String)
+                FormatString(out, spec, a.s);
+            else
+                FormatNatural(out, spec, a);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace vesk::text

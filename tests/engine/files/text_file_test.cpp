@@ -1,0 +1,154 @@
+#include "files/text_file.h"
+
+#include "temp_folder.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace vesk;
+namespace fs = std::filesystem;
+using vesk::testing::kMark;
+using vesk::testing::Le;
+
+class TextFileTest : public vesk::testing::TempFolder {
+  protected:
+    std::u16string ReadAllUnits(const std::string& relative) {
+        TextFile* f = OpenTextFile(Path(relative), kTextFileRead);
+        EXPECT_NE(f, nullptr);
+        if (f == nullptr) return u"<none>";
+        std::u16string units;
+        for (int u = ReadUnit(*f); u != kEndOfText; u = ReadUnit(*f)) {
+            units.push_back(static_cast<char16_t>(u));
+        }
+        CloseTextFile(f);
+        return units;
+    }
+};
+
+TEST_F(TextFileTest, WritesUtf16WithMarkAndBareLineFeeds) {
+    TextFile* f = OpenTextFile(Path("a.CTX"), kTextFileWrite);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(WriteText(*f, u"FKeyType\tF_NAME\n\n"));
+    EXPECT_TRUE(WriteLine(*f, u"\u00e9\U0001F600"));
+    // Every finished line is on disk before the file is closed.
+    EXPECT_EQ(Get("a.CTX"), kMark + Le("FKeyType\tF_NAME\n\n") +
+                                std::string("\xE9\x00\x3D\xD8\x00\xDE\x0A\x00", 8));
+    EXPECT_TRUE(WriteFormatted(*f, u"%s %d %.2f\n", u"n", 3, 1.5));
+    EXPECT_TRUE(CloseTextFile(f));
+    const std::string bytes = Get("a.CTX");
+    EXPECT_EQ(bytes.substr(bytes.size() - 18), Le("n 3 1.50\n"));
+    EXPECT_EQ(Get("a.CTX").find("\r"), std::string::npos);
+}
+
+TEST_F(TextFileTest, WriteTruncatesAppendAddsWithoutMark) {
+    Put("old.LEG", "old content that is longer");
+    TextFile* f = OpenTextFile(Path("old.LEG"), kTextFileWrite);
+    ASSERT_NE(f, nullptr);
+    WriteLine(*f, u"a");
+    CloseTextFile(f);
+    f = OpenTextFile(Path("old.LEG"), kTextFileAppend);
+    ASSERT_NE(f, nullptr);
+    WriteLine(*f, u"b");
+    CloseTextFile(f);
+    EXPECT_EQ(Get("old.LEG"), kMark + Le("a\nb\n"));
+
+    f = OpenTextFile(Path("new.log"), kTextFileAppend);
+    ASSERT_NE(f, nullptr);
+    WriteLine(*f, u"c");
+    CloseTextFile(f);
+    EXPECT_EQ(Get("new.log"), Le("c\n"));
+}
+
+TEST_F(TextFileTest, ReadsEveryEncoding) {
+    struct {
+        std::string bytes;
+        std::u16string units;
+    } cases[] = {
+        {kMark + Le("a\r\nb\n"), u"a\r\nb\n"}, // UTF-16: units as they are
+        {kMark + std::string("\x3D\xD8\x00\xDE", 4), u"\U0001F600"},
+        {kMark, u""},
+        {"FVERSION 610\r\nx\r\n", u"FVERSION 610\nx\n"},       // 8-bit, CR LF folded
+        {"a\rb\r\r\n", u"a\rb\r\n"},                           // a lone CR stays
+        {"caf\xC3\xA9\r\n", u"caf\u00e9\n"},                   // valid UTF-8
+        {"\xEF\xBB\xBFx\r\n", u"x\n"},                         // UTF-8 with its mark
+        {"caf\xE9 \x80\x81\r\n", u"caf\u00e9 \u20AC\u0081\n"}, // Windows-1252
+        {"", u""},
+        {"\xFF", u"\u00FF"},                                               // one byte: no mark
+        {"\xFE\xFF" + Le("ab"), std::u16string(u"\u00FE\u00FFa\0b\0", 6)}, // big-endian mark
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "f" + std::to_string(n++);
+        Put(name, c.bytes);
+        EXPECT_EQ(ReadAllUnits(name), c.units) << name;
+    }
+}
+
+TEST_F(TextFileTest, InvalidUtf16BecomesReplacement) {
+    // High surrogate alone, low surrogate alone, then an odd last byte.
+    Put("bad", kMark + std::string("\x00\xD8"
+                                   "a\x00"
+                                   "\x00\xDC"
+                                   "b\x00"
+                                   "c",
+                                   9));
+    EXPECT_EQ(ReadAllUnits("bad"), u"\uFFFDa\uFFFDb\uFFFD");
+    Put("end", kMark + std::string("\x3D\xD8", 2)); // pair cut at the end
+    EXPECT_EQ(ReadAllUnits("end"), u"\uFFFD");
+}
+
+TEST_F(TextFileTest, LinesAndGivingUnitsBack) {
+    Put("lines", kMark + Le("one\n\nthree"));
+    TextFile* f = OpenTextFile(Path("lines"), kTextFileRead);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadUnit(*f), u'o');
+    EXPECT_EQ(ReadUnit(*f), u'n');
+    UnreadUnit(*f, u'n');
+    UnreadUnit(*f, u'o');
+    std::u16string line;
+    ASSERT_TRUE(ReadLine(*f, line));
+    EXPECT_EQ(line, u"one");
+    ASSERT_TRUE(ReadLine(*f, line));
+    EXPECT_EQ(line, u"");
+    ASSERT_TRUE(ReadLine(*f, line));
+    EXPECT_EQ(line, u"three");
+    EXPECT_FALSE(ReadLine(*f, line));
+    EXPECT_EQ(ReadUnit(*f), kEndOfText);
+    UnreadUnit(*f, kEndOfText); // ignored
+    UnreadUnit(*f, u'\n');      // a scanner gives the line feed back at the end
+    EXPECT_EQ(ReadUnit(*f), u'\n');
+    EXPECT_EQ(ReadUnit(*f), kEndOfText);
+    EXPECT_FALSE(WriteText(*f, u"x")); // not open for writing
+    CloseTextFile(f);
+}
+
+TEST_F(TextFileTest, OpensNothingWhenItShouldNot) {
+    const auto cwd = fs::current_path();
+    fs::current_path(root);
+    for (int mode : {0, 1, 2})
+        EXPECT_EQ(OpenTextFile(u"stdout", mode), nullptr) << mode;
+    for (int mode : {-1, 3, 99})
+        EXPECT_EQ(OpenTextFile(u"x.txt", mode), nullptr) << mode;
+    EXPECT_EQ(OpenTextFile(u"", kTextFileWrite), nullptr);
+    fs::current_path(cwd);
+    EXPECT_FALSE(Exists("stdout"));
+    EXPECT_FALSE(Exists("x.txt"));
+
+    EXPECT_EQ(OpenTextFile(Path("missing.CTX"), kTextFileRead), nullptr);
+    EXPECT_EQ(OpenTextFile(Path("no/such/folder.CTX"), kTextFileWrite), nullptr);
+    for (int mode : {0, 1, 2})
+        EXPECT_EQ(OpenTextFile(Root(), mode), nullptr) << mode; // a folder
+    EXPECT_TRUE(CloseTextFile(nullptr));
+}
+
+TEST_F(TextFileTest, OwningHandleCloses) {
+    {
+        TextFilePtr f(OpenTextFile(Path("journal.log"), kTextFileWrite));
+        ASSERT_TRUE(f);
+        WriteLine(*f, u"FOpenVesk");
+    }
+    EXPECT_EQ(Get("journal.log"), kMark + Le("FOpenVesk\n"));
+}
+
+} // namespace
