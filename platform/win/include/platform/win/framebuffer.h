@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win/types.h"
+
 namespace vesk::win {
 
 // 32-bit pixels in cairo's ARGB32 layout (native-endian 0xAARRGGBB), rows of
@@ -17,6 +19,14 @@ struct Framebuffer {
     std::vector<std::uint32_t> pixels;
 
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * (stride / 4); }
+
+    // New size, keeping the overlap; new pixels are white. Negative sizes
+    // count as 0.
+    void Resize(int newWidth, int newHeight);
 };
+
+// The framebuffer of a window's client area, or nullptr for a stale id. The
+// pointer stays valid until the window is destroyed; `pixels` moves on resize.
+Framebuffer* GetWindowFramebuffer(Hwnd hwnd);
 
 } // namespace vesk::win
