@@ -1,0 +1,72 @@
+// Device contexts: creation, state and coordinate mapping.
+#pragma once
+
+#include "platform/gdi/types.h"
+
+#include "platform/win/types.h"
+
+namespace vesk::win {
+struct Framebuffer;
+}
+
+namespace vesk::gdi {
+
+// Physical size of the screen; scale factors derive from it.
+struct ScreenMetrics {
+    int widthPixels = 1920;
+    int heightPixels = 1080;
+    int widthMm = 508;
+    int heightMm = 286;
+};
+void SetScreenMetrics(const ScreenMetrics& metrics);
+ScreenMetrics GetScreenMetrics();
+
+// Screen DC: device capabilities and metafile reference; draws nothing.
+HDC GetScreenDC();
+// A DC over a window's client pixels. The framebuffer must outlive the DC;
+// it may be resized between calls.
+HDC CreateWindowDC(win::Framebuffer& framebuffer);
+// A DC over a window's client area, found through the windowing layer;
+// 0 for a stale window. Drawing after the window is gone does nothing.
+HDC GetDC(win::Hwnd hwnd);
+bool ReleaseDC(win::Hwnd hwnd, HDC dc);
+// A memory DC holding a 1x1 bitmap until another is selected.
+HDC CreateCompatibleDC(HDC reference);
+HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
+bool DeleteDC(HDC dc);
+bool IsDC(HDC dc);
+int GetDeviceCaps(HDC dc, int index);
+
+int SaveDC(HDC dc);
+bool RestoreDC(HDC dc, int saved);
+
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode);
+int GetBkMode(HDC dc);
+int SetROP2(HDC dc, int rop);
+int GetROP2(HDC dc);
+int SetPolyFillMode(HDC dc, int mode);
+unsigned SetTextAlign(HDC dc, unsigned align);
+unsigned GetTextAlign(HDC dc);
+int SetTextCharacterExtra(HDC dc, int extra);
+int GetTextCharacterExtra(HDC dc);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool background);
+// True colour everywhere: nothing to realise; returns the entries mapped.
+int RealizePalette(HDC dc);
+
+int SetMapMode(HDC dc, int mode);
+int GetMapMode(HDC dc);
+bool SetWindowOrgEx(HDC dc, int x, int y, Point* old);
+bool SetViewportOrgEx(HDC dc, int x, int y, Point* old);
+bool LPtoDP(HDC dc, Point* points, int count);
+bool DPtoLP(HDC dc, Point* points, int count);
+
+// Clip in device coordinates; region 0 removes it. Returns the region kind.
+int SelectClipRgn(HDC dc, HRGN region);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int GetClipBox(HDC dc, Rect* box);
+
+} // namespace vesk::gdi

@@ -1,0 +1,182 @@
+// The printer: a PDF file per document, one page per StartPage/EndPage.
+#include "platform/gdi/printer.h"
+#include "dc.h"
+#include "devices.h"
+#include "platform/text/utf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cmath>
+
+namespace vesk::gdi {
+
+using namespace detail;
+
+namespace {
+
+constexpr double kDotsPerInch = 600;
+constexpr double kPointsPerMm = 72 / 25.4;
+
+std::shared_ptr<PrinterService>& Service() {
+    static std::shared_ptr<PrinterService> service = std::make_shared<HeadlessPrinterService>();
+    return service;
+}
+
+// Draws onto the current page; calls outside a page go nowhere.
+class PrinterTarget : public Target {
+  public:
+    explicit PrinterTarget(const PrintSettings& s) : settings(s) {}
+    ~PrinterTarget() override {
+        // Never finished: no half-written document is left behind.
+        if (surface) Abort();
+    }
+
+    void Polyline(const Attrs& a, std::span<const Point> p) override {
+        if (page) page->Polyline(a, p);
+    }
+    void Polygon(const Attrs& a, std::span<const Point> p) override {
+        if (page) page->Polygon(a, p);
+    }
+    void Rectangle(const Attrs& a, const Rect& r) override {
+        if (page) page->Rectangle(a, r);
+    }
+    void Ellipse(const Attrs& a, const Rect& r) override {
+        if (page) page->Ellipse(a, r);
+    }
+    void Arc(const Attrs& a, ArcKind k, const Rect& b, Point s, Point e) override {
+        if (page) page->Arc(a, k, b, s, e);
+    }
+    void SetPixel(const Attrs& a, Point p, COLORREF c, std::uint32_t rgb) override {
+        if (page) page->SetPixel(a, p, c, rgb);
+    }
+    void FillRect(const Attrs& a, const Rect& r) override {
+        if (page) page->FillRect(a, r);
+    }
+    void Text(const Attrs& a, const TextRun& run) override {
+        if (page) page->Text(a, run);
+    }
+    void Blit(const Attrs& a, const Rect& d, const PixelImage& i, const Rect& s,
+              std::uint32_t rop) override {
+        if (page) page->Blit(a, d, i, s, rop);
+    }
+    bool Antialias() const override { return true; }
+
+    void Abort() {
+        page.reset();
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+        std::error_code ec;
+        std::filesystem::remove(partial, ec);
+    }
+
+    PrintSettings settings;
+    cairo_surface_t* surface = nullptr;
+    std::unique_ptr<Target> page;
+    std::filesystem::path output, partial;
+};
+
+PrinterTarget* Printer(HDC id) {
+    Dc* dc = FindDc(id);
+    if (!dc || dc->kind != DcKind::Printer) return nullptr;
+    return static_cast<PrinterTarget*>(dc->target.get());
+}
+
+} // namespace
+
+std::optional<PrintSettings> HeadlessPrinterService::Ask(PrintRequest request,
+                                                         const std::optional<PrintSettings>&) {
+    // Nobody to answer a dialog: only the default printer is given.
+    if (request == PrintRequest::ReturnDefault) return PrintSettings{};
+    return std::nullopt;
+}
+
+void SetPrinterService(std::shared_ptr<PrinterService> service) {
+    Service() = service ? std::move(service) : std::make_shared<HeadlessPrinterService>();
+}
+
+PrinterService& GetPrinterService() {
+    return *Service();
+}
+
+HDC CreatePrinterDC(const PrintSettings& s) {
+    // A zero or negative size would divide by zero further on: refused.
+    if (!(s.paperWidthMm > 0) || !(s.paperHeightMm > 0) || !(s.printableWidthMm >= 1) ||
+        !(s.printableHeightMm >= 1) || s.marginLeftMm < 0 || s.marginTopMm < 0 ||
+        s.marginLeftMm + s.printableWidthMm > s.paperWidthMm + 1e-9 ||
+        s.marginTopMm + s.printableHeightMm > s.paperHeightMm + 1e-9 || s.paperWidthMm > 10000 ||
+        s.paperHeightMm > 10000) {
+        return 0;
+    }
+    auto dc = std::make_unique<Dc>();
+    dc->kind = DcKind::Printer;
+    Device& d = dc->device;
+    d.pixelsPerMmX = d.pixelsPerMmY = kDotsPerInch / 25.4;
+    d.widthMm = static_cast<int>(s.printableWidthMm);
+    d.heightMm = static_cast<int>(s.printableHeightMm);
+    d.widthPixels = static_cast<int>(s.printableWidthMm * d.pixelsPerMmX);
+    d.heightPixels = static_cast<int>(s.printableHeightMm * d.pixelsPerMmY);
+    d.bitsPixel = 24;
+    dc->target = std::make_unique<PrinterTarget>(s);
+    return AddDc(std::move(dc));
+}
+
+int StartDoc(HDC id, const DocInfo& info) {
+    PrinterTarget* p = Printer(id);
+    if (!p || p->surface) return -1;
+    std::filesystem::path out = p->settings.output;
+    if (!info.output.empty() && info.output != u"FILE:") out = text::ToUtf8(info.output);
+    if (out.empty()) {
+        const std::u16string name = info.docName.empty() ? u"document" : info.docName;
+        out = text::ToUtf8(name) + ".pdf";
+    }
+    p->output = out;
+    p->partial = out;
+    p->partial += ".part";
+    const PrintSettings& s = p->settings;
+    p->surface = cairo_pdf_surface_create(p->partial.c_str(), s.paperWidthMm * kPointsPerMm,
+                                          s.paperHeightMm * kPointsPerMm);
+    if (cairo_surface_status(p->surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(p->surface);
+        p->surface = nullptr;
+        return -1;
+    }
+    return 1;
+}
+
+int StartPage(HDC id) {
+    PrinterTarget* p = Printer(id);
+    if (!p || !p->surface || p->page) return -1;
+    const PrintSettings& s = p->settings;
+    // Device (0, 0) is the top-left of the printable area.
+    p->page = MakeVectorTarget(p->surface, 72 / kDotsPerInch, s.marginLeftMm * kPointsPerMm,
+                               s.marginTopMm * kPointsPerMm);
+    return 1;
+}
+
+int EndPage(HDC id) {
+    PrinterTarget* p = Printer(id);
+    if (!p || !p->page) return -1;
+    p->page.reset();
+    cairo_surface_show_page(p->surface);
+    return 1;
+}
+
+int EndDoc(HDC id) {
+    PrinterTarget* p = Printer(id);
+    if (!p || !p->surface) return -1;
+    if (p->page) EndPage(id);
+    cairo_surface_finish(p->surface);
+    const bool ok = cairo_surface_status(p->surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(p->surface);
+    p->surface = nullptr;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(p->partial, p->output, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(p->partial, ec);
+        return -1;
+    }
+    return 1;
+}
+
+} // namespace vesk::gdi
