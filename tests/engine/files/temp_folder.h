@@ -1,6 +1,7 @@
 // A fresh folder per test, removed afterwards, with byte-level file helpers.
 #pragma once
 
+#include "temp_dir.h"
 #include "platform/text/utf.h"
 
 #include <cstdlib>
@@ -17,9 +18,7 @@ namespace fs = std::filesystem;
 class TempFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vesk_files_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = vesk::testing::MakeTempDir("vesk_files");
     }
     void TearDown() override { fs::remove_all(root); }
 

@@ -1,3 +1,4 @@
+#include "temp_dir.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 
@@ -46,9 +47,7 @@ TEST(Path, EqualIgnoringCase) {
 class OsPath : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vesk_path_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = vesk::testing::MakeTempDir("vesk_path");
         fs::create_directories(root / "Data" / "Sub");
         std::ofstream(root / "Data" / "Sub" / "File.TXT") << "x";
         std::ofstream(root / "Data" / "plant.ctx") << "x";

@@ -1,3 +1,4 @@
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,8 +15,7 @@ class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (const char* home = std::getenv("HOME")) savedHome = home;
-        root = std::filesystem::path(::testing::TempDir()) / "vesk_settings_home";
-        std::filesystem::remove_all(root);
+        root = vesk::testing::MakeTempDir("vesk_settings");
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved = old;
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);
     }

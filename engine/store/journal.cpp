@@ -1,0 +1,310 @@
+#include "store/journal.h"
+
+#include "files/text_file.h"
+#include "platform/text/format.h"
+#include "store/error_files.h"
+#include "vesk/codes.h"
+#include "vesk/vesk.h"
+
+#include <vector>
+
+namespace vesk {
+namespace {
+
+// Typed arguments of one UJournal call beyond this are not read.
+constexpr std::size_t kMaxJournalArgs = 4096;
+
+// Text from callers and files is written escaped, so that a quote or a line
+// break in the data can neither end a string nor forge a journal line.
+void AppendEscaped(std::u16string& out, std::u16string_view text) {
+    for (char16_t c : text) {
+        switch (c) {
+        case u'"':
+            out.append(u"\\\"");
+            break;
+        case u'\\':
+            out.append(u"\\\\");
+            break;
+        case u'\n':
+            out.append(u"\\n");
+            break;
+        case u'\r':
+            out.append(u"\\r");
+            break;
+        case u'\t':
+            out.append(u"\\t");
+            break;
+        default:
+            if (c < 0x20) {
+                out.append(text::Format(u"\\x%02x", static_cast<unsigned>(c)));
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+}
+
+void AppendQuoted(std::u16string& out, const char16_t* text) {
+    out.push_back(u'"');
+    if (text != nullptr) AppendEscaped(out, text);
+    out.push_back(u'"');
+}
+
+void AppendDecimal(std::u16string& out, std::int32_t value) {
+    out.append(text::Format(u"%d", value));
+}
+
+void AppendFixed2(std::u16string& out, double value) {
+    out.append(text::Format(u"%.2f", value));
+}
+
+void AppendCharacter(std::u16string& out, std::int32_t value) {
+    out.push_back(u'\'');
+    const char16_t c = static_cast<char16_t>(value);
+    AppendEscaped(out, std::u16string_view(&c, 1));
+    out.push_back(u'\'');
+}
+
+void AppendObjectList(std::u16string& out, const void* pointer) {
+    const auto* list = static_cast<const FObjectList*>(pointer);
+    out.append(u"LIST(");
+    if (list != nullptr) {
+        std::int32_t n = 0;
+        for (const FListCell* cell = list->first; cell != nullptr && n < list->count;
+             cell = cell->next, ++n) {
+            if (n > 0) out.push_back(u',');
+            AppendJournalObject(out, cell->value);
+        }
+    }
+    out.append(u")");
+}
+
+// Writes the value and its ","; false when the value writes nothing at all.
+bool AppendNamed(std::u16string& out, const AttrNames& names, std::int32_t value) {
+    for (const AttrNamedValue& named : names.values) {
+        if (named.value == value) {
+            out.append(named.name);
+            return true;
+        }
+    }
+    if (names.numberOtherwise) {
+        AppendDecimal(out, value);
+        return true;
+    }
+    if (names.otherwise.empty()) return false;
+    out.append(names.otherwise);
+    return true;
+}
+
+void AppendPointPairs(std::u16string& out, std::int32_t count, const void* array,
+                      bool asLinkPoints) {
+    const auto* xy = static_cast<const double*>(array);
+    if (xy == nullptr) return;
+    for (std::int32_t k = 0; k < count; ++k) {
+        if (asLinkPoints) out.append(u"FLinkPoint,");
+        AppendFixed2(out, xy[2 * k]);
+        out.push_back(u',');
+        AppendFixed2(out, xy[2 * k + 1]);
+        out.push_back(u',');
+    }
+}
+
+void AppendEntry(std::u16string& out, const AttrEntry& entry, std::u16string_view keyword) {
+    out.append(keyword).push_back(u',');
+    for (int k = 0; k < entry.count; ++k) {
+        const AttrValueShape& shape = entry.layout->values[k];
+        const AttrListValue& value = entry.values[k];
+        switch (shape.format) {
+        case AttrFormat::Decimal:
+            AppendDecimal(out, value.i);
+            break;
+        case AttrFormat::Count:
+            continue;
+        case AttrFormat::Fixed2:
+            AppendFixed2(out, value.d);
+            break;
+        case AttrFormat::Fixed6:
+            out.append(text::Format(u"%f", value.d));
+            break;
+        case AttrFormat::Quoted:
+            AppendQuoted(out, value.s);
+            break;
+        case AttrFormat::Plain:
+            if (value.s != nullptr) AppendEscaped(out, value.s);
+            break;
+        case AttrFormat::Object:
+            AppendJournalObject(out, value.p);
+            break;
+        case AttrFormat::ObjectList:
+            AppendObjectList(out, value.p);
+            break;
+        case AttrFormat::Character:
+            AppendCharacter(out, value.i);
+            break;
+        case AttrFormat::Unsigned:
+            out.append(text::Format(u"%u", value.u));
+            break;
+        case AttrFormat::Named:
+            if (!AppendNamed(out, *shape.names, value.i)) continue;
+            break;
+        case AttrFormat::LinkPointPairs:
+        case AttrFormat::PointPairs:
+            // The count is the value before the array.
+            AppendPointPairs(out, k > 0 ? entry.values[k - 1].i : 0, value.p,
+                             shape.format == AttrFormat::LinkPointPairs);
+            continue;
+        }
+        out.push_back(u',');
+    }
+}
+
+// The name a property-type constant is written as, or empty.
+std::u16string_view PropertyTypeName(std::int32_t value) {
+    switch (value) {
+    case F_DISCRETE:
+        return u"F_DISCRETE";
+    case F_BOUNDED:
+        return u"F_BOUNDED";
+    case F_TEXTUAL:
+        return u"F_TEXTUAL";
+    case F_DIRECT:
+        return u"F_DIRECT";
+    default:
+        return {};
+    }
+}
+
+// Appends the argument and its ","; false for a kind the journal lacks.
+bool AppendArg(std::u16string& out, const JournalArg& arg) {
+    switch (arg.kind) {
+    case F_JOURNAL_INT:
+        if (std::u16string_view name = PropertyTypeName(arg.i); !name.empty()) {
+            out.append(name);
+        } else {
+            AppendDecimal(out, arg.i);
+        }
+        break;
+    case F_JOURNAL_DOUBLE:
+        AppendFixed2(out, arg.d);
+        break;
+    case F_JOURNAL_STRING:
+        if (arg.s == nullptr) {
+            out.append(u"NULL");
+        } else {
+            AppendQuoted(out, arg.s);
+        }
+        break;
+    case F_JOURNAL_OBJECT:
+        AppendJournalObject(out, arg.p);
+        break;
+    case F_JOURNAL_CHAR:
+        AppendCharacter(out, arg.i);
+        break;
+    case F_JOURNAL_LIST:
+        AppendObjectList(out, arg.p);
+        break;
+    case F_JOURNAL_VALUE_TYPE:
+        return true;
+    case F_JOURNAL_LONG:
+        AppendDecimal(out, arg.i);
+        break;
+    default:
+        return false;
+    }
+    out.push_back(u',');
+    return true;
+}
+
+} // namespace
+
+std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
+                                 const AttrList* attributes) {
+    std::u16string line;
+    AppendEscaped(line, functionName);
+    line.push_back(u'(');
+    for (const JournalArg& arg : args) {
+        if (!AppendArg(line, arg)) {
+            line.append(u" UNKNOWN\n");
+            return line;
+        }
+    }
+    if (attributes != nullptr) {
+        for (const AttrEntry& entry : attributes->entries) {
+            // A code without keyword ends what the journal shows of the list.
+            const AttrCodeInfo* info = FindAttributeCode(entry.code);
+            if (info == nullptr) break;
+            AppendEntry(line, entry, info->keyword);
+        }
+    }
+    line.append(u"0)\n");
+    return line;
+}
+
+void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
+                 const AttrList* attributes) {
+    TextFile* stream = JournalStream();
+    if (stream == nullptr) return;
+    WriteText(*stream, FormatJournalLine(functionName, args, attributes));
+}
+
+} // namespace vesk
+
+namespace {
+
+// Ends the argument walk of UJournal on every path out of it.
+struct ArgsEnd {
+    va_list& args;
+    ~ArgsEnd() { va_end(args); }
+};
+
+} // namespace
+
+VESK_EXTERN_C VESK_API void UJournal(const FChar* functionName, const FAttrSlot* attributes, ...) {
+    using namespace vesk;
+    if (JournalStream() == nullptr) return;
+    va_list ap;
+    va_start(ap, attributes);
+    const ArgsEnd end{ap};
+    try {
+        std::vector<JournalArg> args;
+        AttrDecodeRules rules;
+        bool known = true;
+        while (known && args.size() < kMaxJournalArgs) {
+            JournalArg arg{va_arg(ap, int), {}};
+            switch (arg.kind) {
+            case F_JOURNAL_END:
+                known = false;
+                continue;
+            case F_JOURNAL_INT:
+            case F_JOURNAL_CHAR:
+            case F_JOURNAL_VALUE_TYPE:
+            case F_JOURNAL_LONG:
+                arg.i = va_arg(ap, int);
+                break;
+            case F_JOURNAL_DOUBLE:
+                arg.d = va_arg(ap, double);
+                break;
+            case F_JOURNAL_STRING:
+                arg.s = va_arg(ap, const char16_t*);
+                break;
+            case F_JOURNAL_OBJECT:
+            case F_JOURNAL_LIST:
+                arg.p = va_arg(ap, const void*);
+                break;
+            default:
+                known = false;
+                break; // the line ends with it; nothing more is read
+            }
+            args.push_back(arg);
+            if (arg.kind == F_JOURNAL_INT && arg.i == F_DIRECT) rules.directProperty = true;
+            if (arg.kind == F_JOURNAL_VALUE_TYPE) rules.valueType = arg.i;
+        }
+        const std::u16string_view name = functionName != nullptr ? functionName : u"";
+        rules.context = AttrContextOf(name);
+        rules.unknown = AttrUnknownCode::EndList;
+        const AttrList list = DecodeAttrSlots(attributes, rules);
+        JournalCall(name, args, attributes != nullptr ? &list : nullptr);
+    } catch (...) {
+        // Nothing may cross the C interface; a journal line is lost at worst.
+    }
+}

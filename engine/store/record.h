@@ -1,0 +1,112 @@
+// Records and their fields: the tag, typed attribute accessors and link-field accessors.
+// The accessors check in debug builds that the attribute or relation fits the record's type.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+#include "store/schema.h"
+
+namespace vesk {
+
+// A record is a zero-filled block laid out by the schema; its handle is its address.
+struct Record {
+    std::int32_t tag;
+};
+
+template <class T> inline T& FieldAt(Record* r, int offset) {
+    return *reinterpret_cast<T*>(reinterpret_cast<std::byte*>(r) + offset);
+}
+template <class T> inline const T& FieldAt(const Record* r, int offset) {
+    return *reinterpret_cast<const T*>(reinterpret_cast<const std::byte*>(r) + offset);
+}
+
+inline Record*& LinkAt(Record* r, int offset) {
+    return FieldAt<Record*>(r, offset);
+}
+inline Record* LinkAt(const Record* r, int offset) {
+    return FieldAt<Record*>(r, offset);
+}
+
+// Whether a record with this tag may sit in a chain of the relation: its member type, or any
+// member type of a chain that mixes types.
+inline bool RelationAcceptsMember(int rel, int tag) {
+    const RelationInfo& info = g_relations[rel];
+    if (tag == info.member_type) return true;
+    if (info.sharing != Sharing::OwnerChain) return false;
+    for (int r = info.group; r < kRelationCount && g_relations[r].group == info.group; ++r)
+        if (g_relations[r].member_type == tag) return true;
+    return false;
+}
+
+inline bool AttributeFits(const Record* r, int attr, ValueKind kind) {
+    return r != nullptr && IsValidAttribute(attr) && g_attributes[attr].type == r->tag &&
+           g_attributes[attr].kind == kind;
+}
+
+inline const AttributeInfo& CheckedAttribute([[maybe_unused]] const Record* r, int attr,
+                                             [[maybe_unused]] ValueKind kind) {
+    assert(AttributeFits(r, attr, kind));
+    return g_attributes[attr];
+}
+
+inline std::int32_t RecGetInt(const Record* r, int attr) {
+    return FieldAt<std::int32_t>(r, CheckedAttribute(r, attr, kInt).offset);
+}
+inline void RecSetInt(Record* r, int attr, std::int32_t value) {
+    FieldAt<std::int32_t>(r, CheckedAttribute(r, attr, kInt).offset) = value;
+}
+inline double RecGetDouble(const Record* r, int attr) {
+    return FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset);
+}
+inline void RecSetDouble(Record* r, int attr, double value) {
+    FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset) = value;
+}
+// Null until set; the record owns the text.
+inline const char16_t* RecGetString(const Record* r, int attr) {
+    return FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);
+}
+inline void* RecGetPointer(const Record* r, int attr) {
+    return FieldAt<void*>(r, CheckedAttribute(r, attr, kPointer).offset);
+}
+inline void RecSetPointer(Record* r, int attr, void* value) {
+    FieldAt<void*>(r, CheckedAttribute(r, attr, kPointer).offset) = value;
+}
+
+// Link fields of relations. A chain runs from the owner's first member along the next fields
+// and ends back at the owner.
+inline Record* RecFirstMember(int rel, const Record* owner) {
+    assert(IsValidRelation(rel) && owner && owner->tag == g_relations[rel].owner_type);
+    return LinkAt(owner, g_relations[rel].first);
+}
+inline Record* RecLastMember(int rel, const Record* owner) {
+    assert(IsValidRelation(rel) && owner && owner->tag == g_relations[rel].owner_type);
+    assert(g_relations[rel].doubly_linked);
+    return LinkAt(owner, g_relations[rel].last);
+}
+inline Record* RecNextMember(int rel, const Record* member) {
+    assert(IsValidRelation(rel) && member && RelationAcceptsMember(rel, member->tag));
+    return LinkAt(member, g_relations[rel].next);
+}
+inline Record* RecPrevMember(int rel, const Record* member) {
+    assert(IsValidRelation(rel) && member && RelationAcceptsMember(rel, member->tag));
+    assert(g_relations[rel].doubly_linked);
+    return LinkAt(member, g_relations[rel].prev);
+}
+
+// Type lists run from the head record along the next fields and end back at the head.
+inline Record* RecTypeHead(int type) {
+    assert(IsValidType(type) && g_types[type].head);
+    return g_types[type].head;
+}
+inline Record* RecNextOfType(int type, const Record* r) {
+    assert(IsValidType(type) && g_types[type].list != ListForm::None && r && r->tag == type);
+    return LinkAt(r, g_types[type].list_next);
+}
+inline Record* RecPrevOfType(int type, const Record* r) {
+    assert(IsValidType(type) && g_types[type].list == ListForm::Double && r && r->tag == type);
+    return LinkAt(r, g_types[type].list_prev);
+}
+
+} // namespace vesk

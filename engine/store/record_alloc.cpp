@@ -1,0 +1,156 @@
+// Per-type slab allocation. Freed slots queue first in, first out, so that a freed address is
+// reused as late as possible and a stale handle fails the registry meanwhile.
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "store/registry.h"
+#include "store/slab.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_ASAN 1
+#endif
+#endif
+
+#ifdef VESK_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace vesk {
+
+namespace {
+
+using slab::kFirstSlot;
+using slab::kSlabBytes;
+using slab::SlabHeader;
+
+// Slabs are carved from zeroed heap chunks (heap memory, so leak checkers see the texts that
+// records point to), aligned to 2 MiB and marked for huge pages: first touches and TLB misses
+// then cost one page per 32 slabs instead of one per 4 KiB.
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::size_t kChunkPages = 4;
+constexpr std::size_t kChunkBytes = (kChunkPages + 1) * kHugePage; // room to align
+
+struct Pool {
+    std::byte* bump = nullptr; // next never-used slot of the current slab
+    std::byte* bump_end = nullptr;
+    std::byte* free_head = nullptr; // freed slots, linked through their second word
+    std::byte* free_tail = nullptr;
+    std::size_t slabs = 0;
+};
+
+Pool g_pools[kTypeCount + 1];
+std::vector<void*> g_chunks;
+std::byte* g_chunk_next = nullptr;
+std::byte* g_chunk_end = nullptr;
+std::size_t g_live = 0;
+
+std::byte*& FreeLink(std::byte* slot) {
+    return *reinterpret_cast<std::byte**>(slot + 8);
+}
+
+// A freed slot stays addressable only in its free-list word.
+void PoisonFreed([[maybe_unused]] std::byte* slot, [[maybe_unused]] std::size_t size) {
+#ifdef VESK_ASAN
+    ASAN_POISON_MEMORY_REGION(slot, 8);
+    ASAN_POISON_MEMORY_REGION(slot + 16, size - 16);
+#endif
+}
+void Unpoison([[maybe_unused]] std::byte* slot, [[maybe_unused]] std::size_t size) {
+#ifdef VESK_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(slot, size);
+#endif
+}
+
+std::byte* TakeSlabMemory() {
+    if (g_chunk_next == g_chunk_end) {
+        void* chunk = std::calloc(1, kChunkBytes);
+        if (chunk == nullptr) std::abort();
+        g_chunks.push_back(chunk);
+        auto start = (reinterpret_cast<std::uintptr_t>(chunk) + kHugePage - 1) & ~(kHugePage - 1);
+        g_chunk_next = reinterpret_cast<std::byte*>(start);
+        g_chunk_end = g_chunk_next + kChunkPages * kHugePage;
+        madvise(g_chunk_next, kChunkPages * kHugePage, MADV_HUGEPAGE); // a hint; may be refused
+    }
+    std::byte* s = g_chunk_next;
+    g_chunk_next += kSlabBytes;
+    return s;
+}
+
+void StartSlab(int type, Pool& pool) {
+    std::byte* memory = TakeSlabMemory();
+    auto* s = reinterpret_cast<SlabHeader*>(memory);
+    auto size = static_cast<std::uint32_t>(g_types[type].size);
+    s->type = type;
+    s->record_size = size;
+    s->first = kFirstSlot;
+    s->capacity = static_cast<std::uint32_t>((kSlabBytes - kFirstSlot) / size);
+    s->used = 0;
+    slab::RegisterSlab(s);
+    pool.bump = memory + kFirstSlot;
+    pool.bump_end = pool.bump + static_cast<std::size_t>(s->capacity) * size;
+    ++pool.slabs;
+}
+
+} // namespace
+
+Record* RecAllocate(int type) {
+    assert(IsValidType(type) && g_types[type].size >= int{slab::kMinRecordBytes});
+    Pool& pool = g_pools[type];
+    const auto size = static_cast<std::size_t>(g_types[type].size);
+    std::byte* p;
+    if (pool.free_head != nullptr) {
+        p = pool.free_head;
+        pool.free_head = FreeLink(p);
+        if (pool.free_head == nullptr) pool.free_tail = nullptr;
+        Unpoison(p, size);
+        std::memset(p, 0, size);
+    } else {
+        if (pool.bump == pool.bump_end) StartSlab(type, pool);
+        p = pool.bump; // zero since the chunk was allocated
+        pool.bump += size;
+        ++slab::SlabOf(p)->used;
+    }
+    SlabHeader* s = slab::SlabOf(p);
+    std::uint32_t slot = slab::SlotIndex(s, p);
+    s->live[slot / 64] |= std::uint64_t{1} << (slot % 64);
+    ++g_live;
+    auto* r = reinterpret_cast<Record*>(p);
+    r->tag = type;
+    return r;
+}
+
+void RecFree(Record* r) {
+    assert(r != nullptr && RecRegisteredType(r) == r->tag);
+    SlabHeader* s = slab::SlabOf(r);
+    Pool& pool = g_pools[s->type];
+    std::uint32_t slot = slab::SlotIndex(s, r);
+    s->live[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+    --g_live;
+    r->tag = 0;
+    auto* p = reinterpret_cast<std::byte*>(r);
+    FreeLink(p) = nullptr;
+    if (pool.free_tail != nullptr)
+        FreeLink(pool.free_tail) = p;
+    else
+        pool.free_head = p;
+    pool.free_tail = p;
+    PoisonFreed(p, s->record_size);
+}
+
+StoreMemory GetStoreMemory() {
+    StoreMemory m{};
+    m.live_records = g_live;
+    for (const Pool& pool : g_pools)
+        m.slab_bytes += pool.slabs * kSlabBytes;
+    m.reserved_bytes = g_chunks.size() * kChunkBytes;
+    m.registry_bytes = slab::RegistryBytes() + sizeof(g_pools);
+    return m;
+}
+
+} // namespace vesk

@@ -1,0 +1,50 @@
+#include "store/record_attribute.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vesk {
+
+char16_t* CopyRecordText(const char16_t* text) {
+    std::size_t n = 0;
+    while (text[n] != 0)
+        ++n;
+    auto* copy = static_cast<char16_t*>(std::calloc(n + 1, sizeof(char16_t)));
+    if (copy == nullptr) std::abort();
+    std::memcpy(copy, text, n * sizeof(char16_t));
+    return copy;
+}
+
+void FreeRecordText(char16_t* text) {
+    std::free(text);
+}
+
+void RecSetString(Record* r, int attr, const char16_t* text) {
+    assert(text != nullptr);
+    char16_t*& field = FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);
+    // Copy first: the new text may be the one the field holds.
+    char16_t* copy = CopyRecordText(text);
+    FreeRecordText(field);
+    field = copy;
+}
+
+void RecSetAttribute(Record* r, int attr, AttrValue value) {
+    assert(r != nullptr && IsValidAttribute(attr) && g_attributes[attr].type == r->tag);
+    assert(value.kind == g_attributes[attr].kind);
+    switch (g_attributes[attr].kind) {
+    case kInt:
+        RecSetInt(r, attr, value.i);
+        break;
+    case kDouble:
+        RecSetDouble(r, attr, value.d);
+        break;
+    case kString:
+        RecSetString(r, attr, value.s);
+        break;
+    case kPointer:
+        RecSetPointer(r, attr, value.p);
+        break;
+    }
+}
+
+} // namespace vesk

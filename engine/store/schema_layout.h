@@ -1,0 +1,118 @@
+// Record layout computed at compile time from the schema tables.
+//
+// A record is the int32 tag, the attributes in number order at their natural alignment
+// (int 4 bytes, double 8, string and pointer 8), then its link fields, each a pointer: for each
+// relation the type owns, its first-member then last-member field; for each relation it is a
+// member of, its next, previous and owner fields; last the type-list next and previous fields.
+// A field shared by a group stands once, at the group's first relation. Members of one mixed
+// chain get padding so that their member fields sit at the same offsets in every member type.
+#pragma once
+
+#include "store/schema_source.h"
+
+namespace vesk::schema_layout {
+
+struct RelationSlots {
+    int first, last, next, prev, owner;
+};
+
+struct Layout {
+    int size[kTypeCount + 1];
+    int list_next[kTypeCount + 1];
+    int list_prev[kTypeCount + 1];
+    int first_attribute[kTypeCount + 1];
+    int attribute_count[kTypeCount + 1];
+    int attribute_offset[kAttributeCount + 1];
+    RelationSlots relation[kRelationCount];
+};
+
+constexpr int AlignUp(int offset, int alignment) {
+    return (offset + alignment - 1) / alignment * alignment;
+}
+
+constexpr int Width(ValueKind kind) {
+    return kind == kInt ? 4 : 8;
+}
+
+constexpr Layout ComputeLayout() {
+    using namespace schema_source;
+    constexpr int kPtr = static_cast<int>(sizeof(void*));
+    Layout out{};
+    // Offset that the member fields of each mixed chain group must reach; grows until stable.
+    int chain_target[kRelationCount] = {};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int t = 1; t <= kTypeCount; ++t) {
+            int off = 4;
+            out.first_attribute[t] = 0;
+            out.attribute_count[t] = 0;
+            for (int a = 1; a <= kAttributeCount; ++a) {
+                if (kAttributes[a].type != t) continue;
+                if (out.attribute_count[t]++ == 0) out.first_attribute[t] = a;
+                int w = Width(kAttributes[a].kind);
+                off = AlignUp(off, w);
+                out.attribute_offset[a] = off;
+                off += w;
+            }
+            off = AlignUp(off, kPtr);
+            for (int r = 0; r < kRelationCount; ++r) {
+                const RelationRow& row = kRelations[r];
+                if (row.owner != t) continue;
+                bool owner_shared =
+                    row.sharing == Sharing::OwnerOne || row.sharing == Sharing::OwnerChain;
+                RelationSlots& s = out.relation[r];
+                if (owner_shared && row.group != r) {
+                    s.first = out.relation[row.group].first;
+                    s.last = out.relation[row.group].last;
+                    continue;
+                }
+                s.first = off;
+                off += kPtr;
+                s.last = row.doubly_linked ? off : 0;
+                if (row.doubly_linked) off += kPtr;
+            }
+            for (int r = 0; r < kRelationCount; ++r) {
+                const RelationRow& row = kRelations[r];
+                if (row.member != t) continue;
+                RelationSlots& s = out.relation[r];
+                if (row.sharing == Sharing::Member && row.group != r) {
+                    s.next = out.relation[row.group].next;
+                    s.prev = out.relation[row.group].prev;
+                    s.owner = out.relation[row.group].owner;
+                    continue;
+                }
+                if (row.sharing == Sharing::OwnerChain && off < chain_target[row.group])
+                    off = chain_target[row.group];
+                s.next = off;
+                off += kPtr;
+                s.prev = row.doubly_linked ? off : 0;
+                if (row.doubly_linked) off += kPtr;
+                s.owner = row.owner_stored ? off : 0;
+                if (row.owner_stored) off += kPtr;
+            }
+            out.list_next[t] = out.list_prev[t] = 0;
+            if (kTypes[t].list != ListForm::None) {
+                out.list_next[t] = off;
+                off += kPtr;
+                if (kTypes[t].list == ListForm::Double) {
+                    out.list_prev[t] = off;
+                    off += kPtr;
+                }
+            }
+            out.size[t] = AlignUp(off, 8);
+        }
+        for (int r = 0; r < kRelationCount; ++r) {
+            const RelationRow& row = kRelations[r];
+            if (row.sharing != Sharing::OwnerChain) continue;
+            if (out.relation[r].next > chain_target[row.group]) {
+                chain_target[row.group] = out.relation[r].next;
+                changed = true;
+            }
+        }
+    }
+    return out;
+}
+
+inline constexpr Layout kLayout = ComputeLayout();
+
+} // namespace vesk::schema_layout

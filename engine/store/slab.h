@@ -1,0 +1,46 @@
+// Records live in 64 KiB slabs, each holding records of one type; the slab header keeps one
+// live bit per slot. Shared by the allocator and the registry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vesk::slab {
+
+inline constexpr std::size_t kSlabBytes = 64 * 1024;
+inline constexpr std::size_t kMinRecordBytes = 16; // tag word and free-list link
+inline constexpr std::size_t kMaxSlots = kSlabBytes / kMinRecordBytes;
+
+struct SlabHeader {
+    std::int32_t type;
+    std::uint32_t record_size;
+    std::uint32_t first;    // offset of slot 0 from the slab start
+    std::uint32_t capacity; // slots that fit
+    std::uint32_t used;     // slots handed out at least once
+    std::uint64_t live[kMaxSlots / 64];
+};
+
+inline constexpr std::uint32_t kFirstSlot = (sizeof(SlabHeader) + 63) / 64 * 64;
+
+inline std::uintptr_t SlabBase(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p) & ~static_cast<std::uintptr_t>(kSlabBytes - 1);
+}
+inline SlabHeader* SlabOf(const void* p) {
+    return reinterpret_cast<SlabHeader*>(SlabBase(p));
+}
+
+inline std::uint32_t SlotIndex(const SlabHeader* s, const void* p) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) -
+                                      reinterpret_cast<std::uintptr_t>(s) - s->first) /
+           s->record_size;
+}
+inline bool IsLive(const SlabHeader* s, std::uint32_t slot) {
+    return (s->live[slot / 64] >> (slot % 64)) & 1U;
+}
+
+// The set of slab addresses handed out by the allocator (open addressing, never shrinks).
+void RegisterSlab(const SlabHeader* s);
+bool IsRegisteredSlab(std::uintptr_t base);
+std::size_t RegistryBytes();
+
+} // namespace vesk::slab

@@ -1,0 +1,86 @@
+#include "display/font_table.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+class FontTable : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetFontTable(); }
+    void TearDown() override { ResetFontTable(); }
+};
+
+TEST_F(FontTable, SizeMapTakesTheNearestListedSizeTheSmallerOnTies) {
+    const int sizes[] = {8, 10, 14};
+    SetFontEntry(3, u"Arial", sizes);
+    const FontEntry* font = GetFontEntry(3);
+    ASSERT_NE(font, nullptr);
+    const std::pair<int, int> expected[] = {{9, 8}, {11, 10}, {12, 10}, {13, 14},
+                                            {2, 8}, {40, 14}, {8, 8},   {0, 8}};
+    for (auto [requested, used] : expected)
+        EXPECT_EQ(font->sizeMap[requested], used) << requested;
+    EXPECT_EQ(font->listedSizes, (std::vector<int>{8, 10, 14}));
+}
+
+TEST_F(FontTable, SizesOutsideTheMapAreIgnored) {
+    const int sizes[] = {-1, 49, 1000, 12};
+    SetFontEntry(1, u"Courier", sizes);
+    EXPECT_EQ(GetFontEntry(1)->listedSizes, (std::vector<int>{12}));
+    EXPECT_EQ(GetFontEntry(1)->sizeMap[48], 12);
+    SetFontEntry(2, u"NoSizes", {});
+    EXPECT_EQ(GetFontEntry(2)->sizeMap[10], 0);
+}
+
+TEST_F(FontTable, LookupsByIndexAndName) {
+    EXPECT_EQ(GetFontName(0), nullptr);
+    EXPECT_EQ(GetFontName(65), nullptr);
+    EXPECT_EQ(GetFontName(1), nullptr);
+    EXPECT_EQ(FindFontIndex(u"Arial"), 0);
+
+    SetFontEntry(5, u"Arial", {});
+    SetFontEntry(9, u"Arial", {});
+    EXPECT_EQ(FindFontIndex(u"Arial"), 5);
+    EXPECT_EQ(FindFontIndex(u"arial"), 0);
+    // Renaming an entry moves its lookup.
+    SetFontEntry(5, u"Verdana", {});
+    EXPECT_EQ(FindFontIndex(u"Arial"), 9);
+    EXPECT_EQ(FindFontIndex(u"Verdana"), 5);
+    EXPECT_EQ(std::u16string(GetFontName(5)), u"Verdana");
+    SetFontEntry(0, u"Bad", {});
+    SetFontEntry(65, u"Bad", {});
+    EXPECT_EQ(FindFontIndex(u"Bad"), 0);
+}
+
+TEST_F(FontTable, AddFontReusesOrTakesTheFirstFreeEntry) {
+    SetFontEntry(1, u"Arial", {});
+    EXPECT_EQ(AddFont(u"Arial"), 1);
+    EXPECT_EQ(AddFont(u"Tahoma"), 2);
+    EXPECT_EQ(AddFont(u"Tahoma"), 2);
+    EXPECT_EQ(AddFont(u""), 0);
+    for (int i = 3; i <= kFontCount; ++i)
+        SetFontEntry(i, u"F" + std::u16string(1, char16_t(u'0' + i % 10)) + char16_t(i), {});
+    EXPECT_EQ(AddFont(u"One too many"), 0);
+}
+
+TEST_F(FontTable, LongNamesAreCut) {
+    const std::u16string longName(100, u'x');
+    SetFontEntry(4, longName, {});
+    EXPECT_EQ(std::u16string(GetFontName(4)).size(), kMaxFontNameLength);
+    EXPECT_EQ(AddFont(longName), 4);
+}
+
+TEST_F(FontTable, PostscriptNamesDefaultToTimesRoman) {
+    EXPECT_EQ(std::u16string(GetPostscriptFontName(1)), u"Times-Roman");
+    EXPECT_TRUE(SetPostscriptFontName(64, u"Helvetica"));
+    EXPECT_EQ(std::u16string(GetPostscriptFontName(64)), u"Helvetica");
+    EXPECT_FALSE(SetPostscriptFontName(0, u"Helvetica"));
+    EXPECT_EQ(GetPostscriptFontName(0), nullptr);
+    ResetFontTable();
+    EXPECT_EQ(std::u16string(GetPostscriptFontName(64)), u"Times-Roman");
+}
+
+} // namespace
+} // namespace vesk

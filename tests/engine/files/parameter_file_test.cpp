@@ -1,0 +1,426 @@
+#include "display/colour_table.h"
+#include "display/font_table.h"
+#include "files/parameter_file.h"
+#include "files/saved_files.h"
+#include "files/text_file.h"
+#include "graph/engine_defaults.h"
+#include "store/call_frame.h"
+#include "store/error_files.h"
+#include "temp_folder.h"
+#include "vesk/vesk.h"
+
+#include <clocale>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+using testing::Le;
+using testing::TempFolder;
+
+// Everything a parameter file sets, to compare before and after.
+struct Snapshot {
+    std::vector<DefaultValue> defaults;
+    std::vector<ColorEntry> colours;
+    std::vector<std::array<double, 3>> postscriptColours;
+    std::vector<FontEntry> fonts;
+    std::vector<std::u16string> postscriptFonts;
+    HighlightingAttributes highlighting;
+    std::u16string errorFile, logFile;
+
+    static Snapshot Take() {
+        Snapshot s;
+        for (const DefaultRow& row : EngineDefaultRows())
+            s.defaults.push_back(DefaultValueOf(row));
+        for (int i = 0; i < kColorCount; ++i) {
+            s.colours.push_back(*GetColorEntry(i));
+            std::array<double, 3> c;
+            GetPostscriptColor(i, &c[0], &c[1], &c[2]);
+            s.postscriptColours.push_back(c);
+        }
+        for (int i = 1; i <= kFontCount; ++i) {
+            s.fonts.push_back(*GetFontEntry(i));
+            s.postscriptFonts.emplace_back(GetPostscriptFontName(i));
+        }
+        s.highlighting = Highlighting();
+        s.errorFile = GetErrorFileName();
+        s.logFile = GetJournalFileName();
+        return s;
+    }
+};
+
+void ExpectSame(const Snapshot& a, const Snapshot& b) {
+    const auto rows = EngineDefaultRows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].fileForm == FileForm::None) continue;
+        SCOPED_TRACE(std::string(rows[r].fileKeyword.begin(), rows[r].fileKeyword.end()));
+        EXPECT_EQ(a.defaults[r].i, b.defaults[r].i);
+        EXPECT_EQ(a.defaults[r].s, b.defaults[r].s);
+        if (rows[r].kind == DefaultKind::Angle) {
+            EXPECT_NEAR(std::atan2(a.defaults[r].d[1], a.defaults[r].d[0]),
+                        std::atan2(b.defaults[r].d[1], b.defaults[r].d[0]), 1e-12);
+        } else {
+            EXPECT_EQ(a.defaults[r].d, b.defaults[r].d);
+        }
+    }
+    for (int i = 0; i < kColorCount; ++i) {
+        EXPECT_EQ(a.colours[i].defined, b.colours[i].defined) << i;
+        EXPECT_EQ(a.colours[i].red, b.colours[i].red) << i;
+        EXPECT_EQ(a.colours[i].green, b.colours[i].green) << i;
+        EXPECT_EQ(a.colours[i].blue, b.colours[i].blue) << i;
+        EXPECT_EQ(std::u16string(a.colours[i].name), std::u16string(b.colours[i].name)) << i;
+        EXPECT_EQ(a.postscriptColours[i], b.postscriptColours[i]) << i;
+    }
+    for (int i = 0; i < kFontCount; ++i) {
+        EXPECT_EQ(a.fonts[i].name, b.fonts[i].name) << i + 1;
+        EXPECT_EQ(a.fonts[i].listedSizes, b.fonts[i].listedSizes) << i + 1;
+        EXPECT_EQ(a.fonts[i].sizeMap, b.fonts[i].sizeMap) << i + 1;
+        EXPECT_EQ(a.postscriptFonts[i], b.postscriptFonts[i]) << i + 1;
+    }
+    EXPECT_TRUE(a.highlighting == b.highlighting);
+    EXPECT_EQ(a.errorFile, b.errorFile);
+    EXPECT_EQ(a.logFile, b.logFile);
+}
+
+class ParameterFile : public TempFolder {
+  protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        Clean();
+    }
+    void TearDown() override {
+        Clean();
+        TempFolder::TearDown();
+    }
+    static void Clean() {
+        ResetErrorReporting();
+        ResetFrameState();
+        ResetAllEngineDefaults();
+        ResetColorTable();
+        ResetFontTable();
+        SetDefaultSymbolQuery(nullptr);
+        SetParameterFileName(u"");
+        TakePendingDefaultSymbols();
+    }
+
+    // Reads a file as the open code does; 0 on success.
+    int Parse(const std::string& relative) {
+        const std::u16string path = Path(relative);
+        TextFile* file = OpenTextFile(path, kTextFileRead);
+        EXPECT_NE(file, nullptr);
+        if (file == nullptr) return -1;
+        SetParameterFileStream(file, path);
+        const int result = ParseParameterFile();
+        SetParameterFileStream(nullptr, {});
+        CloseTextFile(file);
+        return result;
+    }
+    int ParseText(const std::string& text) {
+        Put("p.par", text);
+        return Parse("p.par");
+    }
+    std::u16string Text(const std::string& relative) const {
+        const std::string bytes = Get(relative);
+        std::u16string t;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            t.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              static_cast<unsigned char>(bytes[i + 1]) << 8));
+        return t;
+    }
+};
+
+constexpr const char* kHead = "FSymbolPath \".\"\nFErrorFile vesk.log\nFLogFile vesk.log\n";
+
+// A setting that only the parameter file sets.
+void StoreRow(std::u16string_view keyword, DefaultValue v) {
+    StoreDefaultValue(*FindDefaultKeyword(keyword), v);
+}
+
+// Changes every kind of setting away from its initial value.
+void ChangeEverything(const std::u16string& folder) {
+    FSetVeskDefault(FLineColor, 5, FLineStyle, 3, FLineWidth, 2.25, FMarkerColor, 4, FMarkerStyle,
+                    2, FMarkerSize, 0.3, FFillColor, 6, FFillStyle, 3, FHatchIndex, 4, FTextColor,
+                    7, FTextSize, 1.0 / 3.0, FTextFont, 2, FTextAngle, 37.3, FTextPrecision, 1,
+                    FCharExpansion, 1.25, FTextAlignment, 33, FCharSpacing, 0.05, FTextPath, 2,
+                    FSymbolScaling, 2.5, FLinkLabelDistance, 0.125, FSymbolClipping, 1, FSeparator,
+                    int(u'|'), FInterlineSpacing, 0.2, FLinkPoint, 2, 4, 1.5, 1, FLabelPort, 3, 6,
+                    0.5, 1, FLinkPort, 4, 7, 2.0, 0, FPolePort, 5, 8, 2.5, 1, 1196, 0.25, 1068,
+                    F_NO_ARROW, FRelaterArrowMode, F_ORIGIN, 1079, F_ENDPOINTS, 1234, 3, 0);
+    FSetVeskDefault(FSymbolPath, folder.c_str(), FMetafilePath, u"/var/data/meta", 0);
+    DefaultValue arrow;
+    arrow.d[0] = 1.75;
+    StoreRow(u"FArrowScaling", arrow);
+    SetDeviceColor(12, u"steel blue", 70, 130, 180);
+    SetDeviceColor(13, u"say \"hi\"", 1, 2, 3);
+    SetPostscriptColor(13, 0.5, 0.25, 0.125);
+    const int sizes[] = {8, 10, 14};
+    SetFontEntry(1, u"Arial", sizes);
+    SetFontEntry(64, u"Courier New", {});
+    SetPostscriptFontName(64, u"Courier-Bold");
+    HighlightingAttributes& h = Highlighting();
+    h.lineColor = 3;
+    h.lineStyle = 2;
+    h.lineWidth = 2.5;
+    h.frameVisibility = 1;
+    h.frameLineWidth = 0.75;
+    h.frameHatchIndex = 4;
+    SetErrorFileName(u"errors.log");
+    SetJournalFileName(u"calls.log");
+    OpenErrorStreams();
+}
+
+TEST_F(ParameterFile, WrittenFileReadsBackToTheSameSettings) {
+    ChangeEverything(Root());
+    ASSERT_TRUE(WriteParameterFile(Path("saved.par")));
+    const Snapshot before = Snapshot::Take();
+    CloseErrorStreams();
+    Clean();
+    ASSERT_EQ(Parse("saved.par"), 0)
+        << std::string(LastParameterFileError().what.begin(), LastParameterFileError().what.end());
+    ExpectSame(before, Snapshot::Take());
+}
+
+TEST_F(ParameterFile, RoundTripIgnoresTheProcessLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8";
+    ChangeEverything(Root());
+    const bool written = WriteParameterFile(Path("saved.par"));
+    const Snapshot before = Snapshot::Take();
+    CloseErrorStreams();
+    Clean();
+    const int parsed = Parse("saved.par");
+    const Snapshot after = Snapshot::Take();
+    const std::u16string text = Text("saved.par");
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(parsed, 0);
+    ExpectSame(before, after);
+    EXPECT_NE(text.find(u"FLineWidth   2.25\n"), std::u16string::npos);
+}
+
+TEST_F(ParameterFile, DefaultSettingsWriteTheUsualFile) {
+    ASSERT_TRUE(WriteParameterFile(Path("plain.par")));
+    EXPECT_EQ(Text("plain.par"), u"FVERSION 610\n"
+                                 u"FSymbolPath          \".\"\n"
+                                 u"FErrorFile           \"stdout\"\n"
+                                 u"FLogFile             \"stdout\"\n"
+                                 u"\n"
+                                 u"FTextFont   1\n"
+                                 u"FTextColor   1\n"
+                                 u"FTextSize   1.000\n"
+                                 u"FTextPrecision   2\n"
+                                 u"FTextAlignment   F_BOTTOM_LEFT\n"
+                                 u"FLineColor   1\n"
+                                 u"FLineWidth   1.0\n"
+                                 u"FLineStyle   F_SOLID\n"
+                                 u"FFillColor   1\n"
+                                 u"FFillStyle   F_SOLID\n"
+                                 u"FHatchIndex   F_HATCH_HORIZONTAL\n"
+                                 u"FSeparator   ';'\n"
+                                 u"FSymbolScaling   1.000\n"
+                                 u"FSymbolClipping   F_DISABLED\n"
+                                 u"FLinkLabelDistance   1.000\n"
+                                 u"\n"
+                                 u"FSelectionStyle   F_HANDLE \n"
+                                 u"\n"
+                                 u"FHighlightingMode\n"
+                                 u"{\n"
+                                 u"}\n"
+                                 u"\n");
+}
+
+TEST_F(ParameterFile, NamedEntriesAndOddValuesAreWrittenReadably) {
+    SetDeviceColor(20, u"red", 255, 0, 0);
+    SetPostscriptFontName(64, u"Helvetica");
+    FSetVeskDefault(FLineStyle, 7, FMetafilePath, u"/tmp/meta", 0);
+    Highlighting().lineWidth = 2.5;
+    ASSERT_TRUE(WriteParameterFile(Path("odd.par")));
+    const std::u16string text = Text("odd.par");
+    EXPECT_NE(text.find(u"FColor  20  \"red\"   255.  0.  0.\n\n"), std::u16string::npos);
+    EXPECT_NE(text.find(u"FPostscriptFont  64   \"Helvetica\"\n"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"FLineStyle"), std::u16string::npos);
+    // Kept whole, not rounded to "2." or "3.".
+    EXPECT_NE(text.find(u"{\nFLineWidth   2.5\n}"), std::u16string::npos);
+    EXPECT_TRUE(text.ends_with(u"FMetafilePath   \"/tmp/meta\"\n"));
+    Clean();
+    ASSERT_EQ(Parse("odd.par"), 0);
+    EXPECT_EQ(DefaultInt(FLineStyle), 1);
+    EXPECT_EQ(GetEngineFileFolder(), u"/tmp/meta");
+    EXPECT_EQ(Highlighting().lineWidth, 2.5);
+}
+
+TEST_F(ParameterFile, ReadsTheGrammar) {
+    const std::string text = std::string("FVersion 600\nFSymbolPath\nFErrorFile \"stdout\"\n") +
+                             "FLogFile logs/calls.log\n"
+                             "%%%% # FLineColor 4\n" // no comments: only "%" runs and "#" go
+                             "FLineStyle F_DASHED   FFillStyle F_HATCH FHatchIndex 2\n"
+                             "FLineWidth .5 FTextSize 12.\n"
+                             "FSelectionStyle F_HIGHLIGHT + F_HANDLE\n"
+                             "FLinkLabelSpacing 1.5\n"
+                             "FTextAlignment F_TOP_RIGHT FSymbolClipping F_ENABLED\n"
+                             "FLinkPort 3 4 1.5 F_VISIBLE\n"
+                             "FSeparator ''' FRerouterArrowMode F_ORIGIN\n"
+                             "FDefaultNodeSymbol \"sym\\router\"\n"
+                             "FDefaultFlagModel \"flags/red flag\" 10.00 90.0 0.50\n"
+                             "FFont 2 Arial 8 10 FFont 70 \"Out of range\"\n"
+                             "FColor 30 'it' 1. 2.5 3.\n"
+                             "FHighlightingMode { FTextColor 4 FMarkerSize 2.0 FFrameVisibility "
+                             "F_INVISIBLE }\n"
+                             "FMetafilePath \"C:\\meta\"\n";
+    ASSERT_EQ(ParseText(text), 0) << LastParameterFileError().line;
+    EXPECT_EQ(DefaultString(FSymbolPath), u".");
+    EXPECT_EQ(GetErrorFileName(), u"stdout");
+    EXPECT_EQ(GetJournalFileName(), u"logs/calls.log");
+    EXPECT_EQ(DefaultInt(FLineColor), 4);
+    EXPECT_EQ(DefaultInt(FLineStyle), 2);
+    EXPECT_EQ(DefaultInt(FFillStyle), 3);
+    EXPECT_EQ(DefaultInt(FHatchIndex), 2);
+    EXPECT_EQ(DefaultDouble(FLineWidth), 0.5);
+    EXPECT_EQ(DefaultDouble(FTextSize), 12.0);
+    EXPECT_EQ(DefaultInt(1234), 3);
+    EXPECT_EQ(DefaultDouble(1196), 0.0);
+    EXPECT_EQ(DefaultTextAlignment(), 32);
+    EXPECT_EQ(DefaultInt(FSymbolClipping), 1);
+    const DefaultValue& port = DefaultValueOf(*FindDefaultRow(FLinkPort));
+    EXPECT_EQ(port.i, (std::array<std::int32_t, 3>{3, 4, 1}));
+    EXPECT_EQ(port.d[0], 1.5);
+    EXPECT_EQ(DefaultInt(FSeparator), u'\'');
+    EXPECT_EQ(DefaultInt(1068), F_ORIGIN);
+    EXPECT_EQ(std::u16string(GetFontName(2)), u"Arial");
+    EXPECT_EQ(FindFontIndex(u"Out of range"), 0);
+    EXPECT_EQ(std::u16string(GetColorComponents(30, nullptr, nullptr, nullptr)), u"it");
+    EXPECT_EQ(Highlighting().textColor, 4);
+    EXPECT_EQ(Highlighting().frameVisibility, 0);
+    EXPECT_EQ(Highlighting().lineColor, kUnsetInt);
+    EXPECT_EQ(GetEngineFileFolder(), u"C:/meta");
+
+    const PendingDefaultSymbols symbols = TakePendingDefaultSymbols();
+    ASSERT_TRUE(symbols.node.has_value());
+    EXPECT_EQ(*symbols.node, u"sym/router");
+    ASSERT_TRUE(symbols.flagModel.has_value());
+    EXPECT_EQ(symbols.flagModel->name, u"flags/red flag");
+    EXPECT_NEAR(symbols.flagModel->shiftX, 0.0, 1e-9);
+    EXPECT_NEAR(symbols.flagModel->shiftY, 10.0, 1e-9);
+    EXPECT_EQ(symbols.flagModel->position, 0.5);
+    EXPECT_FALSE(TakePendingDefaultSymbols().node.has_value());
+}
+
+TEST_F(ParameterFile, SeparatorsAndEncodings) {
+    // UTF-16 with carriage returns, a drive path with back slashes.
+    const std::string utf16 = testing::kMark + Le("FSymbolPath C:\\symbols\\net\r\n"
+                                                  "FErrorFile vesk.log\r\nFLogFile vesk.log\r\n"
+                                                  "FSelectionStyle F_HIGHLIGHT\r\n");
+    ASSERT_EQ(ParseText(utf16), 0);
+    EXPECT_EQ(DefaultString(FSymbolPath), u"C:/symbols/net");
+    EXPECT_EQ(DefaultInt(1234), 2);
+    // Log names that are no log files are not taken from a file.
+    ASSERT_EQ(ParseText("FSymbolPath \".\" FErrorFile /etc/passwd FLogFile \"notes.txt\"\n"), 0);
+    EXPECT_EQ(GetErrorFileName(), u"vesk.log");
+    EXPECT_EQ(GetJournalFileName(), u"vesk.log");
+}
+
+TEST_F(ParameterFile, FaultsAreReportedWithTheirLineAndApplyNothing) {
+    struct Case {
+        std::string name;
+        std::string text;
+        long line;
+    };
+    const std::string longName(kMaxParameterTokenLength + 1, 'x');
+    const Case cases[] = {
+        {"no symbol path first", "FErrorFile vesk.log\nFLogFile vesk.log\n", 1},
+        {"unknown keyword", std::string(kHead) + "FLineColor 4\nFLineColour 4\n", 5},
+        {"component without point", std::string(kHead) + "FColor 1 \"red\" 255 0 0\n", 4},
+        {"colour index out of range", std::string(kHead) + "\nFColor 300 red 1. 1. 1.\n", 5},
+        {"component out of range", std::string(kHead) + "FColor 3 red 256. 0. 0.\n", 4},
+        {"PostScript colour index", std::string(kHead) + "FPostscriptColor -1 1. 1. 1.\n", 4},
+        {"over-long token", std::string(kHead) + "FDefaultNodeSymbol " + longName + "\n", 4},
+        {"over-long string", std::string(kHead) + "FFont 1 \"" + longName + "\"\n", 4},
+        {"invalid byte", std::string(kHead) + "FLineColor 4\nFTextColor\x01 2\n", 5},
+        {"lone surrogate",
+         testing::kMark + Le(std::string(kHead)) + std::string("\x00\xD8", 2) + Le(" x\n"), 4},
+        {"unterminated string", std::string(kHead) + "FFont 1 \"Arial\nFLineColor 2\n", 4},
+        {"value missing", std::string(kHead) + "FLineColor\n", 5},
+        {"open block", std::string(kHead) + "FHighlightingMode {\nFLineColor 2\n", 6},
+        {"integer for a real", std::string(kHead) + "FLineWidth 2\n", 4},
+        {"integer overflow", std::string(kHead) + "FLineColor 99999999999\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clean();
+        const Snapshot before = Snapshot::Take();
+        // Valid lines before the fault must not stay applied.
+        std::string text = c.text;
+        EXPECT_EQ(ParseText(text), 1);
+        EXPECT_EQ(LastParameterFileError().line, c.line);
+        EXPECT_EQ(LastParameterFileError().fileName, Path("p.par"));
+        ExpectSame(before, Snapshot::Take());
+        EXPECT_FALSE(TakePendingDefaultSymbols().node.has_value());
+    }
+    // The location the open code reports 102 under.
+    ParseText(std::string(kHead) + "FLineColour 4\n");
+    EXPECT_EQ(LastParameterFileError().Location(), u"FOpenVesk, " + Path("p.par") + u": 4");
+}
+
+TEST_F(ParameterFile, NothingOfAFailedFileStays) {
+    ASSERT_EQ(ParseText(std::string("FSymbolPath /tmp FErrorFile e.log FLogFile l.log\n") +
+                        "FLineColor 9 FColor 40 \"teal\" 0. 128. 128. FFont 3 Arial\n"
+                        "FDefaultNodeSymbol router FHighlightingMode { FLineColor 2 }\n"
+                        "FTextColor F_WRONG\n"),
+              1);
+    EXPECT_EQ(LastParameterFileError().line, 4);
+    EXPECT_EQ(DefaultString(FSymbolPath), u".");
+    EXPECT_EQ(GetErrorFileName(), u"vesk.log");
+    EXPECT_EQ(DefaultInt(FLineColor), 1);
+    EXPECT_EQ(GetColorComponents(40, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetFontName(3), nullptr);
+    EXPECT_EQ(Highlighting().lineColor, kUnsetInt);
+    EXPECT_FALSE(TakePendingDefaultSymbols().node.has_value());
+}
+
+TEST_F(ParameterFile, SaveExport) {
+    // Closed engine: 10, nothing written.
+    FSaveParameterFile(Path("closed.par").c_str());
+    EXPECT_EQ(FErrorCode, 10);
+    EXPECT_FALSE(Exists("closed.par"));
+
+    SetEngineOpen(true);
+    FSaveParameterFile(nullptr); // no name and none remembered: nothing, no error
+    EXPECT_EQ(FErrorCode, 0);
+    FSaveParameterFile(Path("no/such/folder/x.par").c_str());
+    EXPECT_EQ(FErrorCode, 1501);
+
+    SetParameterFileName(Path("remembered.par"));
+    FSaveParameterFile(nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(Exists("remembered.par"));
+    ASSERT_EQ(Parse("remembered.par"), 0);
+}
+
+} // namespace
+} // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST_F(ParameterFile, TheSampleFileReads) {
+    const char* data = std::getenv("VESK_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const std::filesystem::path sample =
+        std::filesystem::path(data).parent_path().parent_path() / "samples" / "vesk.par";
+    TextFile* file = OpenTextFile(text::FromUtf8(sample.string()), kTextFileRead);
+    ASSERT_NE(file, nullptr);
+    SetParameterFileStream(file, u"vesk.par");
+    const int result = ParseParameterFile();
+    SetParameterFileStream(nullptr, {});
+    CloseTextFile(file);
+    ASSERT_EQ(result, 0) << LastParameterFileError().line;
+    EXPECT_EQ(DefaultInt(FLineColor), 12);
+    EXPECT_EQ(DefaultInt(1079), F_EXTREMITY);
+    EXPECT_EQ(FindFontIndex(u"Courier New"), 2);
+    EXPECT_EQ(Highlighting().lineWidth, 2.0);
+}
+
+} // namespace
+} // namespace vesk

@@ -1,0 +1,167 @@
+#include "temp_dir.h"
+#include "platform/text/utf.h"
+#include "store/error_files.h"
+#include "store/error_report.h"
+#include "store/journal.h"
+#include "vesk/vesk.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<int> g_reported;
+void RecordCallback(int code) {
+    g_reported.push_back(code);
+}
+
+// Log files are plain names, so each test runs in a fresh current folder.
+class LogFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        root = vesk::testing::MakeTempDir("vesk_calls");
+        fs::current_path(root);
+        ResetErrorReporting();
+        g_reported.clear();
+    }
+    void TearDown() override {
+        ResetErrorReporting();
+        fs::current_path(previous);
+        fs::remove_all(root);
+    }
+
+    // The file's UTF-16LE text after its byte-order mark; "?" when it has none.
+    static std::u16string Read(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return u"?";
+        std::u16string text;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 static_cast<unsigned char>(bytes[i + 1]) << 8));
+        return text;
+    }
+
+    fs::path previous;
+    fs::path root;
+};
+
+TEST_F(LogFiles, ErrorLinesAndCallback) {
+    OpenErrorStreams();
+    SetErrorCallback(RecordCallback);
+    SetEngineError(u"plan", 1);
+    SetEngineError(u"plan", 2);
+    SetEngineError(u"CGM syntax %s in line 3 at identifier 'x'", 99);
+    SetEngineError(u"FDeleteNode", 508);
+    SetEngineError(u"FCreateNode", 201);
+    EXPECT_EQ(FErrorCode, 201);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), u"plan\t1\tCGM file cannot be opened\n"
+                                u"plan : CGM file not valid\n"
+                                u"\nCGM syntax %s in line 3 at identifier 'x'\n"
+                                u"FDeleteNode\t508\tUnknown error number...\n"
+                                u"FCreateNode\t201\tno such network\n");
+    // Code 99 never reaches the callback.
+    EXPECT_EQ(g_reported, (std::vector<int>{1, 2, 508, 201}));
+}
+
+TEST_F(LogFiles, WithoutErrorStreamOnlyTheCodeIsSet) {
+    SetErrorCallback(RecordCallback);
+    SetEngineError(u"FOpenVesk", 101); // before any stream is open
+    EXPECT_EQ(FErrorCode, 101);
+
+    SetErrorFileName(u"stdout");
+    SetJournalFileName(u"stdout");
+    OpenErrorStreams();
+    SetEngineError(u"FCreateNode", 10);
+    JournalCall(u"FClearNet", {}, nullptr);
+    const FAttrSlot end{.i = 0};
+    UJournal(u"FCreateNet", &end, F_JOURNAL_END);
+    EXPECT_EQ(FErrorCode, 10);
+    EXPECT_TRUE(g_reported.empty());
+    CloseErrorStreams();
+    EXPECT_TRUE(fs::is_empty(root));
+}
+
+TEST_F(LogFiles, SharedFileKeepsCallOrder) {
+    OpenErrorStreams();
+    const FAttrSlot list[] = {{.i = FLineColor}, {.i = 3}, {.i = FLineWidth}, {.d = 0.5}, {.i = 0}};
+    UJournal(u"FCreateNode", list, F_JOURNAL_DOUBLE, 12.5, F_JOURNAL_DOUBLE, 30.0, F_JOURNAL_END);
+    SetEngineError(u"FMoveNode", 301);
+    UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), u"FCreateNode(12.50,30.00,FLineColor,3,FLineWidth,0.50,0)\n"
+                                u"FMoveNode\t301\tno such node\n"
+                                u"FSetVeskDefault(0)\n");
+}
+
+TEST_F(LogFiles, SeparateJournalFile) {
+    SetJournalFileName(u"calls.log");
+    OpenErrorStreams();
+    SetEngineError(u"FDeleteLink", 401);
+    const double points[] = {1, 2, 3, 4};
+    const FAttrSlot list[] = {{.i = FLinkPoint}, {.i = 2},      {.i = 3},
+                              {.d = 1.5},        {.i = 1},      {.i = FLinkPointsArray},
+                              {.i = 2},          {.p = points}, {.i = FObjectName},
+                              {.s = u"N 1"},     {.i = 1234},   {.i = 9},
+                              {.i = 0}};
+    UJournal(u"FSetVeskDefault", list, F_JOURNAL_END);
+    UJournal(u"FCreateProperty", nullptr, F_JOURNAL_INT, F_DIRECT, F_JOURNAL_VALUE_TYPE, 1,
+             F_JOURNAL_STRING, u"kind", 6, 42, F_JOURNAL_INT, 1, F_JOURNAL_END);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), u"FDeleteLink\t401\tno such link\n");
+    EXPECT_EQ(Read("calls.log"),
+              u"FSetVeskDefault(FLinkPoint,2,3,1.50,1,FLinkPointsArray,FLinkPoint,1.00,2.00,"
+              u"FLinkPoint,3.00,4.00,FObjectName,\"N 1\",0)\n"
+              u"FCreateProperty(F_DIRECT,\"kind\", UNKNOWN\n");
+}
+
+TEST_F(LogFiles, OpeningAgainStartsTheFilesAnew) {
+    OpenErrorStreams();
+    SetEngineError(u"first", 4);
+    OpenErrorStreams();
+    SetEngineError(u"second", 4);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), u"second\t4\tempty list\n");
+}
+
+TEST_F(LogFiles, NamedLogsGoWhereTheyAreNamedAndAnEmptyNameFallsBack) {
+    fs::create_directories(root / "logs");
+    SetErrorFileName(u"logs/errors.txt");
+    SetJournalFileName(u"");
+    OpenErrorStreams();
+    EXPECT_EQ(GetJournalFileName(), u"vesk.log");
+    SetEngineError(u"F", 9);
+    UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("logs/errors.txt"), u"F\t9\tno such object\n");
+    EXPECT_EQ(Read("vesk.log"), u"FSetVeskDefault(0)\n");
+}
+
+TEST_F(LogFiles, LinesUnderACommaDecimalLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    OpenErrorStreams();
+    const FAttrSlot list[] = {{.i = FXYPosition}, {.d = 1.25}, {.d = -0.5}, {.i = 0}};
+    UJournal(u"FMoveNode", list, F_JOURNAL_DOUBLE, 1000.75, F_JOURNAL_LONG, 123456, F_JOURNAL_END);
+    SetEngineError(u"FMoveNode", 1207);
+    CloseErrorStreams();
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(Read("vesk.log"), u"FMoveNode(1000.75,123456,FXYPosition,1.25,-0.50,0)\n"
+                                u"FMoveNode\t1207\tmove mode not valid\n");
+}
+
+} // namespace
+} // namespace vesk

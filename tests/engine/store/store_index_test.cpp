@@ -1,0 +1,237 @@
+// The name and number indexes of nodes and links: the published hashes, lookups newest first,
+// renaming and renumbering, growth, and the entries that destructors and the open remove.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "store/constructors.h"
+#include "store/destructors.h"
+#include "store/object_index.h"
+#include "store_support.h"
+
+namespace vesk::testing {
+namespace {
+
+TEST(ObjectHash, NameExamples) {
+    struct Case {
+        std::u16string text;
+        int bucket;
+    } cases[] = {
+        {u"", 0},
+        {u"a", 97},
+        {u"abc", 689}, // 97 + 98 * 2 + 99 * 4
+        // Units shifted by 0..31 sum to 0xFFFFFFFF, -1 as a signed sum: bucket 1, not 1295.
+        {std::u16string(32, u'\x01'), 1},
+        // The 33rd unit is added unshifted and the sum wraps: 0xFFFFFFFF + 5 = 4.
+        {std::u16string(32, u'\x01') + u'\x05', 4},
+        // 0xFFFF + (0x8000 << 16) is negative: -2147418113 rem 2000 = -113.
+        {std::u16string(16, u'\x01') + u'\x8000', 113},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HashObjectName(c.text.c_str()), c.bucket) << c.text.size() << " units";
+}
+
+TEST(ObjectHash, NumberExamples) {
+    struct Case {
+        std::int32_t number;
+        int bucket;
+    } cases[] = {
+        {0, 0},  {1999, 1999},    {2000, 1},  {123456, 1517},  {4000000, 1},
+        {-5, 5}, {-123456, 1517}, {-2000, 1}, {3999999, 1998}, // digits 1999 + 1999
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HashObjectNumber(c.number), c.bucket) << c.number;
+    for (std::int32_t n :
+         {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        int b = HashObjectNumber(n);
+        EXPECT_GE(b, 0);
+        EXPECT_LT(b, 2000);
+    }
+}
+
+class IndexTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        ResetObjectIndexes();
+        net_ = RecCreateRESEAU();
+    }
+    void TearDown() override {
+        if (RecRegisteredType(net_) == T_RESEAU) RecDeleteRESEAU(net_);
+        for (auto index : {ObjectIndex::NodeName, ObjectIndex::NodeNumber, ObjectIndex::LinkName,
+                           ObjectIndex::LinkNumber})
+            EXPECT_EQ(GetObjectIndexStats(index).entries, 0U) << "entries outlived their records";
+        StoreTest::TearDown();
+    }
+
+    // A node of the net named and numbered as the name and number setters do it.
+    Record* Node(const char16_t* name, std::int32_t number = 0, Record* net = nullptr) {
+        Record* common = RecCreateOBJAPP(net != nullptr ? net : net_);
+        Record* node = RecCreateNOEUD(common);
+        Rename(node, name);
+        Renumber(node, number);
+        return node;
+    }
+    static void Rename(Record* node, const char16_t* name) {
+        RecSetString(RecGetOwner(R_OBJAPP_NOEUD, node), A_OBJAPP_NOM, name);
+        InsertNodeNameEntry(name, node);
+    }
+    static void Renumber(Record* node, std::int32_t number) {
+        RecSetInt(RecGetOwner(R_OBJAPP_NOEUD, node), A_OBJAPP_NUM, number);
+        InsertNodeNumberEntry(number, node);
+    }
+
+    static std::vector<Record*> ByName(const char16_t* name,
+                                       ObjectIndex index = ObjectIndex::NodeName) {
+        std::vector<Record*> found;
+        for (IndexEntry* e = FindNameEntry(index, name); e != nullptr; e = NextNameEntry(e, name))
+            found.push_back(e->record);
+        return found;
+    }
+    static std::vector<Record*> ByNumber(std::int32_t number,
+                                         ObjectIndex index = ObjectIndex::NodeNumber) {
+        std::vector<Record*> found;
+        for (IndexEntry* e = FindNumberEntry(index, number); e != nullptr;
+             e = NextNumberEntry(e, number))
+            found.push_back(e->record);
+        return found;
+    }
+
+    Record* net_ = nullptr;
+};
+
+TEST_F(IndexTest, DuplicatesAcrossNetsAreFoundNewestFirst) {
+    Record* other_net = RecCreateRESEAU();
+    Record* a1 = Node(u"A", 7);
+    Record* b = Node(u"B", 8);
+    Record* a2 = Node(u"A", 7, other_net);
+    Record* a3 = Node(u"A", 7);
+    EXPECT_EQ(ByName(u"A"), (std::vector<Record*>{a3, a2, a1}));
+    EXPECT_EQ(ByNumber(7), (std::vector<Record*>{a3, a2, a1}));
+    EXPECT_EQ(ByName(u"B"), (std::vector<Record*>{b}));
+    EXPECT_TRUE(ByName(u"a").empty()) << "names compare case included";
+    EXPECT_TRUE(ByName(u"AB").empty());
+    EXPECT_TRUE(ByName(u"").empty());
+    EXPECT_TRUE(ByNumber(0).empty());
+
+    // Removing the middle duplicate keeps the order of the others.
+    RecDeleteRESEAU(other_net);
+    EXPECT_EQ(ByName(u"A"), (std::vector<Record*>{a3, a1}));
+    EXPECT_EQ(ByNumber(7), (std::vector<Record*>{a3, a1}));
+    EXPECT_EQ(Verify(), "");
+}
+
+TEST_F(IndexTest, RenameAndRenumberMoveTheEntry) {
+    Record* n = Node(u"old", 12);
+    Rename(n, u"new");
+    EXPECT_TRUE(ByName(u"old").empty());
+    EXPECT_EQ(ByName(u"new"), (std::vector<Record*>{n}));
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).entries, 1U);
+
+    Rename(n, u"");
+    EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
+    EXPECT_TRUE(ByName(u"new").empty());
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).entries, 0U);
+
+    Renumber(n, -5);
+    EXPECT_EQ(ByNumber(-5), (std::vector<Record*>{n}));
+    EXPECT_TRUE(ByNumber(5).empty()) << "-5 shares a published bucket with 5, not a key";
+    Renumber(n, 0);
+    EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNUM), nullptr);
+    EXPECT_TRUE(ByNumber(-5).empty());
+
+    // Destroying the unindexed node frees nothing more (the sanitizers would tell).
+    RecDeleteNOEUD(n);
+    EXPECT_EQ(Verify(), "");
+}
+
+TEST_F(IndexTest, FreeingTheOnlyEntryEmptiesTheIndexAndNullIsIgnored) {
+    Record* n = Node(u"solo", 3);
+    auto* entry = static_cast<IndexEntry*>(RecGetPointer(n, A_NOEUD_PHASHNOM));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->record, n);
+    FreeNodeNameEntry(entry);
+    EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
+    EXPECT_EQ(FindNameEntry(ObjectIndex::NodeName, u"solo"), nullptr);
+    FreeNodeNameEntry(nullptr);
+    InsertNodeNameEntry(u"solo", n);
+    EXPECT_EQ(ByName(u"solo"), (std::vector<Record*>{n}));
+}
+
+TEST_F(IndexTest, NodesAndLinksHaveTheirOwnIndexes) {
+    Record* n = Node(u"X", 4);
+    Record* link = RecCreateARC(RecCreateOBJAPP(net_));
+    Record* link_common = RecGetOwner(R_OBJAPP_ARC, link);
+    RecSetString(link_common, A_OBJAPP_NOM, u"X");
+    RecSetInt(link_common, A_OBJAPP_NUM, 4);
+    InsertLinkNameEntry(u"X", link);
+    InsertLinkNumberEntry(4, link);
+    EXPECT_EQ(ByName(u"X"), (std::vector<Record*>{n}));
+    EXPECT_EQ(ByName(u"X", ObjectIndex::LinkName), (std::vector<Record*>{link}));
+    EXPECT_EQ(ByNumber(4, ObjectIndex::LinkNumber), (std::vector<Record*>{link}));
+
+    // Both destructors drop both entries, whichever record of the pair is destroyed.
+    RecDeleteOBJAPP(link_common);
+    RecDeleteNOEUD(n);
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::LinkName).entries, 0U);
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::LinkNumber).entries, 0U);
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).entries, 0U);
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeNumber).entries, 0U);
+    EXPECT_EQ(Verify(), "");
+}
+
+TEST_F(IndexTest, GrowthKeepsOneEntryPerBucketAndTheOrderOfDuplicates) {
+    const std::size_t initial = [&] {
+        Node(u"first", 1);
+        return GetObjectIndexStats(ObjectIndex::NodeName).buckets;
+    }();
+    // Names of one prefix and a counter fall into few published buckets; they must still
+    // spread over the growing table.
+    std::vector<Record*> same_key;
+    const int count = static_cast<int>(initial) * 3;
+    for (int i = 0; i < count; ++i) {
+        std::u16string name =
+            u"node" + std::u16string(1, u'0' + i % 10) + std::u16string(1, u'0' + (i / 10) % 10) +
+            std::u16string(1, u'0' + (i / 100) % 10) + std::u16string(1, u'0' + (i / 1000) % 10);
+        Record* n = Node(name.c_str(), i + 2);
+        if (i % 97 == 0) {
+            Rename(n, u"dup");
+            Renumber(n, -1);
+            same_key.insert(same_key.begin(), n);
+        }
+    }
+    ObjectIndexStats names = GetObjectIndexStats(ObjectIndex::NodeName);
+    EXPECT_GT(names.buckets, initial);
+    EXPECT_EQ(names.buckets & (names.buckets - 1), 0U) << "a power of two";
+    EXPECT_LE(names.entries, names.buckets);
+    EXPECT_EQ(ByName(u"dup"), same_key);
+    EXPECT_EQ(ByNumber(-1), same_key);
+    EXPECT_EQ(ByName(u"node3210").size(), 1U);
+    EXPECT_EQ(ByNumber(2 + 123).size(), 1U);
+
+    // The whole point of growing: apart from the duplicates of one key, no bucket is long.
+    std::size_t longest = 0;
+    for (int i = 0; i < count; ++i) {
+        std::size_t steps = 0;
+        for (IndexEntry* e = FindNumberEntry(ObjectIndex::NodeNumber, i + 2); e; e = e->next)
+            if (RecGetInt(RecGetOwner(R_OBJAPP_NOEUD, e->record), A_OBJAPP_NUM) != -1) ++steps;
+        longest = std::max(longest, steps);
+    }
+    EXPECT_LT(longest, 16U);
+}
+
+TEST_F(IndexTest, ResetAtOpenDropsEntriesOfRecordsThatOutliveIt) {
+    Record* n = Node(u"kept", 9);
+    ResetObjectIndexes();
+    EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
+    EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNUM), nullptr);
+    EXPECT_TRUE(ByName(u"kept").empty());
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).buckets, 0U);
+    Rename(n, u"again");
+    EXPECT_EQ(ByName(u"again"), (std::vector<Record*>{n}));
+}
+
+} // namespace
+} // namespace vesk::testing

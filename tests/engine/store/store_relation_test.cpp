@@ -1,0 +1,206 @@
+// Relation chains: insertion, insertion after, removal, owner lookup and the n-th member on
+// single and double chains, with stored and walked owner links, and on shared fields.
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "store_support.h"
+
+namespace vesk::testing {
+namespace {
+
+// Members from the owner's first field to the end of the chain (newest first).
+std::vector<Record*> Chain(int rel, const Record* owner) {
+    std::vector<Record*> out;
+    Record* m = RecFirstMember(rel, owner);
+    for (; m != nullptr && m != owner && out.size() < 10000; m = RecNextMember(rel, m))
+        out.push_back(m);
+    return out;
+}
+
+struct Shape {
+    int rel;
+    const char* name;
+};
+
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ChainModelTest : public StoreTest, public ::testing::WithParamInterface<Shape> {};
+
+// Random inserts, inserts after and removals over two owners, checked against a model after
+// every step: order, n-th member from the oldest, owner lookup and the store invariants.
+TEST_P(ChainModelTest, MatchesModel) {
+    const int rel = GetParam().rel;
+    const RelationInfo& ri = g_relations[rel];
+    Record* owners[2] = {New(ri.owner_type), New(ri.owner_type)};
+    std::deque<Record*> model[2]; // front = newest
+    std::vector<Record*> pool;
+    for (int i = 0; i < 24; ++i)
+        pool.push_back(New(ri.member_type));
+    std::vector<int> where(pool.size(), -1);
+    std::mt19937 rng(1234 + rel);
+
+    for (int step = 0; step < 400; ++step) {
+        std::size_t i = rng() % pool.size();
+        Record* m = pool[i];
+        if (where[i] >= 0) {
+            int o = where[i];
+            RecRemoveMember(rel, owners[o], m);
+            std::erase(model[o], m);
+            where[i] = -1;
+            EXPECT_EQ(RecGetOwner(rel, m), nullptr);
+        } else {
+            int o = static_cast<int>(rng() % 2);
+            auto& chain = model[o];
+            std::size_t pick = rng() % (chain.size() + 2);
+            if (pick < chain.size()) {
+                RecInsertMemberAfter(rel, owners[o], chain[pick], m);
+                chain.insert(chain.begin() + static_cast<long>(pick) + 1, m);
+            } else if (pick == chain.size()) {
+                RecInsertMemberAfter(rel, owners[o], step % 2 ? nullptr : owners[o], m);
+                chain.push_front(m);
+            } else {
+                RecInsertMember(rel, owners[o], m);
+                chain.push_front(m);
+            }
+            where[i] = o;
+        }
+        for (int o = 0; o < 2; ++o) {
+            const auto& chain = model[o];
+            ASSERT_EQ(Chain(rel, owners[o]), std::vector<Record*>(chain.begin(), chain.end()))
+                << "step " << step;
+            const int n = static_cast<int>(chain.size());
+            for (int k = 1; k <= n; ++k)
+                ASSERT_EQ(RecGetNthMember(rel, k, owners[o]), chain[n - k]) << "n " << k;
+            EXPECT_EQ(RecGetNthMember(rel, 0, owners[o]), nullptr);
+            EXPECT_EQ(RecGetNthMember(rel, n + 1, owners[o]), nullptr);
+            for (Record* member : chain)
+                ASSERT_EQ(RecGetOwner(rel, member), owners[o]);
+            if (n == 0) {
+                EXPECT_EQ(RecFirstMember(rel, owners[o]), nullptr);
+            }
+            if (ri.doubly_linked) {
+                EXPECT_EQ(RecLastMember(rel, owners[o]), n ? chain.back() : nullptr);
+            }
+        }
+        ASSERT_EQ(Verify(), "") << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ChainModelTest,
+                         ::testing::Values(Shape{R_RESEAU_OBJAPP, "DoubleStored"},
+                                           Shape{R_RESEAU_SOUSRESEAU, "SingleStored"},
+                                           Shape{R_RESEAU_RESESP, "SingleWalked"},
+                                           Shape{R_ESPACE_NUMFEN, "DoubleWalked"}),
+                         [](const auto& info) { return info.param.name; });
+
+class RelationTest : public StoreTest {};
+
+TEST_F(RelationTest, LastMemberFieldFollowsTheEnds) {
+    Record* net = New(T_RESEAU);
+    Record* a = New(T_OBJAPP);
+    Record* b = New(T_OBJAPP);
+    RecInsertMember(R_RESEAU_OBJAPP, net, a);
+    EXPECT_EQ(RecLastMember(R_RESEAU_OBJAPP, net), a);
+    RecInsertMemberAfter(R_RESEAU_OBJAPP, net, a, b); // after the last member
+    EXPECT_EQ(RecLastMember(R_RESEAU_OBJAPP, net), b);
+    EXPECT_EQ(RecPrevMember(R_RESEAU_OBJAPP, b), a);
+    EXPECT_EQ(RecNextMember(R_RESEAU_OBJAPP, b), net);
+    RecRemoveMember(R_RESEAU_OBJAPP, net, b);
+    EXPECT_EQ(RecLastMember(R_RESEAU_OBJAPP, net), a);
+    RecRemoveMember(R_RESEAU_OBJAPP, net, a); // the only member
+    EXPECT_EQ(RecFirstMember(R_RESEAU_OBJAPP, net), nullptr);
+    EXPECT_EQ(RecLastMember(R_RESEAU_OBJAPP, net), nullptr);
+    EXPECT_EQ(RecGetNthMember(R_RESEAU_OBJAPP, 1, net), nullptr);
+    EXPECT_EQ(Verify(), "");
+}
+
+TEST_F(RelationTest, NullMemberHasNoOwner) {
+    EXPECT_EQ(RecGetOwner(R_OBJAPP_NOEUD, nullptr), nullptr);
+    EXPECT_EQ(RecGetOwner(R_RESEAU_OBJAPP, nullptr), nullptr);
+}
+
+// The common record's specific record: relations 11-19 share one first-member field.
+TEST_F(RelationTest, SpecificRecordSharesOneField) {
+    Record* obj = New(T_OBJAPP);
+    Record* node = New(T_NOEUD);
+    Record* link = New(T_ARC);
+    RecInsertMember(R_OBJAPP_NOEUD, obj, node);
+    EXPECT_EQ(RecFirstMember(R_OBJAPP_ARC, obj), node); // read through another relation
+    EXPECT_EQ(RecGetOwner(R_OBJAPP_NOEUD, node), obj);  // walked: no owner field
+    EXPECT_EQ(Verify(), "");
+    RecRemoveMember(R_OBJAPP_NOEUD, obj, node);
+    EXPECT_EQ(RecGetOwner(R_OBJAPP_NOEUD, node), nullptr);
+    RecInsertMember(R_OBJAPP_ARC, obj, link);
+    EXPECT_EQ(RecFirstMember(R_OBJAPP_NOEUD, obj), link);
+    EXPECT_EQ(RecGetOwner(R_OBJAPP_ARC, link), obj);
+    EXPECT_EQ(Verify(), "");
+}
+
+// A relater's first end sits in one chain among relations 55-58, by the owner's type.
+TEST_F(RelationTest, RelaterEndsShareMemberFields) {
+    Record* node = New(T_NOEUD);
+    Record* link = New(T_ARC);
+    Record* other = New(T_TRAITUNION);
+    Record* rel = New(T_TRAITUNION);
+    RecInsertMember(R_NOEUD_TRAITUNION_1, node, other);
+    RecInsertMember(R_ARC_TRAITUNION_1, link, rel);
+    RecInsertMember(R_NOEUD_TRAITUNION_2, node, rel); // second end: its own fields
+    for (int r : {R_NOEUD_TRAITUNION_1, R_ARC_TRAITUNION_1, R_DRAPEAU_TRAITUNION_1,
+                  R_HABILLAGE_TRAITUNION_1})
+        EXPECT_EQ(RecGetOwner(r, rel), link) << r;
+    EXPECT_EQ(RecGetOwner(R_ARC_TRAITUNION_2, rel), node);
+    EXPECT_EQ(Chain(R_NOEUD_TRAITUNION_1, node), std::vector<Record*>{other});
+    EXPECT_EQ(Chain(R_ARC_TRAITUNION_1, link), std::vector<Record*>{rel});
+    EXPECT_EQ(Verify(), "");
+    RecRemoveMember(R_ARC_TRAITUNION_1, link, rel);
+    EXPECT_EQ(RecGetOwner(R_NOEUD_TRAITUNION_1, rel), nullptr);
+    EXPECT_EQ(RecGetOwner(R_NOEUD_TRAITUNION_2, rel), node);
+    EXPECT_EQ(Verify(), "");
+}
+
+// Direct and subsymbol effects of a filter effect form one chain told apart by their tags.
+TEST_F(RelationTest, MixedChainHoldsBothMemberTypes) {
+    Record* effect = New(T_EFFVAR);
+    Record* d1 = New(T_EFFDIR);
+    Record* s1 = New(T_EFFSSFIG);
+    Record* d2 = New(T_EFFDIR);
+    RecInsertMember(R_EFFVAR_EFFDIR, effect, d1);
+    RecInsertMember(R_EFFVAR_EFFSSFIG, effect, s1);
+    RecInsertMember(R_EFFVAR_EFFDIR, effect, d2);
+    const std::vector<Record*> newest_first{d2, s1, d1};
+    EXPECT_EQ(Chain(R_EFFVAR_EFFDIR, effect), newest_first);
+    EXPECT_EQ(Chain(R_EFFVAR_EFFSSFIG, effect), newest_first);
+    EXPECT_EQ(RecGetNthMember(R_EFFVAR_EFFDIR, 2, effect), s1);
+    EXPECT_EQ(RecGetOwner(R_EFFVAR_EFFSSFIG, s1), effect);
+    EXPECT_EQ(Verify(), "");
+    RecRemoveMember(R_EFFVAR_EFFSSFIG, effect, s1);
+    EXPECT_EQ(Chain(R_EFFVAR_EFFDIR, effect), (std::vector<Record*>{d2, d1}));
+    EXPECT_EQ(RecPrevMember(R_EFFVAR_EFFDIR, d1), d2);
+    EXPECT_EQ(Verify(), "");
+}
+
+// An event belongs to a space or a net through shared member fields of a double chain.
+TEST_F(RelationTest, EventOwnerIsSpaceOrNet) {
+    Record* space = New(T_ESPACE);
+    Record* net = New(T_RESEAU);
+    Record* e1 = New(T_EVENEMENT);
+    Record* e2 = New(T_EVENEMENT);
+    RecInsertMember(R_ESPACE_EVENEMENT, space, e1);
+    RecInsertMember(R_RESEAU_EVENEMENT, net, e2);
+    EXPECT_EQ(RecGetOwner(R_RESEAU_EVENEMENT, e1), space);
+    EXPECT_EQ(RecGetOwner(R_ESPACE_EVENEMENT, e2), net);
+    EXPECT_EQ(Verify(), "");
+    RecRemoveMember(R_ESPACE_EVENEMENT, space, e1);
+    RecInsertMemberAfter(R_RESEAU_EVENEMENT, net, e2, e1);
+    EXPECT_EQ(RecGetNthMember(R_RESEAU_EVENEMENT, 1, net), e1); // placed behind e2: the oldest
+    EXPECT_EQ(RecGetNthMember(R_RESEAU_EVENEMENT, 2, net), e2);
+    EXPECT_EQ(RecLastMember(R_RESEAU_EVENEMENT, net), e1);
+    EXPECT_EQ(RecLastMember(R_ESPACE_EVENEMENT, space), nullptr);
+    EXPECT_EQ(Verify(), "");
+}
+
+} // namespace
+} // namespace vesk::testing

@@ -1,0 +1,197 @@
+// Test helpers for the record store: a fixture that builds the schema and releases what a test
+// made, and a walker that checks every invariant of the lists and chains it can reach.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/store.h"
+
+namespace vesk::testing {
+
+// Relations of the same sharing group share one key: the group's first relation.
+inline int GroupKey(int rel) {
+    return g_relations[rel].group;
+}
+
+inline bool OwnerShared(int rel) {
+    Sharing s = g_relations[rel].sharing;
+    return s == Sharing::OwnerOne || s == Sharing::OwnerChain;
+}
+
+// The relation of an owner-shared group whose member type is the tag (its fields hold the
+// member's links), or -1.
+inline int GroupRelationForMember(int rel, int tag) {
+    for (int r = g_relations[rel].group;
+         r < kRelationCount && g_relations[r].group == GroupKey(rel); ++r)
+        if (g_relations[r].member_type == tag) return r;
+    return -1;
+}
+
+// Walks every type list, every record in `roots` and everything reachable from them through
+// relations. Returns a description of each broken invariant; empty when the store is sound.
+inline std::string VerifyStore(const std::vector<Record*>& roots) {
+    std::ostringstream err;
+    const std::size_t bound = GetStoreMemory().live_records + 1;
+    std::set<const Record*> seen;
+    std::vector<Record*> queue;
+    auto reach = [&](Record* r) {
+        if (seen.insert(r).second) queue.push_back(r);
+    };
+
+    for (int t = 1; t <= kTypeCount; ++t) {
+        const TypeInfo& info = g_types[t];
+        if (info.list == ListForm::None) continue;
+        Record* head = info.head;
+        if (head->tag != t) err << "head of type " << t << " has tag " << head->tag << "\n";
+        if (LinkAt(head, info.list_next) == nullptr) continue; // never used
+        Record* prev = head;
+        std::size_t steps = 0;
+        for (Record* r = LinkAt(head, info.list_next); r != head; r = LinkAt(r, info.list_next)) {
+            if (r == nullptr || ++steps > bound) {
+                err << "type list " << t << " is not circular\n";
+                break;
+            }
+            if (RecRegisteredType(r) != t) {
+                err << "type list " << t << " holds a record that is not a live " << t << "\n";
+                break;
+            }
+            if (info.list == ListForm::Double && LinkAt(r, info.list_prev) != prev)
+                err << "type list " << t << ": wrong previous field\n";
+            reach(r);
+            prev = r;
+        }
+        if (info.list == ListForm::Double && LinkAt(head, info.list_prev) != prev)
+            err << "type list " << t << ": head's previous field is not the oldest record\n";
+    }
+    for (Record* r : roots)
+        if (RecRegisteredType(r) != 0) reach(r);
+
+    std::set<std::pair<int, const Record*>> walked; // (group, member) met from the owner side
+    std::vector<std::pair<int, const Record*>> linked;
+    for (std::size_t qi = 0; qi < queue.size(); ++qi) {
+        Record* owner = queue[qi];
+        int tag = owner->tag;
+        if (RecRegisteredType(owner) != tag) {
+            err << "a link leads to a record that is not live\n";
+            continue;
+        }
+        const TypeInfo& ti = g_types[tag];
+        if (ti.list != ListForm::None && LinkAt(owner, ti.list_next) == nullptr)
+            err << "record of type " << tag << " is in no type list\n";
+        for (int rel = 0; rel < kRelationCount; ++rel) {
+            const RelationInfo& ri = g_relations[rel];
+            if (ri.owner_type != tag || (OwnerShared(rel) && ri.group != rel)) continue;
+            Record* first = LinkAt(owner, ri.first);
+            if (first == nullptr) {
+                if (ri.doubly_linked && LinkAt(owner, ri.last) != nullptr)
+                    err << "relation " << rel << ": empty chain with a last member\n";
+                continue;
+            }
+            Record* prev = owner;
+            std::size_t count = 0;
+            for (Record* m = first; m != owner;) {
+                if (m == nullptr || ++count > bound) {
+                    err << "relation " << rel << ": chain not circular through its owner\n";
+                    break;
+                }
+                int mt = RecRegisteredType(m);
+                int mrel = OwnerShared(rel) ? GroupRelationForMember(rel, mt) : rel;
+                if (mt == 0 || mrel < 0 || (mrel == rel && mt != ri.member_type)) {
+                    err << "relation " << rel << ": chain holds a dead or foreign record\n";
+                    break;
+                }
+                const RelationInfo& mi = g_relations[mrel];
+                if (mi.doubly_linked && LinkAt(m, mi.prev) != prev)
+                    err << "relation " << rel << ": wrong previous field\n";
+                if (mi.owner_stored && LinkAt(m, mi.owner) != owner)
+                    err << "relation " << rel << ": wrong owner field\n";
+                walked.insert({GroupKey(mrel), m});
+                reach(m);
+                prev = m;
+                m = LinkAt(m, mi.next);
+            }
+            if (ri.doubly_linked && LinkAt(owner, ri.last) != prev)
+                err << "relation " << rel << ": last-member field is not the oldest member\n";
+            if (ri.sharing == Sharing::OwnerOne && count > 1)
+                err << "relation " << rel << ": shared field holds " << count << " members\n";
+        }
+        for (int rel = 0; rel < kRelationCount; ++rel) {
+            const RelationInfo& ri = g_relations[rel];
+            if (ri.member_type != tag || (ri.sharing == Sharing::Member && ri.group != rel))
+                continue;
+            if (LinkAt(owner, ri.next) == nullptr) {
+                if ((ri.doubly_linked && LinkAt(owner, ri.prev) != nullptr) ||
+                    (ri.owner_stored && LinkAt(owner, ri.owner) != nullptr))
+                    err << "relation " << rel << ": unlinked member keeps link fields\n";
+                continue;
+            }
+            linked.push_back({GroupKey(rel), owner});
+            Record* o = RecGetOwner(rel, owner);
+            if (o == nullptr || RecRegisteredType(o) == 0)
+                err << "relation " << rel << ": linked member without a live owner\n";
+            else
+                reach(o);
+        }
+    }
+    for (const auto& key : linked)
+        if (!walked.count(key))
+            err << "relation group " << key.first << ": member not in its owner's chain\n";
+    return err.str();
+}
+
+// Builds the schema as the engine open does and releases, after each test, every record the
+// test made through New() and did not release itself.
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        BuildSchema();
+        baseline_ = GetStoreMemory().live_records;
+    }
+
+    void TearDown() override {
+        // A freed address may have come back for a later record: release each address once.
+        for (Record* r : std::set<Record*>(made_.begin(), made_.end()))
+            if (RecRegisteredType(r) != 0) Release(r);
+        EXPECT_EQ(GetStoreMemory().live_records, baseline_) << "records leaked";
+        for (int t = 1; t <= kTypeCount; ++t)
+            if (g_types[t].head != nullptr) {
+                EXPECT_EQ(RecFirstOfType(t), nullptr) << "type " << t;
+            }
+    }
+
+    // A new record, in its type list when the type has one.
+    Record* New(int type) {
+        Record* r = RecAllocate(type);
+        if (g_types[type].list != ListForm::None) RecAddToTypeList(type, r);
+        made_.push_back(r);
+        return r;
+    }
+
+    // Frees the record's texts and the record (out of its type list), not its relations.
+    static void Release(Record* r) {
+        int type = r->tag;
+        const TypeInfo& t = g_types[type];
+        for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a)
+            if (g_attributes[a].kind == kString)
+                FreeRecordText(FieldAt<char16_t*>(r, g_attributes[a].offset));
+        if (t.list != ListForm::None)
+            RecUnlinkAndFree(type, r);
+        else
+            RecFree(r);
+    }
+
+    std::string Verify() const { return VerifyStore(made_); }
+
+    std::vector<Record*> made_;
+    std::size_t baseline_ = 0;
+};
+
+} // namespace vesk::testing
