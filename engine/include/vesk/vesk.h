@@ -34,6 +34,40 @@ VESK_EXTERN_C VESK_API const FChar* FGetErrorMessage(int code);
    is open. */
 VESK_EXTERN_C VESK_API void UJournal(const FChar* functionName, const FAttrSlot* attributes, ...);
 
+/* ---- Engine open and close ---- */
+
+/* Opens the engine, reading the parameter file when a name is given (null:
+   built-in defaults). Returns 610 (VESK_VERSION) when the engine is open;
+   -1 with FErrorCode 100 when it already was, 101 when the file cannot be
+   opened, 102 when it does not follow its grammar. A failed open leaves the
+   engine closed. */
+VESK_EXTERN_C VESK_API int FOpenVesk(const FChar* parameterFile);
+
+/* Deletes everything the engine holds and closes its files; every handle
+   becomes invalid and the default groups below read null. */
+VESK_EXTERN_C VESK_API void FCloseVesk(void);
+
+/* The net that creation operations use by default; null when none. */
+VESK_EXTERN_C VESK_API void FSetCurrentNet(void* net);
+VESK_EXTERN_C VESK_API void* FGetCurrentNet(void);
+
+/* Releases a block the engine allocated for the caller (point arrays and
+   the like). */
+VESK_EXTERN_C VESK_API void FFree(void* block);
+
+/* The predefined groups of the open engine: nodes, links, drawings and the
+   default flag model. Null while the engine is closed. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+extern VESK_API void* FDefaultNodeGroup;
+extern VESK_API void* FDefaultLinkGroup;
+extern VESK_API void* FDefaultDrawingGroup;
+extern VESK_API void* FDefaultFlagModel;
+#ifdef __cplusplus
+}
+#endif
+
 /* ---- Engine defaults and the parameter file ---- */
 
 /* Sets engine defaults from (code, value...) pairs closed by 0, e.g.

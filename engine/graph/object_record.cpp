@@ -1,0 +1,116 @@
+#include "graph/object_record.h"
+
+#include <array>
+
+#include "store/call_frame.h"
+#include "store/object_index.h"
+#include "store/record_attribute.h"
+#include "store/relation.h"
+
+namespace vesk {
+namespace {
+
+// A graphic kept only so that the display pass erases it.
+constexpr int kGraphicErasing = 4;
+// TYPEEFF of a pattern-model effect (FPatternModel).
+constexpr int kPatternModelEffect = 1030;
+
+// The core relation (common record -> specific record) of each specific record type; -1 for
+// the other types.
+constexpr auto kCoreRelation = [] {
+    std::array<int, kTypeCount + 1> rel{};
+    rel.fill(-1);
+    rel[T_NOEUD] = R_OBJAPP_NOEUD;
+    rel[T_ARC] = R_OBJAPP_ARC;
+    rel[T_DRAPEAU] = R_OBJAPP_DRAPEAU;
+    rel[T_HABILLAGE] = R_OBJAPP_HABILLAGE;
+    rel[T_HAMPE] = R_OBJAPP_HAMPE;
+    rel[T_INDIC] = R_OBJAPP_INDIC;
+    rel[T_MOTIF] = R_OBJAPP_MOTIF;
+    rel[T_POINTOBJET] = R_OBJAPP_POINTOBJET;
+    rel[T_TRAITUNION] = R_OBJAPP_TRAITUNION;
+    return rel;
+}();
+
+// The specific record of the type under the common record, or null.
+Record* SpecificOfType(const Record* common, int type) {
+    Record* specific = GetObjectSpecificRecord(common);
+    return specific != nullptr && specific->tag == type ? specific : nullptr;
+}
+
+void StoreName(Record* common, const char16_t* name) {
+    RecSetString(common, A_OBJAPP_NOM, name != nullptr ? name : u"");
+}
+
+} // namespace
+
+Record* GetObjectCommonRecord(const Record* record) {
+    if (record == nullptr || !IsValidType(record->tag)) return nullptr;
+    const int rel = kCoreRelation[static_cast<std::size_t>(record->tag)];
+    return rel < 0 ? nullptr : RecGetOwner(rel, record);
+}
+
+Record* GetObjectSpecificRecord(const Record* common) {
+    if (common == nullptr || common->tag != T_OBJAPP) return nullptr;
+    // The core relations share the common record's first-member field.
+    return RecFirstMember(R_OBJAPP_NOEUD, common);
+}
+
+Record* FindObjectGraphic(const Record* common, const Record* space) {
+    if (common == nullptr || space == nullptr) return nullptr;
+    for (Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common); g != nullptr && g != common;
+         g = RecNextMember(R_OBJAPP_OBJGRAPH, g)) {
+        if (RecGetOwner(R_ESPACE_OBJGRAPH, g) == space &&
+            RecGetInt(g, A_OBJGRAPH_STATUT) != kGraphicErasing)
+            return g;
+    }
+    return nullptr;
+}
+
+void SetNodeName(Record* common, const char16_t* name) {
+    Record* node = SpecificOfType(common, T_NOEUD);
+    StoreName(common, name);
+    if (node == nullptr) return;
+    FreeNodeNameEntry(static_cast<IndexEntry*>(RecGetPointer(node, A_NOEUD_PHASHNOM)));
+    InsertNodeNameEntry(name, node);
+}
+
+void SetNodeNumber(Record* common, std::int32_t number) {
+    Record* node = SpecificOfType(common, T_NOEUD);
+    RecSetInt(common, A_OBJAPP_NUM, number);
+    if (node == nullptr) return;
+    FreeNodeNumberEntry(static_cast<IndexEntry*>(RecGetPointer(node, A_NOEUD_PHASHNUM)));
+    InsertNodeNumberEntry(number, node);
+}
+
+void SetLinkName(Record* common, const char16_t* name) {
+    Record* link = SpecificOfType(common, T_ARC);
+    StoreName(common, name);
+    if (link == nullptr) return;
+    FreeLinkNameEntry(static_cast<IndexEntry*>(RecGetPointer(link, A_ARC_PHASHNOM)));
+    InsertLinkNameEntry(name, link);
+}
+
+void SetLinkNumber(Record* common, std::int32_t number) {
+    Record* link = SpecificOfType(common, T_ARC);
+    RecSetInt(common, A_OBJAPP_NUM, number);
+    if (link == nullptr) return;
+    FreeLinkNumberEntry(static_cast<IndexEntry*>(RecGetPointer(link, A_ARC_PHASHNUM)));
+    InsertLinkNumberEntry(number, link);
+}
+
+int HasPatternModelEffect(const Record* common, const Record* model) {
+    Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
+    if (graphic == nullptr) return 0;
+    for (Record* e = RecFirstMember(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
+         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
+        if (RecGetOwner(R_EFFVAR_EFFDIR, e) != nullptr) continue;
+        if (RecGetOwner(R_EFFCLASSE_EFFDIR, e) != nullptr) continue;
+        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == kPatternModelEffect &&
+            RecGetOwner(R_TYPEMOTIF_EFFDIR, e) == model)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace vesk

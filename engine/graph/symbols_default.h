@@ -1,0 +1,41 @@
+// The symbols every open engine holds (the default symbol "NULL", the character symbols #0 to
+// #255 and the arrow "VeskArrow"), finding symbols by name, and loading a symbol by name.
+#pragma once
+
+#include <string_view>
+
+#include "store/record.h"
+
+namespace vesk {
+
+inline constexpr std::u16string_view kDefaultSymbolName = u"NULL";
+inline constexpr std::u16string_view kArrowSymbolName = u"VeskArrow";
+
+// A new FIGURINE of that name, known to FindSymbolByName. Any code that creates a named symbol,
+// or renames one, goes through it (or RegisterSymbolName) so that the lookup stays true.
+Record* CreateNamedSymbol(std::u16string_view name);
+// Gives a symbol its (new) name and makes the lookup find it under that name.
+void RegisterSymbolName(Record* symbol, std::u16string_view name);
+
+// The newest live symbol registered under that name, or null.
+Record* FindSymbolByName(std::u16string_view name);
+// Forgets every name (the engine closes; the symbols are deleted with the store).
+void ForgetSymbolNames();
+
+// The engine's default symbol "NULL": a circle of radius about 0.14 in a 0.2 square.
+Record* CreateDefaultSymbol();
+// The default symbol of the open engine, null while closed.
+Record* GetEngineDefaultSymbol();
+
+// The symbol "#c" that draws the character of code c (0 to 255) with eight label ports round it.
+Record* BuildCharacterSymbol(int code);
+// The arrow "VeskArrow": an upward arrow drawn as a filled polygon and its outline.
+Record* BuildDefaultArrowSymbol();
+
+// The symbol of that name: null or empty gives the default symbol; one already in memory is
+// returned; otherwise "<name>.CGM", then "<name>.cgm", in the symbol folder. When no file opens
+// error 1 is reported under the file name (argument checking on) and the default symbol is
+// returned. Never null while the engine is open.
+Record* LoadSymbol(const char16_t* name);
+
+} // namespace vesk
