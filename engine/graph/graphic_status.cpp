@@ -1,0 +1,372 @@
+#include "graph/graphic_status.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/graphic_object.h"
+#include "display/link_graphics.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/predefined.h"
+#include "store/call_frame.h"
+#include "store/constructors.h"
+#include "store/destructors.h"
+#include "store/store.h"
+#include "vesk/codes.h"
+
+namespace vesk {
+
+namespace {
+
+int Status(const Record* g) {
+    return RecGetInt(g, A_OBJGRAPH_STATUT);
+}
+void SetStatus(Record* g, int status) {
+    RecSetInt(g, A_OBJGRAPH_STATUT, status);
+}
+
+Point NewPosition(const Record* g) {
+    return {RecGetDouble(g, A_OBJGRAPH_NEWX), RecGetDouble(g, A_OBJGRAPH_NEWY)};
+}
+
+// The rebuild rule. Returns the graphic that now carries the symbol: the copy, or the graphic
+// itself when it was not on screen.
+template <class Build> Record* RebuildGraphic(Record* graphic, int copyStatus, Build build) {
+    const int status = Status(graphic);
+    if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden) {
+        Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
+        Record* copy = CreateGraphicObject(graphic, space, kGraphicCopyFull);
+        if (status == kGraphicHidden) SetStatus(copy, kGraphicHiddenOffScreen);
+        build(copy);
+        // The old drawing stays on screen, to be erased by the next display pass.
+        SetStatus(graphic, kGraphicObsolete);
+        if (status != kGraphicHidden) SetStatus(copy, copyStatus);
+        return copy;
+    }
+    if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) RecDeleteFIGURINE(symbol);
+    build(graphic);
+    return graphic;
+}
+
+// The flag model of a flag: the group of its first group membership, else the default one.
+Record* FlagModelOf(Record* flagCommon) {
+    if (Record* member = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, flagCommon))
+        if (Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, member)) return group;
+    return GetDefaultFlagModel();
+}
+
+// A symbol of one polyline through the segment's two points; the graphic's box is the
+// segment's extent.
+void BuildPoleSymbol(Record* graphic, Point a, Point b) {
+    Record* symbol = RecCreateFIGURINE();
+    Record* item = RecCreateITEM(symbol);
+    RecSetInt(item, A_ITEM_CODE, 513);
+    Record* line = RecCreatePOLYLINE(item);
+    RecSetInt(line, A_POLYLINE_NBPOINT, 2);
+    // Points go to the front: the last first.
+    for (Point p : {b, a}) {
+        Record* pt = RecCreatePTPL(line);
+        RecSetDouble(pt, A_PTPL_X, p.x);
+        RecSetDouble(pt, A_PTPL_Y, p.y);
+    }
+    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
+    RecSetDouble(graphic, A_OBJGRAPH_XMIN, std::fmin(a.x, b.x));
+    RecSetDouble(graphic, A_OBJGRAPH_XMAX, std::fmax(a.x, b.x));
+    RecSetDouble(graphic, A_OBJGRAPH_YMIN, std::fmin(a.y, b.y));
+    RecSetDouble(graphic, A_OBJGRAPH_YMAX, std::fmax(a.y, b.y));
+}
+
+// The pole's segment, object end first: the element's and the flag's positions in the space,
+// or the fixed points the pole holds.
+void PoleSegment(Record* pole, Record* space, Point& objectEnd, Point& flagEnd) {
+    Record* flag = RecGetOwner(R_DRAPEAU_HAMPE, pole);
+    Record* flagCommon = GetObjectCommonRecord(flag);
+    Record* object = flagCommon != nullptr ? RecGetOwner(R_OBJAPP_OBJAPP, flagCommon) : nullptr;
+    if (Record* g = object != nullptr ? FindObjectGraphic(object, space) : nullptr)
+        objectEnd = NewPosition(g);
+    if (Record* g = flagCommon != nullptr ? FindObjectGraphic(flagCommon, space) : nullptr)
+        flagEnd = NewPosition(g);
+    if (RecGetInt(pole, A_HAMPE_POBJET) == -2)
+        objectEnd = {RecGetDouble(pole, A_HAMPE_XOBJET), RecGetDouble(pole, A_HAMPE_YOBJET)};
+    if (RecGetInt(pole, A_HAMPE_PDRAPEAU) == -2)
+        flagEnd = {RecGetDouble(pole, A_HAMPE_XDRAPEAU), RecGetDouble(pole, A_HAMPE_YDRAPEAU)};
+}
+
+} // namespace
+
+void RebuildLinkGraphics(Record* link, Record* space) {
+    Record* common = GetObjectCommonRecord(link);
+    Record* graphic = FindObjectGraphic(common, space);
+    if (graphic == nullptr) return;
+    ForEachMember(R_ARC_MOTIF, link, [&](Record* p) { RebuildPatternGraphic(p, space); });
+    Record* current = RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
+        BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
+                        RecGetOwner(R_NOEUD_ARC_EXT, link), g);
+    });
+    UpdateGraphicLabels(current);
+    for (int rel : {R_ARC_INDIC_1, R_ARC_INDIC_2})
+        ForEachMember(rel, link, [&](Record* r) { RebuildRerouterGraphic(r, space); });
+    ForEachMember(R_OBJAPP_OBJAPP, common, [&](Record* bound) {
+        switch (RecGetInt(bound, A_OBJAPP_TYPEAPP)) {
+        case T_ARC:
+            RebuildLinkGraphics(GetObjectSpecificRecord(bound), space);
+            break;
+        case T_DRAPEAU:
+            UpdateFlagPosition(GetObjectSpecificRecord(bound), space);
+            break;
+        case T_POINTOBJET:
+            UpdatePortPositionOnLink(bound, space);
+            break;
+        default: // nodes placed on the link follow with the node moves
+            break;
+        }
+    });
+    for (int rel : {R_ARC_TRAITUNION_1, R_ARC_TRAITUNION_2})
+        ForEachMember(rel, link, [&](Record* r) { RebuildRelaterGraphic(r, space); });
+    Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
+    Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
+    ForEachMember(R_ARC_TRONCON, link, [&](Record* section) {
+        Record* other = FirstMemberOrNull(R_TRONCON_ARC, section);
+        if (other != nullptr && other != link && RecGetOwner(R_NOEUD_ARC_ORIG, other) == origin &&
+            RecGetOwner(R_NOEUD_ARC_EXT, other) == extremity)
+            RebuildLinkGraphics(other, space);
+    });
+}
+
+void RebuildLinkShape(Record* graphic) {
+    if (Status(graphic) == kGraphicObsolete) return;
+    Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, graphic));
+    RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
+        BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
+                        RecGetOwner(R_NOEUD_ARC_EXT, link), g);
+    });
+}
+
+void RebuildPatternGraphic(Record* pattern, Record* space) {
+    Record* graphic = FindObjectGraphic(GetObjectCommonRecord(pattern), space);
+    if (graphic == nullptr) return;
+    RebuildGraphic(graphic, kGraphicNew, [&](Record* g) {
+        BuildLinkPatternSymbol(RecGetOwner(R_ARC_MOTIF, pattern),
+                               RecGetOwner(R_TYPEMOTIF_MOTIF, pattern), g);
+    });
+}
+
+void RebuildRerouterGraphic(Record* rerouter, Record* space) {
+    Record* graphic = FindObjectGraphic(GetObjectCommonRecord(rerouter), space);
+    if (graphic == nullptr) return;
+    RebuildGraphic(graphic, kGraphicNew, [&](Record* g) {
+        BuildRerouterSymbol(rerouter, RecGetOwner(R_ARC_INDIC_1, rerouter),
+                            RecGetOwner(R_ARC_INDIC_2, rerouter),
+                            RecGetOwner(R_NOEUD_INDIC, rerouter), g);
+    });
+}
+
+void RebuildRelaterGraphic(Record* relater, Record* space) {
+    Record* graphic = FindObjectGraphic(GetObjectCommonRecord(relater), space);
+    if (graphic == nullptr) return;
+    RebuildGraphic(graphic, kGraphicNew, [&](Record* g) {
+        BuildRelaterSymbol(relater, RecGetOwner(R_NOEUD_TRAITUNION_1, relater),
+                           RecGetOwner(R_NOEUD_TRAITUNION_2, relater), g);
+    });
+}
+
+void RebuildPoleGraphic(Record* pole, Record* space) {
+    Record* graphic = FindObjectGraphic(GetObjectCommonRecord(pole), space);
+    if (graphic == nullptr) return;
+    Point objectEnd, flagEnd;
+    PoleSegment(pole, space, objectEnd, flagEnd);
+    RebuildGraphic(graphic, kGraphicRefreshed,
+                   [&](Record* g) { BuildPoleSymbol(g, objectEnd, flagEnd); });
+}
+
+void RebuildNodeDependants(Record* nodeGraphic) {
+    Record* node = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, nodeGraphic));
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, nodeGraphic);
+    if (node == nullptr || space == nullptr) return;
+    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
+        ForEachMember(rel, node, [&](Record* l) { RebuildLinkGraphics(l, space); });
+    ForEachMember(R_NOEUD_HAMPE, node, [&](Record* p) { RebuildPoleGraphic(p, space); });
+    for (int rel : {R_NOEUD_TRAITUNION_1, R_NOEUD_TRAITUNION_2})
+        ForEachMember(rel, node, [&](Record* r) { RebuildRelaterGraphic(r, space); });
+}
+
+void RebuildFlagDependants(Record* flagGraphic) {
+    Record* flag = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, flagGraphic));
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, flagGraphic);
+    if (flag == nullptr || space == nullptr) return;
+    ForEachMember(R_DRAPEAU_HAMPE, flag, [&](Record* p) { RebuildPoleGraphic(p, space); });
+    for (int rel : {R_DRAPEAU_TRAITUNION_1, R_DRAPEAU_TRAITUNION_2})
+        ForEachMember(rel, flag, [&](Record* r) { RebuildRelaterGraphic(r, space); });
+}
+
+void UpdateFlagPosition(Record* flag, Record* space) {
+    Record* common = GetObjectCommonRecord(flag);
+    Record* graphic = FindObjectGraphic(common, space);
+    if (graphic == nullptr) return;
+    Record* object = RecGetOwner(R_OBJAPP_OBJAPP, common);
+    Record* model = FlagModelOf(common);
+    // Flags on links hang on the link's middle segment, which comes with the link geometry;
+    // until then they keep their place.
+    if (object != nullptr && RecGetInt(object, A_OBJAPP_TYPEAPP) != T_ARC) {
+        const double baseX = RecGetDouble(object, A_OBJAPP_X);
+        const double baseY = RecGetDouble(object, A_OBJAPP_Y);
+        const double z = RecGetDouble(space, A_ESPACE_ZOOML);
+        double dx, dy;
+        if (RecGetInt(flag, A_DRAPEAU_POSITION) != 1) {
+            const double mx = model != nullptr ? RecGetDouble(model, A_CLASSE_DELTAX) : 0;
+            const double my = model != nullptr ? RecGetDouble(model, A_CLASSE_DELTAY) : 0;
+            dx = (mx + RecGetDouble(flag, A_DRAPEAU_DX)) * z;
+            dy = (my + RecGetDouble(flag, A_DRAPEAU_DY)) * z;
+        } else {
+            dx = (RecGetDouble(common, A_OBJAPP_X) - baseX) * z;
+            dy = (RecGetDouble(common, A_OBJAPP_Y) - baseY) * z;
+        }
+        RecSetDouble(graphic, A_OBJGRAPH_NEWX, baseX + dx);
+        RecSetDouble(graphic, A_OBJGRAPH_NEWY, baseY + dy);
+        if (space != GetDefaultSpace() && z == 1.0) {
+            RecSetDouble(common, A_OBJAPP_X, baseX + dx);
+            RecSetDouble(common, A_OBJAPP_Y, baseY + dy);
+        }
+    }
+    if (Status(graphic) == kGraphicDisplayed) SetStatus(graphic, kGraphicModified);
+    if (Record* pole = FirstMemberOrNull(R_DRAPEAU_HAMPE, flag)) RebuildPoleGraphic(pole, space);
+}
+
+void UpdatePortPositionOnLink(Record* portCommon, Record* space) {
+    Record* linkCommon = RecGetOwner(R_OBJAPP_OBJAPP, portCommon);
+    Record* link = GetObjectSpecificRecord(linkCommon);
+    Record* port = GetObjectSpecificRecord(portCommon);
+    Record* graphic = FindObjectGraphic(portCommon, space);
+    if (link == nullptr || port == nullptr || graphic == nullptr) return;
+    const std::vector<Point> points = BuildLinkPolyline(link, space);
+    const int n = static_cast<int>(points.size());
+    int s = RecGetInt(port, A_POINTOBJET_NUMVECT);
+    // A port moved off its link has no segment to sit on: it keeps its place.
+    if (s < 0) return;
+    if (s == 0) s = n / 2;
+    if (n <= s) {
+        if (n < 2) return;
+        s = n / 2;
+    }
+    if (s == 0) return;
+    if (Status(graphic) == kGraphicDisplayed) SetStatus(graphic, kGraphicModified);
+    const double f = RecGetDouble(port, A_POINTOBJET_POURCENTARC);
+    RecSetDouble(graphic, A_OBJGRAPH_NEWX, points[s - 1].x + (points[s].x - points[s - 1].x) * f);
+    RecSetDouble(graphic, A_OBJGRAPH_NEWY, points[s - 1].y + (points[s].y - points[s - 1].y) * f);
+    if (Record* lg = FindObjectGraphic(linkCommon, space)) UpdateGraphicLabels(lg);
+}
+
+void UpdateGraphicLabels(Record* graphic) {
+    const bool onLink = RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_ARC;
+    ForEachMember(R_OBJGRAPH_TEXTEGRAPH, graphic, [&](Record* label) {
+        if (RecGetInt(label, A_TEXTEGRAPH_STATUT) == kLabelDelete) return;
+        Record* text = RecGetOwner(R_TEXTEVAR_TEXTEGRAPH, label);
+        // A label moved by hand stays where it was put, except on a link.
+        if (text != nullptr && RecGetInt(text, A_TEXTEVAR_DEPLACE) != 0 && !onLink) return;
+        PlaceLabelText(label);
+    });
+}
+
+void UpdateLabelTexts(Record* graphic) {
+    ForEachMember(R_OBJGRAPH_TEXTEGRAPH, graphic, [&](Record* label) {
+        switch (RecGetInt(label, A_TEXTEGRAPH_STATUT)) {
+        case kLabelDisplayed:
+            RecSetInt(label, A_TEXTEGRAPH_STATUT, kLabelNew);
+            break;
+        case kLabelHidden:
+            RecSetInt(label, A_TEXTEGRAPH_STATUT, kLabelHiddenOffScreen);
+            break;
+        case kLabelRecompute: {
+            const char16_t* value = nullptr;
+            if (Record* text = RecGetOwner(R_TEXTEVAR_TEXTEGRAPH, label)) {
+                Record* property = RecGetOwner(R_VARAPP_TEXTEVAR, text);
+                const bool showsValue =
+                    property != nullptr && RecGetInt(property, A_VARAPP_TEXTE) == F_PROPERTY_VALUE;
+                value = RecGetString(text, showsValue ? A_TEXTEVAR_VALEUR : A_TEXTEVAR_NOM);
+            }
+            RecSetString(label, A_TEXTEGRAPH_VALTEXTE, value != nullptr ? value : u"");
+            RecSetInt(label, A_TEXTEGRAPH_STATUT, kLabelNew);
+            break;
+        }
+        case kLabelDelete:
+            RecDeleteTEXTEGRAPH(label);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void CommitGraphicState(Record* graphic) {
+    auto commit = [](int rel, int stateAttr, Record* owner) {
+        ForEachMember(rel, owner, [&](Record* e) {
+            switch (RecGetInt(e, stateAttr)) {
+            case kEntryPending:
+                RecSetAttribute(e, stateAttr, kEntryInForce);
+                break;
+            case kEntryPendingWithdraw:
+                RecSetAttribute(e, stateAttr, kEntryWithdrawn);
+                break;
+            case kEntryPendingRemoval:
+                RecDeleteRecord(e);
+                break;
+            default:
+                break;
+            }
+        });
+    };
+    commit(R_OBJGRAPH_EFFDIR, A_EFFDIR_ETAT, graphic);
+    commit(R_OBJGRAPH_EFFSSFIG, A_EFFSSFIG_ETAT, graphic);
+    if (Record* mark = FirstMemberOrNull(R_OBJGRAPH_SELECTGRAPH, graphic)) {
+        if (RecGetInt(mark, A_SELECTGRAPH_STATUT) == kSelectionRemoving)
+            RecDeleteSELECTGRAPH(mark);
+        else
+            RecSetInt(mark, A_SELECTGRAPH_STATUT, kSelectionToDraw);
+    }
+}
+
+void MarkSpaceForRedraw(Record* space) {
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+        switch (Status(g)) {
+        case kGraphicDisplayed:
+            SetStatus(g, kGraphicRefreshed);
+            UpdateLabelTexts(g);
+            break;
+        case kGraphicHidden:
+            CommitGraphicState(g);
+            UpdateLabelTexts(g);
+            SetStatus(g, kGraphicHiddenOffScreen);
+            break;
+        case kGraphicModified:
+            CommitGraphicState(g);
+            UpdateLabelTexts(g);
+            SetStatus(g, kGraphicRefreshed);
+            break;
+        case kGraphicObsolete:
+            DeleteGraphicObject(g);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+std::uint32_t GetStripMask(double low, double high, double min, double max) {
+    const double w = (max - min) * 0.03125;
+    // A range without width is one band that every part of it covers.
+    if (!(w > 0)) return 0xFFFFFFFFu;
+    if (low <= min) low = min;
+    if (high >= max) high = max;
+    const double fi = std::trunc((low - min) / w);
+    const double fj = std::trunc((high - min) / w);
+    const int i = fi > 31 ? 31 : static_cast<int>(fi);
+    int j = fj > 32 ? 32 : fj < -1 ? -1 : static_cast<int>(fj);
+    if (j < 32) ++j;
+    std::uint32_t mask = 0;
+    for (int b = i; b < j; ++b)
+        mask |= 1u << b;
+    return mask;
+}
+
+} // namespace vesk

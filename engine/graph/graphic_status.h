@@ -1,0 +1,67 @@
+// Graphic statuses and rebuilding after edits. An edit never draws: it leaves each graphic it
+// touched in a status that tells the next display pass what to erase and what to draw, and
+// rebuilds the graphics that hang on what it changed.
+#pragma once
+
+#include <cstdint>
+
+#include "store/record.h"
+
+namespace vesk {
+
+// OBJGRAPH.STATUT.
+inline constexpr int kGraphicDisplayed = 0;
+inline constexpr int kGraphicHidden = 1; // its old drawing is still on screen
+inline constexpr int kGraphicNew = 2;
+inline constexpr int kGraphicModified = 3;
+inline constexpr int kGraphicObsolete = 4; // a replaced copy kept only to be erased
+inline constexpr int kGraphicHiddenOffScreen = 5;
+inline constexpr int kGraphicRefreshed = 6; // to be drawn without erasing
+
+// EFFDIR.ETAT and EFFSSFIG.ETAT.
+inline constexpr int kEntryWithdrawn = 0;
+inline constexpr int kEntryInForce = 1;
+inline constexpr int kEntryPending = 2;         // becomes 1 at commit
+inline constexpr int kEntryPendingWithdraw = 3; // becomes 0 at commit
+inline constexpr int kEntryPendingRemoval = 4;  // deleted at commit
+
+// TEXTEGRAPH.STATUT.
+inline constexpr int kLabelDisplayed = 0;
+inline constexpr int kLabelHidden = 1;
+inline constexpr int kLabelNew = 2;
+inline constexpr int kLabelRecompute = 3;
+inline constexpr int kLabelDelete = 4;
+inline constexpr int kLabelHiddenOffScreen = 5;
+
+// SELECTGRAPH.STATUT.
+inline constexpr int kSelectionDrawn = 0;
+inline constexpr int kSelectionToDraw = 2;
+inline constexpr int kSelectionRemoving = 4;
+
+// The rebuild family. Each finds the element's graphic in the space (nothing when there is
+// none) and rebuilds it: a displayed or modified graphic stays (obsolete) for erasing and a
+// copy takes the new symbol; a hidden one likewise with the copy hidden off screen; a graphic
+// not on screen (new, hidden off screen, refreshed) is rebuilt in place.
+void RebuildLinkGraphics(Record* link, Record* space);
+void RebuildLinkShape(Record* graphic);
+void RebuildPoleGraphic(Record* pole, Record* space);
+void RebuildRerouterGraphic(Record* rerouter, Record* space);
+void RebuildPatternGraphic(Record* pattern, Record* space);
+void RebuildRelaterGraphic(Record* relater, Record* space);
+void RebuildNodeDependants(Record* nodeGraphic);
+void RebuildFlagDependants(Record* flagGraphic);
+
+void UpdateFlagPosition(Record* flag, Record* space);
+void UpdatePortPositionOnLink(Record* portCommon, Record* space);
+void UpdateGraphicLabels(Record* graphic);
+void UpdateLabelTexts(Record* graphic);
+
+// Makes pending effect and selection states final.
+void CommitGraphicState(Record* graphic);
+// Prepares every graphic of the space to be drawn anew.
+void MarkSpaceForRedraw(Record* space);
+
+// The bands, of 32 across [min, max], that [low, high] covers; bit 0 is the lowest band.
+std::uint32_t GetStripMask(double low, double high, double min, double max);
+
+} // namespace vesk
