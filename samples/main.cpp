@@ -1,7 +1,11 @@
 // The sample session: opens the engine with the sample parameter file (or the one named on the
-// command line), shows what the open set up and closes the engine again.
+// command line), shows what the open set up, builds a small named network, finds its objects
+// back by name and number, prints it with the call journal and closes the engine again.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/text/utf.h"
 #include "vesk/vesk.h"
@@ -28,6 +32,79 @@ std::string DefaultText(int code) {
     }
 }
 
+std::string NameOf(void* object) {
+    FEventParameter value{};
+    FGetUserData(object, u"label", &value);
+    return value.kind == F_EVENT_STRING ? Narrow(value.text) : std::string("?");
+}
+
+// A ring of four stations with a spur, a subnet and user data on every node.
+void BuildNetwork() {
+    void* net = FCreateNet(FObjectName, u"sample", FObjectNumber, 1, FNotes, u"a small ring", 0);
+    FSetCurrentNet(net);
+    const struct {
+        const char16_t* name;
+        double x, y;
+    } stations[] = {{u"North", 0, 10},
+                    {u"East", 10, 0},
+                    {u"South", 0, -10},
+                    {u"West", -10, 0},
+                    {u"Depot", 20, 0}};
+    std::vector<void*> nodes;
+    int number = 101;
+    for (const auto& s : stations) {
+        void* node =
+            FCreateNode(s.x, s.y, FObjectName, s.name, FObjectNumber, number++, FLineColor, 2, 0);
+        FSetUserData(node, u"label", F_EVENT_STRING, s.name);
+        FSetUserData(node, u"capacity", F_EVENT_INT, 10 * number);
+        nodes.push_back(node);
+    }
+    const char16_t* linkNames[] = {u"N-E", u"E-S", u"S-W", u"W-N", u"E-Depot"};
+    const int ends[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}};
+    for (int i = 0; i < 5; ++i)
+        FCreateLink(FOriginNode, nodes[ends[i][0]], FExtremityNode, nodes[ends[i][1]], FObjectName,
+                    linkNames[i], FObjectNumber, 201 + i, FLinkPoint, 1.0, 1.0, 0);
+    FCreateSubnet(net, FObjectName, u"ring", FObjectNumber, 1, 0);
+}
+
+void PrintNetwork() {
+    void* net = FGetCurrentNet();
+    FObjectList* nodes = FGetObjectsInNetByType(net, F_NODE_TYPE);
+    std::printf("  nodes (%d):", nodes ? nodes->count : 0);
+    for (FListCell* c = nodes ? nodes->first : nullptr; c; c = c->next) {
+        FEventParameter capacity{};
+        FGetUserData(c->value, u"capacity", &capacity);
+        std::printf(" %s(capacity %d)", NameOf(c->value).c_str(), capacity.integer);
+    }
+    std::printf("\n");
+    FDeleteList(nodes);
+    FObjectList* links = FGetObjectsInNetByType(net, F_LINK_TYPE);
+    std::printf("  links: %d\n", links ? links->count : 0);
+    FDeleteList(links);
+
+    void* west = FGetObjectByName(F_NODE_TYPE, u"West");
+    void* third = FGetObjectByNumber(F_NODE_TYPE, 103);
+    void* spur = FGetObjectByName(F_LINK_TYPE, u"E-Depot");
+    void* ring = FGetObjectByName(F_SUBNET_TYPE, u"ring");
+    std::printf("  found by name \"West\": %s; by number 103: %s\n", NameOf(west).c_str(),
+                NameOf(third).c_str());
+    std::printf("  link \"E-Depot\" %s, number 205 %s; subnet \"ring\" %s\n",
+                spur ? "found" : "missing",
+                FGetObjectByNumber(F_LINK_TYPE, 205) == spur ? "is the same link" : "differs",
+                ring ? "found" : "missing");
+}
+
+// The journal file as text: UTF-16LE after its byte-order mark.
+void PrintJournal(const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
+    std::printf("journal (%s):\n%s", file, vesk::text::ToUtf8(text).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +128,13 @@ int main(int argc, char** argv) {
                 FDefaultFlagModel ? "ready" : "missing");
     std::printf("  current net: %s\n", FGetCurrentNet() ? "set" : "none yet");
 
+    BuildNetwork();
+    const int built = FErrorCode;
+    std::printf("built net \"sample\":\n");
+    PrintNetwork();
+
     FCloseVesk();
     std::printf("engine closed\n");
-    return FErrorCode == 0 ? 0 : 1;
+    PrintJournal("vesk.log");
+    return FErrorCode == 0 && built == 0 ? 0 : 1;
 }

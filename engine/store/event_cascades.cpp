@@ -8,53 +8,8 @@
 
 namespace vesk {
 
-void DeleteNetCascade(Record* net) {
-    RecDeleteRESEAU(net);
-}
-
-void DeleteSubnetCascade(Record* subnet) {
-    RecDeleteSOUSRESEAU(subnet);
-}
-
-void DeleteTrunkGroup(Record* group) {
-    RecDeleteCLASSE(group);
-}
-
-void DeleteFlagModel(Record* model) {
-    RecDeleteCLASSE(model);
-}
-
-void DeleteNodeCascade(Record* node) {
-    RecDeleteNOEUD(node);
-}
-
-void DeleteNodeRecords(Record* node) {
-    RecDeleteNOEUD(node);
-}
-
-void DeleteLinkCascade(Record* link) {
-    RecDeleteARC(link);
-}
-
-void DeleteRerouterCascade(Record* rerouter) {
-    RecDeleteINDIC(rerouter);
-}
-
-void DeleteFlagCascade(Record* flag) {
-    RecDeleteDRAPEAU(flag);
-}
-
-void DeleteDrawingCascade(Record* drawing) {
-    RecDeleteHABILLAGE(drawing);
-}
-
-void DeletePortCascade(Record* port) {
-    RecDeletePOINTOBJET(port);
-}
-
-void DeleteRelaterCascade(Record* relater) {
-    RecDeleteTRAITUNION(relater);
-}
+// The cascades themselves live with the graph operations (graph/delete_cascades.cpp); the
+// deletion notification reaches them through the table below.
 
 void WithdrawPropertyEffects(Record* property) {
     RecSetAttribute(property, A_VARAPP_ETAT, 0);

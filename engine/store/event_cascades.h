@@ -1,7 +1,6 @@
 // What deleting an object involves, for the deletion notification and the marking of a
-// deferred deletion. Where the operation behind a name is not built yet, its body is the
-// least that keeps the store sound (the record's destructor); the full cascades replace these
-// bodies, and their callers stay as they are.
+// deferred deletion. The cascades themselves live with the graph operations
+// (graph/delete_cascades.cpp); the store only dispatches to them by record type.
 #pragma once
 
 #include "store/record.h"

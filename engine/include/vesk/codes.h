@@ -233,6 +233,8 @@ enum FAttributeCode { VESK_ATTRIBUTE_CODES(VESK_ATTRIBUTE_CODE_CONSTANT) };
 /* Values of attribute codes and of typed arguments. */
 enum FConstant {
     F_PIE = 2035,
+    F_HORIZONTAL = 2039,
+    F_VERTICAL = 2040,
     F_PROPERTY_VALUE = 2037,
     F_FILTER_NAME = 2038,
     F_NO_ARROW = 2046,

@@ -55,6 +55,12 @@ VESK_EXTERN_C VESK_API void* FGetCurrentNet(void);
    the like). */
 VESK_EXTERN_C VESK_API void FFree(void* block);
 
+/* Removes the user's groups, flag models, properties, legends (not the
+   default one) and pattern models; nets, their objects, the predefined
+   groups and trunks stay. Under a non-zero event mask they read as absent
+   at once and go when their deletion notifications are dispatched. */
+VESK_EXTERN_C VESK_API void FClearContext(void);
+
 /* The predefined groups of the open engine: nodes, links, drawings and the
    default flag model. Null while the engine is closed. */
 #ifdef __cplusplus
@@ -67,6 +73,117 @@ extern VESK_API void* FDefaultFlagModel;
 #ifdef __cplusplus
 }
 #endif
+
+/* ---- Nets, subnets and nodes ---- */
+
+/* Creates a net from (code, value...) pairs closed by 0: FObjectNumber,
+   FObjectName, FNotes. The net is shown in the default space at once. */
+VESK_EXTERN_C VESK_API void* FCreateNet(int code, ...);
+
+/* Creates a subnet of the net; codes FObjectNumber, FObjectName, FNotes. */
+VESK_EXTERN_C VESK_API void* FCreateSubnet(void* net, ...);
+
+/* Creates a node of the current net at (x, y) with the default node
+   group's settings, then the attribute list closed by 0. */
+VESK_EXTERN_C VESK_API void* FCreateNode(double x, double y, ...);
+
+/* ---- Links ---- */
+
+/* Creates a link of the current net: FOriginNode and FExtremityNode give
+   its ends, FLinkPoint and FLinkPointsArray its points. */
+VESK_EXTERN_C VESK_API void* FCreateLink(int code, ...);
+
+/* A link alongside the reference link, bound to it, at distance x with
+   point shift y; FOrientation F_NOT_ORIENTED makes it run the other way. */
+VESK_EXTERN_C VESK_API void* FCreateParallelLink(void* reference, double x, double y, ...);
+
+/* A link standing for the stretch of the parent between two nodes on it. */
+VESK_EXTERN_C VESK_API void* FCreateSublink(void* parent, void* nodeA, void* nodeB, ...);
+
+/* ---- Object lists ---- */
+
+/* Lists hold objects without owning them: FDeleteList frees the header
+   and the cells, never the objects. */
+VESK_EXTERN_C VESK_API FObjectList* FCreateList(void);
+VESK_EXTERN_C VESK_API void FDeleteList(FObjectList* list);
+VESK_EXTERN_C VESK_API void FClearList(FObjectList* list);
+/* Position 1 in front, p inserts as element p, 0 or beyond the end appends. */
+VESK_EXTERN_C VESK_API void FInsertObjectInList(void* object, FObjectList* list, int position);
+/* Removes the first cell holding the object. */
+VESK_EXTERN_C VESK_API void FRemoveObjectFromList(void* object, FObjectList* list);
+/* A new list of the cells of the n lists that follow, in order. */
+VESK_EXTERN_C VESK_API FObjectList* FMergeLists(int n, ...);
+
+/* ---- Finding objects ---- */
+
+/* Graph objects are found in the current net, other kinds engine-wide;
+   the newest match is answered, lists run oldest first. */
+VESK_EXTERN_C VESK_API void* FGetObjectByName(int type, const FChar* name);
+VESK_EXTERN_C VESK_API void* FGetObjectByNumber(int type, int number);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByName(int type, const FChar* name);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByNumber(int type, int number);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByType(int type);
+/* type -1: every graph object of the net but patterns. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsInNetByType(void* net, int type);
+/* The objects of the list (null: of the property's group) that compare
+   accepts (non-zero). */
+typedef int (*FCompareFunction)(void* object, void* property);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByCompareFunction(FObjectList* list, void* property,
+                                                                 FCompareFunction compare);
+VESK_EXTERN_C VESK_API int FGetObjectType(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectNet(void* object);
+
+/* ---- User data ---- */
+
+/* Sets the datum on an object, every object of a list or every member of
+   a group. kind 1 int, 2 double, 3 string (copied), 6 pointer (kept as
+   is); the value follows as the last argument. */
+VESK_EXTERN_C VESK_API void FSetUserData(void* target, const FChar* name, int kind, ...);
+/* value->kind is -1 when the object has no datum of that name; a string
+   stays the engine's. A pointer comes back in value->pointer. */
+VESK_EXTERN_C VESK_API void FGetUserData(void* object, const FChar* name, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FDeleteUserData(void* target, const FChar* name);
+
+/* ---- Geometry ---- */
+
+/* The box around the graphics that the listed objects have in the space.
+   1 when at least one has a graphic there; else 0 and four zeros (a null
+   list too). */
+VESK_EXTERN_C VESK_API int FGetObjectsBoundingBox(void* space, FObjectList* list, double* xmin,
+                                                  double* xmax, double* ymin, double* ymax);
+
+/* ---- Link points and link ends ---- */
+
+/* Adds a point per FLinkPoint (x, y) of the list closed by 0; number 0
+   appends after the last point, n inserts as point n (the following points
+   move up). FSegmentVisibility sets the mode of the last point added and of
+   those that follow. */
+VESK_EXTERN_C VESK_API void FAddLinkPoint(void* link, int number, ...);
+/* Deletes point number, or with -1 every point that does not stand for a
+   loose end. */
+VESK_EXTERN_C VESK_API void FDeleteLinkPoint(void* link, int number);
+/* Attaches the loose end (2045 origin, 2044 extremity) to the node at the
+   port number (0: the node itself). */
+VESK_EXTERN_C VESK_API void FConnectLink(void* link, void* node, int end, int port);
+/* Changes the end F_ORIGIN or F_EXTREMITY by the first entry of the list:
+   FNode (a node, or null for a loose end), FPortNumber or FPoint (x, y). */
+VESK_EXTERN_C VESK_API void FChangeLinkEndpoint(void* link, int end, ...);
+/* Swaps the ends of the link and the order of its points. */
+VESK_EXTERN_C VESK_API void FReverseLink(void* link);
+/* The link this link is bound to (a parallel link's reference); null for
+   an unbound link or a link on a trunk. */
+VESK_EXTERN_C VESK_API void* FGetReferenceLink(void* link);
+
+/* ---- Deleting objects ---- */
+
+/* Each deletes the object with everything that hangs on it: at once while
+   the event mask is 0; otherwise the object reads as absent at once and
+   goes when the deletion notification is dispatched. FDeleteNode and
+   FDeleteLink also take a group of nodes or links. */
+VESK_EXTERN_C VESK_API void FDeleteNode(void* object);
+VESK_EXTERN_C VESK_API void FDeleteLink(void* object);
+VESK_EXTERN_C VESK_API void FDeletePort(void* port);
+VESK_EXTERN_C VESK_API void FDeleteTrunk(void* trunkGroup);
 
 /* ---- Engine defaults and the parameter file ---- */
 
@@ -91,5 +208,48 @@ VESK_EXTERN_C VESK_API void FSaveParameterFile(const FChar* fileName);
    and dispatches it to the event procedures. */
 VESK_EXTERN_C VESK_API intptr_t VeskWindowProc(uint32_t hwnd, uint32_t message, uintptr_t w,
                                                intptr_t l);
+
+/* ---- Moving nodes and objects ---- */
+
+/* Link-point modes: 2058 drops the intermediate points of the links of a
+   moved node, 2059 keeps them. */
+
+/* Moves a node, or every free node of a node group, by (x, y), or to (x, y)
+   when the attribute list (closed by 0) starts with FMoveMode, F_ABSOLUTE.
+   A node placed on a link bends its link through its new place. */
+VESK_EXTERN_C VESK_API void FMoveNode(void* object, double x, double y, int linkPointMode, ...);
+/* Puts a node placed on a link at the position along its link (a fraction
+   or a distance, by the node's own mode). */
+VESK_EXTERN_C VESK_API void FMoveNodeOnLink(void* node, double position, int linkPointMode);
+/* Lines a node, or the free nodes of a node group, up on the reference node:
+   F_HORIZONTAL gives them its y, F_VERTICAL its x. */
+VESK_EXTERN_C VESK_API void FAlignNodes(void* object, void* reference, int direction);
+/* Moves the nodes, links, flags and drawings of the list by (dx, dy), each
+   once, with what hangs on them. */
+VESK_EXTERN_C VESK_API void FMoveObjects(FObjectList* list, double dx, double dy,
+                                         int linkPointMode);
+
+/* ---- Topology queries ---- */
+
+/* Lists run oldest first within each part; links being deleted and trunk
+   axes are never listed. direction: 2045 the links leaving the node, 2044
+   those arriving, -1 both (arriving ones first). */
+VESK_EXTERN_C VESK_API FObjectList* FGetIncidentLinks(void* node, int direction);
+/* mode F_ORIENTED: the links from a to b; F_NOT_ORIENTED: also from b to a
+   (listed first). A port number of -1 matches any port. */
+VESK_EXTERN_C VESK_API FObjectList* FGetLinksBetweenNodes(void* a, void* b, int mode);
+VESK_EXTERN_C VESK_API FObjectList* FGetLinksBetweenPorts(void* a, int portA, void* b, int portB,
+                                                          int mode);
+/* A loose end, or an end node being deleted, gives null. */
+VESK_EXTERN_C VESK_API void FGetNodesConnectedToLink(void* link, void** origin, void** extremity);
+/* -1 for a bad link. */
+VESK_EXTERN_C VESK_API int FGetNumberOfLinkPoints(void* link);
+/* The link a sublink or a node placed on a link belongs to, or null. */
+VESK_EXTERN_C VESK_API void* FGetSuperLink(void* object);
+/* code F_NODE_TYPE: nodes placed on the link; F_LINK_TYPE: its sublinks;
+   -1 both (sublinks first). */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsOnLink(void* link, int code);
+/* The object a node or drawing is bound to; null for none or a link. */
+VESK_EXTERN_C VESK_API void* FGetObjectMaster(void* object);
 
 #endif

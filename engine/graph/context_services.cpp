@@ -1,0 +1,220 @@
+#include "graph/context_services.h"
+
+#include <vector>
+
+#include "display/graphic_object.h"
+#include "graph/delete_cascades.h"
+#include "graph/engine_defaults.h"
+#include "graph/graphic_effect.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/predefined.h"
+#include "store/destructors.h"
+#include "store/object_state.h"
+#include "store/store.h"
+#include "vesk/codes.h"
+
+namespace vesk {
+namespace {
+
+int StatusOf(const Record* g) {
+    return RecGetInt(g, A_OBJGRAPH_STATUT);
+}
+void SetStatusOf(Record* g, int status) {
+    RecSetAttribute(g, A_OBJGRAPH_STATUT, status);
+}
+
+Record* DefaultGroupOfKind(int type) {
+    switch (type) {
+    case T_NOEUD:
+        return GetDefaultNodeGroup();
+    case T_DRAPEAU:
+        return GetDefaultFlagModel();
+    case T_HABILLAGE:
+        return GetDefaultDrawingGroup();
+    default:
+        return nullptr;
+    }
+}
+
+// The rebuild rule for a symbol change; returns the graphic that now carries the symbol.
+Record* GiveSymbol(Record* graphic, Record* symbol) {
+    Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    if (old == symbol) return nullptr;
+    const int status = StatusOf(graphic);
+    Record* current = graphic;
+    if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden) {
+        // The old picture stays on screen until the next display pass erases it.
+        current =
+            CreateGraphicObject(graphic, RecGetOwner(R_ESPACE_OBJGRAPH, graphic), kGraphicCopyFull);
+        SetStatusOf(current, status == kGraphicHidden ? kGraphicHiddenOffScreen : kGraphicNew);
+        SetStatusOf(graphic, kGraphicObsolete);
+    } else if (old != nullptr) {
+        RecRemoveMember(R_FIGURINE_OBJGRAPH, old, graphic);
+    }
+    if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, current);
+    return current;
+}
+
+void DestroyDirectEntry(Record* entry) {
+    RecDeleteEFFDIR(entry);
+}
+
+} // namespace
+
+Record* FindDisplayedSymbolWithout(Record* graphic, const Record* group) {
+    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
+         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
+        if (RecGetOwner(R_EFFCLASSE_EFFDIR, e) != nullptr) break;
+        const int state = RecGetInt(e, A_EFFDIR_ETAT);
+        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == FSymbol &&
+            (state == kEntryInForce || state == kEntryPending))
+            return RecGetOwner(R_FIGURINE_EFFDIR, e);
+    }
+    Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
+    if (common == nullptr) return nullptr;
+    Record* candidate = DefaultGroupOfKind(RecGetInt(common, A_OBJAPP_TYPEAPP));
+    int priority = candidate != nullptr ? RecGetInt(candidate, A_CLASSE_PRIOR) : INT32_MIN;
+    Record* symbol = candidate != nullptr ? GetGroupSymbol(candidate) : nullptr;
+    ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* membership) {
+        Record* g = RecGetOwner(R_CLASSE_ELTCLASSE, membership);
+        if (g == nullptr || g == group || IsBeingDeleted(g)) return;
+        Record* s = GetGroupSymbol(g);
+        if (s == nullptr || RecGetInt(g, A_CLASSE_PRIOR) < priority) return;
+        priority = RecGetInt(g, A_CLASSE_PRIOR);
+        symbol = s;
+    });
+    return symbol;
+}
+
+Record* FindDisplayedSymbol(Record* graphic) {
+    return FindDisplayedSymbolWithout(graphic, nullptr);
+}
+
+void SetNodeGraphicSymbol(Record* graphic, Record* symbol) {
+    if (Record* current = GiveSymbol(graphic, symbol)) {
+        RebuildNodeDependants(current);
+        UpdateGraphicLabels(current);
+    }
+}
+
+void SetFlagGraphicSymbol(Record* graphic, Record* symbol) {
+    if (Record* current = GiveSymbol(graphic, symbol)) {
+        RebuildFlagDependants(current);
+        UpdateGraphicLabels(current);
+    }
+}
+
+void SetDrawingGraphicSymbol(Record* graphic, Record* symbol) {
+    Record* current = GiveSymbol(graphic, symbol);
+    if (current == nullptr) return;
+    UpdateGraphicLabels(current);
+    Record* drawing = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, current));
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, current);
+    if (drawing == nullptr || drawing->tag != T_HABILLAGE || space == nullptr) return;
+    for (int rel : {R_HABILLAGE_TRAITUNION_1, R_HABILLAGE_TRAITUNION_2})
+        ForEachMember(rel, drawing, [&](Record* r) { RebuildRelaterGraphic(r, space); });
+}
+
+void RemoveAppliedEffect(Record* entry) {
+    Record* graphic = RecGetOwner(R_OBJGRAPH_EFFDIR, entry);
+    if (graphic == nullptr || StatusOf(graphic) == kGraphicObsolete) return;
+    const int code = RecGetInt(entry, A_EFFDIR_TYPEEFF);
+    Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
+    const int type = common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
+    if (code == FSymbol) {
+        DestroyDirectEntry(entry);
+        Record* symbol = FindDisplayedSymbol(graphic);
+        if (type == T_NOEUD)
+            SetNodeGraphicSymbol(graphic, symbol);
+        else if (type == T_DRAPEAU)
+            SetFlagGraphicSymbol(graphic, symbol);
+        else if (type == T_HABILLAGE)
+            SetDrawingGraphicSymbol(graphic, symbol);
+        return;
+    }
+    if (code == FPatternModel) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_EFFDIR, entry);
+        DestroyDirectEntry(entry);
+        Record* link = GetObjectSpecificRecord(common);
+        if (model == nullptr || link == nullptr || link->tag != T_ARC) return;
+        ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
+            if (RecGetOwner(R_TYPEMOTIF_MOTIF, p) == model) DeletePatternCascade(p);
+        });
+        if (RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
+            RebuildLinkShape(graphic);
+        else if (StatusOf(graphic) == kGraphicDisplayed)
+            SetStatusOf(graphic, kGraphicModified);
+        return;
+    }
+    switch (StatusOf(graphic)) {
+    case kGraphicDisplayed:
+        RecSetAttribute(entry, A_EFFDIR_ETAT, kEntryPendingRemoval);
+        SetStatusOf(graphic, kGraphicModified);
+        break;
+    case kGraphicHidden:
+    case kGraphicModified:
+        RecSetAttribute(entry, A_EFFDIR_ETAT, kEntryPendingRemoval);
+        break;
+    default:
+        DestroyDirectEntry(entry);
+        break;
+    }
+    const bool geometric = code == FRotation || code == FSymmetry || code == FXYScaling ||
+                           code == FXScaling || code == FYScaling;
+    if (!geometric) return;
+    if (type == T_NOEUD)
+        RebuildNodeDependants(graphic);
+    else if (type == T_DRAPEAU)
+        RebuildFlagDependants(graphic);
+}
+
+void DeleteSubsymbolEffectOfGraphic(Record* entry) {
+    Record* graphic = RecGetOwner(R_OBJGRAPH_EFFSSFIG, entry);
+    const int status = graphic != nullptr ? StatusOf(graphic) : kGraphicNew;
+    if (status == kGraphicDisplayed || status == kGraphicHidden || status == kGraphicModified) {
+        RecSetAttribute(entry, A_EFFSSFIG_ETAT, kEntryPendingRemoval);
+        if (status == kGraphicDisplayed) SetStatusOf(graphic, kGraphicModified);
+    } else {
+        RecDeleteEFFSSFIG(entry);
+    }
+}
+
+void InitDefaultColors(Record* /*linkCommon*/, Record* patternCommon, Record* lineColorEntry) {
+    EffectValue value;
+    value.i = lineColorEntry != nullptr ? RecGetInt(lineColorEntry, A_EFFDIR_VALINT)
+                                        : DefaultInt(FLineColor);
+    for (int code : {FLineColor, FFillColor, FTextColor, FMarkerColor})
+        SetObjectGraphicEffect(patternCommon, code, kEffectInt, value);
+}
+
+void DeleteFilterEffect(Record* filterEffect) {
+    // Direct and subsymbol entries share one chain.
+    ForEachMember(R_EFFVAR_EFFDIR, filterEffect, [&](Record* e) {
+        const bool direct = e->tag == T_EFFDIR;
+        RecRemoveMember(direct ? R_EFFVAR_EFFDIR : R_EFFVAR_EFFSSFIG, filterEffect, e);
+        const int state = RecGetInt(e, direct ? A_EFFDIR_ETAT : A_EFFSSFIG_ETAT);
+        if (state == kEntryWithdrawn || state == kEntryPending)
+            RecDeleteRecord(e);
+        else if (direct)
+            RemoveAppliedEffect(e);
+        else
+            DeleteSubsymbolEffectOfGraphic(e);
+    });
+    // Attribute values it set on objects go with it.
+    ForEachMember(R_EFFVAR_EFFOBJAPP, filterEffect, [](Record* v) { RecDeleteEFFOBJAPP(v); });
+    RecDeleteEFFVAR(filterEffect);
+}
+
+void DeleteDiscreteValue(Record* value) {
+    ForEachMember(R_CODE_EFFVAR, value, [](Record* f) { DeleteFilterEffect(f); });
+    RecDeleteCODE(value);
+}
+
+void DeleteRange(Record* range) {
+    ForEachMember(R_PLAGE_EFFVAR, range, [](Record* f) { DeleteFilterEffect(f); });
+    RecDeletePLAGE(range);
+}
+
+} // namespace vesk

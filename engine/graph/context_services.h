@@ -1,0 +1,38 @@
+// Services of neighbouring subsystems that clearing the context and dissolving groups rely on.
+// Each keeps its owner's name and does the least its callers need; the owners' full versions
+// replace these bodies without touching the callers.
+#pragma once
+
+#include "store/record.h"
+
+namespace vesk {
+
+// The symbol shown for an object's graphic: its first own or filter symbol entry in force or
+// pending, else the symbol of the highest-priority group of the element that has one, from the
+// default group of its kind on (a later membership wins a tie). Null when none gives one.
+Record* FindDisplayedSymbol(Record* graphic);
+// The same with one group left out, as if the element were no longer its member.
+Record* FindDisplayedSymbolWithout(Record* graphic, const Record* group);
+
+// Gives a node, flag or drawing graphic another symbol: a graphic on screen stays to be erased
+// and a copy takes the symbol; then what hangs on it follows. Nothing when it already has it.
+void SetNodeGraphicSymbol(Record* graphic, Record* symbol);
+void SetFlagGraphicSymbol(Record* graphic, Record* symbol);
+void SetDrawingGraphicSymbol(Record* graphic, Record* symbol);
+
+// Withdraws one applied entry from its graphic, as the graphic's status allows.
+void RemoveAppliedEffect(Record* entry);
+// Withdraws one subsymbol entry from its graphic.
+void DeleteSubsymbolEffectOfGraphic(Record* entry);
+
+// Gives the pattern's line, fill, text and marker colours the value of the line-colour entry,
+// or the engine's default line colour without one.
+void InitDefaultColors(Record* linkCommon, Record* patternCommon, Record* lineColorEntry);
+
+// A filter effect with the entries and attribute values it applied.
+void DeleteFilterEffect(Record* filterEffect);
+// A discrete-filter value or a bounded-filter range with its effects.
+void DeleteDiscreteValue(Record* value);
+void DeleteRange(Record* range);
+
+} // namespace vesk

@@ -1,0 +1,325 @@
+// Object lists, finding objects and user data.
+#include <string>
+#include <vector>
+
+#include "build_support.h"
+#include "graph/object_sets.h"
+#include "store/constructors.h"
+#include "store/destructors.h"
+
+namespace vesk::testing {
+namespace {
+
+using ListTest = BuildTest;
+using FindTest = BuildTest;
+using UserDataTest = BuildTest;
+
+TEST_F(ListTest, InsertPositionsKeepTheHeaderTrue) {
+    void* a = Node(u"a");
+    void* b = Node(u"b");
+    void* c = Node(u"c");
+    void* d = Node(u"d");
+    for (int position : {0, 1, 5}) {
+        FObjectList* list = FCreateList();
+        FInsertObjectInList(a, list, position);
+        EXPECT_EQ(Cells(list), std::vector<void*>{a}) << position;
+        FDeleteList(list);
+    }
+    struct Case {
+        int position;
+        std::vector<void*> expected;
+    };
+    const Case cases[] = {{1, {d, a, b, c}},
+                          {2, {a, d, b, c}},
+                          {3, {a, b, d, c}},
+                          {4, {a, b, c, d}},
+                          {0, {a, b, c, d}}};
+    for (const Case& k : cases) {
+        FObjectList* list = FCreateList();
+        for (void* o : {a, b, c})
+            FInsertObjectInList(o, list, 0);
+        FInsertObjectInList(d, list, k.position);
+        EXPECT_EQ(Cells(list), k.expected) << k.position;
+        FDeleteList(list);
+    }
+}
+
+TEST_F(ListTest, RemoveClearMergeAndDeleteNeverTouchTheObjects) {
+    void* a = Node(u"a");
+    void* b = Node(u"b");
+    FObjectList* list = FCreateList();
+    for (void* o : {a, b, a})
+        FInsertObjectInList(o, list, 0);
+    FRemoveObjectFromList(a, list);
+    EXPECT_EQ(Cells(list), (std::vector<void*>{b, a}));
+    FRemoveObjectFromList(a, list); // the last cell
+    FInsertObjectInList(a, list, 0);
+    EXPECT_EQ(Cells(list), (std::vector<void*>{b, a}));
+    FRemoveObjectFromList(net_, list); // absent: nothing
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Cells(list).size(), 2u);
+
+    FObjectList* merged = FMergeLists(2, list, static_cast<FObjectList*>(nullptr));
+    EXPECT_EQ(Cells(merged), (std::vector<void*>{b, a}));
+    EXPECT_EQ(Cells(list), (std::vector<void*>{b, a}));
+    EXPECT_EQ(Take(FMergeLists(0)), std::vector<void*>{});
+
+    FClearList(list);
+    EXPECT_TRUE(Cells(list).empty());
+    FInsertObjectInList(b, list, 3);
+    EXPECT_EQ(Cells(list), std::vector<void*>{b});
+
+    const auto before = Live();
+    FDeleteList(list);
+    FDeleteList(merged);
+    FDeleteList(nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Live(), before) << "lists hold no records";
+    EXPECT_EQ(FGetObjectByName(F_NODE_TYPE, u"a"), a);
+}
+
+TEST_F(ListTest, BadListsAndObjectsAreRefused) {
+    void* a = Node(u"a");
+    FObjectList fake{3005, 0, nullptr, nullptr}; // right tag, never made by the engine
+    FObjectList* list = FCreateList();
+    int junk = 0;
+    FInsertObjectInList(a, &fake, 0);
+    EXPECT_EQ(FErrorCode, 1301);
+    FInsertObjectInList(&junk, list, 0);
+    EXPECT_EQ(FErrorCode, 9);
+    FInsertObjectInList(a, list, -1);
+    EXPECT_EQ(FErrorCode, 1302);
+    FRemoveObjectFromList(a, nullptr);
+    EXPECT_EQ(FErrorCode, 1301);
+    FClearList(&fake);
+    EXPECT_EQ(FErrorCode, 1301);
+    FDeleteList(&fake);
+    EXPECT_EQ(FErrorCode, 1301);
+    EXPECT_EQ(FMergeLists(1, &fake), nullptr);
+    EXPECT_EQ(FErrorCode, 1301);
+    EXPECT_TRUE(Cells(list).empty());
+    FDeleteList(list);
+    FDeleteList(list); // already freed: refused, not freed twice
+    EXPECT_EQ(FErrorCode, 1301);
+}
+
+TEST_F(FindTest, NamesAndNumbersAreFoundInTheCurrentNetOnly) {
+    void* first = FCreateNode(0, 0, FObjectName, u"A", FObjectNumber, 5, 0);
+    void* second = FCreateNode(0, 0, FObjectName, u"A", FObjectNumber, 5, 0);
+    EXPECT_EQ(FGetObjectByName(F_NODE_TYPE, u"A"), second);
+    EXPECT_EQ(FGetObjectByNumber(F_NODE_TYPE, 5), second);
+    EXPECT_EQ(Take(FGetObjectsByName(F_NODE_TYPE, u"A")), (std::vector<void*>{first, second}));
+    EXPECT_EQ(Take(FGetObjectsByNumber(F_NODE_TYPE, 5)), (std::vector<void*>{first, second}));
+    EXPECT_EQ(FGetObjectByName(F_NODE_TYPE, u"a"), nullptr) << "case counts";
+    EXPECT_EQ(FGetObjectByNumber(F_NODE_TYPE, 0), nullptr);
+    EXPECT_EQ(FGetObjectsByName(F_NODE_TYPE, nullptr), nullptr);
+    EXPECT_EQ(FGetObjectByName(1999, u"A"), nullptr);
+
+    // Being deleted: gone at once.
+    SetBeingDeleted(Common(second), 1);
+    EXPECT_EQ(FGetObjectByName(F_NODE_TYPE, u"A"), first);
+    EXPECT_EQ(Take(FGetObjectsByType(F_NODE_TYPE)), std::vector<void*>{first});
+    SetBeingDeleted(Common(second), 0);
+
+    void* other = FCreateNet(FObjectName, u"other", FObjectNumber, 9, 0);
+    FSetCurrentNet(other);
+    EXPECT_EQ(FGetObjectByName(F_NODE_TYPE, u"A"), nullptr);
+    EXPECT_EQ(Take(FGetObjectsByType(F_NODE_TYPE)).size(), 2u) << "listed in every net";
+    EXPECT_EQ(FGetObjectByName(F_NET_TYPE, u"main"), net_);
+    EXPECT_EQ(FGetObjectByNumber(F_NET_TYPE, 9), other);
+    EXPECT_EQ(FGetObjectNet(first), net_);
+}
+
+TEST_F(FindTest, SubnetsGroupsAndSpacesFollowTheirScope) {
+    void* sub = FCreateSubnet(net_, FObjectName, u"s", FObjectNumber, 4, 0);
+    EXPECT_EQ(FGetObjectByName(F_SUBNET_TYPE, u"s"), sub);
+    EXPECT_EQ(FGetObjectByNumber(F_SUBNET_TYPE, 4), sub);
+    SetCurrentNet(nullptr);
+    EXPECT_EQ(FGetObjectsByNumber(F_SUBNET_TYPE, 4), nullptr);
+    FSetCurrentNet(net_);
+
+    EXPECT_EQ(FGetObjectByName(F_GROUP_TYPE, u"FDefaultNodeGroup"), GetDefaultNodeGroup());
+    EXPECT_EQ(FGetObjectsByType(F_GROUP_TYPE), nullptr) << "predefined groups are never listed";
+    EXPECT_EQ(FGetObjectByName(F_FLAG_MODEL_TYPE, u"FDefaultFlagModel"), GetDefaultFlagModel());
+    EXPECT_EQ(FGetObjectByNumber(F_SPACE_TYPE, -1), nullptr) << "never the default space";
+    EXPECT_EQ(FGetObjectsByType(F_SPACE_TYPE), nullptr);
+    FGetObjectsByType(1234);
+    EXPECT_EQ(FErrorCode, 1108);
+
+    EXPECT_EQ(FGetObjectType(net_), F_NET_TYPE);
+    EXPECT_EQ(FGetObjectType(sub), F_SUBNET_TYPE);
+    EXPECT_EQ(FGetObjectType(GetDefaultFlagModel()), F_FLAG_MODEL_TYPE);
+    EXPECT_EQ(FGetObjectType(Graphics(Node(u"n"))[0]), 0);
+    EXPECT_EQ(FGetObjectNet(sub), nullptr);
+    EXPECT_EQ(FErrorCode, 807);
+}
+
+TEST_F(FindTest, NetQueryAndCompareFunction) {
+    void* a = Node(u"a");
+    void* b = Node(u"b");
+    void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    EXPECT_EQ(Take(FGetObjectsInNetByType(net_, F_NODE_TYPE)), (std::vector<void*>{a, b}));
+    EXPECT_EQ(Take(FGetObjectsInNetByType(net_, -1)), (std::vector<void*>{a, b, link}));
+    FGetObjectsInNetByType(net_, F_NET_TYPE);
+    EXPECT_EQ(FErrorCode, 1108);
+    FGetObjectsInNetByType(a, F_NODE_TYPE);
+    EXPECT_EQ(FErrorCode, 201);
+
+    Record* property = RecCreateVARAPP(GetDefaultNodeGroup());
+    FObjectList* list = FCreateList();
+    FInsertObjectInList(a, list, 0);
+    FInsertObjectInList(b, list, 0);
+    auto all = [](void*, void*) { return 1; };
+    EXPECT_EQ(Take(FGetObjectsByCompareFunction(list, property, all)), (std::vector<void*>{b, a}));
+    EXPECT_EQ(Cells(list), (std::vector<void*>{a, b}));
+    auto onlyA = [](void* o, void*) {
+        return int{RecGetString(GetObjectCommonRecord(static_cast<Record*>(o)), A_OBJAPP_NOM)[0] ==
+                   u'a'};
+    };
+    EXPECT_EQ(Take(FGetObjectsByCompareFunction(nullptr, property, onlyA)), std::vector<void*>{a});
+    FObjectList* none =
+        FGetObjectsByCompareFunction(list, property, [](void*, void*) { return 0; });
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(Take(none).empty());
+    EXPECT_EQ(FGetObjectsByCompareFunction(list, a, all), nullptr);
+    EXPECT_EQ(FErrorCode, 701);
+    FDeleteList(list);
+}
+
+TEST_F(FindTest, GroupMembersAndDisplayability) {
+    void* a = Node(u"a");
+    FSetCurrentNet(FCreateNet(0));
+    void* b = Node(u"b");
+    ResultCell* all = GetGroupMembers(GetDefaultNodeGroup());
+    std::vector<void*> seen;
+    for (ResultCell* c = all; c != nullptr; c = c->next)
+        seen.push_back(c->value);
+    FreeResultList(all);
+    EXPECT_EQ(seen, (std::vector<void*>{Common(a), Common(b)}));
+    ResultCell* here = GetGroupMembersInCurrentNet(GetDefaultNodeGroup());
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->value, Common(b));
+    EXPECT_EQ(here->next, nullptr);
+    FreeResultList(here);
+
+    EXPECT_EQ(IsElementDisplayable(Common(b)), 1);
+    void* c = Node(u"c");
+    void* link = FCreateLink(FOriginNode, b, FExtremityNode, c, 0);
+    RecInsertMember(R_NOEUD_NOEUD, R(c), R(b)); // b folded into c
+    EXPECT_EQ(IsElementDisplayable(Common(b)), 0);
+    EXPECT_EQ(IsElementDisplayable(Common(link)), 0);
+    RecRemoveMember(R_NOEUD_NOEUD, R(c), R(b));
+    RecSetInt(Common(b), A_OBJAPP_VISIB, 0);
+    EXPECT_EQ(IsElementDisplayable(Common(b)), 0);
+    EXPECT_EQ(GetDuplicateOf(nullptr), nullptr);
+    RecSetPointer(Common(a), A_OBJAPP_DUPLIQUE, Common(c));
+    EXPECT_EQ(GetDuplicateOf(R(a)), R(c));
+    RecSetPointer(Common(a), A_OBJAPP_DUPLIQUE, nullptr);
+    EXPECT_EQ(FindDrawableItemPosition(nullptr, 1), 1);
+}
+
+TEST_F(UserDataTest, EveryKindIsSetReadReplacedAndRemoved) {
+    void* node = Node(u"n");
+    int anchor = 0;
+    SetEventMask(0x80);
+    const auto mark = Mark();
+    FSetUserData(node, u"i", 1, 5);
+    FSetUserData(node, u"i", 1, 7);
+    FSetUserData(node, u"d", 2, 2.5);
+    FSetUserData(node, u"s", 3, u"text");
+    FSetUserData(node, u"p", 6, static_cast<void*>(&anchor));
+    FSetUserData(node, u"z", 3, static_cast<const char16_t*>(nullptr));
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Codes(EventsSince(mark)), (std::vector<int>{140, 140, 140, 140, 140, 140}));
+    EXPECT_EQ(IntParam(EventsSince(mark)[1], 4), 7);
+
+    FEventParameter v{};
+    FGetUserData(node, u"i", &v);
+    EXPECT_EQ(v.kind, 1);
+    EXPECT_EQ(v.integer, 7);
+    FGetUserData(node, u"d", &v);
+    EXPECT_EQ(v.kind, 2);
+    EXPECT_EQ(v.real, 2.5);
+    FGetUserData(node, u"s", &v);
+    EXPECT_EQ(v.kind, 3);
+    EXPECT_EQ(std::u16string(v.text), u"text");
+    FGetUserData(node, u"p", &v);
+    EXPECT_EQ(v.kind, 6);
+    EXPECT_EQ(v.pointer, &anchor);
+    FGetUserData(node, u"z", &v);
+    EXPECT_EQ(std::u16string(v.text), u"");
+    v.integer = 99;
+    FGetUserData(node, u"missing", &v);
+    EXPECT_EQ(v.kind, -1);
+    EXPECT_EQ(v.integer, 99);
+
+    int data = 0;
+    for (Record* d = RecFirstMember(R_OBJAPP_UDATA, Common(node));
+         d != nullptr && d != Common(node); d = RecNextMember(R_OBJAPP_UDATA, d))
+        ++data;
+    EXPECT_EQ(data, 5) << "replacing keeps one datum";
+
+    // A clash of kinds keeps the value and reports 9999.
+    FSetUserData(node, u"s", 1, 3);
+    EXPECT_EQ(FErrorCode, 9999);
+    FGetUserData(node, u"s", &v);
+    EXPECT_EQ(v.kind, 3);
+    FSetUserData(node, u"q", 4, 1);
+    EXPECT_EQ(FErrorCode, 9999);
+    FGetUserData(node, u"q", &v);
+    EXPECT_EQ(v.kind, -1);
+
+    const auto deleted = Mark();
+    FDeleteUserData(node, u"s");
+    FDeleteUserData(node, u"missing");
+    EXPECT_EQ(Codes(EventsSince(deleted)), std::vector<int>{141});
+    FGetUserData(node, u"s", &v);
+    EXPECT_EQ(v.kind, -1);
+}
+
+TEST_F(UserDataTest, ListsGroupsAndWrongTargets) {
+    void* a = Node(u"a");
+    void* b = Node(u"b");
+    void* c = Node(u"c");
+    FObjectList* list = FCreateList();
+    for (void* o : {a, b, c})
+        FInsertObjectInList(o, list, 0);
+    SetBeingDeleted(Common(b), 1);
+    FSetUserData(list, u"k", 1, 1);
+    SetBeingDeleted(Common(b), 0);
+    FEventParameter v{};
+    for (void* o : {a, b, c}) {
+        FGetUserData(o, u"k", &v);
+        EXPECT_EQ(v.kind, o == b ? -1 : 1);
+    }
+    FDeleteList(list);
+
+    // The predefined node group reaches every node of every net.
+    FSetCurrentNet(FCreateNet(0));
+    void* far = Node(u"far");
+    FSetUserData(GetDefaultNodeGroup(), u"g", 2, 1.0);
+    for (void* o : {a, b, c, far}) {
+        FGetUserData(o, u"g", &v);
+        EXPECT_EQ(v.kind, 2);
+    }
+    SetEventMask(0x80);
+    const auto mark = Mark();
+    FDeleteUserData(GetDefaultNodeGroup(), u"k");
+    EXPECT_EQ(Codes(EventsSince(mark)), (std::vector<int>{141, 141})) << "only where present";
+
+    const auto before = Live();
+    FSetUserData(net_, u"x", 1, 1);
+    EXPECT_EQ(FErrorCode, 1108);
+    int junk = 0;
+    FSetUserData(&junk, u"x", 1, 1);
+    EXPECT_EQ(FErrorCode, 9);
+    FGetUserData(&junk, u"x", &v);
+    EXPECT_EQ(FErrorCode, 9);
+    FDeleteUserData(net_, u"x");
+    EXPECT_EQ(FErrorCode, 1108);
+    FSetUserData(nullptr, u"x", 1, 1);
+    EXPECT_EQ(Live(), before);
+}
+
+} // namespace
+} // namespace vesk::testing
