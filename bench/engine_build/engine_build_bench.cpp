@@ -1,7 +1,7 @@
 // Building a network through the C interface: N named nodes and N - 1 named links forming a
 // binary tree, every node found back by name and by number, the links of the net listed, then
 // the engine closed (which deletes the net with everything else). Reports time per object and
-// the heap taken per node-and-link pair while the network stands.
+// the heap (and the resident memory) taken per node-and-link pair while the network stands.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -29,6 +29,17 @@ std::size_t HeapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
+// Resident bytes: the store's chunks are allocated with room to align them, and mallinfo counts
+// that untouched room too; the resident set counts what the network really occupies.
+std::size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 std::u16string Name(char prefix, long i) {
     std::u16string s(1, static_cast<char16_t>(prefix));
     for (char c : std::to_string(i))
@@ -47,7 +58,7 @@ void BM_EngineBuild(benchmark::State& state) {
     }
     std::vector<void*> nodes(static_cast<std::size_t>(n));
     double nodeNs = 0, linkNs = 0, nameNs = 0, numberNs = 0, listNs = 0, closeNs = 0;
-    double bytesPerPair = 0;
+    double bytesPerPair = 0, residentPerPair = 0;
     for (auto _ : state) {
         FSetVeskDefault(FLogRecording, 0, 0);
         if (FOpenVesk(nullptr) < 0) {
@@ -56,6 +67,7 @@ void BM_EngineBuild(benchmark::State& state) {
         }
         FSetVeskDefault(FLogRecording, 0, 0);
         const std::size_t heapBefore = HeapInUse();
+        const std::size_t residentBefore = ResidentBytes();
         void* net = FCreateNet(FObjectName, u"bench", 0);
         FSetCurrentNet(net);
 
@@ -75,6 +87,9 @@ void BM_EngineBuild(benchmark::State& state) {
                         static_cast<int>(i), 0);
         linkNs = NsSince(start, n - 1);
         bytesPerPair = static_cast<double>(HeapInUse() - heapBefore) / static_cast<double>(n);
+        residentPerPair =
+            (static_cast<double>(ResidentBytes()) - static_cast<double>(residentBefore)) /
+            static_cast<double>(n);
 
         long found = 0;
         start = Clock::now();
@@ -107,6 +122,7 @@ void BM_EngineBuild(benchmark::State& state) {
     state.counters["ns_per_listed_link"] = listNs;
     state.counters["ns_per_object_closed"] = closeNs;
     state.counters["bytes_per_pair"] = bytesPerPair;
+    state.counters["resident_bytes_per_pair"] = residentPerPair;
 }
 
 BENCHMARK(BM_EngineBuild)

@@ -120,6 +120,13 @@ bool Matches(const LookupRow& row, Record* r, const Key& key) {
     return TextOf(RecGetString(r, row.name)) == key.name;
 }
 
+// Passes for an indexed node or link: the entry remembers the common record, so the specific
+// record itself is not read.
+bool PassesIndexed(const IndexEntry* e) {
+    Record* common = e->common != nullptr ? e->common : GetObjectCommonRecord(e->record);
+    return common != nullptr && IsBeingDeleted(common) == 0 && InCurrentNet(common);
+}
+
 // Calls fn on each record of the row's walk that has the key and passes the filter, in walk
 // order, until fn returns false.
 template <class Fn> void WalkMatches(const LookupRow& row, const Key& key, Fn fn) {
@@ -127,11 +134,11 @@ template <class Fn> void WalkMatches(const LookupRow& row, const Key& key, Fn fn
         if (key.byName) {
             for (IndexEntry* e = FindNameEntry(row.nameIndex, key.name.data()); e != nullptr;
                  e = NextNameEntry(e, key.name.data()))
-                if (Passes(row, e->record) && !fn(e->record)) return;
+                if (PassesIndexed(e) && !fn(e->record)) return;
         } else {
             for (IndexEntry* e = FindNumberEntry(row.numberIndex, key.number); e != nullptr;
                  e = NextNumberEntry(e, key.number))
-                if (Passes(row, e->record) && !fn(e->record)) return;
+                if (PassesIndexed(e) && !fn(e->record)) return;
         }
         return;
     }

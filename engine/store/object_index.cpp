@@ -1,7 +1,21 @@
 #include "store/object_index.h"
 
 #include <cassert>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_INDEX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_INDEX_ASAN 1
+#endif
+#endif
+#ifdef VESK_INDEX_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "store/registry.h"
 #include "store/relation.h"
@@ -33,6 +47,53 @@ struct Table {
 constexpr std::size_t kInitialBuckets = 2048;
 
 Table g_tables[4];
+
+// Entries come from blocks of a fixed-size pool: no allocator header per entry and no call
+// into malloc per insertion. Freed entries are reused first; ResetObjectIndexes frees the
+// blocks once no entry is left.
+constexpr std::size_t kEntriesPerBlock = 1024;
+std::vector<std::unique_ptr<IndexEntry[]>> g_blocks;
+std::size_t g_block_used = kEntriesPerBlock;
+IndexEntry* g_free_entries = nullptr; // linked through next
+
+IndexEntry* NewEntry() {
+    IndexEntry* e;
+    if (g_free_entries != nullptr) {
+        e = g_free_entries;
+#ifdef VESK_INDEX_ASAN
+        ASAN_UNPOISON_MEMORY_REGION(e, sizeof(IndexEntry));
+#endif
+        g_free_entries = e->next;
+    } else {
+        if (g_block_used == kEntriesPerBlock) {
+            g_blocks.push_back(std::make_unique_for_overwrite<IndexEntry[]>(kEntriesPerBlock));
+            g_block_used = 0;
+        }
+        e = &g_blocks.back()[g_block_used++];
+    }
+    *e = IndexEntry{};
+    return e;
+}
+
+void DeleteEntry(IndexEntry* e) {
+    e->next = g_free_entries;
+    g_free_entries = e;
+#ifdef VESK_INDEX_ASAN
+    // Only the free-list link stays addressable.
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<std::byte*>(e) + sizeof(IndexLink),
+                              sizeof(IndexEntry) - sizeof(IndexLink));
+#endif
+}
+
+void ReleaseEntryBlocks() {
+#ifdef VESK_INDEX_ASAN
+    for (auto& block : g_blocks)
+        ASAN_UNPOISON_MEMORY_REGION(block.get(), sizeof(IndexEntry) * kEntriesPerBlock);
+#endif
+    g_blocks.clear();
+    g_block_used = kEntriesPerBlock;
+    g_free_entries = nullptr;
+}
 
 const IndexShape& ShapeOf(ObjectIndex index) {
     return kShapes[static_cast<int>(index)];
@@ -95,7 +156,7 @@ IndexEntry* Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
     Table& t = TableOf(index);
     if (t.count + 1 > t.buckets.size()) Grow(t);
     IndexLink& head = BucketOf(t, hash);
-    auto* e = new IndexEntry{};
+    IndexEntry* e = NewEntry();
     e->record = r;
     e->common = RecGetOwner(ShapeOf(index).common_rel, r);
     e->hash = hash;
@@ -118,7 +179,7 @@ void FreeEntry([[maybe_unused]] ObjectIndex expected, IndexEntry* e) {
     --TableOf(e->index).count;
     assert(RecGetPointer(e->record, shape.field) == e);
     RecSetPointer(e->record, shape.field, nullptr);
-    delete e;
+    DeleteEntry(e);
 }
 
 void PrepareInsert(ObjectIndex index, Record* r) {
@@ -256,12 +317,13 @@ void ResetObjectIndexes() {
                 if (RecRegisteredType(e->record) == shape.type &&
                     RecGetPointer(e->record, shape.field) == e)
                     RecSetPointer(e->record, shape.field, nullptr);
-                delete e;
+                DeleteEntry(e);
                 e = next;
             }
         }
         g_tables[i] = Table{};
     }
+    ReleaseEntryBlocks();
 }
 
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index) {
