@@ -77,13 +77,18 @@ Record* FindDisplayedSymbolWithout(Record* graphic, const Record* group) {
     Record* candidate = DefaultGroupOfKind(RecGetInt(common, A_OBJAPP_TYPEAPP));
     int priority = candidate != nullptr ? RecGetInt(candidate, A_CLASSE_PRIOR) : INT32_MIN;
     Record* symbol = candidate != nullptr ? GetGroupSymbol(candidate) : nullptr;
+    // Memberships run newest first. Among groups of equal priority the one joined last rules,
+    // as it does for group effects, and any membership beats the default group on a tie.
+    bool fromDefault = true;
     ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* membership) {
         Record* g = RecGetOwner(R_CLASSE_ELTCLASSE, membership);
         if (g == nullptr || g == group || IsBeingDeleted(g)) return;
         Record* s = GetGroupSymbol(g);
-        if (s == nullptr || RecGetInt(g, A_CLASSE_PRIOR) < priority) return;
-        priority = RecGetInt(g, A_CLASSE_PRIOR);
+        const int p = RecGetInt(g, A_CLASSE_PRIOR);
+        if (s == nullptr || p < priority || (p == priority && !fromDefault)) return;
+        priority = p;
         symbol = s;
+        fromDefault = false;
     });
     return symbol;
 }

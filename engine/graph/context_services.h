@@ -9,7 +9,8 @@ namespace vesk {
 
 // The symbol shown for an object's graphic: its first own or filter symbol entry in force or
 // pending, else the symbol of the highest-priority group of the element that has one, from the
-// default group of its kind on (a later membership wins a tie). Null when none gives one.
+// default group of its kind on (among memberships of equal priority the one joined last wins; any
+// membership wins a tie with the default group). Null when none gives one.
 Record* FindDisplayedSymbol(Record* graphic);
 // The same with one group left out, as if the element were no longer its member.
 Record* FindDisplayedSymbolWithout(Record* graphic, const Record* group);

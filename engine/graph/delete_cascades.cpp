@@ -21,18 +21,9 @@
 namespace vesk {
 namespace {
 
-int Status(const Record* g) {
-    return RecGetInt(g, A_OBJGRAPH_STATUT);
-}
-
-bool NeverDrawn(const Record* g) {
-    const int s = Status(g);
-    return s == kGraphicNew || s == kGraphicHiddenOffScreen;
-}
-
 void DropObsoleteGraphics(Record* common) {
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [common](Record* g) {
-        if (Status(g) == kGraphicObsolete) RecRemoveMember(R_OBJAPP_OBJGRAPH, common, g);
+        if (GetGraphicStatus(g) == kGraphicObsolete) RecRemoveMember(R_OBJAPP_OBJGRAPH, common, g);
     });
 }
 
@@ -40,7 +31,7 @@ void DropObsoleteGraphics(Record* common) {
 // be erased; one never drawn goes with the object.
 void ReleaseSharedSymbolGraphics(Record* common) {
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
-        if (!NeverDrawn(g)) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
+        if (!IsGraphicNeverDrawn(g)) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
     });
     DropObsoleteGraphics(common);
 }
@@ -49,7 +40,7 @@ void ReleaseSharedSymbolGraphics(Record* common) {
 // would be left behind by a never-drawn graphic going with the object.
 void ReleaseOwnSymbolGraphics(Record* common) {
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
-        if (NeverDrawn(g)) {
+        if (IsGraphicNeverDrawn(g)) {
             if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g)) RecDeleteFIGURINE(symbol);
         } else {
             RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
@@ -64,7 +55,7 @@ void ReleasePortGraphics(Record* common) {
     Record* first = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, common);
     bool allNeverDrawn = first != nullptr;
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-        if (!NeverDrawn(g)) {
+        if (!IsGraphicNeverDrawn(g)) {
             RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
             allNeverDrawn = false;
         }

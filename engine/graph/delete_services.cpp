@@ -20,15 +20,6 @@
 namespace vesk {
 namespace {
 
-int Status(const Record* g) {
-    return RecGetInt(g, A_OBJGRAPH_STATUT);
-}
-
-bool NeverDrawn(const Record* g) {
-    const int s = Status(g);
-    return s == kGraphicNew || s == kGraphicHiddenOffScreen;
-}
-
 bool SpaceShowsNet(Record* space, Record* net) {
     for (Record* a = RecFirstMember(R_RESEAU_RESESP, net); a != nullptr && a != net;
          a = RecNextMember(R_RESEAU_RESESP, a))
@@ -54,7 +45,7 @@ bool IsElementInShownSubnet(Record* space, Record* subnet, Record* common) {
 
 // A graphic never drawn goes at once; one on screen stays in its space to be erased.
 void ReleaseGraphic(Record* common, Record* graphic) {
-    if (NeverDrawn(graphic)) {
+    if (IsGraphicNeverDrawn(graphic)) {
         DeleteGraphicObject(graphic);
         return;
     }
@@ -147,7 +138,7 @@ void ReleaseSubnetElementGraphics(Record* subnet, Record* common) {
 
 void SetObjectGraphicsVisible(Record* common, int visible) {
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [visible](Record* g) {
-        const int s = Status(g);
+        const int s = GetGraphicStatus(g);
         if (visible == 1) {
             if (s == kGraphicHidden) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
             if (s == kGraphicHiddenOffScreen) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);

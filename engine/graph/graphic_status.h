@@ -38,6 +38,16 @@ inline constexpr int kSelectionDrawn = 0;
 inline constexpr int kSelectionToDraw = 2;
 inline constexpr int kSelectionRemoving = 4;
 
+inline int GetGraphicStatus(const Record* graphic) {
+    return RecGetInt(graphic, A_OBJGRAPH_STATUT);
+}
+
+// A graphic never put on screen: there is nothing of it to erase.
+inline bool IsGraphicNeverDrawn(const Record* graphic) {
+    const int status = GetGraphicStatus(graphic);
+    return status == kGraphicNew || status == kGraphicHiddenOffScreen;
+}
+
 // The rebuild family. Each finds the element's graphic in the space (nothing when there is
 // none) and rebuilds it: a displayed or modified graphic stays (obsolete) for erasing and a
 // copy takes the new symbol; a hidden one likewise with the copy hidden off screen; a graphic

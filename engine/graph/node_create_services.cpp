@@ -8,6 +8,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/node_create.h"
 #include "graph/object_record.h"
+#include "graph/propagate.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/event.h"
@@ -45,19 +46,6 @@ FEventParameter ValueOf(const AttrListValue& v) {
         break;
     }
     return EventObject(const_cast<void*>(v.p));
-}
-
-int AttributeOfDisplayCode(int code) {
-    switch (code) {
-    case FDetectability:
-        return A_OBJAPP_DETEC;
-    case FVisibility:
-        return A_OBJAPP_VISIB;
-    case FHighlighting:
-        return A_OBJAPP_EVID;
-    default:
-        return A_OBJAPP_PRIOR;
-    }
 }
 
 template <class Fn> void ForEachPatternOf(Record* common, Fn fn) {
@@ -129,20 +117,20 @@ void SetNewObjectGraphicsVisible(Record* common, bool visible) {
 }
 
 void ApplyObjectDisplayAttribute(Record* common, int code, int value) {
-    const int attr = AttributeOfDisplayCode(code);
-    if (code == FVisibility) {
-        if (RecGetInt(common, A_OBJAPP_VISIB) != value) {
-            RecSetInt(common, A_OBJAPP_VISIB, value);
-            ForEachPatternOf(common, [&](Record* pc) { RecSetInt(pc, A_OBJAPP_VISIB, value); });
-            SetNewObjectGraphicsVisible(common, value != 0);
-        }
+    switch (code) {
+    case FVisibility:
+        if (RecGetInt(common, A_OBJAPP_VISIB) != value) PropagateVisibility(common, value);
+        return;
+    case FDetectability:
+        PropagateDetectability(common, value);
+        return;
+    case FHighlighting:
+        PropagateHighlighting(common, value);
+        return;
+    default:
+        PropagatePriority(common, value);
         return;
     }
-    RecSetInt(common, attr, value);
-    const int passed = code == FPriority ? value + 1 : value;
-    ForEachPatternOf(common, [&](Record* pc) {
-        if (code != FDetectability) RecSetInt(pc, attr, passed);
-    });
 }
 
 bool ApplyGraphicEffectEntry(Record* common, const AttrEntry& entry) {

@@ -1,36 +1,17 @@
 #include "graph/object_record.h"
 
-#include <array>
-
+#include "graph/graphic_status.h"
 #include "store/call_frame.h"
 #include "store/object_index.h"
+#include "store/object_state.h"
 #include "store/record_attribute.h"
 #include "store/relation.h"
 
 namespace vesk {
 namespace {
 
-// A graphic kept only so that the display pass erases it.
-constexpr int kGraphicErasing = 4;
 // TYPEEFF of a pattern-model effect (FPatternModel).
 constexpr int kPatternModelEffect = 1030;
-
-// The core relation (common record -> specific record) of each specific record type; -1 for
-// the other types.
-constexpr auto kCoreRelation = [] {
-    std::array<int, kTypeCount + 1> rel{};
-    rel.fill(-1);
-    rel[T_NOEUD] = R_OBJAPP_NOEUD;
-    rel[T_ARC] = R_OBJAPP_ARC;
-    rel[T_DRAPEAU] = R_OBJAPP_DRAPEAU;
-    rel[T_HABILLAGE] = R_OBJAPP_HABILLAGE;
-    rel[T_HAMPE] = R_OBJAPP_HAMPE;
-    rel[T_INDIC] = R_OBJAPP_INDIC;
-    rel[T_MOTIF] = R_OBJAPP_MOTIF;
-    rel[T_POINTOBJET] = R_OBJAPP_POINTOBJET;
-    rel[T_TRAITUNION] = R_OBJAPP_TRAITUNION;
-    return rel;
-}();
 
 // The specific record of the type under the common record, or null.
 Record* SpecificOfType(const Record* common, int type) {
@@ -45,9 +26,9 @@ void StoreName(Record* common, const char16_t* name) {
 } // namespace
 
 Record* GetObjectCommonRecord(const Record* record) {
-    if (record == nullptr || !IsValidType(record->tag)) return nullptr;
-    const int rel = kCoreRelation[static_cast<std::size_t>(record->tag)];
-    return rel < 0 ? nullptr : RecGetOwner(rel, record);
+    if (record == nullptr) return nullptr;
+    const int rel = GetCoreRelationOfType(record->tag);
+    return rel == 0 ? nullptr : RecGetOwner(rel, record);
 }
 
 Record* GetObjectSpecificRecord(const Record* common) {
@@ -61,7 +42,7 @@ Record* FindObjectGraphic(const Record* common, const Record* space) {
     for (Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common); g != nullptr && g != common;
          g = RecNextMember(R_OBJAPP_OBJGRAPH, g)) {
         if (RecGetOwner(R_ESPACE_OBJGRAPH, g) == space &&
-            RecGetInt(g, A_OBJGRAPH_STATUT) != kGraphicErasing)
+            RecGetInt(g, A_OBJGRAPH_STATUT) != kGraphicObsolete)
             return g;
     }
     return nullptr;

@@ -132,6 +132,10 @@ void SetMaskBit(Record* r, int bit, bool on) {
 
 } // namespace
 
+int GetCoreRelationOfType(int type) {
+    return IsValidType(type) ? kCoreRelation[static_cast<std::size_t>(type)] : 0;
+}
+
 Record* GetStateRecord(Record* object) {
     if (object == nullptr) return nullptr;
     if (int rel = kCoreRelation[object->tag]; rel != 0) return RecGetOwner(rel, object);

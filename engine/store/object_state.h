@@ -18,6 +18,10 @@ inline constexpr int kStateBeingDeleted = 8;
 // net, subnet, group, property, pattern model, common record or flag assignment; else null.
 Record* GetStateRecord(Record* object);
 
+// The core relation (common record to specific record) of a graph object's type; 0 for a
+// type that has no common record.
+int GetCoreRelationOfType(int type);
+
 // 1 when p is a live record whose type is one of the public kinds, else 0.
 int IsValidObjectHandle(const void* p);
 

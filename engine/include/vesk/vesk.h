@@ -252,4 +252,39 @@ VESK_EXTERN_C VESK_API FObjectList* FGetObjectsOnLink(void* link, int code);
 /* The object a node or drawing is bound to; null for none or a link. */
 VESK_EXTERN_C VESK_API void* FGetObjectMaster(void* object);
 
+/* ---- Group membership ---- */
+
+/* Makes the object (a node, link or drawing), or every member of the source
+   group, a member of the group; it takes the group's symbol, effects, arrow,
+   pattern and flags, and its settings where the group rules. */
+VESK_EXTERN_C VESK_API void FInsertObjectInGroup(void* group, void* object);
+/* Takes the object, or every member of the source group that belongs to the
+   group, out of it; what the remaining groups give comes back. */
+VESK_EXTERN_C VESK_API void FRemoveObjectFromGroup(void* group, void* object);
+/* The group's members in the current net, oldest first; a trunk's links
+   without its axis. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupMembers(void* group);
+VESK_EXTERN_C VESK_API int FIsGroupMember(void* object, void* group);
+/* The groups the object joined, oldest first; predefined groups are never
+   listed. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectGroups(void* object);
+/* The property of each value the object holds, oldest first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectProperties(void* object);
+
+/* ---- Position queries ----
+   point receives x and y in the space's world coordinates; 1 when found. */
+
+/* end: F_ORIGIN or F_EXTREMITY. */
+VESK_EXTERN_C VESK_API int FGetLinkEndpointXY(void* space, void* link, int end, double* point);
+/* number from 1, the point nearest the origin. */
+VESK_EXTERN_C VESK_API int FGetLinkPointXY(void* space, void* link, int number, double* point);
+/* end: 2042 the flag end, 2043 the object end. */
+VESK_EXTERN_C VESK_API int FGetPoleEndpointXY(void* space, void* pole, int end, double* point);
+/* kind: 2026 label port, 2027 link port, 2028 pole port. The point is
+   written even when the number names no port; the result then is 0. */
+VESK_EXTERN_C VESK_API int FGetPortXY(void* space, void* object, int number, int kind,
+                                      double* point);
+/* The label showing the object's value of the property in the space. */
+VESK_EXTERN_C VESK_API int FGetLabelXY(void* space, void* object, void* property, double* point);
+
 #endif
