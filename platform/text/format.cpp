@@ -12,7 +12,7 @@ namespace vesk::text {
 
 namespace {
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     bool plus = false;
@@ -30,16 +30,16 @@ void AppendAscii(std::u16string& out, std::string_view ascii) {
 
 // Writes sign/prefix and body padded to the width. Zero padding goes between
 // the prefix and the body.
-void Pad(std::u16string& out, const Spec& spec, std::string_view prefix, std::u16string_view body,
-         bool zeroAllowed) {
+void Pad(std::u16string& out, const Directive& directive, std::string_view prefix,
+         std::u16string_view body, bool zeroAllowed) {
     const std::size_t len = prefix.size() + body.size();
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     const std::size_t fill = width > len ? width - len : 0;
-    if (spec.left) {
+    if (directive.left) {
         AppendAscii(out, prefix);
         out.append(body);
         out.append(fill, u' ');
-    } else if (spec.zero && zeroAllowed) {
+    } else if (directive.zero && zeroAllowed) {
         AppendAscii(out, prefix);
         out.append(fill, u'0');
         out.append(body);
@@ -50,10 +50,10 @@ void Pad(std::u16string& out, const Spec& spec, std::string_view prefix, std::u1
     }
 }
 
-std::string_view SignPrefix(bool negative, const Spec& spec) {
+std::string_view SignPrefix(bool negative, const Directive& directive) {
     if (negative) return "-";
-    if (spec.plus) return "+";
-    if (spec.space) return " ";
+    if (directive.plus) return "+";
+    if (directive.space) return " ";
     return "";
 }
 
@@ -73,11 +73,11 @@ unsigned long long AsUnsigned(const FormatArg& a) {
     }
 }
 
-void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a) {
+void FormatInteger(std::u16string& out, const Directive& directive, const FormatArg& a) {
     bool negative = false;
     unsigned long long magnitude = 0;
     int base = 10;
-    const char16_t c = spec.conversion;
+    const char16_t c = directive.conversion;
     if (c == u'd' || c == u'i') {
         if (a.kind == FormatArg::Kind::Signed) {
             negative = a.i < 0;
@@ -103,16 +103,16 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a) {
         for (char& d : digits)
             d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
     }
-    if (spec.precision >= 0) {
-        if (spec.precision == 0 && magnitude == 0) digits.clear();
-        if (digits.size() < static_cast<std::size_t>(spec.precision)) {
-            digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+    if (directive.precision >= 0) {
+        if (directive.precision == 0 && magnitude == 0) digits.clear();
+        if (digits.size() < static_cast<std::size_t>(directive.precision)) {
+            digits.insert(0, static_cast<std::size_t>(directive.precision) - digits.size(), '0');
         }
     }
     std::string prefix;
     if (c == u'd' || c == u'i') {
-        prefix = SignPrefix(negative, spec);
-    } else if (spec.alt && magnitude != 0) {
+        prefix = SignPrefix(negative, directive);
+    } else if (directive.alt && magnitude != 0) {
         if (c == u'x')
             prefix = "0x";
         else if (c == u'X')
@@ -122,7 +122,7 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a) {
     }
     std::u16string body;
     AppendAscii(body, digits);
-    Pad(out, spec, prefix, body, spec.precision < 0);
+    Pad(out, directive, prefix, body, directive.precision < 0);
 }
 
 double AsDouble(const FormatArg& a) {
@@ -136,8 +136,8 @@ double AsDouble(const FormatArg& a) {
     }
 }
 
-void FormatFloating(std::u16string& out, const Spec& spec, double value) {
-    const char16_t c = spec.conversion;
+void FormatFloating(std::u16string& out, const Directive& directive, double value) {
+    const char16_t c = directive.conversion;
     const bool upper = c == u'F' || c == u'E' || c == u'G';
     const bool negative = std::signbit(value);
     const double magnitude = std::fabs(value);
@@ -145,7 +145,7 @@ void FormatFloating(std::u16string& out, const Spec& spec, double value) {
     if (std::isnan(value) || std::isinf(value)) {
         text = std::isnan(value) ? "nan" : "inf";
     } else {
-        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        const int precision = directive.precision < 0 ? 6 : directive.precision;
         std::chars_format format = std::chars_format::fixed;
         if (c == u'e' || c == u'E') format = std::chars_format::scientific;
         if (c == u'g' || c == u'G') format = std::chars_format::general;
@@ -154,7 +154,7 @@ void FormatFloating(std::u16string& out, const Spec& spec, double value) {
         auto res =
             std::to_chars(text.data(), text.data() + text.size(), magnitude, format, precision);
         text.resize(res.ec == std::errc() ? static_cast<std::size_t>(res.ptr - text.data()) : 0);
-        if (spec.alt && precision == 0 && format == std::chars_format::fixed) text += '.';
+        if (directive.alt && precision == 0 && format == std::chars_format::fixed) text += '.';
     }
     if (upper) {
         for (char& d : text)
@@ -162,36 +162,36 @@ void FormatFloating(std::u16string& out, const Spec& spec, double value) {
     }
     std::u16string body;
     AppendAscii(body, text);
-    Pad(out, spec, SignPrefix(negative, spec), body, std::isfinite(value));
+    Pad(out, directive, SignPrefix(negative, directive), body, std::isfinite(value));
 }
 
-void FormatString(std::u16string& out, const Spec& spec, std::u16string_view s) {
-    if (spec.precision >= 0 && s.size() > static_cast<std::size_t>(spec.precision)) {
-        s = s.substr(0, static_cast<std::size_t>(spec.precision));
+void FormatString(std::u16string& out, const Directive& directive, std::u16string_view s) {
+    if (directive.precision >= 0 && s.size() > static_cast<std::size_t>(directive.precision)) {
+        s = s.substr(0, static_cast<std::size_t>(directive.precision));
     }
-    Pad(out, spec, "", s, false);
+    Pad(out, directive, "", s, false);
 }
 
 // Writes an argument whose kind does not suit the conversion in its own form.
-void FormatNatural(std::u16string& out, Spec spec, const FormatArg& a) {
+void FormatNatural(std::u16string& out, Directive directive, const FormatArg& a) {
     switch (a.kind) {
     case FormatArg::Kind::String:
-        spec.precision = -1;
-        FormatString(out, spec, a.s);
+        directive.precision = -1;
+        FormatString(out, directive, a.s);
         break;
     case FormatArg::Kind::Unit: {
         const char16_t unit = static_cast<char16_t>(a.u);
-        spec.precision = -1;
-        FormatString(out, spec, std::u16string_view(&unit, 1));
+        directive.precision = -1;
+        FormatString(out, directive, std::u16string_view(&unit, 1));
         break;
     }
     case FormatArg::Kind::Floating:
-        spec.conversion = u'g';
-        FormatFloating(out, spec, a.f);
+        directive.conversion = u'g';
+        FormatFloating(out, directive, a.f);
         break;
     default:
-        spec.conversion = a.kind == FormatArg::Kind::Signed ? u'd' : u'u';
-        FormatInteger(out, spec, a);
+        directive.conversion = a.kind == FormatArg::Kind::Signed ? u'd' : u'u';
+        FormatInteger(out, directive, a);
         break;
     }
 }
@@ -237,48 +237,48 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
             ++i;
             continue;
         }
-        Spec spec;
+        Directive directive;
         bool missing = false;
         for (; i < f.size(); ++i) {
             const char16_t c = f[i];
             if (c == u'-')
-                spec.left = true;
+                directive.left = true;
             else if (c == u'0')
-                spec.zero = true;
+                directive.zero = true;
             else if (c == u'+')
-                spec.plus = true;
+                directive.plus = true;
             else if (c == u' ')
-                spec.space = true;
+                directive.space = true;
             else if (c == u'#')
-                spec.alt = true;
+                directive.alt = true;
             else
                 break;
         }
         if (i < f.size() && f[i] == u'*') {
             ++i;
             if (next < count) {
-                spec.width = StarValue(args[next++]);
-                if (spec.width < 0) {
-                    spec.left = true;
-                    spec.width = -spec.width;
+                directive.width = StarValue(args[next++]);
+                if (directive.width < 0) {
+                    directive.left = true;
+                    directive.width = -directive.width;
                 }
             } else {
                 missing = true;
             }
         } else {
-            spec.width = ReadNumber(f, i);
+            directive.width = ReadNumber(f, i);
         }
         if (i < f.size() && f[i] == u'.') {
             ++i;
             if (i < f.size() && f[i] == u'*') {
                 ++i;
                 if (next < count)
-                    spec.precision = StarValue(args[next++]);
+                    directive.precision = StarValue(args[next++]);
                 else
                     missing = true;
-                if (spec.precision < 0) spec.precision = -1;
+                if (directive.precision < 0) directive.precision = -1;
             } else {
-                spec.precision = ReadNumber(f, i);
+                directive.precision = ReadNumber(f, i);
             }
         }
         // Length modifiers carry nothing: the arguments know their types.
@@ -294,15 +294,16 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
             out.append(f.substr(start));
             break;
         }
-        spec.conversion = f[i++];
-        const std::u16string_view directive = f.substr(start, i - start);
+        directive.conversion = f[i++];
+        const std::u16string_view source = f.substr(start, i - start);
         const std::u16string_view known = u"diuxXofFeEgGcsS";
-        if (known.find(spec.conversion) == std::u16string_view::npos || missing || next >= count) {
-            out.append(directive);
+        if (known.find(directive.conversion) == std::u16string_view::npos || missing ||
+            next >= count) {
+            out.append(source);
             continue;
         }
         const FormatArg& a = args[next++];
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case u'd':
         case u'i':
         case u'u':
@@ -310,9 +311,9 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
         case u'X':
         case u'o':
             if (a.kind == FormatArg::Kind::String)
-                FormatNatural(out, spec, a);
+                FormatNatural(out, directive, a);
             else
-                FormatInteger(out, spec, a);
+                FormatInteger(out, directive, a);
             break;
         case u'f':
         case u'F':
@@ -321,25 +322,25 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
         case u'g':
         case u'G':
             if (a.kind == FormatArg::Kind::String)
-                FormatNatural(out, spec, a);
+                FormatNatural(out, directive, a);
             else
-                FormatFloating(out, spec, AsDouble(a));
+                FormatFloating(out, directive, AsDouble(a));
             break;
         case u'c':
             if (a.kind == FormatArg::Kind::String || a.kind == FormatArg::Kind::Floating) {
-                FormatNatural(out, spec, a);
+                FormatNatural(out, directive, a);
             } else {
                 const char16_t unit = static_cast<char16_t>(
                     a.kind == FormatArg::Kind::Signed ? static_cast<unsigned long long>(a.i) : a.u);
-                spec.precision = -1;
-                FormatString(out, spec, std::u16string_view(&unit, 1));
+                directive.precision = -1;
+                FormatString(out, directive, std::u16string_view(&unit, 1));
             }
             break;
         default: // s, S
             if (a.kind == FormatArg::Kind::String)
-                FormatString(out, spec, a.s);
+                FormatString(out, directive, a.s);
             else
-                FormatNatural(out, spec, a);
+                FormatNatural(out, directive, a);
             break;
         }
     }
