@@ -10,6 +10,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/predefined.h"
+#include "store/call_frame.h"
 #include "store/destructors.h"
 #include "store/object_state.h"
 #include "store/store.h"
@@ -18,9 +19,6 @@
 namespace vesk {
 namespace {
 
-int StatusOf(const Record* g) {
-    return RecGetInt(g, A_OBJGRAPH_STATUT);
-}
 void SetStatusOf(Record* g, int status) {
     RecSetAttribute(g, A_OBJGRAPH_STATUT, status);
 }
@@ -42,7 +40,7 @@ Record* DefaultGroupOfKind(int type) {
 Record* GiveSymbol(Record* graphic, Record* symbol) {
     Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
     if (old == symbol) return nullptr;
-    const int status = StatusOf(graphic);
+    const int status = GetGraphicStatus(graphic);
     Record* current = graphic;
     if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden) {
         // The old picture stays on screen until the next display pass erases it.
@@ -122,9 +120,22 @@ void SetDrawingGraphicSymbol(Record* graphic, Record* symbol) {
         ForEachMember(rel, drawing, [&](Record* r) { RebuildRelaterGraphic(r, space); });
 }
 
+Record* LinkLineColorEntry(Record* linkCommon) {
+    Record* graphic = FindObjectGraphic(linkCommon, GetDefaultSpace());
+    if (graphic == nullptr) return nullptr;
+    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
+         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
+        const int state = RecGetInt(e, A_EFFDIR_ETAT);
+        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == FLineColor &&
+            (state == kEntryInForce || state == kEntryPending))
+            return e;
+    }
+    return nullptr;
+}
+
 void RemoveAppliedEffect(Record* entry) {
     Record* graphic = RecGetOwner(R_OBJGRAPH_EFFDIR, entry);
-    if (graphic == nullptr || StatusOf(graphic) == kGraphicObsolete) return;
+    if (graphic == nullptr || GetGraphicStatus(graphic) == kGraphicObsolete) return;
     const int code = RecGetInt(entry, A_EFFDIR_TYPEEFF);
     Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
     const int type = common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
@@ -149,11 +160,11 @@ void RemoveAppliedEffect(Record* entry) {
         });
         if (RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
             RebuildLinkShape(graphic);
-        else if (StatusOf(graphic) == kGraphicDisplayed)
+        else if (GetGraphicStatus(graphic) == kGraphicDisplayed)
             SetStatusOf(graphic, kGraphicModified);
         return;
     }
-    switch (StatusOf(graphic)) {
+    switch (GetGraphicStatus(graphic)) {
     case kGraphicDisplayed:
         RecSetAttribute(entry, A_EFFDIR_ETAT, kEntryPendingRemoval);
         SetStatusOf(graphic, kGraphicModified);
@@ -177,7 +188,7 @@ void RemoveAppliedEffect(Record* entry) {
 
 void DeleteSubsymbolEffectOfGraphic(Record* entry) {
     Record* graphic = RecGetOwner(R_OBJGRAPH_EFFSSFIG, entry);
-    const int status = graphic != nullptr ? StatusOf(graphic) : kGraphicNew;
+    const int status = graphic != nullptr ? GetGraphicStatus(graphic) : kGraphicNew;
     if (status == kGraphicDisplayed || status == kGraphicHidden || status == kGraphicModified) {
         RecSetAttribute(entry, A_EFFSSFIG_ETAT, kEntryPendingRemoval);
         if (status == kGraphicDisplayed) SetStatusOf(graphic, kGraphicModified);

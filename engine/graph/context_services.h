@@ -30,6 +30,10 @@ void DeleteSubsymbolEffectOfGraphic(Record* entry);
 // or the engine's default line colour without one.
 void InitDefaultColors(Record* linkCommon, Record* patternCommon, Record* lineColorEntry);
 
+// The line-colour entry in force or pending on the link's graphic in the default space, or
+// null: what a link's patterns take their colours from.
+Record* LinkLineColorEntry(Record* linkCommon);
+
 // A filter effect with the entries and attribute values it applied.
 void DeleteFilterEffect(Record* filterEffect);
 // A discrete-filter value or a bounded-filter range with its effects.

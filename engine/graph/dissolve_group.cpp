@@ -34,20 +34,6 @@ std::vector<Record*> GraphicsOf(Record* common) {
     return out;
 }
 
-// The line-colour entry in force on the link's graphic in the default space.
-Record* LineColorEntry(Record* linkCommon) {
-    Record* graphic = FindObjectGraphic(linkCommon, GetDefaultSpace());
-    if (graphic == nullptr) return nullptr;
-    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
-         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
-        const int state = RecGetInt(e, A_EFFDIR_ETAT);
-        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == FLineColor &&
-            (state == kEntryInForce || state == kEntryPending))
-            return e;
-    }
-    return nullptr;
-}
-
 void WithdrawGroupEffects(Record* group) {
     ForEachMember(R_CLASSE_EFFCLASSE, group, [](Record* effect) {
         // Direct and subsymbol entries share one chain; an entry may be destroyed on the way.
@@ -98,7 +84,7 @@ void RemoveModelPatterns(Record* group) {
     for (Record* common : members) {
         Record* link = GetObjectSpecificRecord(common);
         if (link == nullptr || link->tag != T_ARC) continue;
-        Record* entry = LineColorEntry(common);
+        Record* entry = LinkLineColorEntry(common);
         ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
             Record* m = RecGetOwner(R_TYPEMOTIF_MOTIF, p);
             if (m != nullptr && RecGetInt(m, A_TYPEMOTIF_ASSERVI) == 1)

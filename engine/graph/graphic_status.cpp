@@ -19,9 +19,6 @@ namespace vesk {
 
 namespace {
 
-int Status(const Record* g) {
-    return RecGetInt(g, A_OBJGRAPH_STATUT);
-}
 void SetStatus(Record* g, int status) {
     RecSetInt(g, A_OBJGRAPH_STATUT, status);
 }
@@ -33,7 +30,7 @@ Point NewPosition(const Record* g) {
 // The rebuild rule. Returns the graphic that now carries the symbol: the copy, or the graphic
 // itself when it was not on screen.
 template <class Build> Record* RebuildGraphic(Record* graphic, int copyStatus, Build build) {
-    const int status = Status(graphic);
+    const int status = GetGraphicStatus(graphic);
     if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden) {
         Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
         Record* copy = CreateGraphicObject(graphic, space, kGraphicCopyFull);
@@ -135,7 +132,7 @@ void RebuildLinkGraphics(Record* link, Record* space) {
 }
 
 void RebuildLinkShape(Record* graphic) {
-    if (Status(graphic) == kGraphicObsolete) return;
+    if (GetGraphicStatus(graphic) == kGraphicObsolete) return;
     Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, graphic));
     RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
         BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
@@ -229,7 +226,7 @@ void UpdateFlagPosition(Record* flag, Record* space) {
             RecSetDouble(common, A_OBJAPP_Y, baseY + dy);
         }
     }
-    if (Status(graphic) == kGraphicDisplayed) SetStatus(graphic, kGraphicModified);
+    if (GetGraphicStatus(graphic) == kGraphicDisplayed) SetStatus(graphic, kGraphicModified);
     if (Record* pole = FirstMemberOrNull(R_DRAPEAU_HAMPE, flag)) RebuildPoleGraphic(pole, space);
 }
 
@@ -250,7 +247,7 @@ void UpdatePortPositionOnLink(Record* portCommon, Record* space) {
         s = n / 2;
     }
     if (s == 0) return;
-    if (Status(graphic) == kGraphicDisplayed) SetStatus(graphic, kGraphicModified);
+    if (GetGraphicStatus(graphic) == kGraphicDisplayed) SetStatus(graphic, kGraphicModified);
     const double f = RecGetDouble(port, A_POINTOBJET_POURCENTARC);
     RecSetDouble(graphic, A_OBJGRAPH_NEWX, points[s - 1].x + (points[s].x - points[s - 1].x) * f);
     RecSetDouble(graphic, A_OBJGRAPH_NEWY, points[s - 1].y + (points[s].y - points[s - 1].y) * f);
@@ -328,7 +325,7 @@ void CommitGraphicState(Record* graphic) {
 
 void MarkSpaceForRedraw(Record* space) {
     ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
-        switch (Status(g)) {
+        switch (GetGraphicStatus(g)) {
         case kGraphicDisplayed:
             SetStatus(g, kGraphicRefreshed);
             UpdateLabelTexts(g);

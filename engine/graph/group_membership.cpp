@@ -37,20 +37,6 @@ void GiveDisplayedSymbol(Record* common, int type, Record* symbol) {
     }
 }
 
-// The line-colour entry in force on the link's graphic in the default space.
-Record* LineColorEntry(Record* linkCommon) {
-    Record* graphic = FindObjectGraphic(linkCommon, GetDefaultSpace());
-    if (graphic == nullptr) return nullptr;
-    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
-         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
-        const int state = RecGetInt(e, A_EFFDIR_ETAT);
-        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == FLineColor &&
-            (state == kEntryInForce || state == kEntryPending))
-            return e;
-    }
-    return nullptr;
-}
-
 Record* GroupOfEntry(Record* entry) {
     Record* effect = entry != nullptr ? RecGetOwner(R_EFFCLASSE_EFFDIR, entry) : nullptr;
     return effect != nullptr ? RecGetOwner(R_CLASSE_EFFCLASSE, effect) : nullptr;
@@ -70,7 +56,7 @@ void ApplyLinkGroup(Record* link, Record* common, Record* group) {
     if (rebuild)
         for (Record* g : LiveGraphics(common))
             RebuildLinkShape(g);
-    Record* colour = LineColorEntry(common);
+    Record* colour = LinkLineColorEntry(common);
     if (colour == nullptr || GroupOfEntry(colour) != group) return;
     ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
         Record* m = RecGetOwner(R_TYPEMOTIF_MOTIF, p);

@@ -24,23 +24,27 @@ Record* MasterOf(const Record* common) {
     return RecGetOwner(R_OBJAPP_OBJAPP, common);
 }
 
-// Every graphic takes the element's position; a displayed one is to be redrawn, a refreshed
-// one (drawn without erasing) has its box carried along.
+// A drawn graphic is redrawn at its new place; one drawn without erasing carries its box along.
+void MarkGraphicMoved(Record* g, double dx, double dy) {
+    const int status = RecGetInt(g, A_OBJGRAPH_STATUT);
+    if (status == kGraphicDisplayed) {
+        MoveSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
+    } else if (status == kGraphicRefreshed) {
+        MoveSetDouble(g, A_OBJGRAPH_XMIN, RecGetDouble(g, A_OBJGRAPH_XMIN) + dx);
+        MoveSetDouble(g, A_OBJGRAPH_XMAX, RecGetDouble(g, A_OBJGRAPH_XMAX) + dx);
+        MoveSetDouble(g, A_OBJGRAPH_YMIN, RecGetDouble(g, A_OBJGRAPH_YMIN) + dy);
+        MoveSetDouble(g, A_OBJGRAPH_YMAX, RecGetDouble(g, A_OBJGRAPH_YMAX) + dy);
+    }
+}
+
+// Every graphic takes the element's position.
 void MoveElementGraphics(Record* common, double dx, double dy) {
     const double x = RecGetDouble(common, A_OBJAPP_X);
     const double y = RecGetDouble(common, A_OBJAPP_Y);
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
         MoveSetDouble(g, A_OBJGRAPH_NEWX, x);
         MoveSetDouble(g, A_OBJGRAPH_NEWY, y);
-        const int status = RecGetInt(g, A_OBJGRAPH_STATUT);
-        if (status == kGraphicDisplayed) {
-            MoveSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-        } else if (status == kGraphicRefreshed) {
-            MoveSetDouble(g, A_OBJGRAPH_XMIN, RecGetDouble(g, A_OBJGRAPH_XMIN) + dx);
-            MoveSetDouble(g, A_OBJGRAPH_XMAX, RecGetDouble(g, A_OBJGRAPH_XMAX) + dx);
-            MoveSetDouble(g, A_OBJGRAPH_YMIN, RecGetDouble(g, A_OBJGRAPH_YMIN) + dy);
-            MoveSetDouble(g, A_OBJGRAPH_YMAX, RecGetDouble(g, A_OBJGRAPH_YMAX) + dy);
-        }
+        MarkGraphicMoved(g, dx, dy);
     });
 }
 
@@ -229,17 +233,7 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
     }
     if (Record* pole = FirstMemberOrNull(R_DRAPEAU_HAMPE, flag)) QueuePoleRebuild(pole);
     QueueRelaters(R_DRAPEAU_TRAITUNION_1, R_DRAPEAU_TRAITUNION_2, flag);
-    ForEachMember(R_OBJAPP_OBJGRAPH, flagCommon, [&](Record* g) {
-        const int status = RecGetInt(g, A_OBJGRAPH_STATUT);
-        if (status == kGraphicDisplayed) {
-            MoveSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-        } else if (status == kGraphicRefreshed) {
-            MoveSetDouble(g, A_OBJGRAPH_XMIN, RecGetDouble(g, A_OBJGRAPH_XMIN) + dx);
-            MoveSetDouble(g, A_OBJGRAPH_XMAX, RecGetDouble(g, A_OBJGRAPH_XMAX) + dx);
-            MoveSetDouble(g, A_OBJGRAPH_YMIN, RecGetDouble(g, A_OBJGRAPH_YMIN) + dy);
-            MoveSetDouble(g, A_OBJGRAPH_YMAX, RecGetDouble(g, A_OBJGRAPH_YMAX) + dy);
-        }
-    });
+    ForEachMember(R_OBJAPP_OBJGRAPH, flagCommon, [&](Record* g) { MarkGraphicMoved(g, dx, dy); });
     ForEachMember(R_OBJAPP_OBJAPP, flagCommon, [&](Record* bound) {
         if (TypeOf(bound) == T_POINTOBJET) MovePortGraphic(bound, dx, dy);
     });
