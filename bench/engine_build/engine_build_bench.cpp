@@ -1,18 +1,30 @@
 // Building a network through the C interface: N named nodes and N - 1 named links forming a
-// binary tree, every node found back by name and by number, the links of the net listed, then
-// the engine closed (which deletes the net with everything else). Reports time per object and
-// the heap (and the resident memory) taken per node-and-link pair while the network stands.
-#include <malloc.h>
+// binary tree, every node found back by name and by number (in creation order, then in a
+// shuffled order), the links of the net listed, then the engine closed (which deletes the net
+// with everything else).
+//
+// Two regimes are reported:
+//  - Cold: the first round in a fresh process (a child forked before this process ever opened
+//    the engine), so creation includes the kernel's first touch of every page, and the
+//    resident bytes the network added are measured.
+//  - Steady: rounds repeated in one process; the first warms up, the later ones are averaged.
+//    The store keeps its slabs between rounds, so no page is faulted anew.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "store/object_index.h"
+#include "store/registry.h"
 #include "vesk/vesk.h"
 
 namespace {
@@ -24,13 +36,6 @@ double NsSince(Clock::time_point start, long count) {
            static_cast<double>(count);
 }
 
-std::size_t HeapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-// Resident bytes: the store's chunks are allocated with room to align them, and mallinfo counts
-// that untouched room too; the resident set counts what the network really occupies.
 std::size_t ResidentBytes() {
     long pages = 0, resident = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -47,85 +52,196 @@ std::u16string Name(char prefix, long i) {
     return s;
 }
 
-void BM_EngineBuild(benchmark::State& state) {
-    const long n = state.range(0);
-    // Names are made before timing so that only the engine's work is measured.
-    std::vector<std::u16string> nodeNames(static_cast<std::size_t>(n));
-    std::vector<std::u16string> linkNames(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i) {
-        nodeNames[static_cast<std::size_t>(i)] = Name('N', i);
-        linkNames[static_cast<std::size_t>(i)] = Name('L', i);
-    }
-    std::vector<void*> nodes(static_cast<std::size_t>(n));
-    double nodeNs = 0, linkNs = 0, nameNs = 0, numberNs = 0, listNs = 0, closeNs = 0;
-    double bytesPerPair = 0, residentPerPair = 0;
-    for (auto _ : state) {
-        FSetVeskDefault(FLogRecording, 0, 0);
-        if (FOpenVesk(nullptr) < 0) {
-            state.SkipWithError("the engine does not open");
-            return;
+// Names and the shuffled order are made before timing so that only the engine's work counts.
+struct Input {
+    explicit Input(long n) : n(n) {
+        const auto size = static_cast<std::size_t>(n);
+        nodeNames.resize(size);
+        linkNames.resize(size);
+        for (long i = 0; i < n; ++i) {
+            nodeNames[static_cast<std::size_t>(i)] = Name('N', i);
+            linkNames[static_cast<std::size_t>(i)] = Name('L', i);
         }
-        FSetVeskDefault(FLogRecording, 0, 0);
-        const std::size_t heapBefore = HeapInUse();
-        const std::size_t residentBefore = ResidentBytes();
-        void* net = FCreateNet(FObjectName, u"bench", 0);
-        FSetCurrentNet(net);
-
-        auto start = Clock::now();
-        for (long i = 0; i < n; ++i)
-            nodes[static_cast<std::size_t>(i)] =
-                FCreateNode(static_cast<double>(i), 0.0, FObjectName,
-                            nodeNames[static_cast<std::size_t>(i)].c_str(), FObjectNumber,
-                            static_cast<int>(i + 1), 0);
-        nodeNs = NsSince(start, n);
-
-        start = Clock::now();
-        for (long i = 1; i < n; ++i)
-            FCreateLink(FOriginNode, nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
-                        nodes[static_cast<std::size_t>(i)], FObjectName,
-                        linkNames[static_cast<std::size_t>(i)].c_str(), FObjectNumber,
-                        static_cast<int>(i), 0);
-        linkNs = NsSince(start, n - 1);
-        bytesPerPair = static_cast<double>(HeapInUse() - heapBefore) / static_cast<double>(n);
-        residentPerPair =
-            (static_cast<double>(ResidentBytes()) - static_cast<double>(residentBefore)) /
-            static_cast<double>(n);
-
-        long found = 0;
-        start = Clock::now();
-        for (long i = 0; i < n; ++i)
-            found +=
-                FGetObjectByName(F_NODE_TYPE, nodeNames[static_cast<std::size_t>(i)].c_str()) ==
-                nodes[static_cast<std::size_t>(i)];
-        nameNs = NsSince(start, n);
-        start = Clock::now();
-        for (long i = 0; i < n; ++i)
-            found += FGetObjectByNumber(F_NODE_TYPE, static_cast<int>(i + 1)) ==
-                     nodes[static_cast<std::size_t>(i)];
-        numberNs = NsSince(start, n);
-        if (found != 2 * n) state.SkipWithError("a node was not found back");
-
-        start = Clock::now();
-        FObjectList* links = FGetObjectsInNetByType(net, F_LINK_TYPE);
-        if (links == nullptr || links->count != n - 1) state.SkipWithError("links missing");
-        FDeleteList(links);
-        listNs = NsSince(start, n - 1);
-
-        start = Clock::now();
-        FCloseVesk();
-        closeNs = NsSince(start, 2 * n - 1);
+        shuffled.resize(size);
+        std::iota(shuffled.begin(), shuffled.end(), 0L);
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937_64(42));
+        nodes.resize(size);
     }
-    state.counters["ns_per_node"] = nodeNs;
-    state.counters["ns_per_link"] = linkNs;
-    state.counters["ns_per_find_name"] = nameNs;
-    state.counters["ns_per_find_number"] = numberNs;
-    state.counters["ns_per_listed_link"] = listNs;
-    state.counters["ns_per_object_closed"] = closeNs;
-    state.counters["bytes_per_pair"] = bytesPerPair;
-    state.counters["resident_bytes_per_pair"] = residentPerPair;
+    long n;
+    std::vector<std::u16string> nodeNames, linkNames;
+    std::vector<long> shuffled;
+    std::vector<void*> nodes;
+};
+
+struct Round {
+    double node, link, nameInOrder, numberInOrder, nameShuffled, numberShuffled, list, close;
+    double residentPerPair; // resident bytes the network added, per node-and-link pair
+    double storePerPair;    // the store's slabs, per pair
+    double indexPerPair;    // the four indexes' buckets and entries, per pair
+    bool ok;
+};
+
+template <class Order> long FindAll(Input& in, Order order, double& nameNs, double& numberNs) {
+    long found = 0;
+    auto start = Clock::now();
+    for (long k = 0; k < in.n; ++k) {
+        const auto i = static_cast<std::size_t>(order(k));
+        found += FGetObjectByName(F_NODE_TYPE, in.nodeNames[i].c_str()) == in.nodes[i];
+    }
+    nameNs = NsSince(start, in.n);
+    start = Clock::now();
+    for (long k = 0; k < in.n; ++k) {
+        const auto i = static_cast<std::size_t>(order(k));
+        found += FGetObjectByNumber(F_NODE_TYPE, static_cast<int>(i + 1)) == in.nodes[i];
+    }
+    numberNs = NsSince(start, in.n);
+    return found;
 }
 
-BENCHMARK(BM_EngineBuild)
+Round RunRound(Input& in) {
+    const long n = in.n;
+    Round r{};
+    FSetVeskDefault(FLogRecording, 0, 0);
+    if (FOpenVesk(nullptr) < 0) return r;
+    FSetVeskDefault(FLogRecording, 0, 0);
+    const std::size_t residentBefore = ResidentBytes();
+    void* net = FCreateNet(FObjectName, u"bench", 0);
+    FSetCurrentNet(net);
+
+    auto start = Clock::now();
+    for (long i = 0; i < n; ++i)
+        in.nodes[static_cast<std::size_t>(i)] =
+            FCreateNode(static_cast<double>(i), 0.0, FObjectName,
+                        in.nodeNames[static_cast<std::size_t>(i)].c_str(), FObjectNumber,
+                        static_cast<int>(i + 1), 0);
+    r.node = NsSince(start, n);
+
+    start = Clock::now();
+    for (long i = 1; i < n; ++i)
+        FCreateLink(FOriginNode, in.nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
+                    in.nodes[static_cast<std::size_t>(i)], FObjectName,
+                    in.linkNames[static_cast<std::size_t>(i)].c_str(), FObjectNumber,
+                    static_cast<int>(i), 0);
+    r.link = NsSince(start, n - 1);
+
+    const double pairs = static_cast<double>(n);
+    r.residentPerPair =
+        (static_cast<double>(ResidentBytes()) - static_cast<double>(residentBefore)) / pairs;
+    // Slabs in use, the engine's own records included; kept between rounds.
+    r.storePerPair = static_cast<double>(vesk::GetStoreMemory().slab_bytes) / pairs;
+    double index = 0;
+    for (auto i : {vesk::ObjectIndex::NodeName, vesk::ObjectIndex::NodeNumber,
+                   vesk::ObjectIndex::LinkName, vesk::ObjectIndex::LinkNumber}) {
+        const vesk::ObjectIndexStats s = vesk::GetObjectIndexStats(i);
+        index += static_cast<double>(s.buckets * sizeof(vesk::IndexLink) +
+                                     s.entries * sizeof(vesk::IndexEntry));
+    }
+    r.indexPerPair = index / pairs;
+
+    long found = FindAll(
+        in, [](long k) { return k; }, r.nameInOrder, r.numberInOrder);
+    found += FindAll(
+        in, [&](long k) { return in.shuffled[static_cast<std::size_t>(k)]; }, r.nameShuffled,
+        r.numberShuffled);
+
+    start = Clock::now();
+    FObjectList* links = FGetObjectsInNetByType(net, F_LINK_TYPE);
+    const bool listed = links != nullptr && links->count == n - 1;
+    FDeleteList(links);
+    r.list = NsSince(start, n - 1);
+
+    start = Clock::now();
+    FCloseVesk();
+    r.close = NsSince(start, 2 * n - 1);
+    r.ok = found == 4 * n && listed;
+    return r;
+}
+
+void Report(benchmark::State& state, const Round& r, bool withResident) {
+    state.counters["ns_per_node"] = r.node;
+    state.counters["ns_per_link"] = r.link;
+    state.counters["ns_find_name_in_order"] = r.nameInOrder;
+    state.counters["ns_find_number_in_order"] = r.numberInOrder;
+    state.counters["ns_find_name_shuffled"] = r.nameShuffled;
+    state.counters["ns_find_number_shuffled"] = r.numberShuffled;
+    state.counters["ns_per_listed_link"] = r.list;
+    state.counters["ns_per_object_closed"] = r.close;
+    // Later rounds reuse the memory of the first, so only a cold round adds resident bytes.
+    if (withResident) state.counters["resident_bytes_per_pair"] = r.residentPerPair;
+    state.counters["store_slab_bytes_per_pair"] = r.storePerPair;
+    state.counters["index_bytes_per_pair"] = r.indexPerPair;
+}
+
+// The first round in a child forked from a process that never opened the engine: nothing the
+// round touches is resident yet.
+void BM_EngineBuildCold(benchmark::State& state) {
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            Input in(state.range(0));
+            const Round r = RunRound(in);
+            const ssize_t written = write(fds[1], &r, sizeof r);
+            _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+        }
+        close(fds[1]);
+        Round r{};
+        const bool read_all = child > 0 && read(fds[0], &r, sizeof r) == sizeof r;
+        close(fds[0]);
+        int status = 0;
+        if (child > 0) waitpid(child, &status, 0);
+        if (!read_all || !r.ok) {
+            state.SkipWithError("the cold round failed");
+            return;
+        }
+        Report(state, r, true);
+    }
+}
+
+// Rounds in this process: one to warm up, then the mean of the following ones.
+void BM_EngineBuildSteady(benchmark::State& state) {
+    constexpr int kMeasured = 3;
+    Input in(state.range(0));
+    for (auto _ : state) {
+        if (!RunRound(in).ok) {
+            state.SkipWithError("the warm-up round failed");
+            return;
+        }
+        Round sum{};
+        for (int round = 0; round < kMeasured; ++round) {
+            const Round r = RunRound(in);
+            if (!r.ok) {
+                state.SkipWithError("a round failed");
+                return;
+            }
+            sum.node += r.node / kMeasured;
+            sum.link += r.link / kMeasured;
+            sum.nameInOrder += r.nameInOrder / kMeasured;
+            sum.numberInOrder += r.numberInOrder / kMeasured;
+            sum.nameShuffled += r.nameShuffled / kMeasured;
+            sum.numberShuffled += r.numberShuffled / kMeasured;
+            sum.list += r.list / kMeasured;
+            sum.close += r.close / kMeasured;
+            sum.storePerPair = r.storePerPair;
+            sum.indexPerPair = r.indexPerPair;
+        }
+        Report(state, sum, false);
+    }
+}
+
+// Cold cases first: their children must fork before this process opens the engine.
+BENCHMARK(BM_EngineBuildCold)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineBuildSteady)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)

@@ -1,8 +1,12 @@
 #include "store/object_index.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -38,9 +42,47 @@ constexpr IndexShape kShapes[] = {
     {T_ARC, A_ARC_PHASHNUM, R_OBJAPP_ARC, false},
 };
 
+// Arrays of a huge page or more are mapped on their own and asked for transparent huge pages:
+// at a million entries a lookup would otherwise pay a page walk beside each cache miss. The
+// memory comes zeroed either way.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t MappedBytes(std::size_t bytes) {
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+void* AllocZeroed(std::size_t bytes) {
+    if (bytes < kHugePage) {
+        void* p = std::calloc(1, bytes);
+        if (p == nullptr) throw std::bad_alloc();
+        return p;
+    }
+    const std::size_t size = MappedBytes(bytes);
+    void* raw =
+        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    // Keep only a huge-page-aligned run of the mapping.
+    auto* base = static_cast<std::byte*>(raw);
+    const auto address = reinterpret_cast<std::uintptr_t>(raw);
+    const std::size_t head = ((address + kHugePage - 1) & ~(kHugePage - 1)) - address;
+    if (head != 0) munmap(base, head);
+    if (kHugePage - head != 0) munmap(base + head + size, kHugePage - head);
+    madvise(base + head, size, MADV_HUGEPAGE);
+    return base + head;
+}
+
+void FreeZeroed(void* p, std::size_t bytes) {
+    if (p == nullptr) return;
+    if (bytes < kHugePage)
+        std::free(p);
+    else
+        munmap(p, MappedBytes(bytes));
+}
+
 // Bucket heads, a power of two of them, allocated at the first insertion.
 struct Table {
-    std::vector<IndexLink> buckets;
+    IndexLink* buckets = nullptr;
+    std::size_t size = 0;
     std::size_t count = 0;
 };
 
@@ -48,12 +90,18 @@ constexpr std::size_t kInitialBuckets = 2048;
 
 Table g_tables[4];
 
-// Entries come from blocks of a fixed-size pool: no allocator header per entry and no call
-// into malloc per insertion. Freed entries are reused first; ResetObjectIndexes frees the
+// Entries come from blocks of a pool: no allocator header per entry and no call into malloc
+// per insertion. Blocks grow geometrically so that a small engine stays small and a big one
+// sits on few huge pages. Freed entries are reused first; ResetObjectIndexes frees the
 // blocks once no entry is left.
-constexpr std::size_t kEntriesPerBlock = 1024;
-std::vector<std::unique_ptr<IndexEntry[]>> g_blocks;
-std::size_t g_block_used = kEntriesPerBlock;
+constexpr std::size_t kFirstBlockEntries = 1024;
+constexpr std::size_t kLastBlockEntries = std::size_t{1} << 16;
+struct Block {
+    IndexEntry* entries;
+    std::size_t capacity;
+};
+std::vector<Block> g_blocks;
+std::size_t g_block_used = 0;
 IndexEntry* g_free_entries = nullptr; // linked through next
 
 IndexEntry* NewEntry() {
@@ -65,11 +113,17 @@ IndexEntry* NewEntry() {
 #endif
         g_free_entries = e->next;
     } else {
-        if (g_block_used == kEntriesPerBlock) {
-            g_blocks.push_back(std::make_unique_for_overwrite<IndexEntry[]>(kEntriesPerBlock));
+        if (g_blocks.empty() || g_block_used == g_blocks.back().capacity) {
+            const std::size_t capacity =
+                g_blocks.empty() ? kFirstBlockEntries
+                                 : std::min(g_blocks.back().capacity * 2, kLastBlockEntries);
+            g_blocks.reserve(g_blocks.size() + 1);
+            g_blocks.push_back(
+                {static_cast<IndexEntry*>(AllocZeroed(capacity * sizeof(IndexEntry))), capacity});
             g_block_used = 0;
         }
-        e = &g_blocks.back()[g_block_used++];
+        e = new (&g_blocks.back().entries[g_block_used++]) IndexEntry{};
+        return e;
     }
     *e = IndexEntry{};
     return e;
@@ -86,12 +140,14 @@ void DeleteEntry(IndexEntry* e) {
 }
 
 void ReleaseEntryBlocks() {
+    for (const Block& block : g_blocks) {
 #ifdef VESK_INDEX_ASAN
-    for (auto& block : g_blocks)
-        ASAN_UNPOISON_MEMORY_REGION(block.get(), sizeof(IndexEntry) * kEntriesPerBlock);
+        ASAN_UNPOISON_MEMORY_REGION(block.entries, sizeof(IndexEntry) * block.capacity);
 #endif
+        FreeZeroed(block.entries, sizeof(IndexEntry) * block.capacity);
+    }
     g_blocks.clear();
-    g_block_used = kEntriesPerBlock;
+    g_block_used = 0;
     g_free_entries = nullptr;
 }
 
@@ -128,37 +184,50 @@ std::uint32_t FullNumberHash(std::int32_t number) {
 }
 
 IndexLink& BucketOf(Table& t, std::uint32_t hash) {
-    return t.buckets[hash & (t.buckets.size() - 1)];
+    return t.buckets[hash & (t.size - 1)];
 }
 
-// Doubles the buckets. Each old chain is walked from its head and appended at the tails of
-// the new chains, so entries of one key keep their newest-first order.
+// Doubles the buckets. Each old chain is walked from its tail and its entries pushed at the
+// heads of the new chains, so entries of one key keep their newest-first order.
 void Grow(Table& t) {
-    std::vector<IndexLink> old = std::move(t.buckets);
-    t.buckets.assign(old.empty() ? kInitialBuckets : old.size() * 2, IndexLink{nullptr});
-    std::vector<IndexLink*> tails(t.buckets.size());
-    for (std::size_t i = 0; i < t.buckets.size(); ++i)
-        tails[i] = &t.buckets[i];
-    for (IndexLink& head : old) {
-        for (IndexEntry* e = head.next; e != nullptr;) {
-            IndexEntry* next = e->next;
-            IndexLink*& tail = tails[e->hash & (t.buckets.size() - 1)];
-            e->next = nullptr;
-            e->prev = tail;
-            tail->next = e;
-            tail = e;
-            e = next;
+    const std::size_t size = t.size == 0 ? kInitialBuckets : t.size * 2;
+    auto* buckets = static_cast<IndexLink*>(AllocZeroed(size * sizeof(IndexLink)));
+    for (std::size_t i = 0; i < t.size; ++i) {
+        IndexLink* head = &t.buckets[i];
+        IndexEntry* tail = head->next;
+        if (tail == nullptr) continue;
+        while (tail->next != nullptr)
+            tail = tail->next;
+        for (IndexLink* at = tail; at != head;) {
+            auto* e = static_cast<IndexEntry*>(at);
+            at = e->prev;
+            IndexLink& to = buckets[e->hash & (size - 1)];
+            e->next = to.next;
+            e->prev = &to;
+            if (to.next != nullptr) to.next->prev = e;
+            to.next = e;
         }
     }
+    FreeZeroed(t.buckets, t.size * sizeof(IndexLink));
+    t.buckets = buckets;
+    t.size = size;
 }
 
 IndexEntry* Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
     Table& t = TableOf(index);
-    if (t.count + 1 > t.buckets.size()) Grow(t);
+    if (t.count + 1 > t.size) Grow(t);
     IndexLink& head = BucketOf(t, hash);
+    const IndexShape& shape = ShapeOf(index);
     IndexEntry* e = NewEntry();
     e->record = r;
-    e->common = RecGetOwner(ShapeOf(index).common_rel, r);
+    e->common = RecGetOwner(shape.common_rel, r);
+    if (e->common != nullptr) {
+        e->keyed = true;
+        if (shape.by_name)
+            e->name = RecGetString(e->common, A_OBJAPP_NOM);
+        else
+            e->number = RecGetInt(e->common, A_OBJAPP_NUM);
+    }
     e->hash = hash;
     e->index = index;
     e->next = head.next;
@@ -166,7 +235,7 @@ IndexEntry* Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
     if (head.next != nullptr) head.next->prev = e;
     head.next = e;
     ++t.count;
-    RecSetPointer(r, ShapeOf(index).field, e);
+    RecSetPointer(r, shape.field, e);
     return e;
 }
 
@@ -222,15 +291,38 @@ bool HasNumber(const IndexEntry* e, std::int32_t number) {
     return common != nullptr && RecGetInt(common, A_OBJAPP_NUM) == number;
 }
 
+bool SameText(const char16_t* own, const char16_t* name) {
+    while (*own != 0 && *own == *name)
+        ++own, ++name;
+    return *own == *name;
+}
+
+// The inline key answers without reading a record; the common record is fetched meanwhile,
+// since the callers' filters read it next.
 IndexEntry* NameFrom(IndexEntry* e, std::uint32_t hash, const char16_t* name) {
-    for (; e != nullptr; e = e->next)
-        if (e->hash == hash && HasName(e, name)) return e;
+    for (; e != nullptr; e = e->next) {
+        if (e->hash != hash) continue;
+        if (!e->keyed) {
+            if (HasName(e, name)) return e;
+            continue;
+        }
+        assert(e->name == RecGetString(e->common, A_OBJAPP_NOM) && "renamed past the setters");
+        __builtin_prefetch(e->common);
+        if (e->name != nullptr && SameText(e->name, name)) return e;
+    }
     return nullptr;
 }
 
 IndexEntry* NumberFrom(IndexEntry* e, std::uint32_t hash, std::int32_t number) {
-    for (; e != nullptr; e = e->next)
-        if (e->hash == hash && HasNumber(e, number)) return e;
+    for (; e != nullptr; e = e->next) {
+        if (e->hash != hash) continue;
+        if (!e->keyed) {
+            if (HasNumber(e, number)) return e;
+            continue;
+        }
+        assert(e->number == RecGetInt(e->common, A_OBJAPP_NUM) && "renumbered past the setters");
+        if (e->number == number) return e;
+    }
     return nullptr;
 }
 
@@ -310,8 +402,9 @@ IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number) {
 void ResetObjectIndexes() {
     for (int i = 0; i < 4; ++i) {
         const IndexShape& shape = kShapes[i];
-        for (IndexLink& head : g_tables[i].buckets) {
-            for (IndexEntry* e = head.next; e != nullptr;) {
+        Table& t = g_tables[i];
+        for (std::size_t b = 0; b < t.size; ++b) {
+            for (IndexEntry* e = t.buckets[b].next; e != nullptr;) {
                 IndexEntry* next = e->next;
                 // A record that outlived the last close must not keep a freed entry.
                 if (RecRegisteredType(e->record) == shape.type &&
@@ -321,14 +414,15 @@ void ResetObjectIndexes() {
                 e = next;
             }
         }
-        g_tables[i] = Table{};
+        FreeZeroed(t.buckets, t.size * sizeof(IndexLink));
+        t = Table{};
     }
     ReleaseEntryBlocks();
 }
 
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index) {
     const Table& t = TableOf(index);
-    return {t.count, t.buckets.size()};
+    return {t.count, t.size};
 }
 
 } // namespace vesk

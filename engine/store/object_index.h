@@ -28,10 +28,16 @@ struct IndexLink {
 
 struct IndexEntry : IndexLink {
     IndexLink* prev;
-    Record* record;     // the NOEUD or ARC, not its common record
-    Record* common;     // its common record, which holds the key and outlives the entry
-    std::uint32_t hash; // full hash of the key, to skip other keys without reading records
+    Record* record; // the NOEUD or ARC, not its common record
+    Record* common; // its common record, which holds the key and outlives the entry
+    // The common record's key at insertion, kept here so that a lookup reads no record: its
+    // name text (owned by the common record, replaced only through the setters, which index
+    // anew) or its number. Unset (keyed false) when the record had no common record yet.
+    const char16_t* name;
+    std::int32_t number;
+    std::uint32_t hash; // full hash of the key, to skip other keys without reading text
     ObjectIndex index;
+    bool keyed;
 };
 
 // Bucket 0..1999 of a zero-terminated UTF-16 text: the sum of each unit shifted left by its
