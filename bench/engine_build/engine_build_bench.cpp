@@ -9,6 +9,7 @@
 //    resident bytes the network added are measured.
 //  - Steady: rounds repeated in one process; the first warms up, the later ones are averaged.
 //    The store keeps its slabs between rounds, so no page is faulted anew.
+#include "bench_main.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,15 +252,5 @@ BENCHMARK(BM_EngineBuildSteady)
 } // namespace
 
 int main(int argc, char** argv) {
-    // The engine writes its log files into the current folder.
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("vesk_engine_build_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
-    return 0;
+    return vesk::bench::RunInScratchFolder(argc, argv, "vesk_engine_build");
 }

@@ -2,6 +2,7 @@
 // deleted one by one (each with its links, at once: the event mask is 0), then every remaining
 // node moved once with its links. Reports the time per deletion and per move; both should stay
 // flat as N grows.
+#include "bench_main.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -68,15 +69,5 @@ BENCHMARK(BM_EngineEdit)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchma
 } // namespace
 
 int main(int argc, char** argv) {
-    // The engine writes its log files into the current folder.
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("vesk_engine_edit_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
-    return 0;
+    return vesk::bench::RunInScratchFolder(argc, argv, "vesk_engine_edit");
 }
