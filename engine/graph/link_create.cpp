@@ -105,8 +105,7 @@ Record* GroupPatternModel(Record* group) {
 }
 
 // Common record, link record with the default arrow mode, and graphics, in the current net.
-Record* CreateLinkRecords(Record* net) {
-    Record* group = GetDefaultLinkGroup();
+Record* CreateLinkRecords(Record* net, Record* group) {
     Record* common = RecCreateOBJAPP(net);
     RecSetInt(common, A_OBJAPP_TYPEAPP, T_ARC);
     RecSetInt(common, A_OBJAPP_PRIOR, RecGetInt(group, A_CLASSE_PRIOR));
@@ -118,6 +117,10 @@ Record* CreateLinkRecords(Record* net) {
     RecSetInt(link, A_ARC_TYPEFLECHE, DefaultInt(kLinkArrowModeDefault));
     CreateLinkGraphics(common);
     return link;
+}
+
+Record* CreateLinkRecords(Record* net) {
+    return CreateLinkRecords(net, GetDefaultLinkGroup());
 }
 
 void Attach(Record* link, Record* origin, Record* extremity) {
@@ -337,9 +340,11 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
         }
         f.Journal({}, &list);
 
-        Record* link = CreateLinkRecords(net);
+        // Nothing in this call can replace the predefined group: look it up once.
+        Record* const group = GetDefaultLinkGroup();
+        Record* link = CreateLinkRecords(net, group);
         Record* common = GetObjectCommonRecord(link);
-        ApplyGroupEffects(GetDefaultLinkGroup(), common);
+        ApplyGroupEffects(group, common);
 
         int visibility = 1;
         int sequence = 0;
@@ -387,11 +392,10 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
             f.PostEvent(net, kLinkEndAttached,
                         {EventMarker(), EventObject(link), EventObject(extremity),
                          EventInt(kExtremityEnd), EventInt(extremityPort)});
-        if (Record* model = GroupPatternModel(GetDefaultLinkGroup()))
-            PlacePatternOnLink(link, model);
+        if (Record* model = GroupPatternModel(group)) PlacePatternOnLink(link, model);
         PlaceListedPatterns(link, common, list);
         BuildLinkSymbols(link, common);
-        CreateAssignedFlagsOfGroup(GetDefaultLinkGroup(), link);
+        CreateAssignedFlagsOfGroup(group, link);
         FileUnderCompaction(link, common, origin != nullptr ? origin : extremity);
         PostCreationAttributeEvents(link, list);
         return link;

@@ -14,6 +14,9 @@ namespace {
 // entry, which no slab can have since address 0 is never allocated.
 std::vector<std::uintptr_t> g_table;
 std::size_t g_count = 0;
+// The slab of the last successful look-up: handles come in runs from the same slab, and a
+// registered slab is never removed, so a hit here needs no probe.
+std::uintptr_t g_lastHit = ~std::uintptr_t{0}; // no slab has this number
 
 std::size_t Home(std::uintptr_t key, std::size_t mask) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
@@ -43,9 +46,13 @@ void RegisterSlab(const SlabHeader* s) {
 bool IsRegisteredSlab(std::uintptr_t base) {
     if (g_table.empty()) return false;
     std::uintptr_t key = base / kSlabBytes;
+    if (key == g_lastHit) return true;
     std::size_t mask = g_table.size() - 1;
     for (std::size_t i = Home(key, mask); g_table[i] != 0; i = (i + 1) & mask)
-        if (g_table[i] == key) return true;
+        if (g_table[i] == key) {
+            g_lastHit = key;
+            return true;
+        }
     return false;
 }
 
@@ -60,9 +67,12 @@ int RecRegisteredType(const void* p) {
     std::uintptr_t base = slab::SlabBase(p);
     if (!slab::IsRegisteredSlab(base)) return 0;
     const auto* s = reinterpret_cast<const slab::SlabHeader*>(base);
-    std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(p) - base;
-    if (offset < s->first || (offset - s->first) % s->record_size != 0) return 0;
-    std::uint32_t slot = slab::SlotIndex(s, p);
+    // One 32-bit division gives both the slot and the alignment check (a slab is 64 KiB).
+    const auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) - base);
+    if (offset < s->first) return 0;
+    const std::uint32_t rel = offset - s->first;
+    const std::uint32_t slot = rel / s->record_size;
+    if (slot * s->record_size != rel) return 0;
     if (slot >= s->used || !slab::IsLive(s, slot)) return 0;
     // Only now is the tag known to be ours to read.
     int tag = static_cast<const Record*>(p)->tag;
