@@ -38,6 +38,21 @@ function(vesk_add_test name)
                        PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
+# vesk_add_tests_by_prefix(<name> PREFIXES <prefix...> LIBS <targets...>)
+# One test executable from the files <prefix>_*_test.cpp of the current folder, so
+# that several areas can share a folder and still link apart.
+function(vesk_add_tests_by_prefix name)
+  cmake_parse_arguments(T "" "" "PREFIXES;LIBS" ${ARGN})
+  set(sources)
+  foreach(prefix IN LISTS T_PREFIXES)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${prefix}_*_test.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    vesk_add_test(${name} SOURCES ${sources} LIBS ${T_LIBS})
+  endif()
+endfunction()
+
 # vesk_add_bench(<name> SOURCES <files...> LIBS <targets...>)
 function(vesk_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
