@@ -15,53 +15,30 @@ namespace vesk {
 // ---- Parameters ----
 
 inline FEventParameter EventInt(std::int32_t value) {
-    FEventParameter p{};
-    p.kind = 1;
-    p.integer = value;
-    return p;
+    return {.kind = 1, .integer = value};
 }
 inline FEventParameter EventDouble(double value) {
-    FEventParameter p{};
-    p.kind = 2;
-    p.real = value;
-    return p;
+    return {.kind = 2, .real = value};
 }
 // The text is copied when the event is posted.
 inline FEventParameter EventString(const char16_t* value) {
-    FEventParameter p{};
-    p.kind = 3;
-    p.text = value;
-    return p;
+    return {.kind = 3, .text = value};
 }
 inline FEventParameter EventObject(void* value) {
-    FEventParameter p{};
-    p.kind = 4;
-    p.object = value;
-    return p;
+    return {.kind = 4, .object = value};
 }
 inline FEventParameter EventChar(char16_t value) {
-    FEventParameter p{};
-    p.kind = 5;
-    p.shortValue = value;
-    return p;
+    return {.kind = 5, .shortValue = value};
 }
 inline FEventParameter EventPointer(void* value) {
-    FEventParameter p{};
-    p.kind = 6;
-    p.pointer = value;
-    return p;
+    return {.kind = 6, .pointer = value};
 }
 // The handles are copied when the event is posted; null gives an empty list.
 inline FEventParameter EventList(FObjectList* value) {
-    FEventParameter p{};
-    p.kind = 7;
-    p.list = value;
-    return p;
+    return {.kind = 7, .list = value};
 }
 inline FEventParameter EventMarker() {
-    FEventParameter p{};
-    p.kind = 8;
-    return p;
+    return {.kind = 8};
 }
 
 // ---- Classes ----
