@@ -78,7 +78,7 @@ struct Round {
     double node, link, nameInOrder, numberInOrder, nameShuffled, numberShuffled, list, close;
     double residentPerPair; // resident bytes the network added, per node-and-link pair
     double storePerPair;    // the store's slabs, per pair
-    double indexPerPair;    // the four indexes' buckets and entries, per pair
+    double indexPerPair;    // the four indexes' slot arrays, per pair
     bool ok;
 };
 
@@ -133,9 +133,7 @@ Round RunRound(Input& in) {
     double index = 0;
     for (auto i : {vesk::ObjectIndex::NodeName, vesk::ObjectIndex::NodeNumber,
                    vesk::ObjectIndex::LinkName, vesk::ObjectIndex::LinkNumber}) {
-        const vesk::ObjectIndexStats s = vesk::GetObjectIndexStats(i);
-        index += static_cast<double>(s.buckets * sizeof(vesk::IndexLink) +
-                                     s.entries * sizeof(vesk::IndexEntry));
+        index += static_cast<double>(vesk::GetObjectIndexStats(i).bytes);
     }
     r.indexPerPair = index / pairs;
 

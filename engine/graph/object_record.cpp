@@ -52,7 +52,6 @@ void SetNodeName(Record* common, const char16_t* name) {
     Record* node = SpecificOfType(common, T_NOEUD);
     StoreName(common, name);
     if (node == nullptr) return;
-    FreeNodeNameEntry(static_cast<IndexEntry*>(RecGetPointer(node, A_NOEUD_PHASHNOM)));
     InsertNodeNameEntry(name, node);
 }
 
@@ -60,7 +59,6 @@ void SetNodeNumber(Record* common, std::int32_t number) {
     Record* node = SpecificOfType(common, T_NOEUD);
     RecSetInt(common, A_OBJAPP_NUM, number);
     if (node == nullptr) return;
-    FreeNodeNumberEntry(static_cast<IndexEntry*>(RecGetPointer(node, A_NOEUD_PHASHNUM)));
     InsertNodeNumberEntry(number, node);
 }
 
@@ -68,7 +66,6 @@ void SetLinkName(Record* common, const char16_t* name) {
     Record* link = SpecificOfType(common, T_ARC);
     StoreName(common, name);
     if (link == nullptr) return;
-    FreeLinkNameEntry(static_cast<IndexEntry*>(RecGetPointer(link, A_ARC_PHASHNOM)));
     InsertLinkNameEntry(name, link);
 }
 
@@ -76,7 +73,6 @@ void SetLinkNumber(Record* common, std::int32_t number) {
     Record* link = SpecificOfType(common, T_ARC);
     RecSetInt(common, A_OBJAPP_NUM, number);
     if (link == nullptr) return;
-    FreeLinkNumberEntry(static_cast<IndexEntry*>(RecGetPointer(link, A_ARC_PHASHNUM)));
     InsertLinkNumberEntry(number, link);
 }
 

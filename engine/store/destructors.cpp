@@ -81,11 +81,11 @@ void RecDeleteRecord(Record* r) {
     const int type = r->tag;
 
     if (type == T_NOEUD) {
-        FreeNodeNameEntry(static_cast<IndexEntry*>(RecGetPointer(r, A_NOEUD_PHASHNOM)));
-        FreeNodeNumberEntry(static_cast<IndexEntry*>(RecGetPointer(r, A_NOEUD_PHASHNUM)));
+        RemoveNodeNameEntry(r);
+        RemoveNodeNumberEntry(r);
     } else if (type == T_ARC) {
-        FreeLinkNameEntry(static_cast<IndexEntry*>(RecGetPointer(r, A_ARC_PHASHNOM)));
-        FreeLinkNumberEntry(static_cast<IndexEntry*>(RecGetPointer(r, A_ARC_PHASHNUM)));
+        RemoveLinkNameEntry(r);
+        RemoveLinkNumberEntry(r);
     }
 
     // Always take the first member again: destroying one member may take others with it.

@@ -8,18 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VESK_INDEX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESK_INDEX_ASAN 1
-#endif
-#endif
-#ifdef VESK_INDEX_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 #include "store/registry.h"
 #include "store/relation.h"
@@ -79,77 +67,24 @@ void FreeZeroed(void* p, std::size_t bytes) {
         munmap(p, MappedBytes(bytes));
 }
 
-// Bucket heads, a power of two of them, allocated at the first insertion.
+// Open addressing with linear probing. Every entry of a key lies between the key's home slot
+// and the next empty slot, and a new entry goes to the first empty slot after its home, so the
+// entries of one key keep their insertion order along the run. Removal shifts the following
+// entries back (no tombstones), which keeps that order too.
 struct Table {
-    IndexLink* buckets = nullptr;
-    std::size_t size = 0;
+    IndexEntry* slots = nullptr;
+    std::size_t size = 0; // a power of two
     std::size_t count = 0;
 };
 
-constexpr std::size_t kInitialBuckets = 2048;
+constexpr std::size_t kInitialSlots = 1024;
+
+// Grows past 5/8 full: a run, which a lookup reads to its end, then stays within a line or two.
+bool NeedsGrowth(const Table& t) {
+    return (t.count + 1) * 8 > t.size * 5;
+}
 
 Table g_tables[4];
-
-// Entries come from blocks of a pool: no allocator header per entry and no call into malloc
-// per insertion. Blocks grow geometrically so that a small engine stays small and a big one
-// sits on few huge pages. Freed entries are reused first; ResetObjectIndexes frees the
-// blocks once no entry is left.
-constexpr std::size_t kFirstBlockEntries = 1024;
-constexpr std::size_t kLastBlockEntries = std::size_t{1} << 16;
-struct Block {
-    IndexEntry* entries;
-    std::size_t capacity;
-};
-std::vector<Block> g_blocks;
-std::size_t g_block_used = 0;
-IndexEntry* g_free_entries = nullptr; // linked through next
-
-IndexEntry* NewEntry() {
-    IndexEntry* e;
-    if (g_free_entries != nullptr) {
-        e = g_free_entries;
-#ifdef VESK_INDEX_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(e, sizeof(IndexEntry));
-#endif
-        g_free_entries = e->next;
-    } else {
-        if (g_blocks.empty() || g_block_used == g_blocks.back().capacity) {
-            const std::size_t capacity =
-                g_blocks.empty() ? kFirstBlockEntries
-                                 : std::min(g_blocks.back().capacity * 2, kLastBlockEntries);
-            g_blocks.reserve(g_blocks.size() + 1);
-            g_blocks.push_back(
-                {static_cast<IndexEntry*>(AllocZeroed(capacity * sizeof(IndexEntry))), capacity});
-            g_block_used = 0;
-        }
-        e = new (&g_blocks.back().entries[g_block_used++]) IndexEntry{};
-        return e;
-    }
-    *e = IndexEntry{};
-    return e;
-}
-
-void DeleteEntry(IndexEntry* e) {
-    e->next = g_free_entries;
-    g_free_entries = e;
-#ifdef VESK_INDEX_ASAN
-    // Only the free-list link stays addressable.
-    ASAN_POISON_MEMORY_REGION(reinterpret_cast<std::byte*>(e) + sizeof(IndexLink),
-                              sizeof(IndexEntry) - sizeof(IndexLink));
-#endif
-}
-
-void ReleaseEntryBlocks() {
-    for (const Block& block : g_blocks) {
-#ifdef VESK_INDEX_ASAN
-        ASAN_UNPOISON_MEMORY_REGION(block.entries, sizeof(IndexEntry) * block.capacity);
-#endif
-        FreeZeroed(block.entries, sizeof(IndexEntry) * block.capacity);
-    }
-    g_blocks.clear();
-    g_block_used = 0;
-    g_free_entries = nullptr;
-}
 
 const IndexShape& ShapeOf(ObjectIndex index) {
     return kShapes[static_cast<int>(index)];
@@ -158,14 +93,22 @@ Table& TableOf(ObjectIndex index) {
     return g_tables[static_cast<int>(index)];
 }
 
-// Spreads every input bit over the low bits that pick the bucket.
+std::size_t Next(const Table& t, std::size_t i) {
+    return (i + 1) & (t.size - 1);
+}
+std::size_t Home(const Table& t, std::uint32_t hash) {
+    return hash & (t.size - 1);
+}
+
+// Spreads every input bit over the low bits that pick the slot; never 0, which marks an empty
+// slot.
 std::uint32_t Mix(std::uint32_t h) {
     h ^= h >> 16;
     h *= 0x85EBCA6BU;
     h ^= h >> 13;
     h *= 0xC2B2AE35U;
     h ^= h >> 16;
-    return h;
+    return h != 0 ? h : 1;
 }
 
 // The published name hash puts similar names (a prefix and a counter) into few distinct sums,
@@ -183,102 +126,92 @@ std::uint32_t FullNumberHash(std::int32_t number) {
     return Mix(static_cast<std::uint32_t>(number));
 }
 
-IndexLink& BucketOf(Table& t, std::uint32_t hash) {
-    return t.buckets[hash & (t.size - 1)];
+void Place(Table& t, const IndexEntry& e) {
+    std::size_t i = Home(t, e.hash);
+    while (t.slots[i].hash != 0)
+        i = Next(t, i);
+    t.slots[i] = e;
 }
 
-// Doubles the buckets. Each old chain is walked from its tail and its entries pushed at the
-// heads of the new chains, so entries of one key keep their newest-first order.
+// Doubles the slots. Reinsertion starts after an empty slot so that each run is met from its
+// start and the entries of one key keep their order.
 void Grow(Table& t) {
-    const std::size_t size = t.size == 0 ? kInitialBuckets : t.size * 2;
-    auto* buckets = static_cast<IndexLink*>(AllocZeroed(size * sizeof(IndexLink)));
-    for (std::size_t i = 0; i < t.size; ++i) {
-        IndexLink* head = &t.buckets[i];
-        IndexEntry* tail = head->next;
-        if (tail == nullptr) continue;
-        while (tail->next != nullptr)
-            tail = tail->next;
-        for (IndexLink* at = tail; at != head;) {
-            auto* e = static_cast<IndexEntry*>(at);
-            at = e->prev;
-            IndexLink& to = buckets[e->hash & (size - 1)];
-            e->next = to.next;
-            e->prev = &to;
-            if (to.next != nullptr) to.next->prev = e;
-            to.next = e;
+    const std::size_t size = t.size == 0 ? kInitialSlots : t.size * 2;
+    Table grown{static_cast<IndexEntry*>(AllocZeroed(size * sizeof(IndexEntry))), size, t.count};
+    if (t.count != 0) {
+        std::size_t start = 0;
+        while (t.slots[start].hash != 0)
+            ++start;
+        for (std::size_t k = 1; k <= t.size; ++k) {
+            const IndexEntry& e = t.slots[(start + k) & (t.size - 1)];
+            if (e.hash != 0) Place(grown, e);
         }
     }
-    FreeZeroed(t.buckets, t.size * sizeof(IndexLink));
-    t.buckets = buckets;
-    t.size = size;
+    FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
+    t = grown;
 }
 
-IndexEntry* Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
-    Table& t = TableOf(index);
-    if (t.count + 1 > t.size) Grow(t);
-    IndexLink& head = BucketOf(t, hash);
-    const IndexShape& shape = ShapeOf(index);
-    IndexEntry* e = NewEntry();
-    e->record = r;
-    e->common = RecGetOwner(shape.common_rel, r);
-    if (e->common != nullptr) {
-        e->keyed = true;
-        if (shape.by_name)
-            e->name = RecGetString(e->common, A_OBJAPP_NOM);
-        else
-            e->number = RecGetInt(e->common, A_OBJAPP_NUM);
+// Empties slot i and moves back each following entry of the run whose home does not lie
+// after the hole, so that no entry is ever separated from its home by an empty slot.
+void EraseAt(Table& t, std::size_t i) {
+    for (std::size_t j = Next(t, i); t.slots[j].hash != 0; j = Next(t, j)) {
+        const std::size_t home = Home(t, t.slots[j].hash);
+        const bool stays = i < j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays) continue;
+        t.slots[i] = t.slots[j];
+        i = j;
     }
-    e->hash = hash;
-    e->index = index;
-    e->next = head.next;
-    e->prev = &head;
-    if (head.next != nullptr) head.next->prev = e;
-    head.next = e;
-    ++t.count;
-    RecSetPointer(r, shape.field, e);
-    return e;
+    t.slots[i] = IndexEntry{};
+    --t.count;
 }
 
-void FreeEntry([[maybe_unused]] ObjectIndex expected, IndexEntry* e) {
-    if (e == nullptr) return;
-    assert(e->index == expected);
-    const IndexShape& shape = ShapeOf(e->index);
-    e->prev->next = e->next;
-    if (e->next != nullptr) e->next->prev = e->prev;
-    --TableOf(e->index).count;
-    assert(RecGetPointer(e->record, shape.field) == e);
-    RecSetPointer(e->record, shape.field, nullptr);
-    DeleteEntry(e);
+std::uint32_t MarkedHash(const Record* r, int field) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(RecGetPointer(r, field)));
 }
 
-void PrepareInsert(ObjectIndex index, Record* r) {
+void Remove(ObjectIndex index, Record* r) {
     const IndexShape& shape = ShapeOf(index);
     assert(r != nullptr && r->tag == shape.type);
-    FreeEntry(index, static_cast<IndexEntry*>(RecGetPointer(r, shape.field)));
+    const std::uint32_t hash = MarkedHash(r, shape.field);
+    Table& t = TableOf(index);
+    if (hash == 0) return;
+    for (std::size_t i = Home(t, hash); t.size != 0 && t.slots[i].hash != 0; i = Next(t, i))
+        if (t.slots[i].record == r) {
+            EraseAt(t, i);
+            break;
+        }
+    RecSetPointer(r, shape.field, nullptr);
+}
+void Insert(ObjectIndex index, std::uint32_t hash, std::int32_t number, Record* r) {
+    Table& t = TableOf(index);
+    if (NeedsGrowth(t)) Grow(t);
+    const IndexShape& shape = ShapeOf(index);
+    Place(t, {hash, number, r, RecGetOwner(shape.common_rel, r)});
+    ++t.count;
+    RecSetPointer(r, shape.field, reinterpret_cast<void*>(std::uintptr_t{hash}));
 }
 
-IndexEntry* InsertName(ObjectIndex index, const char16_t* name, Record* r) {
-    PrepareInsert(index, r);
-    if (name == nullptr || name[0] == 0) return nullptr;
-    return Insert(index, FullNameHash(name), r);
+void InsertName(ObjectIndex index, const char16_t* name, Record* r) {
+    Remove(index, r);
+    if (name == nullptr || name[0] == 0) return;
+    Insert(index, FullNameHash(name), 0, r);
 }
 
-IndexEntry* InsertNumber(ObjectIndex index, std::int32_t number, Record* r) {
-    PrepareInsert(index, r);
-    if (number == 0) return nullptr;
-    return Insert(index, FullNumberHash(number), r);
+void InsertNumber(ObjectIndex index, std::int32_t number, Record* r) {
+    Remove(index, r);
+    if (number == 0) return;
+    Insert(index, FullNumberHash(number), number, r);
 }
 
-// A specific record keeps its common record for life, so the entry remembers it and a lookup
-// reads one record less. A record indexed before it had a common record is looked up anew.
-const Record* CommonRecordOf(const IndexEntry* e) {
-    assert(e->common == nullptr ||
-           RecGetOwner(ShapeOf(e->index).common_rel, e->record) == e->common);
-    return e->common != nullptr ? e->common : RecGetOwner(ShapeOf(e->index).common_rel, e->record);
+// A specific record keeps its common record for life, so the slot remembers it and a lookup
+// does not read the specific record. One indexed before it had a common record looks anew.
+const Record* CommonRecordOf(ObjectIndex index, const IndexEntry& e) {
+    assert(e.common == nullptr || RecGetOwner(ShapeOf(index).common_rel, e.record) == e.common);
+    return e.common != nullptr ? e.common : RecGetOwner(ShapeOf(index).common_rel, e.record);
 }
 
-bool HasName(const IndexEntry* e, const char16_t* name) {
-    const Record* common = CommonRecordOf(e);
+bool HasName(ObjectIndex index, const IndexEntry& e, const char16_t* name) {
+    const Record* common = CommonRecordOf(index, e);
     const char16_t* own = common != nullptr ? RecGetString(common, A_OBJAPP_NOM) : nullptr;
     if (own == nullptr) return false;
     while (*own != 0 && *own == *name)
@@ -286,44 +219,42 @@ bool HasName(const IndexEntry* e, const char16_t* name) {
     return *own == *name;
 }
 
-bool HasNumber(const IndexEntry* e, std::int32_t number) {
-    const Record* common = CommonRecordOf(e);
-    return common != nullptr && RecGetInt(common, A_OBJAPP_NUM) == number;
-}
-
-bool SameText(const char16_t* own, const char16_t* name) {
-    while (*own != 0 && *own == *name)
-        ++own, ++name;
-    return *own == *name;
-}
-
-// The inline key answers without reading a record; the common record is fetched meanwhile,
-// since the callers' filters read it next.
-IndexEntry* NameFrom(IndexEntry* e, std::uint32_t hash, const char16_t* name) {
-    for (; e != nullptr; e = e->next) {
-        if (e->hash != hash) continue;
-        if (!e->keyed) {
-            if (HasName(e, name)) return e;
-            continue;
-        }
-        assert(e->name == RecGetString(e->common, A_OBJAPP_NOM) && "renamed past the setters");
-        __builtin_prefetch(e->common);
-        if (e->name != nullptr && SameText(e->name, name)) return e;
+ObjectIndex IndexHolding(const IndexEntry* entry) {
+    for (int i = 0; i < 4; ++i) {
+        const Table& t = g_tables[i];
+        if (t.size != 0 && entry >= t.slots && entry < t.slots + t.size)
+            return static_cast<ObjectIndex>(i);
     }
-    return nullptr;
+    assert(false && "not a slot of an index");
+    return ObjectIndex::NodeName;
 }
 
-IndexEntry* NumberFrom(IndexEntry* e, std::uint32_t hash, std::int32_t number) {
-    for (; e != nullptr; e = e->next) {
-        if (e->hash != hash) continue;
-        if (!e->keyed) {
-            if (HasNumber(e, number)) return e;
-            continue;
-        }
-        assert(e->number == RecGetInt(e->common, A_OBJAPP_NUM) && "renumbered past the setters");
-        if (e->number == number) return e;
+// The last entry with the key in the run from the key's home up to `end` (exclusive; null for
+// the whole run): the newest of them.
+template <class Matches>
+IndexEntry* LastInRun(Table& t, std::uint32_t hash, const IndexEntry* end, Matches matches) {
+    IndexEntry* found = nullptr;
+    for (std::size_t i = Home(t, hash); t.slots[i].hash != 0 && &t.slots[i] != end;
+         i = Next(t, i)) {
+        IndexEntry& e = t.slots[i];
+        if (e.hash != hash) continue;
+        // The callers' filters read the common record next.
+        __builtin_prefetch(e.common);
+        if (matches(e)) found = &e;
     }
-    return nullptr;
+    return found;
+}
+
+IndexEntry* NameIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
+                   const char16_t* name) {
+    return LastInRun(TableOf(index), hash, end,
+                     [&](const IndexEntry& e) { return HasName(index, e, name); });
+}
+
+IndexEntry* NumberIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
+                     std::int32_t number) {
+    return LastInRun(TableOf(index), hash, end,
+                     [&](const IndexEntry& e) { return e.number == number; });
 }
 
 } // namespace
@@ -347,82 +278,77 @@ int HashObjectNumber(std::int32_t number) {
     return rest < 0 ? -rest : rest;
 }
 
-IndexEntry* InsertNodeNameEntry(const char16_t* name, Record* node) {
-    return InsertName(ObjectIndex::NodeName, name, node);
+void InsertNodeNameEntry(const char16_t* name, Record* node) {
+    InsertName(ObjectIndex::NodeName, name, node);
 }
-IndexEntry* InsertNodeNumberEntry(std::int32_t number, Record* node) {
-    return InsertNumber(ObjectIndex::NodeNumber, number, node);
+void InsertNodeNumberEntry(std::int32_t number, Record* node) {
+    InsertNumber(ObjectIndex::NodeNumber, number, node);
 }
-IndexEntry* InsertLinkNameEntry(const char16_t* name, Record* link) {
-    return InsertName(ObjectIndex::LinkName, name, link);
+void InsertLinkNameEntry(const char16_t* name, Record* link) {
+    InsertName(ObjectIndex::LinkName, name, link);
 }
-IndexEntry* InsertLinkNumberEntry(std::int32_t number, Record* link) {
-    return InsertNumber(ObjectIndex::LinkNumber, number, link);
+void InsertLinkNumberEntry(std::int32_t number, Record* link) {
+    InsertNumber(ObjectIndex::LinkNumber, number, link);
 }
 
-void FreeNodeNameEntry(IndexEntry* entry) {
-    FreeEntry(ObjectIndex::NodeName, entry);
+void RemoveNodeNameEntry(Record* node) {
+    Remove(ObjectIndex::NodeName, node);
 }
-void FreeNodeNumberEntry(IndexEntry* entry) {
-    FreeEntry(ObjectIndex::NodeNumber, entry);
+void RemoveNodeNumberEntry(Record* node) {
+    Remove(ObjectIndex::NodeNumber, node);
 }
-void FreeLinkNameEntry(IndexEntry* entry) {
-    FreeEntry(ObjectIndex::LinkName, entry);
+void RemoveLinkNameEntry(Record* link) {
+    Remove(ObjectIndex::LinkName, link);
 }
-void FreeLinkNumberEntry(IndexEntry* entry) {
-    FreeEntry(ObjectIndex::LinkNumber, entry);
+void RemoveLinkNumberEntry(Record* link) {
+    Remove(ObjectIndex::LinkNumber, link);
 }
 
 IndexEntry* FindNameEntry(ObjectIndex index, const char16_t* name) {
     assert(ShapeOf(index).by_name);
-    Table& t = TableOf(index);
-    if (t.count == 0 || name == nullptr || name[0] == 0) return nullptr;
-    const std::uint32_t hash = FullNameHash(name);
-    return NameFrom(BucketOf(t, hash).next, hash, name);
+    if (TableOf(index).count == 0 || name == nullptr || name[0] == 0) return nullptr;
+    return NameIn(index, FullNameHash(name), nullptr, name);
 }
 
 IndexEntry* NextNameEntry(const IndexEntry* entry, const char16_t* name) {
-    assert(entry != nullptr && ShapeOf(entry->index).by_name);
-    return NameFrom(entry->next, entry->hash, name);
+    assert(entry != nullptr);
+    const ObjectIndex index = IndexHolding(entry);
+    assert(ShapeOf(index).by_name);
+    return NameIn(index, entry->hash, entry, name);
 }
 
 IndexEntry* FindNumberEntry(ObjectIndex index, std::int32_t number) {
     assert(!ShapeOf(index).by_name);
-    Table& t = TableOf(index);
-    if (t.count == 0 || number == 0) return nullptr;
-    const std::uint32_t hash = FullNumberHash(number);
-    return NumberFrom(BucketOf(t, hash).next, hash, number);
+    if (TableOf(index).count == 0 || number == 0) return nullptr;
+    return NumberIn(index, FullNumberHash(number), nullptr, number);
 }
 
 IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number) {
-    assert(entry != nullptr && !ShapeOf(entry->index).by_name);
-    return NumberFrom(entry->next, entry->hash, number);
+    assert(entry != nullptr);
+    const ObjectIndex index = IndexHolding(entry);
+    assert(!ShapeOf(index).by_name);
+    return NumberIn(index, entry->hash, entry, number);
 }
 
 void ResetObjectIndexes() {
     for (int i = 0; i < 4; ++i) {
-        const IndexShape& shape = kShapes[i];
         Table& t = g_tables[i];
-        for (std::size_t b = 0; b < t.size; ++b) {
-            for (IndexEntry* e = t.buckets[b].next; e != nullptr;) {
-                IndexEntry* next = e->next;
-                // A record that outlived the last close must not keep a freed entry.
-                if (RecRegisteredType(e->record) == shape.type &&
-                    RecGetPointer(e->record, shape.field) == e)
-                    RecSetPointer(e->record, shape.field, nullptr);
-                DeleteEntry(e);
-                e = next;
-            }
-        }
-        FreeZeroed(t.buckets, t.size * sizeof(IndexLink));
+        const int field = kShapes[i].field;
+        for (std::size_t k = 0; k < t.size; ++k)
+            if (t.slots[k].hash != 0) RecSetPointer(t.slots[k].record, field, nullptr);
+        FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
         t = Table{};
     }
-    ReleaseEntryBlocks();
 }
 
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index) {
     const Table& t = TableOf(index);
-    return {t.count, t.size};
+    ObjectIndexStats s{t.count, t.size, t.size * sizeof(IndexEntry), 0};
+    for (std::size_t k = 0; k < t.size; ++k)
+        if (t.slots[k].hash != 0)
+            s.max_displacement =
+                std::max(s.max_displacement, (k - Home(t, t.slots[k].hash)) & (t.size - 1));
+    return s;
 }
 
 } // namespace vesk

@@ -1,14 +1,15 @@
 // The four indexes that find nodes and links by name and by number across every net: node
 // names, node numbers, link names, link numbers.
 //
-// Each indexed NOEUD or ARC holds its entry of each index in PHASHNOM / PHASHNUM. An empty
-// name and the number 0 are not indexed. Several records may share a key; entries of one key
-// are met newest first. Lookups return every candidate with the key; callers apply their own
-// filters (current net, objects being deleted).
+// Each indexed NOEUD or ARC records in PHASHNOM / PHASHNUM that it is indexed (the field holds
+// the key's hash, never 0). An empty name and the number 0 are not indexed. Several records
+// may share a key; entries of one key are met newest first. Lookups return every candidate
+// with the key; callers apply their own filters (current net, objects being deleted).
 //
 // HashObjectName and HashObjectNumber are the engine's published 2000-bucket hashes. The
-// tables themselves grow with their content (a power of two of buckets, about one entry per
-// bucket), so a lookup costs the same with ten thousand or a million objects.
+// tables themselves are open-addressed arrays that grow with their content, so a lookup costs
+// the same with ten thousand or a million objects, and usually reads one slot and the common
+// record.
 #pragma once
 
 #include <cstddef>
@@ -20,24 +21,13 @@ namespace vesk {
 
 enum class ObjectIndex : std::uint8_t { NodeName, NodeNumber, LinkName, LinkNumber };
 
-// What a bucket head and an entry have in common: the next field. An entry's previous field
-// refers to the previous entry or to its bucket head, so removal has no special case.
-struct IndexLink {
-    struct IndexEntry* next;
-};
-
-struct IndexEntry : IndexLink {
-    IndexLink* prev;
-    Record* record; // the NOEUD or ARC, not its common record
-    Record* common; // its common record, which holds the key and outlives the entry
-    // The common record's key at insertion, kept here so that a lookup reads no record: its
-    // name text (owned by the common record, replaced only through the setters, which index
-    // anew) or its number. Unset (keyed false) when the record had no common record yet.
-    const char16_t* name;
-    std::int32_t number;
-    std::uint32_t hash; // full hash of the key, to skip other keys without reading text
-    ObjectIndex index;
-    bool keyed;
+// A slot of an index table, valid until the index changes. Entries of one key sit in one run
+// of slots, oldest first.
+struct IndexEntry {
+    std::uint32_t hash;  // full hash of the key; 0 marks an empty slot
+    std::int32_t number; // the key of a number index
+    Record* record;      // the NOEUD or ARC, not its common record
+    Record* common;      // its common record, which holds the key; null when it had none yet
 };
 
 // Bucket 0..1999 of a zero-terminated UTF-16 text: the sum of each unit shifted left by its
@@ -48,18 +38,18 @@ int HashObjectName(const char16_t* text);
 // signed base-2000 digits. A negative number lands where its absolute value does.
 int HashObjectNumber(std::int32_t number);
 
-// Indexes the record under the key and stores the entry in its PHASHNOM / PHASHNUM, replacing
-// the entry it held. An empty name or the number 0 leaves the record unindexed (null).
-IndexEntry* InsertNodeNameEntry(const char16_t* name, Record* node);
-IndexEntry* InsertNodeNumberEntry(std::int32_t number, Record* node);
-IndexEntry* InsertLinkNameEntry(const char16_t* name, Record* link);
-IndexEntry* InsertLinkNumberEntry(std::int32_t number, Record* link);
+// Indexes the record under the key and marks its PHASHNOM / PHASHNUM, replacing the entry it
+// had. An empty name or the number 0 leaves the record unindexed (the field null).
+void InsertNodeNameEntry(const char16_t* name, Record* node);
+void InsertNodeNumberEntry(std::int32_t number, Record* node);
+void InsertLinkNameEntry(const char16_t* name, Record* link);
+void InsertLinkNumberEntry(std::int32_t number, Record* link);
 
-// Unlink the entry from its index, free it and clear the record's field; null does nothing.
-void FreeNodeNameEntry(IndexEntry* entry);
-void FreeNodeNumberEntry(IndexEntry* entry);
-void FreeLinkNameEntry(IndexEntry* entry);
-void FreeLinkNumberEntry(IndexEntry* entry);
+// Take the record out of the index and clear its field; an unindexed record is left alone.
+void RemoveNodeNameEntry(Record* node);
+void RemoveNodeNumberEntry(Record* node);
+void RemoveLinkNameEntry(Record* link);
+void RemoveLinkNumberEntry(Record* link);
 
 // The newest entry whose record's common record carries the key (names compared as exact code
 // units), then the following ones; null at the end.
@@ -73,7 +63,9 @@ void ResetObjectIndexes();
 
 struct ObjectIndexStats {
     std::size_t entries;
-    std::size_t buckets;
+    std::size_t slots;            // a power of two, 0 before the first insertion
+    std::size_t bytes;            // the slot array
+    std::size_t max_displacement; // farthest any entry sits from its home slot
 };
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index);
 

@@ -147,15 +147,15 @@ TEST_F(IndexTest, RenameAndRenumberMoveTheEntry) {
     EXPECT_EQ(Verify(), "");
 }
 
-TEST_F(IndexTest, FreeingTheOnlyEntryEmptiesTheIndexAndNullIsIgnored) {
+TEST_F(IndexTest, RemovingTheOnlyEntryEmptiesTheIndexAndAnUnindexedRecordIsIgnored) {
     Record* n = Node(u"solo", 3);
-    auto* entry = static_cast<IndexEntry*>(RecGetPointer(n, A_NOEUD_PHASHNOM));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->record, n);
-    FreeNodeNameEntry(entry);
+    ASSERT_NE(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
+    EXPECT_EQ(FindNameEntry(ObjectIndex::NodeName, u"solo")->record, n);
+    RemoveNodeNameEntry(n);
     EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
     EXPECT_EQ(FindNameEntry(ObjectIndex::NodeName, u"solo"), nullptr);
-    FreeNodeNameEntry(nullptr);
+    RemoveNodeNameEntry(n);
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).entries, 0U);
     InsertNodeNameEntry(u"solo", n);
     EXPECT_EQ(ByName(u"solo"), (std::vector<Record*>{n}));
 }
@@ -182,10 +182,10 @@ TEST_F(IndexTest, NodesAndLinksHaveTheirOwnIndexes) {
     EXPECT_EQ(Verify(), "");
 }
 
-TEST_F(IndexTest, GrowthKeepsOneEntryPerBucketAndTheOrderOfDuplicates) {
+TEST_F(IndexTest, GrowthKeepsRunsShortAndTheOrderOfDuplicates) {
     const std::size_t initial = [&] {
         Node(u"first", 1);
-        return GetObjectIndexStats(ObjectIndex::NodeName).buckets;
+        return GetObjectIndexStats(ObjectIndex::NodeName).slots;
     }();
     // Names of one prefix and a counter fall into few published buckets; they must still
     // spread over the growing table.
@@ -203,23 +203,53 @@ TEST_F(IndexTest, GrowthKeepsOneEntryPerBucketAndTheOrderOfDuplicates) {
         }
     }
     ObjectIndexStats names = GetObjectIndexStats(ObjectIndex::NodeName);
-    EXPECT_GT(names.buckets, initial);
-    EXPECT_EQ(names.buckets & (names.buckets - 1), 0U) << "a power of two";
-    EXPECT_LE(names.entries, names.buckets);
+    EXPECT_GT(names.slots, initial);
+    EXPECT_EQ(names.slots & (names.slots - 1), 0U) << "a power of two";
+    EXPECT_LE(names.entries * 8, names.slots * 5);
     EXPECT_EQ(ByName(u"dup"), same_key);
     EXPECT_EQ(ByNumber(-1), same_key);
     EXPECT_EQ(ByName(u"node3210").size(), 1U);
     EXPECT_EQ(ByNumber(2 + 123).size(), 1U);
 
-    // The whole point of growing: apart from the duplicates of one key, no bucket is long.
-    std::size_t longest = 0;
-    for (int i = 0; i < count; ++i) {
-        std::size_t steps = 0;
-        for (IndexEntry* e = FindNumberEntry(ObjectIndex::NodeNumber, i + 2); e; e = e->next)
-            if (RecGetInt(RecGetOwner(R_OBJAPP_NOEUD, e->record), A_OBJAPP_NUM) != -1) ++steps;
-        longest = std::max(longest, steps);
+    // The whole point of growing: no entry sits far from its home slot.
+    EXPECT_LT(GetObjectIndexStats(ObjectIndex::NodeNumber).max_displacement, 64U);
+    EXPECT_LT(names.max_displacement, 64U);
+}
+
+// Removal shifts later entries of a run back; lookups must still find every survivor, the
+// duplicates of a key in their order, whichever entries go and in whatever order.
+TEST_F(IndexTest, RemovalInAnyOrderKeepsEveryOtherEntryFindable) {
+    std::vector<Record*> nodes;
+    std::vector<Record*> dups; // newest first
+    for (int i = 0; i < 3000; ++i) {
+        const bool dup = i % 7 == 0;
+        const std::u16string name = dup ? u"dup"
+                                        : u"n" + std::u16string(1, u'a' + i % 26) +
+                                              std::u16string(1, u'a' + (i / 26) % 26) +
+                                              std::u16string(1, u'a' + i / 676);
+        nodes.push_back(Node(name.c_str(), dup ? 5 : i + 10));
+        if (dup) dups.insert(dups.begin(), nodes.back());
     }
-    EXPECT_LT(longest, 16U);
+    std::vector<std::size_t> order(nodes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = (i * 1237) % order.size(); // 1237 is prime to 3000: a permutation
+    std::vector<bool> gone(nodes.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t victim = order[k];
+        RecDeleteOBJAPP(RecGetOwner(R_OBJAPP_NOEUD, nodes[victim]));
+        gone[victim] = true;
+        std::erase(dups, nodes[victim]);
+        if (k % 300 != 0) continue;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (gone[i] || i % 7 == 0) continue;
+            ASSERT_EQ(ByNumber(static_cast<std::int32_t>(i) + 10), (std::vector<Record*>{nodes[i]}))
+                << "after " << k + 1 << " removals";
+        }
+        ASSERT_EQ(ByNumber(5), dups);
+        ASSERT_EQ(ByName(u"dup"), dups);
+    }
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).entries, 0U);
+    EXPECT_EQ(Verify(), "");
 }
 
 TEST_F(IndexTest, ResetAtOpenDropsEntriesOfRecordsThatOutliveIt) {
@@ -228,7 +258,7 @@ TEST_F(IndexTest, ResetAtOpenDropsEntriesOfRecordsThatOutliveIt) {
     EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
     EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNUM), nullptr);
     EXPECT_TRUE(ByName(u"kept").empty());
-    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).buckets, 0U);
+    EXPECT_EQ(GetObjectIndexStats(ObjectIndex::NodeName).slots, 0U);
     Rename(n, u"again");
     EXPECT_EQ(ByName(u"again"), (std::vector<Record*>{n}));
 }
