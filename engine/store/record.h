@@ -1,11 +1,15 @@
 // Records and their fields: the tag, typed attribute accessors and link-field accessors.
 // The accessors check in debug builds that the attribute or relation fits the record's type.
+//
+// A link field holds a 32-bit word: the record's offset in the record range in 8-byte units,
+// 0 for none. LinkAt reads and writes it as a record pointer.
 #pragma once
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 
+#include "store/record_arena.h"
 #include "store/schema.h"
 
 namespace vesk {
@@ -22,11 +26,46 @@ template <class T> inline const T& FieldAt(const Record* r, int offset) {
     return *reinterpret_cast<const T*>(reinterpret_cast<const std::byte*>(r) + offset);
 }
 
-inline Record*& LinkAt(Record* r, int offset) {
-    return FieldAt<Record*>(r, offset);
+using LinkWord = std::uint32_t;
+
+inline Record* DecodeLink(LinkWord word) {
+    return word == 0 ? nullptr
+                     : reinterpret_cast<Record*>(arena::g_base + std::size_t{word} * arena::kUnit);
+}
+inline LinkWord EncodeLink(const Record* r) {
+    if (r == nullptr) return 0;
+    assert(arena::Contains(r) && "a record outside the record range");
+    const auto offset =
+        static_cast<std::size_t>(reinterpret_cast<const std::byte*>(r) - arena::g_base);
+    assert(offset % arena::kUnit == 0 && offset != 0);
+    return static_cast<LinkWord>(offset / arena::kUnit);
+}
+
+// A link field read and written as a record pointer.
+class LinkRef {
+  public:
+    explicit LinkRef(LinkWord* word) : word_(word) {}
+    LinkRef(const LinkRef&) = default;
+    operator Record*() const { return DecodeLink(*word_); }
+    Record* operator->() const { return DecodeLink(*word_); }
+    LinkRef& operator=(Record* r) {
+        *word_ = EncodeLink(r);
+        return *this;
+    }
+    LinkRef& operator=(const LinkRef& other) {
+        *word_ = *other.word_;
+        return *this;
+    }
+
+  private:
+    LinkWord* word_;
+};
+
+inline LinkRef LinkAt(Record* r, int offset) {
+    return LinkRef(&FieldAt<LinkWord>(r, offset));
 }
 inline Record* LinkAt(const Record* r, int offset) {
-    return FieldAt<Record*>(r, offset);
+    return DecodeLink(FieldAt<LinkWord>(r, offset));
 }
 
 // Whether a record with this tag may sit in a chain of the relation: its member type, or any

@@ -1,11 +1,9 @@
 // Per-type slab allocation. Freed slots queue first in, first out, so that a freed address is
 // reused as late as possible and a stale handle fails the registry meanwhile.
-#include <sys/mman.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "store/record_arena.h"
 #include "store/registry.h"
 #include "store/slab.h"
 
@@ -29,13 +27,6 @@ using slab::kFirstSlot;
 using slab::kSlabBytes;
 using slab::SlabHeader;
 
-// Slabs are carved from zeroed heap chunks (heap memory, so leak checkers see the texts that
-// records point to), aligned to 2 MiB and marked for huge pages: first touches and TLB misses
-// then cost one page per 32 slabs instead of one per 4 KiB.
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-constexpr std::size_t kChunkPages = 4;
-constexpr std::size_t kChunkBytes = (kChunkPages + 1) * kHugePage; // room to align
-
 struct Pool {
     std::byte* bump = nullptr; // next never-used slot of the current slab
     std::byte* bump_end = nullptr;
@@ -45,9 +36,6 @@ struct Pool {
 };
 
 Pool g_pools[kTypeCount + 1];
-std::vector<void*> g_chunks;
-std::byte* g_chunk_next = nullptr;
-std::byte* g_chunk_end = nullptr;
 std::size_t g_live = 0;
 
 std::byte*& FreeLink(std::byte* slot) {
@@ -67,19 +55,9 @@ void Unpoison([[maybe_unused]] std::byte* slot, [[maybe_unused]] std::size_t siz
 #endif
 }
 
+// Slabs come from the record range, which link fields address.
 std::byte* TakeSlabMemory() {
-    if (g_chunk_next == g_chunk_end) {
-        void* chunk = std::calloc(1, kChunkBytes);
-        if (chunk == nullptr) std::abort();
-        g_chunks.push_back(chunk);
-        auto start = (reinterpret_cast<std::uintptr_t>(chunk) + kHugePage - 1) & ~(kHugePage - 1);
-        g_chunk_next = reinterpret_cast<std::byte*>(start);
-        g_chunk_end = g_chunk_next + kChunkPages * kHugePage;
-        madvise(g_chunk_next, kChunkPages * kHugePage, MADV_HUGEPAGE); // a hint; may be refused
-    }
-    std::byte* s = g_chunk_next;
-    g_chunk_next += kSlabBytes;
-    return s;
+    return arena::Take(kSlabBytes, kSlabBytes);
 }
 
 void StartSlab(int type, Pool& pool) {
@@ -148,7 +126,7 @@ StoreMemory GetStoreMemory() {
     m.live_records = g_live;
     for (const Pool& pool : g_pools)
         m.slab_bytes += pool.slabs * kSlabBytes;
-    m.reserved_bytes = g_chunks.size() * kChunkBytes;
+    m.reserved_bytes = arena::CommittedBytes();
     m.registry_bytes = slab::RegistryBytes() + sizeof(g_pools);
     return m;
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "store/record.h"
+#include "store/record_arena.h"
 #include "store/schema.h"
 #include "store/schema_layout.h"
 
@@ -98,8 +99,12 @@ constexpr int HeadOffset(int type) {
 }
 constexpr int kHeadBytes = HeadOffset(kTypeCount + 1);
 
-// Zero-filled at load; never freed or handed out.
-alignas(16) std::byte g_head_storage[kHeadBytes];
+// Taken from the record range on first use, since type lists link to them; never freed or
+// handed out.
+std::byte* HeadStorage() {
+    static std::byte* const storage = arena::Take(kHeadBytes, 64);
+    return storage;
+}
 
 } // namespace
 
@@ -111,7 +116,7 @@ void BuildSchemaValueTypes() {
         info.list = kTypes[t].list;
         info.head = nullptr;
         if (info.list == ListForm::None) continue;
-        info.head = reinterpret_cast<Record*>(g_head_storage + HeadOffset(t));
+        info.head = reinterpret_cast<Record*>(HeadStorage() + HeadOffset(t));
         info.head->tag = t;
     }
     for (int r = 0; r < kRelationCount; ++r) {

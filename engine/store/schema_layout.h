@@ -1,7 +1,8 @@
 // Record layout computed at compile time from the schema tables.
 //
 // A record is the int32 tag, the attributes in number order at their natural alignment
-// (int 4 bytes, double 8, string and pointer 8), then its link fields, each a pointer: for each
+// (int 4 bytes, double 8, string and pointer 8), then its link fields, each a 32-bit word
+// (an offset in the record range, see record.h): for each
 // relation the type owns, its first-member then last-member field; for each relation it is a
 // member of, its next, previous and owner fields; last the type-list next and previous fields.
 // A field shared by a group stands once, at the group's first relation. Members of one mixed
@@ -36,7 +37,7 @@ constexpr int Width(ValueKind kind) {
 
 constexpr Layout ComputeLayout() {
     using namespace schema_source;
-    constexpr int kPtr = static_cast<int>(sizeof(void*));
+    constexpr int kLink = 4; // a link word
     Layout out{};
     // Offset that the member fields of each mixed chain group must reach; grows until stable.
     int chain_target[kRelationCount] = {};
@@ -54,7 +55,7 @@ constexpr Layout ComputeLayout() {
                 out.attribute_offset[a] = off;
                 off += w;
             }
-            off = AlignUp(off, kPtr);
+            off = AlignUp(off, kLink);
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
                 if (row.owner != t) continue;
@@ -67,9 +68,9 @@ constexpr Layout ComputeLayout() {
                     continue;
                 }
                 s.first = off;
-                off += kPtr;
+                off += kLink;
                 s.last = row.doubly_linked ? off : 0;
-                if (row.doubly_linked) off += kPtr;
+                if (row.doubly_linked) off += kLink;
             }
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
@@ -84,22 +85,23 @@ constexpr Layout ComputeLayout() {
                 if (row.sharing == Sharing::OwnerChain && off < chain_target[row.group])
                     off = chain_target[row.group];
                 s.next = off;
-                off += kPtr;
+                off += kLink;
                 s.prev = row.doubly_linked ? off : 0;
-                if (row.doubly_linked) off += kPtr;
+                if (row.doubly_linked) off += kLink;
                 s.owner = row.owner_stored ? off : 0;
-                if (row.owner_stored) off += kPtr;
+                if (row.owner_stored) off += kLink;
             }
             out.list_next[t] = out.list_prev[t] = 0;
             if (kTypes[t].list != ListForm::None) {
                 out.list_next[t] = off;
-                off += kPtr;
+                off += kLink;
                 if (kTypes[t].list == ListForm::Double) {
                     out.list_prev[t] = off;
-                    off += kPtr;
+                    off += kLink;
                 }
             }
-            out.size[t] = AlignUp(off, 8);
+            // Records stay 8-byte aligned and hold the allocator's free-list link when freed.
+            out.size[t] = off < 16 ? 16 : AlignUp(off, 8);
         }
         for (int r = 0; r < kRelationCount; ++r) {
             const RelationRow& row = kRelations[r];

@@ -127,17 +127,18 @@ std::set<int> LinkFields(int type) {
 }
 
 TEST_F(SchemaTest, RecordSizesAndFieldCounts) {
-    // Sizes on a 64-bit build: int 4 bytes, double, text, pointer and link 8, natural alignment.
+    // Sizes on a 64-bit build: int and link 4 bytes, double, text and pointer 8, natural
+    // alignment, at least 16 bytes.
     struct Case {
         int type, size, links;
         ListForm list;
     };
     const Case cases[] = {
-        {T_RESEAU, 136, 13, ListForm::Single},  {T_OBJAPP, 248, 22, ListForm::Double},
-        {T_NOEUD, 168, 17, ListForm::Double},   {T_TRAITUNION, 72, 7, ListForm::Double},
-        {T_HABILLAGE, 56, 6, ListForm::Double}, {T_ELTSSRES, 40, 4, ListForm::None},
-        {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 144, 14, ListForm::None},
-        {T_EFFSSFIG, 120, 9, ListForm::None},
+        {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 160, 22, ListForm::Double},
+        {T_NOEUD, 104, 17, ListForm::Double},   {T_TRAITUNION, 48, 7, ListForm::Double},
+        {T_HABILLAGE, 32, 6, ListForm::Double}, {T_ELTSSRES, 24, 4, ListForm::None},
+        {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 96, 14, ListForm::None},
+        {T_EFFSSFIG, 88, 9, ListForm::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(g_types[c.type].size, c.size) << c.type;
@@ -157,7 +158,7 @@ TEST_F(SchemaTest, FieldOrderAndAlignmentForEveryType) {
             fields.push_back({g_attributes[a].offset, Width(g_attributes[a].kind)});
         std::set<int> placed;
         auto add = [&](int offset) {
-            if (offset != 0 && placed.insert(offset).second) fields.push_back({offset, 8});
+            if (offset != 0 && placed.insert(offset).second) fields.push_back({offset, 4});
         };
         for (int r = 0; r < kRelationCount; ++r)
             if (g_relations[r].owner_type == t) add(g_relations[r].first), add(g_relations[r].last);
@@ -176,7 +177,10 @@ TEST_F(SchemaTest, FieldOrderAndAlignmentForEveryType) {
             }
         }
         EXPECT_EQ(info.size % 8, 0) << t;
-        EXPECT_LT(info.size - (fields.back().first + fields.back().second), 8) << t;
+        const int end = fields.back().first + fields.back().second;
+        if (info.size > 16) {
+            EXPECT_LT(info.size - end, 8) << t;
+        }
     }
 }
 
