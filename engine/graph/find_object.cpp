@@ -123,7 +123,7 @@ bool Matches(const LookupRow& row, Record* r, const Key& key) {
 // Passes for an indexed node or link: the entry remembers the common record, so the specific
 // record itself is not read.
 bool PassesIndexed(const IndexEntry* e) {
-    Record* common = e->common != nullptr ? e->common : GetObjectCommonRecord(e->record);
+    Record* common = e->common != 0 ? e->Common() : GetObjectCommonRecord(e->Indexed());
     return common != nullptr && IsBeingDeleted(common) == 0 && InCurrentNet(common);
 }
 
@@ -134,11 +134,11 @@ template <class Fn> void WalkMatches(const LookupRow& row, const Key& key, Fn fn
         if (key.byName) {
             for (IndexEntry* e = FindNameEntry(row.nameIndex, key.name.data()); e != nullptr;
                  e = NextNameEntry(e, key.name.data()))
-                if (PassesIndexed(e) && !fn(e->record)) return;
+                if (PassesIndexed(e) && !fn(e->Indexed())) return;
         } else {
             for (IndexEntry* e = FindNumberEntry(row.numberIndex, key.number); e != nullptr;
                  e = NextNumberEntry(e, key.number))
-                if (PassesIndexed(e) && !fn(e->record)) return;
+                if (PassesIndexed(e) && !fn(e->Indexed())) return;
         }
         return;
     }

@@ -71,17 +71,26 @@ void FreeZeroed(void* p, std::size_t bytes) {
 // and the next empty slot, and a new entry goes to the first empty slot after its home, so the
 // entries of one key keep their insertion order along the run. Removal shifts the following
 // entries back (no tombstones), which keeps that order too.
+//
+// Insertions wait in a short queue and are placed together: each placement misses the cache
+// at a random slot, and placed in one loop after their slots were fetched, the misses overlap
+// instead of being paid one by one by each created object. Whatever reads the table or takes
+// an entry out places the queue first.
+constexpr std::size_t kQueueMax = 64;
+
 struct Table {
     IndexEntry* slots = nullptr;
-    std::size_t size = 0; // a power of two
-    std::size_t count = 0;
+    std::size_t size = 0;  // a power of two
+    std::size_t count = 0; // placed entries
+    std::size_t queued = 0;
+    IndexEntry queue[kQueueMax];
 };
 
 constexpr std::size_t kInitialSlots = 1024;
 
 // Grows past 5/8 full: a run, which a lookup reads to its end, then stays within a line or two.
-bool NeedsGrowth(const Table& t) {
-    return (t.count + 1) * 8 > t.size * 5;
+bool NeedsGrowth(const Table& t, std::size_t entries) {
+    return entries * 8 > t.size * 5;
 }
 
 Table g_tables[4];
@@ -126,29 +135,54 @@ std::uint32_t FullNumberHash(std::int32_t number) {
     return Mix(static_cast<std::uint32_t>(number));
 }
 
-void Place(Table& t, const IndexEntry& e) {
-    std::size_t i = Home(t, e.hash);
-    while (t.slots[i].hash != 0)
-        i = Next(t, i);
-    t.slots[i] = e;
+// Places entries in their order, their home slots fetched first all together.
+void PlaceAll(IndexEntry* slots, std::size_t size, const IndexEntry* entries, std::size_t n) {
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < n; ++k)
+        __builtin_prefetch(&slots[entries[k].hash & mask], 1);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t i = entries[k].hash & mask;
+        while (slots[i].hash != 0)
+            i = (i + 1) & mask;
+        slots[i] = entries[k];
+    }
 }
 
 // Doubles the slots. Reinsertion starts after an empty slot so that each run is met from its
 // start and the entries of one key keep their order.
 void Grow(Table& t) {
     const std::size_t size = t.size == 0 ? kInitialSlots : t.size * 2;
-    Table grown{static_cast<IndexEntry*>(AllocZeroed(size * sizeof(IndexEntry))), size, t.count};
+    auto* slots = static_cast<IndexEntry*>(AllocZeroed(size * sizeof(IndexEntry)));
     if (t.count != 0) {
         std::size_t start = 0;
         while (t.slots[start].hash != 0)
             ++start;
+        IndexEntry batch[kQueueMax];
+        std::size_t n = 0;
         for (std::size_t k = 1; k <= t.size; ++k) {
             const IndexEntry& e = t.slots[(start + k) & (t.size - 1)];
-            if (e.hash != 0) Place(grown, e);
+            if (e.hash == 0) continue;
+            batch[n++] = e;
+            if (n == kQueueMax) {
+                PlaceAll(slots, size, batch, n);
+                n = 0;
+            }
         }
+        PlaceAll(slots, size, batch, n);
     }
     FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
-    t = grown;
+    t.slots = slots;
+    t.size = size;
+}
+
+// Places the queued insertions, growing the table first when they would fill it too much.
+void PlaceQueue(Table& t) {
+    if (t.queued == 0) return;
+    while (t.size == 0 || NeedsGrowth(t, t.count + t.queued))
+        Grow(t);
+    PlaceAll(t.slots, t.size, t.queue, t.queued);
+    t.count += t.queued;
+    t.queued = 0;
 }
 
 // Empties slot i and moves back each following entry of the run whose home does not lie
@@ -175,8 +209,9 @@ void Remove(ObjectIndex index, Record* r) {
     const std::uint32_t hash = MarkedHash(r, shape.field);
     Table& t = TableOf(index);
     if (hash == 0) return;
+    PlaceQueue(t);
     for (std::size_t i = Home(t, hash); t.size != 0 && t.slots[i].hash != 0; i = Next(t, i))
-        if (t.slots[i].record == r) {
+        if (t.slots[i].Indexed() == r) {
             EraseAt(t, i);
             break;
         }
@@ -184,10 +219,10 @@ void Remove(ObjectIndex index, Record* r) {
 }
 void Insert(ObjectIndex index, std::uint32_t hash, std::int32_t number, Record* r) {
     Table& t = TableOf(index);
-    if (NeedsGrowth(t)) Grow(t);
+    if (t.queued == kQueueMax) PlaceQueue(t);
     const IndexShape& shape = ShapeOf(index);
-    Place(t, {hash, number, r, RecGetOwner(shape.common_rel, r)});
-    ++t.count;
+    t.queue[t.queued++] = {hash, number, EncodeLink(r),
+                           EncodeLink(RecGetOwner(shape.common_rel, r))};
     RecSetPointer(r, shape.field, reinterpret_cast<void*>(std::uintptr_t{hash}));
 }
 
@@ -206,8 +241,9 @@ void InsertNumber(ObjectIndex index, std::int32_t number, Record* r) {
 // A specific record keeps its common record for life, so the slot remembers it and a lookup
 // does not read the specific record. One indexed before it had a common record looks anew.
 const Record* CommonRecordOf(ObjectIndex index, const IndexEntry& e) {
-    assert(e.common == nullptr || RecGetOwner(ShapeOf(index).common_rel, e.record) == e.common);
-    return e.common != nullptr ? e.common : RecGetOwner(ShapeOf(index).common_rel, e.record);
+    const int rel = ShapeOf(index).common_rel;
+    assert(e.common == 0 || RecGetOwner(rel, e.Indexed()) == e.Common());
+    return e.common != 0 ? e.Common() : RecGetOwner(rel, e.Indexed());
 }
 
 bool HasName(ObjectIndex index, const IndexEntry& e, const char16_t* name) {
@@ -239,7 +275,7 @@ IndexEntry* LastInRun(Table& t, std::uint32_t hash, const IndexEntry* end, Match
         IndexEntry& e = t.slots[i];
         if (e.hash != hash) continue;
         // The callers' filters read the common record next.
-        __builtin_prefetch(e.common);
+        __builtin_prefetch(e.Common());
         if (matches(e)) found = &e;
     }
     return found;
@@ -306,7 +342,9 @@ void RemoveLinkNumberEntry(Record* link) {
 
 IndexEntry* FindNameEntry(ObjectIndex index, const char16_t* name) {
     assert(ShapeOf(index).by_name);
-    if (TableOf(index).count == 0 || name == nullptr || name[0] == 0) return nullptr;
+    Table& t = TableOf(index);
+    PlaceQueue(t);
+    if (t.count == 0 || name == nullptr || name[0] == 0) return nullptr;
     return NameIn(index, FullNameHash(name), nullptr, name);
 }
 
@@ -319,7 +357,9 @@ IndexEntry* NextNameEntry(const IndexEntry* entry, const char16_t* name) {
 
 IndexEntry* FindNumberEntry(ObjectIndex index, std::int32_t number) {
     assert(!ShapeOf(index).by_name);
-    if (TableOf(index).count == 0 || number == 0) return nullptr;
+    Table& t = TableOf(index);
+    PlaceQueue(t);
+    if (t.count == 0 || number == 0) return nullptr;
     return NumberIn(index, FullNumberHash(number), nullptr, number);
 }
 
@@ -334,15 +374,19 @@ void ResetObjectIndexes() {
     for (int i = 0; i < 4; ++i) {
         Table& t = g_tables[i];
         const int field = kShapes[i].field;
+        PlaceQueue(t);
         for (std::size_t k = 0; k < t.size; ++k)
-            if (t.slots[k].hash != 0) RecSetPointer(t.slots[k].record, field, nullptr);
+            if (t.slots[k].hash != 0) RecSetPointer(t.slots[k].Indexed(), field, nullptr);
         FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
-        t = Table{};
+        t.slots = nullptr;
+        t.size = 0;
+        t.count = 0;
     }
 }
 
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index) {
-    const Table& t = TableOf(index);
+    Table& t = TableOf(index);
+    PlaceQueue(t);
     ObjectIndexStats s{t.count, t.size, t.size * sizeof(IndexEntry), 0};
     for (std::size_t k = 0; k < t.size; ++k)
         if (t.slots[k].hash != 0)

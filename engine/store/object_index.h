@@ -22,13 +22,17 @@ namespace vesk {
 enum class ObjectIndex : std::uint8_t { NodeName, NodeNumber, LinkName, LinkNumber };
 
 // A slot of an index table, valid until the index changes. Entries of one key sit in one run
-// of slots, oldest first.
+// of slots, oldest first. Records are held as link words (see record.h): 16 bytes a slot.
 struct IndexEntry {
     std::uint32_t hash;  // full hash of the key; 0 marks an empty slot
     std::int32_t number; // the key of a number index
-    Record* record;      // the NOEUD or ARC, not its common record
-    Record* common;      // its common record, which holds the key; null when it had none yet
+    LinkWord record;     // the NOEUD or ARC, not its common record
+    LinkWord common;     // its common record, which holds the key; 0 when it had none yet
+
+    Record* Indexed() const { return DecodeLink(record); }
+    Record* Common() const { return DecodeLink(common); }
 };
+static_assert(sizeof(IndexEntry) == 16);
 
 // Bucket 0..1999 of a zero-terminated UTF-16 text: the sum of each unit shifted left by its
 // position modulo 32, wrapping in 32 bits, taken as signed; the absolute value of its

@@ -67,11 +67,11 @@ class IndexUpkeepTest : public ObjectRecordTest, public ::testing::WithParamInte
     std::size_t Entries(ObjectIndex index) { return GetObjectIndexStats(index).entries; }
     Record* ByName(const char16_t* name) {
         const IndexEntry* e = FindNameEntry(GetParam().names, name);
-        return e != nullptr ? e->record : nullptr;
+        return e != nullptr ? e->Indexed() : nullptr;
     }
     Record* ByNumber(std::int32_t number) {
         const IndexEntry* e = FindNumberEntry(GetParam().numbers, number);
-        return e != nullptr ? e->record : nullptr;
+        return e != nullptr ? e->Indexed() : nullptr;
     }
 };
 
@@ -128,12 +128,12 @@ TEST_P(IndexUpkeepTest, SharedKeysAreAllIndexedTheLastSetFirst) {
     k.setNumber(GetObjectCommonRecord(second), 1); // the same bucket as 4000000
     const IndexEntry* e = FindNameEntry(k.names, u"A");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->record, second);
+    EXPECT_EQ(e->Indexed(), second);
     ASSERT_NE(NextNameEntry(e, u"A"), nullptr);
-    EXPECT_EQ(NextNameEntry(e, u"A")->record, first);
+    EXPECT_EQ(NextNameEntry(e, u"A")->Indexed(), first);
     // Setting a name again puts it back at the head of its bucket.
     k.setName(GetObjectCommonRecord(first), u"A");
-    EXPECT_EQ(FindNameEntry(k.names, u"A")->record, first);
+    EXPECT_EQ(FindNameEntry(k.names, u"A")->Indexed(), first);
     EXPECT_EQ(ByNumber(4000000), first);
     EXPECT_EQ(ByNumber(1), second);
     EXPECT_EQ(Entries(k.names), 2U);

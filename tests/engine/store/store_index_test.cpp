@@ -87,7 +87,7 @@ class IndexTest : public StoreTest {
                                        ObjectIndex index = ObjectIndex::NodeName) {
         std::vector<Record*> found;
         for (IndexEntry* e = FindNameEntry(index, name); e != nullptr; e = NextNameEntry(e, name))
-            found.push_back(e->record);
+            found.push_back(e->Indexed());
         return found;
     }
     static std::vector<Record*> ByNumber(std::int32_t number,
@@ -95,7 +95,7 @@ class IndexTest : public StoreTest {
         std::vector<Record*> found;
         for (IndexEntry* e = FindNumberEntry(index, number); e != nullptr;
              e = NextNumberEntry(e, number))
-            found.push_back(e->record);
+            found.push_back(e->Indexed());
         return found;
     }
 
@@ -150,7 +150,7 @@ TEST_F(IndexTest, RenameAndRenumberMoveTheEntry) {
 TEST_F(IndexTest, RemovingTheOnlyEntryEmptiesTheIndexAndAnUnindexedRecordIsIgnored) {
     Record* n = Node(u"solo", 3);
     ASSERT_NE(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
-    EXPECT_EQ(FindNameEntry(ObjectIndex::NodeName, u"solo")->record, n);
+    EXPECT_EQ(FindNameEntry(ObjectIndex::NodeName, u"solo")->Indexed(), n);
     RemoveNodeNameEntry(n);
     EXPECT_EQ(RecGetPointer(n, A_NOEUD_PHASHNOM), nullptr);
     EXPECT_EQ(FindNameEntry(ObjectIndex::NodeName, u"solo"), nullptr);
