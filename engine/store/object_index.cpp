@@ -105,45 +105,79 @@ Table& TableOf(ObjectIndex index) {
 std::size_t Next(const Table& t, std::size_t i) {
     return (i + 1) & (t.size - 1);
 }
+// A slot's hash keeps 31 bits of the key's hash; the top bit tells that an entry further on in
+// the run may have the same hash, so a lookup that meets a same-hash entry without it can
+// stop there instead of reading the run to its end. Removal may leave the bit set with no
+// such entry: that only costs a longer read.
+constexpr std::uint32_t kHashBits = 0x7FFFFFFFU;
+constexpr std::uint32_t kMoreWithHash = 0x80000000U;
+
 std::size_t Home(const Table& t, std::uint32_t hash) {
-    return hash & (t.size - 1);
+    return (hash & kHashBits) & (t.size - 1);
+}
+bool SameHash(std::uint32_t a, std::uint32_t b) {
+    return ((a ^ b) & kHashBits) == 0;
 }
 
-// Spreads every input bit over the low bits that pick the slot; never 0, which marks an empty
-// slot.
 std::uint32_t Mix(std::uint32_t h) {
     h ^= h >> 16;
     h *= 0x85EBCA6BU;
     h ^= h >> 13;
     h *= 0xC2B2AE35U;
     h ^= h >> 16;
-    return h != 0 ? h : 1;
+    return h;
 }
 
+// Numbers of one block of eight (4711 and 4712), and names that end in such numbers ("P17" and
+// "P18", "P0017" and "P0018"), get neighbouring home slots, while blocks spread over the whole
+// table: looking up or creating objects in the order they were numbered or named then reads a
+// few slot lines instead of one line per key. Never 0, which marks an empty slot.
+std::uint32_t BlockHash(std::uint32_t block, std::uint32_t position) {
+    const std::uint32_t h = ((Mix(block) << 3) | (position & 7U)) & kHashBits;
+    return h != 0 ? h : 8;
+}
+
+constexpr std::uint32_t kFnvBasis = 2166136261U;
+constexpr std::uint32_t kFnvPrime = 16777619U;
+
 // The published name hash puts similar names (a prefix and a counter) into few distinct sums,
-// so the tables key on a hash over every unit instead.
+// so the tables key on a hash over every unit instead. A trailing counter of up to nine digits
+// is read as a number.
 std::uint32_t FullNameHash(const char16_t* name) {
-    std::uint32_t h = 2166136261U;
-    for (; *name != 0; ++name) {
-        h ^= *name;
-        h *= 16777619U;
-    }
-    return Mix(h);
+    std::size_t length = 0;
+    while (name[length] != 0)
+        ++length;
+    std::size_t digits = 0;
+    while (digits < length && digits < 9 && name[length - 1 - digits] >= u'0' &&
+           name[length - 1 - digits] <= u'9')
+        ++digits;
+    std::uint32_t h = kFnvBasis;
+    for (std::size_t i = 0; i < length - digits; ++i)
+        h = (h ^ name[i]) * kFnvPrime;
+    if (digits == 0) return BlockHash(h, Mix(h ^ kFnvPrime));
+    std::uint32_t counter = 0;
+    for (std::size_t i = length - digits; i < length; ++i)
+        counter = counter * 10 + static_cast<std::uint32_t>(name[i] - u'0');
+    h = (h ^ static_cast<std::uint32_t>(digits)) * kFnvPrime;
+    return BlockHash(h ^ (counter >> 3), counter);
 }
 
 std::uint32_t FullNumberHash(std::int32_t number) {
-    return Mix(static_cast<std::uint32_t>(number));
+    const auto n = static_cast<std::uint32_t>(number);
+    return BlockHash(n >> 3, n);
 }
 
 // Places entries in their order, their home slots fetched first all together.
+// Entries passed on the way with the same hash learn that one follows.
 void PlaceAll(IndexEntry* slots, std::size_t size, const IndexEntry* entries, std::size_t n) {
     const std::size_t mask = size - 1;
     for (std::size_t k = 0; k < n; ++k)
-        __builtin_prefetch(&slots[entries[k].hash & mask], 1);
+        __builtin_prefetch(&slots[entries[k].hash & kHashBits & mask], 1);
     for (std::size_t k = 0; k < n; ++k) {
-        std::size_t i = entries[k].hash & mask;
-        while (slots[i].hash != 0)
-            i = (i + 1) & mask;
+        const std::uint32_t hash = entries[k].hash;
+        std::size_t i = hash & kHashBits & mask;
+        for (; slots[i].hash != 0; i = (i + 1) & mask)
+            if (SameHash(slots[i].hash, hash)) slots[i].hash |= kMoreWithHash;
         slots[i] = entries[k];
     }
 }
@@ -273,10 +307,11 @@ IndexEntry* LastInRun(Table& t, std::uint32_t hash, const IndexEntry* end, Match
     for (std::size_t i = Home(t, hash); t.slots[i].hash != 0 && &t.slots[i] != end;
          i = Next(t, i)) {
         IndexEntry& e = t.slots[i];
-        if (e.hash != hash) continue;
+        if (!SameHash(e.hash, hash)) continue;
         // The callers' filters read the common record next.
         __builtin_prefetch(e.Common());
         if (matches(e)) found = &e;
+        if ((e.hash & kMoreWithHash) == 0) break;
     }
     return found;
 }
@@ -352,7 +387,7 @@ IndexEntry* NextNameEntry(const IndexEntry* entry, const char16_t* name) {
     assert(entry != nullptr);
     const ObjectIndex index = IndexHolding(entry);
     assert(ShapeOf(index).by_name);
-    return NameIn(index, entry->hash, entry, name);
+    return NameIn(index, entry->hash & kHashBits, entry, name);
 }
 
 IndexEntry* FindNumberEntry(ObjectIndex index, std::int32_t number) {
@@ -367,7 +402,7 @@ IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number) {
     assert(entry != nullptr);
     const ObjectIndex index = IndexHolding(entry);
     assert(!ShapeOf(index).by_name);
-    return NumberIn(index, entry->hash, entry, number);
+    return NumberIn(index, entry->hash & kHashBits, entry, number);
 }
 
 void ResetObjectIndexes() {
@@ -387,11 +422,13 @@ void ResetObjectIndexes() {
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index) {
     Table& t = TableOf(index);
     PlaceQueue(t);
-    ObjectIndexStats s{t.count, t.size, t.size * sizeof(IndexEntry), 0};
-    for (std::size_t k = 0; k < t.size; ++k)
-        if (t.slots[k].hash != 0)
-            s.max_displacement =
-                std::max(s.max_displacement, (k - Home(t, t.slots[k].hash)) & (t.size - 1));
+    ObjectIndexStats s{t.count, t.size, t.size * sizeof(IndexEntry), 0, 0};
+    for (std::size_t k = 0; k < t.size; ++k) {
+        if (t.slots[k].hash == 0) continue;
+        const std::size_t d = (k - Home(t, t.slots[k].hash)) & (t.size - 1);
+        s.max_displacement = std::max(s.max_displacement, d);
+        s.total_displacement += d;
+    }
     return s;
 }
 

@@ -67,9 +67,10 @@ void ResetObjectIndexes();
 
 struct ObjectIndexStats {
     std::size_t entries;
-    std::size_t slots;            // a power of two, 0 before the first insertion
-    std::size_t bytes;            // the slot array
-    std::size_t max_displacement; // farthest any entry sits from its home slot
+    std::size_t slots;              // a power of two, 0 before the first insertion
+    std::size_t bytes;              // the slot array
+    std::size_t max_displacement;   // farthest any entry sits from its home slot
+    std::size_t total_displacement; // summed over the entries
 };
 ObjectIndexStats GetObjectIndexStats(ObjectIndex index);
 

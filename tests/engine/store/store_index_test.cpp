@@ -216,6 +216,29 @@ TEST_F(IndexTest, GrowthKeepsRunsShortAndTheOrderOfDuplicates) {
     EXPECT_LT(names.max_displacement, 64U);
 }
 
+// Neighbouring keys share blocks of home slots; a counter's names and numbers must still
+// spread over the table, not pile up behind one another.
+TEST_F(IndexTest, CountersSpreadOverTheTable) {
+    std::vector<Record*> nodes;
+    for (int i = 0; i < 5000; ++i) {
+        const std::u16string name =
+            u"P" + std::u16string(1, u'0' + i / 1000) + std::u16string(1, u'0' + (i / 100) % 10) +
+            std::u16string(1, u'0' + (i / 10) % 10) + std::u16string(1, u'0' + i % 10);
+        nodes.push_back(Node(name.c_str(), i + 1));
+    }
+    // Blocks of neighbours fill groups of slots, so a few groups overflow into the next ones;
+    // what must not happen is keys piling up behind one another across the table.
+    for (auto index : {ObjectIndex::NodeName, ObjectIndex::NodeNumber}) {
+        const ObjectIndexStats s = GetObjectIndexStats(index);
+        EXPECT_LT(s.total_displacement, s.entries * 16) << static_cast<int>(index);
+        EXPECT_LT(s.max_displacement, 512U) << static_cast<int>(index);
+    }
+    EXPECT_EQ(ByName(u"P4321"), (std::vector<Record*>{nodes[4321]}));
+    EXPECT_EQ(ByNumber(4321 + 1), (std::vector<Record*>{nodes[4321]}));
+    EXPECT_TRUE(ByName(u"P5000").empty());
+    EXPECT_TRUE(ByNumber(5001).empty());
+}
+
 // Removal shifts later entries of a run back; lookups must still find every survivor, the
 // duplicates of a key in their order, whichever entries go and in whatever order.
 TEST_F(IndexTest, RemovalInAnyOrderKeepsEveryOtherEntryFindable) {
