@@ -61,7 +61,9 @@ void ReleaseEngine() {
     DeleteAllEvents();
     SetCurrentNet(nullptr);
     SetDefaultSpace(nullptr);
-    // The schema is built by the open; before it there is no record to delete.
+    // The schema is built by the open; before it there is no record to delete. Every indexed
+    // record goes, so the indexes are emptied first rather than entry by entry.
+    DropObjectIndexes();
     if (g_types[T_RESEAU].head != nullptr) DeleteAllRecords();
 
     ResetObjectIndexes();

@@ -412,10 +412,17 @@ void ResetObjectIndexes() {
         PlaceQueue(t);
         for (std::size_t k = 0; k < t.size; ++k)
             if (t.slots[k].hash != 0) RecSetPointer(t.slots[k].Indexed(), field, nullptr);
+    }
+    DropObjectIndexes();
+}
+
+void DropObjectIndexes() {
+    for (Table& t : g_tables) {
         FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
         t.slots = nullptr;
         t.size = 0;
         t.count = 0;
+        t.queued = 0;
     }
 }
 

@@ -65,6 +65,10 @@ IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number);
 // Empties the four indexes, as the engine open does. Records still alive lose their entries.
 void ResetObjectIndexes();
 
+// Empties the four indexes without touching the records, for a close that destroys every
+// indexed record next: destroying them then costs no look-up in the index.
+void DropObjectIndexes();
+
 struct ObjectIndexStats {
     std::size_t entries;
     std::size_t slots;              // a power of two, 0 before the first insertion
