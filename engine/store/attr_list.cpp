@@ -228,7 +228,6 @@ class SlotSource {
 template <class Source> AttrList Decode(int code, Source& source, const AttrDecodeRules& rules) {
     AttrList list;
     // Most lists hold a few codes: one allocation instead of one per doubling.
-    if (code != 0) list.entries.reserve(4);
     while (code != 0) {
         if (list.entries.size() == kMaxAttrEntries) {
             list.truncated = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "store/attribute_codes.h"
+#include "store/small_vector.h"
 #include "vesk/types.h"
 
 #include <array>
@@ -87,7 +88,7 @@ struct AttrEntry {
 };
 
 struct AttrList {
-    std::vector<AttrEntry> entries;
+    SmallVector<AttrEntry, 4> entries;
     // True when decoding stopped at kMaxAttrEntries without meeting code 0.
     bool truncated = false;
 };
