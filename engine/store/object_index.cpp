@@ -88,7 +88,7 @@ struct Table {
 
 constexpr std::size_t kInitialSlots = 1024;
 
-// Grows past 5/8 full: a run, which a lookup reads to its end, then stays within a line or two.
+// Grows past 5/8 full, which keeps runs within a line or two.
 bool NeedsGrowth(const Table& t, std::size_t entries) {
     return entries * 8 > t.size * 5;
 }

@@ -24,7 +24,7 @@ enum class ObjectIndex : std::uint8_t { NodeName, NodeNumber, LinkName, LinkNumb
 // A slot of an index table, valid until the index changes. Entries of one key sit in one run
 // of slots, oldest first. Records are held as link words (see record.h): 16 bytes a slot.
 struct IndexEntry {
-    std::uint32_t hash;  // full hash of the key; 0 marks an empty slot
+    std::uint32_t hash;  // hash of the key (31 bits and a flag); 0 marks an empty slot
     std::int32_t number; // the key of a number index
     LinkWord record;     // the NOEUD or ARC, not its common record
     LinkWord common;     // its common record, which holds the key; 0 when it had none yet
