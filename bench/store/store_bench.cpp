@@ -38,7 +38,7 @@ double FieldBytes(int type) {
             links += 1 + (ri.doubly_linked ? 1 : 0) + (ri.owner_stored ? 1 : 0);
     }
     if (t.list != ListForm::None) links += t.list == ListForm::Double ? 2 : 1;
-    return bytes + 8.0 * links;
+    return bytes + static_cast<double>(sizeof(LinkWord)) * links;
 }
 
 Record* NewListed(int type) {
