@@ -251,6 +251,7 @@ void Remove(ObjectIndex index, Record* r) {
         }
     RecSetPointer(r, shape.field, nullptr);
 }
+
 void Insert(ObjectIndex index, std::uint32_t hash, std::int32_t number, Record* r) {
     Table& t = TableOf(index);
     if (t.queued == kQueueMax) PlaceQueue(t);

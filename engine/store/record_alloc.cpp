@@ -1,7 +1,6 @@
 // Per-type slab allocation. Freed slots queue first in, first out, so that a freed address is
 // reused as late as possible and a stale handle fails the registry meanwhile.
 #include <cstring>
-#include <vector>
 
 #include "store/record_arena.h"
 #include "store/registry.h"

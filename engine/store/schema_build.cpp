@@ -1,5 +1,5 @@
 // The four schema builders: plain assignment of the compile-time tables, safe to run at every
-// open. The static head records live here for the life of the module.
+// open. The type-list head records, taken from the record range once, live for the process.
 #include <cstddef>
 #include <iterator>
 
