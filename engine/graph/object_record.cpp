@@ -48,32 +48,25 @@ Record* FindObjectGraphic(const Record* common, const Record* space) {
     return nullptr;
 }
 
+// Each setter indexes the specific record anew under the new key.
 void SetNodeName(Record* common, const char16_t* name) {
-    Record* node = SpecificOfType(common, T_NOEUD);
     StoreName(common, name);
-    if (node == nullptr) return;
-    InsertNodeNameEntry(name, node);
+    if (Record* node = SpecificOfType(common, T_NOEUD)) InsertNodeNameEntry(name, node);
 }
 
 void SetNodeNumber(Record* common, std::int32_t number) {
-    Record* node = SpecificOfType(common, T_NOEUD);
     RecSetInt(common, A_OBJAPP_NUM, number);
-    if (node == nullptr) return;
-    InsertNodeNumberEntry(number, node);
+    if (Record* node = SpecificOfType(common, T_NOEUD)) InsertNodeNumberEntry(number, node);
 }
 
 void SetLinkName(Record* common, const char16_t* name) {
-    Record* link = SpecificOfType(common, T_ARC);
     StoreName(common, name);
-    if (link == nullptr) return;
-    InsertLinkNameEntry(name, link);
+    if (Record* link = SpecificOfType(common, T_ARC)) InsertLinkNameEntry(name, link);
 }
 
 void SetLinkNumber(Record* common, std::int32_t number) {
-    Record* link = SpecificOfType(common, T_ARC);
     RecSetInt(common, A_OBJAPP_NUM, number);
-    if (link == nullptr) return;
-    InsertLinkNumberEntry(number, link);
+    if (Record* link = SpecificOfType(common, T_ARC)) InsertLinkNumberEntry(number, link);
 }
 
 int HasPatternModelEffect(const Record* common, const Record* model) {
