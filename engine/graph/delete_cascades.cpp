@@ -4,7 +4,6 @@
 #include "graph/delete_cascades.h"
 
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 #include "display/link_graphics.h"
@@ -282,8 +281,8 @@ void DeleteFlagCascade(Record* flag) {
     std::vector<Record*> relaters;
     for (int rel : {R_DRAPEAU_TRAITUNION_1, R_DRAPEAU_TRAITUNION_2})
         ForEachMember(rel, flag, [&](Record* r) { relaters.push_back(r); });
-    for (Record* r : relaters | std::views::reverse)
-        DeleteRelaterCascade(r);
+    for (auto r = relaters.rbegin(); r != relaters.rend(); ++r)
+        DeleteRelaterCascade(*r);
     RecDeleteDRAPEAU(flag);
 }
 

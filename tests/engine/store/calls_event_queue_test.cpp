@@ -30,7 +30,6 @@ struct Call {
     int window;
     void* net;
     void* datum;
-    friend bool operator==(const Call&, const Call&) = default;
 };
 std::vector<Call> g_calls;
 
