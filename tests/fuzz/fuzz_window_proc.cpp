@@ -1,0 +1,146 @@
+// Window messages for the engine's window procedure, forged or posted by the
+// engine itself, while the engine makes and delivers events.
+//
+// The input, read little-endian (past its end every byte reads 0):
+//
+//   mask:u16       the event mask (FVeskEventGeneration)
+//   then steps to the end of the input, each op:u8 and what it takes:
+//     op % 4  0 VeskWindowProc(window, message:u32, w:u64, l:u64)
+//             1 the engine message: window, action:i32, serial back:u8 (the
+//               serial that many events before the next one)
+//             2 deliver up to 64 queued messages
+//             3 an engine call: which:u8 value:u16 (see EngineCall)
+//   window := u8: 0 the hidden engine window, 1 none (0), 2 the id after it,
+//             else the u32 that follows
+//
+// The engine starts with a net of three nodes and two links, and an event
+// procedure on every space and net that reads each event it is given.
+#include "fuzz_support.h"
+#include "platform/win/message_queue.h"
+#include "store/engine_window.h"
+#include "store/event.h"
+#include "store/event_dispatch.h"
+#include "vesk/vesk.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using vesk::fuzz::ByteReader;
+
+constexpr int kEveryEvent = 0xFFFF;
+constexpr int kMaxDelivered = 64;
+
+std::vector<void*> g_objects;
+
+// Reads what a procedure may read of its event.
+int ReadEvent(FEventBlock* block, void*) {
+    if (block->net != nullptr && FGetObjectType(block->net) != F_NET_TYPE)
+        vesk::fuzz::Fail("an event names a net that is none");
+    return block->kind + block->action + block->serial;
+}
+
+std::uint32_t Window(ByteReader& in) {
+    const std::uint32_t hidden = vesk::GetHiddenEngineWindow();
+    switch (in.U8()) {
+    case 0:
+        return hidden;
+    case 1:
+        return 0;
+    case 2:
+        return hidden + 1;
+    default:
+        return in.U32();
+    }
+}
+
+void* Object(std::uint16_t value) {
+    return g_objects[value % g_objects.size()];
+}
+
+void EngineCall(ByteReader& in) {
+    const std::uint8_t which = in.U8();
+    const std::uint16_t value = in.U16();
+    switch (which % 6) {
+    case 0:
+        FDeleteNode(Object(value));
+        break;
+    case 1:
+        FDeleteLink(Object(value));
+        break;
+    case 2:
+        g_objects.push_back(FCreateNode(value, 0.0, 0));
+        break;
+    case 3:
+        FMoveNode(Object(value), 1.0, 1.0, 0, 0);
+        break;
+    case 4:
+        FSetVeskDefault(FVeskEventNumber, static_cast<int>(value), 0);
+        break;
+    case 5:
+        FClearContext();
+        break;
+    }
+}
+
+void Deliver() {
+    vesk::win::Message message;
+    for (int n = 0; n < kMaxDelivered && vesk::win::PeekMessage(&message, true); ++n)
+        vesk::win::DispatchMessage(message);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::Scratch();
+    ByteReader in(data, size);
+    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
+    void* net = FCreateNet(FObjectName, u"n", 0);
+    FSetCurrentNet(net);
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(10.0, 0.0, 0);
+    void* c = FCreateNode(5.0, 5.0, 0);
+    g_objects = {net,
+                 a,
+                 b,
+                 c,
+                 FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
+                 FCreateLink(FOriginNode, b, FExtremityNode, c, 0),
+                 nullptr};
+    vesk::RegisterEventProcedure(nullptr, kEveryEvent, 1, &ReadEvent, nullptr);
+    FSetVeskDefault(FVeskEventGeneration, static_cast<int>(in.U16()), 0);
+
+    while (!in.AtEnd()) {
+        switch (in.U8() % 4) {
+        case 0: {
+            const std::uint32_t window = Window(in);
+            const std::uint32_t message = in.U32();
+            const std::uintptr_t w = in.U32() | (std::uint64_t{in.U32()} << 32);
+            const std::uintptr_t l = in.U32() | (std::uint64_t{in.U32()} << 32);
+            VeskWindowProc(window, message, w, static_cast<std::intptr_t>(l));
+            break;
+        }
+        case 1: {
+            const std::uint32_t window = Window(in);
+            const std::int32_t action = in.I32();
+            const std::int32_t serial = vesk::PeekEventSerial() - 1 - in.U8();
+            VeskWindowProc(window, vesk::GetEngineMessageNumber(),
+                           static_cast<std::uint32_t>(action), serial);
+            break;
+        }
+        case 2:
+            Deliver();
+            break;
+        case 3:
+            EngineCall(in);
+            break;
+        }
+    }
+    FCloseVesk();
+    // Whatever the closed engine left queued goes before the next input.
+    vesk::win::Message message;
+    for (int n = 0; n < kMaxDelivered && vesk::win::PeekMessage(&message, true); ++n) {
+    }
+    return 0;
+}

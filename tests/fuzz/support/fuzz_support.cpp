@@ -1,0 +1,70 @@
+#include "fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <grp.h>
+#include <iterator>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace vesk::fuzz {
+namespace {
+
+void DropRoot() {
+    if (::geteuid() != 0) return;
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+        ::setuid(nobody->pw_uid) != 0 || ::setuid(0) == 0) {
+        Fail("cannot become the user nobody");
+    }
+    // A process that changed its user may not be traced, not even by the leak
+    // checker that stops it to scan its memory.
+    ::prctl(PR_SET_DUMPABLE, 1);
+}
+
+void RemoveScratch() {
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(Scratch(), ec);
+}
+
+std::filesystem::path MakeScratch() {
+    DropRoot();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vesk_fuzz_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make the scratch folder");
+    std::filesystem::current_path(pattern);
+    ::setenv("HOME", pattern.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    return pattern;
+}
+
+} // namespace
+
+const std::filesystem::path& Scratch() {
+    static const std::filesystem::path scratch = MakeScratch();
+    // Registered once the path is made, so that it is removed before the path goes.
+    static const bool removed_at_exit = std::atexit(RemoveScratch) == 0;
+    (void)removed_at_exit;
+    return scratch;
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "==fuzz== oracle failed: %s\n", what);
+    std::abort();
+}
+
+void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) Fail("cannot write a scratch file");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace vesk::fuzz
