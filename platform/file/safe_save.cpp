@@ -46,9 +46,12 @@ void SetFileOpsForTesting(const FileOps* ops) {
 
 SafeSave::SafeSave(std::filesystem::path target) : target_(std::move(target)) {
     if (target_.empty() || !target_.has_filename()) return;
-    // The old file's permissions carry over; a new file gets the usual ones.
+    // The old file's permissions carry over; a new file gets the usual ones. A folder is never
+    // replaced.
     struct stat old {};
-    const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return;
+    const bool replacing = exists && S_ISREG(old.st_mode);
     const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = TempName(target_, g_serial++);

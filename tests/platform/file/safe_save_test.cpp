@@ -137,6 +137,7 @@ TEST_F(SafeSaveTest, TargetsThatCannotBeWrittenFail) {
     EXPECT_FALSE(missing.Write("x"));
     EXPECT_FALSE(missing.Commit());
     fs::create_directories(root / "folder.ini");
+    EXPECT_FALSE(SafeSave(root / "folder.ini").Ok());
     EXPECT_FALSE(SaveFile(root / "folder.ini", "x"));
     EXPECT_TRUE(fs::is_directory(root / "folder.ini"));
     EXPECT_FALSE(SaveFile(root, "x"));

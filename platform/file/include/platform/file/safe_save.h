@@ -29,7 +29,8 @@ void SetFileOpsForTesting(const FileOps* ops);
 
 class SafeSave {
   public:
-    // Creates the new file in the target's folder; Ok tells whether that worked.
+    // Creates the new file in the target's folder; Ok tells whether that worked (never for a
+    // target that is a folder).
     explicit SafeSave(std::filesystem::path target);
     // Discards the new file unless it was committed.
     ~SafeSave();
