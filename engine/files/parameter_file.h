@@ -24,6 +24,8 @@ struct TextFile;
 
 // A value or word of the file keeps at most this many units.
 inline constexpr std::size_t kMaxParameterTokenLength = 256;
+// The largest parameter file read: settings take a few kilobytes, so this is generous.
+inline constexpr std::size_t kMaxParameterFileBytes = 4 << 20;
 
 // The stream ParseParameterFile reads, and the name its errors are told
 // under. The caller keeps ownership.

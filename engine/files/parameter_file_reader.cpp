@@ -3,6 +3,7 @@
 #include "display/colour_table.h"
 #include "display/font_table.h"
 #include "files/parameter_file.h"
+#include "files/parameter_file_text.h"
 #include "files/parameter_file_words.h"
 #include "files/saved_files.h"
 #include "files/text_file.h"
@@ -64,7 +65,7 @@ bool IsDigit(int c) {
 // Units that only ill-formed input produces (U+FFFD stands for bytes that
 // were not text) or that no text file holds.
 bool IsInvalidUnit(int c) {
-    return c == 0xFFFD || c == 0 || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r');
+    return !IsParameterFileUnit(c);
 }
 
 std::string Ascii(std::u16string_view s) {
@@ -420,7 +421,7 @@ class Parser {
             if (row.code == 1076) Fail(u"FSymbolPath out of place");
             if (tok_.kind != Tok::String && tok_.kind != Tok::Drive)
                 Fail(u"expected a folder in quotes");
-            v.s = text::NormalizeSeparators(Take().text).substr(0, 255);
+            v.s = CutParameterPath(text::NormalizeSeparators(Take().text));
             break;
         case FileForm::None:
             Fail(u"unknown keyword");

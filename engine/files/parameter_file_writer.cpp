@@ -5,6 +5,7 @@
 #include "display/colour_table.h"
 #include "display/font_table.h"
 #include "files/parameter_file.h"
+#include "files/parameter_file_text.h"
 #include "files/parameter_file_words.h"
 #include "files/text_file.h"
 #include "graph/engine_defaults.h"
@@ -48,14 +49,8 @@ std::optional<std::u16string> Real(double v, int decimals) {
     return s;
 }
 
-// A string value: in double quotes; in single quotes when it holds a double
-// quote (the file has no escapes); nothing when it holds both.
 std::optional<std::u16string> Quoted(std::u16string_view s) {
-    if (s.size() > kMaxParameterTokenLength) return std::nullopt;
-    if (s.find(u'"') == std::u16string_view::npos) return u"\"" + std::u16string(s) + u"\"";
-    if (s.size() >= 2 && s.find(u'\'') == std::u16string_view::npos)
-        return u"'" + std::u16string(s) + u"'";
-    return std::nullopt;
+    return QuoteParameterString(s);
 }
 
 // Head lines: the value starts at the 22nd column.

@@ -1,33 +1,26 @@
 #include "files/text_file.h"
 
+#include "platform/file/read_file.h"
+#include "platform/file/safe_save.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace vesk {
 
 struct TextFile {
-    std::FILE* out = nullptr;   // set for writing and appending
-    std::u16string in;          // the whole input, decoded, when reading
-    std::size_t pos = 0;        // next unit of in
-    std::vector<char16_t> back; // units given back, last on top
-    bool failed = false;        // a write failed
+    std::FILE* out = nullptr;              // logs and appending, written in place
+    std::unique_ptr<file::SafeSave> saved; // mode 0, written aside
+    std::u16string in;                     // the whole input, decoded, when reading
+    std::size_t pos = 0;                   // next unit of in
+    std::vector<char16_t> back;            // units given back, last on top
+    bool failed = false;                   // a write failed
 };
 
 namespace {
-
-std::string ReadAll(std::FILE* f) {
-    std::string bytes;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    return bytes;
-}
 
 // UTF-16LE units after the mark; an odd last byte and lone surrogates become
 // U+FFFD, so no reader ever sees half a character.
@@ -57,61 +50,87 @@ std::u16string DecodeEightBitText(std::string_view bytes) {
     return units;
 }
 
-TextFile* OpenForReading(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return nullptr;
-    // A folder opens for reading here but holds no text.
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    unsigned char mark[2];
-    const bool unicode = std::fread(mark, 1, 2, f) == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
-    auto* file = new TextFile;
-    if (unicode) {
-        file->in = DecodeUtf16Le(ReadAll(f));
-        std::fclose(f);
-        return file;
-    }
-    // Not marked: read again from the start as 8-bit text.
-    std::fclose(f);
-    f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        delete file;
-        return nullptr;
-    }
-    file->in = DecodeEightBitText(ReadAll(f));
-    std::fclose(f);
-    return file;
+// The OS path of a name that stands for a file; empty for "stdout" and names that are none.
+std::string OsPathOf(std::u16string_view path) {
+    if (path == u"stdout") return {};
+    return text::ToOsPath(path);
 }
 
-} // namespace
-
-TextFile* OpenTextFile(std::u16string_view path, int mode) {
-    if (path == u"stdout") return nullptr;
-    if (mode != kTextFileWrite && mode != kTextFileRead && mode != kTextFileAppend) return nullptr;
-    const std::string osPath = text::ToOsPath(path);
+TextFile* OpenInPlace(std::u16string_view path, const char* mode, bool mark) {
+    const std::string osPath = OsPathOf(path);
     if (osPath.empty()) return nullptr;
-    if (mode == kTextFileRead) return OpenForReading(osPath);
-
-    std::FILE* f = std::fopen(osPath.c_str(), mode == kTextFileWrite ? "wb" : "ab");
+    std::FILE* f = std::fopen(osPath.c_str(), mode);
     if (f == nullptr) return nullptr;
     auto* file = new TextFile;
     file->out = f;
-    if (mode == kTextFileWrite && !WriteText(*file, u"\uFEFF")) {
+    if (mark && !WriteText(*file, u"\uFEFF")) {
         CloseTextFile(file);
         return nullptr;
     }
     return file;
 }
 
+TextFile* OpenAside(std::u16string_view path) {
+    const std::string osPath = OsPathOf(path);
+    if (osPath.empty()) return nullptr;
+    auto saved = std::make_unique<file::SafeSave>(osPath);
+    if (!saved->Ok()) return nullptr;
+    auto* file = new TextFile;
+    file->saved = std::move(saved);
+    WriteText(*file, u"\uFEFF");
+    return file;
+}
+
+} // namespace
+
+TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes) {
+    const std::string osPath = OsPathOf(path);
+    if (osPath.empty()) return nullptr;
+    std::string bytes;
+    if (file::ReadRegularFile(osPath, bytes, maxBytes) != file::ReadStatus::Ok) return nullptr;
+    auto* file = new TextFile;
+    const bool unicode = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    file->in =
+        unicode ? DecodeUtf16Le(std::string_view(bytes).substr(2)) : DecodeEightBitText(bytes);
+    return file;
+}
+
+TextFile* OpenTextFile(std::u16string_view path, int mode) {
+    switch (mode) {
+    case kTextFileWrite:
+        return OpenAside(path);
+    case kTextFileRead:
+        return ReadTextFile(path, file::kNoSizeLimit);
+    case kTextFileAppend:
+        return OpenInPlace(path, "ab", false);
+    default:
+        return nullptr;
+    }
+}
+
+TextFile* OpenLogFile(std::u16string_view path) {
+    return OpenInPlace(path, "wb", true);
+}
+
 bool CloseTextFile(TextFile* file) {
     if (file == nullptr) return true;
     bool ok = !file->failed;
     if (file->out != nullptr && std::fclose(file->out) != 0) ok = false;
+    if (file->saved != nullptr) {
+        if (ok)
+            ok = file->saved->Commit();
+        else
+            file->saved->Discard();
+    }
     delete file;
     return ok;
+}
+
+void DiscardTextFile(TextFile* file) {
+    if (file == nullptr) return;
+    if (file->saved != nullptr) file->saved->Discard();
+    if (file->out != nullptr) std::fclose(file->out);
+    delete file;
 }
 
 int ReadUnit(TextFile& file) {
@@ -141,15 +160,20 @@ bool ReadLine(TextFile& file, std::u16string& line) {
 }
 
 bool WriteText(TextFile& file, std::u16string_view text) {
-    if (file.out == nullptr) return false;
+    if (file.out == nullptr && file.saved == nullptr) return false;
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (char16_t unit : text) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.out) == bytes.size();
-    if (text.find(u'\n') != std::u16string_view::npos && std::fflush(file.out) != 0) ok = false;
+    bool ok;
+    if (file.saved != nullptr) {
+        ok = file.saved->Write(bytes);
+    } else {
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), file.out) == bytes.size();
+        if (text.find(u'\n') != std::u16string_view::npos && std::fflush(file.out) != 0) ok = false;
+    }
     if (!ok) file.failed = true;
     return ok;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/text/format.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,11 +29,27 @@ inline constexpr int kEndOfText = -1;
 // Opens the file in one of the modes above. Returns none (nullptr) when the
 // file cannot be opened, when the mode is unknown, and for the name "stdout",
 // which stands for "no file". The caller closes the stream with CloseTextFile.
+//
+// A file opened for writing is written aside: the old file stays as it was
+// until CloseTextFile replaces it whole, and DiscardTextFile drops what was
+// written. Only a regular file is read, never a device or a FIFO.
 TextFile* OpenTextFile(std::u16string_view path, int mode);
 
-// Closes the stream and frees it; nullptr is accepted. Returns false when
-// buffered text could not be written.
+// Reading as OpenTextFile does, of a file of at most maxBytes bytes.
+TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes);
+
+// A log (error file, journal): created or truncated in place, each finished
+// line on disk at once. None for "stdout".
+TextFile* OpenLogFile(std::u16string_view path);
+
+// Closes the stream and frees it; nullptr is accepted. A file written aside
+// replaces the old one now. Returns false when any write failed or the file
+// could not be put in place; the old file then stays.
 bool CloseTextFile(TextFile* file);
+
+// Closes the stream and frees it, dropping a file written aside: the old one
+// stays as it was. nullptr is accepted.
+void DiscardTextFile(TextFile* file);
 
 // Reading (mode 1). The next UTF-16 unit (0..0xFFFF), or kEndOfText. Lone
 // surrogates and an odd last byte of a UTF-16 file are read as U+FFFD.
@@ -47,10 +64,10 @@ void UnreadUnit(TextFile& file, int unit);
 // read.
 bool ReadLine(TextFile& file, std::u16string& line);
 
-// Writing (modes 0 and 2). Writes the units as UTF-16LE exactly as given (no
-// carriage return is added); text holding a line feed is flushed at once, so
-// every finished line is on disk. False when the stream is not for writing or
-// the write failed.
+// Writing (modes 0 and 2, logs). Writes the units as UTF-16LE exactly as given
+// (no carriage return is added); in a log or an appended file text holding a
+// line feed is flushed at once, so every finished line is on disk. False when
+// the stream is not for writing or the write failed.
 bool WriteText(TextFile& file, std::u16string_view text);
 
 // Writes the text and a line feed.
@@ -63,7 +80,8 @@ bool WriteFormatted(TextFile& file, std::u16string_view format, const Args&... a
     return WriteText(file, text::Format(format, args...));
 }
 
-// Owning handle for streams kept in engine state (error file, journal).
+// Owning handle for streams kept in engine state (error file, journal); it
+// closes them.
 struct TextFileCloser {
     void operator()(TextFile* file) const { CloseTextFile(file); }
 };

@@ -1,7 +1,9 @@
 #include "graph/engine_defaults.h"
 
+#include "files/parameter_file_text.h"
 #include "files/saved_files.h"
 #include "graph/typed_value.h"
+#include "platform/text/path.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"
 #include "store/journal.h"
@@ -211,6 +213,8 @@ DefaultValue FromEntry(const DefaultRow& row, const AttrEntry& e) {
         break;
     case K::String:
         v.s = x[0].s != nullptr ? x[0].s : u"";
+        // Folders are kept with "/", as the parameter file gives them back.
+        if (row.fileForm == F::Path) v.s = text::NormalizeSeparators(v.s);
         break;
     case K::Char:
         v.i[0] = x[0].i & 0xFFFF;
@@ -247,11 +251,24 @@ bool Acceptable(const DefaultRow& row, const AttrEntry& e) {
     case R::UnitInterval:
         return e.values[0].d >= 0.0 && e.values[0].d <= 1.0;
     case R::SymbolFolder:
-        if (e.values[0].s == nullptr || !IsDirectory(e.values[0].s)) {
+        if (e.values[0].s == nullptr || !IsParameterFileText(e.values[0].s) ||
+            !IsDirectory(e.values[0].s)) {
             SetEngineError(u"FSetVeskDefault", 13);
             return false;
         }
         return true;
+    default:
+        return true;
+    }
+}
+
+// Whether the parameter file can hold the value, so that a save and an open give it back.
+bool FileCanHold(const DefaultRow& row, const DefaultValue& v) {
+    switch (row.fileForm) {
+    case F::Path:
+        return IsParameterFileText(v.s);
+    case F::Char:
+        return IsParameterFileCharacter(static_cast<char16_t>(v.i[0]));
     default:
         return true;
     }
@@ -406,7 +423,14 @@ void SetEngineDefaults(const AttrList& list) {
         if (row->rule == R::CheckFlag || row->rule == R::JournalFlag ||
             row->rule == R::ErrorCallback)
             journal = false;
-        if (Acceptable(*row, entry)) StoreDefaultValue(*row, FromEntry(*row, entry));
+        if (Acceptable(*row, entry)) {
+            const DefaultValue value = FromEntry(*row, entry);
+            // Refused rather than saved into a file that no open would accept.
+            if (FileCanHold(*row, value))
+                StoreDefaultValue(*row, value);
+            else if (ArgumentChecksOn())
+                SetEngineError(u"FSetVeskDefault", FERR_NO_SUCH_ATTRIBUTE);
+        }
         ++applied;
     }
     if (!journal || !JournalOn()) return;

@@ -66,7 +66,8 @@ enum class ParameterFileResult { Read, CannotOpen, NotValid };
 
 // Reads and applies the file; nothing is applied when it does not follow its grammar.
 ParameterFileResult ReadParameterFile(const std::u16string& name) {
-    TextFile* file = OpenTextFile(name, kTextFileRead);
+    // Only a regular file of a sane size: a device or a FIFO would never end or never open.
+    TextFile* file = ReadTextFile(name, kMaxParameterFileBytes);
     if (file == nullptr) {
         if (GetArgumentChecking()) SetEngineError(u"FOpenVesk", FERR_CANNOT_OPEN_PARAMETER_FILE);
         return ParameterFileResult::CannotOpen;

@@ -317,6 +317,7 @@ extern "C" VESK_API FObjectList* FGetObjectsByCompareFunction(FObjectList* list,
     return RunExport<FObjectList*>(
         u"FGetObjectsByCompareFunctionCode", nullptr, [&](CallFrame& f) -> FObjectList* {
             if (!f.Enter()) return nullptr;
+            if (list != nullptr) f.Check(IsObjectList(list), FERR_NO_SUCH_LIST);
             f.Check(IsRecordOfType(T_VARAPP, property), FERR_NO_SUCH_PROPERTY);
             if (f.Rejected() || compare == nullptr) return nullptr;
             if (GetJournalRecording() != 0) {

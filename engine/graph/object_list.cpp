@@ -1,9 +1,8 @@
-// Object lists and their exports. A list is recognised through a set of the live headers, so a
-// block the engine did not make is never read as a list.
+// Object lists and their exports. A list is recognised through the registry of live headers,
+// so a block the engine did not make is never read as a list.
 #include "graph/object_list.h"
 
 #include <cstdarg>
-#include <unordered_set>
 #include <vector>
 
 #include "store/call_frame.h"
@@ -12,11 +11,6 @@
 
 namespace vesk {
 namespace {
-
-std::unordered_set<const FObjectList*>& LiveLists() {
-    static std::unordered_set<const FObjectList*> lists;
-    return lists;
-}
 
 FListCell* AsListCell(ResultCell* cell) {
     return reinterpret_cast<FListCell*>(cell);
@@ -70,12 +64,6 @@ void RemoveFirst(FObjectList* list, const void* value) {
 
 } // namespace
 
-FObjectList* NewObjectList() {
-    auto* list = new FObjectList{kObjectListTag, 0, nullptr, nullptr};
-    LiveLists().insert(list);
-    return list;
-}
-
 FObjectList* WrapResultList(ResultCell* chain) {
     if (chain == nullptr) return nullptr;
     ResultCell* last = chain;
@@ -91,21 +79,6 @@ FObjectList* WrapResultList(ResultCell* chain) {
 
 void AppendToObjectList(FObjectList* list, void* value) {
     InsertAt(list, value, 0);
-}
-
-bool IsObjectList(const void* p) {
-    if (p == nullptr) return false;
-    const auto& lists = LiveLists();
-    return lists.find(static_cast<const FObjectList*>(p)) != lists.end() &&
-           static_cast<const FObjectList*>(p)->tag == kObjectListTag;
-}
-
-void DeleteObjectList(FObjectList* list) {
-    if (list == nullptr) return;
-    ClearCells(list);
-    LiveLists().erase(list);
-    list->tag = 0;
-    delete list;
 }
 
 } // namespace vesk

@@ -229,10 +229,6 @@ template <class Source> AttrList Decode(int code, Source& source, const AttrDeco
     AttrList list;
     // Most lists hold a few codes: one allocation instead of one per doubling.
     while (code != 0) {
-        if (list.entries.size() == kMaxAttrEntries) {
-            list.truncated = true;
-            break;
-        }
         AttrEntry& entry = list.entries.emplace_back();
         entry.code = code;
         const AttrForm* form = AcceptedForm(code, rules);
@@ -248,6 +244,11 @@ template <class Source> AttrList Decode(int code, Source& source, const AttrDeco
                 entry.values[i].type = entry.layout->values[i].type;
                 source.Read(entry.values[i]);
             }
+        }
+        // The word after the last entry allowed may lie past the caller's block: not read.
+        if (list.entries.size() == kMaxAttrEntries) {
+            list.truncated = true;
+            break;
         }
         code = source.Code();
     }

@@ -89,7 +89,7 @@ struct AttrEntry {
 
 struct AttrList {
     SmallVector<AttrEntry, 4> entries;
-    // True when decoding stopped at kMaxAttrEntries without meeting code 0.
+    // True when decoding stopped at kMaxAttrEntries entries; what follows them is not read.
     bool truncated = false;
 };
 

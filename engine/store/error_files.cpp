@@ -46,12 +46,12 @@ void OpenErrorStreams() {
     ErrorFiles& s = State();
     s.errorName = UsableName(s.errorName);
     s.journalName = UsableName(s.journalName);
-    if (s.errorName != kNoLogFileName) s.error.reset(OpenTextFile(s.errorName, kTextFileWrite));
+    if (s.errorName != kNoLogFileName) s.error.reset(OpenLogFile(s.errorName));
     if (s.journalName == kNoLogFileName) return;
     if (s.journalName == s.errorName) {
         s.journalShared = true;
     } else {
-        s.journal.reset(OpenTextFile(s.journalName, kTextFileWrite));
+        s.journal.reset(OpenLogFile(s.journalName));
     }
 }
 

@@ -6,17 +6,6 @@
 #include "store/registry.h"
 
 namespace vesk {
-namespace {
-
-bool IsLoader(std::u16string_view function_name) {
-    // Compared over the length of the loaders' names.
-    for (std::u16string_view loader :
-         {u"FLoadNet", u"FLoadContext", u"FLoadLegend", u"FLoadSession"})
-        if (function_name.starts_with(loader)) return true;
-    return false;
-}
-
-} // namespace
 
 void CloseFileList(SavedFileStreams& streams) {
     for (TextFile* stream : streams)
@@ -27,10 +16,12 @@ void CloseFileList(SavedFileStreams& streams) {
 void AbortFileOperation(std::u16string_view function_name, int code, SavedFileStreams& streams,
                         SavedFileNames& written, std::vector<Record*>& symbols) {
     SetEngineError(function_name, code);
-    CloseFileList(streams);
-    if (!IsLoader(function_name))
-        for (const std::u16string& name : written)
-            DeleteSavedFile(name);
+    // A save's files were written aside: dropping them leaves the files of the last good save
+    // as they were, and no file of a set half-written. Nothing is deleted by name, since a
+    // file of that name is the previous one.
+    for (TextFile* stream : streams)
+        DiscardTextFile(stream);
+    streams.clear();
     written.clear();
     for (Record* symbol : symbols)
         if (IsRecordOfType(T_FIGURINE, symbol)) RecSetString(symbol, A_FIGURINE_NOM, u"");

@@ -12,10 +12,10 @@ namespace vesk {
 // Closes every stream of the list and empties it.
 void CloseFileList(SavedFileStreams& streams);
 
-// Reports the error under the function's name, closes the open streams, deletes the files a
-// save had written (a loader, FLoadNet, FLoadContext, FLoadLegend or FLoadSession, deletes
-// nothing) and gives every symbol read the empty name, so that no later load finds it by
-// name. All three lists are left empty.
+// Reports the error under the function's name, drops the open streams (a save keeps every
+// file of its set open until it ends, so none of them replaces the file it was to replace)
+// and gives every symbol read the empty name, so that no later load finds it by name. All
+// three lists are left empty.
 void AbortFileOperation(std::u16string_view function_name, int code, SavedFileStreams& streams,
                         SavedFileNames& written, std::vector<Record*>& symbols);
 

@@ -3,6 +3,7 @@
 #include "files/text_file.h"
 #include "platform/text/format.h"
 #include "store/error_files.h"
+#include "store/list_registry.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
@@ -65,7 +66,12 @@ void AppendCharacter(std::u16string& out, std::int32_t value) {
     out.push_back(u'\'');
 }
 
+// A list is walked only when the registry holds it: a freed or foreign block is "NULL".
 void AppendObjectList(std::u16string& out, const void* pointer) {
+    if (pointer != nullptr && !IsObjectList(pointer)) {
+        out.append(u"NULL");
+        return;
+    }
     const auto* list = static_cast<const FObjectList*>(pointer);
     out.append(u"LIST(");
     if (list != nullptr) {

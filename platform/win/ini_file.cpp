@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <unistd.h>
 
 #include "ini_document.h"
+#include "platform/file/read_file.h"
+#include "platform/file/safe_save.h"
 #include "platform/text/utf.h"
 
 namespace vesk::win {
@@ -29,11 +27,17 @@ std::filesystem::path PathOf(std::u16string_view file) {
     return std::filesystem::path(text::ToUtf8(p));
 }
 
-std::optional<Loaded> Load(std::u16string_view file) {
+// The file as a document; nullopt when it cannot be read. missing tells apart a file that
+// is not there from one that is but cannot be read (no regular file, or unreadable).
+std::optional<Loaded> Load(std::u16string_view file, bool* missing = nullptr) {
+    if (missing != nullptr) *missing = false;
     if (file.empty()) return std::nullopt;
-    std::ifstream in(PathOf(file), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    const file::ReadStatus status = file::ReadRegularFile(PathOf(file), bytes);
+    if (status != file::ReadStatus::Ok) {
+        if (missing != nullptr) *missing = status == file::ReadStatus::Missing;
+        return std::nullopt;
+    }
     Loaded l;
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() >= 2 && b(0) == 0xFF && b(1) == 0xFE) {
@@ -51,7 +55,6 @@ std::optional<Loaded> Load(std::u16string_view file) {
 }
 
 bool Save(std::u16string_view file, const Loaded& l) {
-    const std::filesystem::path path = PathOf(file);
     std::string bytes;
     const std::u16string body = l.doc.Serialize();
     if (l.utf16) {
@@ -63,25 +66,7 @@ bool Save(std::u16string_view file, const Loaded& l) {
     } else {
         bytes = text::ToUtf8(body);
     }
-    // Write beside the file and rename, so a failure leaves the old file.
-    std::filesystem::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
-    return !ec;
+    return file::SaveFile(PathOf(file), bytes);
 }
 
 std::u16string Unquote(std::u16string v) {
@@ -184,8 +169,11 @@ bool WritePrivateProfileString(const char16_t* section, const char16_t* key, con
     }
     if (value && HasLineBreak(value)) return false;
 
-    std::optional<Loaded> loaded = Load(file);
+    bool missing = false;
+    std::optional<Loaded> loaded = Load(file, &missing);
     if (!loaded) {
+        // A file that is there but cannot be read is not replaced: its other lines would go.
+        if (!missing) return false;
         if (!key || !value) return true; // nothing to delete
         loaded.emplace();
     }

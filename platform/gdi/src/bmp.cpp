@@ -2,17 +2,23 @@
 // in 64-bit arithmetic before it is used.
 #include "platform/gdi/bitmap.h"
 
+#include "platform/file/read_file.h"
+#include "platform/file/safe_save.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <system_error>
+#include <string_view>
 
 namespace vesk::gdi {
 
 namespace {
 
 constexpr long long kMaxSide = 1 << 16;
-constexpr long long kMaxPixels = 1LL << 28;
+// The most pixels a bitmap may have, so that decoding one costs at most 256 MiB.
+constexpr long long kMaxPixels = 1LL << 26;
+// A run-length stream expands at most this much: two bytes give a run of up to 255 pixels.
+constexpr std::uint64_t kMaxRlePixelsPerTwoBytes = 255;
+// No BMP within the pixel budget is larger (24 bits, rows padded, a full palette and header).
+constexpr std::size_t kMaxBmpFileBytes = 3 * kMaxPixels + 4 * kMaxSide + 4096;
 
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
@@ -83,11 +89,22 @@ std::vector<std::uint8_t> DecodeRle(const Dib& dib) {
     return idx;
 }
 
+// Whether data bytes can hold the pixels a bitmap claims: all of them stored when
+// uncompressed, at most 255 per two bytes when run-length encoded.
+bool BytesCanHold(long long width, long long height, long long stride, int compression,
+                  std::uint64_t data) {
+    const auto pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (compression == BI_RGB) return static_cast<std::uint64_t>(stride) * height <= data;
+    return pixels <= data / 2 * kMaxRlePixelsPerTwoBytes;
+}
+
 } // namespace
 
 std::vector<std::uint32_t> DecodeDib(const Dib& dib) {
     if (dib.width <= 0 || dib.height <= 0 ||
-        static_cast<long long>(dib.width) * dib.height > kMaxPixels) {
+        static_cast<long long>(dib.width) * dib.height > kMaxPixels ||
+        !BytesCanHold(dib.width, dib.height, static_cast<long long>(dib.Stride()), dib.compression,
+                      dib.bits.size())) {
         return {};
     }
     const std::size_t w = static_cast<std::size_t>(dib.width),
@@ -107,7 +124,6 @@ std::vector<std::uint32_t> DecodeDib(const Dib& dib) {
     }
     if (dib.compression != BI_RGB) return {};
     const std::size_t stride = dib.Stride();
-    if (dib.bits.size() < stride * h) return {};
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* row = dib.bits.data() + y * stride;
         std::uint32_t* dst = out.data() + (h - 1 - y) * w;
@@ -210,6 +226,8 @@ bool ParseBmp(std::span<const std::uint8_t> file, Dib* out, std::string* error) 
         }
     } else {
         const std::uint64_t n = sizeImage && sizeImage < available ? sizeImage : available;
+        if (!BytesCanHold(width, height, 0, dib.compression, n))
+            return Fail(error, "more pixels than the encoded data can hold");
         dib.bits.assign(file.begin() + offBits,
                         file.begin() + offBits + static_cast<std::ptrdiff_t>(n));
     }
@@ -218,16 +236,19 @@ bool ParseBmp(std::span<const std::uint8_t> file, Dib* out, std::string* error) 
 }
 
 bool ReadBmpFile(const std::filesystem::path& path, Dib* out, std::string* error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Fail(error, "cannot open the file");
-    // Larger than any bitmap we accept could be.
-    if (size > (1ULL << 31)) return Fail(error, "file too large");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    std::string bytes;
+    switch (file::ReadRegularFile(path, bytes, kMaxBmpFileBytes)) {
+    case file::ReadStatus::Ok:
+        break;
+    case file::ReadStatus::NotRegular:
+        return Fail(error, "not a regular file");
+    case file::ReadStatus::TooLarge:
+        return Fail(error, "file too large");
+    default:
         return Fail(error, "cannot read the file");
-    return ParseBmp(bytes, out, error);
+    }
+    return ParseBmp({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, out,
+                    error);
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Dib& dib) {
@@ -274,27 +295,8 @@ std::vector<std::uint8_t> EncodeBmp(const Dib& dib) {
 bool WriteBmpFile(const std::filesystem::path& path, const Dib& dib, std::string* error) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(dib);
     if (bytes.empty()) return Fail(error, "bitmap cannot be written as BMP");
-    // Written aside and renamed, so a failure leaves no partial file.
-    std::filesystem::path temp = path;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return Fail(error, "cannot create the file");
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return Fail(error, "cannot write the file");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return Fail(error, "cannot write the file");
-    }
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!file::SaveFile(path, view)) return Fail(error, "cannot write the file");
     return true;
 }
 

@@ -2,12 +2,12 @@
 // a hundredth of a millimetre.
 #include "dc.h"
 #include "emf_writer.h"
+#include "platform/file/safe_save.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/metafile.h"
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <optional>
 
 namespace vesk::gdi::detail {
@@ -59,17 +59,11 @@ struct MetafileDc {
 
 class EmfTarget : public Target {
   public:
+    // Nothing is written before the close: a metafile deleted unclosed leaves the file as it
+    // was.
     explicit EmfTarget(MetafileDc m) : info(std::move(m)) {}
-    ~EmfTarget() override {
-        // Deleted without being closed: the file made at creation goes.
-        if (!closed && !info.path.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(info.path, ec);
-        }
-    }
 
     MetafileDc info;
-    bool closed = false;
     std::vector<std::uint8_t> body;
     std::uint32_t records = 0;
     std::uint32_t handleCount = 1; // index 0 stands for the metafile itself
@@ -400,9 +394,10 @@ HDC CreateEnhMetaFile(HDC reference, const std::filesystem::path& path, const Re
     Dc* ref = reference ? FindDc(reference) : FindDc(GetScreenDC());
     if (!ref || ref->device.widthMm <= 0 || ref->device.heightMm <= 0) return 0;
     if (!path.empty()) {
-        // Fail now, as the caller expects, when the file cannot be made.
-        std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-        if (!probe) return 0;
+        // Fail now, as the caller expects, when the file cannot be made; the file already
+        // there stays until the picture replaces it whole.
+        file::SafeSave probe(path);
+        if (!probe.Ok()) return 0;
     }
     MetafileDc m;
     m.path = path;
@@ -428,29 +423,12 @@ HENHMETAFILE CloseEnhMetaFile(HDC id) {
     Dc* dc = FindDc(id);
     if (!dc || dc->kind != DcKind::Metafile) return 0;
     auto& target = static_cast<EmfTarget&>(*dc->target);
-    target.closed = true;
     const MetafileDc m = target.info;
     std::vector<std::uint8_t> bytes = Finish(target, m);
     DeleteDC(id);
-    if (!m.path.empty()) {
-        std::filesystem::path temp = m.path;
-        temp += ".part";
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        std::error_code ec;
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            std::filesystem::remove(m.path, ec);
-            return 0;
-        }
-        std::filesystem::rename(temp, m.path, ec);
-        if (ec) {
-            std::filesystem::remove(temp, ec);
-            return 0;
-        }
-    }
+    if (!m.path.empty() &&
+        !file::SaveFile(m.path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}))
+        return 0;
     return AddObject(MetafileObject{std::move(bytes)});
 }
 

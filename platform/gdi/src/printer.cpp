@@ -2,6 +2,7 @@
 #include "platform/gdi/printer.h"
 #include "dc.h"
 #include "devices.h"
+#include "platform/file/safe_save.h"
 #include "platform/text/utf.h"
 
 #include <cairo-pdf.h>
@@ -66,15 +67,21 @@ class PrinterTarget : public Target {
         cairo_surface_finish(surface);
         cairo_surface_destroy(surface);
         surface = nullptr;
-        std::error_code ec;
-        std::filesystem::remove(partial, ec);
+        save.reset();
     }
 
     PrintSettings settings;
     cairo_surface_t* surface = nullptr;
     std::unique_ptr<Target> page;
-    std::filesystem::path output, partial;
+    // The document goes to a new file beside the output, which it replaces when it ends well.
+    std::unique_ptr<file::SafeSave> save;
 };
+
+cairo_status_t WriteToSave(void* closure, const unsigned char* data, unsigned int length) {
+    auto* save = static_cast<file::SafeSave*>(closure);
+    return save->Write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
+                                                                      : CAIRO_STATUS_WRITE_ERROR;
+}
 
 PrinterTarget* Printer(HDC id) {
     Dc* dc = FindDc(id);
@@ -130,15 +137,18 @@ int StartDoc(HDC id, const DocInfo& info) {
         const std::u16string name = info.docName.empty() ? u"document" : info.docName;
         out = text::ToUtf8(name) + ".pdf";
     }
-    p->output = out;
-    p->partial = out;
-    p->partial += ".part";
+    p->save = std::make_unique<file::SafeSave>(out);
+    if (!p->save->Ok()) {
+        p->save.reset();
+        return -1;
+    }
     const PrintSettings& s = p->settings;
-    p->surface = cairo_pdf_surface_create(p->partial.c_str(), s.paperWidthMm * kPointsPerMm,
-                                          s.paperHeightMm * kPointsPerMm);
+    p->surface = cairo_pdf_surface_create_for_stream(
+        WriteToSave, p->save.get(), s.paperWidthMm * kPointsPerMm, s.paperHeightMm * kPointsPerMm);
     if (cairo_surface_status(p->surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(p->surface);
         p->surface = nullptr;
+        p->save.reset();
         return -1;
     }
     return 1;
@@ -167,16 +177,12 @@ int EndDoc(HDC id) {
     if (!p || !p->surface) return -1;
     if (p->page) EndPage(id);
     cairo_surface_finish(p->surface);
-    const bool ok = cairo_surface_status(p->surface) == CAIRO_STATUS_SUCCESS;
+    const bool written = cairo_surface_status(p->surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(p->surface);
     p->surface = nullptr;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(p->partial, p->output, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(p->partial, ec);
-        return -1;
-    }
-    return 1;
+    const bool saved = written && p->save->Commit();
+    p->save.reset();
+    return saved ? 1 : -1;
 }
 
 } // namespace vesk::gdi

@@ -4,14 +4,22 @@
 #include "files/saved_files.h"
 #include "files/text_file.h"
 #include "graph/engine_defaults.h"
+#include "platform/file/safe_save.h"
+#include "platform/text/utf.h"
 #include "store/call_frame.h"
 #include "store/error_files.h"
 #include "temp_folder.h"
 #include "vesk/vesk.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace vesk {
@@ -396,6 +404,150 @@ TEST_F(ParameterFile, SaveExport) {
     EXPECT_EQ(FErrorCode, 0);
     EXPECT_TRUE(Exists("remembered.par"));
     ASSERT_EQ(Parse("remembered.par"), 0);
+}
+
+// What the disk does to a save: it fills after so many bytes, or a call fails.
+std::size_t g_diskRoom = 0;
+const char* g_failing = "";
+
+ssize_t FillingWrite(int fd, const void* data, std::size_t size) {
+    if (g_diskRoom == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t n = std::min(size, g_diskRoom);
+    g_diskRoom -= n;
+    return ::write(fd, data, n);
+}
+int FailingSync(int fd) {
+    if (std::string_view(g_failing) != "sync") return ::fsync(fd);
+    errno = EIO;
+    return -1;
+}
+int FailingRename(const char* from, const char* to) {
+    if (std::string_view(g_failing) != "rename") return ::rename(from, to);
+    errno = EIO;
+    return -1;
+}
+
+// A save cut short (the disk full part-way, or the last steps failing) reports 1501 and leaves
+// the previous file byte for byte, so that the engine still opens with it.
+TEST_F(ParameterFile, AnInterruptedSaveKeepsThePreviousFile) {
+    SetEngineOpen(true);
+    ChangeEverything(Root());
+    const std::u16string path = Path("vesk.par");
+    FSaveParameterFile(path.c_str());
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string previous = Get("vesk.par");
+    FSetVeskDefault(FLineColor, 9, FTextSize, 7.5, 0);
+    const file::FileOps& system = file::SystemFileOps();
+    const file::FileOps faulty{system.open,  FillingWrite,  FailingSync,
+                               system.close, FailingRename, system.unlink};
+    struct Case {
+        const char* what;
+        std::size_t diskRoom;
+        const char* failing;
+    };
+    for (const Case& c :
+         {Case{"disk full at once", 0, ""}, Case{"disk full part-way", 300, ""},
+          Case{"sync fails", SIZE_MAX, "sync"}, Case{"rename fails", SIZE_MAX, "rename"}}) {
+        SCOPED_TRACE(c.what);
+        g_diskRoom = c.diskRoom;
+        g_failing = c.failing;
+        file::SetFileOpsForTesting(&faulty);
+        FSaveParameterFile(path.c_str());
+        file::SetFileOpsForTesting(nullptr);
+        EXPECT_EQ(FErrorCode, FERR_IO);
+        EXPECT_TRUE(Get("vesk.par") == previous);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "no file left half-written";
+    }
+    CloseErrorStreams();
+    Clean();
+    EXPECT_EQ(Parse("vesk.par"), 0);
+    EXPECT_EQ(DefaultInt(FLineColor), 5);
+}
+
+std::filesystem::path Reproducer(const char* name) {
+    const char* data = std::getenv("VESK_TEST_DATA");
+    return std::filesystem::path(data != nullptr ? data : ".").parent_path() / "fuzz" / "crashes" /
+           "fuzz_parameter_file" / name;
+}
+
+// A folder of 254 letters and an emoji (256 units) is kept to 255 units: the cut must not split
+// the emoji's surrogate pair, or the next save writes a file that no open accepts.
+TEST_F(ParameterFile, AValueCutToItsLimitKeepsWholeCharacters) {
+    std::filesystem::copy_file(Reproducer("metafile-path-cut-inside-a-surrogate-pair.par"),
+                               root / "cut.par");
+    ASSERT_EQ(Parse("cut.par"), 0);
+    const std::u16string folder = GetEngineFileFolder();
+    EXPECT_EQ(folder, std::u16string(254, u'a'));
+    ASSERT_TRUE(WriteParameterFile(Path("saved.par")));
+    Clean();
+    ASSERT_EQ(Parse("saved.par"), 0);
+    EXPECT_EQ(GetEngineFileFolder(), folder);
+}
+
+// What FSetVeskDefault takes into a setting of the parameter file, a save writes and an open
+// reads back unchanged; what could not be written so is refused when it is set.
+TEST_F(ParameterFile, SetStringsAndCharactersRoundTripOrAreRefused) {
+    const char16_t alphabet[] = {u'a',    u'Z',    u'7',    u' ',    u'/',    u'\\',  u'"',
+                                 u'\'',   u'%',    u'#',    u'-',    u'\t',   u'\n',  u'\r',
+                                 u'\x01', u'\x1F', u'\x7F', u'\x85', u'\xE9', 0x20AC, 0xFEFF,
+                                 0xFFFD,  0xFFFE,  0xD83D,  0xDE00,  0xDC00,  u'.'};
+    std::mt19937 random(20240613);
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n)(random);
+    };
+    int kept = 0, refused = 0;
+    for (int round = 0; round < 150; ++round) {
+        std::u16string value;
+        const std::size_t length = round == 0 ? 300 : pick(12);
+        for (std::size_t k = 0; k < length; ++k)
+            value.push_back(alphabet[pick(std::size(alphabet) - 1)]);
+        const char16_t separator = round % 7 == 0 ? u'\0' : alphabet[pick(std::size(alphabet) - 1)];
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        Clean();
+        for (const int code : {FMetafilePath, FSeparator}) {
+            const DefaultValue before = DefaultValueOf(*FindDefaultRow(code));
+            FErrorCode = 0;
+            if (code == FMetafilePath)
+                FSetVeskDefault(FMetafilePath, value.c_str(), 0);
+            else
+                FSetVeskDefault(FSeparator, int{separator}, 0);
+            const DefaultValue set = DefaultValueOf(*FindDefaultRow(code));
+            if (FErrorCode != 0) {
+                EXPECT_EQ(FErrorCode, FERR_NO_SUCH_ATTRIBUTE);
+                EXPECT_EQ(set.s, before.s);
+                EXPECT_EQ(set.i, before.i);
+                ++refused;
+                continue;
+            }
+            ++kept;
+            ASSERT_TRUE(WriteParameterFile(Path("round.par")));
+            ResetAllEngineDefaults();
+            ASSERT_EQ(Parse("round.par"), 0) << std::string(LastParameterFileError().what.begin(),
+                                                            LastParameterFileError().what.end());
+            EXPECT_EQ(DefaultValueOf(*FindDefaultRow(code)).s, set.s);
+            EXPECT_EQ(DefaultValueOf(*FindDefaultRow(code)).i, set.i);
+        }
+    }
+    EXPECT_GT(kept, 50);
+    EXPECT_GT(refused, 50);
+}
+
+TEST_F(ParameterFile, ASymbolFolderThatCouldNotBeWrittenIsRefused) {
+    for (const char* name : {"sym\x01"
+                             "bols",
+                             "sym\xEF\xBF\xBD"
+                             "bols"}) {
+        std::filesystem::create_directories(root / name);
+        FSetVeskDefault(FSymbolPath, text::FromUtf8((root / name).string()).c_str(), 0);
+        EXPECT_EQ(FErrorCode, FERR_SYMBOL_PATH) << name;
+        EXPECT_EQ(DefaultString(FSymbolPath), u".") << name;
+    }
 }
 
 } // namespace

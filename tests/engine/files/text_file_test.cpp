@@ -1,7 +1,9 @@
 #include "files/text_file.h"
 
+#include "fifo.h"
 #include "temp_folder.h"
 
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +15,9 @@ using vesk::testing::Le;
 
 class TextFileTest : public vesk::testing::TempFolder {
   protected:
+    long Entries() const {
+        return std::distance(fs::directory_iterator(root), fs::directory_iterator());
+    }
     std::u16string ReadAllUnits(const std::string& relative) {
         TextFile* f = OpenTextFile(Path(relative), kTextFileRead);
         EXPECT_NE(f, nullptr);
@@ -27,18 +32,58 @@ class TextFileTest : public vesk::testing::TempFolder {
 };
 
 TEST_F(TextFileTest, WritesUtf16WithMarkAndBareLineFeeds) {
+    Put("a.CTX", "the file of yesterday");
     TextFile* f = OpenTextFile(Path("a.CTX"), kTextFileWrite);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(WriteText(*f, u"FKeyType\tF_NAME\n\n"));
     EXPECT_TRUE(WriteLine(*f, u"\u00e9\U0001F600"));
-    // Every finished line is on disk before the file is closed.
-    EXPECT_EQ(Get("a.CTX"), kMark + Le("FKeyType\tF_NAME\n\n") +
-                                std::string("\xE9\x00\x3D\xD8\x00\xDE\x0A\x00", 8));
     EXPECT_TRUE(WriteFormatted(*f, u"%s %d %.2f\n", u"n", 3, 1.5));
+    // A saved file replaces the old one whole when it is closed, never before.
+    EXPECT_EQ(Get("a.CTX"), "the file of yesterday");
     EXPECT_TRUE(CloseTextFile(f));
-    const std::string bytes = Get("a.CTX");
-    EXPECT_EQ(bytes.substr(bytes.size() - 18), Le("n 3 1.50\n"));
-    EXPECT_EQ(Get("a.CTX").find("\r"), std::string::npos);
+    EXPECT_EQ(Get("a.CTX"), kMark + Le("FKeyType\tF_NAME\n\n") +
+                                std::string("\xE9\x00\x3D\xD8\x00\xDE\x0A\x00", 8) +
+                                Le("n 3 1.50\n"));
+    EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(TextFileTest, ADiscardedSaveLeavesTheOldFile) {
+    Put("a.CTX", "the file of yesterday");
+    TextFile* f = OpenTextFile(Path("a.CTX"), kTextFileWrite);
+    ASSERT_NE(f, nullptr);
+    WriteLine(*f, u"half a file");
+    DiscardTextFile(f);
+    DiscardTextFile(nullptr);
+    EXPECT_EQ(Get("a.CTX"), "the file of yesterday");
+    EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(TextFileTest, LogLinesAreOnDiskAtOnce) {
+    Put("vesk.log", "the log of yesterday");
+    TextFile* f = OpenLogFile(Path("vesk.log"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(WriteLine(*f, u"FOpenVesk"));
+    EXPECT_EQ(Get("vesk.log"), kMark + Le("FOpenVesk\n"));
+    EXPECT_TRUE(CloseTextFile(f));
+    EXPECT_EQ(OpenLogFile(u"stdout"), nullptr);
+    EXPECT_EQ(OpenLogFile(Root()), nullptr);
+}
+
+// A named file is read only when it is a regular file: a device would never end and a FIFO
+// without writer would block the open.
+TEST_F(TextFileTest, OnlyRegularFilesAreRead) {
+    ASSERT_TRUE(vesk::testing::MakeFifo(root / "pipe.CTX"));
+    for (const std::u16string& name : {Path("pipe.CTX"), Root(), std::u16string(u"/dev/zero")}) {
+        TextFile* f = reinterpret_cast<TextFile*>(1);
+        EXPECT_TRUE(vesk::testing::ReturnsPromptly(root / "pipe.CTX",
+                                                   [&] { f = OpenTextFile(name, kTextFileRead); }));
+        EXPECT_EQ(f, nullptr);
+    }
+    Put("ten", "0123456789");
+    TextFile* f = ReadTextFile(Path("ten"), 10);
+    EXPECT_NE(f, nullptr);
+    CloseTextFile(f);
+    EXPECT_EQ(ReadTextFile(Path("ten"), 9), nullptr);
 }
 
 TEST_F(TextFileTest, WriteTruncatesAppendAddsWithoutMark) {

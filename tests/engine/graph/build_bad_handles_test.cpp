@@ -2,12 +2,15 @@
 // of the wrong kind: it reports an error, changes nothing and never reads through the pointer
 // (the sanitizers would catch a read). A null handle is refused or, where that is the rule,
 // quietly ignored; either way nothing changes.
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "build_support.h"
+#include "store/constructors.h"
 
 namespace vesk::testing {
 namespace {
@@ -101,6 +104,39 @@ TEST_F(BadHandleTest, EveryHandleExportRefusesWhatIsNotALiveObjectOfItsKind) {
         }
     }
     EXPECT_EQ(FGetObjectType(node), 2006);
+}
+
+// Lists are handles too: one freed by FDeleteList or a block the engine never made is refused
+// where the export checks its arguments and journaled as "NULL", never walked.
+TEST_F(BadHandleTest, ListArgumentsMustBeLiveLists) {
+    void* node = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    Record* property = RecCreateVARAPP(GetDefaultNodeGroup());
+    FObjectList* freed = FCreateList();
+    FInsertObjectInList(node, freed, 0);
+    FDeleteList(freed);
+    FListCell cell{node, nullptr};
+    FObjectList forged{3005, 1, &cell, &cell}; // the right tag in memory the engine never made
+    auto all = [](void*, void*) { return 1; };
+    for (FObjectList* list : {freed, &forged}) {
+        SCOPED_TRACE(list == freed ? "freed" : "forged");
+        EXPECT_EQ(FGetObjectsByCompareFunction(list, property, all), nullptr);
+        EXPECT_EQ(FErrorCode, FERR_NO_SUCH_LIST);
+    }
+    // Without checks nothing is reported, but the list is still neither walked nor journaled.
+    FSetVeskDefault(FErrorTesting, 0, 0);
+    FObjectList* none = FGetObjectsByCompareFunction(freed, property, all);
+    EXPECT_TRUE(none == nullptr || none->count == 0);
+    FDeleteList(none);
+    FSetVeskDefault(FErrorTesting, 1, 0);
+    EXPECT_EQ(cell.value, node);
+    FCloseVesk();
+    std::ifstream in("vesk.log", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string ascii;
+    for (std::size_t i = 2; i < bytes.size(); i += 2)
+        ascii.push_back(bytes[i]);
+    EXPECT_NE(ascii.find("FInterrogerObjetsVar(NULL,"), std::string::npos) << ascii;
+    EXPECT_EQ(ascii.find("LIST(NOEUD"), std::string::npos) << ascii;
 }
 
 } // namespace

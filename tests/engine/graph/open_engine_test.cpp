@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fifo.h"
 #include "files/saved_files.h"
 #include "graph/engine_open.h"
 #include "graph/predefined.h"
@@ -143,6 +144,27 @@ TEST_F(OpenTest, ErrorFileStdoutKeepsErrorsOutOfFiles) {
     EXPECT_EQ(FErrorCode, 201);
     EXPECT_FALSE(fs::exists("vesk.log"));
     EXPECT_FALSE(fs::exists("stdout"));
+}
+
+// The parameter file is read only when it is a regular file of a sane size: a device would be
+// read forever and a FIFO without writer would block the open.
+TEST_F(OpenTest, ParameterFilesThatAreNoRegularFilesOrTooLargeAreRefused) {
+    ASSERT_TRUE(MakeFifo("pipe.par"));
+    fs::create_directories("folder.par");
+    for (const char16_t* name : {u"pipe.par", u"folder.par", u"/dev/zero"}) {
+        int opened = 0;
+        EXPECT_TRUE(ReturnsPromptly("pipe.par", [&] { opened = FOpenVesk(name); }));
+        EXPECT_EQ(opened, -1);
+        EXPECT_EQ(FErrorCode, FERR_CANNOT_OPEN_PARAMETER_FILE);
+        EXPECT_FALSE(IsEngineOpen());
+    }
+    const std::string head = kParameterHead;
+    Put("large.par", head + std::string(kMaxParameterFileBytes - head.size(), ' '));
+    ASSERT_EQ(FOpenVesk(u"large.par"), 610);
+    FCloseVesk();
+    Put("large.par", head + std::string(kMaxParameterFileBytes - head.size() + 1, ' '));
+    EXPECT_EQ(FOpenVesk(u"large.par"), -1);
+    EXPECT_EQ(FErrorCode, FERR_CANNOT_OPEN_PARAMETER_FILE);
 }
 
 } // namespace

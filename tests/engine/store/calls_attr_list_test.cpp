@@ -160,5 +160,19 @@ TEST(AttrList, UnterminatedListStopsAtTheBound) {
     EXPECT_EQ(list.entries.size(), std::size_t{kMaxAttrEntries});
 }
 
+TEST(AttrList, NothingIsReadPastTheBound) {
+    // Exactly as many entries as the bound and no closing 0: the word after the last entry
+    // lies outside the block (the address sanitizer reports a read of it).
+    for (const FAttrSlot entry : {FAttrSlot{.i = FOrigin}, FAttrSlot{.i = FLineColor}}) {
+        const std::size_t words = entry.i == FOrigin ? 1 : 2;
+        std::vector<FAttrSlot> slots(kMaxAttrEntries * words, FAttrSlot{.i = 3});
+        for (std::size_t k = 0; k < slots.size(); k += words)
+            slots[k] = entry;
+        const AttrList list = DecodeAttrSlots(slots.data());
+        EXPECT_TRUE(list.truncated);
+        EXPECT_EQ(list.entries.size(), std::size_t{kMaxAttrEntries});
+    }
+}
+
 } // namespace
 } // namespace vesk

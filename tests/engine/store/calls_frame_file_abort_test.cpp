@@ -1,4 +1,3 @@
-#include "temp_dir.h"
 #include "files/saved_files.h"
 #include "files/text_file.h"
 #include "store/constructors.h"
@@ -6,12 +5,15 @@
 #include "store/file_abort.h"
 #include "store/record_attribute.h"
 #include "store/schema.h"
+#include "temp_dir.h"
 #include "vesk/vesk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace vesk {
@@ -34,11 +36,21 @@ class FileAbortTest : public ::testing::Test {
         fs::remove_all(root_);
     }
 
-    // Opens two files for writing, as a save or load in progress holds them.
-    void OpenTwo() {
+    // Opens two files, as a save (mode 0) or a load (mode 1) in progress holds them.
+    void OpenTwo(int mode) {
         std::u16string buffer;
-        ASSERT_NE(OpenEngineFile(buffer, u"plant", u".NET", 0, &names_, &streams_), nullptr);
-        ASSERT_NE(OpenEngineFile(buffer, u"plant", u".CTX", 0, &names_, &streams_), nullptr);
+        ASSERT_NE(OpenEngineFile(buffer, u"plant", u".NET", mode, &names_, &streams_), nullptr);
+        ASSERT_NE(OpenEngineFile(buffer, u"plant", u".CTX", mode, &names_, &streams_), nullptr);
+        for (TextFile* stream : streams_)
+            WriteLine(*stream, u"half a file");
+    }
+    void PutOld() const {
+        for (const char* name : {"plant.NET", "plant.CTX"})
+            std::ofstream(root_ / name, std::ios::binary) << "saved yesterday";
+    }
+    std::string Get(const char* name) const {
+        std::ifstream in(root_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     fs::path root_;
@@ -48,25 +60,35 @@ class FileAbortTest : public ::testing::Test {
 };
 
 TEST_F(FileAbortTest, FailedSaveLeavesNoFilesAndNoNamedSymbol) {
-    OpenTwo();
+    OpenTwo(kTextFileWrite);
     std::vector<Record*> symbols{symbol_};
     AbortFileOperation(u"FSaveNet", FERR_CANNOT_OPEN_FILE, streams_, names_, symbols);
     EXPECT_EQ(FErrorCode, FERR_CANNOT_OPEN_FILE);
     EXPECT_TRUE(streams_.empty());
     EXPECT_TRUE(names_.empty());
     EXPECT_TRUE(symbols.empty());
-    EXPECT_FALSE(fs::exists(root_ / "plant.NET"));
-    EXPECT_FALSE(fs::exists(root_ / "plant.CTX"));
+    EXPECT_TRUE(fs::is_empty(root_));
     EXPECT_EQ(std::u16string(RecGetString(symbol_, A_FIGURINE_NOM)), u"");
 }
 
+TEST_F(FileAbortTest, FailedSaveKeepsTheFilesOfTheLastSave) {
+    PutOld();
+    OpenTwo(kTextFileWrite);
+    std::vector<Record*> symbols;
+    AbortFileOperation(u"FSaveNet", FERR_IO, streams_, names_, symbols);
+    EXPECT_EQ(Get("plant.NET"), "saved yesterday");
+    EXPECT_EQ(Get("plant.CTX"), "saved yesterday");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
 TEST_F(FileAbortTest, FailedLoadDeletesNothing) {
-    OpenTwo();
+    PutOld();
+    OpenTwo(kTextFileRead);
     std::vector<Record*> symbols{symbol_};
     AbortFileOperation(u"FLoadNet", FERR_CANNOT_OPEN_FILE, streams_, names_, symbols);
     EXPECT_TRUE(streams_.empty());
-    EXPECT_TRUE(fs::exists(root_ / "plant.NET"));
-    EXPECT_TRUE(fs::exists(root_ / "plant.CTX"));
+    EXPECT_EQ(Get("plant.NET"), "saved yesterday");
+    EXPECT_EQ(Get("plant.CTX"), "saved yesterday");
     EXPECT_EQ(std::u16string(RecGetString(symbol_, A_FIGURINE_NOM)), u"");
 }
 

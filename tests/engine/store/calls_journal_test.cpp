@@ -1,4 +1,6 @@
 #include "store/journal.h"
+#include "store/list_registry.h"
+#include "store/result_list.h"
 #include "store/store.h"
 #include "vesk/codes.h"
 
@@ -157,12 +159,16 @@ TEST_F(JournalObjects, OldestRecordOfItsTypeIsOne) {
     int local = 0;
     EXPECT_EQ(Line(u"F", {JournalObject(&local)}), u"F(NULL,0)\n");
 
-    FListCell second{nodes[1], nullptr};
-    FListCell first{link, &second};
-    const FObjectList list{3005, 2, &first, &second};
-    const FObjectList empty{3005, 0, nullptr, nullptr};
-    EXPECT_EQ(Line(u"F", {JournalList(&list), JournalList(&empty)}),
+    FObjectList* list = NewObjectList();
+    auto* cells = PrependResult(link, PrependResult(nodes[1], nullptr));
+    list->first = reinterpret_cast<FListCell*>(cells);
+    list->last = reinterpret_cast<FListCell*>(cells->next);
+    list->count = 2;
+    FObjectList* empty = NewObjectList();
+    EXPECT_EQ(Line(u"F", {JournalList(list), JournalList(empty)}),
               u"F(LIST(ARC(1),NOEUD(2)),LIST(),0)\n");
+    DeleteObjectList(list);
+    DeleteObjectList(empty);
 }
 
 TEST_F(JournalObjects, DeletedRecordIsNullAndOthersRenumber) {

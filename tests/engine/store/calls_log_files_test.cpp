@@ -1,13 +1,15 @@
-#include "temp_dir.h"
 #include "platform/text/utf.h"
 #include "store/error_files.h"
 #include "store/error_report.h"
 #include "store/journal.h"
+#include "store/list_registry.h"
+#include "temp_dir.h"
 #include "vesk/vesk.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +128,25 @@ TEST_F(LogFiles, SeparateJournalFile) {
               u"FSetVeskDefault(FLinkPoint,2,3,1.50,1,FLinkPointsArray,FLinkPoint,1.00,2.00,"
               u"FLinkPoint,3.00,4.00,FObjectName,\"N 1\",0)\n"
               u"FCreateProperty(F_DIRECT,\"kind\", UNKNOWN\n");
+}
+
+TEST_F(LogFiles, OnlyLiveListsAreWalked) {
+    OpenErrorStreams();
+    FObjectList* live = NewObjectList();
+    FObjectList* freed = NewObjectList();
+    DeleteObjectList(freed);
+    FObjectList forged{3005, 0, nullptr, nullptr};
+    const auto* wild = reinterpret_cast<const FObjectList*>(std::uintptr_t{0x1000});
+    const FObjectList* const notLists[] = {freed, &forged, wild};
+    for (const FObjectList* list : notLists) {
+        const FAttrSlot slots[] = {{.i = FObjectsList}, {.p = list}, {.i = 0}};
+        UJournal(u"FMoveObjects", slots, F_JOURNAL_LIST, list, F_JOURNAL_LIST, live, F_JOURNAL_LIST,
+                 nullptr, F_JOURNAL_END);
+    }
+    DeleteObjectList(live);
+    CloseErrorStreams();
+    const std::u16string line = u"FMoveObjects(NULL,LIST(),LIST(),FObjectsList,NULL,0)\n";
+    EXPECT_EQ(Read("vesk.log"), line + line + line);
 }
 
 TEST_F(LogFiles, OpeningAgainStartsTheFilesAnew) {

@@ -4,9 +4,13 @@
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 
+#include "fifo.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -77,7 +81,9 @@ TEST(Bmp, FileIsWrittenWholeAndReadBack) {
     EXPECT_FALSE(WriteBmpFile(dir / "missing" / "b.bmp", dib, &error));
     EXPECT_FALSE(WriteBmpFile(dir / "c.bmp", Dib{}, &error));
     EXPECT_FALSE(std::filesystem::exists(dir / "c.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "c.bmp.part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_FALSE(ReadBmpFile(dir / "none.bmp", &back, &error));
     std::filesystem::remove_all(dir);
 }
@@ -155,6 +161,70 @@ TEST(Bmp, HostileHeadersAreRefused) {
     Put32(rle, 22, static_cast<std::uint32_t>(-4));
     Dib dib;
     EXPECT_FALSE(ParseBmp(rle, &dib, nullptr));
+}
+
+// A bitmap may claim no more pixels than its bytes can hold: an uncompressed one needs them
+// all in the file, a run-length one gives at most 255 pixels per two bytes.
+TEST(Bmp, ABitmapClaimsNoMoreThanItsBytesCanHold) {
+    const char* data = std::getenv("VESK_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    // 65,536 x 4,096 pixels declared in 60 bytes.
+    const std::filesystem::path crash = std::filesystem::path(data).parent_path() / "fuzz" /
+                                        "crashes" / "fuzz_bmp" / "rle8-65536x4096-in-60-bytes.bmp";
+    std::ifstream in(crash, std::ios::binary);
+    const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(file.size(), 60u);
+    Dib dib;
+    std::string error;
+    EXPECT_FALSE(ParseBmp(file, &dib, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ReadBmpFile(crash, &dib, &error));
+
+    // Runs of 255: two rows of 510 pixels from 8 bytes are fine, 511 are not.
+    Bytes rle = file;
+    rle.resize(58);
+    for (std::uint8_t b : {255, 1, 255, 1, 0, 0, 255, 1})
+        rle.push_back(b);
+    Put32(rle, 2, static_cast<std::uint32_t>(rle.size()));
+    Put32(rle, 34, 8);
+    Put32(rle, 22, 2);
+    for (const auto& [width, fits] : {std::pair{510u, true}, std::pair{511u, false}}) {
+        Put32(rle, 18, width);
+        EXPECT_EQ(ParseBmp(rle, &dib, &error), fits) << width << ": " << error;
+    }
+    EXPECT_EQ(DecodeDib(dib).size(), 2u * 510u);
+    dib.width = 511;
+    EXPECT_TRUE(DecodeDib(dib).empty());
+
+    // Past the pixel budget nothing is decoded or encoded, whatever the bytes.
+    Dib huge;
+    huge.width = 1 << 14;
+    huge.height = 1 << 14;
+    huge.bitCount = 8;
+    huge.colors.resize(256);
+    huge.bits.resize(1);
+    EXPECT_TRUE(DecodeDib(huge).empty());
+    EXPECT_TRUE(EncodeBmp(huge).empty());
+}
+
+TEST(Bmp, OnlyRegularFilesAreRead) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("vesk-bmp-named-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "folder.bmp");
+    const auto fifo = dir / "pipe.bmp";
+    ASSERT_TRUE(vesk::testing::MakeFifo(fifo));
+    for (const std::filesystem::path& p :
+         {fifo, dir / "folder.bmp", std::filesystem::path("/dev/zero")}) {
+        Dib dib;
+        std::string error;
+        bool read = true;
+        EXPECT_TRUE(vesk::testing::ReturnsPromptly(fifo, [&] {
+            read = ReadBmpFile(p, &dib, &error);
+        })) << p;
+        EXPECT_FALSE(read) << p;
+        EXPECT_FALSE(error.empty()) << p;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Bmp, ColourCountIsCutToWhatTheBitsIndex) {

@@ -1,4 +1,5 @@
 // Enhanced metafiles: the records written and the file as a whole.
+#include "platform/file/safe_save.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/metafile.h"
@@ -6,6 +7,7 @@
 #include "platform/gdi/text.h"
 #include "platform/win/clipboard.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +178,42 @@ TEST(Metafile, FileOnDiskAndFailures) {
     ASSERT_TRUE(GetEnhMetaFileBits(emf, &bytes));
     EXPECT_EQ(Walk(bytes).size(), 2u);
     DeleteEnhMetaFile(emf);
+    std::filesystem::remove_all(dir);
+}
+
+// Neither making the metafile nor a save that fails on the way harms the file already there.
+TEST(Metafile, AFailedSaveKeepsTheOldFile) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vesk-emf-keep-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string old = "the picture of yesterday";
+    std::ofstream(dir / "plan.emf", std::ios::binary) << old;
+    auto read = [&] {
+        std::ifstream in(dir / "plan.emf", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const HDC dc = CreateEnhMetaFile(GetScreenDC(), dir / "plan.emf", {0, 0, 1000, 1000});
+    ASSERT_NE(dc, 0u);
+    EXPECT_EQ(read(), old);
+    Rectangle(dc, 10, 10, 500, 500);
+    const vesk::file::FileOps& system = vesk::file::SystemFileOps();
+    const vesk::file::FileOps full{system.open,
+                                   [](int, const void*, std::size_t) -> ssize_t {
+                                       errno = ENOSPC;
+                                       return -1;
+                                   },
+                                   system.sync,
+                                   system.close,
+                                   system.rename,
+                                   system.unlink};
+    vesk::file::SetFileOpsForTesting(&full);
+    const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    vesk::file::SetFileOpsForTesting(nullptr);
+    EXPECT_EQ(emf, 0u);
+    EXPECT_TRUE(read() == old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,5 @@
 // Printing to PDF, and the printer mapping seen through a recording DC.
+#include "platform/file/safe_save.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -6,9 +7,11 @@
 #include "platform/gdi/recording.h"
 #include "platform/gdi/text.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <unistd.h>
 
@@ -37,6 +40,12 @@ class Printing : public ::testing::Test {
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // What the folder holds: no file is left half-written beside the documents.
+    long Entries() const {
+        return std::distance(std::filesystem::directory_iterator(dir),
+                             std::filesystem::directory_iterator());
+    }
 
     // One page: the frame and a centred title, in tenths of a millimetre.
     static void DrawPage(HDC dc, const char16_t* title) {
@@ -88,7 +97,35 @@ TEST_F(Printing, TwoPagesGiveATwoPagePdfOfThePaperSize) {
         std::regex_search(pdf, m, std::regex(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])")));
     EXPECT_NEAR(std::stod(m[1]), 595.28, 0.01); // A4 in points
     EXPECT_NEAR(std::stod(m[2]), 841.89, 0.01);
-    EXPECT_FALSE(std::filesystem::exists(dir / "job.pdf.part"));
+    EXPECT_EQ(Entries(), 1);
+}
+
+// A document that cannot be written whole (the disk fills) leaves the earlier one as it was.
+TEST_F(Printing, AFailedDocumentKeepsTheOldFile) {
+    const std::string old = "%PDF-1.5 the document of yesterday";
+    std::ofstream(dir / "job.pdf", std::ios::binary) << old;
+    PrintSettings settings;
+    settings.output = dir / "job.pdf";
+    const HDC dc = CreatePrinterDC(settings);
+    ASSERT_GT(StartDoc(dc, {}), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    DrawPage(dc, u"Page 1");
+    const vesk::file::FileOps& system = vesk::file::SystemFileOps();
+    const vesk::file::FileOps full{system.open,
+                                   [](int, const void*, std::size_t) -> ssize_t {
+                                       errno = ENOSPC;
+                                       return -1;
+                                   },
+                                   system.sync,
+                                   system.close,
+                                   system.rename,
+                                   system.unlink};
+    vesk::file::SetFileOpsForTesting(&full);
+    EXPECT_EQ(EndDoc(dc), -1);
+    vesk::file::SetFileOpsForTesting(nullptr);
+    DeleteDC(dc);
+    EXPECT_TRUE(ReadAll(dir / "job.pdf") == old);
+    EXPECT_EQ(Entries(), 1);
 }
 
 TEST_F(Printing, PaperComesFromTheSettingsAndBadOnesAreRefused) {
@@ -126,7 +163,7 @@ TEST_F(Printing, PaperComesFromTheSettingsAndBadOnesAreRefused) {
     StartPage(dropped);
     DeleteDC(dropped);
     EXPECT_FALSE(std::filesystem::exists(dir / "dropped.pdf"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "dropped.pdf.part"));
+    EXPECT_EQ(Entries(), 1); // letter.pdf alone
 }
 
 TEST(PrinterService, HeadlessGivesTheDefaultPrinterAndCancelsDialogs) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fifo.h"
+#include "platform/file/safe_save.h"
 #include "platform/text/utf.h"
 #include "platform/win/ini_file.h"
 
@@ -145,6 +148,49 @@ TEST_F(IniFileTest, Utf16FilesAreReadAndStayUtf16) {
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(after.substr(0, 2), "\xFF\xFE");
     EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"", file), u"w");
+}
+
+// A named file that is no regular file is neither read (a FIFO would block, a device never
+// end) nor replaced by a write.
+TEST_F(IniFileTest, OnlyRegularFilesAreReadOrReplaced) {
+    const std::filesystem::path fifo = dir / "pipe.ini";
+    ASSERT_TRUE(vesk::testing::MakeFifo(fifo));
+    std::filesystem::create_directories(dir / "folder.ini");
+    for (const std::filesystem::path& p :
+         {fifo, dir / "folder.ini", std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(p.string());
+        const std::u16string name = text::FromUtf8(p.string());
+        std::u16string value;
+        bool written = true;
+        EXPECT_TRUE(vesk::testing::ReturnsPromptly(fifo, [&] {
+            value = GetPrivateProfileString(u"Files", u"File1", u"none", name);
+            written = WritePrivateProfileString(u"Files", u"File1", u"a.ini", name);
+        }));
+        EXPECT_EQ(value, u"none");
+        EXPECT_FALSE(written);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
+}
+
+// The disk fills while the file is written: the write reports failure and the old file stays.
+TEST_F(IniFileTest, AFailedWriteKeepsTheOldFile) {
+    Write(kSample);
+    static constexpr auto full = [](int, const void*, std::size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    const file::FileOps ops{file::SystemFileOps().open,   full,
+                            file::SystemFileOps().sync,   file::SystemFileOps().close,
+                            file::SystemFileOps().rename, file::SystemFileOps().unlink};
+    file::SetFileOpsForTesting(&ops);
+    const bool written = WritePrivateProfileString(u"Files", u"File2", u"b.ini", file);
+    file::SetFileOpsForTesting(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read(), kSample);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 } // namespace

@@ -37,13 +37,17 @@ struct Dib {
     }
 };
 
-// Pixels as 0x00RRGGBB, top row first; empty when the bitmap cannot decode.
+// Pixels as 0x00RRGGBB, top row first; empty when the bitmap cannot decode, has more pixels
+// than its bits can hold, or more than the pixel budget allows.
 std::vector<std::uint32_t> DecodeDib(const Dib& dib);
 
-// Parses a whole BMP file; a malformed or hostile one gives `error` and false.
+// Parses a whole BMP file; a malformed or hostile one gives `error` and false, as does one
+// that claims more pixels than its data can hold or than the pixel budget allows.
 bool ParseBmp(std::span<const std::uint8_t> file, Dib* out, std::string* error);
+// Reads only a regular file, and none larger than any bitmap within the pixel budget.
 bool ReadBmpFile(const std::filesystem::path& path, Dib* out, std::string* error);
-// 1, 4, 8 or 24 bits, BI_RGB. The file appears whole or not at all.
+// 1, 4, 8 or 24 bits, BI_RGB. The file appears whole or not at all; a failed write keeps the
+// file that was there.
 std::vector<std::uint8_t> EncodeBmp(const Dib& dib);
 bool WriteBmpFile(const std::filesystem::path& path, const Dib& dib, std::string* error);
 

@@ -1,0 +1,63 @@
+// Saving a file so that a failure never costs the old one: the bytes go to a new file beside
+// the target, which is flushed to disk, closed and renamed over the target only when every
+// write succeeded. On any failure the new file is removed and the target stays as it was.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace vesk::file {
+
+// The system calls a save goes through, so that a test can make one of them fail part-way.
+struct FileOps {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    int (*sync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+};
+
+// The operating system's calls.
+const FileOps& SystemFileOps();
+// Test seam: saves use these calls from now on; null restores the system's. The caller keeps
+// the table alive while it is installed.
+void SetFileOpsForTesting(const FileOps* ops);
+
+class SafeSave {
+  public:
+    // Creates the new file in the target's folder; Ok tells whether that worked (never for a
+    // target that is a folder).
+    explicit SafeSave(std::filesystem::path target);
+    // Discards the new file unless it was committed.
+    ~SafeSave();
+    SafeSave(const SafeSave&) = delete;
+    SafeSave& operator=(const SafeSave&) = delete;
+
+    // False once the new file could not be made or a write failed.
+    bool Ok() const { return fd_ >= 0 && !failed_; }
+    // Adds bytes to the file; false when the file is already failed or the write fails.
+    bool Write(std::string_view bytes);
+    // Writes the rest, syncs, closes and renames the new file over the target. False, with the
+    // new file removed and the target untouched, when any step fails. Ends the save.
+    bool Commit();
+    // Removes the new file; the target is untouched. Ends the save.
+    void Discard();
+
+  private:
+    bool Flush();
+
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string pending_;
+};
+
+// The whole file in one call; false when it could not be saved (the old file then stays).
+bool SaveFile(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace vesk::file
