@@ -12,10 +12,12 @@
 namespace vesk::fuzz {
 namespace {
 
-void DropRoot() {
+// Gives the folder to the user nobody and becomes that user.
+void DropRoot(const std::string& folder) {
     if (::geteuid() != 0) return;
     const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+    if (nobody == nullptr || ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+        ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
         ::setuid(nobody->pw_uid) != 0 || ::setuid(0) == 0) {
         Fail("cannot become the user nobody");
     }
@@ -31,10 +33,12 @@ void RemoveScratch() {
 }
 
 std::filesystem::path MakeScratch() {
-    DropRoot();
     std::string pattern = (std::filesystem::temp_directory_path() / "vesk_fuzz_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make the scratch folder");
-    std::filesystem::current_path(pattern);
+    DropRoot(pattern);
+    std::error_code ec;
+    std::filesystem::current_path(pattern, ec);
+    if (ec) Fail("cannot enter the scratch folder");
     ::setenv("HOME", pattern.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
     return pattern;
