@@ -3,7 +3,7 @@
 //
 // The open code hands the stream over through the engine state:
 //
-//   TextFile* file = OpenTextFile(name, kTextFileRead);    // error 101 when null
+//   TextFile* file = ReadTextFile(name, kMaxParameterFileBytes); // error 101 when null
 //   SetParameterFileStream(file, name);
 //   const int failed = ParseParameterFile();              // nothing applied on failure
 //   SetParameterFileStream(nullptr, {});

@@ -1,6 +1,5 @@
 #include "platform/file/safe_save.h"
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -23,7 +22,8 @@ constexpr std::size_t kChunk = 65536;
 // A name part longer than this is cut, so that the new file's name stays within NAME_MAX.
 constexpr std::size_t kMaxStemBytes = 200;
 
-std::atomic<unsigned> g_serial{0};
+// Tells apart the new files of one process.
+unsigned g_serial = 0;
 
 // ".name.<pid>-<n>.tmp" beside the target: hidden, and never the name of a file we keep.
 std::filesystem::path TempName(const std::filesystem::path& target, unsigned serial) {

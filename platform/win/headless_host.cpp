@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include "platform/file/safe_save.h"
 #include "platform/win/clipboard.h"
 #include "state.h"
 
@@ -39,9 +40,19 @@ bool SaveFramebufferPng(const Framebuffer& fb, const std::filesystem::path& file
     auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(fb.pixels.data()));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24,
                                                                    fb.width, fb.height, fb.stride);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+    // Written aside like every other file, so a failed write keeps the picture that was there.
+    file::SafeSave save(file);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            return static_cast<file::SafeSave*>(closure)->Write(
+                       {reinterpret_cast<const char*>(bytes), length})
+                       ? CAIRO_STATUS_SUCCESS
+                       : CAIRO_STATUS_WRITE_ERROR;
+        },
+        &save);
     cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS;
+    return status == CAIRO_STATUS_SUCCESS && save.Commit();
 }
 
 } // namespace vesk::win

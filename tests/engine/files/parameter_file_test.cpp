@@ -1,25 +1,21 @@
 #include "display/colour_table.h"
 #include "display/font_table.h"
+#include "faulty_disk.h"
 #include "files/parameter_file.h"
 #include "files/saved_files.h"
 #include "files/text_file.h"
 #include "graph/engine_defaults.h"
-#include "platform/file/safe_save.h"
 #include "platform/text/utf.h"
 #include "store/call_frame.h"
 #include "store/error_files.h"
 #include "temp_folder.h"
 #include "vesk/vesk.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <iterator>
 #include <random>
 #include <string>
-#include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace vesk {
@@ -406,30 +402,6 @@ TEST_F(ParameterFile, SaveExport) {
     ASSERT_EQ(Parse("remembered.par"), 0);
 }
 
-// What the disk does to a save: it fills after so many bytes, or a call fails.
-std::size_t g_diskRoom = 0;
-const char* g_failing = "";
-
-ssize_t FillingWrite(int fd, const void* data, std::size_t size) {
-    if (g_diskRoom == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t n = std::min(size, g_diskRoom);
-    g_diskRoom -= n;
-    return ::write(fd, data, n);
-}
-int FailingSync(int fd) {
-    if (std::string_view(g_failing) != "sync") return ::fsync(fd);
-    errno = EIO;
-    return -1;
-}
-int FailingRename(const char* from, const char* to) {
-    if (std::string_view(g_failing) != "rename") return ::rename(from, to);
-    errno = EIO;
-    return -1;
-}
-
 // A save cut short (the disk full part-way, or the last steps failing) reports 1501 and leaves
 // the previous file byte for byte, so that the engine still opens with it.
 TEST_F(ParameterFile, AnInterruptedSaveKeepsThePreviousFile) {
@@ -440,9 +412,6 @@ TEST_F(ParameterFile, AnInterruptedSaveKeepsThePreviousFile) {
     ASSERT_EQ(FErrorCode, 0);
     const std::string previous = Get("vesk.par");
     FSetVeskDefault(FLineColor, 9, FTextSize, 7.5, 0);
-    const file::FileOps& system = file::SystemFileOps();
-    const file::FileOps faulty{system.open,  FillingWrite,  FailingSync,
-                               system.close, FailingRename, system.unlink};
     struct Case {
         const char* what;
         std::size_t diskRoom;
@@ -452,11 +421,10 @@ TEST_F(ParameterFile, AnInterruptedSaveKeepsThePreviousFile) {
          {Case{"disk full at once", 0, ""}, Case{"disk full part-way", 300, ""},
           Case{"sync fails", SIZE_MAX, "sync"}, Case{"rename fails", SIZE_MAX, "rename"}}) {
         SCOPED_TRACE(c.what);
-        g_diskRoom = c.diskRoom;
-        g_failing = c.failing;
-        file::SetFileOpsForTesting(&faulty);
-        FSaveParameterFile(path.c_str());
-        file::SetFileOpsForTesting(nullptr);
+        {
+            testing::FaultyDisk disk(c.diskRoom, c.failing);
+            FSaveParameterFile(path.c_str());
+        }
         EXPECT_EQ(FErrorCode, FERR_IO);
         EXPECT_TRUE(Get("vesk.par") == previous);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),

@@ -1,9 +1,9 @@
 // Saving aside and renaming: the target changes whole or not at all, whichever call fails.
+#include "faulty_disk.h"
 #include "platform/file/safe_save.h"
 #include "temp_dir.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,43 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the injected calls do: the disk takes this many more bytes, and the named call fails.
-std::size_t g_diskRoom = 0;
-std::string g_failing;
-
-ssize_t FullDiskWrite(int fd, const void* data, std::size_t size) {
-    if (g_diskRoom == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t n = std::min(size, g_diskRoom);
-    g_diskRoom -= n;
-    return ::write(fd, data, n);
-}
-int FailingSync(int fd) {
-    if (g_failing != "sync") return ::fsync(fd);
-    errno = EIO;
-    return -1;
-}
-int FailingClose(int fd) {
-    const int r = ::close(fd);
-    if (g_failing != "close") return r;
-    errno = EIO;
-    return -1;
-}
-int FailingRename(const char* from, const char* to) {
-    if (g_failing != "rename") return ::rename(from, to);
-    errno = EXDEV;
-    return -1;
-}
-
 class SafeSaveTest : public ::testing::Test {
   protected:
     void SetUp() override { root = vesk::testing::MakeTempDir("vesk_save"); }
-    void TearDown() override {
-        SetFileOpsForTesting(nullptr);
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
 
     void Put(const std::string& name, const std::string& bytes) const {
         std::ofstream(root / name, std::ios::binary) << bytes;
@@ -95,20 +62,15 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepKeepsTheOldFileByteForByte) {
         {"rename fails", SIZE_MAX, "rename"},
     };
     const std::string old = std::string("\xFF\xFE", 2) + "the settings that work";
-    const FileOps faulty{SystemFileOps().open, FullDiskWrite, FailingSync,
-                         FailingClose,         FailingRename, SystemFileOps().unlink};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Put("plan.par", old);
-        g_diskRoom = c.diskRoom;
-        g_failing = c.failing;
-        SetFileOpsForTesting(&faulty);
+        vesk::testing::FaultyDisk disk(c.diskRoom, c.failing);
         SafeSave save(root / "plan.par");
         EXPECT_TRUE(save.Ok());
         for (int i = 0; i < 30; ++i)
             save.Write(std::string(5000, static_cast<char>('a' + i % 26)));
         EXPECT_FALSE(save.Commit());
-        SetFileOpsForTesting(nullptr);
         EXPECT_EQ(Get("plan.par"), old);
         EXPECT_EQ(Names(), std::vector<std::string>{"plan.par"});
     }

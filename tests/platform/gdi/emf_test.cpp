@@ -1,5 +1,5 @@
 // Enhanced metafiles: the records written and the file as a whole.
-#include "platform/file/safe_save.h"
+#include "faulty_disk.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/metafile.h"
@@ -7,7 +7,6 @@
 #include "platform/gdi/text.h"
 #include "platform/win/clipboard.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,19 +195,11 @@ TEST(Metafile, AFailedSaveKeepsTheOldFile) {
     ASSERT_NE(dc, 0u);
     EXPECT_EQ(read(), old);
     Rectangle(dc, 10, 10, 500, 500);
-    const vesk::file::FileOps& system = vesk::file::SystemFileOps();
-    const vesk::file::FileOps full{system.open,
-                                   [](int, const void*, std::size_t) -> ssize_t {
-                                       errno = ENOSPC;
-                                       return -1;
-                                   },
-                                   system.sync,
-                                   system.close,
-                                   system.rename,
-                                   system.unlink};
-    vesk::file::SetFileOpsForTesting(&full);
-    const HENHMETAFILE emf = CloseEnhMetaFile(dc);
-    vesk::file::SetFileOpsForTesting(nullptr);
+    HENHMETAFILE emf;
+    {
+        const vesk::testing::FaultyDisk full(0);
+        emf = CloseEnhMetaFile(dc);
+    }
     EXPECT_EQ(emf, 0u);
     EXPECT_TRUE(read() == old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),

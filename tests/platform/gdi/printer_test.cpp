@@ -1,5 +1,5 @@
 // Printing to PDF, and the printer mapping seen through a recording DC.
-#include "platform/file/safe_save.h"
+#include "faulty_disk.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -7,7 +7,6 @@
 #include "platform/gdi/recording.h"
 #include "platform/gdi/text.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -110,19 +109,10 @@ TEST_F(Printing, AFailedDocumentKeepsTheOldFile) {
     ASSERT_GT(StartDoc(dc, {}), 0);
     ASSERT_GT(StartPage(dc), 0);
     DrawPage(dc, u"Page 1");
-    const vesk::file::FileOps& system = vesk::file::SystemFileOps();
-    const vesk::file::FileOps full{system.open,
-                                   [](int, const void*, std::size_t) -> ssize_t {
-                                       errno = ENOSPC;
-                                       return -1;
-                                   },
-                                   system.sync,
-                                   system.close,
-                                   system.rename,
-                                   system.unlink};
-    vesk::file::SetFileOpsForTesting(&full);
-    EXPECT_EQ(EndDoc(dc), -1);
-    vesk::file::SetFileOpsForTesting(nullptr);
+    {
+        const vesk::testing::FaultyDisk full(0);
+        EXPECT_EQ(EndDoc(dc), -1);
+    }
     DeleteDC(dc);
     EXPECT_TRUE(ReadAll(dir / "job.pdf") == old);
     EXPECT_EQ(Entries(), 1);

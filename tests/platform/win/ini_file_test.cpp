@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "faulty_disk.h"
 #include "fifo.h"
-#include "platform/file/safe_save.h"
 #include "platform/text/utf.h"
 #include "platform/win/ini_file.h"
 
@@ -176,16 +175,11 @@ TEST_F(IniFileTest, OnlyRegularFilesAreReadOrReplaced) {
 // The disk fills while the file is written: the write reports failure and the old file stays.
 TEST_F(IniFileTest, AFailedWriteKeepsTheOldFile) {
     Write(kSample);
-    static constexpr auto full = [](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
-    };
-    const file::FileOps ops{file::SystemFileOps().open,   full,
-                            file::SystemFileOps().sync,   file::SystemFileOps().close,
-                            file::SystemFileOps().rename, file::SystemFileOps().unlink};
-    file::SetFileOpsForTesting(&ops);
-    const bool written = WritePrivateProfileString(u"Files", u"File2", u"b.ini", file);
-    file::SetFileOpsForTesting(nullptr);
+    bool written;
+    {
+        const vesk::testing::FaultyDisk full(0);
+        written = WritePrivateProfileString(u"Files", u"File2", u"b.ini", file);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(Read(), kSample);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
