@@ -38,7 +38,10 @@ std::vector<void*> g_objects;
 int ReadEvent(FEventBlock* block, void*) {
     if (block->net != nullptr && FGetObjectType(block->net) != F_NET_TYPE)
         vesk::fuzz::Fail("an event names a net that is none");
-    return block->kind + block->action + block->serial;
+    // Unsigned: the values are the event's, any int, and only their reading matters here.
+    return static_cast<int>(static_cast<unsigned>(block->kind) +
+                            static_cast<unsigned>(block->action) +
+                            static_cast<unsigned>(block->serial));
 }
 
 std::uint32_t Window(ByteReader& in) {
