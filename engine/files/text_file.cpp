@@ -3,6 +3,7 @@
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 
+#include <bit>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -142,13 +143,19 @@ bool ReadLine(TextFile& file, std::u16string& line) {
 
 bool WriteText(TextFile& file, std::u16string_view text) {
     if (file.out == nullptr) return false;
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
+    bool ok;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are already little-endian in memory.
+        ok = std::fwrite(text.data(), sizeof(char16_t), text.size(), file.out) == text.size();
+    } else {
+        std::string bytes;
+        bytes.reserve(text.size() * 2);
+        for (char16_t unit : text) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+        }
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), file.out) == bytes.size();
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file.out) == bytes.size();
     if (text.find(u'\n') != std::u16string_view::npos && std::fflush(file.out) != 0) ok = false;
     if (!ok) file.failed = true;
     return ok;

@@ -17,7 +17,9 @@ void AppendJournalObject(std::u16string& out, const void* object) {
     }
     const char16_t* name = g_types[type].name;
     out.append(name != nullptr ? name : u"");
-    out.append(text::Format(u"(%d)", index));
+    out.push_back(u'(');
+    text::AppendDecimal(out, index);
+    out.push_back(u')');
 }
 
 } // namespace vesk

@@ -347,4 +347,25 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
     return out;
 }
 
+void AppendDecimal(std::u16string& out, long long value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    AppendAscii(out, std::string_view(buf, res.ptr));
+}
+
+void AppendFixed(std::u16string& out, double value, int precision) {
+    // Up to 309 digits before the point of a finite double.
+    constexpr int kMaxPrecision = 40;
+    if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision) {
+        out.append(Format(u"%.*f", precision, value));
+        return;
+    }
+    char buf[1 + 309 + 1 + kMaxPrecision];
+    char* p = buf;
+    if (std::signbit(value)) *p++ = '-';
+    const auto res =
+        std::to_chars(p, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, precision);
+    AppendAscii(out, std::string_view(buf, res.ptr));
+}
+
 } // namespace vesk::text
