@@ -12,8 +12,11 @@
 //    the engine), so creation includes the kernel's first touch of every page, and the
 //    resident bytes the network added are measured.
 //  - Steady: rounds repeated in one process; the first warms up, the later ones are averaged.
-//    The store keeps its slabs between rounds, so no page is faulted anew.
+//    The store keeps its slabs between rounds, so no page is faulted anew; but freed slots are
+//    reused first in, first out, so after the deletions a round's records lie scattered over
+//    the slabs, and creating and finding them meets more memory misses than in a cold round.
 #include "bench_main.h"
+#include "bench_names.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,12 +54,7 @@ std::size_t ResidentBytes() {
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::u16string Name(char prefix, long i) {
-    std::u16string s(1, static_cast<char16_t>(prefix));
-    for (char c : std::to_string(i))
-        s.push_back(static_cast<char16_t>(c));
-    return s;
-}
+using vesk::bench::ObjectName;
 
 // Names and the shuffled order are made before timing so that only the engine's work counts.
 struct Input {
@@ -66,9 +64,9 @@ struct Input {
         linkNames.resize(size);
         newNames.resize(size);
         for (long i = 0; i < n; ++i) {
-            nodeNames[static_cast<std::size_t>(i)] = Name('N', i);
-            linkNames[static_cast<std::size_t>(i)] = Name('L', i);
-            newNames[static_cast<std::size_t>(i)] = Name('R', i);
+            nodeNames[static_cast<std::size_t>(i)] = ObjectName('N', i);
+            linkNames[static_cast<std::size_t>(i)] = ObjectName('L', i);
+            newNames[static_cast<std::size_t>(i)] = ObjectName('R', i);
         }
         shuffled.resize(size);
         std::iota(shuffled.begin(), shuffled.end(), 0L);

@@ -3,10 +3,12 @@
 // nodes and links is built to 10^4 and to 10^6 objects, and each export is called on the same
 // number of targets at both sizes: the newest nodes and links, so that the two sizes differ in
 // how much else the net holds, not in where the targets lie. The table gives the time of one
-// call at each size and the ratio; a ratio well above 1 is work that grows with the net.
+// call at each size (the fastest of three nets) and the ratio; a ratio well above 1 is work that
+// grows with the net.
 //
 // The exports that answer every object of a kind are marked: their walk is what they do.
 #include "bench_main.h"
+#include "bench_names.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,14 +33,10 @@ constexpr long kSmall = 10'000;
 constexpr long kLarge = 1'000'000;
 constexpr int kCalls = 1000; // targets per export
 constexpr int kWalkCalls = 3;
+constexpr int kRounds = 3; // nets built per size
 constexpr int kKeepLinkPoints = 2059;
 
-std::u16string Name(char prefix, long i) {
-    std::u16string s(1, static_cast<char16_t>(prefix));
-    for (char c : std::to_string(i))
-        s.push_back(static_cast<char16_t>(c));
-    return s;
-}
+using vesk::bench::ObjectName;
 
 // A net of n nodes and n - 1 links: link i runs from node (i - 1) / 2 to node i.
 struct Net {
@@ -65,12 +63,12 @@ bool Build(Net& net, long objects) {
     for (long i = 0; i < net.n; ++i)
         net.nodes[static_cast<std::size_t>(i)] =
             FCreateNode(static_cast<double>(i % 1000), static_cast<double>(i / 1000), FObjectName,
-                        Name('N', i).c_str(), FObjectNumber, static_cast<int>(i + 1), 0);
+                        ObjectName('N', i).c_str(), FObjectNumber, static_cast<int>(i + 1), 0);
     for (long i = 1; i < net.n; ++i)
         net.links[static_cast<std::size_t>(i)] =
             FCreateLink(FOriginNode, net.nodes[static_cast<std::size_t>((i - 1) / 2)],
                         FExtremityNode, net.nodes[static_cast<std::size_t>(i)], FObjectName,
-                        Name('L', i).c_str(), FObjectNumber, static_cast<int>(i), 0);
+                        ObjectName('L', i).c_str(), FObjectNumber, static_cast<int>(i), 0);
     // No export creates groups yet.
     vesk::Record* group = vesk::RecCreateCLASSE();
     vesk::RecSetInt(group, vesk::A_CLASSE_TYPECL, vesk::T_NOEUD);
@@ -103,7 +101,7 @@ const std::vector<Case>& Cases() {
     static const std::vector<Case> cases{
         {"FGetObjectByName",
          [](const Net& t, int k) {
-             FGetObjectByName(F_NODE_TYPE, Name('N', t.n - kCalls + k).c_str());
+             FGetObjectByName(F_NODE_TYPE, ObjectName('N', t.n - kCalls + k).c_str());
          }},
         {"FGetObjectByNumber",
          [](const Net& t, int k) {
@@ -111,7 +109,7 @@ const std::vector<Case>& Cases() {
          }},
         {"FGetObjectsByName",
          [](const Net& t, int k) {
-             FDeleteList(FGetObjectsByName(F_NODE_TYPE, Name('N', t.n - kCalls + k).c_str()));
+             FDeleteList(FGetObjectsByName(F_NODE_TYPE, ObjectName('N', t.n - kCalls + k).c_str()));
          }},
         {"FGetObjectsByNumber",
          [](const Net& t, int k) {
@@ -227,7 +225,9 @@ const std::vector<Case>& Cases() {
         {"FSetVeskDefault", [](const Net&, int k) { FSetVeskDefault(FLineColor, k % 8, 0); }},
         {"FSetCurrentNet", [](const Net& t, int) { FSetCurrentNet(t.net); }},
         {"FCreateNode",
-         [](const Net&, int k) { FCreateNode(1.0, 1.0, FObjectName, Name('M', k).c_str(), 0); }},
+         [](const Net&, int k) {
+             FCreateNode(1.0, 1.0, FObjectName, ObjectName('M', k).c_str(), 0);
+         }},
         {"FCreateLink",
          [](const Net& t, int k) {
              FCreateLink(FOriginNode, t.Parent(k), FExtremityNode, t.Node(k), 0);
@@ -262,30 +262,40 @@ struct Result {
 };
 std::map<long, std::vector<Result>> g_results;
 
+// Every case on a freshly built net, once.
+bool RunCases(long objects, std::vector<Result>& results) {
+    Net net;
+    const bool built = Build(net, objects);
+    for (std::size_t i = 0; built && i < Cases().size(); ++i) {
+        const Case& c = Cases()[i];
+        const int calls = c.walks ? kWalkCalls : c.calls;
+        Result r;
+        FErrorCode = 0;
+        const auto start = Clock::now();
+        for (int k = 0; k < calls; ++k) {
+            c.call(net, k);
+            if (FErrorCode != 0 && r.error == 0) r.error = FErrorCode;
+        }
+        r.ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
+        // The fastest of the rounds: the one the rest of the machine disturbed least.
+        if (results.size() <= i) results.push_back(r);
+        if (r.ns < results[i].ns) results[i].ns = r.ns;
+        if (results[i].error == 0) results[i].error = r.error;
+    }
+    FCloseVesk();
+    return built;
+}
+
 void BM_Scaling(benchmark::State& state) {
     const long objects = state.range(0);
     for (auto _ : state) {
-        Net net;
-        if (!Build(net, objects)) {
-            state.SkipWithError("the net was not built");
-            FCloseVesk();
-            return;
-        }
         std::vector<Result>& results = g_results[objects];
         results.clear();
-        for (const Case& c : Cases()) {
-            const int calls = c.walks ? kWalkCalls : c.calls;
-            Result r;
-            FErrorCode = 0;
-            const auto start = Clock::now();
-            for (int k = 0; k < calls; ++k) {
-                c.call(net, k);
-                if (FErrorCode != 0 && r.error == 0) r.error = FErrorCode;
+        for (int round = 0; round < kRounds; ++round)
+            if (!RunCases(objects, results)) {
+                state.SkipWithError("the net was not built");
+                return;
             }
-            r.ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
-            results.push_back(r);
-        }
-        FCloseVesk();
     }
 }
 
