@@ -17,7 +17,13 @@ constexpr std::size_t kMaxJournalArgs = 4096;
 // Text from callers and files is written escaped, so that a quote or a line
 // break in the data can neither end a string nor forge a journal line.
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
-    for (char16_t c : text) {
+    // The text up to the first unit to escape goes in whole.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] != u'"' &&
+           text[plain] != u'\\')
+        ++plain;
+    out.append(text.substr(0, plain));
+    for (char16_t c : text.substr(plain)) {
         switch (c) {
         case u'"':
             out.append(u"\\\"");
