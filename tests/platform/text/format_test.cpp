@@ -102,7 +102,8 @@ TEST(Format, QuickAppendersMatchTheFormat) {
         EXPECT_EQ(out, u"x" + Format(u"%lld", v)) << v;
     }
     const double inf = std::numeric_limits<double>::infinity();
-    for (double v : {0.0, -0.0, 0.125, 2.5, -0.004, 1234.565, 1e300, -inf, std::nan("")})
+    for (double v :
+         {0.0, -0.0, 12.0, -3.0, 0x1p53, 0.125, 2.5, -0.004, 1234.565, 1e300, -inf, std::nan("")})
         for (int precision : {0, 2, 6}) {
             std::u16string out;
             vesk::text::AppendFixed(out, v, precision);
