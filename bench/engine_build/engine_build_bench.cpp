@@ -85,6 +85,7 @@ struct Round {
     double residentPerPair; // resident bytes the network added, per node-and-link pair
     double storePerPair;    // the store's slabs, per pair
     double indexPerPair;    // the four indexes' slot arrays, per pair
+    double orderPerPair;    // the type lists' creation-order sets, per pair
     bool ok;
 };
 
@@ -169,6 +170,7 @@ Round RunRound(Input& in, bool journal) {
         index += static_cast<double>(vesk::GetObjectIndexStats(i).bytes);
     }
     r.indexPerPair = index / pairs;
+    r.orderPerPair = static_cast<double>(vesk::GetStoreMemory().order_bytes) / pairs;
 
     long found = FindAll(
         in, [](long k) { return k; }, r.nameInOrder, r.numberInOrder);
@@ -211,6 +213,7 @@ void Report(benchmark::State& state, const Round& r, bool withResident) {
     if (withResident) state.counters["resident_bytes_per_pair"] = r.residentPerPair;
     state.counters["store_slab_bytes_per_pair"] = r.storePerPair;
     state.counters["index_bytes_per_pair"] = r.indexPerPair;
+    state.counters["order_bytes_per_pair"] = r.orderPerPair;
 }
 
 // The first round in a child forked from a process that never opened the engine: nothing the
@@ -273,6 +276,7 @@ void BM_EngineBuildSteady(benchmark::State& state) {
             sum.close += r.close / kMeasured;
             sum.storePerPair = r.storePerPair;
             sum.indexPerPair = r.indexPerPair;
+            sum.orderPerPair = r.orderPerPair;
         }
         Report(state, sum, false);
     }
