@@ -19,7 +19,8 @@ TypeOrder g_orders[kTypeCount + 1];
 
 // Serials ran out. A list at least half full of them gets twice the room; else the list is
 // numbered again 1..n from its oldest record, which leaves at least half the room free: each
-// of the two is paid for by the additions since the last.
+// of the two is paid for by the additions since the last. The record range holds far fewer
+// than 2^30 records of a type, so the room never outgrows 32-bit serials.
 void MakeRoom(int type, TypeOrder& order) {
     RankSet& serials = order.serials;
     const std::uint32_t capacity = serials.Capacity();
