@@ -1,15 +1,22 @@
 // Building a network through the C interface: N named nodes and N - 1 named links forming a
 // binary tree, every node found back by name and by number (in creation order, then in a
-// shuffled order), the links of the net listed, then the engine closed (which deletes the net
-// with everything else).
+// shuffled order), the links of the net listed, every node renamed in a shuffled order, every
+// other node deleted with its links, then the engine closed (which deletes the net with
+// everything else).
+//
+// Each case runs twice: with the journal as the engine's defaults leave it (on, writing a line
+// per call to its file in the scratch folder) and with the journal off (second argument 0).
 //
 // Two regimes are reported:
 //  - Cold: the first round in a fresh process (a child forked before this process ever opened
 //    the engine), so creation includes the kernel's first touch of every page, and the
 //    resident bytes the network added are measured.
 //  - Steady: rounds repeated in one process; the first warms up, the later ones are averaged.
-//    The store keeps its slabs between rounds, so no page is faulted anew.
+//    The store keeps its slabs between rounds, so no page is faulted anew; but freed slots are
+//    reused first in, first out, so after the deletions a round's records lie scattered over
+//    the slabs, and creating and finding them meets more memory misses than in a cold round.
 #include "bench_main.h"
+#include "bench_names.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "graph/object_record.h"
 #include "store/object_index.h"
 #include "store/registry.h"
 #include "vesk/vesk.h"
@@ -46,12 +54,7 @@ std::size_t ResidentBytes() {
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::u16string Name(char prefix, long i) {
-    std::u16string s(1, static_cast<char16_t>(prefix));
-    for (char c : std::to_string(i))
-        s.push_back(static_cast<char16_t>(c));
-    return s;
-}
+using vesk::bench::ObjectName;
 
 // Names and the shuffled order are made before timing so that only the engine's work counts.
 struct Input {
@@ -59,9 +62,11 @@ struct Input {
         const auto size = static_cast<std::size_t>(n);
         nodeNames.resize(size);
         linkNames.resize(size);
+        newNames.resize(size);
         for (long i = 0; i < n; ++i) {
-            nodeNames[static_cast<std::size_t>(i)] = Name('N', i);
-            linkNames[static_cast<std::size_t>(i)] = Name('L', i);
+            nodeNames[static_cast<std::size_t>(i)] = ObjectName('N', i);
+            linkNames[static_cast<std::size_t>(i)] = ObjectName('L', i);
+            newNames[static_cast<std::size_t>(i)] = ObjectName('R', i);
         }
         shuffled.resize(size);
         std::iota(shuffled.begin(), shuffled.end(), 0L);
@@ -69,16 +74,18 @@ struct Input {
         nodes.resize(size);
     }
     long n;
-    std::vector<std::u16string> nodeNames, linkNames;
+    std::vector<std::u16string> nodeNames, linkNames, newNames;
     std::vector<long> shuffled;
     std::vector<void*> nodes;
 };
 
 struct Round {
-    double node, link, nameInOrder, numberInOrder, nameShuffled, numberShuffled, list, close;
+    double node, link, nameInOrder, numberInOrder, nameShuffled, numberShuffled, list, rename,
+        deletion, close;
     double residentPerPair; // resident bytes the network added, per node-and-link pair
     double storePerPair;    // the store's slabs, per pair
     double indexPerPair;    // the four indexes' slot arrays, per pair
+    double orderPerPair;    // the type lists' creation-order sets, per pair
     bool ok;
 };
 
@@ -99,12 +106,39 @@ template <class Order> long FindAll(Input& in, Order order, double& nameNs, doub
     return found;
 }
 
-Round RunRound(Input& in) {
+// Renames every node in the shuffled order. No export renames objects yet: this is the
+// engine's own setter, with its re-indexing, and nothing journaled.
+bool RenameAll(Input& in, double& ns) {
+    const auto start = Clock::now();
+    for (long k = 0; k < in.n; ++k) {
+        const auto i = static_cast<std::size_t>(in.shuffled[static_cast<std::size_t>(k)]);
+        vesk::SetNodeName(vesk::GetObjectCommonRecord(static_cast<vesk::Record*>(in.nodes[i])),
+                          in.newNames[i].c_str());
+    }
+    ns = NsSince(start, in.n);
+    for (std::size_t i = 0; i < in.nodes.size(); i += in.nodes.size() / 64 + 1)
+        if (FGetObjectByName(F_NODE_TYPE, in.newNames[i].c_str()) != in.nodes[i] ||
+            FGetObjectByName(F_NODE_TYPE, in.nodeNames[i].c_str()) != nullptr)
+            return false;
+    return true;
+}
+
+// Every other node goes, with the link to its parent and those to its children.
+bool DeleteHalf(Input& in, double& ns) {
+    const auto start = Clock::now();
+    long deleted = 0;
+    for (long i = 1; i < in.n; i += 2, ++deleted)
+        FDeleteNode(in.nodes[static_cast<std::size_t>(i)]);
+    ns = NsSince(start, deleted);
+    return FErrorCode == 0;
+}
+
+Round RunRound(Input& in, bool journal) {
     const long n = in.n;
     Round r{};
-    FSetVeskDefault(FLogRecording, 0, 0);
+    if (!journal) FSetVeskDefault(FLogRecording, 0, 0);
     if (FOpenVesk(nullptr) < 0) return r;
-    FSetVeskDefault(FLogRecording, 0, 0);
+    if (!journal) FSetVeskDefault(FLogRecording, 0, 0);
     const std::size_t residentBefore = ResidentBytes();
     void* net = FCreateNet(FObjectName, u"bench", 0);
     FSetCurrentNet(net);
@@ -136,6 +170,7 @@ Round RunRound(Input& in) {
         index += static_cast<double>(vesk::GetObjectIndexStats(i).bytes);
     }
     r.indexPerPair = index / pairs;
+    r.orderPerPair = static_cast<double>(vesk::GetStoreMemory().order_bytes) / pairs;
 
     long found = FindAll(
         in, [](long k) { return k; }, r.nameInOrder, r.numberInOrder);
@@ -149,10 +184,17 @@ Round RunRound(Input& in) {
     FDeleteList(links);
     r.list = NsSince(start, n - 1);
 
+    const bool renamed = RenameAll(in, r.rename);
+    const bool deleted = DeleteHalf(in, r.deletion);
+
+    // What is left: the even nodes, and the links between two of them.
+    long left = (n + 1) / 2;
+    for (long i = 2; i < n; i += 2)
+        left += ((i - 1) / 2) % 2 == 0;
     start = Clock::now();
     FCloseVesk();
-    r.close = NsSince(start, 2 * n - 1);
-    r.ok = found == 4 * n && listed;
+    r.close = NsSince(start, left);
+    r.ok = found == 4 * n && listed && renamed && deleted;
     return r;
 }
 
@@ -164,11 +206,14 @@ void Report(benchmark::State& state, const Round& r, bool withResident) {
     state.counters["ns_find_name_shuffled"] = r.nameShuffled;
     state.counters["ns_find_number_shuffled"] = r.numberShuffled;
     state.counters["ns_per_listed_link"] = r.list;
+    state.counters["ns_per_node_renamed"] = r.rename;
+    state.counters["ns_per_node_deleted"] = r.deletion;
     state.counters["ns_per_object_closed"] = r.close;
     // Later rounds reuse the memory of the first, so only a cold round adds resident bytes.
     if (withResident) state.counters["resident_bytes_per_pair"] = r.residentPerPair;
     state.counters["store_slab_bytes_per_pair"] = r.storePerPair;
     state.counters["index_bytes_per_pair"] = r.indexPerPair;
+    state.counters["order_bytes_per_pair"] = r.orderPerPair;
 }
 
 // The first round in a child forked from a process that never opened the engine: nothing the
@@ -184,7 +229,7 @@ void BM_EngineBuildCold(benchmark::State& state) {
         if (child == 0) {
             close(fds[0]);
             Input in(state.range(0));
-            const Round r = RunRound(in);
+            const Round r = RunRound(in, state.range(1) != 0);
             const ssize_t written = write(fds[1], &r, sizeof r);
             _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
         }
@@ -207,13 +252,14 @@ void BM_EngineBuildSteady(benchmark::State& state) {
     constexpr int kMeasured = 3;
     Input in(state.range(0));
     for (auto _ : state) {
-        if (!RunRound(in).ok) {
+        const bool journal = state.range(1) != 0;
+        if (!RunRound(in, journal).ok) {
             state.SkipWithError("the warm-up round failed");
             return;
         }
         Round sum{};
         for (int round = 0; round < kMeasured; ++round) {
-            const Round r = RunRound(in);
+            const Round r = RunRound(in, journal);
             if (!r.ok) {
                 state.SkipWithError("a round failed");
                 return;
@@ -225,27 +271,28 @@ void BM_EngineBuildSteady(benchmark::State& state) {
             sum.nameShuffled += r.nameShuffled / kMeasured;
             sum.numberShuffled += r.numberShuffled / kMeasured;
             sum.list += r.list / kMeasured;
+            sum.rename += r.rename / kMeasured;
+            sum.deletion += r.deletion / kMeasured;
             sum.close += r.close / kMeasured;
             sum.storePerPair = r.storePerPair;
             sum.indexPerPair = r.indexPerPair;
+            sum.orderPerPair = r.orderPerPair;
         }
         Report(state, sum, false);
     }
 }
 
+// Sizes 10^4 to 10^6, the journal on (as the defaults leave it) and off.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"n", "journal"});
+    for (long n : {10'000L, 100'000L, 1'000'000L})
+        for (long journal : {1L, 0L})
+            b->Args({n, journal});
+}
+
 // Cold cases first: their children must fork before this process opens the engine.
-BENCHMARK(BM_EngineBuildCold)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineBuildSteady)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineBuildCold)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineBuildSteady)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 
+#include <bit>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -161,11 +162,18 @@ bool ReadLine(TextFile& file, std::u16string& line) {
 
 bool WriteText(TextFile& file, std::u16string_view text) {
     if (file.out == nullptr && file.saved == nullptr) return false;
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
+    std::string swapped;
+    std::string_view bytes;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are already little-endian in memory.
+        bytes = {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
+    } else {
+        swapped.reserve(text.size() * 2);
+        for (char16_t unit : text) {
+            swapped.push_back(static_cast<char>(unit & 0xFF));
+            swapped.push_back(static_cast<char>(unit >> 8));
+        }
+        bytes = swapped;
     }
     bool ok;
     if (file.saved != nullptr) {

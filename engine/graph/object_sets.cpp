@@ -4,6 +4,7 @@
 #include "store/call_frame.h"
 #include "store/object_state.h"
 #include "store/store.h"
+#include "store/type_order.h"
 
 namespace vesk {
 namespace {
@@ -49,6 +50,10 @@ Record* RelaterEnd(Record* relater, int lead) {
 }
 
 } // namespace
+
+int GetObjectIndexInType(const void* record) {
+    return RecRegisteredType(record) != 0 ? TypeOrderIndex(static_cast<const Record*>(record)) : 0;
+}
 
 Record* GetDuplicateOf(Record* object) {
     Record* common = CommonOf(object);

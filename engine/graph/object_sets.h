@@ -7,6 +7,10 @@
 
 namespace vesk {
 
+// The record's place among the live records of its type, by creation: 1 for the oldest; 0 for
+// null, a pointer that is no live record, or a record not on its type's list.
+int GetObjectIndexInType(const void* record);
+
 // During a duplication, the specific record of the copy of the object; null for null or when
 // the object was not copied.
 Record* GetDuplicateOf(Record* object);

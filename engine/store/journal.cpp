@@ -18,7 +18,13 @@ constexpr std::size_t kMaxJournalArgs = 4096;
 // Text from callers and files is written escaped, so that a quote or a line
 // break in the data can neither end a string nor forge a journal line.
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
-    for (char16_t c : text) {
+    // The text up to the first unit to escape goes in whole.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] != u'"' &&
+           text[plain] != u'\\')
+        ++plain;
+    out.append(text.substr(0, plain));
+    for (char16_t c : text.substr(plain)) {
         switch (c) {
         case u'"':
             out.append(u"\\\"");
@@ -52,11 +58,11 @@ void AppendQuoted(std::u16string& out, const char16_t* text) {
 }
 
 void AppendDecimal(std::u16string& out, std::int32_t value) {
-    out.append(text::Format(u"%d", value));
+    text::AppendDecimal(out, value);
 }
 
 void AppendFixed2(std::u16string& out, double value) {
-    out.append(text::Format(u"%.2f", value));
+    text::AppendFixed(out, value, 2);
 }
 
 void AppendCharacter(std::u16string& out, std::int32_t value) {
@@ -221,17 +227,15 @@ bool AppendArg(std::u16string& out, const JournalArg& arg) {
     return true;
 }
 
-} // namespace
-
-std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
-                                 const AttrList* attributes) {
-    std::u16string line;
+// Appends the call's line to out, line feed included.
+void AppendJournalLine(std::u16string& line, std::u16string_view functionName,
+                       std::span<const JournalArg> args, const AttrList* attributes) {
     AppendEscaped(line, functionName);
     line.push_back(u'(');
     for (const JournalArg& arg : args) {
         if (!AppendArg(line, arg)) {
             line.append(u" UNKNOWN\n");
-            return line;
+            return;
         }
     }
     if (attributes != nullptr) {
@@ -243,6 +247,14 @@ std::u16string FormatJournalLine(std::u16string_view functionName, std::span<con
         }
     }
     line.append(u"0)\n");
+}
+
+} // namespace
+
+std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
+                                 const AttrList* attributes) {
+    std::u16string line;
+    AppendJournalLine(line, functionName, args, attributes);
     return line;
 }
 
@@ -250,7 +262,11 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
                  const AttrList* attributes) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
-    WriteText(*stream, FormatJournalLine(functionName, args, attributes));
+    // The engine runs on one thread: one buffer serves every line.
+    static std::u16string line;
+    line.clear();
+    AppendJournalLine(line, functionName, args, attributes);
+    WriteText(*stream, line);
 }
 
 } // namespace vesk

@@ -3,30 +3,23 @@
 #include "platform/text/format.h"
 #include "store/record.h"
 #include "store/registry.h"
+#include "store/type_order.h"
 
 namespace vesk {
 
 void AppendJournalObject(std::u16string& out, const void* object) {
-    // Only a live record is looked for on its type's list; nothing else is read.
+    // Only a live record is read; one off its type's list has no place to name.
     const int type = RecRegisteredType(object);
-    if (type != 0) {
-        const TypeInfo& info = g_types[type];
-        if (info.head != nullptr && info.list != ListForm::None) {
-            int count = 0;
-            int position = -1;
-            for (Record* r = RecNextOfType(type, info.head); r != info.head;
-                 r = RecNextOfType(type, r)) {
-                if (r == object) position = count;
-                ++count;
-            }
-            if (position >= 0) {
-                out.append(info.name != nullptr ? info.name : u"");
-                out.append(text::Format(u"(%d)", count - position));
-                return;
-            }
-        }
+    const int index = type != 0 ? TypeOrderIndex(static_cast<const Record*>(object)) : 0;
+    if (index == 0) {
+        out.append(u"NULL");
+        return;
     }
-    out.append(u"NULL");
+    const char16_t* name = g_types[type].name;
+    out.append(name != nullptr ? name : u"");
+    out.push_back(u'(');
+    text::AppendDecimal(out, index);
+    out.push_back(u')');
 }
 
 } // namespace vesk

@@ -1,10 +1,13 @@
 // Per-type slab allocation. Freed slots queue first in, first out, so that a freed address is
 // reused as late as possible and a stale handle fails the registry meanwhile.
+#include <algorithm>
 #include <cstring>
 
 #include "store/record_arena.h"
 #include "store/registry.h"
 #include "store/slab.h"
+#include "store/type_list.h"
+#include "store/type_order.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VESK_ASAN 1
@@ -62,14 +65,19 @@ std::byte* TakeSlabMemory() {
 void StartSlab(int type, Pool& pool) {
     std::byte* memory = TakeSlabMemory();
     auto* s = reinterpret_cast<SlabHeader*>(memory);
-    auto size = static_cast<std::uint32_t>(g_types[type].size);
+    const auto size = static_cast<std::uint32_t>(g_types[type].size);
+    const std::uint32_t side = TypeListSideWords(g_types[type].list);
+    // The side words of every slot come first; slot 0 starts on the next cache line.
+    const auto slots = static_cast<std::uint32_t>((kSlabBytes - kFirstSlot) / (size + 4 * side));
+    const std::uint32_t first = kFirstSlot + (slots * 4 * side + 63) / 64 * 64;
     s->type = type;
     s->record_size = size;
-    s->first = kFirstSlot;
-    s->capacity = static_cast<std::uint32_t>((kSlabBytes - kFirstSlot) / size);
+    s->first = first;
+    s->capacity = std::min(slots, static_cast<std::uint32_t>((kSlabBytes - first) / size));
     s->used = 0;
+    s->side = side;
     slab::RegisterSlab(s);
-    pool.bump = memory + kFirstSlot;
+    pool.bump = memory + first;
     pool.bump_end = pool.bump + static_cast<std::size_t>(s->capacity) * size;
     ++pool.slabs;
 }
@@ -108,6 +116,7 @@ void RecFree(Record* r) {
     Pool& pool = g_pools[s->type];
     std::uint32_t slot = slab::SlotIndex(s, r);
     s->live[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+    std::fill_n(slab::SideWords(s, slot), s->side, 0U);
     --g_live;
     r->tag = 0;
     auto* p = reinterpret_cast<std::byte*>(r);
@@ -127,6 +136,7 @@ StoreMemory GetStoreMemory() {
         m.slab_bytes += pool.slabs * kSlabBytes;
     m.reserved_bytes = arena::CommittedBytes();
     m.registry_bytes = slab::RegistryBytes() + sizeof(g_pools);
+    m.order_bytes = TypeOrderBytes();
     return m;
 }
 

@@ -1,5 +1,7 @@
 // Records live in 64 KiB slabs, each holding records of one type; the slab header keeps one
-// live bit per slot. Shared by the allocator and the registry.
+// live bit per slot. Slabs of listed types keep a few words per slot of side data between the
+// header and slot 0, so that records keep their layout. Shared by the allocator, the registry
+// and the type lists.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,7 @@ struct SlabHeader {
     std::uint32_t first;    // offset of slot 0 from the slab start
     std::uint32_t capacity; // slots that fit
     std::uint32_t used;     // slots handed out at least once
+    std::uint32_t side;     // side words per slot
     std::uint64_t live[kMaxSlots / 64];
 };
 
@@ -34,6 +37,12 @@ inline std::uint32_t SlotIndex(const SlabHeader* s, const void* p) {
                                       reinterpret_cast<std::uintptr_t>(s) - s->first) /
            s->record_size;
 }
+// The side words of a slot, zero while the slot is free.
+inline std::uint32_t* SideWords(SlabHeader* s, std::uint32_t slot) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::byte*>(s) + kFirstSlot) +
+           std::size_t{slot} * s->side;
+}
+
 inline bool IsLive(const SlabHeader* s, std::uint32_t slot) {
     return (s->live[slot / 64] >> (slot % 64)) & 1U;
 }

@@ -1,6 +1,7 @@
 #include "store/type_list.h"
 
 #include "store/registry.h"
+#include "store/type_order.h"
 
 namespace vesk {
 
@@ -8,16 +9,21 @@ void RecAddToTypeList(int type, Record* r) {
     assert(IsValidType(type) && g_types[type].list != ListForm::None && r != nullptr);
     const TypeInfo& info = g_types[type];
     assert(LinkAt(r, info.list_next) == nullptr); // already in the list
+    r->tag = type;
+    TypeOrderAddNewest(type, r);
     Record* head = info.head;
     Record* first = LinkAt(head, info.list_next);
-    LinkAt(r, info.list_next) = first != nullptr ? first : head;
+    // An empty list (never used, or emptied back to the head) has the head as old first.
+    if (first == nullptr) first = head;
+    LinkAt(r, info.list_next) = first;
     LinkAt(head, info.list_next) = r;
     if (info.list == ListForm::Double) {
-        // An empty list (never used, or emptied back to the head) has the head as old first.
-        LinkAt(first != nullptr ? first : head, info.list_prev) = r;
+        LinkAt(first, info.list_prev) = r;
         LinkAt(r, info.list_prev) = head;
+    } else {
+        if (first != head) RecSideWords(first)[kSidePrevious] = EncodeLink(r);
+        RecSideWords(r)[kSidePrevious] = EncodeLink(head);
     }
-    r->tag = type;
 }
 
 void RecUnlinkAndFree(int type, Record* r) {
@@ -31,11 +37,11 @@ void RecUnlinkAndFree(int type, Record* r) {
         prev = LinkAt(r, info.list_prev);
         LinkAt(next, info.list_prev) = prev;
     } else {
-        prev = info.head;
-        while (LinkAt(prev, info.list_next) != r)
-            prev = LinkAt(prev, info.list_next);
+        prev = DecodeLink(RecSideWords(r)[kSidePrevious]);
+        if (next != info.head) RecSideWords(next)[kSidePrevious] = EncodeLink(prev);
     }
     LinkAt(prev, info.list_next) = next;
+    TypeOrderRemove(type, r);
     RecFree(r);
 }
 

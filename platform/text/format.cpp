@@ -347,4 +347,34 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
     return out;
 }
 
+void AppendDecimal(std::u16string& out, long long value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    AppendAscii(out, std::string_view(buf, res.ptr));
+}
+
+void AppendFixed(std::u16string& out, double value, int precision) {
+    constexpr int kMaxPrecision = 40;
+    if (!std::isfinite(value) || precision < 0 || precision > kMaxPrecision) {
+        out.append(Format(u"%.*f", precision, value));
+        return;
+    }
+    if (std::signbit(value)) out.push_back(u'-');
+    const double magnitude = std::fabs(value);
+    // A whole number below 2^53 is exact: its digits, the point and zeros.
+    if (magnitude < 0x1p53 && magnitude == std::trunc(magnitude)) {
+        AppendDecimal(out, static_cast<long long>(magnitude));
+        if (precision > 0) {
+            out.push_back(u'.');
+            out.append(static_cast<std::size_t>(precision), u'0');
+        }
+        return;
+    }
+    // Up to 309 digits before the point of a finite double.
+    char buf[309 + 1 + kMaxPrecision];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, precision);
+    AppendAscii(out, std::string_view(buf, res.ptr));
+}
+
 } // namespace vesk::text

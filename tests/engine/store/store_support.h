@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/store.h"
+#include "store/type_order.h"
 
 namespace vesk::testing {
 
@@ -53,9 +54,9 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
         if (head->tag != t) err << "head of type " << t << " has tag " << head->tag << "\n";
         if (LinkAt(head, info.list_next) == nullptr) continue; // never used
         Record* prev = head;
-        std::size_t steps = 0;
+        std::vector<Record*> listed;
         for (Record* r = LinkAt(head, info.list_next); r != head; r = LinkAt(r, info.list_next)) {
-            if (r == nullptr || ++steps > bound) {
+            if (r == nullptr || listed.size() + 1 > bound) {
                 err << "type list " << t << " is not circular\n";
                 break;
             }
@@ -65,11 +66,23 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
             }
             if (info.list == ListForm::Double && LinkAt(r, info.list_prev) != prev)
                 err << "type list " << t << ": wrong previous field\n";
+            if (info.list == ListForm::Single && DecodeLink(RecSideWords(r)[kSidePrevious]) != prev)
+                err << "type list " << t << ": wrong previous side word\n";
+            const std::uint32_t serial = RecSideWords(r)[kSideSerial];
+            if (serial == 0 || (prev != head && serial >= RecSideWords(prev)[kSideSerial]))
+                err << "type list " << t << ": serials do not fall from the newest\n";
             reach(r);
+            listed.push_back(r);
             prev = r;
         }
         if (info.list == ListForm::Double && LinkAt(head, info.list_prev) != prev)
             err << "type list " << t << ": head's previous field is not the oldest record\n";
+        // The place in the list, counted from the oldest.
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (TypeOrderIndex(listed[i]) != static_cast<int>(listed.size() - i)) {
+                err << "type list " << t << ": wrong place of a record\n";
+                break;
+            }
     }
     for (Record* r : roots)
         if (RecRegisteredType(r) != 0) reach(r);

@@ -1,4 +1,5 @@
 // Type lists: newest first, circular through the static head record, emptied back to the head.
+#include <random>
 #include <vector>
 
 #include "store_support.h"
@@ -60,6 +61,31 @@ TEST_P(TypeListTest, AddIterateRemoveAndReuse) {
         EXPECT_EQ(RecPrevOfType(type, head), again);
     }
     EXPECT_EQ(Verify(), "");
+}
+
+// Records come and go in random order, past several renumberings of the serials; the walker
+// checks the links, the serials and every record's place after each batch.
+TEST_P(TypeListTest, PlacesFollowAnyOrderOfAddingAndRemoving) {
+    const int type = GetParam();
+    std::mt19937 random(7);
+    std::vector<Record*> live;
+    for (int batch = 0; batch < 24; ++batch) {
+        // The list grows to a few hundred records, then shrinks to a few and churns there.
+        const std::size_t target = batch < 8 ? 600 : 20;
+        for (int step = 0; step < 250; ++step) {
+            const bool add = live.empty() || (random() % 4 == 0) == (live.size() >= target);
+            if (add) {
+                live.push_back(New(type));
+                continue;
+            }
+            const std::size_t k = random() % live.size();
+            RecUnlinkAndFree(type, live[k]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        ASSERT_EQ(Verify(), "") << "batch " << batch;
+        for (std::size_t i = 0; i < live.size(); ++i)
+            ASSERT_EQ(TypeOrderIndex(live[i]), static_cast<int>(i + 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TypeListTest, ::testing::Values(T_RESEAU, T_OBJAPP),

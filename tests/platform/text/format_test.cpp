@@ -94,4 +94,21 @@ TEST(Format, CommaDecimalLocaleStillWritesPoint) {
     std::setlocale(LC_ALL, saved.c_str());
 }
 
+// The quick appenders write what the format does, ties, signed zeros and extremes included.
+TEST(Format, QuickAppendersMatchTheFormat) {
+    for (long long v : {0LL, 7LL, -1LL, 1234567LL, static_cast<long long>(INT_MIN), LLONG_MAX}) {
+        std::u16string out = u"x";
+        vesk::text::AppendDecimal(out, v);
+        EXPECT_EQ(out, u"x" + Format(u"%lld", v)) << v;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v :
+         {0.0, -0.0, 12.0, -3.0, 0x1p53, 0.125, 2.5, -0.004, 1234.565, 1e300, -inf, std::nan("")})
+        for (int precision : {0, 2, 6}) {
+            std::u16string out;
+            vesk::text::AppendFixed(out, v, precision);
+            EXPECT_EQ(out, Format(u"%.*f", precision, v)) << v << " " << precision;
+        }
+}
+
 } // namespace

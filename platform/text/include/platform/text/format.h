@@ -76,6 +76,11 @@ template <typename T> FormatArg MakeArg(const T& value) {
 
 } // namespace detail
 
+// "%d" and "%.<precision>f" appended to out, without parsing a format: for writers of many
+// numbers, such as the call journal. The text is the one Format gives.
+void AppendDecimal(std::u16string& out, long long value);
+void AppendFixed(std::u16string& out, double value, int precision);
+
 // The untyped worker behind Format.
 std::u16string FormatArgs(std::u16string_view format, const FormatArg* args, std::size_t count);
 
