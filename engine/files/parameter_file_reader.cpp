@@ -7,7 +7,7 @@
 #include "files/parameter_file_words.h"
 #include "files/saved_files.h"
 #include "files/text_file.h"
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 #include "platform/text/path.h"
 #include "store/error_files.h"
 

@@ -2,7 +2,7 @@
 // reader and its writer.
 #pragma once
 
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 
 #include <optional>
 #include <span>

@@ -8,7 +8,7 @@
 #include "files/parameter_file_text.h"
 #include "files/parameter_file_words.h"
 #include "files/text_file.h"
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 #include "platform/text/format.h"
 #include "store/call_frame.h"
 #include "store/error_files.h"

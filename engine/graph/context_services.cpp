@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "display/graphic_object.h"
-#include "graph/delete_cascades.h"
-#include "graph/engine_defaults.h"
+#include "graph/delete/delete_cascades.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
-#include "graph/predefined.h"
+#include "graph/open/engine_defaults.h"
+#include "graph/open/predefined.h"
 #include "store/call_frame.h"
 #include "store/destructors.h"
 #include "store/object_state.h"

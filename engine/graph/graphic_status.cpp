@@ -8,7 +8,7 @@
 #include "display/link_graphics.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
-#include "graph/predefined.h"
+#include "graph/open/predefined.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"

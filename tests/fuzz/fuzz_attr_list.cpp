@@ -42,7 +42,7 @@
 // always set to 1): without it the caller vouches for every handle.
 #include "attr_values.h"
 #include "fuzz_support.h"
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 #include "handle_pool.h"
 #include "store/attr_list.h"
 #include "vesk/vesk.h"

@@ -8,7 +8,7 @@
 #include "files/parameter_file.h"
 #include "files/text_file.h"
 #include "fuzz_support.h"
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "store/error_files.h"

@@ -4,7 +4,7 @@
 #include "files/parameter_file.h"
 #include "files/saved_files.h"
 #include "files/text_file.h"
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 #include "platform/text/utf.h"
 #include "store/call_frame.h"
 #include "store/error_files.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "build_support.h"
-#include "graph/symbols_default.h"
+#include "graph/open/symbols_default.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/error_report.h"

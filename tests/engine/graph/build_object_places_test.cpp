@@ -5,7 +5,7 @@
 #include <map>
 
 #include "build_support.h"
-#include "graph/object_sets.h"
+#include "graph/query/object_sets.h"
 
 namespace vesk::testing {
 namespace {

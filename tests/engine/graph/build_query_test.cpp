@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "build_support.h"
-#include "graph/object_sets.h"
+#include "graph/query/object_sets.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 

@@ -7,7 +7,7 @@
 
 #include "../store/store_support.h"
 #include "graph/object_record.h"
-#include "graph/predefined.h"
+#include "graph/open/predefined.h"
 #include "open_support.h"
 #include "store/event.h"
 #include "store/object_state.h"

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "context_support.h"
-#include "graph/object_list.h"
+#include "graph/query/object_list.h"
 #include "vesk/codes.h"
 
 namespace vesk::testing {

@@ -8,7 +8,7 @@
 #include "../store/store_support.h"
 #include "graph/graphic_status.h"
 #include "graph/object_record.h"
-#include "graph/predefined.h"
+#include "graph/open/predefined.h"
 #include "open_support.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/message_queue.h"

@@ -2,10 +2,10 @@
 // so that log files land there.
 #pragma once
 
-#include "temp_dir.h"
-#include "graph/engine_defaults.h"
+#include "graph/open/engine_defaults.h"
 #include "store/call_frame.h"
 #include "store/error_files.h"
+#include "temp_dir.h"
 #include "vesk/vesk.h"
 
 #include <cstdlib>

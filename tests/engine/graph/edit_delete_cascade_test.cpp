@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_delete_support.h"
-#include "graph/delete_cascades.h"
+#include "graph/delete/delete_cascades.h"
 
 namespace vesk::testing {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "edit_delete_support.h"
+#include "graph/create/node_create.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
-#include "graph/group_membership.h"
-#include "graph/node_create.h"
-#include "graph/object_list.h"
+#include "graph/query/group_membership.h"
+#include "graph/query/object_list.h"
 
 namespace vesk::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_delete_support.h"
-#include "graph/link_ends.h"
+#include "graph/links/link_ends.h"
 
 namespace vesk::testing {
 namespace {

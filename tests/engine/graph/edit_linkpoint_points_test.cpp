@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "edit_delete_support.h"
-#include "graph/link_points.h"
+#include "graph/links/link_points.h"
 
 namespace vesk::testing {
 namespace {

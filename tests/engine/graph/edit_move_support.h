@@ -8,9 +8,9 @@
 
 #include "build_support.h"
 #include "display/graphic_object.h"
+#include "graph/create/node_create.h"
 #include "graph/graphic_status.h"
-#include "graph/move_objects.h"
-#include "graph/node_create.h"
+#include "graph/move/move_objects.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 

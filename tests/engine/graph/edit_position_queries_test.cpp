@@ -4,7 +4,7 @@
 #include <array>
 
 #include "edit_delete_support.h"
-#include "graph/port_position.h"
+#include "graph/query/port_position.h"
 
 namespace vesk::testing {
 namespace {

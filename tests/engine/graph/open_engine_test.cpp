@@ -5,9 +5,9 @@
 
 #include "fifo.h"
 #include "files/saved_files.h"
-#include "graph/engine_open.h"
-#include "graph/predefined.h"
-#include "graph/symbols_default.h"
+#include "graph/open/engine_open.h"
+#include "graph/open/predefined.h"
+#include "graph/open/symbols_default.h"
 #include "open_support.h"
 #include "store/error_report.h"
 #include "store/store.h"

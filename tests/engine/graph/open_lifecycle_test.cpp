@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graph/object_record.h"
-#include "graph/predefined.h"
-#include "graph/symbols_default.h"
+#include "graph/open/predefined.h"
+#include "graph/open/symbols_default.h"
 #include "open_support.h"
 #include "store/constructors.h"
 #include "store/object_index.h"

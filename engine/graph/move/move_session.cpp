@@ -1,0 +1,270 @@
+// The moved-objects list and the move session: undo log, deferred rebuilds and events.
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+#include "graph/graphic_status.h"
+#include "graph/move/move_objects.h"
+#include "store/destructors.h"
+#include "store/event.h"
+#include "store/store.h"
+
+namespace vesk {
+namespace {
+
+// ---- Moved objects ----
+
+ResultCell* g_moved = nullptr;
+std::unordered_set<const Record*> g_moved_set;
+
+// ---- Session ----
+
+enum class UndoKind : std::uint8_t { Double, Int, Detached, Created };
+
+struct UndoEntry {
+    UndoKind kind;
+    Record* record;
+    int offset = 0;          // Double, Int
+    double d = 0;            // Double
+    std::int32_t i = 0;      // Int
+    Record* link = nullptr;  // Detached: the point's link
+    Record* after = nullptr; // Detached: the member in front of it, or the link itself
+};
+
+enum class RebuildKind : std::uint8_t { Link, Relater, Pole };
+
+struct QueuedEvent {
+    Record* target;
+    int code;
+    std::vector<FEventParameter> params;
+};
+
+struct SessionState {
+    int depth = 0;
+    std::vector<UndoEntry> log;
+    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    std::unordered_set<const Record*> queued;
+    std::unordered_set<const Record*> translated;
+    std::vector<QueuedEvent> events;
+};
+
+SessionState g_session;
+int g_failure_countdown = 0;
+
+bool InSession() {
+    return g_session.depth > 0;
+}
+
+template <class Fn> void ForEachSpace(Fn fn) {
+    Record* head = RecTypeHead(T_ESPACE);
+    for (Record* s = RecFirstOfType(T_ESPACE); s != nullptr && s != head;) {
+        Record* next = RecNextOfType(T_ESPACE, s);
+        fn(s);
+        s = next;
+    }
+}
+
+void RunRebuild(RebuildKind kind, Record* r) {
+    ForEachSpace([&](Record* space) {
+        switch (kind) {
+        case RebuildKind::Link:
+            RebuildLinkGraphics(r, space);
+            break;
+        case RebuildKind::Relater:
+            RebuildRelaterGraphic(r, space);
+            break;
+        case RebuildKind::Pole:
+            RebuildPoleGraphic(r, space);
+            break;
+        }
+    });
+}
+
+void Queue(RebuildKind kind, Record* r) {
+    if (r == nullptr) return;
+    if (!InSession()) {
+        RunRebuild(kind, r);
+        return;
+    }
+    if (g_session.queued.insert(r).second) g_session.rebuilds.emplace_back(kind, r);
+}
+
+// Undoes the log newest first; allocates nothing.
+void RollBack() noexcept {
+    auto& log = g_session.log;
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        switch (it->kind) {
+        case UndoKind::Double:
+            FieldAt<double>(it->record, it->offset) = it->d;
+            break;
+        case UndoKind::Int:
+            FieldAt<std::int32_t>(it->record, it->offset) = it->i;
+            break;
+        case UndoKind::Detached:
+            RecInsertMemberAfter(R_ARC_POINTARC, it->link, it->after, it->record);
+            break;
+        case UndoKind::Created:
+            RecDeleteRecord(it->record);
+            break;
+        }
+    }
+    log.clear();
+}
+
+void ResetSession() noexcept {
+    g_session.log.clear();
+    g_session.rebuilds.clear();
+    g_session.queued.clear();
+    g_session.translated.clear();
+    g_session.events.clear();
+}
+
+} // namespace
+
+void ClearMovedObjects() {
+    FreeResultList(g_moved);
+    g_moved = nullptr;
+    g_moved_set.clear();
+}
+
+void AddMovedObject(Record* common) {
+    if (!g_moved_set.insert(common).second) return;
+    g_moved = PrependResult(common, g_moved);
+}
+
+bool IsObjectMoved(const Record* common) {
+    return g_moved_set.contains(common);
+}
+
+const ResultCell* GetMovedObjects() {
+    return g_moved;
+}
+
+MoveSession::MoveSession() : outer_(g_session.depth == 0) {
+    ++g_session.depth;
+    if (outer_) {
+        ResetSession();
+        ClearMovedObjects();
+    }
+}
+
+MoveSession::~MoveSession() {
+    if (outer_ && !committed_) {
+        RollBack();
+        ResetSession();
+    }
+    if (outer_) ClearMovedObjects();
+    --g_session.depth;
+}
+
+void MoveSession::Commit() {
+    if (!outer_ || committed_) return;
+    // Rebuilds may add graphics and symbols; a failure among them takes the positions back and
+    // rebuilds again from them, so the graphics match the records.
+    std::size_t done = 0;
+    try {
+        for (; done < g_session.rebuilds.size(); ++done)
+            RunRebuild(g_session.rebuilds[done].first, g_session.rebuilds[done].second);
+    } catch (...) {
+        RollBack();
+        try {
+            for (std::size_t k = 0; k <= done && k < g_session.rebuilds.size(); ++k)
+                RunRebuild(g_session.rebuilds[k].first, g_session.rebuilds[k].second);
+        } catch (...) {
+        }
+        ResetSession();
+        committed_ = true;
+        throw;
+    }
+    committed_ = true;
+    for (const UndoEntry& e : g_session.log)
+        if (e.kind == UndoKind::Detached) RecDeleteRecord(e.record);
+    g_session.log.clear();
+    // Events go out once the work stands.
+    std::vector<QueuedEvent> events;
+    events.swap(g_session.events);
+    ResetSession();
+    for (const QueuedEvent& e : events)
+        if (IsEventClassEnabled(e.code)) PostEngineEvent(e.target, e.code, e.params);
+}
+
+void MoveSetDouble(Record* r, int attr, double value) {
+    if (InSession()) {
+        UndoEntry e{UndoKind::Double, r};
+        e.offset = g_attributes[attr].offset;
+        e.d = RecGetDouble(r, attr);
+        g_session.log.push_back(e);
+    }
+    RecSetDouble(r, attr, value);
+}
+
+void MoveSetInt(Record* r, int attr, std::int32_t value) {
+    if (InSession()) {
+        UndoEntry e{UndoKind::Int, r};
+        e.offset = g_attributes[attr].offset;
+        e.i = RecGetInt(r, attr);
+        g_session.log.push_back(e);
+    }
+    RecSetInt(r, attr, value);
+}
+
+void MoveRemoveLinkPoint(Record* link, Record* point) {
+    MoveSetInt(link, A_ARC_NBPOINTS, RecGetInt(link, A_ARC_NBPOINTS) - 1);
+    if (!InSession()) {
+        RecDeleteRecord(point);
+        return;
+    }
+    UndoEntry e{UndoKind::Detached, point};
+    e.link = link;
+    e.after = RecPrevMember(R_ARC_POINTARC, point);
+    g_session.log.push_back(e); // reserve the entry before the chain changes
+    RecRemoveMember(R_ARC_POINTARC, link, point);
+}
+
+void MoveRecordCreated(Record* r) {
+    if (!InSession()) return;
+    try {
+        g_session.log.push_back(UndoEntry{UndoKind::Created, r});
+    } catch (...) {
+        RecDeleteRecord(r);
+        throw;
+    }
+}
+
+void MarkLinkTranslated(Record* link) {
+    if (InSession()) g_session.translated.insert(link);
+}
+bool WasLinkTranslated(const Record* link) {
+    return g_session.translated.contains(link);
+}
+
+void QueueLinkRebuild(Record* link) {
+    Queue(RebuildKind::Link, link);
+}
+void QueueRelaterRebuild(Record* relater) {
+    Queue(RebuildKind::Relater, relater);
+}
+void QueuePoleRebuild(Record* pole) {
+    Queue(RebuildKind::Pole, pole);
+}
+
+void QueueMoveEvent(Record* target, int code, std::initializer_list<FEventParameter> params) {
+    if (!IsEventClassEnabled(code)) return;
+    if (!InSession()) {
+        PostEngineEvent(target, code,
+                        std::span<const FEventParameter>(params.begin(), params.size()));
+        return;
+    }
+    g_session.events.push_back({target, code, std::vector<FEventParameter>(params)});
+}
+
+void SetMoveFailureForTesting(int n) {
+    g_failure_countdown = n;
+}
+
+// Called as each element move starts.
+void CountElementMove() {
+    if (g_failure_countdown > 0 && --g_failure_countdown == 0) throw std::bad_alloc();
+}
+
+} // namespace vesk

@@ -1,0 +1,92 @@
+// FCloseVesk.
+#include "graph/open/engine_close.h"
+
+#include <initializer_list>
+
+#include "display/colour_table.h"
+#include "graph/open/engine_defaults.h"
+#include "graph/open/predefined.h"
+#include "graph/open/symbols_default.h"
+#include "platform/win/window.h"
+#include "store/call_frame.h"
+#include "store/destructors.h"
+#include "store/engine_window.h"
+#include "store/error_files.h"
+#include "store/event.h"
+#include "store/object_index.h"
+#include "store/type_list.h"
+#include "vesk/vesk.h"
+
+namespace vesk {
+namespace {
+
+void DeleteAllOfType(int type) {
+    while (Record* r = RecFirstOfType(type))
+        RecDeleteRecord(r);
+}
+
+// Nets take their objects (and a link its points) with them; then spaces, groups, properties,
+// legends, symbols and pattern models. Whatever is still on a type list after that belongs to
+// no one any more, and nothing of this session may outlive it.
+void DeleteAllRecords() {
+    for (int type : {T_RESEAU, T_ESPACE, T_CLASSE, T_VARAPP, T_LEGENDE, T_FIGURINE, T_TYPEMOTIF})
+        DeleteAllOfType(type);
+    for (int type = 1; type <= kTypeCount; ++type)
+        if (g_types[type].list != ListForm::None) DeleteAllOfType(type);
+}
+
+void SetFlag(int code, int value) {
+    const DefaultRow& row = *FindDefaultRow(code);
+    DefaultValue v = DefaultValueOf(row);
+    v.i[0] = value;
+    StoreDefaultValue(row, v);
+}
+
+} // namespace
+
+void ReleaseEngine() {
+    CloseErrorStreams();
+
+    for (int number = 1; number < kMaxEngineWindows; ++number) {
+        if (const win::Hwnd hwnd = GetEngineWindowHandle(number)) {
+            win::DestroyWindow(hwnd);
+            SetEngineWindowHandle(number, 0);
+        }
+    }
+    // Destroying the hidden window drops the engine messages still queued for it, so that no
+    // event of this session reaches the next one.
+    CloseEngineWindowClass();
+    ResetColorTable();
+
+    DeleteAllEvents();
+    SetCurrentNet(nullptr);
+    SetDefaultSpace(nullptr);
+    // The schema is built by the open; before it there is no record to delete. Every indexed
+    // record goes, so the indexes are emptied first rather than entry by entry.
+    DropObjectIndexes();
+    if (g_types[T_RESEAU].head != nullptr) DeleteAllRecords();
+
+    ResetObjectIndexes();
+    ForgetSymbolNames();
+    ForgetPredefinedRecords();
+    SetDefaultSymbolQuery(nullptr);
+
+    SetFlag(1073, 1);
+    SetFlag(1074, 1);
+    SetEngineOpen(false);
+}
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FCloseVesk() {
+    RunExport(u"FCloseVesk", [](CallFrame& f) {
+        f.Journal({});
+        if (!f.Enter()) return;
+        // With argument checking off a closed engine is not tested for; closing twice must
+        // still release nothing twice.
+        if (!IsEngineOpen()) return;
+        ReleaseEngine();
+    });
+}

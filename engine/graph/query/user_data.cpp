@@ -1,0 +1,260 @@
+#include "graph/query/user_data.h"
+
+#include <cstdarg>
+#include <string_view>
+#include <vector>
+
+#include "graph/object_record.h"
+#include "graph/query/object_list.h"
+#include "graph/query/object_sets.h"
+#include "store/call_frame.h"
+#include "store/constructors.h"
+#include "store/destructors.h"
+#include "store/error_report.h"
+#include "store/event.h"
+#include "store/object_state.h"
+#include "store/record_attribute.h"
+#include "store/store.h"
+#include "vesk/vesk.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kKindClash = 9999;
+constexpr int kUserDataEvent = 140;
+constexpr int kUserDataDeletedEvent = 141;
+
+std::u16string_view NameOf(const char16_t* s) {
+    return s != nullptr ? std::u16string_view(s) : std::u16string_view();
+}
+
+bool IsKnownKind(int kind) {
+    return kind == kUserDataInt || kind == kUserDataDouble || kind == kUserDataString ||
+           kind == kUserDataPointer;
+}
+
+// Where the value lives in the value record for each kind.
+FEventParameter ValueParameter(const FEventParameter& value) {
+    switch (value.kind) {
+    case kUserDataInt:
+        return EventInt(value.integer);
+    case kUserDataDouble:
+        return EventDouble(value.real);
+    case kUserDataString:
+        return EventString(value.text != nullptr ? value.text : u"");
+    default:
+        return EventPointer(value.pointer);
+    }
+}
+
+// The objects a target reaches, as common records: a list's objects that have one, every
+// object of a predefined group's kind, an ordinary group's members, or the object itself.
+std::vector<Record*> ReachedObjects(void* target) {
+    std::vector<Record*> out;
+    if (IsObjectList(target)) {
+        for (ResultCell* c = FirstCell(static_cast<FObjectList*>(target)); c != nullptr;
+             c = c->next) {
+            if (RecRegisteredType(c->value) == 0) continue;
+            if (Record* common = GetObjectCommonRecord(static_cast<Record*>(c->value)))
+                out.push_back(common);
+        }
+        return out;
+    }
+    auto* r = static_cast<Record*>(target);
+    if (RecRegisteredType(r) == T_CLASSE) {
+        ResultCell* members = GetGroupMembers(r);
+        for (ResultCell* c = members; c != nullptr; c = c->next)
+            out.push_back(static_cast<Record*>(c->value));
+        FreeResultList(members);
+        return out;
+    }
+    if (RecRegisteredType(r) != 0)
+        if (Record* common = GetObjectCommonRecord(r)) out.push_back(common);
+    return out;
+}
+
+// The checks on a target that is not an object list.
+void CheckTarget(CallFrame& f, void* target) {
+    if (IsObjectList(target)) return;
+    if (!f.Check(IsValidObjectHandle(target) != 0, FERR_NO_SUCH_OBJECT)) return;
+    auto* r = static_cast<Record*>(target);
+    if (r->tag == T_CLASSE) {
+        f.Check(IsBeingDeleted(r) == 0, FERR_NO_SUCH_OBJECT);
+        return;
+    }
+    f.Check(GetObjectCommonRecord(r) != nullptr, FERR_MODEL_OBJECT_TYPE);
+}
+
+JournalArg TargetArg(void* target) {
+    return IsObjectList(target) ? JournalList(static_cast<FObjectList*>(target))
+                                : JournalObject(target);
+}
+
+} // namespace
+
+Record* FindUserDatum(Record* common, const char16_t* name) {
+    const std::u16string_view key = NameOf(name);
+    for (Record* d = RecFirstMember(R_OBJAPP_UDATA, common); d != nullptr && d != common;
+         d = RecNextMember(R_OBJAPP_UDATA, d))
+        if (NameOf(RecGetString(d, A_UDATA_NOM)) == key) return d;
+    return nullptr;
+}
+
+void SetUserDatum(Record* common, const char16_t* name, const FEventParameter& value,
+                  const char16_t* reporter) {
+    Record* datum = FindUserDatum(common, name);
+    if (datum != nullptr && RecGetInt(datum, A_UDATA_TYPEVAL) != value.kind) {
+        if (GetArgumentChecking()) SetEngineError(reporter, kKindClash);
+        return;
+    }
+    if (datum == nullptr) {
+        datum = RecCreateUDATA(common);
+        RecSetString(datum, A_UDATA_NOM, name != nullptr ? name : u"");
+        RecSetInt(datum, A_UDATA_TYPEVAL, value.kind);
+    }
+    switch (value.kind) {
+    case kUserDataInt:
+        RecSetInt(datum, A_UDATA_VALINT, value.integer);
+        break;
+    case kUserDataDouble:
+        RecSetDouble(datum, A_UDATA_VALFLOAT, value.real);
+        break;
+    case kUserDataString:
+        if (value.text != nullptr) {
+            RecSetString(datum, A_UDATA_VALSTR, value.text);
+        } else {
+            FreeRecordText(FieldAt<char16_t*>(datum, g_attributes[A_UDATA_VALSTR].offset));
+            FieldAt<char16_t*>(datum, g_attributes[A_UDATA_VALSTR].offset) = nullptr;
+        }
+        break;
+    default:
+        RecSetPointer(datum, A_UDATA_VALPTR, value.pointer);
+        break;
+    }
+    if (IsEventClassEnabled(kUserDataEvent)) {
+        Record* object = GetObjectSpecificRecord(common);
+        const FEventParameter params[] = {EventMarker(), EventObject(object),
+                                          EventString(name != nullptr ? name : u""),
+                                          EventInt(value.kind), ValueParameter(value)};
+        PostEngineEvent(RecGetOwner(R_RESEAU_OBJAPP, common), kUserDataEvent, params);
+    }
+}
+
+void DeleteUserDatum(Record* common, const char16_t* name) {
+    Record* datum = FindUserDatum(common, name);
+    if (datum == nullptr) return;
+    RecDeleteUDATA(datum);
+    if (IsEventClassEnabled(kUserDataDeletedEvent)) {
+        Record* object = GetObjectSpecificRecord(common);
+        const FEventParameter params[] = {EventMarker(), EventObject(object),
+                                          EventString(name != nullptr ? name : u"")};
+        PostEngineEvent(RecGetOwner(R_RESEAU_OBJAPP, common), kUserDataDeletedEvent, params);
+    }
+}
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FSetUserData(void* target, const FChar* name, int kind, ...) {
+    FEventParameter value{};
+    value.kind = kind;
+    va_list args;
+    va_start(args, kind);
+    // The value is read by its kind; an unknown kind has none to read.
+    switch (kind) {
+    case kUserDataInt:
+        value.integer = va_arg(args, int);
+        break;
+    case kUserDataDouble:
+        value.real = va_arg(args, double);
+        break;
+    case kUserDataString:
+        value.text = va_arg(args, const FChar*);
+        break;
+    case kUserDataPointer:
+        value.pointer = va_arg(args, void*);
+        break;
+    default:
+        break;
+    }
+    va_end(args);
+    RunExport(u"FSetUserData", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (target == nullptr) return;
+        CheckTarget(f, target);
+        f.Check(IsKnownKind(kind), kKindClash);
+        if (f.Rejected()) return;
+        switch (kind) {
+        case kUserDataInt:
+            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_INT"),
+                       JournalInt(value.integer)});
+            break;
+        case kUserDataDouble:
+            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_DOUBLE"),
+                       JournalDouble(value.real)});
+            break;
+        case kUserDataString:
+            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_STRING"),
+                       JournalString(value.text)});
+            break;
+        case kUserDataPointer:
+            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_POINTER"),
+                       JournalLong(static_cast<std::int32_t>(
+                           reinterpret_cast<std::uintptr_t>(value.pointer)))});
+            break;
+        default:
+            f.Journal({TargetArg(target), JournalString(name), JournalString(u"Invalid Type")});
+            return;
+        }
+        for (Record* common : ReachedObjects(target))
+            if (IsBeingDeleted(common) == 0) SetUserDatum(common, name, value);
+    });
+}
+
+extern "C" VESK_API void FGetUserData(void* object, const FChar* name, FEventParameter* value) {
+    RunExport(u"FGetUserData", [&](CallFrame& f) {
+        if (value != nullptr) value->kind = -1;
+        if (!f.Enter()) return;
+        f.Check(IsValidObjectHandle(object) != 0, FERR_NO_SUCH_OBJECT);
+        if (f.Rejected()) return;
+        f.Check(GetObjectCommonRecord(static_cast<Record*>(object)) != nullptr,
+                FERR_MODEL_OBJECT_TYPE);
+        if (f.Rejected() || value == nullptr) return;
+        Record* common = GetObjectCommonRecord(static_cast<Record*>(object));
+        if (common == nullptr) return;
+        Record* datum = FindUserDatum(common, name);
+        if (datum == nullptr) return;
+        value->kind = RecGetInt(datum, A_UDATA_TYPEVAL);
+        switch (value->kind) {
+        case kUserDataInt:
+            value->integer = RecGetInt(datum, A_UDATA_VALINT);
+            break;
+        case kUserDataDouble:
+            value->real = RecGetDouble(datum, A_UDATA_VALFLOAT);
+            break;
+        case kUserDataString: {
+            const char16_t* text = RecGetString(datum, A_UDATA_VALSTR);
+            value->text = text != nullptr ? text : u"";
+            break;
+        }
+        case kUserDataPointer:
+            value->pointer = RecGetPointer(datum, A_UDATA_VALPTR);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+extern "C" VESK_API void FDeleteUserData(void* target, const FChar* name) {
+    RunExport(u"FDeleteUserData", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (target == nullptr) return;
+        CheckTarget(f, target);
+        if (f.Rejected()) return;
+        f.Journal({TargetArg(target), JournalString(name)});
+        for (Record* common : ReachedObjects(target))
+            DeleteUserDatum(common, name);
+    });
+}
