@@ -46,14 +46,6 @@ template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {
         if (Record* space = RecGetOwner(R_ESPACE_RESESP, a)) fn(space);
 }
 
-void CopyGroupSettings(Record* common, Record* group) {
-    RecSetInt(common, A_OBJAPP_VISIB, RecGetInt(group, A_CLASSE_VISIB));
-    RecSetInt(common, A_OBJAPP_DETEC, RecGetInt(group, A_CLASSE_DETEC));
-    RecSetInt(common, A_OBJAPP_EVID, RecGetInt(group, A_CLASSE_EVID));
-    RecSetInt(common, A_OBJAPP_PRIOR, RecGetInt(group, A_CLASSE_PRIOR));
-    RecSetInt(common, A_OBJAPP_MASQUEETAT, RecGetInt(group, A_CLASSE_MASQUEETAT) & kStateBits);
-}
-
 void ApplyNodeEntry(Record* common, const AttrEntry& e) {
     if (!e.accepted) return;
     switch (e.code) {
@@ -104,6 +96,14 @@ Point LinkAnchor(Record* link, Record* space, double fraction) {
 }
 
 } // namespace
+
+void CopyGroupSettings(Record* common, Record* group) {
+    RecSetInt(common, A_OBJAPP_VISIB, RecGetInt(group, A_CLASSE_VISIB));
+    RecSetInt(common, A_OBJAPP_DETEC, RecGetInt(group, A_CLASSE_DETEC));
+    RecSetInt(common, A_OBJAPP_EVID, RecGetInt(group, A_CLASSE_EVID));
+    RecSetInt(common, A_OBJAPP_PRIOR, RecGetInt(group, A_CLASSE_PRIOR));
+    RecSetInt(common, A_OBJAPP_MASQUEETAT, RecGetInt(group, A_CLASSE_MASQUEETAT) & kStateBits);
+}
 
 void CreateObjectGraphics(Record* common, Record* symbol) {
     Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);

@@ -6,6 +6,10 @@
 
 namespace vesk {
 
+// Priority, visibility, detectability, highlighting and the selectable, movable and resizable
+// state bits of a new object, from its group.
+void CopyGroupSettings(Record* common, Record* group);
+
 // Gives a point object (node, port, flag, compaction node) a graphic drawn with the symbol in
 // every space that shows its net, at the object's position: new when visible, else hidden off
 // screen.

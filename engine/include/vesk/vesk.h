@@ -287,4 +287,19 @@ VESK_EXTERN_C VESK_API int FGetPortXY(void* space, void* object, int number, int
 /* The label showing the object's value of the property in the space. */
 VESK_EXTERN_C VESK_API int FGetLabelXY(void* space, void* object, void* property, double* point);
 
+/* ---- Drawings and their items ----
+   A drawing is a picture in a net: it has a graphic in every space of the
+   net and a symbol of its own that its items fill. */
+
+/* A drawing at (x, y) in the current net; the attribute list (closed by 0)
+   takes graphic attributes, FSymbol, display and state codes, FObjectNumber
+   and FObjectName. */
+VESK_EXTERN_C VESK_API void* FCreateDrawing(double x, double y, ...);
+VESK_EXTERN_C VESK_API void FDeleteDrawing(void* drawing);
+/* By (x, y), or to (x, y) when the list starts with FMoveMode, F_ABSOLUTE. */
+VESK_EXTERN_C VESK_API void FMoveDrawing(void* drawing, double x, double y, ...);
+/* Scales the boundary of a node, flag or drawing, or of every member of a
+   group of those. */
+VESK_EXTERN_C VESK_API void FResizeObjectBoundary(void* object, double coefficient);
+
 #endif
