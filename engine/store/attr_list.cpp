@@ -114,6 +114,7 @@ constexpr AttrLayout kMoveModeLayout = Layout({Named(kMoveMode)});
 constexpr AttrLayout kTextBkColorLayout = Layout({Named(kTextBkColor)});
 constexpr AttrLayout kPositionOnLink = Layout({Named(kMoveMode), D});
 constexpr AttrLayout kClosedArc = Layout({D, D, D, D, D, D, D, Named(kArcClosure)});
+constexpr AttrLayout kArc = Layout({D, D, D, D, D, D, D});
 constexpr AttrLayout kPoint = Layout({D, D});
 constexpr AttrLayout kCircle = Layout({D, D, D});
 constexpr AttrLayout kRectangle = Layout({D, D, D, D});
@@ -333,6 +334,8 @@ const AttrLayout& ResolveAttrLayout(AttrForm form, const AttrDecodeRules& rules)
         return kPositionOnLink;
     case AttrForm::CLOSED_ARC:
         return kClosedArc;
+    case AttrForm::ARC:
+        return kArc;
     case AttrForm::POINT:
         return kPoint;
     case AttrForm::CIRCLE:

@@ -46,6 +46,7 @@ enum class AttrForm : std::uint8_t {
     TEXT_BK_COLOR,
     POSITION_ON_LINK,
     CLOSED_ARC,
+    ARC, // an open arc: centre, start and end vectors, radius
     POINT,
     CIRCLE,
     RECTANGLE,

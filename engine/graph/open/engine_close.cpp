@@ -7,6 +7,7 @@
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
+#include "platform/gdi/text.h"
 #include "platform/win/window.h"
 #include "store/call_frame.h"
 #include "store/destructors.h"
@@ -57,6 +58,8 @@ void ReleaseEngine() {
     // event of this session reaches the next one.
     CloseEngineWindowClass();
     ResetColorTable();
+    // The fonts loaded to measure texts go with the session.
+    gdi::ReleaseFontResources();
 
     DeleteAllEvents();
     SetCurrentNet(nullptr);

@@ -166,11 +166,12 @@ int IsElementDisplayable(Record* common) {
 }
 
 int FindDrawableItemPosition(Record* symbol, int n) {
-    if (symbol == nullptr || n <= 1) return 1;
+    if (symbol == nullptr || n == 1) return 1;
     int position = 0;
     int drawable = 0;
-    for (Record* item = RecFirstMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
-         item = RecNextMember(R_FIGURINE_ITEM, item)) {
+    // In drawing order, oldest first; an index below 1 finds no item before it and appends.
+    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
+         item = RecPrevMember(R_FIGURINE_ITEM, item)) {
         ++position;
         const int code = RecGetInt(item, A_ITEM_CODE);
         if (code >= kFirstAttributeItem && code <= kLastAttributeItem) continue;

@@ -30,7 +30,7 @@ int IsElementDisplayable(Record* common);
 Record* FindSubnetCompactionNode(Record* object);
 
 // The position (from 1, all items counted) just after the (n - 1)-th drawable item of the
-// drawing or symbol; one more than the item count when there are fewer.
+// drawing or symbol; one more than the item count when there are fewer or when n < 1.
 int FindDrawableItemPosition(Record* symbol, int n);
 
 } // namespace vesk

@@ -301,5 +301,23 @@ VESK_EXTERN_C VESK_API void FMoveDrawing(void* drawing, double x, double y, ...)
 /* Scales the boundary of a node, flag or drawing, or of every member of a
    group of those. */
 VESK_EXTERN_C VESK_API void FResizeObjectBoundary(void* object, double coefficient);
+/* Adds the items of the list (closed by 0) before drawable item `index`
+   (from 1; 0 or past the last: at the end). Coordinates are absolute; the
+   items of one call stand in the symbol in the reverse of their order in
+   the list. */
+VESK_EXTERN_C VESK_API void FAddDrawingItem(void* drawing, int index, ...);
+/* The public type of drawable item `index` (from 1); 0 when there is none. */
+VESK_EXTERN_C VESK_API int FGetDrawingItemType(void* drawing, int index);
+/* The points of drawable item `index`, absolute except the two vectors of
+   arcs; shapes give their last point first. The array is the caller's
+   (FFree). */
+VESK_EXTERN_C VESK_API void FGetDrawingItemPoints(void* drawing, int index, int* count,
+                                                  double** points);
+/* The distinct instance names of the subsymbols of the symbol of that name,
+   in drawing order; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetSubsymbols(const FChar* name);
+/* The box of the symbol of that name; DBL_MAX four times when none loads. */
+VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmin, double* ymin,
+                                                  double* xmax, double* ymax);
 
 #endif

@@ -1,0 +1,189 @@
+#include "display/text_extent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "display/font_table.h"
+#include "graph/graphic_status_chain.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
+#include "store/store.h"
+#include "vesk/codes.h"
+
+namespace vesk {
+namespace {
+
+constexpr double kMeasurePixels = 14.0;
+
+bool IsRotatable(int precision) {
+    return precision == 0 || precision == 2;
+}
+
+gdi::LogFont FontFor(const TextAttributes& a, double pixels) {
+    gdi::LogFont f;
+    f.weight = gdi::FW_NORMAL;
+    if (const FontEntry* entry = GetFontEntry(a.font)) {
+        f.faceName = entry->faceName.empty() ? entry->name : entry->faceName;
+        if (entry->weight > 0) f.weight = entry->weight;
+        f.italic = entry->style != 0;
+        if (IsRotatable(a.precision)) {
+            if (a.expansion != 1.0)
+                f.width = static_cast<int>(pixels * entry->widthRatio * a.expansion);
+        } else {
+            const int mapped = entry->sizeMap[static_cast<std::size_t>(pixels + 0.5)];
+            if (mapped > 0) pixels = mapped;
+        }
+    }
+    if (f.faceName.empty()) f.faceName = u"Arial";
+    f.height = static_cast<int>(pixels + 0.5);
+    f.outPrecision = IsRotatable(a.precision) ? gdi::OUT_TT_PRECIS : gdi::OUT_RASTER_PRECIS;
+    return f;
+}
+
+std::vector<std::u16string_view> Lines(std::u16string_view text, char16_t separator) {
+    std::vector<std::u16string_view> lines;
+    if (separator == 0) {
+        lines.push_back(text);
+        return lines;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == separator) {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return lines;
+}
+
+// Width, height and line height in pixels.
+struct PixelExtent {
+    double width = 0, height = 0, line = 0;
+};
+
+PixelExtent Measure(gdi::HDC dc, std::u16string_view text, const TextAttributes& a) {
+    PixelExtent e;
+    gdi::TextMetric metrics;
+    if (gdi::GetTextMetrics(dc, &metrics)) e.line = metrics.height;
+    if (text.size() == 1 && a.horizontal == 2 && a.vertical == 3) {
+        gdi::GlyphMetrics glyph;
+        if (gdi::GetGlyphMetrics(dc, text[0], &glyph)) {
+            e.width = glyph.blackBoxX;
+            e.height = e.line = glyph.blackBoxY;
+            return e;
+        }
+    }
+    const auto lines = Lines(text, a.separator);
+    if (lines.size() == 1) {
+        gdi::Size size;
+        gdi::GetTextExtentPoint32(dc, text, &size);
+        e.width = size.cx;
+        e.height = e.line = size.cy;
+        return e;
+    }
+    for (std::u16string_view line : lines) {
+        gdi::Size size;
+        gdi::GetTextExtentPoint32(dc, line, &size);
+        e.width = std::max(e.width, static_cast<double>(size.cx));
+    }
+    const double n = static_cast<double>(lines.size());
+    e.height = ((n - 1) * std::abs(a.interline) + n) * e.line;
+    return e;
+}
+
+} // namespace
+
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a) {
+    const double k = a.size / kMeasurePixels;
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HFONT font = gdi::CreateFontIndirect(FontFor(a, kMeasurePixels));
+    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, font);
+    PixelExtent e = Measure(dc, text, a);
+    gdi::SelectObject(dc, previous);
+    gdi::DeleteObject(font);
+    gdi::DeleteDC(dc);
+    const double w = (e.width + 1) * k;
+    const double h = (e.height + 1) * k;
+    const double lh = (e.line + 1) * k;
+
+    double xmin = 0, xmax = w;
+    if (a.horizontal == 2)
+        xmin = -w / 2, xmax = w / 2;
+    else if (a.horizontal == 3)
+        xmin = -w, xmax = 0;
+    const bool down = a.interline <= 0;
+    double ymin = 0, ymax = 0;
+    switch (a.vertical) {
+    case 2:
+        ymin = down ? -h : -lh, ymax = down ? 0 : h - lh;
+        break;
+    case 3:
+        ymin = down ? lh / 2 - h : -lh / 2, ymax = down ? lh / 2 : h - lh / 2;
+        break;
+    default:
+        ymin = down ? lh - h : 0, ymax = down ? lh : h;
+        break;
+    }
+    std::array<TextCorner, 4> corners{{{xmin, ymin}, {xmax, ymin}, {xmax, ymax}, {xmin, ymax}}};
+    if (IsRotatable(a.precision)) {
+        const double c = std::cos(a.angle), s = std::sin(a.angle);
+        for (TextCorner& p : corners)
+            p = {c * p.x - s * p.y, s * p.x + c * p.y};
+    }
+    return corners;
+}
+
+void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a) {
+    if (graphic == nullptr) return;
+    // Newest first: the first entry of a code met is the one in force.
+    std::vector<int> seen;
+    ForEachMember(R_OBJGRAPH_EFFDIR, const_cast<Record*>(graphic), [&](Record* e) {
+        const int code = RecGetInt(e, A_EFFDIR_TYPEEFF);
+        if (std::ranges::find(seen, code) != seen.end()) return;
+        seen.push_back(code);
+        const int i = RecGetInt(e, A_EFFDIR_VALINT);
+        const double d = RecGetDouble(e, A_EFFDIR_VALFLOAT);
+        switch (code) {
+        case FTextColor:
+            a.color = i;
+            break;
+        case FTextSize:
+            a.size = d;
+            break;
+        case FTextFont:
+            a.font = i;
+            break;
+        case FTextAngle:
+            a.angle = d * std::numbers::pi / 180.0;
+            break;
+        case FTextPrecision:
+            a.precision = i;
+            break;
+        case FCharExpansion:
+            a.expansion = d;
+            break;
+        case FTextAlignment:
+            a.horizontal = i / 10, a.vertical = i % 10;
+            break;
+        case FCharSpacing:
+            a.spacing = d;
+            break;
+        case FTextPath:
+            a.path = i;
+            break;
+        case FSeparator:
+            a.separator = static_cast<char16_t>(i);
+            break;
+        case FInterlineSpacing:
+            a.interline = d;
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace vesk

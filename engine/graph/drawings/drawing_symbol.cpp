@@ -1,0 +1,58 @@
+#include "graph/drawings/drawing_symbol.h"
+
+#include <vector>
+
+#include "graph/drawings/symbol_items.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/open/symbols_default.h"
+#include "store/call_frame.h"
+#include "store/record_attribute.h"
+#include "store/relation.h"
+#include "store/store.h"
+
+namespace vesk {
+namespace {
+
+bool IsSharedWith(Record* symbol, const Record* common) {
+    const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
+    if (name != nullptr && name[0] != 0 && FindSymbolByName(name) == symbol) return true;
+    if (FirstMemberOrNull(R_FIGURINE_SOUSFIG, symbol) != nullptr) return true;
+    bool other = false;
+    ForEachMember(R_FIGURINE_OBJGRAPH, symbol, [&](Record* g) {
+        if (RecGetOwner(R_OBJAPP_OBJGRAPH, g) != common) other = true;
+    });
+    return other;
+}
+
+} // namespace
+
+Record* GetDrawingSymbol(Record* drawing) {
+    Record* common = GetObjectCommonRecord(drawing);
+    if (common == nullptr) return nullptr;
+    Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
+    if (graphic == nullptr) graphic = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, common);
+    return graphic == nullptr ? nullptr : RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+}
+
+Record* DrawingSymbolForEdit(Record* drawing) {
+    Record* symbol = GetDrawingSymbol(drawing);
+    Record* common = GetObjectCommonRecord(drawing);
+    if (symbol == nullptr || !IsSharedWith(symbol, common)) return symbol;
+    Record* own = CopySymbol(symbol);
+    std::vector<Record*> graphics;
+    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+        if (RecGetOwner(R_FIGURINE_OBJGRAPH, g) == symbol) graphics.push_back(g);
+    });
+    for (Record* g : graphics) {
+        RecRemoveMember(R_FIGURINE_OBJGRAPH, symbol, g);
+        RecInsertMember(R_FIGURINE_OBJGRAPH, own, g);
+    }
+    return own;
+}
+
+void EndDrawingSymbolEdit(Record* symbol) {
+    RecSetString(symbol, A_FIGURINE_NOM, u"");
+}
+
+} // namespace vesk

@@ -1,0 +1,316 @@
+#include "graph/drawings/symbol_items.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "graph/graphic_status_chain.h"
+#include "graph/open/symbols_default.h"
+#include "store/constructors.h"
+#include "store/record_attribute.h"
+#include "store/relation.h"
+#include "store/store.h"
+
+namespace vesk {
+namespace {
+
+Record* AddPoint(Record* shape, double x, double y) {
+    Record* point = nullptr;
+    int xAttr = 0, yAttr = 0, countAttr = 0;
+    switch (shape->tag) {
+    case T_POLYLINE:
+        point = RecCreatePTPL(shape);
+        xAttr = A_PTPL_X, yAttr = A_PTPL_Y, countAttr = A_POLYLINE_NBPOINT;
+        break;
+    case T_POLYMARKER:
+        point = RecCreatePTPM(shape);
+        xAttr = A_PTPM_X, yAttr = A_PTPM_Y, countAttr = A_POLYMARKER_NBPOINT;
+        break;
+    case T_POLYGONE:
+        point = RecCreatePTPG(shape);
+        xAttr = A_PTPG_X, yAttr = A_PTPG_Y, countAttr = A_POLYGONE_NBPOINT;
+        break;
+    default:
+        return nullptr;
+    }
+    RecSetDouble(point, xAttr, x);
+    RecSetDouble(point, yAttr, y);
+    RecSetInt(shape, countAttr, RecGetInt(shape, countAttr) + 1);
+    return point;
+}
+
+// Int, double and text fields; pointer fields stay null, since each record owns its own.
+void CopyFields(const Record* from, Record* to) {
+    const TypeInfo& t = g_types[from->tag];
+    for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a) {
+        switch (g_attributes[a].kind) {
+        case kInt:
+            RecSetInt(to, a, RecGetInt(from, a));
+            break;
+        case kDouble:
+            RecSetDouble(to, a, RecGetDouble(from, a));
+            break;
+        case kString:
+            if (const char16_t* s = RecGetString(from, a)) RecSetString(to, a, s);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The members of a part relation, oldest first.
+std::vector<Record*> PartMembers(int rel, Record* owner) {
+    std::vector<Record*> out;
+    if (g_relations[rel].sharing == Sharing::OwnerOne) {
+        if (Record* m = FirstMemberOrNull(rel, owner)) out.push_back(m);
+        return out;
+    }
+    ForEachMember(rel, owner, [&](Record* m) { out.push_back(m); });
+    return {out.rbegin(), out.rend()};
+}
+
+// A copy of the record under the new owner, with everything it owns; a subsymbol goes on
+// drawing the symbol it draws.
+Record* CopyTree(Record* from, Record* owner) {
+    const auto& plan = lifecycle_plan::kPlan;
+    std::vector<Record*> owners(static_cast<std::size_t>(RecOwnerArgumentCount(from->tag)) + 1);
+    for (int i = plan.link_begin[from->tag]; i < plan.link_begin[from->tag + 1]; ++i) {
+        const int rel = plan.link_rel[i];
+        auto& slot = owners[static_cast<std::size_t>(plan.link_arg[i])];
+        if (g_relations[rel].owner_type == owner->tag)
+            slot = owner;
+        else if (rel == R_FIGURINE_SOUSFIG)
+            slot = RecGetOwner(rel, from);
+    }
+    Record* copy = RecCreateRecord(from->tag, owners.data());
+    CopyFields(from, copy);
+    for (int i = plan.owned_begin[from->tag]; i < plan.owned_begin[from->tag + 1]; ++i) {
+        const int rel = plan.owned_rel[i];
+        if (g_relations[rel].kind != RelationKind::Part) continue;
+        for (Record* m : PartMembers(rel, from))
+            CopyTree(m, copy);
+    }
+    return copy;
+}
+
+} // namespace
+
+bool IsDrawableItem(const Record* item) {
+    return !IsAttributeItemCode(RecGetInt(item, A_ITEM_CODE));
+}
+
+Record* GetItemRecord(const Record* item) {
+    Record* r = RecFirstMember(R_ITEM_SOUSFIG, item);
+    return r == item ? nullptr : r;
+}
+
+Record* FindDrawableItem(Record* symbol, int n) {
+    if (symbol == nullptr || n < 1) return nullptr;
+    int count = 0;
+    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
+         item = RecPrevMember(R_FIGURINE_ITEM, item))
+        if (IsDrawableItem(item) && ++count == n) return item;
+    return nullptr;
+}
+
+Record* FindItemAtPosition(Record* symbol, int position) {
+    return RecGetNthMember(R_FIGURINE_ITEM, position, symbol);
+}
+
+ItemPlace ItemPlaceAt(Record* symbol, int position) {
+    return {symbol, FindItemAtPosition(symbol, position), nullptr};
+}
+
+Record* InsertItem(ItemPlace& place, int code) {
+    Record* item = RecCreateITEMAfter(place.symbol, place.at);
+    RecSetInt(item, A_ITEM_CODE, code);
+    if (place.first == nullptr) place.first = item;
+    return item;
+}
+
+void AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleValue) {
+    Record* item = InsertItem(place, code);
+    auto setInt = [&](Record* r, int attr) { RecSetInt(r, attr, intValue); };
+    auto setDouble = [&](Record* r, int attr) { RecSetDouble(r, attr, doubleValue); };
+    switch (code) {
+    case kItemLineType:
+        return setInt(RecCreatePLTYPE(item), A_PLTYPE_N);
+    case kItemLineWidth:
+        return setDouble(RecCreatePLWIDTH(item), A_PLWIDTH_R);
+    case kItemLineColor:
+        return setInt(RecCreatePLCOLOR(item), A_PLCOLOR_N);
+    case kItemMarkerType:
+        return setInt(RecCreatePMTYPE(item), A_PMTYPE_N);
+    case kItemMarkerSize:
+        return setDouble(RecCreatePMSIZE(item), A_PMSIZE_R);
+    case kItemMarkerColor:
+        return setInt(RecCreatePMCOLOR(item), A_PMCOLOR_N);
+    case kItemTextFont:
+        return setInt(RecCreateTEXTEFONT(item), A_TEXTEFONT_N);
+    case kItemTextPrecision:
+        return setInt(RecCreateTEXTEPREC(item), A_TEXTEPREC_N);
+    case kItemTextExpansion:
+        return setDouble(RecCreateTEXTEEXPAN(item), A_TEXTEEXPAN_R);
+    case kItemTextSpacing:
+        return setDouble(RecCreateTEXTEESPAC(item), A_TEXTEESPAC_R);
+    case kItemTextColor:
+        return setInt(RecCreateTEXTECOLOR(item), A_TEXTECOLOR_N);
+    case kItemTextHeight:
+        return setDouble(RecCreateTEXTEHEIGHT(item), A_TEXTEHEIGHT_R);
+    case kItemTextOrientation: {
+        Record* r = RecCreateTEXTEORIENT(item);
+        RecSetDouble(r, A_TEXTEORIENT_X2, std::cos(doubleValue));
+        RecSetDouble(r, A_TEXTEORIENT_Y2, std::sin(doubleValue));
+        return;
+    }
+    case kItemTextPath:
+        return setInt(RecCreateTEXTEPATH(item), A_TEXTEPATH_N);
+    case kItemTextAlignment: {
+        Record* r = RecCreateTEXTEALIGN(item);
+        RecSetInt(r, A_TEXTEALIGN_H, intValue);
+        RecSetInt(r, A_TEXTEALIGN_V, static_cast<int>(doubleValue));
+        return;
+    }
+    case kItemParagraph: {
+        Record* r = RecCreatePARAGRAPH(item);
+        RecSetInt(r, A_PARAGRAPH_SEP, intValue);
+        RecSetDouble(r, A_PARAGRAPH_SPACE, doubleValue);
+        return;
+    }
+    case kItemFillStyle:
+        return setInt(RecCreatePGINTSTYLE(item), A_PGINTSTYLE_N);
+    case kItemFillColor:
+        return setInt(RecCreatePGFILLCOLOR(item), A_PGFILLCOLOR_N);
+    case kItemHatchIndex:
+        return setInt(RecCreatePGHATCHIND(item), A_PGHATCHIND_N);
+    default:
+        return;
+    }
+}
+
+Record* AddShapeItem(ItemPlace& place, int code) {
+    Record* item = InsertItem(place, code);
+    switch (code) {
+    case kItemPolyline:
+        return RecCreatePOLYLINE(item);
+    case kItemPolymarker:
+        return RecCreatePOLYMARKER(item);
+    case kItemPolygon:
+        return RecCreatePOLYGONE(item);
+    default:
+        return nullptr;
+    }
+}
+
+void AppendShapePoint(Record* shape, double x, double y) {
+    AddPoint(shape, x, y);
+}
+
+void AddClosedArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex,
+                      double ey, double radius, int closure) {
+    Record* arc = RecCreateARCCERCLEFERME(InsertItem(place, kItemClosedArc));
+    const double s = radius / std::hypot(sx, sy);
+    const double e = radius / std::hypot(ex, ey);
+    RecSetDouble(arc, A_ARCCERCLEFERME_XC, cx);
+    RecSetDouble(arc, A_ARCCERCLEFERME_YC, cy);
+    RecSetDouble(arc, A_ARCCERCLEFERME_X1, sx * s);
+    RecSetDouble(arc, A_ARCCERCLEFERME_Y1, sy * s);
+    RecSetDouble(arc, A_ARCCERCLEFERME_X2, ex * e);
+    RecSetDouble(arc, A_ARCCERCLEFERME_Y2, ey * e);
+    RecSetDouble(arc, A_ARCCERCLEFERME_R, radius);
+    RecSetInt(arc, A_ARCCERCLEFERME_SPEC, closure);
+}
+
+void AddArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex, double ey,
+                double radius) {
+    Record* arc = RecCreateARCCERCLE(InsertItem(place, kItemArc));
+    const double s = radius / std::hypot(sx, sy);
+    const double e = radius / std::hypot(ex, ey);
+    RecSetDouble(arc, A_ARCCERCLE_XC, cx);
+    RecSetDouble(arc, A_ARCCERCLE_YC, cy);
+    RecSetDouble(arc, A_ARCCERCLE_X1, sx * s);
+    RecSetDouble(arc, A_ARCCERCLE_Y1, sy * s);
+    RecSetDouble(arc, A_ARCCERCLE_X2, ex * e);
+    RecSetDouble(arc, A_ARCCERCLE_Y2, ey * e);
+    RecSetDouble(arc, A_ARCCERCLE_R, radius);
+}
+
+void AddCircleItem(ItemPlace& place, double cx, double cy, double radius) {
+    Record* circle = RecCreateCERCLE(InsertItem(place, kItemCircle));
+    RecSetDouble(circle, A_CERCLE_X1, cx);
+    RecSetDouble(circle, A_CERCLE_Y1, cy);
+    RecSetDouble(circle, A_CERCLE_X2, cx);
+    RecSetDouble(circle, A_CERCLE_Y2, cy + radius);
+    RecSetDouble(circle, A_CERCLE_RAYON, radius);
+}
+
+void AddRectangleItem(ItemPlace& place, double x1, double y1, double x2, double y2) {
+    Record* rectangle = RecCreateRECTANGLE(InsertItem(place, kItemRectangle));
+    RecSetDouble(rectangle, A_RECTANGLE_X1, x1);
+    RecSetDouble(rectangle, A_RECTANGLE_Y1, y1);
+    RecSetDouble(rectangle, A_RECTANGLE_X2, x2);
+    RecSetDouble(rectangle, A_RECTANGLE_Y2, y2);
+}
+
+void AddPortItem(ItemPlace& place, int kind, double x, double y) {
+    Record* item = InsertItem(place, kind);
+    switch (kind) {
+    case kItemLabelPort: {
+        Record* p = RecCreatePTATT(item);
+        RecSetDouble(p, A_PTATT_X, x);
+        RecSetDouble(p, A_PTATT_Y, y);
+        return;
+    }
+    case kItemLinkPort: {
+        Record* p = RecCreatePTCONN(item);
+        RecSetDouble(p, A_PTCONN_X, x);
+        RecSetDouble(p, A_PTCONN_Y, y);
+        return;
+    }
+    case kItemPolePort: {
+        Record* p = RecCreatePTHAMPE(item);
+        RecSetDouble(p, A_PTHAMPE_X, x);
+        RecSetDouble(p, A_PTHAMPE_Y, y);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void AddTextItem(ItemPlace& place, double x, double y, const char16_t* text) {
+    Record* t = RecCreateTEXTE(InsertItem(place, kItemText));
+    RecSetDouble(t, A_TEXTE_X, x);
+    RecSetDouble(t, A_TEXTE_Y, y);
+    RecSetString(t, A_TEXTE_MEMO, text != nullptr ? text : u"");
+}
+
+Record* AddSubsymbolItem(ItemPlace& place, std::u16string_view instance, const char16_t* symbolName,
+                         double x, double y, double scale, double degrees) {
+    Record* symbol = LoadSymbol(symbolName);
+    if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return nullptr;
+    const double angle = degrees * std::numbers::pi / 180.0;
+    Record* sub = RecCreateSOUSFIG(symbol, InsertItem(place, kItemSubsymbol));
+    RecSetString(sub, A_SOUSFIG_NOM, std::u16string(instance).c_str());
+    RecSetDouble(sub, A_SOUSFIG_XACCRO, x);
+    RecSetDouble(sub, A_SOUSFIG_YACCRO, y);
+    RecSetDouble(sub, A_SOUSFIG_RO, scale * std::cos(angle));
+    RecSetDouble(sub, A_SOUSFIG_TETA, scale * std::sin(angle));
+    RecSetInt(sub, A_SOUSFIG_FLAG, 3);
+    return sub;
+}
+
+Record* CopySymbol(Record* symbol) {
+    Record* copy = RecCreateFIGURINE();
+    for (int a : {A_FIGURINE_XMIN, A_FIGURINE_XMAX, A_FIGURINE_YMIN, A_FIGURINE_YMAX})
+        RecSetDouble(copy, a, RecGetDouble(symbol, a));
+    RecSetString(copy, A_FIGURINE_NOM, u"");
+    for (int rel : {R_FIGURINE_ITEM, R_FIGURINE_CTPG, R_FIGURINE_CADRE})
+        for (Record* m : PartMembers(rel, symbol))
+            CopyTree(m, copy);
+    return copy;
+}
+
+} // namespace vesk
