@@ -306,6 +306,9 @@ VESK_EXTERN_C VESK_API void FResizeObjectBoundary(void* object, double coefficie
    items of one call stand in the symbol in the reverse of their order in
    the list. */
 VESK_EXTERN_C VESK_API void FAddDrawingItem(void* drawing, int index, ...);
+/* Removes drawable item `index` (from 1) with the attribute items just
+   before it. */
+VESK_EXTERN_C VESK_API void FDeleteDrawingItem(void* drawing, int index);
 /* The public type of drawable item `index` (from 1); 0 when there is none. */
 VESK_EXTERN_C VESK_API int FGetDrawingItemType(void* drawing, int index);
 /* The points of drawable item `index`, absolute except the two vectors of

@@ -346,5 +346,93 @@ TEST_F(DrawingItemTest, BadInputGivesItsErrorAndChangesNothing) {
     EXPECT_EQ(Points(5), (std::vector<double>{1, 1}));
 }
 
+TEST_F(DrawingItemTest, DeletingAnItemTakesTheAttributesJustBeforeItAndNothingAfter) {
+    FAddDrawingItem(drawing_, 0, FPolyline, FPoint, 11.0, 21.0, FPoint, 12.0, 22.0, 0);
+    FAddDrawingItem(drawing_, 0, FRectangle, 5.0, 5.0, 30.0, 30.0, 0);
+    FAddDrawingItem(drawing_, 0, FLinkPort, 13.0, 23.0, 0);
+    SetEventMask(0x400);
+    const auto mark = Mark();
+    const std::size_t live = Live();
+    FDeleteDrawingItem(drawing_, 2);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(ItemCodes(Symbol()), Concat({kLineItems, {513, 902}}));
+    // The box is worked out again from what is left.
+    EXPECT_EQ(Box(Symbol()), (std::vector<double>{1, 1, 3, 3}));
+    const auto events = EventsSince(mark);
+    ASSERT_EQ(Codes(events), (std::vector<int>{1034}));
+    EXPECT_EQ(IntParam(events[0], 2), 5);
+    // Only the default space shows the net: nothing is left to erase, nothing stays behind
+    // (seven items with a record each).
+    DeleteAllEvents();
+    EXPECT_EQ(Live(), live - 2 * 7);
+}
+
+TEST_F(DrawingItemTest, DeletedItemIsErasedThroughObsoleteCopiesInTheOtherSpaces) {
+    Record* second = RecCreateESPACE();
+    RecCreateRESESP(net_, second);
+    void* d = FCreateDrawing(0.0, 0.0, 0);
+    FAddDrawingItem(d, 0, FLinkPort, 1.0, 1.0, FLabelPort, 2.0, 2.0, 0);
+    Record* shown = FindObjectGraphic(Common(d), second);
+    ASSERT_NE(shown, nullptr);
+    RecSetInt(shown, A_OBJGRAPH_STATUT, kGraphicDisplayed);
+    RecSetInt(shown, A_OBJGRAPH_NUM, 9);
+    FDeleteDrawingItem(d, 1);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(ItemCodes(SymbolOf(d)), (std::vector<int>{902}));
+    EXPECT_EQ(RecGetInt(shown, A_OBJGRAPH_STATUT), kGraphicNew);
+    EXPECT_EQ(RecGetInt(shown, A_OBJGRAPH_NUM), 0);
+    EXPECT_EQ(Graphics(d).size(), 2u);
+    // The copy in the second space draws the removed item alone, to be erased.
+    Record* copy = nullptr;
+    ForEachMember(R_ESPACE_OBJGRAPH, second, [&](Record* g) {
+        if (g != shown && RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicObsolete) copy = g;
+    });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(RecGetInt(copy, A_OBJGRAPH_NUM), 9);
+    Record* removed = RecGetOwner(R_FIGURINE_OBJGRAPH, copy);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(ItemCodes(removed), (std::vector<int>{901}));
+    EXPECT_EQ(VerifyStore({}), "");
+}
+
+TEST_F(DrawingItemTest, DeletingFromALibrarySymbolEditsACopy) {
+    Record* library = FindSymbolByName(u"#65");
+    const auto codes = ItemCodes(library);
+    void* d = FCreateDrawing(0.0, 0.0, FSymbol, u"#65", 0);
+    FDeleteDrawingItem(d, 1);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(ItemCodes(library), codes);
+    EXPECT_EQ(FindSymbolByName(u"#65"), library);
+    EXPECT_NE(SymbolOf(d), library);
+    EXPECT_EQ(FGetDrawingItemType(d, 1), 2026);
+}
+
+TEST_F(DrawingItemTest, DeletingNoItemIsRefusedAndChangesNothing) {
+    FAddDrawingItem(drawing_, 0, FLinkPort, 13.0, 23.0, 0);
+    // Attribute items left at the end, with no drawable item after them.
+    FAddDrawingItem(drawing_, 0, FPolyline, FPoint, 11.0, 21.0, 0);
+    void* node = Node(u"N");
+    const auto codes = ItemCodes(Symbol());
+    const std::size_t live = Live();
+    struct Case {
+        const char* what;
+        void* drawing;
+        int index;
+        int code;
+    };
+    const Case cases[] = {
+        {"attributes only", drawing_, 2, FERR_DRAWING_ITEM_NUMBER},
+        {"past the end", drawing_, 7, FERR_DRAWING_ITEM_NUMBER},
+        {"a node", node, 1, FERR_NO_SUCH_DRAWING},
+        {"null", nullptr, 1, FERR_NO_SUCH_DRAWING},
+    };
+    for (const Case& c : cases) {
+        FDeleteDrawingItem(c.drawing, c.index);
+        EXPECT_EQ(FErrorCode, c.code) << c.what;
+        EXPECT_EQ(ItemCodes(Symbol()), codes) << c.what;
+        EXPECT_EQ(Live(), live) << c.what;
+    }
+}
+
 } // namespace
 } // namespace vesk::testing
