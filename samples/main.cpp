@@ -1,6 +1,7 @@
 // The sample session: opens the engine with the sample parameter file (or the one named on the
 // command line), shows what the open set up, builds a small named network, finds its objects
-// back by name and number, prints it with the call journal and closes the engine again.
+// back by name and number, draws a title block item by item, prints it all with the call journal
+// and closes the engine again.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,66 @@ void PrintNetwork() {
                 ring ? "found" : "missing");
 }
 
+// A title block beside the ring, drawn item by item: a frame, a rule under the title, the
+// texts and a link port on its left edge.
+void* DrawTitleBlock() {
+    void* block = FCreateDrawing(30.0, -20.0, FObjectName, u"title block", 0);
+    FAddDrawingItem(block, 0, FLineWidth, 2.0, FRectangle, 30.0, -20.0, 60.0, -8.0, 0);
+    FAddDrawingItem(block, 0, FPolyline, FPoint, 30.0, -14.0, FPoint, 60.0, -14.0, 0);
+    FAddDrawingItem(block, 0, FTextSize, 2.5, FTextAlignment, 24, FText, 31.0, -13.0,
+                    u"vesk sample", FTextSize, 1.5, FText, 31.0, -19.0, u"ring of four stations",
+                    0);
+    FAddDrawingItem(block, 0, FLinkPort, 30.0, -17.0, FSubsymbol, u"mark:#86", 58.0, -11.0, 2.0,
+                    0.0, 0);
+    return block;
+}
+
+const char* ItemTypeName(int type) {
+    switch (type) {
+    case 2021:
+        return "polyline";
+    case 2022:
+        return "polymarker";
+    case 2023:
+        return "polygon";
+    case 2025:
+        return "arc";
+    case 2026:
+        return "label port";
+    case 2027:
+        return "link port";
+    case 2028:
+        return "pole port";
+    case 2032:
+        return "rectangle";
+    case 2033:
+        return "circle";
+    case 2034:
+        return "subsymbol";
+    case 2035:
+        return "pie";
+    case 2036:
+        return "chord";
+    case 2074:
+        return "text";
+    default:
+        return "other";
+    }
+}
+
+void PrintDrawing(void* drawing) {
+    for (int index = 1; FGetDrawingItemType(drawing, index) != 0; ++index) {
+        int count = 0;
+        double* points = nullptr;
+        FGetDrawingItemPoints(drawing, index, &count, &points);
+        std::printf("    %d %s:", index, ItemTypeName(FGetDrawingItemType(drawing, index)));
+        for (int k = 0; k < count; ++k)
+            std::printf(" (%g, %g)", points[2 * k], points[2 * k + 1]);
+        std::printf("\n");
+        FFree(points);
+    }
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -132,9 +193,13 @@ int main(int argc, char** argv) {
     const int built = FErrorCode;
     std::printf("built net \"sample\":\n");
     PrintNetwork();
+    void* block = DrawTitleBlock();
+    const int drawn = FErrorCode;
+    std::printf("  drawing \"title block\", items in drawing order:\n");
+    PrintDrawing(block);
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
-    return FErrorCode == 0 && built == 0 ? 0 : 1;
+    return FErrorCode == 0 && built == 0 && drawn == 0 ? 0 : 1;
 }

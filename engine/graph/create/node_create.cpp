@@ -46,35 +46,6 @@ template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {
         if (Record* space = RecGetOwner(R_ESPACE_RESESP, a)) fn(space);
 }
 
-void ApplyNodeEntry(Record* common, const AttrEntry& e) {
-    if (!e.accepted) return;
-    switch (e.code) {
-    case FSymbol:
-        return;
-    case FDetectability:
-    case FHighlighting:
-    case FPriority:
-    case FVisibility:
-        ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
-        return;
-    case FObjectNumber:
-        SetNodeNumber(common, e.values[0].i);
-        return;
-    case FObjectName:
-        SetNodeName(common, e.values[0].s);
-        return;
-    case FSelectability:
-    case FMobility:
-    case FResizing:
-        ApplyStateBitEntry(common, e.code, e.values[0].i);
-        return;
-    default:
-        ApplyGraphicEffectEntry(common, e);
-        return;
-    }
-}
-
 // The anchor of a flag on a link: the fraction of the middle segment of the link's polyline.
 Point LinkAnchor(Record* link, Record* space, double fraction) {
     const std::vector<Point> points = BuildLinkPolyline(link, space);
@@ -105,6 +76,35 @@ void CopyGroupSettings(Record* common, Record* group) {
     RecSetInt(common, A_OBJAPP_MASQUEETAT, RecGetInt(group, A_CLASSE_MASQUEETAT) & kStateBits);
 }
 
+void ApplyCreationEntry(Record* common, const AttrEntry& e) {
+    if (!e.accepted) return;
+    switch (e.code) {
+    case FSymbol:
+        return;
+    case FDetectability:
+    case FHighlighting:
+    case FPriority:
+    case FVisibility:
+        ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
+        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
+        return;
+    case FObjectNumber:
+        // Indexed for nodes only.
+        SetNodeNumber(common, e.values[0].i);
+        return;
+    case FObjectName:
+        SetNodeName(common, e.values[0].s);
+        return;
+    case FSelectability:
+    case FMobility:
+    case FResizing:
+        ApplyStateBitEntry(common, e.code, e.values[0].i);
+        return;
+    default:
+        ApplyGraphicEffectEntry(common, e);
+        return;
+    }
+}
 void CreateObjectGraphics(Record* common, Record* symbol) {
     Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);
     if (net == nullptr) return;
@@ -265,7 +265,7 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
         }
 
         for (const AttrEntry& e : list.entries)
-            ApplyNodeEntry(common, e);
+            ApplyCreationEntry(common, e);
         ApplyGroupEffects(group, common);
         CreateAssignedFlagsOfGroup(group, node);
         PostCreationAttributeEvents(node, list);

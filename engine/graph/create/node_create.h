@@ -10,6 +10,10 @@ namespace vesk {
 // state bits of a new object, from its group.
 void CopyGroupSettings(Record* common, Record* group);
 
+// One accepted entry of a node's or drawing's creation list: display and state codes,
+// number, name and graphic effects; the symbol is left to the caller.
+void ApplyCreationEntry(Record* common, const AttrEntry& entry);
+
 // Gives a point object (node, port, flag, compaction node) a graphic drawn with the symbol in
 // every space that shows its net, at the object's position: new when visible, else hidden off
 // screen.

@@ -48,36 +48,6 @@ const AttrDecodeRules& MoveModeRules() {
     return rules;
 }
 
-void ApplyDrawingEntry(Record* common, const AttrEntry& e) {
-    if (!e.accepted) return;
-    switch (e.code) {
-    case FSymbol:
-        return;
-    case FDetectability:
-    case FHighlighting:
-    case FPriority:
-    case FVisibility:
-        ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
-        return;
-    case FObjectNumber:
-        RecSetInt(common, A_OBJAPP_NUM, e.values[0].i);
-        return;
-    case FObjectName:
-        // A null name is taken as the empty one.
-        RecSetString(common, A_OBJAPP_NOM, e.values[0].s != nullptr ? e.values[0].s : u"");
-        return;
-    case FSelectability:
-    case FMobility:
-    case FResizing:
-        ApplyStateBitEntry(common, e.code, e.values[0].i);
-        return;
-    default:
-        ApplyGraphicEffectEntry(common, e);
-        return;
-    }
-}
-
 // The name of the first symbol entry; null when the list names none.
 const char16_t* SymbolNameOf(const AttrList& list) {
     for (const AttrEntry& e : list.entries)
@@ -139,7 +109,7 @@ extern "C" VESK_API void* FCreateDrawing(double x, double y, ...) {
         Record* drawing = RecCreateHABILLAGE(common);
         CreateObjectGraphics(common, nullptr);
         for (const AttrEntry& e : list.entries)
-            ApplyDrawingEntry(common, e);
+            ApplyCreationEntry(common, e);
 
         const char16_t* name = SymbolNameOf(list);
         if (name != nullptr && name[0] != 0)

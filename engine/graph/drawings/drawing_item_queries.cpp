@@ -132,7 +132,6 @@ extern "C" VESK_API int FGetDrawingItemType(void* drawing, int index) {
     return RunExport<int>(u"FGetDrawingItemType", 0, [&](CallFrame& f) -> int {
         if (!f.Enter()) return 0;
         if (!f.CheckRecord(T_HABILLAGE, drawing, FERR_NO_SUCH_DRAWING)) return 0;
-        f.Journal({JournalObject(drawing), JournalInt(index)});
         if (!IsRecordOfType(T_HABILLAGE, drawing)) return 0;
         const Record* item =
             FindDrawableItem(GetDrawingSymbol(static_cast<Record*>(drawing)), index);
@@ -147,7 +146,6 @@ extern "C" VESK_API void FGetDrawingItemPoints(void* drawing, int index, int* co
     RunExport(u"FGetDrawingItemPoints", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (!f.CheckRecord(T_HABILLAGE, drawing, FERR_NO_SUCH_DRAWING)) return;
-        f.Journal({JournalObject(drawing), JournalInt(index)});
         if (!IsRecordOfType(T_HABILLAGE, drawing)) return;
         Record* d = static_cast<Record*>(drawing);
         Record* item = FindDrawableItem(GetDrawingSymbol(d), index);

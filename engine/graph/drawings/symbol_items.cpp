@@ -40,6 +40,21 @@ Record* AddPoint(Record* shape, double x, double y) {
     return point;
 }
 
+struct ArcValues {
+    double cx, cy, sx, sy, ex, ey, radius;
+};
+
+// Both arc records keep XC, YC, X1, Y1, X2, Y2 and R in a row from XC; the vectors are stored
+// with the radius as their length.
+static_assert(A_ARCCERCLE_R == A_ARCCERCLE_XC + 6 && A_ARCCERCLEFERME_R == A_ARCCERCLEFERME_XC + 6);
+void SetArc(Record* arc, int xc, const ArcValues& v) {
+    const double s = v.radius / std::hypot(v.sx, v.sy);
+    const double e = v.radius / std::hypot(v.ex, v.ey);
+    const double values[] = {v.cx, v.cy, v.sx * s, v.sy * s, v.ex * e, v.ey * e, v.radius};
+    for (int k = 0; k < 7; ++k)
+        RecSetDouble(arc, xc + k, values[k]);
+}
+
 // Int, double and text fields; pointer fields stay null, since each record owns its own.
 void CopyFields(const Record* from, Record* to) {
     const TypeInfo& t = g_types[from->tag];
@@ -211,30 +226,14 @@ void AppendShapePoint(Record* shape, double x, double y) {
 void AddClosedArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex,
                       double ey, double radius, int closure) {
     Record* arc = RecCreateARCCERCLEFERME(InsertItem(place, kItemClosedArc));
-    const double s = radius / std::hypot(sx, sy);
-    const double e = radius / std::hypot(ex, ey);
-    RecSetDouble(arc, A_ARCCERCLEFERME_XC, cx);
-    RecSetDouble(arc, A_ARCCERCLEFERME_YC, cy);
-    RecSetDouble(arc, A_ARCCERCLEFERME_X1, sx * s);
-    RecSetDouble(arc, A_ARCCERCLEFERME_Y1, sy * s);
-    RecSetDouble(arc, A_ARCCERCLEFERME_X2, ex * e);
-    RecSetDouble(arc, A_ARCCERCLEFERME_Y2, ey * e);
-    RecSetDouble(arc, A_ARCCERCLEFERME_R, radius);
+    SetArc(arc, A_ARCCERCLEFERME_XC, {cx, cy, sx, sy, ex, ey, radius});
     RecSetInt(arc, A_ARCCERCLEFERME_SPEC, closure);
 }
 
 void AddArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex, double ey,
                 double radius) {
-    Record* arc = RecCreateARCCERCLE(InsertItem(place, kItemArc));
-    const double s = radius / std::hypot(sx, sy);
-    const double e = radius / std::hypot(ex, ey);
-    RecSetDouble(arc, A_ARCCERCLE_XC, cx);
-    RecSetDouble(arc, A_ARCCERCLE_YC, cy);
-    RecSetDouble(arc, A_ARCCERCLE_X1, sx * s);
-    RecSetDouble(arc, A_ARCCERCLE_Y1, sy * s);
-    RecSetDouble(arc, A_ARCCERCLE_X2, ex * e);
-    RecSetDouble(arc, A_ARCCERCLE_Y2, ey * e);
-    RecSetDouble(arc, A_ARCCERCLE_R, radius);
+    SetArc(RecCreateARCCERCLE(InsertItem(place, kItemArc)), A_ARCCERCLE_XC,
+           {cx, cy, sx, sy, ex, ey, radius});
 }
 
 void AddCircleItem(ItemPlace& place, double cx, double cy, double radius) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/text_file.h"
+#include "graph/drawings/symbol_items.h"
 #include "graph/open/engine_defaults.h"
 #include "platform/text/format.h"
 #include "platform/text/path.h"
@@ -18,24 +19,6 @@
 
 namespace vesk {
 namespace {
-
-// Item kinds (ITEM.CODE) that the built-in symbols use.
-enum ItemCode : int {
-    kItemPolyline = 513,
-    kItemText = 516,
-    kItemPolygon = 519,
-    kItemLabelPort = 901,
-    kItemLineType = 642,
-    kItemLineWidth = 643,
-    kItemLineColor = 644,
-    kItemTextPrecision = 651,
-    kItemTextColor = 654,
-    kItemTextHeight = 655,
-    kItemTextOrientation = 656,
-    kItemTextAlignment = 658,
-    kItemFillStyle = 662,
-    kItemFillColor = 663,
-};
 
 struct Point {
     double x;
