@@ -5,6 +5,8 @@
 #include <cfloat>
 
 #include "drawing_support.h"
+#include "graph/drawings/symbol_bounds.h"
+#include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graph/open/symbols_default.h"
 
@@ -432,6 +434,38 @@ TEST_F(DrawingItemTest, DeletingNoItemIsRefusedAndChangesNothing) {
         EXPECT_EQ(ItemCodes(Symbol()), codes) << c.what;
         EXPECT_EQ(Live(), live) << c.what;
     }
+}
+
+TEST_F(DrawingItemTest, TextsAreMeasuredWithTheDrawingsOwnTextEntries) {
+    void* large = FCreateDrawing(10.0, 20.0, FTextSize, 4.0, 0);
+    for (void* d : {drawing_, large})
+        FAddDrawingItem(d, 0, FTextAlignment, 14, FText, 10.0, 20.0, u"Title", 0);
+    const auto plain = Box(Symbol());
+    const auto big = Box(SymbolOf(large));
+    EXPECT_EQ(plain[0], 0.0);
+    EXPECT_EQ(plain[1], 0.0);
+    EXPECT_NEAR(big[2], 4 * plain[2], 1e-9);
+    EXPECT_NEAR(big[3], 4 * plain[3], 1e-9);
+}
+
+TEST_F(DrawingItemTest, SubsymbolNamesComeOnceEachInDrawingOrderAndBoundTheSymbol) {
+    Record* plate = CreateNamedSymbol(u"plate");
+    ItemPlace place{plate, nullptr, nullptr};
+    ASSERT_NE(AddSubsymbolItem(place, u"b", u"#65", 1.0, 0.0, 1.0, 0.0), nullptr);
+    ASSERT_NE(AddSubsymbolItem(place, u"a", u"#66", 0.0, 0.0, 0.5, 0.0), nullptr);
+    ASSERT_NE(AddSubsymbolItem(place, u"b", u"#67", 0.0, 0.0, 1.0, 0.0), nullptr);
+    EXPECT_EQ(AddSubsymbolItem(place, u"c", u"missing", 0.0, 0.0, 1.0, 0.0), nullptr);
+    FErrorCode = 0;
+    const auto names = Take(FGetSubsymbols(u"plate"));
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(names[0])), u"b");
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(names[1])), u"a");
+    EXPECT_EQ(FErrorCode, 0);
+
+    ComputeSymbolBounds(nullptr, plate);
+    double box[4] = {};
+    FGetSymbolBoundingBox(u"plate", &box[0], &box[1], &box[2], &box[3]);
+    EXPECT_EQ(std::vector<double>(box, box + 4), (std::vector<double>{-0.4, -0.4, 1.4, 0.4}));
 }
 
 } // namespace
