@@ -17,7 +17,10 @@ namespace {
 bool IsSharedWith(Record* symbol, const Record* common) {
     const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
     if (name != nullptr && name[0] != 0 && FindSymbolByName(name) == symbol) return true;
-    if (FirstMemberOrNull(R_FIGURINE_SOUSFIG, symbol) != nullptr) return true;
+    // Subsymbols, groups, pattern models and effect entries draw with it too.
+    for (int rel : {R_FIGURINE_SOUSFIG, R_FIGURINE_CLASSE, R_FIGURINE_TYPEMOTIF, R_FIGURINE_EFFVAR,
+                    R_FIGURINE_EFFDIR})
+        if (FirstMemberOrNull(rel, symbol) != nullptr) return true;
     bool other = false;
     ForEachMember(R_FIGURINE_OBJGRAPH, symbol, [&](Record* g) {
         if (RecGetOwner(R_OBJAPP_OBJGRAPH, g) != common) other = true;

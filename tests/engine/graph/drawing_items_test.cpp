@@ -253,6 +253,13 @@ TEST_F(DrawingItemTest, LibrarySymbolIsLeftAloneByTheEditsOfADrawingShowingIt) {
     expected.push_back(902);
     EXPECT_EQ(ItemCodes(own), expected);
     EXPECT_EQ(FGetDrawingItemType(a, 1), 2074);
+    // A symbol a group draws with is shared as well.
+    Record* group = Group(T_HABILLAGE);
+    RecInsertMember(R_FIGURINE_CLASSE, own, group);
+    FAddDrawingItem(a, 0, FLinkPort, 3.0, 3.0, 0);
+    EXPECT_NE(SymbolOf(a), own);
+    EXPECT_EQ(ItemCodes(own), expected);
+    own = SymbolOf(a);
     // A second edit keeps the copy.
     FAddDrawingItem(a, 0, FLinkPort, 2.0, 2.0, 0);
     EXPECT_EQ(SymbolOf(a), own);
