@@ -1,4 +1,4 @@
-// FAddDrawingItem and FDeleteDrawingItem: editing the items of a drawing's symbol.
+// FAddDrawingItem: filling a drawing's symbol item by item.
 #include <cfloat>
 #include <cmath>
 #include <cstdarg>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "display/graphic_object.h"
 #include "graph/drawings/drawing_symbol.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"
@@ -30,7 +29,6 @@ namespace vesk {
 namespace {
 
 constexpr int kItemsAdded = 1027;
-constexpr int kItemDeleted = 1034;
 constexpr int kOpenArc = 1105;
 
 const AttrDecodeRules& ItemRules() {
@@ -419,78 +417,5 @@ extern "C" VESK_API void FAddDrawingItem(void* drawing, int index, ...) {
         std::vector<FEventParameter> params{EventMarker(), EventObject(d), EventInt(index)};
         params.insert(params.end(), reader.EventArguments().begin(), reader.EventArguments().end());
         PostEngineEvent(GetObjectNetForEvents(d), kItemsAdded, params);
-    });
-}
-
-namespace vesk {
-namespace {
-
-// The item group at the record: the attribute items from there on up to and including the
-// first drawable item, in drawing order; empty when no drawable item ends it.
-std::vector<Record*> ItemGroupAt(Record* symbol, Record* start) {
-    std::vector<Record*> group;
-    for (Record* item = start; item != nullptr && item != symbol;
-         item = RecPrevMember(R_FIGURINE_ITEM, item)) {
-        group.push_back(item);
-        const int code = RecGetInt(item, A_ITEM_CODE);
-        if (code < 641 || code > 664) return group;
-    }
-    return {};
-}
-
-// The removed items wait in a symbol of their own for the display pass, which erases them
-// through copies of the drawing's graphics drawn with it; a symbol no copy draws goes at once.
-void KeepRemovedItemsForErasing(Record* common, const std::vector<Record*>& group, Record* symbol) {
-    Record* removed = RecCreateFIGURINE();
-    RecSetString(removed, A_FIGURINE_NOM, u"");
-    for (Record* item : group) {
-        RecRemoveMember(R_FIGURINE_ITEM, symbol, item);
-        RecInsertMember(R_FIGURINE_ITEM, removed, item);
-    }
-    std::vector<Record*> graphics;
-    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-        if (RecGetOwner(R_ESPACE_OBJGRAPH, g) != GetDefaultSpace()) graphics.push_back(g);
-    });
-    for (Record* g : graphics) {
-        RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);
-        Record* copy = CreateGraphicObject(g, RecGetOwner(R_ESPACE_OBJGRAPH, g), kGraphicCopyFull);
-        RecSetInt(copy, A_OBJGRAPH_NUM, RecGetInt(g, A_OBJGRAPH_NUM));
-        RecSetInt(g, A_OBJGRAPH_NUM, 0);
-        RecInsertMember(R_FIGURINE_OBJGRAPH, removed, copy);
-        RecSetInt(copy, A_OBJGRAPH_STATUT, kGraphicObsolete);
-        RecRemoveMember(R_OBJAPP_OBJGRAPH, common, copy);
-    }
-    if (graphics.empty()) RecDeleteFIGURINE(removed);
-}
-
-} // namespace
-} // namespace vesk
-
-extern "C" VESK_API void FDeleteDrawingItem(void* drawing, int index) {
-    RunExport(u"FDeleteDrawingItem", [&](CallFrame& f) {
-        f.Enter();
-        f.CheckRecord(T_HABILLAGE, drawing, FERR_NO_SUCH_DRAWING);
-        if (f.Rejected()) return;
-        f.Journal({JournalObject(drawing), JournalInt(index)});
-        if (!IsRecordOfType(T_HABILLAGE, drawing) || IsObjectAbsent(drawing)) return;
-        Record* d = static_cast<Record*>(drawing);
-        Record* shown = GetDrawingSymbol(d);
-        if (shown == nullptr) return;
-        const int position = FindDrawableItemPosition(shown, index);
-        if (!f.Check(FindItemAtPosition(shown, position) != nullptr, FERR_DRAWING_ITEM_NUMBER))
-            return;
-        if (ItemGroupAt(shown, FindItemAtPosition(shown, position)).empty()) {
-            f.Report(FERR_DRAWING_ITEM_NUMBER);
-            return;
-        }
-        Record* symbol = DrawingSymbolForEdit(d);
-        const std::vector<Record*> group =
-            ItemGroupAt(symbol, FindItemAtPosition(symbol, position));
-        Record* common = GetObjectCommonRecord(d);
-        KeepRemovedItemsForErasing(common, group, symbol);
-        EndDrawingSymbolEdit(symbol);
-        ComputeSymbolBounds(FindObjectGraphic(common, GetDefaultSpace()), symbol);
-        f.PostEvent(GetObjectNetForEvents(d), kItemDeleted,
-                    {EventMarker(), EventObject(d), EventInt(position)});
     });
 }
