@@ -320,6 +320,20 @@ TEST_F(DrawingItemTest, BadInputGivesItsErrorAndChangesNothing) {
     EXPECT_EQ(FGetDrawingItemType(drawing_, 2), 0);
     EXPECT_EQ(FErrorCode, 0);
 
+    // Without argument checking a wrong handle is still no drawing: nothing happens.
+    SetArgumentChecking(0);
+    for (void* wrong : {node, static_cast<void*>(nullptr)}) {
+        FAddDrawingItem(wrong, 0, FLinkPort, 1.0, 1.0, 0);
+        FDeleteDrawingItem(wrong, 1);
+        FMoveDrawing(wrong, 1.0, 1.0, 0);
+        FDeleteDrawing(wrong);
+        EXPECT_EQ(FGetDrawingItemType(wrong, 1), 0);
+    }
+    FDeleteDrawingItem(drawing_, 5);
+    SetArgumentChecking(1);
+    EXPECT_EQ(Live(), live);
+    EXPECT_EQ(ItemCodes(Symbol()), codes);
+
     // Unknown codes and empty subsymbol references are reported and skipped; the rest goes in.
     struct Skip {
         const char* what;
