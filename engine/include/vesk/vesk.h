@@ -174,6 +174,16 @@ VESK_EXTERN_C VESK_API void FReverseLink(void* link);
    an unbound link or a link on a trunk. */
 VESK_EXTERN_C VESK_API void* FGetReferenceLink(void* link);
 
+/* ---- Ports ---- */
+
+/* A port of a kind (2026 label, 2027 link (nodes only), 2028 pole) and
+   number (from 1) on a node, link, flag or drawing, with (code, value...)
+   pairs closed by 0: marker effects, FXYPosition, FPositionOnLink (int
+   segment from 1, 0 for the middle one, double ratio), FDisplaySpace,
+   display states, FObjectNumber, FObjectName. Null when refused; a refused
+   call creates nothing. */
+VESK_EXTERN_C VESK_API void* FCreatePort(void* object, int number, int kind, ...);
+
 /* ---- Deleting objects ---- */
 
 /* Each deletes the object with everything that hangs on it: at once while
