@@ -13,6 +13,7 @@
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/query/object_sets.h"
+#include "graph/subnets/subnet_membership.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/event.h"
@@ -293,6 +294,9 @@ void PlacePatternOnLink(Record* link, Record* model) {
     }
     for (Record* pg : patternGraphics)
         BuildLinkPatternSymbol(link, model, pg);
+    // The pattern is shown wherever its link is, subnet-only spaces included.
+    ForEachSubnetOf(linkCommon,
+                    [&](Record* subnet) { FreeResultList(AddObjectToSubnet(subnet, common)); });
 }
 
 } // namespace vesk

@@ -21,25 +21,8 @@ namespace {
 
 constexpr int kObjectAddedToSubnet = 4098;
 
-// Makes the net the current one for the life of the scope.
-class CurrentNetScope {
-  public:
-    explicit CurrentNetScope(Record* net) : previous_(GetCurrentNet()) { SetCurrentNet(net); }
-    ~CurrentNetScope() { SetCurrentNet(previous_); }
-    CurrentNetScope(const CurrentNetScope&) = delete;
-    CurrentNetScope& operator=(const CurrentNetScope&) = delete;
-
-  private:
-    Record* previous_;
-};
-
 bool IsFoldedNode(Record* node) {
     return RecGetOwner(R_NOEUD_NOEUD, node) != nullptr || RecGetOwner(R_ARC_NOEUD, node) != nullptr;
-}
-
-// The subnet whose compaction node the node is, or null.
-Record* SubnetOfCompactionNode(Record* node) {
-    return node != nullptr ? RecGetOwner(R_SOUSRESEAU_NOEUD, node) : nullptr;
 }
 
 // Whether the far end already leads into the folded subnet: it is its compaction node or the
@@ -57,27 +40,6 @@ bool IsTrunkLinkWithoutParent(Record* link) {
     return GetTrunkMembership(GetObjectCommonRecord(link), &trunk) == 2;
 }
 
-// A representative link between the compaction node and the far end for the link, then one
-// for that between each enclosing compaction node and the far end, while the far end lies
-// outside the enclosing subnet.
-ResultCell* RepresentOutwards(Record* link, Record* compactionNode, Record* end, bool leaving,
-                              ResultCell* out) {
-    Record* represented = link;
-    for (int depth = 0; compactionNode != nullptr && depth < 64; ++depth) {
-        Record* rep = leaving ? CreateSubnetRepresentativeLink(represented, compactionNode, end)
-                              : CreateSubnetRepresentativeLink(represented, end, compactionNode);
-        out = PrependResult(rep, out);
-        Record* outer = FindSubnetCompactionNode(compactionNode);
-        Record* outerSubnet = SubnetOfCompactionNode(outer);
-        if (outer == nullptr || outerSubnet == nullptr ||
-            (end != nullptr && IsObjectInSubnet(GetObjectCommonRecord(end), outerSubnet)))
-            break;
-        represented = rep;
-        compactionNode = outer;
-    }
-    return out;
-}
-
 ResultCell* FoldNodeLink(Record* subnet, Record* compactionNode, Record* link, bool leaving,
                          ResultCell* out) {
     if (IsTrunkLinkWithoutParent(link)) return out;
@@ -89,7 +51,7 @@ ResultCell* FoldNodeLink(Record* subnet, Record* compactionNode, Record* link, b
         if (folder != nullptr && folder != compactionNode) return out;
     }
     if (end == nullptr || !IsObjectInSubnet(GetObjectCommonRecord(end), subnet))
-        return RepresentOutwards(link, compactionNode, end, leaving, out);
+        return RepresentTowards(link, end, compactionNode, !leaving, false, out);
     // Both ends are now inside: the link no longer crosses the border.
     Record* linkCommon = GetObjectCommonRecord(link);
     if (Record* rep = RecGetOwner(R_ARC_ARC_SUBNETCOMP, link)) {
@@ -166,6 +128,25 @@ void BuildObjectGraphicsInSubnetSpaces(Record* subnet, Record* common) {
             break;
         }
     }
+}
+
+ResultCell* RepresentTowards(Record* link, Record* node, Record* compactionNode, bool nodeIsOrigin,
+                             bool checkFirst, ResultCell* out) {
+    Record* represented = link;
+    for (int depth = 0; compactionNode != nullptr && depth < 64; ++depth) {
+        Record* subnet = RecGetOwner(R_SOUSRESEAU_NOEUD, compactionNode);
+        if ((depth > 0 || checkFirst) &&
+            (subnet == nullptr ||
+             (node != nullptr && IsObjectInSubnet(GetObjectCommonRecord(node), subnet))))
+            break;
+        Record* rep = nodeIsOrigin
+                          ? CreateSubnetRepresentativeLink(represented, node, compactionNode)
+                          : CreateSubnetRepresentativeLink(represented, compactionNode, node);
+        out = PrependResult(rep, out);
+        represented = rep;
+        compactionNode = FindSubnetCompactionNode(compactionNode);
+    }
+    return out;
 }
 
 Record* CreateSubnetRepresentativeLink(Record* link, Record* origin, Record* extremity) {

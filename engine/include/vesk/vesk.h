@@ -184,6 +184,21 @@ VESK_EXTERN_C VESK_API void* FGetReferenceLink(void* link);
    call creates nothing. */
 VESK_EXTERN_C VESK_API void* FCreatePort(void* object, int number, int kind, ...);
 
+/* ---- Subnet membership ---- */
+
+/* The object is a node, link, rerouter, drawing or relater, a group or an
+   object list; (code, value...) pairs closed by 0 follow: the option codes
+   FBoundNodes ... FIncidentLinks (no value), and the attributes given to the
+   representative links that a folded subnet needs. */
+VESK_EXTERN_C VESK_API void FInsertObjectInSubnet(void* subnet, void* object, ...);
+VESK_EXTERN_C VESK_API void FRemoveObjectFromSubnet(void* subnet, void* object, ...);
+VESK_EXTERN_C VESK_API int FIsSubnetMember(void* object, void* subnet);
+/* type -1: every member but ports and patterns; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsInSubnetByType(void* subnet, int type);
+/* keyKind 2082 (a name follows) or 2083 (a number follows). */
+VESK_EXTERN_C VESK_API void* FGetSubnetObjectByID(void* subnet, int type, int keyKind, ...);
+VESK_EXTERN_C VESK_API void FExpandSubnet(void* subnet, ...);
+
 /* ---- Deleting objects ---- */
 
 /* Each deletes the object with everything that hangs on it: at once while
