@@ -241,9 +241,11 @@ ResultCell* RemoveGroupOrList(Record* subnet, const std::vector<Record*>& object
 // object (a list, or a live object). False when the call ends; null lists end it silently.
 bool CheckSubnetAndObject(CallFrame& f, void* subnet, void* object) {
     if (!f.CheckRecord(T_SOUSRESEAU, subnet, FERR_NO_SUCH_SUBNETWORK)) return false;
+    // Unchecked, a handle that is no subnet still ends the call: nothing is read from it.
+    if (!IsRecordOfType(T_SOUSRESEAU, subnet)) return false;
     if (object == nullptr || IsObjectList(object)) return object != nullptr;
     if (!f.CheckObject(object, FERR_NO_SUCH_OBJECT)) return false;
-    return IsRecordOfType(T_SOUSRESEAU, subnet) && IsLiveElement(object);
+    return IsLiveElement(object);
 }
 
 JournalArg JournalTarget(void* object) {

@@ -251,6 +251,45 @@ TEST_F(SubnetTest, AFoldedSubnetHidesNewMembersBehindRepresentativeLinks) {
     EXPECT_EQ(Roster(), "11110100000");
 }
 
+// A space that shows the subnet but not its net: members get a graphic there, and lose it
+// when they leave unless another subnet it shows still holds them.
+TEST_F(SubnetTest, SpacesShowingOnlyTheSubnetFollowItsMembers) {
+    Record* space = RecCreateESPACE();
+    RecSetDouble(space, A_ESPACE_ZOOML, 1.0);
+    RecCreateSSRESESP(s_, space);
+    Record* t = static_cast<Record*>(FCreateSubnet(net_, 0));
+    FInsertObjectInSubnet(s_, l12_, FConnectedNodes, kEnd);
+    Record* n1Graphic = FindObjectGraphic(Common(n1_), space);
+    ASSERT_NE(n1Graphic, nullptr);
+    EXPECT_EQ(GetGraphicStatus(n1Graphic), 2);
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, n1Graphic),
+              RecGetOwner(R_FIGURINE_OBJGRAPH, Graphics(n1_).back()));
+    // A link and its pattern get symbols of their own in the new space.
+    Record* linkGraphic = FindObjectGraphic(Common(l12_), space);
+    ASSERT_NE(linkGraphic, nullptr);
+    EXPECT_NE(RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic),
+              RecGetOwner(R_FIGURINE_OBJGRAPH, FindObjectGraphic(Common(l12_), GetDefaultSpace())));
+    EXPECT_NE(FindObjectGraphic(Common(pattern_), space), nullptr);
+
+    // n2 is on screen there and also in t, which the space does not show.
+    FInsertObjectInSubnet(t, n2_, kEnd);
+    Record* n2Graphic = FindObjectGraphic(Common(n2_), space);
+    RecSetInt(n2Graphic, A_OBJGRAPH_STATUT, 0);
+    FRemoveObjectFromSubnet(s_, l12_, FConnectedNodes, kEnd);
+    EXPECT_EQ(FindObjectGraphic(Common(n1_), space), nullptr);
+    EXPECT_EQ(FindObjectGraphic(Common(l12_), space), nullptr);
+    EXPECT_EQ(FindObjectGraphic(Common(pattern_), space), nullptr);
+    EXPECT_EQ(RecGetInt(n2Graphic, A_OBJGRAPH_STATUT), 4);
+
+    // A node that another shown subnet holds keeps its graphic.
+    RecCreateSSRESESP(t, space);
+    FInsertObjectInSubnet(s_, n2_, kEnd);
+    Record* kept = FindObjectGraphic(Common(n2_), space);
+    ASSERT_NE(kept, nullptr);
+    FRemoveObjectFromSubnet(s_, n2_, kEnd);
+    EXPECT_EQ(FindObjectGraphic(Common(n2_), space), kept);
+}
+
 TEST_F(SubnetTest, NewPatternsJoinTheSubnetsOfTheirLink) {
     FInsertObjectInSubnet(s_, l12_, FConnectedNodes, kEnd);
     PlacePatternOnLink(R(l12_), model_);
