@@ -33,12 +33,15 @@ constexpr int kItemMarkerSize = 647;
 constexpr int kItemMarkerColor = 648;
 constexpr double kDefaultRatio = 0.5;
 
+// The segment of FPositionOnLink is a plain number here, journaled as one.
+constexpr AttrExtraCode kPortExtraCodes[] = {{FPositionOnLink, AttrForm::INT_DOUBLE}};
+
 const AttrDecodeRules& PortRules() {
     static const AttrCodeSet accepted =
         MakeAttrCodeSet({FMarkerColor, FMarkerStyle, FMarkerSize, FDetectability, FVisibility,
-                         FHighlighting, FPriority, FXYPosition, FPositionOnLink, FDisplaySpace,
-                         FObjectNumber, FObjectName, FSelectability, FMobility});
-    static const AttrDecodeRules rules{.accepted = &accepted};
+                         FHighlighting, FPriority, FXYPosition, FDisplaySpace, FObjectNumber,
+                         FObjectName, FSelectability, FMobility});
+    static const AttrDecodeRules rules{.accepted = &accepted, .extra = kPortExtraCodes};
     return rules;
 }
 
