@@ -7,37 +7,30 @@
 
 namespace vesk {
 
+namespace {
+
+struct ShapePointKind {
+    int itemCode;
+    Record* (*create)(Record*);
+    int x, y, count;
+};
+
+constexpr ShapePointKind kShapePointKinds[] = {
+    {kItemPolyline, RecCreatePTPL, A_PTPL_X, A_PTPL_Y, A_POLYLINE_NBPOINT},
+    {kItemPolymarker, RecCreatePTPM, A_PTPM_X, A_PTPM_Y, A_POLYMARKER_NBPOINT},
+    {kItemPolygon, RecCreatePTPG, A_PTPG_X, A_PTPG_Y, A_POLYGONE_NBPOINT},
+    {kItemContour, RecCreatePTCT, A_PTCT_X, A_PTCT_Y, A_CTPG_NBPOINT},
+};
+
+} // namespace
+
 void AddShapePoint(Record* shape, int itemCode, double x, double y, int count) {
-    switch (itemCode) {
-    case kItemPolyline: {
-        Record* p = RecCreatePTPL(shape);
-        RecSetDouble(p, A_PTPL_X, x);
-        RecSetDouble(p, A_PTPL_Y, y);
-        RecSetInt(shape, A_POLYLINE_NBPOINT, count);
-        return;
-    }
-    case kItemPolymarker: {
-        Record* p = RecCreatePTPM(shape);
-        RecSetDouble(p, A_PTPM_X, x);
-        RecSetDouble(p, A_PTPM_Y, y);
-        RecSetInt(shape, A_POLYMARKER_NBPOINT, count);
-        return;
-    }
-    case kItemPolygon: {
-        Record* p = RecCreatePTPG(shape);
-        RecSetDouble(p, A_PTPG_X, x);
-        RecSetDouble(p, A_PTPG_Y, y);
-        RecSetInt(shape, A_POLYGONE_NBPOINT, count);
-        return;
-    }
-    case kItemContour: {
-        Record* p = RecCreatePTCT(shape);
-        RecSetDouble(p, A_PTCT_X, x);
-        RecSetDouble(p, A_PTCT_Y, y);
-        RecSetInt(shape, A_CTPG_NBPOINT, count);
-        return;
-    }
-    default:
+    for (const ShapePointKind& k : kShapePointKinds) {
+        if (k.itemCode != itemCode) continue;
+        Record* p = k.create(shape);
+        RecSetDouble(p, k.x, x);
+        RecSetDouble(p, k.y, y);
+        RecSetInt(shape, k.count, count);
         return;
     }
 }

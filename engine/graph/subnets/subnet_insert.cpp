@@ -4,12 +4,10 @@
 
 #include "display/link_graphics.h"
 #include "graph/create/link_create.h"
-#include "graph/create/node_create.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
-#include "graph/query/propagate.h"
 #include "graph/subnets/subnet_membership.h"
 #include "store/call_frame.h"
 #include "store/event.h"
@@ -306,39 +304,7 @@ void ApplyAttributesToRepresentativeLinks(CallFrame& f, ResultCell* links, const
         }
         for (ResultCell* c = links; c != nullptr; c = c->next) {
             Record* link = static_cast<Record*>(c->value);
-            Record* common = GetObjectCommonRecord(link);
-            switch (e.code) {
-            case FLineColor:
-            case FLineStyle:
-            case FFillColor:
-            case FFillStyle:
-            case FHatchIndex:
-            case FLineWidth:
-                ApplyGraphicEffectEntry(common, e);
-                break;
-            case FDetectability:
-            case FVisibility:
-            case FHighlighting:
-            case FPriority:
-                ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-                RecordOwnAttributeEntry(common, e.code, e.values[0].i);
-                break;
-            case FArrowMode:
-                RecSetInt(link, A_ARC_TYPEFLECHE, e.values[0].i);
-                break;
-            case FObjectNumber:
-                SetLinkNumber(common, e.values[0].i);
-                break;
-            case FObjectName:
-                SetLinkName(common, e.values[0].s);
-                break;
-            case FSelectability:
-            case FMobility:
-                ApplyStateBitEntry(common, e.code, e.values[0].i);
-                break;
-            default:
-                break;
-            }
+            ApplySharedLinkEntry(link, GetObjectCommonRecord(link), e);
         }
     }
     for (Record* model : models)

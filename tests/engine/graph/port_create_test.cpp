@@ -5,6 +5,7 @@
 #include "edit_delete_support.h"
 #include "graph/delete/delete_services.h"
 #include "graph/subnets/subnet_membership.h"
+#include "graph/symbol_shapes.h"
 #include "graph/transform.h"
 #include "store/call_frame.h"
 #include "vesk/vesk.h"
@@ -254,6 +255,36 @@ TEST_F(PortTest, APortJoinsTheSubnetsOfItsObject) {
     void* port = FCreatePort(node, 1, 2026, 0);
     EXPECT_EQ(IsObjectInSubnet(Common(port), s1), 1);
     EXPECT_EQ(IsObjectInSubnet(Common(port), s2), 0);
+}
+
+TEST_F(PortTest, ShapePointsAppendToEachPointShape) {
+    struct Row {
+        int code;
+        Record* shape;
+        int pointRel, countAttr, xAttr;
+    };
+    Record* symbol = RecCreateFIGURINE();
+    auto item = [symbol] { return RecCreateITEM(symbol); };
+    const Row rows[] = {
+        {513, RecCreatePOLYLINE(item()), R_POLYLINE_PTPL, A_POLYLINE_NBPOINT, A_PTPL_X},
+        {515, RecCreatePOLYMARKER(item()), R_POLYMARKER_PTPM, A_POLYMARKER_NBPOINT, A_PTPM_X},
+        {519, RecCreatePOLYGONE(item()), R_POLYGONE_PTPG, A_POLYGONE_NBPOINT, A_PTPG_X},
+        {903, RecCreateCTPG(symbol), R_CTPG_PTCT, A_CTPG_NBPOINT, A_PTCT_X},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        AddShapePoint(row.shape, row.code, 1, 2, 1);
+        AddShapePoint(row.shape, row.code, 3, 4, 2);
+        EXPECT_EQ(RecGetInt(row.shape, row.countAttr), 2);
+        // The first point given stays the first, counted from the oldest.
+        EXPECT_DOUBLE_EQ(RecGetDouble(RecGetNthMember(row.pointRel, 1, row.shape), row.xAttr), 1);
+        EXPECT_DOUBLE_EQ(RecGetDouble(RecGetNthMember(row.pointRel, 2, row.shape), row.xAttr), 3);
+    }
+    // Another code leaves the shape alone.
+    const std::size_t before = Live();
+    AddShapePoint(rows[0].shape, 516, 5, 6, 3);
+    EXPECT_EQ(Live(), before);
+    EXPECT_EQ(RecGetInt(rows[0].shape, A_POLYLINE_NBPOINT), 2);
 }
 
 } // namespace
