@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "edit_delete_support.h"
 #include "graph/delete/delete_services.h"
@@ -255,6 +258,22 @@ TEST_F(PortTest, APortJoinsTheSubnetsOfItsObject) {
     void* port = FCreatePort(node, 1, 2026, 0);
     EXPECT_EQ(IsObjectInSubnet(Common(port), s1), 1);
     EXPECT_EQ(IsObjectInSubnet(Common(port), s2), 0);
+}
+
+TEST_F(PortTest, JournalsTheSegmentAsANumber) {
+    void* link = Link(Node(u"a"), Node(u"b", 10), {5});
+    auto journal = [] {
+        std::ifstream in("vesk.log", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::string text;
+        for (std::size_t i = 2; i < bytes.size(); i += 2)
+            text.push_back(bytes[i]);
+        return text;
+    };
+    const std::size_t before = journal().size();
+    ASSERT_NE(FCreatePort(link, 4, 2028, FPositionOnLink, 2, 0.25, FMarkerSize, 2.0, 0), nullptr);
+    EXPECT_EQ(journal().substr(before),
+              "FCreatePort(ARC(1),4,2028,FPositionOnLink,2,0.25,FMarkerSize,2.00,0)\n");
 }
 
 TEST_F(PortTest, ShapePointsAppendToEachPointShape) {

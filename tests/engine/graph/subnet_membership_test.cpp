@@ -5,6 +5,7 @@
 
 #include "edit_delete_support.h"
 #include "graph/create/link_create.h"
+#include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
 #include "graph/subnets/subnet_membership.h"
 #include "graph/subnets/subnet_remove.h"
@@ -249,6 +250,26 @@ TEST_F(SubnetTest, AFoldedSubnetHidesNewMembersBehindRepresentativeLinks) {
     EXPECT_EQ(GetGraphicStatus(Graphics(n1_).front()), 2);
     EXPECT_EQ(GetGraphicStatus(Graphics(l13_).front()), 2);
     EXPECT_EQ(Roster(), "11110100000");
+}
+
+TEST_F(SubnetTest, ANodeLeavingAFoldedSubnetIsShownWithLinksIntoIt) {
+    FInsertObjectInSubnet(s_, l12_, FConnectedNodes, kEnd);
+    void* c = Node(u"fold", 50);
+    RecInsertMember(R_SOUSRESEAU_NOEUD, s_, R(c));
+    for (void* o : {n1_, n2_, l12_})
+        SetObjectGraphicsVisible(Common(o), 0);
+
+    FRemoveObjectFromSubnet(s_, n2_, kEnd);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(GetGraphicStatus(Graphics(n2_).front()), 2);
+    // l12 now crosses the border: it stays hidden behind a link from the fold to n2.
+    Record* rep = RecGetOwner(R_ARC_ARC_SUBNETCOMP, R(l12_));
+    ASSERT_NE(rep, nullptr);
+    EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, rep), R(c));
+    EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, rep), R(n2_));
+    EXPECT_EQ(GetGraphicStatus(Graphics(l12_).front()), 5);
+    EXPECT_EQ(GetGraphicStatus(Graphics(n1_).front()), 5);
+    EXPECT_EQ(Roster(), "11110000000");
 }
 
 // A space that shows the subnet but not its net: members get a graphic there, and lose it
