@@ -27,6 +27,7 @@ class SubnetTest : public EditTest {
         port_ = FCreatePort(n1_, 1, 2026, 0);
         flag_ = Flag(n1_);
         pole_ = FirstMemberOrNull(R_DRAPEAU_HAMPE, flag_);
+        flagPort_ = FCreatePort(flag_, 1, 2028, 0);
         bound_ = Node(u"bound", 1, 1);
         RecInsertMember(R_OBJAPP_OBJAPP, Common(n1_), Common(bound_));
         l12_ = FCreateLink(FOriginNode, n1_, FExtremityNode, n2_, FObjectName, u"l12", 0);
@@ -48,7 +49,7 @@ class SubnetTest : public EditTest {
         return out;
     }
 
-    void *n1_, *n2_, *n3_, *bound_, *l12_, *l13_, *port_, *linkPort_;
+    void *n1_, *n2_, *n3_, *bound_, *l12_, *l13_, *port_, *linkPort_, *flagPort_;
     Record *flag_, *pole_, *model_, *pattern_, *s_;
 };
 
@@ -74,6 +75,8 @@ TEST_F(SubnetTest, InsertionTakesWhatTheKindAndOptionsAsk) {
              FInsertObjectInSubnet(s_, n1_, FIncidentLinks, kEnd);
          },
          "11110111100"},
+        {"a flag never enters alone", [this] { FInsertObjectInSubnet(s_, flag_, kEnd); },
+         "00000000000"},
         {"link alone with its ends outside", [this] { FInsertObjectInSubnet(s_, l12_, kEnd); },
          "00000000000"},
         {"link with connected nodes",
@@ -110,6 +113,8 @@ TEST_F(SubnetTest, InsertionTakesWhatTheKindAndOptionsAsk) {
         row.call();
         EXPECT_EQ(FErrorCode, 0);
         EXPECT_EQ(Roster(), row.members);
+        // A flag's ports come and go with it.
+        EXPECT_EQ(FIsSubnetMember(flagPort_, s_), FIsSubnetMember(flag_, s_));
     }
 }
 
@@ -219,6 +224,7 @@ TEST_F(SubnetTest, RemovalTakesTheDependantsOut) {
         row.remove();
         EXPECT_EQ(FErrorCode, 0);
         EXPECT_EQ(Roster(), row.members);
+        EXPECT_EQ(FIsSubnetMember(flagPort_, s_), FIsSubnetMember(flag_, s_));
     }
 }
 
