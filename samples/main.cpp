@@ -155,6 +155,46 @@ void PrintDrawing(void* drawing) {
     }
 }
 
+// Ports on East and on the spur, then the ring's stations gathered into the subnet "ring" with
+// the links between them.
+void AddPortsAndSubnet() {
+    void* east = FGetObjectByName(F_NODE_TYPE, u"East");
+    void* spur = FGetObjectByName(F_LINK_TYPE, u"E-Depot");
+    void* linkPort = FCreatePort(east, 1, 2027, FXYPosition, 11.0, 0.5, FObjectName, u"east-1", 0);
+    void* labelPort = FCreatePort(spur, 1, 2026, FPositionOnLink, 2, 0.25, 0);
+    FObjectList* stations = FCreateList();
+    for (const char16_t* name : {u"North", u"East", u"South", u"West"})
+        FInsertObjectInList(FGetObjectByName(F_NODE_TYPE, name), stations, 0);
+    void* ring = FGetObjectByName(F_SUBNET_TYPE, u"ring");
+    FInsertObjectInSubnet(ring, stations, FIncidentLinks, 0);
+    FDeleteList(stations);
+
+    std::printf("  link port 1 on East %s, label port 1 on E-Depot (a quarter along its second "
+                "segment) %s\n",
+                linkPort != nullptr ? "made" : "refused",
+                labelPort != nullptr ? "made" : "refused");
+    const bool again = FCreatePort(east, 1, 2027, 0) != nullptr;
+    std::printf("  a second link port 1 on East: %s, error %d\n", again ? "made" : "refused",
+                FErrorCode);
+    std::printf("  subnet \"ring\", filled with its stations and their incident links:\n");
+    const struct {
+        int type;
+        const char* what;
+    } types[] = {{F_NODE_TYPE, "nodes"}, {F_LINK_TYPE, "links"}, {-1, "all (no ports)"}};
+    for (const auto& t : types) {
+        FObjectList* members = FGetObjectsInSubnetByType(ring, t.type);
+        std::printf("    %s: %d", t.what, members ? members->count : 0);
+        if (t.type == F_NODE_TYPE)
+            for (FListCell* c = members ? members->first : nullptr; c; c = c->next)
+                std::printf(" %s", NameOf(c->value).c_str());
+        std::printf("\n");
+        FDeleteList(members);
+    }
+    std::printf("    East's port is a member: %s; the spur is a member: %s\n",
+                FIsSubnetMember(linkPort, ring) ? "yes" : "no",
+                FIsSubnetMember(spur, ring) ? "yes" : "no");
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -193,6 +233,8 @@ int main(int argc, char** argv) {
     const int built = FErrorCode;
     std::printf("built net \"sample\":\n");
     PrintNetwork();
+    AddPortsAndSubnet();
+    const int added = FErrorCode;
     void* block = DrawTitleBlock();
     const int drawn = FErrorCode;
     std::printf("  drawing \"title block\", items in drawing order:\n");
@@ -201,5 +243,5 @@ int main(int argc, char** argv) {
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
-    return FErrorCode == 0 && built == 0 && drawn == 0 ? 0 : 1;
+    return FErrorCode == 0 && built == 0 && added == 0 && drawn == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
+#include "graph/symbol_shapes.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
@@ -51,27 +52,6 @@ Record* FlagModelOf(Record* flagCommon) {
     if (Record* member = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, flagCommon))
         if (Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, member)) return group;
     return GetDefaultFlagModel();
-}
-
-// A symbol of one polyline through the segment's two points; the graphic's box is the
-// segment's extent.
-void BuildPoleSymbol(Record* graphic, Point a, Point b) {
-    Record* symbol = RecCreateFIGURINE();
-    Record* item = RecCreateITEM(symbol);
-    RecSetInt(item, A_ITEM_CODE, 513);
-    Record* line = RecCreatePOLYLINE(item);
-    RecSetInt(line, A_POLYLINE_NBPOINT, 2);
-    // Points go to the front: the last first.
-    for (Point p : {b, a}) {
-        Record* pt = RecCreatePTPL(line);
-        RecSetDouble(pt, A_PTPL_X, p.x);
-        RecSetDouble(pt, A_PTPL_Y, p.y);
-    }
-    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
-    RecSetDouble(graphic, A_OBJGRAPH_XMIN, std::fmin(a.x, b.x));
-    RecSetDouble(graphic, A_OBJGRAPH_XMAX, std::fmax(a.x, b.x));
-    RecSetDouble(graphic, A_OBJGRAPH_YMIN, std::fmin(a.y, b.y));
-    RecSetDouble(graphic, A_OBJGRAPH_YMAX, std::fmax(a.y, b.y));
 }
 
 // The pole's segment, object end first: the element's and the flag's positions in the space,
@@ -173,8 +153,9 @@ void RebuildPoleGraphic(Record* pole, Record* space) {
     if (graphic == nullptr) return;
     Point objectEnd, flagEnd;
     PoleSegment(pole, space, objectEnd, flagEnd);
-    RebuildGraphic(graphic, kGraphicRefreshed,
-                   [&](Record* g) { BuildPoleSymbol(g, objectEnd, flagEnd); });
+    RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
+        BuildPoleSymbol(g, objectEnd.x, objectEnd.y, flagEnd.x, flagEnd.y);
+    });
 }
 
 void RebuildNodeDependants(Record* nodeGraphic) {

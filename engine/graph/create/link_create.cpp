@@ -13,6 +13,7 @@
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/query/object_sets.h"
+#include "graph/subnets/subnet_membership.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/event.h"
@@ -161,7 +162,23 @@ void BuildLinkSymbols(Record* link, Record* common) {
     });
 }
 
-// The entries the three link creators share; false for one they leave to their caller.
+// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
+void FileUnderCompaction(Record* link, Record* common, Record* node) {
+    if (node == nullptr) return;
+    Record* compactionLink = RecGetOwner(R_ARC_NOEUD, node);
+    if (RecGetOwner(R_NOEUD_NOEUD, node) == nullptr && compactionLink == nullptr &&
+        FindSubnetCompactionNode(node) == nullptr)
+        return;
+    SetNewObjectGraphicsVisible(common, false);
+    if (compactionLink != nullptr) RecInsertMember(R_ARC_ARC_FOLDED, compactionLink, link);
+}
+
+bool IsLiveNode(const void* p) {
+    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
+}
+
+} // namespace
+
 bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e) {
     switch (e.code) {
     case FLineColor:
@@ -198,23 +215,6 @@ bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e) {
         return false;
     }
 }
-
-// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
-void FileUnderCompaction(Record* link, Record* common, Record* node) {
-    if (node == nullptr) return;
-    Record* compactionLink = RecGetOwner(R_ARC_NOEUD, node);
-    if (RecGetOwner(R_NOEUD_NOEUD, node) == nullptr && compactionLink == nullptr &&
-        FindSubnetCompactionNode(node) == nullptr)
-        return;
-    SetNewObjectGraphicsVisible(common, false);
-    if (compactionLink != nullptr) RecInsertMember(R_ARC_ARC_FOLDED, compactionLink, link);
-}
-
-bool IsLiveNode(const void* p) {
-    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
-}
-
-} // namespace
 
 Record* CreateDefaultLink(Record* origin, Record* extremity) {
     Record* link = CreateLinkRecords(GetCurrentNet());
@@ -293,6 +293,9 @@ void PlacePatternOnLink(Record* link, Record* model) {
     }
     for (Record* pg : patternGraphics)
         BuildLinkPatternSymbol(link, model, pg);
+    // The pattern is shown wherever its link is, subnet-only spaces included.
+    ForEachSubnetOf(linkCommon,
+                    [&](Record* subnet) { FreeResultList(AddObjectToSubnet(subnet, common)); });
 }
 
 } // namespace vesk

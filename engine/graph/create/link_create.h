@@ -2,6 +2,7 @@
 // creator uses.
 #pragma once
 
+#include "store/attr_list.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -9,6 +10,11 @@ namespace vesk {
 // The bare records of a link in the current net with the default link group's settings, its
 // graphics, group effects and group pattern; the end nodes are attached when given.
 Record* CreateDefaultLink(Record* origin, Record* extremity);
+
+// The attribute-list entries that every maker of links applies to a link alike (graphic
+// effects, display states, arrow mode, name and number, state bits); false for any other code,
+// which is left to the caller. A pattern model is taken (true) but placed by the caller.
+bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e);
 
 // Places one pattern of the model on the link, with a graphic in every space where the link
 // has one that is not obsolete.

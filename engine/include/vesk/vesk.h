@@ -174,6 +174,31 @@ VESK_EXTERN_C VESK_API void FReverseLink(void* link);
    an unbound link or a link on a trunk. */
 VESK_EXTERN_C VESK_API void* FGetReferenceLink(void* link);
 
+/* ---- Ports ---- */
+
+/* A port of a kind (2026 label, 2027 link (nodes only), 2028 pole) and
+   number (from 1) on a node, link, flag or drawing, with (code, value...)
+   pairs closed by 0: marker effects, FXYPosition, FPositionOnLink (int
+   segment from 1, 0 for the middle one, double ratio), FDisplaySpace,
+   display states, FObjectNumber, FObjectName. Null when refused; a refused
+   call creates nothing. */
+VESK_EXTERN_C VESK_API void* FCreatePort(void* object, int number, int kind, ...);
+
+/* ---- Subnet membership ---- */
+
+/* The object is a node, link, rerouter, drawing or relater, a group or an
+   object list; (code, value...) pairs closed by 0 follow: the option codes
+   FBoundNodes ... FIncidentLinks (no value), and the attributes given to the
+   representative links that a folded subnet needs. */
+VESK_EXTERN_C VESK_API void FInsertObjectInSubnet(void* subnet, void* object, ...);
+VESK_EXTERN_C VESK_API void FRemoveObjectFromSubnet(void* subnet, void* object, ...);
+VESK_EXTERN_C VESK_API int FIsSubnetMember(void* object, void* subnet);
+/* type -1: every member but ports and patterns; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsInSubnetByType(void* subnet, int type);
+/* keyKind 2082 (a name follows) or 2083 (a number follows). */
+VESK_EXTERN_C VESK_API void* FGetSubnetObjectByID(void* subnet, int type, int keyKind, ...);
+VESK_EXTERN_C VESK_API void FExpandSubnet(void* subnet, ...);
+
 /* ---- Deleting objects ---- */
 
 /* Each deletes the object with everything that hangs on it: at once while
