@@ -11,15 +11,16 @@ namespace {
 
 struct ShapePointKind {
     int itemCode;
+    int shapeType;
     Record* (*create)(Record*);
     int x, y, count;
 };
 
 constexpr ShapePointKind kShapePointKinds[] = {
-    {kItemPolyline, RecCreatePTPL, A_PTPL_X, A_PTPL_Y, A_POLYLINE_NBPOINT},
-    {kItemPolymarker, RecCreatePTPM, A_PTPM_X, A_PTPM_Y, A_POLYMARKER_NBPOINT},
-    {kItemPolygon, RecCreatePTPG, A_PTPG_X, A_PTPG_Y, A_POLYGONE_NBPOINT},
-    {kItemContour, RecCreatePTCT, A_PTCT_X, A_PTCT_Y, A_CTPG_NBPOINT},
+    {kItemPolyline, T_POLYLINE, RecCreatePTPL, A_PTPL_X, A_PTPL_Y, A_POLYLINE_NBPOINT},
+    {kItemPolymarker, T_POLYMARKER, RecCreatePTPM, A_PTPM_X, A_PTPM_Y, A_POLYMARKER_NBPOINT},
+    {kItemPolygon, T_POLYGONE, RecCreatePTPG, A_PTPG_X, A_PTPG_Y, A_POLYGONE_NBPOINT},
+    {kItemContour, T_CTPG, RecCreatePTCT, A_PTCT_X, A_PTCT_Y, A_CTPG_NBPOINT},
 };
 
 } // namespace
@@ -33,6 +34,14 @@ void AddShapePoint(Record* shape, int itemCode, double x, double y, int count) {
         RecSetInt(shape, k.count, count);
         return;
     }
+}
+
+void AppendShapePoint(Record* shape, double x, double y) {
+    for (const ShapePointKind& k : kShapePointKinds)
+        if (k.shapeType == shape->tag) {
+            AddShapePoint(shape, k.itemCode, x, y, RecGetInt(shape, k.count) + 1);
+            return;
+        }
 }
 
 void BuildPoleSymbol(Record* graphic, double x1, double y1, double x2, double y2) {

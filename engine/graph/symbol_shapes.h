@@ -14,6 +14,9 @@ inline constexpr int kItemContour = 903;
 // Appends (x, y) as the newest point of a polyline, polymarker, polygon or contour (by the item
 // code) and sets the shape's point count to `count`; any other code does nothing.
 void AddShapePoint(Record* shape, int itemCode, double x, double y, int count);
+// Appends (x, y) as the newest point of a polyline, polymarker, polygon or contour record, which
+// then counts it; any other record is left alone.
+void AppendShapePoint(Record* shape, double x, double y);
 
 // Gives the graphic a new unnamed symbol of one polyline from (x1, y1) to (x2, y2); the
 // graphic's box is the segment's extent.

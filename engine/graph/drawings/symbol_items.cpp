@@ -15,31 +15,6 @@
 namespace vesk {
 namespace {
 
-Record* AddPoint(Record* shape, double x, double y) {
-    Record* point = nullptr;
-    int xAttr = 0, yAttr = 0, countAttr = 0;
-    switch (shape->tag) {
-    case T_POLYLINE:
-        point = RecCreatePTPL(shape);
-        xAttr = A_PTPL_X, yAttr = A_PTPL_Y, countAttr = A_POLYLINE_NBPOINT;
-        break;
-    case T_POLYMARKER:
-        point = RecCreatePTPM(shape);
-        xAttr = A_PTPM_X, yAttr = A_PTPM_Y, countAttr = A_POLYMARKER_NBPOINT;
-        break;
-    case T_POLYGONE:
-        point = RecCreatePTPG(shape);
-        xAttr = A_PTPG_X, yAttr = A_PTPG_Y, countAttr = A_POLYGONE_NBPOINT;
-        break;
-    default:
-        return nullptr;
-    }
-    RecSetDouble(point, xAttr, x);
-    RecSetDouble(point, yAttr, y);
-    RecSetInt(shape, countAttr, RecGetInt(shape, countAttr) + 1);
-    return point;
-}
-
 struct ArcValues {
     double cx, cy, sx, sy, ex, ey, radius;
 };
@@ -217,10 +192,6 @@ Record* AddShapeItem(ItemPlace& place, int code) {
     default:
         return nullptr;
     }
-}
-
-void AppendShapePoint(Record* shape, double x, double y) {
-    AddPoint(shape, x, y);
 }
 
 void AddClosedArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex,

@@ -7,15 +7,14 @@
 
 #include <string_view>
 
+#include "graph/symbol_shapes.h"
 #include "store/record.h"
 
 namespace vesk {
 
+// The point shapes (polyline, polymarker, polygon) are in graph/symbol_shapes.h.
 enum ItemKind : int {
-    kItemPolyline = 513,
-    kItemPolymarker = 515,
     kItemText = 516,
-    kItemPolygon = 519,
     kItemRectangle = 523,
     kItemCircle = 524,
     kItemArc = 525,
@@ -81,8 +80,6 @@ void AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleVal
 // The shape record (polyline, polymarker, polygon) with no point; null for any other code,
 // whose item is inserted without a record.
 Record* AddShapeItem(ItemPlace& place, int code);
-// A point appended to a shape, which then counts it.
-void AppendShapePoint(Record* shape, double x, double y);
 void AddClosedArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex,
                       double ey, double radius, int closure);
 void AddArcItem(ItemPlace& place, double cx, double cy, double sx, double sy, double ex, double ey,
