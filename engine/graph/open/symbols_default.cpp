@@ -86,8 +86,8 @@ void AppendPolyline(Record* symbol, std::initializer_list<Point> points) {
     }
 }
 
-// The file names a symbol name may be read from, in the symbol folder; none when the name would
-// leave that folder.
+} // namespace
+
 bool SymbolFilePath(std::u16string_view name, std::u16string_view extension, std::u16string& out) {
     const std::u16string relative = text::NormalizeSeparators(name);
     if (relative.empty() || relative.front() == u'/' || text::HasParentReference(relative))
@@ -95,8 +95,6 @@ bool SymbolFilePath(std::u16string_view name, std::u16string_view extension, std
     out = text::JoinPath(DefaultString(1076), relative + std::u16string(extension));
     return true;
 }
-
-} // namespace
 
 Record* CreateNamedSymbol(std::u16string_view name) {
     Record* symbol = RecCreateFIGURINE();

@@ -2,6 +2,7 @@
 // #255 and the arrow "VeskArrow"), finding symbols by name, and loading a symbol by name.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "store/record.h"
@@ -31,6 +32,10 @@ Record* GetEngineDefaultSymbol();
 Record* BuildCharacterSymbol(int code);
 // The arrow "VeskArrow": an upward arrow drawn as a filled polygon and its outline.
 Record* BuildDefaultArrowSymbol();
+
+// The path of a symbol file (name plus extension) in the symbol folder; false, and no path, for
+// an absolute name or one with a ".." part, which would leave that folder.
+bool SymbolFilePath(std::u16string_view name, std::u16string_view extension, std::u16string& out);
 
 // The symbol of that name: null or empty gives the default symbol; one already in memory is
 // returned; otherwise "<name>.CGM", then "<name>.cgm", in the symbol folder. When no file opens

@@ -347,5 +347,10 @@ VESK_EXTERN_C VESK_API FObjectList* FGetSubsymbols(const FChar* name);
 /* The box of the symbol of that name; DBL_MAX four times when none loads. */
 VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmin, double* ymin,
                                                   double* xmax, double* ymax);
+/* Saves the drawing's symbol as the symbol file "<name>.CGM" of the symbol
+   folder; the list may start with 1153 and a reference point (two doubles),
+   else the drawing's position is used; it ends with 0. The symbol then goes
+   by that name. 1 when saved; 0 on failure, with the old file kept. */
+VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
 
 #endif

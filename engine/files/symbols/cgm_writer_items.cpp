@@ -1,0 +1,276 @@
+#include "files/symbols/cgm_writer_items.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "graph/drawings/symbol_items.h"
+#include "graph/open/symbols_default.h"
+#include "store/store.h"
+
+namespace vesk {
+namespace {
+
+// Enumerated values as the reader knows them; a value outside its list is written as the
+// list's first word, so that every file written can be read again.
+constexpr std::string_view kTextPrecisions[] = {"STRING;\n", "CHAR;\n", "STROKE;\n"};
+constexpr std::string_view kTextPaths[] = {"RIGHT;\n", "LEFT;\n", "UP;\n", "DOWN;\n"};
+constexpr std::string_view kInteriorStyles[] = {"HOLLOW;\n", "SOLID;\n", "PAT;\n", "HATCH;\n",
+                                                "EMPTY;\n"};
+constexpr std::string_view kHorizontalAlignments[] = {"NORMHORIZ  ", "LEFT ", "CTR ", "RIGHT ",
+                                                      "CONTHORIZ "};
+constexpr std::string_view kVerticalAlignments[] = {"NORMVERT  ", "TOP ",  "CAP ",
+                                                    "HALF ",      "BASE ", "BOTTOM "};
+
+template <std::size_t N> std::string_view Word(const std::string_view (&words)[N], int value) {
+    return value >= 0 && static_cast<std::size_t>(value) < N ? words[value] : words[0];
+}
+
+// Conversion of subsymbol angles to degrees; files already written rely on this factor.
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+std::u16string_view StringOf(const Record* r, int attr) {
+    const char16_t* s = RecGetString(r, attr);
+    return s != nullptr ? std::u16string_view(s) : std::u16string_view();
+}
+
+// True when the shape holds more than `atLeast` points.
+bool HasMorePoints(int rel, const Record* shape, int atLeast) {
+    int n = 0;
+    for (Record* p = RecFirstMember(rel, shape); p != nullptr && p != shape;
+         p = RecNextMember(rel, p))
+        if (++n > atLeast) return true;
+    return false;
+}
+
+void WritePoint(CgmPicture& pic, std::string_view open, double x, double y,
+                std::string_view close) {
+    pic.out << open;
+    pic.out.Pair(x + pic.dx, y + pic.dy) << close;
+}
+
+// The file index of a colour item's palette index; an index outside the palette as it is.
+void WriteColor(CgmPicture& pic, std::string_view keyword, const Record* r, int attr) {
+    const int palette = RecGetInt(r, attr);
+    const bool mapped = palette >= 0 && palette < kColorCount && pic.fileIndex[palette] >= 0;
+    pic.out << keyword;
+    pic.out.Int(mapped ? pic.fileIndex[palette] : palette) << " ;\n";
+}
+
+void WriteInt(CgmPicture& pic, std::string_view keyword, const Record* r, int attr) {
+    pic.out << keyword;
+    pic.out.Int(RecGetInt(r, attr)) << " ;\n";
+}
+
+void WriteReal(CgmPicture& pic, std::string_view keyword, const Record* r, int attr) {
+    pic.out << keyword;
+    pic.out.Real(RecGetDouble(r, attr)) << " ;\n";
+}
+
+// A text holding both quote kinds goes out in parts, each quoted whole.
+void WriteText(CgmPicture& pic, const Record* t) {
+    pic.out << "TEXT";
+    WritePoint(pic, "  ", RecGetDouble(t, A_TEXTE_X), RecGetDouble(t, A_TEXTE_Y), "   ");
+    std::u16string_view text = StringOf(t, A_TEXTE_MEMO);
+    for (std::size_t end = QuotedPartEnd(text); end < text.size(); end = QuotedPartEnd(text)) {
+        pic.out << "NOTFINAL ";
+        pic.out.Quoted(text.substr(0, end)) << " ;\nAPNDTEXT ";
+        text.remove_prefix(end);
+    }
+    pic.out << "FINAL ";
+    pic.out.Quoted(text) << " ;\n";
+}
+
+// Both arc records keep XC, YC, X1, Y1, X2, Y2 and R in a row.
+static_assert(A_ARCCERCLE_R == A_ARCCERCLE_XC + 6 && A_ARCCERCLEFERME_R == A_ARCCERCLEFERME_XC + 6);
+void WriteArc(CgmPicture& pic, std::string_view keyword, const Record* a, int xc) {
+    pic.out << keyword;
+    WritePoint(pic, "", RecGetDouble(a, xc), RecGetDouble(a, xc + 1), " ");
+    pic.out.Pair(RecGetDouble(a, xc + 2), RecGetDouble(a, xc + 3)) << " ";
+    pic.out.Pair(RecGetDouble(a, xc + 4), RecGetDouble(a, xc + 5)) << " ";
+    pic.out << " ";
+    pic.out.Real(RecGetDouble(a, xc + 6));
+}
+
+void WriteSubsymbol(CgmPicture& pic, const Record* sub) {
+    const Record* symbol = RecGetOwner(R_FIGURINE_SOUSFIG, sub);
+    if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return;
+    const double ro = RecGetDouble(sub, A_SOUSFIG_RO);
+    const double teta = RecGetDouble(sub, A_SOUSFIG_TETA);
+    pic.out << "GDP -10 ";
+    WritePoint(pic, " ", RecGetDouble(sub, A_SOUSFIG_XACCRO), RecGetDouble(sub, A_SOUSFIG_YACCRO),
+               " ");
+    pic.out << " ";
+    pic.out.Pair(std::hypot(ro, teta), std::atan2(teta, ro) * kDegreesPerRadian) << "  ";
+    const std::u16string_view own = StringOf(sub, A_SOUSFIG_NOM);
+    const std::u16string_view name = StringOf(symbol, A_FIGURINE_NOM);
+    if (own == name) {
+        pic.out.Quoted(name);
+    } else {
+        std::u16string both(own);
+        both += u':';
+        both += name;
+        pic.out.Quoted(both);
+    }
+    pic.out << " ;\n";
+}
+
+static_assert(A_PTATT_Y == A_PTATT_X + 1 && A_PTCONN_Y == A_PTCONN_X + 1 &&
+              A_PTHAMPE_Y == A_PTHAMPE_X + 1);
+void WritePort(CgmPicture& pic, std::string_view gdp, const Record* p, int x,
+               std::string_view label) {
+    pic.out << gdp;
+    WritePoint(pic, " ", RecGetDouble(p, x), RecGetDouble(p, x + 1), " ");
+    pic.out << label;
+}
+
+} // namespace
+
+void WriteCgmPoints(CgmPicture& pic, int rel, int xAttr, int yAttr, const Record* shape,
+                    std::string_view open, std::string_view close, std::string_view lineBreak) {
+    int n = 0;
+    for (Record* p = RecLastMember(rel, shape); p != nullptr && p != shape;
+         p = RecPrevMember(rel, p)) {
+        WritePoint(pic, open, RecGetDouble(p, xAttr), RecGetDouble(p, yAttr), close);
+        if (++n % 5 == 0) pic.out << lineBreak;
+    }
+}
+
+int ItemColorIndex(const Record* item) {
+    const Record* r = GetItemRecord(item);
+    if (r == nullptr) return -1;
+    switch (RecGetInt(item, A_ITEM_CODE)) {
+    case kItemLineColor:
+        return RecGetInt(r, A_PLCOLOR_N);
+    case kItemMarkerColor:
+        return RecGetInt(r, A_PMCOLOR_N);
+    case kItemTextColor:
+        return RecGetInt(r, A_TEXTECOLOR_N);
+    case kItemFillColor:
+        return RecGetInt(r, A_PGFILLCOLOR_N);
+    default:
+        return -1;
+    }
+}
+
+void WriteCgmItem(CgmPicture& pic, Record* item) {
+    const Record* r = GetItemRecord(item);
+    if (r == nullptr) return;
+    CgmText& out = pic.out;
+    switch (RecGetInt(item, A_ITEM_CODE)) {
+    case kItemPolyline:
+        if (!HasMorePoints(R_POLYLINE_PTPL, r, 1)) return;
+        out << "LINE";
+        WriteCgmPoints(pic, R_POLYLINE_PTPL, A_PTPL_X, A_PTPL_Y, r, " ", " ", "\n ");
+        out << ";\n";
+        return;
+    case kItemPolymarker:
+        out << "MARKER";
+        WriteCgmPoints(pic, R_POLYMARKER_PTPM, A_PTPM_X, A_PTPM_Y, r, "  ", " ", "\n    ");
+        out << ";\n";
+        return;
+    case kItemPolygon:
+        if (!HasMorePoints(R_POLYGONE_PTPG, r, 2)) return;
+        out << "POLYGON";
+        WriteCgmPoints(pic, R_POLYGONE_PTPG, A_PTPG_X, A_PTPG_Y, r, "  ", " ", "\n    ");
+        out << ";\n";
+        return;
+    case kItemText:
+        return WriteText(pic, r);
+    case kItemRectangle:
+        out << "RECT";
+        WritePoint(pic, " ", RecGetDouble(r, A_RECTANGLE_X1), RecGetDouble(r, A_RECTANGLE_Y1), " ");
+        WritePoint(pic, " ", RecGetDouble(r, A_RECTANGLE_X2), RecGetDouble(r, A_RECTANGLE_Y2),
+                   " ;\n");
+        return;
+    case kItemCircle: {
+        const double x1 = RecGetDouble(r, A_CERCLE_X1);
+        const double y1 = RecGetDouble(r, A_CERCLE_Y1);
+        out << "CIRCLE";
+        WritePoint(pic, " ", x1, y1, " ");
+        out << " ";
+        out.Real(std::hypot(RecGetDouble(r, A_CERCLE_X2) - x1, RecGetDouble(r, A_CERCLE_Y2) - y1))
+            << " ;\n";
+        return;
+    }
+    case kItemArc:
+        WriteArc(pic, "ARCCTR ", r, A_ARCCERCLE_XC);
+        out << " ;\n";
+        return;
+    case kItemClosedArc:
+        WriteArc(pic, "ARCCTRCLOSE ", r, A_ARCCERCLEFERME_XC);
+        out << (RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie ? "  PIE ;\n" : "  CHORD ;\n");
+        return;
+    case kItemLineType:
+        return WriteInt(pic, "LINETYPE ", r, A_PLTYPE_N);
+    case kItemLineWidth:
+        return WriteReal(pic, "LINEWIDTH ", r, A_PLWIDTH_R);
+    case kItemLineColor:
+        return WriteColor(pic, "LINECOLR ", r, A_PLCOLOR_N);
+    case kItemMarkerType:
+        return WriteInt(pic, "MARKERTYPE ", r, A_PMTYPE_N);
+    case kItemMarkerSize:
+        return WriteReal(pic, "MARKERSIZE ", r, A_PMSIZE_R);
+    case kItemMarkerColor:
+        return WriteColor(pic, "MARKERCOLR ", r, A_PMCOLOR_N);
+    case kItemTextFont:
+        return WriteInt(pic, "TEXTFONTINDEX ", r, A_TEXTEFONT_N);
+    case kItemTextPrecision:
+        out << "TEXTPREC " << Word(kTextPrecisions, RecGetInt(r, A_TEXTEPREC_N));
+        return;
+    case kItemTextExpansion:
+        return WriteReal(pic, "CHAREXPAN ", r, A_TEXTEEXPAN_R);
+    case kItemTextSpacing:
+        return WriteReal(pic, "CHARSPACE ", r, A_TEXTEESPAC_R);
+    case kItemTextColor:
+        return WriteColor(pic, "TEXTCOLR ", r, A_TEXTECOLOR_N);
+    case kItemTextHeight:
+        return WriteReal(pic, "CHARHEIGHT ", r, A_TEXTEHEIGHT_R);
+    case kItemTextOrientation: {
+        const double x2 = RecGetDouble(r, A_TEXTEORIENT_X2);
+        const double y2 = RecGetDouble(r, A_TEXTEORIENT_Y2);
+        out << "CHARORI  ";
+        out.Real(x2) << "  ";
+        out.Real(y2) << "  ";
+        out.Real(-y2) << "  ";
+        out.Real(x2) << ";\n";
+        return;
+    }
+    case kItemTextPath:
+        out << "TEXTPATH " << Word(kTextPaths, RecGetInt(r, A_TEXTEPATH_N));
+        return;
+    case kItemTextAlignment:
+        out << "TEXTALIGN " << Word(kHorizontalAlignments, RecGetInt(r, A_TEXTEALIGN_H))
+            << Word(kVerticalAlignments, RecGetInt(r, A_TEXTEALIGN_V));
+        out.Real(RecGetDouble(r, A_TEXTEALIGN_X)) << "  ";
+        out.Real(RecGetDouble(r, A_TEXTEALIGN_Y)) << " ;\n";
+        return;
+    case kItemParagraph: {
+        const int separator = RecGetInt(r, A_PARAGRAPH_SEP);
+        if (separator <= 0 || separator > 0xFFFF) return;
+        const char16_t unit = static_cast<char16_t>(separator);
+        out << "GDP -11 ";
+        out.Real(RecGetDouble(r, A_PARAGRAPH_SPACE)) << " ";
+        out.Quoted(std::u16string_view(&unit, 1)) << " ;\n";
+        return;
+    }
+    case kItemFillStyle:
+        out << "INTSTYLE " << Word(kInteriorStyles, RecGetInt(r, A_PGINTSTYLE_N));
+        return;
+    case kItemFillColor:
+        return WriteColor(pic, "FILLCOLR ", r, A_PGFILLCOLOR_N);
+    case kItemHatchIndex:
+        return WriteInt(pic, "HATCHINDEX ", r, A_PGHATCHIND_N);
+    case kItemSubsymbol:
+        return WriteSubsymbol(pic, r);
+    case kItemLabelPort:
+        return WritePort(pic, "GDP -1 ", r, A_PTATT_X, " 'Label Port' ;\n");
+    case kItemLinkPort:
+        return WritePort(pic, "GDP -2 ", r, A_PTCONN_X, " 'Link Port' ;\n");
+    case kItemPolePort:
+        return WritePort(pic, "GDP -6 ", r, A_PTHAMPE_X, " 'Pole Port' ;\n");
+    default:
+        return;
+    }
+}
+
+} // namespace vesk
