@@ -1,8 +1,10 @@
 // The sample session: opens the engine with the sample parameter file (or the one named on the
 // command line), shows what the open set up, builds a small named network, finds its objects
-// back by name and number, draws a title block item by item, prints it all with the call journal
-// and closes the engine again.
+// back by name and number, draws a title block item by item and saves it as a symbol file,
+// prints it all with the call journal and closes the engine again.
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -107,6 +109,20 @@ void* DrawTitleBlock() {
     FAddDrawingItem(block, 0, FLinkPort, 30.0, -17.0, FSubsymbol, u"mark:#86", 58.0, -11.0, 2.0,
                     0.0, 0);
     return block;
+}
+
+// Saves the title block as a symbol file in the symbol folder (here the run's folder), under
+// the name its symbol then goes by.
+int SaveTitleBlock(void* block) {
+    const int saved = FSaveDrawing(block, u"title_block", 0);
+    std::error_code error;
+    const auto size = std::filesystem::file_size("title_block.CGM", error);
+    if (saved == 1 && !error)
+        std::printf("  saved the title block as symbol file title_block.CGM (%ju bytes)\n",
+                    static_cast<std::uintmax_t>(size));
+    else
+        std::printf("  saving the title block failed: error %d\n", FErrorCode);
+    return saved;
 }
 
 const char* ItemTypeName(int type) {
@@ -239,9 +255,10 @@ int main(int argc, char** argv) {
     const int drawn = FErrorCode;
     std::printf("  drawing \"title block\", items in drawing order:\n");
     PrintDrawing(block);
+    const int saved = SaveTitleBlock(block);
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
-    return FErrorCode == 0 && built == 0 && added == 0 && drawn == 0 ? 0 : 1;
+    return FErrorCode == 0 && built == 0 && added == 0 && drawn == 0 && saved == 1 ? 0 : 1;
 }
