@@ -1,6 +1,8 @@
 #include "files/symbols/cgm_writer_items.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
 
 #include "graph/drawings/symbol_items.h"
@@ -21,8 +23,53 @@ constexpr std::string_view kHorizontalAlignments[] = {"NORMHORIZ  ", "LEFT ", "C
 constexpr std::string_view kVerticalAlignments[] = {"NORMVERT  ", "TOP ",  "CAP ",
                                                     "HALF ",      "BASE ", "BOTTOM "};
 
-template <std::size_t N> std::string_view Word(const std::string_view (&words)[N], int value) {
-    return value >= 0 && static_cast<std::size_t>(value) < N ? words[value] : words[0];
+std::string_view Word(std::span<const std::string_view> words, int value) {
+    return value >= 0 && static_cast<std::size_t>(value) < words.size()
+               ? words[static_cast<std::size_t>(value)]
+               : words[0];
+}
+
+// The attribute items written as a keyword and their one value.
+enum class ElementValue { Int, Real, Color, Word };
+struct AttributeElement {
+    int code;
+    std::string_view keyword;
+    int attr;
+    ElementValue kind;
+    std::span<const std::string_view> words; // for ElementValue::Word
+};
+constexpr AttributeElement kAttributeElements[] = {
+    {kItemLineType, "LINETYPE ", A_PLTYPE_N, ElementValue::Int, {}},
+    {kItemLineWidth, "LINEWIDTH ", A_PLWIDTH_R, ElementValue::Real, {}},
+    {kItemLineColor, "LINECOLR ", A_PLCOLOR_N, ElementValue::Color, {}},
+    {kItemMarkerType, "MARKERTYPE ", A_PMTYPE_N, ElementValue::Int, {}},
+    {kItemMarkerSize, "MARKERSIZE ", A_PMSIZE_R, ElementValue::Real, {}},
+    {kItemMarkerColor, "MARKERCOLR ", A_PMCOLOR_N, ElementValue::Color, {}},
+    {kItemTextFont, "TEXTFONTINDEX ", A_TEXTEFONT_N, ElementValue::Int, {}},
+    {kItemTextPrecision, "TEXTPREC ", A_TEXTEPREC_N, ElementValue::Word, kTextPrecisions},
+    {kItemTextExpansion, "CHAREXPAN ", A_TEXTEEXPAN_R, ElementValue::Real, {}},
+    {kItemTextSpacing, "CHARSPACE ", A_TEXTEESPAC_R, ElementValue::Real, {}},
+    {kItemTextColor, "TEXTCOLR ", A_TEXTECOLOR_N, ElementValue::Color, {}},
+    {kItemTextHeight, "CHARHEIGHT ", A_TEXTEHEIGHT_R, ElementValue::Real, {}},
+    {kItemTextPath, "TEXTPATH ", A_TEXTEPATH_N, ElementValue::Word, kTextPaths},
+    {kItemFillStyle, "INTSTYLE ", A_PGINTSTYLE_N, ElementValue::Word, kInteriorStyles},
+    {kItemFillColor, "FILLCOLR ", A_PGFILLCOLOR_N, ElementValue::Color, {}},
+    {kItemHatchIndex, "HATCHINDEX ", A_PGHATCHIND_N, ElementValue::Int, {}},
+};
+
+// The table by item code, from the first attribute code on; null where a code has no entry.
+constexpr int kFirstAttributeCode = kItemLineType;
+constexpr int kLastAttributeCode = kItemHatchIndex;
+constexpr auto kAttributeElementByCode = [] {
+    std::array<const AttributeElement*, kLastAttributeCode - kFirstAttributeCode + 1> byCode{};
+    for (const AttributeElement& e : kAttributeElements)
+        byCode[static_cast<std::size_t>(e.code - kFirstAttributeCode)] = &e;
+    return byCode;
+}();
+
+const AttributeElement* FindAttributeElement(int code) {
+    if (code < kFirstAttributeCode || code > kLastAttributeCode) return nullptr;
+    return kAttributeElementByCode[static_cast<std::size_t>(code - kFirstAttributeCode)];
 }
 
 // Conversion of subsymbol angles to degrees; files already written rely on this factor.
@@ -48,22 +95,27 @@ void WritePoint(CgmPicture& pic, std::string_view open, double x, double y,
     pic.out.Pair(x + pic.dx, y + pic.dy) << close;
 }
 
-// The file index of a colour item's palette index; an index outside the palette as it is.
-void WriteColor(CgmPicture& pic, std::string_view keyword, const Record* r, int attr) {
-    const int palette = RecGetInt(r, attr);
-    const bool mapped = palette >= 0 && palette < kColorCount && pic.fileIndex[palette] >= 0;
-    pic.out << keyword;
-    pic.out.Int(mapped ? pic.fileIndex[palette] : palette) << " ;\n";
-}
-
-void WriteInt(CgmPicture& pic, std::string_view keyword, const Record* r, int attr) {
-    pic.out << keyword;
-    pic.out.Int(RecGetInt(r, attr)) << " ;\n";
-}
-
-void WriteReal(CgmPicture& pic, std::string_view keyword, const Record* r, int attr) {
-    pic.out << keyword;
-    pic.out.Real(RecGetDouble(r, attr)) << " ;\n";
+// Colours go out as file indexes; one outside the palette as it is. An enumerated value outside
+// its list goes out as the list's first word.
+void WriteAttributeElement(CgmPicture& pic, const AttributeElement& e, const Record* r) {
+    pic.out << e.keyword;
+    switch (e.kind) {
+    case ElementValue::Int:
+        pic.out.Int(RecGetInt(r, e.attr)) << " ;\n";
+        return;
+    case ElementValue::Real:
+        pic.out.Real(RecGetDouble(r, e.attr)) << " ;\n";
+        return;
+    case ElementValue::Color: {
+        const int palette = RecGetInt(r, e.attr);
+        const bool mapped = palette >= 0 && palette < kColorCount && pic.fileIndex[palette] >= 0;
+        pic.out.Int(mapped ? pic.fileIndex[palette] : palette) << " ;\n";
+        return;
+    }
+    case ElementValue::Word:
+        pic.out << Word(e.words, RecGetInt(r, e.attr));
+        return;
+    }
 }
 
 // A text holding both quote kinds goes out in parts, each quoted whole.
@@ -136,27 +188,20 @@ void WriteCgmPoints(CgmPicture& pic, int rel, int xAttr, int yAttr, const Record
 }
 
 int ItemColorIndex(const Record* item) {
+    const AttributeElement* e = FindAttributeElement(RecGetInt(item, A_ITEM_CODE));
     const Record* r = GetItemRecord(item);
-    if (r == nullptr) return -1;
-    switch (RecGetInt(item, A_ITEM_CODE)) {
-    case kItemLineColor:
-        return RecGetInt(r, A_PLCOLOR_N);
-    case kItemMarkerColor:
-        return RecGetInt(r, A_PMCOLOR_N);
-    case kItemTextColor:
-        return RecGetInt(r, A_TEXTECOLOR_N);
-    case kItemFillColor:
-        return RecGetInt(r, A_PGFILLCOLOR_N);
-    default:
-        return -1;
-    }
+    return e != nullptr && e->kind == ElementValue::Color && r != nullptr ? RecGetInt(r, e->attr)
+                                                                          : -1;
 }
 
 void WriteCgmItem(CgmPicture& pic, Record* item) {
     const Record* r = GetItemRecord(item);
     if (r == nullptr) return;
+    const int code = RecGetInt(item, A_ITEM_CODE);
+    if (const AttributeElement* e = FindAttributeElement(code))
+        return WriteAttributeElement(pic, *e, r);
     CgmText& out = pic.out;
-    switch (RecGetInt(item, A_ITEM_CODE)) {
+    switch (code) {
     case kItemPolyline:
         if (!HasMorePoints(R_POLYLINE_PTPL, r, 1)) return;
         out << "LINE";
@@ -200,31 +245,6 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         WriteArc(pic, "ARCCTRCLOSE ", r, A_ARCCERCLEFERME_XC);
         out << (RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie ? "  PIE ;\n" : "  CHORD ;\n");
         return;
-    case kItemLineType:
-        return WriteInt(pic, "LINETYPE ", r, A_PLTYPE_N);
-    case kItemLineWidth:
-        return WriteReal(pic, "LINEWIDTH ", r, A_PLWIDTH_R);
-    case kItemLineColor:
-        return WriteColor(pic, "LINECOLR ", r, A_PLCOLOR_N);
-    case kItemMarkerType:
-        return WriteInt(pic, "MARKERTYPE ", r, A_PMTYPE_N);
-    case kItemMarkerSize:
-        return WriteReal(pic, "MARKERSIZE ", r, A_PMSIZE_R);
-    case kItemMarkerColor:
-        return WriteColor(pic, "MARKERCOLR ", r, A_PMCOLOR_N);
-    case kItemTextFont:
-        return WriteInt(pic, "TEXTFONTINDEX ", r, A_TEXTEFONT_N);
-    case kItemTextPrecision:
-        out << "TEXTPREC " << Word(kTextPrecisions, RecGetInt(r, A_TEXTEPREC_N));
-        return;
-    case kItemTextExpansion:
-        return WriteReal(pic, "CHAREXPAN ", r, A_TEXTEEXPAN_R);
-    case kItemTextSpacing:
-        return WriteReal(pic, "CHARSPACE ", r, A_TEXTEESPAC_R);
-    case kItemTextColor:
-        return WriteColor(pic, "TEXTCOLR ", r, A_TEXTECOLOR_N);
-    case kItemTextHeight:
-        return WriteReal(pic, "CHARHEIGHT ", r, A_TEXTEHEIGHT_R);
     case kItemTextOrientation: {
         const double x2 = RecGetDouble(r, A_TEXTEORIENT_X2);
         const double y2 = RecGetDouble(r, A_TEXTEORIENT_Y2);
@@ -235,9 +255,6 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         out.Real(x2) << ";\n";
         return;
     }
-    case kItemTextPath:
-        out << "TEXTPATH " << Word(kTextPaths, RecGetInt(r, A_TEXTEPATH_N));
-        return;
     case kItemTextAlignment:
         out << "TEXTALIGN " << Word(kHorizontalAlignments, RecGetInt(r, A_TEXTEALIGN_H))
             << Word(kVerticalAlignments, RecGetInt(r, A_TEXTEALIGN_V));
@@ -253,13 +270,6 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         out.Quoted(std::u16string_view(&unit, 1)) << " ;\n";
         return;
     }
-    case kItemFillStyle:
-        out << "INTSTYLE " << Word(kInteriorStyles, RecGetInt(r, A_PGINTSTYLE_N));
-        return;
-    case kItemFillColor:
-        return WriteColor(pic, "FILLCOLR ", r, A_PGFILLCOLOR_N);
-    case kItemHatchIndex:
-        return WriteInt(pic, "HATCHINDEX ", r, A_PGHATCHIND_N);
     case kItemSubsymbol:
         return WriteSubsymbol(pic, r);
     case kItemLabelPort:
