@@ -68,7 +68,7 @@ extern "C" VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...) {
             fileName == kDefaultSymbolName)
             return 0;
         if (!f.Check(!fileName.empty(), FERR_FILE_NAME_EMPTY) || fileName.empty()) return 0;
-        f.Journal({JournalObject(drawing), JournalString(name)}, &list);
+        f.Journal({JournalObject(drawing), JournalString(name)});
 
         Record* d = static_cast<Record*>(drawing);
         Record* common = GetObjectCommonRecord(d);

@@ -68,6 +68,11 @@ TEST_F(SaveDrawingTest, WritesTheSymbolAtTheDrawingsPlaceAndNamesItSo) {
     ASSERT_EQ(FSaveDrawing(drawing_, u"block", 1153, -1.5, 2.0, 0), 1);
     EXPECT_NE(ReadSymbolFile("block.CGM").find("GDP -8 (-1.50000,2.00000) ' Reference Point'"),
               std::string::npos);
+    // The journal keeps the drawing and the name.
+    const std::string journal = ReadSymbolFile("vesk.log");
+    EXPECT_EQ(journal.substr(journal.size() - 2 * 37),
+              std::string("FSaveDrawing(HABILLAGE(1),\"block\",0)\n") +
+                  "FSaveDrawing(HABILLAGE(1),\"block\",0)\n");
 }
 
 TEST_F(SaveDrawingTest, SavingUnderItsOwnNameReboxesTheSymbolsThatDrawIt) {
