@@ -32,10 +32,13 @@ Record* BuildCharacterSymbol(int code);
 // The arrow "VeskArrow": an upward arrow drawn as a filled polygon and its outline.
 Record* BuildDefaultArrowSymbol();
 
-// The symbol of that name: null or empty gives the default symbol; one already in memory is
-// returned; otherwise "<name>.CGM", then "<name>.cgm", in the symbol folder. When no file opens
-// error 1 is reported under the file name (argument checking on) and the default symbol is
-// returned. Never null while the engine is open.
+// The symbol of that name (files/symbols/symbol_loading.cpp): null or empty gives the default
+// symbol; one already in memory is returned; otherwise it is read from "<name>.CGM", then
+// "<name>.cgm", in the symbol folder or below it, with the subsymbols it draws. A missing file
+// (error 1, argument checking on) or an invalid one (error 2) gives the default symbol. Never
+// null while the engine is open.
 Record* LoadSymbol(const char16_t* name);
+// Fills the existing symbol from the file of its own name, then the subsymbols it draws.
+void LoadSymbolContents(Record* symbol);
 
 } // namespace vesk
