@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/colour_table.h"
+#include "display/devices/device_dispatch.h"
 #include "files/symbols/cgm_scan.h"
 #include "files/symbols/cgm_shapes.h"
 #include "files/text_file.h"
@@ -226,7 +227,8 @@ constexpr std::initializer_list<Word> kPolygonFlags = {
 
 class Reader {
   public:
-    Reader(std::u16string_view text, CgmRead& read) : read_(read), given_(read.symbol) {
+    Reader(std::u16string_view text, CgmRead& read)
+        : read_(read), given_(read.symbol), direct_(read.direct) {
         s_.text.assign(text);
         read_.symbol = nullptr;
         read_.newSubsymbols.clear();
@@ -313,7 +315,7 @@ class Reader {
             if (!Body(e)) return false;
         }
         if (!CgmTerminator(s_)) return false;
-        if (extent_ == 0) ComputeSymbolBounds(nullptr, symbol_);
+        if (extent_ == 0 && !direct_) ComputeSymbolBounds(nullptr, symbol_);
         return true;
     }
 
@@ -463,7 +465,117 @@ class Reader {
 
     // ---- elements ----------------------------------------------------------------------------
 
+    // In direct mode what an element built is drawn and removed at once.
     bool Body(El e) {
+        place_.first = nullptr;
+        if (!BodyElement(e)) return false;
+        if (direct_) Emit();
+        return true;
+    }
+
+    void Emit() {
+        std::vector<Record*> items;
+        for (Record* i = place_.first; i != nullptr && i != symbol_;
+             i = RecPrevMember(R_FIGURINE_ITEM, i))
+            items.push_back(i);
+        place_.first = nullptr;
+        for (Record* item : items) {
+            const int code = RecGetInt(item, A_ITEM_CODE);
+            if (code == kItemSubsymbol) continue;
+            Show(code, GetItemRecord(item), item);
+            RecDeleteRecord(item);
+        }
+    }
+
+    bool Applies(unsigned override) const { return (read_.overrides & override) == 0; }
+
+    void Show(int code, const Record* r, const Record* item) {
+        const PlacementTransform& t = read_.transform;
+        switch (code) {
+        case kItemPolyline:
+            return DrawPolyline(item, t);
+        case kItemPolymarker:
+            return DrawMarkers(item, t);
+        case kItemPolygon:
+            return DrawPolygon(item, t);
+        case kItemText:
+            return DrawTextItem(item, t);
+        case kItemRectangle:
+            return DrawRectangle(item, t);
+        case kItemCircle:
+            return DrawCircle(item, t);
+        case kItemArc:
+            return DrawOpenArc(item, t);
+        case kItemClosedArc:
+            return DrawClosedArc(item, t);
+        default:
+            break;
+        }
+        if (r == nullptr) return;
+        switch (code) {
+        case kItemLineType:
+            if (Applies(kOverrideLineType)) SetLineStyle(RecGetInt(r, A_PLTYPE_N));
+            return;
+        case kItemLineWidth:
+            if (Applies(kOverrideLineWidth)) SetLineWidth(RecGetDouble(r, A_PLWIDTH_R));
+            return;
+        case kItemLineColor:
+            if (Applies(kOverrideLineColor)) SetLineColor(RecGetInt(r, A_PLCOLOR_N));
+            return;
+        case kItemMarkerType:
+            if (Applies(kOverrideMarkerType)) SetMarkerType(RecGetInt(r, A_PMTYPE_N));
+            return;
+        case kItemMarkerSize:
+            if (Applies(kOverrideMarkerSize)) SetMarkerSize(RecGetDouble(r, A_PMSIZE_R));
+            return;
+        case kItemMarkerColor:
+            if (Applies(kOverrideMarkerColor)) SetMarkerColor(RecGetInt(r, A_PMCOLOR_N));
+            return;
+        case kItemTextFont:
+            if (Applies(kOverrideTextFont)) SetTextFont(RecGetInt(r, A_TEXTEFONT_N));
+            return;
+        case kItemTextPrecision:
+            if (Applies(kOverrideTextPrecision)) SetTextPrecision(RecGetInt(r, A_TEXTEPREC_N));
+            return;
+        case kItemTextExpansion:
+            if (Applies(kOverrideCharExpansion)) SetCharExpansion(RecGetDouble(r, A_TEXTEEXPAN_R));
+            return;
+        case kItemTextSpacing:
+            if (Applies(kOverrideCharSpacing)) SetCharSpacing(RecGetDouble(r, A_TEXTEESPAC_R));
+            return;
+        case kItemTextColor:
+            if (Applies(kOverrideTextColor)) SetCurrentTextColor(RecGetInt(r, A_TEXTECOLOR_N));
+            return;
+        case kItemTextHeight:
+            if (Applies(kOverrideCharHeight)) SetTextSize(RecGetDouble(r, A_TEXTEHEIGHT_R));
+            return;
+        case kItemTextOrientation:
+            if (Applies(kOverrideCharOrientation))
+                SetTextOrientation(RecGetDouble(r, A_TEXTEORIENT_X2),
+                                   RecGetDouble(r, A_TEXTEORIENT_Y2), t);
+            return;
+        case kItemTextPath:
+            if (Applies(kOverrideTextPath)) SetTextPath(RecGetInt(r, A_TEXTEPATH_N));
+            return;
+        case kItemTextAlignment:
+            if (Applies(kOverrideTextAlignment))
+                SetTextAlignment(RecGetInt(r, A_TEXTEALIGN_H), RecGetInt(r, A_TEXTEALIGN_V));
+            return;
+        case kItemFillStyle:
+            if (Applies(kOverrideInteriorStyle)) SetFillStyle(RecGetInt(r, A_PGINTSTYLE_N));
+            return;
+        case kItemFillColor:
+            if (Applies(kOverrideFillColor)) SetFillColor(RecGetInt(r, A_PGFILLCOLOR_N));
+            return;
+        case kItemHatchIndex:
+            if (Applies(kOverrideHatchIndex)) SetHatchIndex(RecGetInt(r, A_PGHATCHIND_N));
+            return;
+        default:
+            return;
+        }
+    }
+
+    bool BodyElement(El e) {
         switch (e) {
         case El::Ignored:
         case El::MfElemList:
@@ -535,7 +647,7 @@ class Reader {
     bool VdcExtent() {
         CgmPoint a{}, b{};
         if (!Point(a) || !Sep() || !Point(b) || !End()) return false;
-        if (extent_ != 0 || !Building()) return true;
+        if (extent_ != 0 || !Building() || direct_) return true;
         refX_ = (a.x + b.x) / 2;
         refY_ = (a.y + b.y) / 2;
         if (a.x != b.x && a.y != b.y) {
@@ -576,11 +688,15 @@ class Reader {
         Points points;
         if (!PointList(points, 3) || !End()) return false;
         if (incremental) Accumulate(points);
-        Shape(kItemPolygon, points);
+        // A device gets the edge's attributes before the polygon; the store keeps them after it.
+        if (!direct_) Shape(kItemPolygon, points);
+        if (edgeVisible_) {
+            Attribute(kItemLineType, edgeType_, 0);
+            Attribute(kItemLineWidth, 0, edgeWidth_);
+            Attribute(kItemLineColor, edgeColour_, 0);
+        }
+        if (direct_) Shape(kItemPolygon, points);
         if (!edgeVisible_) return true;
-        Attribute(kItemLineType, edgeType_, 0);
-        Attribute(kItemLineWidth, 0, edgeWidth_);
-        Attribute(kItemLineColor, edgeColour_, 0);
         points.push_back(points.front());
         Shape(kItemPolyline, points);
         return true;
@@ -811,6 +927,8 @@ class Reader {
 
     bool GdpPoints(int number, const Points& points, const std::u16string& text) {
         const CgmPoint& p = points.front();
+        // A device draws no ports, contours, frames or paragraph settings.
+        if (direct_ && number != -5 && number != -8 && number != -10) return true;
         const auto need = [&](std::size_t n) { return points.size() >= n || CgmFail(s_); };
         switch (number) {
         case -1:
@@ -850,8 +968,8 @@ class Reader {
         case -7: // the store keeps no spline points: a spline builds nothing
             return true;
         case -8:
-            refX_ = p.x;
-            refY_ = p.y;
+            refX_ = direct_ ? 0 : p.x;
+            refY_ = direct_ ? 0 : p.y;
             return true;
         case -10:
             return need(2) && Subsymbol(p, points[1], text);
@@ -906,8 +1024,13 @@ class Reader {
         const std::size_t colon = text.find(u':');
         const std::u16string instance = text.substr(0, colon);
         const std::u16string name = colon == std::u16string::npos ? text : text.substr(colon + 1);
-        Record* symbol = FindSymbolByName(name);
-        if (symbol == nullptr) {
+        // A drawn image's subsymbol gets a symbol of its own, outside the name lookup, that the
+        // drawing of its file removes again.
+        Record* symbol = direct_ ? nullptr : FindSymbolByName(name);
+        if (direct_) {
+            symbol = RecCreateFIGURINE();
+            RecSetString(symbol, A_FIGURINE_NOM, name.c_str());
+        } else if (symbol == nullptr) {
             symbol = CreateNamedSymbol(name);
             read_.newSubsymbols.push_back(symbol);
         }
@@ -992,6 +1115,7 @@ class Reader {
     CgmScan s_;
     CgmRead& read_;
     Record* given_;
+    bool direct_;
     Record* symbol_ = nullptr;
     ItemPlace place_;
     bool build_ = true;

@@ -42,6 +42,7 @@ class CgmTest : public EngineTest {
         return Parse(cgm, read) == 0 ? read.symbol : nullptr;
     }
 
+  public:
     // The items in drawing order (oldest first).
     static std::vector<Record*> Items(Record* symbol) {
         std::vector<Record*> out;
