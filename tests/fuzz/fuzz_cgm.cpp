@@ -1,9 +1,13 @@
 // The input is a symbol file, loaded by name as "a" and, for every reference to "b", as "b"
-// too (the same text), so that the files also name each other. The load must end with a
+// too (the same text), so that the files also name each other; then it is drawn as a vector
+// image. The load must end with a
 // symbol that a second load finds in memory; the engine must then still create a node and find
 // it, and after it closes no record is left.
+#include "files/symbols/cgm_vector_image.h"
 #include "fuzz_support.h"
 #include "graph/open/symbols_default.h"
+#include "platform/text/utf.h"
+#include "store/constructors.h"
 #include "store/registry.h"
 #include "vesk/vesk.h"
 
@@ -31,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (symbol == nullptr) vesk::fuzz::Fail("loading gave no symbol");
     if (symbol != vesk::GetEngineDefaultSymbol() && vesk::LoadSymbol(u"a") != symbol)
         vesk::fuzz::Fail("a loaded symbol is not found again");
+    // Drawn as a vector image too (no device: nothing reaches a screen), naming itself as "a".
+    vesk::LoadCgmVectorImage(vesk::text::FromUtf8((scratch / "a.CGM").string()),
+                             vesk::RecCreateFIGURINE(), vesk::IdentityTransform(), 0);
     CheckNodeStillFound();
     FCloseVesk();
     if (vesk::GetStoreMemory().live_records != 0) vesk::fuzz::Fail("records left after close");
