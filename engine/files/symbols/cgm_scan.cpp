@@ -195,13 +195,6 @@ bool CgmNumber(CgmScan& s, double& value) {
     return true;
 }
 
-bool CgmReal(CgmScan& s, double& value) {
-    const std::size_t start = s.pos;
-    if (!CgmNumber(s, value)) return false;
-    if (s.text.find(u'.', start) >= s.pos) return CgmFail(s);
-    return true;
-}
-
 bool CgmStartsString(const CgmScan& s) {
     const char16_t c = CgmPeek(s);
     return c == u'\'' || c == u'"';

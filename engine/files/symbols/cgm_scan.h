@@ -35,9 +35,9 @@ bool CgmSeparator(CgmScan& s);
 // The terminator ";" or "/" after optional blanks, and the blanks after it.
 bool CgmTerminator(CgmScan& s);
 
-// Numbers: an integer has no decimal point; a real needs one; a number is either.
+// Numbers: an integer has no decimal point; a number may have one. Parameters the format
+// gives as reals are read as numbers.
 bool CgmInteger(CgmScan& s, int& value);
-bool CgmReal(CgmScan& s, double& value);
 bool CgmNumber(CgmScan& s, double& value);
 bool CgmStartsNumber(const CgmScan& s);
 
