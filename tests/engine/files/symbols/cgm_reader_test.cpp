@@ -11,6 +11,13 @@ using ::testing::ElementsAre;
 
 const std::string kLine = "LINE (0,0) (10,0);";
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 TEST_F(CgmTest, APictureBuildsOneNamedSymbolWithItsBox) {
     Record* s = Picture(kLine);
     ASSERT_NE(s, nullptr);
@@ -68,6 +75,11 @@ TEST_F(CgmTest, TokensAndSeparators) {
         {"line before any picture", "BEGMF; LINE 0,0 1,1; ENDMF;", 1},
         {"truncated", head + "LINE 0,0 1,", 1},
         {"defaults block", "BEGMF; BEGMFDEFAULTS; LINECOLR 3; ENDMFDEFAULTS; ENDMF;", 0},
+        // Lists grow past the fixed capacities of older readers.
+        {"6000 points", head + "LINE 0,0" + Repeat(" 1,1", 6000) + ";" + tail, 0},
+        {"a 190-character text", head + "TEXT 0,0 FINAL '" + std::string(190, 't') + "';" + tail,
+         0},
+        {"a 60-digit number", head + "LINE " + std::string(60, '1') + ".5,0 0,0;" + tail, 0},
     };
     for (const Case& c : cases) {
         CgmRead read;
