@@ -78,20 +78,13 @@ void BM_CgmDirect(benchmark::State& state) {
     Read(state, true);
 }
 
-BENCHMARK(BM_CgmStore)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CgmDirect)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_CgmStore)->Apply(Sizes);
+BENCHMARK(BM_CgmDirect)->Apply(Sizes);
 
 } // namespace
 
