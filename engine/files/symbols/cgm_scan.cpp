@@ -205,7 +205,6 @@ bool CgmString(CgmScan& s, std::u16string& value) {
     const char16_t quote = s.text[s.pos];
     const std::size_t end = s.text.find(quote, s.pos + 1);
     if (end == std::u16string::npos) return CgmFail(s);
-    if (end - s.pos + 1 > kCgmTokenLimit) return CgmFail(s);
     value.assign(s.text, s.pos + 1, end - s.pos - 1);
     s.pos = end + 1;
     return true;

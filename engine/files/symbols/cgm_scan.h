@@ -1,6 +1,7 @@
 // The scanner of clear-text CGM files: a cursor over the whole text with the token rules of the
 // format (keywords without case, underscores or dollar signs; numbers; quoted strings; comments
-// between percent signs; separators). Every token is at most kCgmTokenLimit units long.
+// between percent signs; separators). Keywords and numbers are at most kCgmTokenLimit units
+// long; a string may be as long as the file, since texts are saved whole.
 #pragma once
 
 #include <cstddef>

@@ -66,7 +66,6 @@ TEST_F(CgmTest, TokensAndSeparators) {
         {"unterminated string", "BEGMF; BEGPIC 'S; BEGPICBODY; ENDPIC; ENDMF;", 1},
         {"unterminated comment", head + "% LINE 0,0 1,1;" + tail, 1},
         {"over-long keyword", head + longWord + ";" + tail, 1},
-        {"over-long string", "BEGMF '" + std::string(250, 'x') + "'; ENDMF;", 1},
         {"over-long number", head + "LINE " + std::string(250, '1') + ",0 0,0;" + tail, 1},
         {"number past a double", head + "LINE 1.e999,0 0,0;" + tail, 1},
         {"cell counts the colours cannot fill",
