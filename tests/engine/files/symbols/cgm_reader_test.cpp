@@ -76,7 +76,7 @@ TEST_F(CgmTest, TokensAndSeparators) {
         {"defaults block", "BEGMF; BEGMFDEFAULTS; LINECOLR 3; ENDMFDEFAULTS; ENDMF;", 0},
         // Lists grow past the fixed capacities of older readers.
         {"6000 points", head + "LINE 0,0" + Repeat(" 1,1", 6000) + ";" + tail, 0},
-        {"a 190-character text", head + "TEXT 0,0 FINAL '" + std::string(190, 't') + "';" + tail,
+        {"a 5000-character text", head + "TEXT 0,0 FINAL '" + std::string(5000, 't') + "';" + tail,
          0},
         {"a 60-digit number", head + "LINE " + std::string(60, '1') + ".5,0 0,0;" + tail, 0},
     };
