@@ -48,16 +48,17 @@ void BuildNetwork() {
     const struct {
         const char16_t* name;
         double x, y;
-    } stations[] = {{u"North", 0, 10},
-                    {u"East", 10, 0},
-                    {u"South", 0, -10},
-                    {u"West", -10, 0},
-                    {u"Depot", 20, 0}};
+        const char16_t* symbol;
+    } stations[] = {{u"North", 0, 10, u"station"},
+                    {u"East", 10, 0, u"station"},
+                    {u"South", 0, -10, u"station"},
+                    {u"West", -10, 0, u"station"},
+                    {u"Depot", 20, 0, u"depot"}};
     std::vector<void*> nodes;
     int number = 101;
     for (const auto& s : stations) {
-        void* node =
-            FCreateNode(s.x, s.y, FObjectName, s.name, FObjectNumber, number++, FLineColor, 2, 0);
+        void* node = FCreateNode(s.x, s.y, FObjectName, s.name, FObjectNumber, number++, FLineColor,
+                                 2, FSymbol, s.symbol, 0);
         FSetUserData(node, u"label", F_EVENT_STRING, s.name);
         FSetUserData(node, u"capacity", F_EVENT_INT, 10 * number);
         nodes.push_back(node);
@@ -97,6 +98,23 @@ void PrintNetwork() {
                 ring ? "found" : "missing");
 }
 
+// The symbols the stations were given by name, read from the symbol folder with their
+// subsymbols.
+void PrintSymbols() {
+    std::printf("  symbols loaded from the symbol folder:\n");
+    for (const char16_t* name : {u"station", u"depot", u"lamp"}) {
+        double xmin, ymin, xmax, ymax;
+        FGetSymbolBoundingBox(name, &xmin, &ymin, &xmax, &ymax);
+        std::printf("    %s: box (%g, %g) to (%g, %g)", Narrow(name).c_str(), xmin, ymin, xmax,
+                    ymax);
+        FObjectList* subsymbols = FGetSubsymbols(name);
+        for (FListCell* c = subsymbols ? subsymbols->first : nullptr; c; c = c->next)
+            std::printf(", subsymbol %s", Narrow(static_cast<const FChar*>(c->value)).c_str());
+        FDeleteList(subsymbols);
+        std::printf("\n");
+    }
+}
+
 // A title block beside the ring, drawn item by item: a frame, a rule under the title, the
 // texts and a link port on its left edge.
 void* DrawTitleBlock() {
@@ -111,12 +129,17 @@ void* DrawTitleBlock() {
     return block;
 }
 
-// Saves the title block as a symbol file in the symbol folder (here the run's folder), under
-// the name its symbol then goes by.
+// Saves the title block as a symbol file in the symbol folder, under the name its symbol then
+// goes by.
 int SaveTitleBlock(void* block) {
     const int saved = FSaveDrawing(block, u"title_block", 0);
+    FEventParameter folder{};
+    FGetVeskDefault(FSymbolPath, &folder);
+    const std::filesystem::path path =
+        std::filesystem::path(folder.kind == F_EVENT_STRING ? Narrow(folder.text) : "") /
+        "title_block.CGM";
     std::error_code error;
-    const auto size = std::filesystem::file_size("title_block.CGM", error);
+    const auto size = std::filesystem::file_size(path, error);
     if (saved == 1 && !error)
         std::printf("  saved the title block as symbol file title_block.CGM (%ju bytes)\n",
                     static_cast<std::uintmax_t>(size));
@@ -249,6 +272,7 @@ int main(int argc, char** argv) {
     const int built = FErrorCode;
     std::printf("built net \"sample\":\n");
     PrintNetwork();
+    PrintSymbols();
     AddPortsAndSubnet();
     const int added = FErrorCode;
     void* block = DrawTitleBlock();

@@ -1,21 +1,27 @@
-// Symbol files of 10^4, 10^5 and 10^6 elements: a generated symbol whose items cycle through
-// the kinds a drawing holds (shapes of a few points, texts, rectangles, circles, arcs, ports,
-// subsymbols and attribute items) written as one CGM file, aside and renamed, as a save does.
-// Reported per element and as MB/s of the file written (UTF-16).
+// CGM symbol files of 10^4, 10^5 and 10^6 elements, reported per element and as MB/s.
 //
-// The reading cases (store mode, and direct mode into a null device) read the files these
-// symbols make: Generate and the file written by WriteSymbolFile are shared for them.
+// Writing: a generated symbol whose items cycle through the kinds a drawing holds (shapes of a
+// few points, texts, rectangles, circles, arcs, ports, subsymbols and attribute items) written
+// as one CGM file, aside and renamed, as a save does (MB/s of the UTF-16 file).
+//
+// Reading: generated files (a mix of lines, polygons, texts, circles, attributes and ports) in
+// store mode into a new symbol, and in direct mode onto a device that draws nothing (MB/s of the
+// file as 8-bit text). Both should stay flat as N grows.
 #include "bench_main.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "display/devices/device_dispatch.h"
+#include "files/symbols/cgm_reader.h"
 #include "files/symbols/cgm_writer.h"
 #include "files/text_file.h"
 #include "graph/drawings/symbol_items.h"
+#include "platform/text/utf.h"
 #include "store/constructors.h"
 #include "store/store.h"
 #include "vesk/vesk.h"
@@ -36,7 +42,8 @@ void AddElement(ItemPlace& place, long i) {
         return;
     }
     case 1:
-        return AddItemAttribute(place, kItemLineColor, static_cast<int>(i % 16), 0);
+        AddItemAttribute(place, kItemLineColor, static_cast<int>(i % 16), 0);
+        return;
     case 2: {
         Record* polygon = AddShapeItem(place, kItemPolygon);
         for (int k = 0; k < 3; ++k)
@@ -57,7 +64,8 @@ void AddElement(ItemPlace& place, long i) {
         AddSubsymbolItem(place, u"mark", u"#65", x, y, 1.0, 30.0);
         return;
     default:
-        return AddItemAttribute(place, kItemLineWidth, 0, 0.5);
+        AddItemAttribute(place, kItemLineWidth, 0, 0.5);
+        return;
     }
 }
 
@@ -105,6 +113,75 @@ BENCHMARK(BM_CgmWrite)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+using Clock = std::chrono::steady_clock;
+
+std::u16string GenerateText(long n) {
+    static const char* kElements[] = {
+        "LINE (%d.00000,0.00000) (%d.50000,1.00000) ;\n",
+        "LINECOLR %d ;\n",
+        "POLYGON  (%d.00000,0.00000)  (%d.00000,1.00000)  (0.50000,2.00000) ;\n",
+        "TEXT  (%d.00000,%d.00000)   FINAL 'station' ;\n",
+        "CIRCLE (%d.00000,%d.00000)  1.00000 ;\n",
+        "GDP -2  (%d.00000,%d.00000)  'Link Port' ;\n",
+    };
+    std::string text = "BEGMF 'bench.CGM';\nMFVERSION 1 ;\nBEGPIC 'bench';\nBEGPICBODY;\n";
+    char line[128];
+    for (long i = 0; i < n; ++i) {
+        const int k = static_cast<int>(i % 1000);
+        std::snprintf(line, sizeof line, kElements[i % 6], k, k);
+        text += line;
+    }
+    text += "ENDPIC;\nENDMF;\n";
+    return vesk::text::FromUtf8(text);
+}
+
+struct NullDevice : vesk::DrawingDevice {
+    void Draw(vesk::DeviceDraw, const vesk::Record*, const vesk::PlacementTransform&) override {}
+    void Set(vesk::DeviceSet, int, int, double, double) override {}
+};
+
+void Read(benchmark::State& state, bool direct) {
+    const long n = state.range(0);
+    const std::u16string text = GenerateText(n);
+    NullDevice device;
+    vesk::DrawingDevice* previous = vesk::InstallDrawingDevice(&device);
+    double ns = 0;
+    for (auto _ : state) {
+        FSetVeskDefault(FLogRecording, 0, 0);
+        if (FOpenVesk(nullptr) < 0) {
+            state.SkipWithError("the engine does not open");
+            break;
+        }
+        vesk::CgmRead read;
+        read.direct = direct;
+        if (direct) read.symbol = vesk::RecCreateFIGURINE();
+        const auto start = Clock::now();
+        if (vesk::ParseCgmText(text, read) != 0) state.SkipWithError("the file is refused");
+        ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        state.SetIterationTime(ns * 1e-9);
+        FCloseVesk();
+    }
+    vesk::InstallDrawingDevice(previous);
+    state.counters["ns_per_element"] = ns / static_cast<double>(n);
+    // The file's size as 8-bit text.
+    state.counters["MB_per_s"] = static_cast<double>(text.size()) / (ns * 1e-9) / 1e6;
+}
+
+void BM_CgmStore(benchmark::State& state) {
+    Read(state, false);
+}
+void BM_CgmDirect(benchmark::State& state) {
+    Read(state, true);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Iterations(3);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_CgmStore)->Apply(Sizes);
+BENCHMARK(BM_CgmDirect)->Apply(Sizes);
 
 } // namespace
 

@@ -59,6 +59,11 @@ bool HasParentReference(std::u16string_view path) {
     return false;
 }
 
+bool StaysInsideFolder(std::u16string_view name) {
+    const std::u16string relative = NormalizeSeparators(name);
+    return !relative.empty() && relative.front() != u'/' && !HasParentReference(relative);
+}
+
 std::string ToOsPath(std::u16string_view path) {
     const std::string spelled = ToUtf8(NormalizeSeparators(path));
     if (spelled.empty() || Exists(spelled)) return spelled;

@@ -85,43 +85,8 @@ Record* CopyTree(Record* from, Record* owner) {
     return copy;
 }
 
-} // namespace
-
-bool IsDrawableItem(const Record* item) {
-    return !IsAttributeItemCode(RecGetInt(item, A_ITEM_CODE));
-}
-
-Record* GetItemRecord(const Record* item) {
-    Record* r = RecFirstMember(R_ITEM_SOUSFIG, item);
-    return r == item ? nullptr : r;
-}
-
-Record* FindDrawableItem(Record* symbol, int n) {
-    if (symbol == nullptr || n < 1) return nullptr;
-    int count = 0;
-    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
-         item = RecPrevMember(R_FIGURINE_ITEM, item))
-        if (IsDrawableItem(item) && ++count == n) return item;
-    return nullptr;
-}
-
-Record* FindItemAtPosition(Record* symbol, int position) {
-    return RecGetNthMember(R_FIGURINE_ITEM, position, symbol);
-}
-
-ItemPlace ItemPlaceAt(Record* symbol, int position) {
-    return {symbol, FindItemAtPosition(symbol, position), nullptr};
-}
-
-Record* InsertItem(ItemPlace& place, int code) {
-    Record* item = RecCreateITEMAfter(place.symbol, place.at);
-    RecSetInt(item, A_ITEM_CODE, code);
-    if (place.first == nullptr) place.first = item;
-    return item;
-}
-
-void AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleValue) {
-    Record* item = InsertItem(place, code);
+// The attribute item's record.
+void SetItemAttribute(Record* item, int code, int intValue, double doubleValue) {
     auto setInt = [&](Record* r, int attr) { RecSetInt(r, attr, intValue); };
     auto setDouble = [&](Record* r, int attr) { RecSetDouble(r, attr, doubleValue); };
     switch (code) {
@@ -178,6 +143,47 @@ void AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleVal
     default:
         return;
     }
+}
+
+} // namespace
+
+bool IsDrawableItem(const Record* item) {
+    return !IsAttributeItemCode(RecGetInt(item, A_ITEM_CODE));
+}
+
+Record* GetItemRecord(const Record* item) {
+    Record* r = RecFirstMember(R_ITEM_SOUSFIG, item);
+    return r == item ? nullptr : r;
+}
+
+Record* FindDrawableItem(Record* symbol, int n) {
+    if (symbol == nullptr || n < 1) return nullptr;
+    int count = 0;
+    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
+         item = RecPrevMember(R_FIGURINE_ITEM, item))
+        if (IsDrawableItem(item) && ++count == n) return item;
+    return nullptr;
+}
+
+Record* FindItemAtPosition(Record* symbol, int position) {
+    return RecGetNthMember(R_FIGURINE_ITEM, position, symbol);
+}
+
+ItemPlace ItemPlaceAt(Record* symbol, int position) {
+    return {symbol, FindItemAtPosition(symbol, position), nullptr};
+}
+
+Record* InsertItem(ItemPlace& place, int code) {
+    Record* item = RecCreateITEMAfter(place.symbol, place.at);
+    RecSetInt(item, A_ITEM_CODE, code);
+    if (place.first == nullptr) place.first = item;
+    return item;
+}
+
+Record* AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleValue) {
+    Record* item = InsertItem(place, code);
+    SetItemAttribute(item, code, intValue, doubleValue);
+    return item;
 }
 
 Record* AddShapeItem(ItemPlace& place, int code) {
@@ -262,12 +268,18 @@ Record* AddSubsymbolItem(ItemPlace& place, std::u16string_view instance, const c
     Record* symbol = LoadSymbol(symbolName);
     if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return nullptr;
     const double angle = degrees * std::numbers::pi / 180.0;
+    return AddSubsymbolItemOf(place, instance, symbol, x, y, scale * std::cos(angle),
+                              scale * std::sin(angle));
+}
+
+Record* AddSubsymbolItemOf(ItemPlace& place, std::u16string_view instance, Record* symbol, double x,
+                           double y, double ro, double teta) {
     Record* sub = RecCreateSOUSFIG(symbol, InsertItem(place, kItemSubsymbol));
     RecSetString(sub, A_SOUSFIG_NOM, std::u16string(instance).c_str());
     RecSetDouble(sub, A_SOUSFIG_XACCRO, x);
     RecSetDouble(sub, A_SOUSFIG_YACCRO, y);
-    RecSetDouble(sub, A_SOUSFIG_RO, scale * std::cos(angle));
-    RecSetDouble(sub, A_SOUSFIG_TETA, scale * std::sin(angle));
+    RecSetDouble(sub, A_SOUSFIG_RO, ro);
+    RecSetDouble(sub, A_SOUSFIG_TETA, teta);
     RecSetInt(sub, A_SOUSFIG_FLAG, 3);
     return sub;
 }

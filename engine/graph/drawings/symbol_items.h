@@ -75,8 +75,8 @@ ItemPlace ItemPlaceAt(Record* symbol, int position);
 Record* InsertItem(ItemPlace& place, int code);
 // An attribute item; for 656 the double is the angle in radians, for 658 the int is the
 // horizontal and the double the vertical alignment, for 659 the int is the separator and the
-// double the spacing. Codes of the range without a record get their item alone.
-void AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleValue);
+// double the spacing. Codes of the range without a record get their item alone. Returns the item.
+Record* AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleValue);
 // The shape record (polyline, polymarker, polygon) with no point; null for any other code,
 // whose item is inserted without a record.
 Record* AddShapeItem(ItemPlace& place, int code);
@@ -92,6 +92,9 @@ void AddTextItem(ItemPlace& place, double x, double y, const char16_t* text);
 // only the default symbol comes back.
 Record* AddSubsymbolItem(ItemPlace& place, std::u16string_view instance, const char16_t* symbolName,
                          double x, double y, double scale, double degrees);
+// Draws that symbol under the instance name at (x, y), turned and scaled by (ro, teta).
+Record* AddSubsymbolItemOf(ItemPlace& place, std::u16string_view instance, Record* symbol, double x,
+                           double y, double ro, double teta);
 
 // A new unnamed symbol with a copy of every item, the box, the contour and the frame.
 Record* CopySymbol(Record* symbol);

@@ -5,17 +5,13 @@
 #include <unordered_map>
 #include <utility>
 
-#include "files/text_file.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/open/engine_defaults.h"
 #include "platform/text/format.h"
 #include "platform/text/path.h"
-#include "store/call_frame.h"
 #include "store/constructors.h"
-#include "store/error_report.h"
 #include "store/record_attribute.h"
 #include "store/registry.h"
-#include "vesk/errors.h"
 
 namespace vesk {
 namespace {
@@ -89,10 +85,9 @@ void AppendPolyline(Record* symbol, std::initializer_list<Point> points) {
 } // namespace
 
 bool SymbolFilePath(std::u16string_view name, std::u16string_view extension, std::u16string& out) {
-    const std::u16string relative = text::NormalizeSeparators(name);
-    if (relative.empty() || relative.front() == u'/' || text::HasParentReference(relative))
-        return false;
-    out = text::JoinPath(DefaultString(1076), relative + std::u16string(extension));
+    if (!text::StaysInsideFolder(name)) return false;
+    out = text::JoinPath(DefaultString(1076),
+                         text::NormalizeSeparators(name) + std::u16string(extension));
     return true;
 }
 
@@ -190,30 +185,6 @@ Record* BuildDefaultArrowSymbol() {
                             {-0.15, 0},
                             {-0.15, -0.75}});
     return symbol;
-}
-
-Record* LoadSymbol(const char16_t* name) {
-    if (name == nullptr || name[0] == 0) return GetEngineDefaultSymbol();
-    if (Record* symbol = FindSymbolByName(name)) return symbol;
-
-    // A name that would leave the symbol folder opens nothing.
-    std::u16string upper, lower;
-    TextFile* file = nullptr;
-    if (SymbolFilePath(name, u".CGM", upper)) {
-        file = OpenTextFile(upper, kTextFileRead);
-        if (file == nullptr && SymbolFilePath(name, u".cgm", lower))
-            file = OpenTextFile(lower, kTextFileRead);
-    }
-    if (file == nullptr) {
-        if (GetArgumentChecking())
-            SetEngineError(lower.empty() ? text::Format(u"%s.cgm", name) : lower,
-                           FERR_CGM_FILE_CANNOT_BE_OPENED);
-        return GetEngineDefaultSymbol();
-    }
-    // Symbol files cannot be read yet: the file is reported as not valid.
-    CloseTextFile(file);
-    if (GetArgumentChecking()) SetEngineError(upper, FERR_CGM_FILE_NOT_VALID);
-    return GetEngineDefaultSymbol();
 }
 
 } // namespace vesk

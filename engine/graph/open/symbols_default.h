@@ -37,10 +37,13 @@ Record* BuildDefaultArrowSymbol();
 // an absolute name or one with a ".." part, which would leave that folder.
 bool SymbolFilePath(std::u16string_view name, std::u16string_view extension, std::u16string& out);
 
-// The symbol of that name: null or empty gives the default symbol; one already in memory is
-// returned; otherwise "<name>.CGM", then "<name>.cgm", in the symbol folder. When no file opens
-// error 1 is reported under the file name (argument checking on) and the default symbol is
-// returned. Never null while the engine is open.
+// The symbol of that name (files/symbols/symbol_loading.cpp): null or empty gives the default
+// symbol; one already in memory is returned; otherwise it is read from "<name>.CGM", then
+// "<name>.cgm", in the symbol folder or below it, with the subsymbols it draws. A missing file
+// (error 1, argument checking on) or an invalid one (error 2) gives the default symbol. Never
+// null while the engine is open.
 Record* LoadSymbol(const char16_t* name);
+// Fills the existing symbol from the file of its own name, then the subsymbols it draws.
+void LoadSymbolContents(Record* symbol);
 
 } // namespace vesk

@@ -264,7 +264,7 @@ TEST_F(LifecycleTest, CurrentNetIsSetOnlyToALiveNet) {
 
 TEST_F(LifecycleTest, ParameterFileNamesTheDefaultSymbols) {
     fs::create_directories("sym");
-    Put("sym/box.CGM", "not yet readable");
+    Put("sym/box.CGM", "no CGM file");
     Put("vesk.par", "FVERSION 610\nFSymbolPath \"sym\"\nFErrorFile \"vesk.log\"\n"
                     "FLogFile \"vesk.log\"\n"
                     "FDefaultNodeSymbol \"missing\"\n"
@@ -299,7 +299,7 @@ TEST_F(LifecycleTest, SymbolNamesNeverLeaveTheSymbolFolder) {
         const char16_t* name;
         int error;
     };
-    // A file that exists cannot be read yet (2); a name that is not found, or that would
+    // A file that is no CGM file is not valid (2); a name that is not found, or that would
     // leave the folder, opens nothing (1). Either way the default symbol comes back.
     for (const Case& c : {Case{u"sub\\part", 2}, Case{u"sub/part", 2}, Case{u"../outside", 1},
                           Case{u"/etc/passwd", 1}, Case{u"nothing", 1}}) {

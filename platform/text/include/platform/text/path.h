@@ -23,6 +23,10 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // True when the path has a ".." part.
 bool HasParentReference(std::u16string_view path);
 
+// True for a non-empty relative name with no ".." part: joined to a folder, it names something
+// inside that folder. Names that come from files and callers are checked with it.
+bool StaysInsideFolder(std::u16string_view name);
+
 // The UTF-8 path to hand to the operating system: separators normalised, and
 // each part that does not exist as spelled replaced by the entry of its
 // folder that matches it ignoring case (the first in name order), when there

@@ -1,0 +1,45 @@
+// The input is a symbol file, loaded by name as "a" and, for every reference to "b", as "b"
+// too (the same text), so that the files also name each other; then it is drawn as a vector
+// image. The load must end with a
+// symbol that a second load finds in memory; the engine must then still create a node and find
+// it, and after it closes no record is left.
+#include "files/symbols/cgm_vector_image.h"
+#include "fuzz_support.h"
+#include "graph/open/symbols_default.h"
+#include "platform/text/utf.h"
+#include "store/constructors.h"
+#include "store/registry.h"
+#include "vesk/vesk.h"
+
+#include <cstdint>
+
+namespace {
+
+// The shared probe opens the engine twice more per input; one open is enough here.
+void CheckNodeStillFound() {
+    FSetCurrentNet(FCreateNet(FObjectName, u"probe net", 0));
+    void* node = FCreateNode(1.0, 2.0, FObjectName, u"probe", FObjectNumber, 7, 0);
+    if (node == nullptr || FGetObjectByName(F_NODE_TYPE, u"probe") != node ||
+        FGetObjectByNumber(F_NODE_TYPE, 7) != node)
+        vesk::fuzz::Fail("the engine no longer creates and finds a node");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path& scratch = vesk::fuzz::Scratch();
+    vesk::fuzz::WriteFile(scratch / "a.CGM", {data, size});
+    vesk::fuzz::WriteFile(scratch / "b.cgm", {data, size});
+    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
+    vesk::Record* symbol = vesk::LoadSymbol(u"a");
+    if (symbol == nullptr) vesk::fuzz::Fail("loading gave no symbol");
+    if (symbol != vesk::GetEngineDefaultSymbol() && vesk::LoadSymbol(u"a") != symbol)
+        vesk::fuzz::Fail("a loaded symbol is not found again");
+    // Drawn as a vector image too (no device: nothing reaches a screen), naming itself as "a".
+    vesk::LoadCgmVectorImage(vesk::text::FromUtf8((scratch / "a.CGM").string()),
+                             vesk::RecCreateFIGURINE(), vesk::IdentityTransform(), 0);
+    CheckNodeStillFound();
+    FCloseVesk();
+    if (vesk::GetStoreMemory().live_records != 0) vesk::fuzz::Fail("records left after close");
+    return 0;
+}
