@@ -156,6 +156,24 @@ Record* CreateSubnetRepresentativeLink(Record* link, Record* origin, Record* ext
     return rep;
 }
 
+int IsShowableInSubnet(const Record* subnet, Record* object) {
+    Record* common =
+        object != nullptr && object->tag == T_OBJAPP ? object : GetObjectCommonRecord(object);
+    if (common == nullptr) return 1;
+    bool hiddenByAnother = false;
+    ForEachSubnetOf(common, [&](Record* other) {
+        if (other != subnet && GetSubnetCompactionNode(other) != nullptr) hiddenByAnother = true;
+    });
+    if (hiddenByAnother) return 0;
+    Record* specific = GetObjectSpecificRecord(common);
+    if (specific == nullptr) return 1;
+    if (specific->tag == T_NOEUD && IsFoldedNode(specific)) return 0;
+    if (specific->tag == T_ARC && (RecGetOwner(R_ARC_ARC_NODECOMP, specific) != nullptr ||
+                                   RecGetOwner(R_ARC_ARC_SUBNETCOMP, specific) != nullptr))
+        return 0;
+    return 1;
+}
+
 ResultCell* AddObjectToSubnet(Record* subnet, Record* common) {
     RecCreateELTSSRES(subnet, common);
     BuildObjectGraphicsInSubnetSpaces(subnet, common);

@@ -46,6 +46,11 @@ Record* CreateSubnetRepresentativeLink(Record* link, Record* origin, Record* ext
 ResultCell* RepresentTowards(Record* link, Record* node, Record* compactionNode, bool nodeIsOrigin,
                              bool checkFirst, ResultCell* out);
 
+// 0 when the object (any record of it) cannot be shown in the subnet: it is a member of another
+// subnet that is folded, a node folded into a compaction node or a compaction link, or a link
+// that a representative link stands for; else 1.
+int IsShowableInSubnet(const Record* subnet, Record* object);
+
 // The subnet's compaction node when it is folded and the node is not being deleted, else null.
 Record* GetSubnetCompactionNode(const Record* subnet);
 

@@ -278,6 +278,27 @@ TEST_F(SubnetTest, ANodeLeavingAFoldedSubnetIsShownWithLinksIntoIt) {
     EXPECT_EQ(Roster(), "11110000000");
 }
 
+// What a fold elsewhere hides cannot be shown in the subnet; the subnet's own fold does not count.
+TEST_F(SubnetTest, ObjectsHiddenByAFoldAreNotShowable) {
+    Record* rep = R(FCreateLink(FOriginNode, n1_, FExtremityNode, n3_, 0));
+    ASSERT_NE(rep, nullptr);
+    Record* other = static_cast<Record*>(FCreateSubnet(net_, 0));
+    FInsertObjectInSubnet(other, n3_, kEnd);
+    FInsertObjectInSubnet(s_, n3_, kEnd);
+    EXPECT_EQ(IsShowableInSubnet(s_, R(n3_)), 1);
+    RecInsertMember(R_SOUSRESEAU_NOEUD, other, R(Node(u"fold", 50)));
+    EXPECT_EQ(IsShowableInSubnet(s_, R(n3_)), 0);
+    EXPECT_EQ(IsShowableInSubnet(other, R(n3_)), 1);
+
+    // A node folded into a compaction node, and a link a representative link stands for.
+    RecInsertMember(R_NOEUD_NOEUD, R(Node(u"compaction", 60)), R(n2_));
+    EXPECT_EQ(IsShowableInSubnet(s_, R(n2_)), 0);
+    RecInsertMember(R_ARC_ARC_NODECOMP, rep, R(l12_));
+    EXPECT_EQ(IsShowableInSubnet(s_, R(l12_)), 0);
+    EXPECT_EQ(IsShowableInSubnet(s_, Common(n1_)), 1);
+    EXPECT_EQ(IsShowableInSubnet(s_, R(l13_)), 1);
+}
+
 // A space that shows the subnet but not its net: members get a graphic there, and lose it
 // when they leave unless another subnet it shows still holds them.
 TEST_F(SubnetTest, SpacesShowingOnlyTheSubnetFollowItsMembers) {
