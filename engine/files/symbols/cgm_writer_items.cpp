@@ -148,22 +148,25 @@ void WriteSubsymbol(CgmPicture& pic, const Record* sub) {
     if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return;
     const double ro = RecGetDouble(sub, A_SOUSFIG_RO);
     const double teta = RecGetDouble(sub, A_SOUSFIG_TETA);
+    // The reader splits at the first colon and has no escape for quotes. An instance name that
+    // cannot go before the colon is dropped; a symbol name that cannot be quoted is not written.
+    const std::u16string_view own = StringOf(sub, A_SOUSFIG_NOM);
+    const std::u16string_view name = StringOf(symbol, A_FIGURINE_NOM);
+    if (QuotedPartEnd(name) < name.size()) return;
+    std::u16string both(own);
+    both += u':';
+    both += name;
+    const bool colon = name.find(u':') != std::u16string_view::npos;
+    const bool joinable =
+        own.find(u':') == std::u16string_view::npos && QuotedPartEnd(both) == both.size();
+    if (!joinable) both.assign(colon ? u":" : u"").append(name);
+    const bool plain = own == name && !colon;
     pic.out << "GDP -10 ";
     WritePoint(pic, " ", RecGetDouble(sub, A_SOUSFIG_XACCRO), RecGetDouble(sub, A_SOUSFIG_YACCRO),
                " ");
     pic.out << " ";
     pic.out.Pair(std::hypot(ro, teta), std::atan2(teta, ro) * kDegreesPerRadian) << "  ";
-    const std::u16string_view own = StringOf(sub, A_SOUSFIG_NOM);
-    const std::u16string_view name = StringOf(symbol, A_FIGURINE_NOM);
-    if (own == name) {
-        pic.out.Quoted(name);
-    } else {
-        std::u16string both(own);
-        both += u':';
-        both += name;
-        pic.out.Quoted(both);
-    }
-    pic.out << " ;\n";
+    pic.out.Quoted(plain ? name : std::u16string_view(both)) << " ;\n";
 }
 
 static_assert(A_PTATT_Y == A_PTATT_X + 1 && A_PTCONN_Y == A_PTCONN_X + 1 &&
@@ -209,6 +212,8 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         out << ";\n";
         return;
     case kItemPolymarker:
+        // A marker element needs a point.
+        if (!HasMorePoints(R_POLYMARKER_PTPM, r, 0)) return;
         out << "MARKER";
         WriteCgmPoints(pic, R_POLYMARKER_PTPM, A_PTPM_X, A_PTPM_Y, r, "  ", " ", "\n    ");
         out << ";\n";
