@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cgm_support.h"
 #include "display/colour_table.h"
 #include "files/symbols/cgm_reader.h"
 #include "files/symbols/cgm_writer.h"
@@ -58,13 +59,7 @@ class CgmRoundTripTest : public DrawingTest {
         RecSetDouble(s, A_FIGURINE_YMAX, 8.25);
         return s;
     }
-    static std::vector<Record*> Items(Record* symbol) {
-        std::vector<Record*> out;
-        for (Record* i = RecLastMember(R_FIGURINE_ITEM, symbol); i != nullptr && i != symbol;
-             i = RecPrevMember(R_FIGURINE_ITEM, i))
-            out.push_back(i);
-        return out;
-    }
+    static std::vector<Record*> Items(Record* symbol) { return CgmTest::Items(symbol); }
     static std::vector<Point> Chain(Record* shape, int rel, int x, int y) {
         std::vector<Point> out;
         for (Record* p = RecLastMember(rel, shape); p != nullptr && p != shape;
