@@ -194,6 +194,30 @@ void PrintDrawing(void* drawing) {
     }
 }
 
+int DrawableItems(void* drawing) {
+    int items = 0;
+    while (drawing != nullptr && FGetDrawingItemType(drawing, items + 1) != 0)
+        ++items;
+    return items;
+}
+
+void PrintSymbolBox(const char* what, int items) {
+    double xmin, ymin, xmax, ymax;
+    FGetSymbolBoundingBox(u"title_block", &xmin, &ymin, &xmax, &ymax);
+    std::printf("  %s: box (%g, %g) to (%g, %g), %d drawable items\n", what, xmin, ymin, xmax, ymax,
+                items);
+}
+
+// The saved title block loaded back by name from its file once the drawing that held its
+// symbol is gone (the symbol goes with it), shown in a new drawing at the same place.
+void LoadTitleBlock(void* block) {
+    PrintSymbolBox("symbol title_block as saved", DrawableItems(block));
+    FDeleteDrawing(block);
+    void* copy = FCreateDrawing(30.0, -20.0, FSymbol, u"title_block", 0);
+    PrintSymbolBox("symbol title_block loaded back from its file", DrawableItems(copy));
+    if (copy != nullptr) PrintDrawing(copy);
+}
+
 // Ports on East and on the spur, then the ring's stations gathered into the subnet "ring" with
 // the links between them.
 void AddPortsAndSubnet() {
@@ -280,6 +304,7 @@ int main(int argc, char** argv) {
     std::printf("  drawing \"title block\", items in drawing order:\n");
     PrintDrawing(block);
     const int saved = SaveTitleBlock(block);
+    LoadTitleBlock(block);
 
     FCloseVesk();
     std::printf("engine closed\n");

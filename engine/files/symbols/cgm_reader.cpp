@@ -8,6 +8,7 @@
 
 #include "display/colour_table.h"
 #include "display/devices/device_dispatch.h"
+#include "files/symbols/cgm_keywords.h"
 #include "files/symbols/cgm_scan.h"
 #include "files/symbols/cgm_shapes.h"
 #include "files/text_file.h"
@@ -207,21 +208,12 @@ bool Lookup(std::u16string_view word, std::initializer_list<Word> words, int& va
     return false;
 }
 
-constexpr std::initializer_list<Word> kHorizontal = {
-    {u"NORMHORIZ", 0}, {u"LEFT", 1}, {u"CTR", 2}, {u"RIGHT", 3}, {u"CONTHORIZ", 4}};
-constexpr std::initializer_list<Word> kVertical = {{u"NORMVERT", 0}, {u"TOP", 1},  {u"CAP", 2},
-                                                   {u"HALF", 3},     {u"BASE", 4}, {u"BOTTOM", 5}};
-// After TEXTPATH, RIGHT is 0; the other horizontal words keep their values.
-constexpr std::initializer_list<Word> kPath = {{u"RIGHT", 0},    {u"LEFT", 1},      {u"UP", 2},
-                                               {u"DOWN", 3},     {u"NORMHORIZ", 0}, {u"CTR", 2},
-                                               {u"CONTHORIZ", 4}};
+// Words the reader takes beyond the shared lists. After TEXTPATH, RIGHT is 0 (its own list);
+// the other horizontal words keep their values.
+constexpr std::initializer_list<Word> kPathAlso = {
+    {u"NORMHORIZ", 0}, {u"CTR", 2}, {u"CONTHORIZ", 4}};
 // GEOPAT and INTERP carry no stored style: pattern and solid stand in for them.
-constexpr std::initializer_list<Word> kInteriorStyle = {
-    {u"HOLLOW", 0}, {u"SOLID", 1},  {u"PAT", 2},   {u"HATCH", 3},
-    {u"EMPTY", 4},  {u"GEOPAT", 2}, {u"INTERP", 1}};
-constexpr std::initializer_list<Word> kPrecision = {{u"STRING", 0}, {u"CHAR", 1}, {u"STROKE", 2}};
-constexpr std::initializer_list<Word> kClosure = {{u"PIE", kClosedArcPie},
-                                                  {u"CHORD", kClosedArcPie + 1}};
+constexpr std::initializer_list<Word> kInteriorStyleAlso = {{u"GEOPAT", 2}, {u"INTERP", 1}};
 constexpr std::initializer_list<Word> kPolygonFlags = {
     {u"VIS", 0}, {u"INVIS", 0}, {u"CLOSEVIS", 1}, {u"CLOSEINVIS", 1}};
 
@@ -368,13 +360,21 @@ class Reader {
     bool Sep() { return CgmSeparator(s_) || CgmFail(s_); }
     bool Int(int& v) { return CgmInteger(s_, v); }
     bool Num(double& v) { return CgmNumber(s_, v); }
-    bool Keyword(std::initializer_list<Word> words, int& v) {
+    // A word of the shared list, its index the value, or one of the further words.
+    bool Keyword(std::span<const std::string_view> words, int& v,
+                 std::initializer_list<Word> also = {}) {
         const std::size_t start = s_.pos;
         const std::u16string word = CgmKeyword(s_);
-        if (Lookup(word, words, v)) return true;
+        v = CgmWordIndex(word, words);
+        if (v >= 0 || Lookup(word, also, v)) return true;
         s_.pos = start;
         return CgmFail(s_);
     }
+    bool Closure(int& closure) {
+        return Keyword(kCgmClosures, closure) && (closure += kClosedArcPie, true);
+    }
+
+    bool Keyword(std::initializer_list<Word> words, int& v) { return Keyword({}, v, words); }
 
     bool Point(CgmPoint& p) {
         if (CgmPeek(s_) != u'(') return Num(p.x) && Sep() && Num(p.y);
@@ -833,7 +833,7 @@ class Reader {
         CgmPoint a{}, b{}, c{};
         int closure = 0;
         if (!Point(a) || !Sep() || !Point(b) || !Sep() || !Point(c)) return false;
-        if (closed && (!Sep() || !Keyword(kClosure, closure))) return false;
+        if (closed && (!Sep() || !Closure(closure))) return false;
         if (!End()) return false;
         CgmArc arc{};
         // Three points on one line draw as the line through them.
@@ -851,7 +851,7 @@ class Reader {
         int closure = 0;
         if (!Point(c) || !Sep() || !Point(v1) || !Sep() || !Point(v2) || !Sep() || !Num(r))
             return false;
-        if (closed && (!Sep() || !Keyword(kClosure, closure))) return false;
+        if (closed && (!Sep() || !Closure(closure))) return false;
         if (!End()) return false;
         Arc(c, v1, v2, r, closed, closure);
         return true;
@@ -863,7 +863,7 @@ class Reader {
         if (!Point(c) || !Sep() || !Point(d1) || !Sep() || !Point(d2) || !Sep() || !Point(v1) ||
             !Sep() || !Point(v2))
             return false;
-        if (closed && (!Sep() || !Keyword(kClosure, closure))) return false;
+        if (closed && (!Sep() || !Closure(closure))) return false;
         if (!End()) return false;
         Points points = CgmEllipticArc(c, d1, d2, v1, v2);
         if (!closed) {
@@ -1059,11 +1059,13 @@ class Reader {
         case El::TextFontIndex:
             return Int(i) && End() && (Attribute(kItemTextFont, i, 0), true);
         case El::TextPrec:
-            return Keyword(kPrecision, i) && End() && (Attribute(kItemTextPrecision, i, 0), true);
+            return Keyword(kCgmTextPrecisions, i) && End() &&
+                   (Attribute(kItemTextPrecision, i, 0), true);
         case El::TextColr:
             return Colour(i) && End() && (Attribute(kItemTextColor, Mapped(i), 0), true);
         case El::TextPath:
-            return Keyword(kPath, i) && End() && (Attribute(kItemTextPath, i, 0), true);
+            return Keyword(kCgmTextPaths, i, kPathAlso) && End() &&
+                   (Attribute(kItemTextPath, i, 0), true);
         case El::CharExpan:
             return Num(d) && End() && (Attribute(kItemTextExpansion, 0, d), true);
         case El::CharSpace:
@@ -1071,7 +1073,8 @@ class Reader {
         case El::CharHeight:
             return Num(d) && End() && (Attribute(kItemTextHeight, 0, d), true);
         case El::IntStyle:
-            return Keyword(kInteriorStyle, i) && End() && (Attribute(kItemFillStyle, i, 0), true);
+            return Keyword(kCgmInteriorStyles, i, kInteriorStyleAlso) && End() &&
+                   (Attribute(kItemFillStyle, i, 0), true);
         case El::FillColr:
             return Colour(i) && End() && (Attribute(kItemFillColor, Mapped(i), 0), true);
         case El::HatchIndex:
@@ -1087,8 +1090,9 @@ class Reader {
         case El::TextAlign: {
             int v = 0;
             double x = 0, y = 0;
-            if (!Keyword(kHorizontal, i) || !Sep() || !Keyword(kVertical, v) || !Sep() || !Num(x) ||
-                !Sep() || !Num(y) || !End())
+            if (!Keyword(kCgmHorizontalAlignments, i) || !Sep() ||
+                !Keyword(kCgmVerticalAlignments, v) || !Sep() || !Num(x) || !Sep() || !Num(y) ||
+                !End())
                 return false;
             if (!Building()) return true;
             Record* align = GetItemRecord(AddItemAttribute(place_, kItemTextAlignment, i, v));

@@ -45,6 +45,7 @@ CgmText& CgmText::Pair(double x, double y) {
 }
 
 CgmText& CgmText::Quoted(std::u16string_view text) {
+    text = text.substr(0, QuotedPartEnd(text));
     const char16_t quote = text.find(u'\'') == std::u16string_view::npos ? u'\'' : u'"';
     buffer_.push_back(quote);
     Put(text);

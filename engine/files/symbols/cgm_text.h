@@ -23,7 +23,8 @@ class CgmText {
     // "(%.5f,%.5f)".
     CgmText& Pair(double x, double y);
     // The text between single quotes, or between double quotes when it holds a single quote.
-    // A text holding both kinds is the caller's to split (QuotedPartEnd).
+    // A text holding both kinds is the caller's to split (QuotedPartEnd); what is not is cut
+    // there, so that the file stays readable.
     CgmText& Quoted(std::u16string_view text);
     void Flush();
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "files/symbols/cgm_keywords.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/open/symbols_default.h"
 #include "store/store.h"
@@ -12,21 +13,18 @@
 namespace vesk {
 namespace {
 
-// Enumerated values as the reader knows them; a value outside its list is written as the
-// list's first word, so that every file written can be read again.
-constexpr std::string_view kTextPrecisions[] = {"STRING;\n", "CHAR;\n", "STROKE;\n"};
-constexpr std::string_view kTextPaths[] = {"RIGHT;\n", "LEFT;\n", "UP;\n", "DOWN;\n"};
-constexpr std::string_view kInteriorStyles[] = {"HOLLOW;\n", "SOLID;\n", "PAT;\n", "HATCH;\n",
-                                                "EMPTY;\n"};
-constexpr std::string_view kHorizontalAlignments[] = {"NORMHORIZ  ", "LEFT ", "CTR ", "RIGHT ",
-                                                      "CONTHORIZ "};
-constexpr std::string_view kVerticalAlignments[] = {"NORMVERT  ", "TOP ",  "CAP ",
-                                                    "HALF ",      "BASE ", "BOTTOM "};
-
+// An enumerated value outside its list is written as the list's first word, so that every file
+// written can be read again.
 std::string_view Word(std::span<const std::string_view> words, int value) {
     return value >= 0 && static_cast<std::size_t>(value) < words.size()
                ? words[static_cast<std::size_t>(value)]
                : words[0];
+}
+
+// The first word of each alignment list is followed by two blanks, the others by one.
+void WriteAlignmentWord(CgmText& out, std::span<const std::string_view> words, int value) {
+    const std::string_view word = Word(words, value);
+    out << word << (word == words[0] ? "  " : " ");
 }
 
 // The attribute items written as a keyword and their one value.
@@ -46,13 +44,13 @@ constexpr AttributeElement kAttributeElements[] = {
     {kItemMarkerSize, "MARKERSIZE ", A_PMSIZE_R, ElementValue::Real, {}},
     {kItemMarkerColor, "MARKERCOLR ", A_PMCOLOR_N, ElementValue::Color, {}},
     {kItemTextFont, "TEXTFONTINDEX ", A_TEXTEFONT_N, ElementValue::Int, {}},
-    {kItemTextPrecision, "TEXTPREC ", A_TEXTEPREC_N, ElementValue::Word, kTextPrecisions},
+    {kItemTextPrecision, "TEXTPREC ", A_TEXTEPREC_N, ElementValue::Word, kCgmTextPrecisions},
     {kItemTextExpansion, "CHAREXPAN ", A_TEXTEEXPAN_R, ElementValue::Real, {}},
     {kItemTextSpacing, "CHARSPACE ", A_TEXTEESPAC_R, ElementValue::Real, {}},
     {kItemTextColor, "TEXTCOLR ", A_TEXTECOLOR_N, ElementValue::Color, {}},
     {kItemTextHeight, "CHARHEIGHT ", A_TEXTEHEIGHT_R, ElementValue::Real, {}},
-    {kItemTextPath, "TEXTPATH ", A_TEXTEPATH_N, ElementValue::Word, kTextPaths},
-    {kItemFillStyle, "INTSTYLE ", A_PGINTSTYLE_N, ElementValue::Word, kInteriorStyles},
+    {kItemTextPath, "TEXTPATH ", A_TEXTEPATH_N, ElementValue::Word, kCgmTextPaths},
+    {kItemFillStyle, "INTSTYLE ", A_PGINTSTYLE_N, ElementValue::Word, kCgmInteriorStyles},
     {kItemFillColor, "FILLCOLR ", A_PGFILLCOLOR_N, ElementValue::Color, {}},
     {kItemHatchIndex, "HATCHINDEX ", A_PGHATCHIND_N, ElementValue::Int, {}},
 };
@@ -113,7 +111,7 @@ void WriteAttributeElement(CgmPicture& pic, const AttributeElement& e, const Rec
         return;
     }
     case ElementValue::Word:
-        pic.out << Word(e.words, RecGetInt(r, e.attr));
+        pic.out << Word(e.words, RecGetInt(r, e.attr)) << ";\n";
         return;
     }
 }
@@ -148,22 +146,25 @@ void WriteSubsymbol(CgmPicture& pic, const Record* sub) {
     if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return;
     const double ro = RecGetDouble(sub, A_SOUSFIG_RO);
     const double teta = RecGetDouble(sub, A_SOUSFIG_TETA);
+    // The reader splits at the first colon and has no escape for quotes. An instance name that
+    // cannot go before the colon is dropped; a symbol name that cannot be quoted is not written.
+    const std::u16string_view own = StringOf(sub, A_SOUSFIG_NOM);
+    const std::u16string_view name = StringOf(symbol, A_FIGURINE_NOM);
+    if (QuotedPartEnd(name) < name.size()) return;
+    std::u16string both(own);
+    both += u':';
+    both += name;
+    const bool colon = name.find(u':') != std::u16string_view::npos;
+    const bool joinable =
+        own.find(u':') == std::u16string_view::npos && QuotedPartEnd(both) == both.size();
+    if (!joinable) both.assign(colon ? u":" : u"").append(name);
+    const bool plain = own == name && !colon;
     pic.out << "GDP -10 ";
     WritePoint(pic, " ", RecGetDouble(sub, A_SOUSFIG_XACCRO), RecGetDouble(sub, A_SOUSFIG_YACCRO),
                " ");
     pic.out << " ";
     pic.out.Pair(std::hypot(ro, teta), std::atan2(teta, ro) * kDegreesPerRadian) << "  ";
-    const std::u16string_view own = StringOf(sub, A_SOUSFIG_NOM);
-    const std::u16string_view name = StringOf(symbol, A_FIGURINE_NOM);
-    if (own == name) {
-        pic.out.Quoted(name);
-    } else {
-        std::u16string both(own);
-        both += u':';
-        both += name;
-        pic.out.Quoted(both);
-    }
-    pic.out << " ;\n";
+    pic.out.Quoted(plain ? name : std::u16string_view(both)) << " ;\n";
 }
 
 static_assert(A_PTATT_Y == A_PTATT_X + 1 && A_PTCONN_Y == A_PTCONN_X + 1 &&
@@ -209,6 +210,8 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         out << ";\n";
         return;
     case kItemPolymarker:
+        // A marker element needs a point.
+        if (!HasMorePoints(R_POLYMARKER_PTPM, r, 0)) return;
         out << "MARKER";
         WriteCgmPoints(pic, R_POLYMARKER_PTPM, A_PTPM_X, A_PTPM_Y, r, "  ", " ", "\n    ");
         out << ";\n";
@@ -243,7 +246,8 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         return;
     case kItemClosedArc:
         WriteArc(pic, "ARCCTRCLOSE ", r, A_ARCCERCLEFERME_XC);
-        out << (RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie ? "  PIE ;\n" : "  CHORD ;\n");
+        out << "  " << kCgmClosures[RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie ? 0 : 1]
+            << " ;\n";
         return;
     case kItemTextOrientation: {
         const double x2 = RecGetDouble(r, A_TEXTEORIENT_X2);
@@ -256,8 +260,9 @@ void WriteCgmItem(CgmPicture& pic, Record* item) {
         return;
     }
     case kItemTextAlignment:
-        out << "TEXTALIGN " << Word(kHorizontalAlignments, RecGetInt(r, A_TEXTEALIGN_H))
-            << Word(kVerticalAlignments, RecGetInt(r, A_TEXTEALIGN_V));
+        out << "TEXTALIGN ";
+        WriteAlignmentWord(out, kCgmHorizontalAlignments, RecGetInt(r, A_TEXTEALIGN_H));
+        WriteAlignmentWord(out, kCgmVerticalAlignments, RecGetInt(r, A_TEXTEALIGN_V));
         out.Real(RecGetDouble(r, A_TEXTEALIGN_X)) << "  ";
         out.Real(RecGetDouble(r, A_TEXTEALIGN_Y)) << " ;\n";
         return;
