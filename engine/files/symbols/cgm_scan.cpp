@@ -25,8 +25,8 @@ bool AtEnd(const CgmScan& s) {
     return s.failed || s.pos >= s.text.size();
 }
 // A token past the limit ends the input.
-bool TooLong(CgmScan& s, std::size_t start) {
-    return s.pos - start > kCgmTokenLimit && !CgmFail(s);
+bool TooLong(CgmScan& s, std::size_t start, std::size_t limit = kCgmTokenLimit) {
+    return s.pos - start > limit && !CgmFail(s);
 }
 
 // The digits, point and exponent of a number at the cursor, as ASCII; false when none.
@@ -65,7 +65,7 @@ bool NumberText(CgmScan& s, std::string& out, bool& hasPoint) {
             }
         }
     }
-    if (TooLong(s, start)) return false;
+    if (TooLong(s, start, kCgmNumberLimit)) return false;
     if (digits == 0) {
         s.pos = start;
         return CgmFail(s);

@@ -1,7 +1,8 @@
 // The scanner of clear-text CGM files: a cursor over the whole text with the token rules of the
 // format (keywords without case, underscores or dollar signs; numbers; quoted strings; comments
-// between percent signs; separators). Keywords and numbers are at most kCgmTokenLimit units
-// long; a string may be as long as the file, since texts are saved whole.
+// between percent signs; separators). Keywords are at most kCgmTokenLimit units long, numbers at
+// most kCgmNumberLimit (room for any double the writer writes in fixed notation, so a saved file
+// always reads back); a string may be as long as the file, since texts are saved whole.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 namespace vesk {
 
 inline constexpr std::size_t kCgmTokenLimit = 200;
+inline constexpr std::size_t kCgmNumberLimit = 400;
 
 struct CgmScan {
     std::u16string text;

@@ -66,7 +66,10 @@ TEST_F(CgmTest, TokensAndSeparators) {
         {"unterminated string", "BEGMF; BEGPIC 'S; BEGPICBODY; ENDPIC; ENDMF;", 1},
         {"unterminated comment", head + "% LINE 0,0 1,1;" + tail, 1},
         {"over-long keyword", head + longWord + ";" + tail, 1},
-        {"over-long number", head + "LINE " + std::string(250, '1') + ",0 0,0;" + tail, 1},
+        {"over-long number", head + "LINE " + std::string(450, '1') + ",0 0,0;" + tail, 1},
+        // The widest double the writer can write, in its fixed notation.
+        {"a 309-digit number", head + "LINE -1" + std::string(308, '0') + ".00000,0 0,0;" + tail,
+         0},
         {"number past a double", head + "LINE 1.e999,0 0,0;" + tail, 1},
         {"cell counts the colours cannot fill",
          head + "CELLARRAY 0,0 1,1 1,0 100000 100000 8 1 2 3;" + tail, 1},
