@@ -6,6 +6,7 @@
 #include "display/link_graphics.h"
 #include "graph/create/node_create.h"
 #include "graph/delete/delete_services.h"
+#include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
@@ -28,9 +29,6 @@ namespace vesk {
 namespace {
 
 constexpr int kPortCreated = 43;
-constexpr int kItemMarkerStyle = 646;
-constexpr int kItemMarkerSize = 647;
-constexpr int kItemMarkerColor = 648;
 constexpr double kDefaultRatio = 0.5;
 
 // The segment of FPositionOnLink is a plain number here, journaled as one.
@@ -133,7 +131,7 @@ Record* BuildPortSymbol(int kind) {
         RecSetInt(it, A_ITEM_CODE, itemCode);
         return it;
     };
-    RecSetInt(RecCreatePMTYPE(item(kItemMarkerStyle)), A_PMTYPE_N, marker.i[1]);
+    RecSetInt(RecCreatePMTYPE(item(kItemMarkerType)), A_PMTYPE_N, marker.i[1]);
     RecSetDouble(RecCreatePMSIZE(item(kItemMarkerSize)), A_PMSIZE_R, marker.d[0]);
     RecSetInt(RecCreatePMCOLOR(item(kItemMarkerColor)), A_PMCOLOR_N, marker.i[0]);
     AddShapePoint(RecCreatePOLYMARKER(item(kItemPolymarker)), kItemPolymarker, 0, 0, 1);
