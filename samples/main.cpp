@@ -258,6 +258,36 @@ void AddPortsAndSubnet() {
                 FIsSubnetMember(spur, ring) ? "yes" : "no");
 }
 
+// North and East folded into one compaction node: the links leaving them are represented by
+// links of the fold, each in its own direction; unfolding gives them back.
+int FoldTwoStations() {
+    FObjectList* pair = FCreateList();
+    for (const char16_t* name : {u"North", u"East"})
+        FInsertObjectInList(FGetObjectByName(F_NODE_TYPE, name), pair, 0);
+    void* fold =
+        FCreateCompactionNode(5, 5, pair, FLineColor, 4, FLinkAttributes, FLineColor, 4, 0);
+    FDeleteList(pair);
+    const int folded = FErrorCode;
+    FObjectList* inside = FGetCompactedObjects(fold);
+    std::printf("  North and East folded (%d nodes inside), representative links:\n",
+                inside ? inside->count : 0);
+    FDeleteList(inside);
+    FObjectList* links = FGetIncidentLinks(fold, -1);
+    for (FListCell* c = links ? links->first : nullptr; c; c = c->next) {
+        void* from = nullptr;
+        void* to = nullptr;
+        FGetNodesConnectedToLink(c->value, &from, &to);
+        std::printf("    %s -> %s\n", from == fold ? "fold" : NameOf(from).c_str(),
+                    to == fold ? "fold" : NameOf(to).c_str());
+    }
+    FDeleteList(links);
+    FDeleteCompactionNode(fold, 0);
+    links = FGetObjectsInNetByType(FGetCurrentNet(), F_LINK_TYPE);
+    std::printf("  unfolded: %d links in the net again\n", links ? links->count : 0);
+    FDeleteList(links);
+    return folded;
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -299,6 +329,7 @@ int main(int argc, char** argv) {
     PrintSymbols();
     AddPortsAndSubnet();
     const int added = FErrorCode;
+    const int folded = FoldTwoStations();
     void* block = DrawTitleBlock();
     const int drawn = FErrorCode;
     std::printf("  drawing \"title block\", items in drawing order:\n");
@@ -309,5 +340,7 @@ int main(int argc, char** argv) {
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
-    return FErrorCode == 0 && built == 0 && added == 0 && drawn == 0 && saved == 1 ? 0 : 1;
+    return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && drawn == 0 && saved == 1
+               ? 0
+               : 1;
 }

@@ -38,10 +38,6 @@ bool Deferred() {
     return GetEventMask() != 0;
 }
 
-bool IsCompactionNode(Record* node) {
-    return FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr;
-}
-
 bool IsCompactionLink(Record* link) {
     return FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr ||
            FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr;

@@ -136,49 +136,6 @@ void ReleaseSubnetElementGraphics(Record* subnet, Record* common) {
     }
 }
 
-void SetObjectGraphicsVisible(Record* common, int visible) {
-    ForEachMember(R_OBJAPP_OBJGRAPH, common, [visible](Record* g) {
-        const int s = GetGraphicStatus(g);
-        if (visible == 1) {
-            if (s == kGraphicHidden) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-            if (s == kGraphicHiddenOffScreen) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);
-        } else {
-            if (s == kGraphicDisplayed || s == kGraphicModified)
-                RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicHidden);
-            if (s == kGraphicNew || s == kGraphicRefreshed)
-                RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicHiddenOffScreen);
-        }
-    });
-}
-
-ResultCell* ExpandCompactionNode(Record* compactionNode) {
-    while (Record* node = FirstMemberOrNull(R_NOEUD_NOEUD, compactionNode)) {
-        RecRemoveMember(R_NOEUD_NOEUD, compactionNode, node);
-        SetObjectGraphicsVisible(GetObjectCommonRecord(node), 1);
-        for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
-            ForEachMember(rel, node, [](Record* link) {
-                if (RecGetOwner(R_ARC_ARC_NODECOMP, link) == nullptr)
-                    SetObjectGraphicsVisible(GetObjectCommonRecord(link), 1);
-            });
-    }
-    // The representatives let the links they stood for be seen again as they go.
-    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
-        ForEachMember(rel, compactionNode, [](Record* rep) {
-            ForEachMember(R_ARC_ARC_NODECOMP, rep, [](Record* link) {
-                SetObjectGraphicsVisible(GetObjectCommonRecord(link), 1);
-            });
-        });
-    DeleteNodeRecords(compactionNode);
-    return nullptr;
-}
-
-Record* CreateRepresentativeLink(Record* from, Record* to, Record* link) {
-    Record* rep = CreateDefaultLink(from, to);
-    RecInsertMember(R_ARC_ARC_NODECOMP, rep, link);
-    SetObjectGraphicsVisible(GetObjectCommonRecord(link), 0);
-    return rep;
-}
-
 Record* FindObjectPort(Record* common, int kind, int number) {
     for (Record* sub = RecFirstMember(R_OBJAPP_OBJAPP, common); sub != nullptr && sub != common;
          sub = RecNextMember(R_OBJAPP_OBJAPP, sub)) {

@@ -3,6 +3,7 @@
 // replace these bodies without touching the callers.
 #pragma once
 
+#include "graph/compaction/compaction.h"
 #include "store/record.h"
 #include "store/result_list.h"
 
@@ -24,16 +25,6 @@ void ReleaseNetDisplayData(Record* net);
 // Takes the member's graphics out of the spaces that show the subnet but neither its net nor
 // another subnet holding the member.
 void ReleaseSubnetElementGraphics(Record* subnet, Record* common);
-
-// Dissolves a compaction node: its folded nodes and their links are shown again, the
-// representative links go, then the compaction node itself. Returns the links it made (none).
-ResultCell* ExpandCompactionNode(Record* compactionNode);
-
-// A link from `from` to `to` standing for `link`, which is hidden behind it.
-Record* CreateRepresentativeLink(Record* from, Record* to, Record* link);
-
-// Hides (0) or shows again (1) the graphics of an object.
-void SetObjectGraphicsVisible(Record* common, int visible);
 
 // The port of the kind (2026, 2027, 2028) and number on the object, or null.
 Record* FindObjectPort(Record* common, int kind, int number);

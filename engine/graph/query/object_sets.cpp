@@ -1,5 +1,6 @@
 #include "graph/query/object_sets.h"
 
+#include "graph/compaction/compaction.h"
 #include "graph/object_record.h"
 #include "store/call_frame.h"
 #include "store/object_state.h"
@@ -27,10 +28,6 @@ template <class Fn> void ForEachObjectOfKind(int kind, Fn fn) {
     for (Record* r = RecFirstOfType(kind); r != nullptr && r != g_types[kind].head;
          r = RecNextOfType(kind, r))
         if (Record* common = GetObjectCommonRecord(r)) fn(common);
-}
-
-bool IsCompactedNode(Record* node) {
-    return RecGetOwner(R_NOEUD_NOEUD, node) != nullptr || RecGetOwner(R_ARC_NOEUD, node) != nullptr;
 }
 
 bool IsFoldedLink(Record* link) {

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "graph/compaction/compaction.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/subnets/subnet_insert.h"
@@ -40,10 +41,6 @@ bool IsLiveElement(void* p) {
 
 Record* ParentOf(Record* link) {
     return RecGetOwner(R_OBJAPP_OBJAPP, GetObjectCommonRecord(link));
-}
-
-bool IsCompactionNode(Record* node) {
-    return FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr;
 }
 
 bool StandsForOthers(Record* link) {

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kObjectAddedToSubnet = 4098;
 
-bool IsFoldedNode(Record* node) {
-    return RecGetOwner(R_NOEUD_NOEUD, node) != nullptr || RecGetOwner(R_ARC_NOEUD, node) != nullptr;
-}
-
 // Whether the far end already leads into the folded subnet: it is its compaction node or the
 // compaction node of a subnet that holds it, and so on outwards.
 bool LeadsToCompactionNode(Record* end, Record* compactionNode) {
@@ -46,19 +42,19 @@ ResultCell* FoldNodeLink(Record* subnet, Record* compactionNode, Record* link, b
     Record* end = RecGetOwner(leaving ? R_NOEUD_ARC_EXT : R_NOEUD_ARC_ORIG, link);
     if (end != nullptr && LeadsToCompactionNode(end, compactionNode)) return out;
     if (end != nullptr) {
-        if (IsFoldedNode(end)) return out;
+        if (IsCompactedNode(end)) return out;
         Record* folder = FindSubnetCompactionNode(end);
         if (folder != nullptr && folder != compactionNode) return out;
     }
     if (end == nullptr || !IsObjectInSubnet(GetObjectCommonRecord(end), subnet))
         return RepresentTowards(link, end, compactionNode, !leaving, false, out);
-    // Both ends are now inside: the link no longer crosses the border.
-    Record* linkCommon = GetObjectCommonRecord(link);
+    // Both ends are now inside: the link no longer crosses the border, and it stays hidden
+    // with its folded nodes.
     if (Record* rep = RecGetOwner(R_ARC_ARC_SUBNETCOMP, link)) {
         RecRemoveMember(R_ARC_ARC_SUBNETCOMP, rep, link);
         DeleteLinkCascade(rep);
     }
-    if (IsElementDisplayable(linkCommon)) SetObjectGraphicsVisible(linkCommon, 1);
+    SetObjectGraphicsVisible(GetObjectCommonRecord(link), 0);
     return out;
 }
 
@@ -167,7 +163,7 @@ int IsShowableInSubnet(const Record* subnet, Record* object) {
     if (hiddenByAnother) return 0;
     Record* specific = GetObjectSpecificRecord(common);
     if (specific == nullptr) return 1;
-    if (specific->tag == T_NOEUD && IsFoldedNode(specific)) return 0;
+    if (specific->tag == T_NOEUD && IsCompactedNode(specific)) return 0;
     if (specific->tag == T_ARC && (RecGetOwner(R_ARC_ARC_NODECOMP, specific) != nullptr ||
                                    RecGetOwner(R_ARC_ARC_SUBNETCOMP, specific) != nullptr))
         return 0;

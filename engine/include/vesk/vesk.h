@@ -199,6 +199,29 @@ VESK_EXTERN_C VESK_API FObjectList* FGetObjectsInSubnetByType(void* subnet, int 
 VESK_EXTERN_C VESK_API void* FGetSubnetObjectByID(void* subnet, int type, int keyKind, ...);
 VESK_EXTERN_C VESK_API void FExpandSubnet(void* subnet, ...);
 
+/* ---- Compaction ---- */
+
+/* Folds the nodes of the list (two at least) into a new compaction node at
+   (x, y); (code, value...) pairs closed by 0 follow: codes before
+   FLinkAttributes describe the compaction node, codes after it the
+   representative links made for the links that leave the fold. */
+VESK_EXTERN_C VESK_API void* FCreateCompactionNode(double x, double y, void* nodes, ...);
+/* Unfolds the compaction node and deletes it; the pairs describe the links
+   it makes. */
+VESK_EXTERN_C VESK_API void FDeleteCompactionNode(void* node, ...);
+/* Folds the chain from a to b through the inner nodes of the list (null for
+   none) into one link from a to b. */
+VESK_EXTERN_C VESK_API void* FCreateCompactionLink(void* a, void* b, void* nodes, ...);
+VESK_EXTERN_C VESK_API void FDeleteCompactionLink(void* link);
+VESK_EXTERN_C VESK_API int FIsCompactionObject(void* object);
+/* A compaction node's nodes; a compaction link's links, then its nodes. */
+VESK_EXTERN_C VESK_API FObjectList* FGetCompactedObjects(void* object);
+VESK_EXTERN_C VESK_API void* FGetCompactedLink(void* link);
+VESK_EXTERN_C VESK_API void* FGetCompactionLink(void* link);
+/* Folds the whole subnet into a new node at (x, y); pairs as for
+   FCreateCompactionNode. */
+VESK_EXTERN_C VESK_API void* FCreateSubnetCompactionNode(void* subnet, double x, double y, ...);
+
 /* ---- Deleting objects ---- */
 
 /* Each deletes the object with everything that hangs on it: at once while
