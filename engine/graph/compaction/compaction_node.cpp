@@ -144,8 +144,8 @@ ResultCell* ExpandIntoNode(Record* c, Record* outer, const std::vector<Record*>&
     return out;
 }
 
-// The compaction node is folded into a compaction link: its nodes and their links fold into
-// that link instead.
+// The compaction node is folded into a compaction link: its nodes and all their links fold
+// into that link instead, so that unfolding the link gives every one of them back.
 void ExpandIntoLink(Record* c, Record* k, const std::vector<Record*>& folded) {
     for (Record* n : folded) {
         RecRemoveMember(R_NOEUD_NOEUD, c, n);
@@ -155,8 +155,7 @@ void ExpandIntoLink(Record* c, Record* k, const std::vector<Record*>& folded) {
         for (const NodeLink& l : LinksOf(n)) {
             if (IsLinkOf(RecGetOwner(R_ARC_ARC_NODECOMP, l.link), c)) LeaveRepresentative(l.link);
             Hidden(l.link);
-            const bool joins = l.leaving || l.far == nullptr;
-            if (joins && RecGetOwner(R_ARC_ARC_FOLDED, l.link) == nullptr)
+            if (RecGetOwner(R_ARC_ARC_FOLDED, l.link) == nullptr)
                 RecInsertMember(R_ARC_ARC_FOLDED, k, l.link);
         }
     RecRemoveMember(R_ARC_NOEUD, k, c);

@@ -264,6 +264,79 @@ TEST_F(CompactionTest, NestedCompactionNodesUnfoldInEitherOrder) {
     EXPECT_EQ(State(), original);
 }
 
+// A compaction node folded into a compaction link hands its nodes and their links over to it.
+TEST_F(CompactionTest, ACompactionNodeInsideAChainHandsItsNodesToTheChain) {
+    void* p = Node(u"p", 40);
+    void* q = Node(u"q", 50);
+    void* yp = Link(y_, p);
+    void* pq = Link(p, q);
+    void* qx = Link(q, x_);
+    const std::string original = State();
+    Record* c = R(FCreateCompactionNode(0, 0, List({p, q}), kEnd));
+    Record* k = R(FCreateCompactionLink(y_, x_, List({c}), kEnd));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(GetCompactingObject(c), k);
+
+    FDeleteCompactionNode(c, kEnd);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(Gone(c));
+    EXPECT_FALSE(Gone(k));
+    for (void* o : {p, q})
+        EXPECT_EQ(GetCompactingObject(R(o)), k);
+    for (void* o : {yp, pq, qx})
+        EXPECT_EQ(FGetCompactionLink(o), k);
+    EXPECT_EQ(VerifyStore({}), "");
+
+    FDeleteCompactionLink(k);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(State(), original);
+}
+
+// An entry of the list that is wrong is reported and passed over; the fold is made whole.
+TEST_F(CompactionTest, AFaultyListEntryLeavesAWholeFold) {
+    struct Row {
+        const char* what;
+        std::function<Record*()> fold;
+        int error;
+        std::size_t folded;
+    };
+    const Row rows[] = {
+        {"a node fold with a pattern model that is none",
+         [&] {
+             return R(FCreateCompactionNode(0, 0, List({a_, b_}), FLinkAttributes, FPatternModel,
+                                            a_, FLineColor, 7, kEnd));
+         },
+         410, 2},
+        {"a chain fold with no points",
+         [&] {
+             return R(FCreateCompactionLink(a_, x_, nullptr, FLinkPointsArray, 0, nullptr,
+                                            FLineColor, 7, kEnd));
+         },
+         1111, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string before = State();
+        Record* fold = row.fold();
+        ASSERT_NE(fold, nullptr);
+        EXPECT_EQ(FErrorCode, row.error);
+        EXPECT_EQ(Take(FGetCompactedObjects(fold)).size(), row.folded);
+        // What follows the faulty entry still applies.
+        if (fold->tag == T_NOEUD)
+            for (Record* rep : LinksAt(fold))
+                EXPECT_EQ(IntEntry(rep, FLineColor), 7);
+        else
+            EXPECT_EQ(IntEntry(fold, FLineColor), 7);
+        EXPECT_EQ(VerifyStore({}), "");
+        if (fold->tag == T_NOEUD)
+            FDeleteCompactionNode(fold, kEnd);
+        else
+            FDeleteCompactionLink(fold);
+        EXPECT_EQ(State(), before);
+    }
+}
+
 TEST_F(CompactionTest, QueriesTellWhatStandsForWhat) {
     Record* c = R(FCreateCompactionNode(0, 0, List({b_, a_}), kEnd));
     ASSERT_NE(c, nullptr);
