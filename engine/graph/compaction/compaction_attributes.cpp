@@ -9,6 +9,7 @@
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
 #include "graph/subnets/subnet_insert.h"
+#include "store/constructors.h"
 #include "store/store.h"
 #include "vesk/vesk.h"
 
@@ -39,6 +40,15 @@ bool IsNodeGraphicEffectCode(int code) {
 }
 
 } // namespace
+
+Record* CreateCompactionNodeRecords(Record* net, double x, double y) {
+    Record* common = RecCreateOBJAPP(net);
+    RecSetDouble(common, A_OBJAPP_X, x);
+    RecSetDouble(common, A_OBJAPP_Y, y);
+    RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
+    CopyGroupSettings(common, GetDefaultNodeGroup());
+    return RecCreateNOEUD(common);
+}
 
 const AttrDecodeRules& CompactionNodeListRules() {
     static const AttrCodeSet accepted = MakeAttrCodeSet(
@@ -113,10 +123,11 @@ void ApplyCompactionLinkPart(CallFrame& f, ResultCell* links, const AttrList& li
 }
 
 ResultCell* ListNodeLinks(Record* node) {
-    // Each new entry goes in front: arriving links first in the walk, leaving links last.
+    // Leaving links are taken first and each new entry goes in front, so the arriving ones
+    // come out first.
     ResultCell* out = nullptr;
-    ForEachMember(R_NOEUD_ARC_EXT, node, [&](Record* l) { out = PrependResult(l, out); });
     ForEachMember(R_NOEUD_ARC_ORIG, node, [&](Record* l) { out = PrependResult(l, out); });
+    ForEachMember(R_NOEUD_ARC_EXT, node, [&](Record* l) { out = PrependResult(l, out); });
     return out;
 }
 

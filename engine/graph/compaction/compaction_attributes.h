@@ -11,6 +11,10 @@
 
 namespace vesk {
 
+// A new node of the net at (x, y) with the default node group's settings, without graphics:
+// what every compaction node starts as.
+Record* CreateCompactionNodeRecords(Record* net, double x, double y);
+
 // The codes a compaction node's list knows, with their values; any other code has none.
 const AttrDecodeRules& CompactionNodeListRules();
 
@@ -31,7 +35,7 @@ const AttrDecodeRules& CompactionLinkListRules();
 void ApplyCompactionLinkPart(CallFrame& f, ResultCell* links, const AttrList& linkPart,
                              Record* node = nullptr, const AttrList* nodePart = nullptr);
 
-// Every link leaving the node, then every link arriving at it, as a list in that order.
+// The node's links as a list: those arriving at it, then those leaving it.
 ResultCell* ListNodeLinks(Record* node);
 
 } // namespace vesk

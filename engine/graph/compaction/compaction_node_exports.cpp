@@ -105,12 +105,7 @@ extern "C" VESK_API void* FCreateCompactionNode(double x, double y, void* nodes,
         if (!CheckFoldedNodes(f, folded, net)) return nullptr;
         f.Journal({JournalDouble(x), JournalDouble(y), JournalList(objects)}, &list);
 
-        Record* common = RecCreateOBJAPP(net);
-        RecSetDouble(common, A_OBJAPP_X, x);
-        RecSetDouble(common, A_OBJAPP_Y, y);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
-        CopyGroupSettings(common, GetDefaultNodeGroup());
-        Record* c = RecCreateNOEUD(common);
+        Record* c = CreateCompactionNodeRecords(net, x, y);
         f.PostEvent(net, kCompactionNodeCreated,
                     {EventObject(c), EventDouble(x), EventDouble(y),
                      EventList(const_cast<FObjectList*>(objects))});

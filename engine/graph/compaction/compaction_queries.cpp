@@ -76,7 +76,6 @@ extern "C" VESK_API int FIsCompactionObject(void* object) {
         Record* r = AsRecord(object);
         const bool nodeOrLink = r->tag == T_NOEUD || r->tag == T_ARC;
         if (!f.Check(nodeOrLink, FERR_MEMBER_TYPE) || !nodeOrLink) return 0;
-        f.Journal({JournalObject(object)});
         return IsCompactionObject(r) ? 1 : 0;
     });
 }
@@ -88,7 +87,6 @@ extern "C" VESK_API FObjectList* FGetCompactedObjects(void* object) {
             const bool nodeOrLink =
                 IsRecordOfType(T_NOEUD, object) || IsRecordOfType(T_ARC, object);
             if (!f.Check(nodeOrLink, FERR_NO_SUCH_OBJECT) || !nodeOrLink) return nullptr;
-            f.Journal({JournalObject(object)});
             Record* r = AsRecord(object);
             if (r->tag == T_NOEUD)
                 return WrapResultList(PrependLiveMembers(R_NOEUD_NOEUD, r, nullptr));
@@ -102,7 +100,6 @@ extern "C" VESK_API void* FGetCompactedLink(void* link) {
         if (!f.Enter()) return nullptr;
         const bool isLink = IsRecordOfType(T_ARC, link);
         if (!f.Check(isLink, FERR_NO_SUCH_LINK) || !isLink) return nullptr;
-        f.Journal({JournalObject(link)});
         Record* first = FirstMemberOrNull(R_ARC_ARC_FOLDED, AsRecord(link));
         return first != nullptr && !IsObjectAbsent(first) ? first : nullptr;
     });
@@ -113,7 +110,6 @@ extern "C" VESK_API void* FGetCompactionLink(void* link) {
         if (!f.Enter()) return nullptr;
         const bool isLink = IsRecordOfType(T_ARC, link);
         if (!f.Check(isLink, FERR_NO_SUCH_LINK) || !isLink) return nullptr;
-        f.Journal({JournalObject(link)});
         Record* owner = RecGetOwner(R_ARC_ARC_FOLDED, AsRecord(link));
         return owner != nullptr && !IsObjectAbsent(owner) ? owner : nullptr;
     });

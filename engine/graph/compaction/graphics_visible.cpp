@@ -1,3 +1,5 @@
+#include <array>
+
 #include "graph/compaction/compaction.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -32,12 +34,18 @@ int ShownStatus(int status) {
     }
 }
 
-void SetVisible(Record* common, int visible, int depth);
-
-void SetMembersVisible(int rel, Record* owner, int visible, int depth) {
-    ForEachMember(rel, owner,
-                  [&](Record* m) { SetVisible(GetObjectCommonRecord(m), visible, depth); });
-}
+// What hangs on an element of each kind through its own relations (flags and ports come
+// through the common record).
+struct Dependants {
+    int tag;
+    std::array<int, 5> relations;
+};
+constexpr Dependants kDependants[] = {
+    {T_NOEUD, {R_NOEUD_TRAITUNION_1, R_NOEUD_TRAITUNION_2}},
+    {T_ARC, {R_ARC_MOTIF, R_ARC_INDIC_1, R_ARC_INDIC_2, R_ARC_TRAITUNION_1, R_ARC_TRAITUNION_2}},
+    {T_DRAPEAU, {R_DRAPEAU_HAMPE, R_DRAPEAU_TRAITUNION_1, R_DRAPEAU_TRAITUNION_2}},
+    {T_HABILLAGE, {R_HABILLAGE_TRAITUNION_1, R_HABILLAGE_TRAITUNION_2}},
+};
 
 void SetVisible(Record* common, int visible, int depth) {
     // A bound keeps a broken chain of sublinks from looping.
@@ -55,35 +63,21 @@ void SetVisible(Record* common, int visible, int depth) {
         if (kind == T_DRAPEAU || kind == T_POINTOBJET || (object->tag == T_ARC && kind == T_NOEUD))
             SetVisible(sub, visible, next);
     });
-    switch (object->tag) {
-    case T_NOEUD:
-        SetMembersVisible(R_NOEUD_TRAITUNION_1, object, visible, next);
-        SetMembersVisible(R_NOEUD_TRAITUNION_2, object, visible, next);
-        break;
-    case T_ARC:
-        SetMembersVisible(R_ARC_MOTIF, object, visible, next);
-        SetMembersVisible(R_ARC_INDIC_1, object, visible, next);
-        SetMembersVisible(R_ARC_INDIC_2, object, visible, next);
-        SetMembersVisible(R_ARC_TRAITUNION_1, object, visible, next);
-        SetMembersVisible(R_ARC_TRAITUNION_2, object, visible, next);
+    for (const Dependants& d : kDependants) {
+        if (d.tag != object->tag) continue;
+        for (int rel : d.relations)
+            if (rel != 0)
+                ForEachMember(rel, object, [&](Record* m) {
+                    SetVisible(GetObjectCommonRecord(m), visible, next);
+                });
+    }
+    // A link's sublinks: the first link of each of its sections.
+    if (object->tag == T_ARC)
         ForEachMember(R_ARC_TRONCON, object, [&](Record* section) {
             Record* sublink = FirstMemberOrNull(R_TRONCON_ARC, section);
             if (sublink != nullptr && sublink != object)
                 SetVisible(GetObjectCommonRecord(sublink), visible, next);
         });
-        break;
-    case T_DRAPEAU:
-        SetMembersVisible(R_DRAPEAU_HAMPE, object, visible, next);
-        SetMembersVisible(R_DRAPEAU_TRAITUNION_1, object, visible, next);
-        SetMembersVisible(R_DRAPEAU_TRAITUNION_2, object, visible, next);
-        break;
-    case T_HABILLAGE:
-        SetMembersVisible(R_HABILLAGE_TRAITUNION_1, object, visible, next);
-        SetMembersVisible(R_HABILLAGE_TRAITUNION_2, object, visible, next);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace

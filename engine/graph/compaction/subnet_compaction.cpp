@@ -107,12 +107,7 @@ extern "C" VESK_API void* FCreateSubnetCompactionNode(void* subnetHandle, double
         f.Journal({JournalObject(subnet), JournalDouble(x), JournalDouble(y)}, &list);
 
         Record* net = RecGetOwner(R_RESEAU_SOUSRESEAU, subnet);
-        Record* common = RecCreateOBJAPP(net);
-        RecSetDouble(common, A_OBJAPP_X, x);
-        RecSetDouble(common, A_OBJAPP_Y, y);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
-        CopyGroupSettings(common, GetDefaultNodeGroup());
-        Record* s = RecCreateNOEUD(common);
+        Record* s = CreateCompactionNodeRecords(net, x, y);
         RecInsertMember(R_SOUSRESEAU_NOEUD, subnet, s);
         f.PostEvent(GetCurrentNet() != nullptr ? GetCurrentNet() : net,
                     kSubnetCompactionNodeCreated,
@@ -127,7 +122,7 @@ extern "C" VESK_API void* FCreateSubnetCompactionNode(void* subnetHandle, double
             if (kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE)
                 SetObjectGraphicsVisible(member, 0);
         }
-        BuildObjectGraphicsInSubnetSpaces(subnet, common);
+        BuildObjectGraphicsInSubnetSpaces(subnet, GetObjectCommonRecord(s));
         return s;
     });
 }
