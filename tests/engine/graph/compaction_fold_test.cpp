@@ -16,11 +16,15 @@ namespace {
 
 constexpr int kEnd = 0;
 
-// Nodes a, b, x, y; links a→b, a→x, x→b, b→y and a loose link from a.
+// Nodes a, b, x, y; links a→b, a→x, x→b, b→y and a loose link from a; the net is shown in a
+// second space too.
 class CompactionTest : public EditTest {
   protected:
     void SetUp() override {
         EditTest::SetUp();
+        Record* second = RecCreateESPACE();
+        RecSetDouble(second, A_ESPACE_ZOOML, 1.0);
+        RecCreateRESESP(net_, second);
         a_ = Node(u"a");
         b_ = Node(u"b", 10);
         x_ = Node(u"x", 20);
@@ -129,8 +133,12 @@ TEST_F(CompactionTest, HidingAndShowingFollowTheStatusTable) {
 }
 
 TEST_F(CompactionTest, ACompactionNodeStandsForItsNodesAndUnfoldsToWhatWasThere) {
+    // Drawn graphics, new ones, and an invisible node that stays hidden when unfolded.
     RecSetInt(Graphics(a_).front(), A_OBJGRAPH_STATUT, 0);
     RecSetInt(Graphics(ax_).front(), A_OBJGRAPH_STATUT, 0);
+    RecSetInt(Common(b_), A_OBJAPP_VISIB, 0);
+    for (Record* g : Graphics(b_))
+        RecSetInt(g, A_OBJGRAPH_STATUT, 5);
     for (const int mask : {0, 0x20}) {
         SCOPED_TRACE(mask);
         const std::string before = State();
@@ -198,11 +206,24 @@ TEST_F(CompactionTest, ACompactionLinkFoldsAChainAndGivesItBack) {
     void* my = Link(m, y_);
     const std::string before = State();
     const std::size_t live = Live();
-    Record* k = R(FCreateCompactionLink(a_, y_, List({n, m}), FLineColor, 3, FLinkPoint, 1.0, 2.0,
-                                        FPatternModel, a_, kEnd));
+    SetEventMask(0x20 | 0x80 | 0x400);
+    const auto mark = Mark();
+    Record* k = R(FCreateCompactionLink(a_, y_, List({n, m}), FExtremityPortNumber, 2, FLineColor,
+                                        3, FLinkPoint, 1.0, 2.0, FPatternModel, a_, kEnd));
     ASSERT_NE(k, nullptr);
+    const int error = FErrorCode;
+    // Created, its port, its point, then what the list set.
+    const auto codes = Codes(EventsSince(mark));
+    ASSERT_GE(codes.size(), 4U);
+    EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 3),
+              (std::vector<int>{34, 1029, 1025}));
+    EXPECT_EQ(codes.back(), 133);
+    SetEventMask(0);
+    win::Pump();
+    DeleteAllEvents(); // the last one dispatched is kept for its procedures
+    EXPECT_EQ(RecGetInt(k, A_ARC_PEXT), 2);
     // A faulty entry is reported and left out; the link exists all the same.
-    EXPECT_EQ(FErrorCode, 410);
+    EXPECT_EQ(error, 410);
     EXPECT_EQ(Origin(k), R(a_));
     EXPECT_EQ(Extremity(k), R(y_));
     EXPECT_EQ(RecGetInt(k, A_ARC_NBPOINTS), 1);
