@@ -19,8 +19,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kListTag = 3005;
-
 Record* AsRecord(void* p) {
     return static_cast<Record*>(p);
 }

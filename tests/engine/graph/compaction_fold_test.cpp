@@ -572,5 +572,61 @@ TEST_F(CompactionTest, AFoldedSubnetTakesMembersInAndGivesThemBack) {
     EXPECT_EQ(Live(), live);
 }
 
+// A folded subnet's compaction node inside another subnet that is folded in turn: links out
+// of both are represented at the outer level, and unfolding in either order gives back what was
+// there.
+TEST_F(CompactionTest, FoldedSubnetsNest) {
+    Record* inner = static_cast<Record*>(FCreateSubnet(net_, 0));
+    Record* outer = static_cast<Record*>(FCreateSubnet(net_, 0));
+    FInsertObjectInSubnet(inner, a_, kEnd);
+    const std::string original = State();
+    Record* s1 = R(FCreateSubnetCompactionNode(inner, 0, 0, kEnd));
+    ASSERT_NE(s1, nullptr);
+    const std::string innerFolded = State();
+    FInsertObjectInSubnet(outer, s1, kEnd);
+    FInsertObjectInSubnet(outer, x_, kEnd);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string members = State();
+    Record* s2 = R(FCreateSubnetCompactionNode(outer, 0, 0, kEnd));
+    ASSERT_NE(s2, nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    // a→b is represented by s1→b, which s2→b represents; x→b by s2→b directly.
+    Record* first = Rep(ab_, R_ARC_ARC_SUBNETCOMP);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Origin(first), s1);
+    ASSERT_NE(Rep(first, R_ARC_ARC_SUBNETCOMP), nullptr);
+    EXPECT_EQ(Origin(Rep(first, R_ARC_ARC_SUBNETCOMP)), s2);
+    EXPECT_EQ(Origin(Rep(xb_, R_ARC_ARC_SUBNETCOMP)), s2);
+    EXPECT_EQ(Status(s1), 5);
+    EXPECT_EQ(VerifyStore({}), "");
+
+    FExpandSubnet(outer, kEnd);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(Gone(s2));
+    EXPECT_EQ(State(), members);
+    FRemoveObjectFromSubnet(outer, x_, kEnd);
+    FRemoveObjectFromSubnet(outer, s1, kEnd);
+    EXPECT_EQ(State(), innerFolded);
+    FExpandSubnet(inner, kEnd);
+    EXPECT_EQ(State(), original);
+
+    // The inner one first: its links are represented by the outer fold's node where they lead
+    // into it.
+    s1 = R(FCreateSubnetCompactionNode(inner, 0, 0, kEnd));
+    FInsertObjectInSubnet(outer, s1, kEnd);
+    FInsertObjectInSubnet(outer, x_, kEnd);
+    s2 = R(FCreateSubnetCompactionNode(outer, 0, 0, kEnd));
+    FExpandSubnet(inner, kEnd);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(Gone(s1));
+    EXPECT_EQ(Status(a_), 2);
+    EXPECT_EQ(Status(ab_), 2);
+    EXPECT_EQ(Extremity(Rep(ax_, R_ARC_ARC_SUBNETCOMP)), s2);
+    EXPECT_EQ(VerifyStore({}), "");
+    FExpandSubnet(outer, kEnd);
+    FRemoveObjectFromSubnet(outer, x_, kEnd);
+    EXPECT_EQ(State(), original);
+}
+
 } // namespace
 } // namespace vesk::testing
