@@ -1,5 +1,6 @@
 // Folding nodes into a compaction node and dissolving it again.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "graph/compaction/compaction.h"
@@ -72,7 +73,8 @@ Record* RepresentBetween(const NodeLink& l, Record* node, Record* compactionNode
 
 // The compaction node is folded nowhere: its nodes come back to the top level.
 ResultCell* ExpandToTop(Record* c, const std::vector<Record*>& folded, ResultCell* out) {
-    auto inFold = [&](Record* n) { return std::ranges::find(folded, n) != folded.end(); };
+    const std::unordered_set<Record*> fold(folded.begin(), folded.end());
+    auto inFold = [&](Record* n) { return fold.contains(n); };
     for (Record* n : folded) {
         RecRemoveMember(R_NOEUD_NOEUD, c, n);
         Show(n);

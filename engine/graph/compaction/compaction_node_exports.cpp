@@ -10,6 +10,7 @@
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "graph/query/object_sets.h"
+#include "graph/subnets/subnet_insert.h"
 #include "graph/subnets/subnet_membership.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
@@ -137,6 +138,8 @@ extern "C" VESK_API void FDeleteCompactionNode(void* node, ...) {
         if (!f.Check(expandable, FERR_EXPANDING) || !expandable) return;
         f.Journal({JournalObject(node)}, &list);
         const CurrentNetScope scope(RecGetOwner(R_RESEAU_OBJAPP, GetObjectCommonRecord(c)));
-        ApplyCompactionLinkPart(f, ExpandCompactionNode(c), list);
+        ResultCell* links = ExpandCompactionNode(c);
+        PostRepresentativeLinkEvents(links);
+        ApplyAttributesToRepresentativeLinks(f, links, list);
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,6 +284,54 @@ TEST_F(CompactionTest, NestedCompactionNodesUnfoldInEitherOrder) {
     EXPECT_EQ(VerifyStore({}), "");
     FDeleteCompactionNode(c2, kEnd);
     EXPECT_EQ(State(), original);
+}
+
+// Unfolding next to another fold, whichever was made first: the links into it are represented
+// from the released nodes, by new links (which take the call's attributes) where the unfolded
+// node's own links stood for them.
+TEST_F(CompactionTest, UnfoldingBesideAnotherFoldRepresentsTheLinksIntoIt) {
+    for (const bool unfoldedFirst : {true, false}) {
+        SCOPED_TRACE(unfoldedFirst ? "the unfolded node made first" : "the other made first");
+        const std::string original = State();
+        Record* c = nullptr;
+        Record* other = nullptr;
+        if (unfoldedFirst) c = R(FCreateCompactionNode(0, 0, List({a_, b_}), kEnd));
+        other = R(FCreateCompactionNode(0, 0, List({x_, y_}), kEnd));
+        if (!unfoldedFirst) c = R(FCreateCompactionNode(0, 0, List({a_, b_}), kEnd));
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(other, nullptr);
+        SetEventMask(0x20);
+        const auto mark = Mark();
+        FDeleteCompactionNode(c, FLineColor, 9, kEnd);
+        EXPECT_EQ(FErrorCode, 0);
+        const auto codes = Codes(EventsSince(mark));
+        SetEventMask(0);
+        win::Pump();
+        EXPECT_TRUE(Gone(c));
+        struct Row {
+            const char* what;
+            void* link;
+            void* origin;
+            void* extremity;
+        };
+        const Row rows[] = {
+            {"a→x", ax_, a_, other}, {"x→b", xb_, other, b_}, {"b→y", by_, b_, other}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            Record* rep = Rep(row.link);
+            ASSERT_NE(rep, nullptr);
+            EXPECT_EQ(Origin(rep), R(row.origin));
+            EXPECT_EQ(Extremity(rep), R(row.extremity));
+            EXPECT_EQ(IntEntry(rep, FLineColor), unfoldedFirst ? 9 : -1);
+            EXPECT_NE(Status(rep), 5);
+            EXPECT_EQ(Status(row.link), 5);
+        }
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 33), unfoldedFirst ? 3 : 0);
+        EXPECT_EQ(Status(ab_), 2);
+        EXPECT_EQ(VerifyStore({}), "");
+        FDeleteCompactionNode(other, kEnd);
+        EXPECT_EQ(State(), original);
+    }
 }
 
 // A compaction node folded into a compaction link hands its nodes and their links over to it.
