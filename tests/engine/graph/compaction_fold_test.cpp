@@ -576,49 +576,57 @@ TEST_F(CompactionTest, ObjectsBeingDeletedAreRefused) {
 // A whole subnet folds into one node; members that join or leave it later are folded or
 // unfolded at once, and unfolding gives back what was there.
 TEST_F(CompactionTest, AFoldedSubnetTakesMembersInAndGivesThemBack) {
-    Record* s = static_cast<Record*>(FCreateSubnet(net_, 0));
-    FInsertObjectInSubnet(s, a_, kEnd);
-    const std::string original = State();
-    const std::size_t live = Live();
-    Record* sc = R(
-        FCreateSubnetCompactionNode(s, 1, 1, FLineColor, 5, FLinkAttributes, FLineColor, 6, kEnd));
-    ASSERT_NE(sc, nullptr);
-    EXPECT_EQ(FErrorCode, 0);
-    EXPECT_EQ(FIsCompactionObject(sc), 1);
-    EXPECT_EQ(Status(a_), 5);
-    // a→b, a→x leave the subnet: represented from the compaction node; the loose link too.
-    for (void* l : {ab_, ax_, loose_}) {
-        ASSERT_NE(Rep(l, R_ARC_ARC_SUBNETCOMP), nullptr);
-        EXPECT_EQ(Origin(Rep(l, R_ARC_ARC_SUBNETCOMP)), sc);
-        EXPECT_EQ(IntEntry(Rep(l, R_ARC_ARC_SUBNETCOMP), FLineColor), 6);
-        EXPECT_EQ(Status(l), 5);
+    for (const int mask : {0, 0x20}) {
+        SCOPED_TRACE(mask);
+        Record* s = static_cast<Record*>(FCreateSubnet(net_, 0));
+        FInsertObjectInSubnet(s, a_, kEnd);
+        const std::string original = State();
+        const std::size_t live = Live();
+        SetEventMask(mask);
+        Record* sc = R(FCreateSubnetCompactionNode(s, 1, 1, FLineColor, 5, FLinkAttributes,
+                                                   FLineColor, 6, kEnd));
+        ASSERT_NE(sc, nullptr);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(FIsCompactionObject(sc), 1);
+        EXPECT_EQ(Status(a_), 5);
+        // a→b, a→x leave the subnet: represented from the compaction node; the loose link too.
+        for (void* l : {ab_, ax_, loose_}) {
+            ASSERT_NE(Rep(l, R_ARC_ARC_SUBNETCOMP), nullptr);
+            EXPECT_EQ(Origin(Rep(l, R_ARC_ARC_SUBNETCOMP)), sc);
+            EXPECT_EQ(IntEntry(Rep(l, R_ARC_ARC_SUBNETCOMP), FLineColor), 6);
+            EXPECT_EQ(Status(l), 5);
+        }
+        EXPECT_EQ(IntEntry(sc, FLineColor), 5);
+        const std::string folded = State();
+
+        // b joins: a→b becomes internal and stays hidden; b's other links get representatives.
+        FInsertObjectInSubnet(s, b_, kEnd);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(Status(b_), 5);
+        EXPECT_EQ(Rep(ab_, R_ARC_ARC_SUBNETCOMP), nullptr);
+        EXPECT_EQ(Status(ab_), 5);
+        EXPECT_EQ(Extremity(Rep(xb_, R_ARC_ARC_SUBNETCOMP)), sc);
+        EXPECT_EQ(Origin(Rep(by_, R_ARC_ARC_SUBNETCOMP)), sc);
+        // b leaves again: shown, with a→b represented once more.
+        FRemoveObjectFromSubnet(s, b_, kEnd);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(Status(b_), 2);
+        EXPECT_EQ(Rep(xb_, R_ARC_ARC_SUBNETCOMP), nullptr);
+        EXPECT_EQ(Status(xb_), 2);
+        EXPECT_EQ(Extremity(Rep(ab_, R_ARC_ARC_SUBNETCOMP)), R(b_));
+        EXPECT_EQ(State(), folded);
+        EXPECT_EQ(VerifyStore({}), "");
+
+        FExpandSubnet(s, kEnd);
+        EXPECT_EQ(FErrorCode, 0);
+        SetEventMask(0);
+        win::Pump();
+        EXPECT_TRUE(Gone(sc));
+        EXPECT_EQ(State(), original);
+        if (mask == 0) {
+            EXPECT_EQ(Live(), live);
+        }
     }
-    EXPECT_EQ(IntEntry(sc, FLineColor), 5);
-    const std::string folded = State();
-
-    // b joins: a→b becomes internal and stays hidden; b's other links get representatives.
-    FInsertObjectInSubnet(s, b_, kEnd);
-    EXPECT_EQ(FErrorCode, 0);
-    EXPECT_EQ(Status(b_), 5);
-    EXPECT_EQ(Rep(ab_, R_ARC_ARC_SUBNETCOMP), nullptr);
-    EXPECT_EQ(Status(ab_), 5);
-    EXPECT_EQ(Extremity(Rep(xb_, R_ARC_ARC_SUBNETCOMP)), sc);
-    EXPECT_EQ(Origin(Rep(by_, R_ARC_ARC_SUBNETCOMP)), sc);
-    // b leaves again: shown, with a→b represented once more.
-    FRemoveObjectFromSubnet(s, b_, kEnd);
-    EXPECT_EQ(FErrorCode, 0);
-    EXPECT_EQ(Status(b_), 2);
-    EXPECT_EQ(Rep(xb_, R_ARC_ARC_SUBNETCOMP), nullptr);
-    EXPECT_EQ(Status(xb_), 2);
-    EXPECT_EQ(Extremity(Rep(ab_, R_ARC_ARC_SUBNETCOMP)), R(b_));
-    EXPECT_EQ(State().size(), folded.size());
-    EXPECT_EQ(VerifyStore({}), "");
-
-    FExpandSubnet(s, kEnd);
-    EXPECT_EQ(FErrorCode, 0);
-    EXPECT_TRUE(Gone(sc));
-    EXPECT_EQ(State(), original);
-    EXPECT_EQ(Live(), live);
 }
 
 // A folded subnet's compaction node inside another subnet that is folded in turn: links out
