@@ -30,7 +30,9 @@ Record* GetCompactingObject(Record* object);
 Record* CreateRepresentativeLink(Record* from, Record* to, Record* link);
 
 // Hides the links of the nodes folded into the compaction node and gives each link that
-// leaves the fold towards an unfolded node a representative link in its direction.
+// leaves the fold towards an unfolded node a representative link in its direction; a link
+// towards a node folded elsewhere (or in a folded subnet) is already represented, and that
+// representative, a link of the same node, is represented in turn.
 void CompactNodeLinks(Record* compactionNode);
 
 // Dissolves the compaction node: its nodes are given back (shown, or to the compaction object

@@ -7,6 +7,7 @@
 #include "graph/create/link_create.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
+#include "graph/query/object_sets.h"
 #include "store/call_frame.h"
 #include "store/event.h"
 #include "store/event_cascades.h"
@@ -197,7 +198,7 @@ void CompactNodeLinks(Record* compactionNode) {
         for (const NodeLink& l : LinksOf(n)) {
             if (l.far == nullptr || RecGetOwner(R_NOEUD_NOEUD, l.far) == compactionNode)
                 Hidden(l.link);
-            else if (!IsCompactedNode(l.far))
+            else if (!IsCompactedNode(l.far) && FindSubnetCompactionNode(l.far) == nullptr)
                 l.leaving ? CreateRepresentativeLink(compactionNode, l.far, l.link)
                           : CreateRepresentativeLink(l.far, compactionNode, l.link);
         }

@@ -407,6 +407,28 @@ TEST_F(CompactionTest, AFaultyListEntryLeavesAWholeFold) {
     }
 }
 
+// A compaction node beside a folded subnet represents the subnet's representative link, not
+// the hidden link itself.
+TEST_F(CompactionTest, ACompactionNodeBesideAFoldedSubnetNests) {
+    Record* s = static_cast<Record*>(FCreateSubnet(net_, 0));
+    FInsertObjectInSubnet(s, x_, kEnd);
+    const std::string original = State();
+    Record* sc = R(FCreateSubnetCompactionNode(s, 0, 0, kEnd));
+    Record* toFold = Rep(ax_, R_ARC_ARC_SUBNETCOMP);
+    ASSERT_NE(toFold, nullptr);
+    const std::string subnetFolded = State();
+    Record* c = R(FCreateCompactionNode(0, 0, List({a_, b_}), kEnd));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Rep(ax_), nullptr);
+    ASSERT_NE(Rep(toFold), nullptr);
+    EXPECT_EQ(Origin(Rep(toFold)), c);
+    EXPECT_EQ(Extremity(Rep(toFold)), sc);
+    FDeleteCompactionNode(c, kEnd);
+    EXPECT_EQ(State(), subnetFolded);
+    FExpandSubnet(s, kEnd);
+    EXPECT_EQ(State(), original);
+}
+
 TEST_F(CompactionTest, QueriesTellWhatStandsForWhat) {
     Record* c = R(FCreateCompactionNode(0, 0, List({b_, a_}), kEnd));
     ASSERT_NE(c, nullptr);
