@@ -8,6 +8,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/query/object_sets.h"
+#include "graph/subnets/subnet_membership.h"
 #include "store/call_frame.h"
 #include "store/event.h"
 #include "store/event_cascades.h"
@@ -17,6 +18,10 @@ namespace vesk {
 namespace {
 
 constexpr int kCompactionNodeDissolved = 66;
+
+Record* NetOf(Record* object) {
+    return RecGetOwner(R_RESEAU_OBJAPP, GetObjectCommonRecord(object));
+}
 
 Record* Hidden(Record* link) {
     SetObjectGraphicsVisible(GetObjectCommonRecord(link), 0);
@@ -63,8 +68,8 @@ std::vector<Record*> FoldedNodes(Record* compactionNode) {
     return nodes;
 }
 
-// A new link between the node and the compaction node in the direction of the link it stands
-// for, in the net of the node.
+// A new link in the current net between the node and the compaction node in the direction of
+// the link it stands for.
 Record* RepresentBetween(const NodeLink& l, Record* node, Record* compactionNode) {
     Record* rep = l.leaving ? CreateDefaultLink(node, compactionNode)
                             : CreateDefaultLink(compactionNode, node);
@@ -186,6 +191,8 @@ void ReleaseOwnLinks(Record* c) {
 } // namespace
 
 Record* CreateRepresentativeLink(Record* from, Record* to, Record* link) {
+    // Made beside the link it stands for, whatever net the caller has made current.
+    const CurrentNetScope scope(NetOf(link));
     Record* rep = CreateDefaultLink(from, to);
     RecInsertMember(R_ARC_ARC_NODECOMP, rep, link);
     Hidden(link);
@@ -205,6 +212,7 @@ void CompactNodeLinks(Record* compactionNode) {
 }
 
 ResultCell* ExpandCompactionNode(Record* compactionNode) {
+    const CurrentNetScope scope(NetOf(compactionNode));
     const std::vector<Record*> folded = FoldedNodes(compactionNode);
     ResultCell* out = nullptr;
     if (Record* outer = RecGetOwner(R_NOEUD_NOEUD, compactionNode))

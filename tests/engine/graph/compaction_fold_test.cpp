@@ -334,6 +334,25 @@ TEST_F(CompactionTest, UnfoldingBesideAnotherFoldRepresentsTheLinksIntoIt) {
     }
 }
 
+// Deleting the last node of a fold dissolves it; the links that takes are made in the fold's
+// net whatever net is current.
+TEST_F(CompactionTest, DeletingTheLastFoldedNodeDissolvesTheFoldInItsNet) {
+    Record* c = R(FCreateCompactionNode(0, 0, List({a_, b_}), kEnd));
+    Record* other = R(FCreateCompactionNode(0, 0, List({x_, y_}), kEnd));
+    ASSERT_NE(other, nullptr);
+    SetCurrentNet(nullptr);
+    FDeleteNode(b_);
+    FDeleteNode(a_);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(Gone(c));
+    EXPECT_TRUE(LinksAt(other).empty());
+    EXPECT_EQ(VerifyStore({}), "");
+    SetCurrentNet(net_);
+    FDeleteCompactionNode(other, kEnd);
+    EXPECT_EQ(Status(x_), 2);
+    EXPECT_EQ(Status(y_), 2);
+}
+
 // A compaction node folded into a compaction link hands its nodes and their links over to it.
 TEST_F(CompactionTest, ACompactionNodeInsideAChainHandsItsNodesToTheChain) {
     void* p = Node(u"p", 40);
