@@ -571,7 +571,22 @@ TEST_F(CompactionTest, RefusalsReportTheirErrorAndChangeNothing) {
         {"a single link", [&] { FCreateCompactionLink(x_, b_, nullptr, kEnd); }, 419},
         {"inner node linked out of the chain",
          [&] { FCreateCompactionLink(a_, y_, List({b_}), kEnd); }, 417},
-        {"a represented link", [&] { FCreateCompactionLink(c, x_, nullptr, kEnd); }, 315},
+        {"chain end folded into another", [&] { FCreateCompactionLink(c, x_, nullptr, kEnd); },
+         315},
+        {"a represented link",
+         [&] {
+             RecInsertMember(R_ARC_ARC_NODECOMP, R(xb_), R(ab_));
+             FCreateCompactionLink(a_, b_, nullptr, kEnd);
+             RecRemoveMember(R_ARC_ARC_NODECOMP, R(xb_), R(ab_));
+         },
+         314},
+        {"no current net (200, then the net test: 201)",
+         [&] {
+             SetCurrentNet(nullptr);
+             FCreateCompactionNode(0, 0, List({a_, b_}), kEnd);
+             SetCurrentNet(net_);
+         },
+         201},
         {"deleting a plain link as a chain fold", [&] { FDeleteCompactionLink(ab_); }, 418},
         {"deleting a node as a chain fold", [&] { FDeleteCompactionLink(a_); }, 401},
         {"folding a net as a subnet", [&] { FCreateSubnetCompactionNode(net_, 0, 0, kEnd); }, 205},
@@ -592,10 +607,13 @@ TEST_F(CompactionTest, RefusalsReportTheirErrorAndChangeNothing) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string before = State();
+        const std::size_t live = Live();
         row.call();
         EXPECT_EQ(FErrorCode, row.error);
+        // Two rows make the fold or subnet they are refused on.
         if (row.error != 317 && row.error != 215) {
             EXPECT_EQ(State(), before);
+            EXPECT_EQ(Live(), live);
         }
         EXPECT_EQ(VerifyStore({}), "");
     }
