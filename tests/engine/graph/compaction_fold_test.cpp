@@ -382,6 +382,32 @@ TEST_F(CompactionTest, ACompactionNodeInsideAChainHandsItsNodesToTheChain) {
     EXPECT_EQ(State(), original);
 }
 
+// A compaction link between two nodes folded into a compaction node is hidden with them. The
+// compaction node cannot unfold while its nodes lead into the chain; unfolding the chain first
+// hands the chain's nodes to it.
+TEST_F(CompactionTest, AChainBetweenFoldedNodesIsHiddenWithThem) {
+    const std::string original = State();
+    Record* k = R(FCreateCompactionLink(a_, b_, List({x_}), kEnd));
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(Take(FGetCompactedObjects(k)).size(), 5U); // a→b, a→x, x→b, the loose link, x
+    Record* c = R(FCreateCompactionNode(0, 0, List({a_, b_, y_}), kEnd));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Status(k), 5);
+    EXPECT_EQ(GetCompactingObject(k), c);
+    EXPECT_TRUE(LinksAt(c).empty());
+    const std::string folded = State();
+    FDeleteCompactionNode(c, kEnd);
+    EXPECT_EQ(FErrorCode, 317);
+    EXPECT_EQ(State(), folded);
+
+    FDeleteCompactionLink(k);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(GetCompactingObject(R(x_)), c);
+    FDeleteCompactionNode(c, kEnd);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(State(), original);
+}
+
 // An entry of the list that is wrong is reported and passed over; the fold is made whole.
 TEST_F(CompactionTest, AFaultyListEntryLeavesAWholeFold) {
     struct Row {
