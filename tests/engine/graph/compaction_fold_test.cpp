@@ -353,6 +353,41 @@ TEST_F(CompactionTest, DeletingTheLastFoldedNodeDissolvesTheFoldInItsNet) {
     EXPECT_EQ(Status(y_), 2);
 }
 
+// A compaction node dissolved inside another: a link into a third fold gets a new link from its
+// node to that fold, hidden and represented at the outer level.
+TEST_F(CompactionTest, DissolvingInsideAFoldRepresentsAtTheOuterLevel) {
+    void* z = Node(u"z", 60);
+    const std::string original = State();
+    Record* c = R(FCreateCompactionNode(0, 0, List({a_, b_}), kEnd));
+    Record* other = R(FCreateCompactionNode(0, 0, List({x_, y_}), kEnd));
+    Record* outer = R(FCreateCompactionNode(0, 0, List({c, z}), kEnd));
+    ASSERT_NE(outer, nullptr);
+    FDeleteCompactionNode(c, kEnd);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Take(FGetCompactedObjects(outer)), (std::vector<void*>{z, a_, b_}));
+    struct Row {
+        const char* what;
+        void* link;
+        void* origin;
+        void* extremity;
+    };
+    const Row rows[] = {{"a→x", ax_, a_, other}, {"x→b", xb_, other, b_}, {"b→y", by_, b_, other}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Record* now = Rep(row.link);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(Origin(now), R(row.origin));
+        EXPECT_EQ(Extremity(now), R(row.extremity));
+        EXPECT_EQ(Status(now), 5);
+        ASSERT_NE(Rep(now), nullptr);
+        EXPECT_TRUE(Origin(Rep(now)) == outer || Extremity(Rep(now)) == outer);
+    }
+    EXPECT_EQ(VerifyStore({}), "");
+    FDeleteCompactionNode(outer, kEnd);
+    FDeleteCompactionNode(other, kEnd);
+    EXPECT_EQ(State(), original);
+}
+
 // A compaction node folded into a compaction link hands its nodes and their links over to it.
 TEST_F(CompactionTest, ACompactionNodeInsideAChainHandsItsNodesToTheChain) {
     void* p = Node(u"p", 40);
