@@ -1,6 +1,5 @@
 #include "store/engine_window.h"
 
-#include <array>
 #include <new>
 
 #include "platform/win/message_queue.h"
@@ -24,7 +23,6 @@ constexpr std::uint32_t kClassStyle = 0x200B;
 std::uint32_t g_engine_message = kDefaultEngineMessage;
 win::Hwnd g_hidden_window = 0;
 bool g_class_registered = false;
-std::array<win::Hwnd, kMaxEngineWindows> g_windows{};
 
 } // namespace
 
@@ -58,23 +56,6 @@ void CloseEngineWindowClass() {
 
 win::Hwnd GetHiddenEngineWindow() {
     return g_hidden_window;
-}
-
-void SetEngineWindowHandle(int number, win::Hwnd hwnd) {
-    if (number >= 0 && number < kMaxEngineWindows)
-        g_windows[static_cast<std::size_t>(number)] = hwnd;
-}
-
-win::Hwnd GetEngineWindowHandle(int number) {
-    if (number < 0 || number >= kMaxEngineWindows) return 0;
-    return g_windows[static_cast<std::size_t>(number)];
-}
-
-int GetEngineWindowNumber(win::Hwnd hwnd) {
-    if (hwnd == 0) return -1;
-    for (int n = 0; n < kMaxEngineWindows; ++n)
-        if (g_windows[static_cast<std::size_t>(n)] == hwnd) return n;
-    return -1;
 }
 
 bool PostEngineMessage(int window_number, int code, std::int32_t serial) {

@@ -25,7 +25,8 @@ void CloseEngineWindowClass();
 
 win::Hwnd GetHiddenEngineWindow();
 
-// Engine windows by reference number (1 to 99), as the window table keeps them.
+// Engine windows by reference number (1 to 99), kept in the window device's window table
+// (display/devices/window_table.cpp); the number of a handle is a map lookup.
 inline constexpr int kMaxEngineWindows = 100;
 void SetEngineWindowHandle(int number, win::Hwnd hwnd);
 win::Hwnd GetEngineWindowHandle(int number);
