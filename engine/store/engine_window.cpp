@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "platform/win/window_class.h"
 #include "store/call_frame.h"
@@ -23,6 +26,7 @@ constexpr std::uint32_t kClassStyle = 0x200B;
 std::uint32_t g_engine_message = kDefaultEngineMessage;
 win::Hwnd g_hidden_window = 0;
 bool g_class_registered = false;
+int g_active_window = -1;
 
 } // namespace
 
@@ -36,6 +40,7 @@ void SetEngineMessageNumber(std::uint32_t message) {
 
 void InitEngineWindowClass() {
     g_engine_message = kDefaultEngineMessage;
+    g_active_window = -1;
     if (!g_class_registered) {
         win::WndClass cls;
         cls.style = kClassStyle;
@@ -56,6 +61,14 @@ void CloseEngineWindowClass() {
 
 win::Hwnd GetHiddenEngineWindow() {
     return g_hidden_window;
+}
+
+int GetActiveEngineWindow() {
+    return g_active_window;
+}
+
+void SetActiveEngineWindow(int number) {
+    g_active_window = number;
 }
 
 bool PostEngineMessage(int window_number, int code, std::int32_t serial) {
@@ -102,7 +115,43 @@ win::LResult EngineWindowProcedure(win::Hwnd hwnd, std::uint32_t message, win::W
         DispatchEngineEvent(&block);
         return 0;
     }
-    return win::DefWindowProc(hwnd, message, w, l);
+    const int number = GetEngineWindowNumber(hwnd);
+    WindowEntry* entry = number >= 0 ? FindWindowEntry(number) : nullptr;
+    const bool adopted = entry != nullptr && entry->adopted;
+    bool defaultProcessing = true;
+    switch (message) {
+    case win::WM_MOVE:
+        if (entry != nullptr) {
+            win::Point origin{0, 0};
+            win::ClientToScreen(hwnd, &origin);
+            entry->clientOrigin = origin;
+        }
+        break;
+    case win::WM_PAINT:
+        PaintEngineWindow(hwnd, number, false);
+        defaultProcessing = false;
+        break;
+    case win::WM_NCPAINT:
+        PaintEngineWindow(hwnd, number, true);
+        break;
+    case win::WM_NCACTIVATE:
+        if (w == 1) g_active_window = number;
+        break;
+    case win::WM_TIMER:
+        if (w == kEngineTimerId && (number >= 0 || hwnd == g_hidden_window))
+            CountTimerTick(hwnd, number);
+        defaultProcessing = false;
+        break;
+    default:
+        break;
+    }
+    win::LResult result = 0;
+    // An adopted window's own procedure runs instead of the default one.
+    if (adopted)
+        result = win::CallWindowProc(GetSavedWindowProc(number), hwnd, message, w, l);
+    else if (defaultProcessing)
+        result = win::DefWindowProc(hwnd, message, w, l);
+    return result;
 }
 
 } // namespace vesk

@@ -33,6 +33,10 @@ win::Hwnd GetEngineWindowHandle(int number);
 // The reference number of a window handle, -1 for the hidden window and unknown windows.
 int GetEngineWindowNumber(win::Hwnd hwnd);
 
+// The reference number of the engine window last activated; -1 when it is no engine window.
+int GetActiveEngineWindow();
+void SetActiveEngineWindow(int number);
+
 // Posts the engine message with the code and the serial number to the window of that
 // reference number, or to the hidden engine window for -1 (and for a number without a
 // window). False when nothing could be posted.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/types.h"
 #include "platform/win/types.h"
@@ -25,6 +26,8 @@ struct WindowEntry {
     bool created = false;
     // Remaining ticks of the window's timer 1 (0xFFFFFFFF: for ever).
     std::uint32_t timerTicks = 0;
+    // The backing-table entries of the spaces shown in the window.
+    std::vector<int> backings;
 };
 
 // The entry of a reference number, null outside 0..99.
@@ -44,6 +47,8 @@ struct Backing {
 
 struct BackingEntry {
     bool inUse = false;
+    int window = -1; // reference number of the window the backing is shown in
+    const void* numfen = nullptr;
     Backing backing;
     // In window pixels, inclusive; all -1 when empty.
     int left = -1, top = -1, right = -1, bottom = -1;
