@@ -27,11 +27,13 @@ WindowEntry* WindowOf(const Record* numfen) {
 }
 
 void ClearRefreshRectangle(BackingEntry& b) {
+    b.empty = true;
     b.left = b.top = b.right = b.bottom = -1;
     b.whole = false;
 }
 
 void MarkWhole(BackingEntry& b) {
+    b.empty = false;
     b.left = b.backing.x;
     b.top = b.backing.y;
     b.right = b.backing.x + b.backing.width - 1;
@@ -103,15 +105,16 @@ int AddRefreshPoint(const Record* numfen, int x, int y) {
     const Backing& k = b->backing;
     x += k.x;
     y += k.y;
-    if (b->left < 0) {
-        b->left = b->right = x;
-        b->top = b->bottom = y;
-        return 0;
-    }
     const int minX = k.x, maxX = k.x + k.width - 1;
     const int minY = k.y, maxY = k.y + k.height - 1;
     const bool clampLeft = x<minX, clampRight = x> maxX;
     const bool clampTop = y<minY, clampBottom = y> maxY;
+    if (b->empty) {
+        b->empty = false;
+        b->left = b->right = std::clamp(x, minX, maxX);
+        b->top = b->bottom = std::clamp(y, minY, maxY);
+        return 0;
+    }
     b->left = std::max(std::min(b->left, x), minX);
     b->right = std::min(std::max(b->right, x), maxX);
     b->top = std::max(std::min(b->top, y), minY);
@@ -130,7 +133,7 @@ void FlushRefreshRectangle(const Record* numfen) {
     BackingEntry* b = BackingOf(numfen);
     if (b == nullptr) return;
     const WindowEntry* w = WindowOf(numfen);
-    if (w != nullptr && w->created && w->hwnd != 0 && b->left >= 0) {
+    if (w != nullptr && w->created && w->hwnd != 0 && !b->empty) {
         const win::Rect r{b->left, b->top, b->right + 1, b->bottom + 1};
         win::InvalidateRect(w->hwnd, &r, false);
         win::UpdateWindow(w->hwnd);

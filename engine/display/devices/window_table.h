@@ -50,7 +50,8 @@ struct BackingEntry {
     int window = -1; // reference number of the window the backing is shown in
     const void* numfen = nullptr;
     Backing backing;
-    // In window pixels, inclusive; all -1 when empty.
+    // The refresh rectangle in window pixels, inclusive, within the backing; all -1 when empty.
+    bool empty = true;
     int left = -1, top = -1, right = -1, bottom = -1;
     // The whole backing is to be repainted; no rectangle is tracked.
     bool whole = false;

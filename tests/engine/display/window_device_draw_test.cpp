@@ -178,6 +178,13 @@ TEST_F(WindowDrawTest, TheRefreshRectangleBecomesTheWholeBackingNearAllFourEdges
     EXPECT_EQ(Refresh().left, -1);
     EXPECT_FALSE(Refresh().whole);
 
+    // A first point outside the backing is held to it, and the rectangle grows from there.
+    EXPECT_EQ(AddRefreshPoint(numfen_, -50, 500), 0);
+    EXPECT_EQ(AddRefreshPoint(numfen_, 100, 50), 0);
+    EXPECT_EQ(std::tuple(Refresh().left, Refresh().top, Refresh().right, Refresh().bottom),
+              std::tuple(0, 50, 100, kHeight - 1));
+    FlushRefreshRectangle(numfen_);
+
     // A window entry that never had a window keeps no rectangle.
     FindWindowEntry(kWindow)->created = false;
     EXPECT_EQ(AddRefreshPoint(numfen_, 100, 50), 1);
