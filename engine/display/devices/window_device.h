@@ -150,6 +150,17 @@ void CountTimerTick(win::Hwnd hwnd, int number);
 // passed the checks of FResizeSpace.
 void ResizeDeviceWindow(Record* space, const AttrList& list);
 
+// The window-number record of a window whose backing holds the client pixel (bounds
+// inclusive; (-1, -1) takes the window's first), and its space with the window's number (-1
+// for a window that is not an engine window).
+Record* FindWindowRecordAtPoint(win::Hwnd hwnd, int x, int y);
+Record* FindSpaceAtWindowPoint(win::Hwnd hwnd, int x, int y, int* number);
+// A client pixel of the first space's window as a pixel of the second's; unchanged when either
+// has no window.
+void MapWindowPointBetweenSpaces(Record* from, Record* to, int* x, int* y);
+void GetDeviceScreenSize(int* width, int* height);
+int GetWindowBackgroundColor(int number);
+
 // The paint handling of an engine window (-1: not in the window table, only validated).
 void PaintEngineWindow(win::Hwnd hwnd, int number, bool nonClient);
 

@@ -170,5 +170,26 @@ TEST_F(WindowPixelsTest, ActivationAndMovesAreRecorded) {
     EXPECT_EQ(FindWindowEntry(kWindow)->clientOrigin, (win::Point{30, 40}));
 }
 
+TEST_F(WindowPixelsTest, APixelFindsTheSpaceWhoseBackingHoldsIt) {
+    CreateWindowBacking(numfen_, 10, 20, 50, 40, kWhite);
+    int number = 0;
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{10, 20, true},  {60, 60, true},  {35, 40, true}, {9, 20, false},
+                          {61, 40, false}, {35, 61, false}, {-1, -1, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FindSpaceAtWindowPoint(hwnd_, c.x, c.y, &number), c.inside ? space_ : nullptr)
+            << c.x << "," << c.y;
+    EXPECT_EQ(number, kWindow);
+    EXPECT_EQ(FindSpaceAtWindowPoint(GetHiddenEngineWindow(), 10, 20, &number), nullptr);
+    EXPECT_EQ(number, -1);
+    int w = 0, h = 0;
+    GetDeviceScreenSize(&w, &h);
+    EXPECT_EQ(w, gdi::GetDeviceCaps(gdi::GetScreenDC(), gdi::HORZRES));
+    EXPECT_EQ(GetWindowBackgroundColor(kWindow), kBlue);
+}
+
 } // namespace
 } // namespace vesk::testing
