@@ -96,17 +96,42 @@ bool Mirrors(const PlacementTransform& t) {
     return t.sx * t.sy < 0;
 }
 
-// Centre, start and end of an arc in pixels.
+// An arc item's attributes: centre, the two directions, radius; the directions are scaled by
+// `reach` to give the radial points.
+struct ArcAttrs {
+    int xc, yc, x1, y1, x2, y2, r;
+    double reach;
+};
+constexpr ArcAttrs kOpenArc{A_ARCCERCLE_XC, A_ARCCERCLE_YC, A_ARCCERCLE_X1, A_ARCCERCLE_Y1,
+                            A_ARCCERCLE_X2, A_ARCCERCLE_Y2, A_ARCCERCLE_R,  10.0};
+constexpr ArcAttrs kClosedArc{
+    A_ARCCERCLEFERME_XC, A_ARCCERCLEFERME_YC, A_ARCCERCLEFERME_X1, A_ARCCERCLEFERME_Y1,
+    A_ARCCERCLEFERME_X2, A_ARCCERCLEFERME_Y2, A_ARCCERCLEFERME_R,  1.0};
+
+// Centre, start and end of an arc in pixels, and the box of its circle.
 struct ArcPixels {
     gdi::Point centre, start, end;
+    int left, top, right, bottom;
 };
 
-ArcPixels ArcOf(const Record* numfen, const PlacementTransform& t, Point c, Point a, Point b) {
-    const Point world[3] = {TransformPoint(c.x, c.y, t), TransformPoint(a.x, a.y, t),
-                            TransformPoint(b.x, b.y, t)};
+ArcPixels ArcOf(const Record* numfen, const Record* r, const ArcAttrs& k,
+                const PlacementTransform& t) {
+    const double cx = RecGetDouble(r, k.xc), cy = RecGetDouble(r, k.yc);
+    const Point world[3] = {TransformPoint(cx, cy, t),
+                            TransformPoint(cx + k.reach * RecGetDouble(r, k.x1),
+                                           cy + k.reach * RecGetDouble(r, k.y1), t),
+                            TransformPoint(cx + k.reach * RecGetDouble(r, k.x2),
+                                           cy + k.reach * RecGetDouble(r, k.y2), t)};
     gdi::Point px[3];
     WorldToPixels(numfen, world, px, 0);
-    ArcPixels arc{px[0], px[1], px[2]};
+    const Radii radii = RadiiOf(RecGetDouble(r, k.r), t);
+    ArcPixels arc{px[0],
+                  px[1],
+                  px[2],
+                  px[0].x - radii.x,
+                  px[0].y - radii.y,
+                  px[0].x + radii.x,
+                  px[0].y + radii.y};
     if (Mirrors(t)) std::swap(arc.start, arc.end);
     return arc;
 }
@@ -280,47 +305,33 @@ void WindowDrawOpenArc(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
     const Record* r = GetItemRecord(item);
     if (numfen == nullptr || r == nullptr) return;
-    const Point c{RecGetDouble(r, A_ARCCERCLE_XC), RecGetDouble(r, A_ARCCERCLE_YC)};
-    const Point a{c.x + 10 * RecGetDouble(r, A_ARCCERCLE_X1),
-                  c.y + 10 * RecGetDouble(r, A_ARCCERCLE_Y1)};
-    const Point b{c.x + 10 * RecGetDouble(r, A_ARCCERCLE_X2),
-                  c.y + 10 * RecGetDouble(r, A_ARCCERCLE_Y2)};
-    const ArcPixels arc = ArcOf(numfen, t, c, a, b);
-    const Radii k = RadiiOf(RecGetDouble(r, A_ARCCERCLE_R), t);
-    const int l = arc.centre.x - k.x, top = arc.centre.y - k.y;
-    const int right = arc.centre.x + k.x, bottom = arc.centre.y + k.y;
+    const ArcPixels a = ArcOf(numfen, r, kOpenArc, t);
     DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Arc(dc.dc, l, top, right, bottom, arc.start.x, arc.start.y, arc.end.x, arc.end.y);
+    if (dc)
+        gdi::Arc(dc.dc, a.left, a.top, a.right, a.bottom, a.start.x, a.start.y, a.end.x, a.end.y);
     ReleaseDrawingContext(numfen, dc);
-    AddRefreshBox(numfen, l, top, right, bottom);
+    AddRefreshBox(numfen, a.left, a.top, a.right, a.bottom);
 }
 
 void WindowDrawClosedArc(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
     const Record* r = GetItemRecord(item);
     if (numfen == nullptr || r == nullptr) return;
-    const Point c{RecGetDouble(r, A_ARCCERCLEFERME_XC), RecGetDouble(r, A_ARCCERCLEFERME_YC)};
-    const Point a{c.x + RecGetDouble(r, A_ARCCERCLEFERME_X1),
-                  c.y + RecGetDouble(r, A_ARCCERCLEFERME_Y1)};
-    const Point b{c.x + RecGetDouble(r, A_ARCCERCLEFERME_X2),
-                  c.y + RecGetDouble(r, A_ARCCERCLEFERME_Y2)};
     const bool pie = RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie;
-    const ArcPixels arc = ArcOf(numfen, t, c, a, b);
-    const Radii k = RadiiOf(RecGetDouble(r, A_ARCCERCLEFERME_R), t);
-    const int l = arc.centre.x - k.x, top = arc.centre.y - k.y;
-    const int right = arc.centre.x + k.x, bottom = arc.centre.y + k.y;
+    const ArcPixels a = ArcOf(numfen, r, kClosedArc, t);
     if (Filled()) {
         DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
         if (dc)
-            (pie ? gdi::Pie : gdi::Chord)(dc.dc, l, top, right, bottom, arc.start.x, arc.start.y,
-                                          arc.end.x, arc.end.y);
+            (pie ? gdi::Pie : gdi::Chord)(dc.dc, a.left, a.top, a.right, a.bottom, a.start.x,
+                                          a.start.y, a.end.x, a.end.y);
         ReleaseDrawingContext(numfen, dc);
     } else {
         DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
         if (dc) {
-            gdi::Arc(dc.dc, l, top, right, bottom, arc.start.x, arc.start.y, arc.end.x, arc.end.y);
-            const gdi::Point pieLines[3] = {arc.start, arc.centre, arc.end};
-            const gdi::Point chordLine[2] = {arc.start, arc.end};
+            gdi::Arc(dc.dc, a.left, a.top, a.right, a.bottom, a.start.x, a.start.y, a.end.x,
+                     a.end.y);
+            const gdi::Point pieLines[3] = {a.start, a.centre, a.end};
+            const gdi::Point chordLine[2] = {a.start, a.end};
             if (pie)
                 gdi::Polyline(dc.dc, pieLines);
             else
@@ -328,7 +339,7 @@ void WindowDrawClosedArc(const Record* item, const PlacementTransform& t) {
         }
         ReleaseDrawingContext(numfen, dc);
     }
-    AddRefreshBox(numfen, l, top, right, bottom);
+    AddRefreshBox(numfen, a.left, a.top, a.right, a.bottom);
 }
 
 void WindowDrawMarkers(const Record* item, const PlacementTransform& t) {

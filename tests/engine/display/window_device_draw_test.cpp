@@ -113,6 +113,41 @@ TEST_F(WindowDrawTest, ACircleOfRadiusTwoAtTenPixelsPerUnitCoversItsBox) {
     EXPECT_THAT(Calls()[0], HasSubstr("(-10,50)-(51,111)"));
 }
 
+TEST_F(WindowDrawTest, ArcsRunFromTheirStartToTheirEndAndSwapWhenMirrored) {
+    ItemPlace place{symbol_, nullptr, nullptr};
+    // Centre (5, 5): pixel (70, 30); radius 2 (20 pixels); the directions along x and y are
+    // kept radius long, so the radial points are (7, 5) and (5, 7), ten times that far for an
+    // open arc.
+    AddArcItem(place, 5, 5, 1, 0, 0, 1, 2);
+    Record* open = LastItem();
+    AddClosedArcItem(place, 5, 5, 1, 0, 0, 1, 2, kClosedArcPie);
+    Record* pie = LastItem();
+    AddClosedArcItem(place, 5, 5, 1, 0, 0, 1, 2, 2036);
+    Record* chord = LastItem();
+    const std::string pen = " pen(cosmetic,solid,#000000) rop=13";
+    DrawOpenArc(open, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre("Arc (50,10)-(90,50) (270,30) (70,-170)" + pen));
+    PlacementTransform mirror;
+    mirror.mode = 7;
+    mirror.sx = -1;
+    ClearCalls();
+    DrawOpenArc(open, mirror);
+    EXPECT_THAT(Calls(), ElementsAre("Arc (-50,10)-(-10,50) (-30,-170) (-230,30)" + pen));
+    ClearCalls();
+    DrawClosedArc(pie, IdentityTransform());
+    DrawClosedArc(chord, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre("Arc (50,10)-(90,50) (90,30) (70,10)" + pen,
+                                     "Polyline (90,30) (70,30) (70,10)" + pen,
+                                     "Arc (50,10)-(90,50) (90,30) (70,10)" + pen,
+                                     "Polyline (90,30) (70,10)" + pen));
+    SetFillStyle(1);
+    ClearCalls();
+    DrawClosedArc(pie, IdentityTransform());
+    DrawClosedArc(chord, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Pie (50,10)-(90,50) (90,30) (70,10) pen(null)"),
+                                     HasSubstr("Chord (50,10)-(90,50) (90,30) (70,10) pen(null)")));
+}
+
 TEST_F(WindowDrawTest, MarkersOfEachTypeAtTheirHalfSize) {
     Record* points = Shape(kItemPolymarker, {{1, 1}});
     SetMarkerColor(kRed);
