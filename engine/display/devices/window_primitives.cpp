@@ -59,21 +59,34 @@ bool Filled() {
     return style == 1 || style == 3;
 }
 
+void Stroke(const Record* numfen, std::span<const gdi::Point> pixels) {
+    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
+    if (dc) gdi::Polyline(dc.dc, pixels);
+    ReleaseDrawingContext(numfen, dc);
+}
+
+void Fill(const Record* numfen, std::span<const gdi::Point> pixels) {
+    DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
+    if (dc) gdi::Polygon(dc.dc, pixels);
+    ReleaseDrawingContext(numfen, dc);
+}
+
+// The points closed on the first; the buffer holds room for it (ToPixels with extra 1).
+std::span<gdi::Point> Closed(std::span<gdi::Point> pixels) {
+    pixels = {pixels.data(), pixels.size() + 1};
+    pixels.back() = pixels.front();
+    return pixels;
+}
+
 // Filled without outline for fill styles 1 and 3, else the outline closed on its first point.
 void DrawClosedShape(const Record* numfen, std::span<const Point> world) {
-    if (world.empty()) return;
     std::span<gdi::Point> pixels = ToPixels(numfen, world, 0, 1);
     if (pixels.empty()) return;
     if (Filled()) {
-        DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
-        if (dc) gdi::Polygon(dc.dc, pixels);
-        ReleaseDrawingContext(numfen, dc);
+        Fill(numfen, pixels);
     } else {
-        pixels = {pixels.data(), pixels.size() + 1};
-        pixels.back() = pixels.front();
-        DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-        if (dc) gdi::Polyline(dc.dc, pixels);
-        ReleaseDrawingContext(numfen, dc);
+        pixels = Closed(pixels);
+        Stroke(numfen, pixels);
     }
     AddRefreshPoints(numfen, pixels);
 }
@@ -222,9 +235,7 @@ void WindowDrawPolyline(const Record* item, const PlacementTransform& t) {
     for (std::size_t i = 0; i < world.size(); ++i)
         out[i] = {static_cast<int>(t.m11 * world[i].x + t.tx),
                   static_cast<int>(t.m22 * world[i].y + t.ty)};
-    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Polyline(dc.dc, std::span(out, world.size()));
-    ReleaseDrawingContext(numfen, dc);
+    Stroke(numfen, std::span(out, world.size()));
 }
 
 void WindowDrawPointChainPolyline(const Record* item, const PlacementTransform& t) {
@@ -234,9 +245,7 @@ void WindowDrawPointChainPolyline(const Record* item, const PlacementTransform& 
     const std::span<gdi::Point> pixels =
         ToPixels(numfen, world, WindowDevice().printerDc != 0 ? 0 : kCullForMetafile);
     if (pixels.size() < 2) return;
-    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Polyline(dc.dc, pixels);
-    ReleaseDrawingContext(numfen, dc);
+    Stroke(numfen, pixels);
     AddRefreshPoints(numfen, pixels);
 }
 
@@ -266,16 +275,9 @@ void WindowDrawWindowPolygon(const Point* points, int count, const PlacementTran
     for (int i = 0; i < count; ++i)
         world.push_back(TransformPoint(points[i].x, points[i].y, t));
     std::span<gdi::Point> pixels = ToPixels(numfen, world, 0, 1);
-    if (CurrentGraphicAttributes().fillStyle != 0) {
-        DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
-        if (dc) gdi::Polygon(dc.dc, pixels);
-        ReleaseDrawingContext(numfen, dc);
-    }
-    pixels = {pixels.data(), pixels.size() + 1};
-    pixels.back() = pixels.front();
-    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Polyline(dc.dc, pixels);
-    ReleaseDrawingContext(numfen, dc);
+    if (CurrentGraphicAttributes().fillStyle != 0) Fill(numfen, pixels);
+    pixels = Closed(pixels);
+    Stroke(numfen, pixels);
     AddRefreshPoints(numfen, pixels);
 }
 

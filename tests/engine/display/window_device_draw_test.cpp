@@ -13,12 +13,9 @@ class WindowDrawTest : public WindowDeviceTest {
   protected:
     void SetUp() override {
         WindowDeviceTest::SetUp();
-        Record_();
-        BeginDeviceDrawing(space_);
-        ClearCalls();
+        RecordDrawing();
     }
     Record* Triangle() { return Shape(kItemPolygon, {{0, 0}, {4, 0}, {4, 3}}); }
-    BackingEntry& Refresh() { return *FindBackingEntry(RecGetInt(numfen_, A_NUMFEN_SSWIN)); }
 };
 
 TEST_F(WindowDrawTest, LinePensFollowTheWidthAndTheDashTable) {

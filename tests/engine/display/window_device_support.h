@@ -84,11 +84,15 @@ class WindowDeviceTest : public ::testing::Test {
         RecSetDouble(numfen_, A_NUMFEN_D, d);
     }
 
-    // Drawing that would reach the backing is recorded instead.
-    void Record_() {
+    // Drawing that would reach the backing is recorded instead, from a drawing of the space
+    // begun.
+    void RecordDrawing() {
         recording_ = gdi::CreateRecordingDC();
         SetWindowDeviceTestContext(recording_);
+        BeginDeviceDrawing(space_);
+        ClearCalls();
     }
+    BackingEntry& Refresh() { return *FindBackingEntry(RecGetInt(numfen_, A_NUMFEN_SSWIN)); }
     void StopRecording() {
         SetWindowDeviceTestContext(0);
         if (recording_ != 0) gdi::DeleteDC(recording_);

@@ -14,9 +14,7 @@ class WindowTextTest : public WindowDeviceTest {
   protected:
     void SetUp() override {
         WindowDeviceTest::SetUp();
-        Record_();
-        BeginDeviceDrawing(space_);
-        ClearCalls();
+        RecordDrawing();
         SetTextPrecision(2);
         SetTextSize(2.0); // 20 pixels at 10 pixels per unit
     }
@@ -42,7 +40,6 @@ class WindowTextTest : public WindowDeviceTest {
             return m;
         });
     }
-    BackingEntry& Refresh() { return *FindBackingEntry(RecGetInt(numfen_, A_NUMFEN_SSWIN)); }
 };
 
 // The single line of a TextOut call: its reference point, alignment and font.
