@@ -87,6 +87,7 @@ double GetDeviceScaleFactor();
 bool IsPrintingOrRecording();
 
 // The window implementations of the dispatch layer.
+bool WindowCreateDeviceWindow(const DeviceWindowRequest& request);
 void WindowEndDrawing(Record* space);
 void WindowDrawPolyline(const Record* item, const PlacementTransform& t);
 void WindowDrawPointChainPolyline(const Record* item, const PlacementTransform& t);
