@@ -66,8 +66,11 @@ TEST_F(WindowDrawTest, PolygonsAreFilledWithoutOutlineOrOutlinedClosedOnTheirFir
     DrawPolygon(triangle, IdentityTransform());
     EXPECT_THAT(Calls(), ElementsAre("Polygon (20,80) (60,80) (60,50) pen(null) "
                                      "brush(solid,#0000ff) rop=13 alternate"));
-    // Hatches 1 to 4, anything else solid.
+    // Hatches 1 (the default) to 4, anything else solid.
     SetFillStyle(3);
+    ClearCalls();
+    DrawPolygon(triangle, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("brush(hatch0,#0000ff)")));
     for (auto [index, brush] : {std::pair{1, "brush(hatch0,"}, std::pair{2, "brush(hatch1,"},
                                 std::pair{3, "brush(hatch3,"}, std::pair{4, "brush(hatch2,"},
                                 std::pair{5, "brush(solid,"}}) {
