@@ -16,6 +16,11 @@
 namespace vesk {
 namespace {
 
+// The item's own record when the item is of that kind, else null.
+const Record* ItemRecordOf(const Record* item, int code) {
+    return item != nullptr && RecGetInt(item, A_ITEM_CODE) == code ? GetItemRecord(item) : nullptr;
+}
+
 struct ShapeRel {
     int rel, x, y;
 };
@@ -24,9 +29,10 @@ struct ShapeRel {
 std::span<const Point> ShapePoints(const Record* item, const PlacementTransform& t, bool place) {
     std::vector<Point>& world = WindowDevice().world;
     world.clear();
+    const int code = item != nullptr ? RecGetInt(item, A_ITEM_CODE) : 0;
+    if (code != kItemPolyline && code != kItemPolymarker && code != kItemPolygon) return {};
     Record* shape = GetItemRecord(item);
     if (shape == nullptr) return {};
-    const int code = RecGetInt(item, A_ITEM_CODE);
     const ShapeRel k = code == kItemPolyline     ? ShapeRel{R_POLYLINE_PTPL, A_PTPL_X, A_PTPL_Y}
                        : code == kItemPolymarker ? ShapeRel{R_POLYMARKER_PTPM, A_PTPM_X, A_PTPM_Y}
                                                  : ShapeRel{R_POLYGONE_PTPG, A_PTPG_X, A_PTPG_Y};
@@ -218,12 +224,12 @@ void DrawMarkerShapes(const Record* numfen, std::span<const gdi::Point> points, 
 }
 
 struct PointAttrs {
-    int x, y;
+    int type, x, y;
 };
-constexpr PointAttrs kPointAttrs[] = {{A_PTATT_X, A_PTATT_Y},
-                                      {A_PTCONN_X, A_PTCONN_Y},
-                                      {A_PTHAMPE_X, A_PTHAMPE_Y},
-                                      {A_PTINT_X, A_PTINT_Y}};
+constexpr PointAttrs kPointAttrs[] = {{T_PTATT, A_PTATT_X, A_PTATT_Y},
+                                      {T_PTCONN, A_PTCONN_X, A_PTCONN_Y},
+                                      {T_PTHAMPE, A_PTHAMPE_X, A_PTHAMPE_Y},
+                                      {T_PTINT, A_PTINT_X, A_PTINT_Y}};
 
 } // namespace
 
@@ -256,7 +262,7 @@ void WindowDrawPolygon(const Record* item, const PlacementTransform& t) {
 
 void WindowDrawRectangle(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemRectangle);
     if (numfen == nullptr || r == nullptr) return;
     double x1 = RecGetDouble(r, A_RECTANGLE_X1), y1 = RecGetDouble(r, A_RECTANGLE_Y1);
     double x2 = RecGetDouble(r, A_RECTANGLE_X2), y2 = RecGetDouble(r, A_RECTANGLE_Y2);
@@ -283,7 +289,7 @@ void WindowDrawWindowPolygon(const Point* points, int count, const PlacementTran
 
 void WindowDrawCircle(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemCircle);
     if (numfen == nullptr || r == nullptr) return;
     const Point centre =
         TransformPoint(RecGetDouble(r, A_CERCLE_X1), RecGetDouble(r, A_CERCLE_Y1), t);
@@ -305,7 +311,7 @@ void WindowDrawCircle(const Record* item, const PlacementTransform& t) {
 
 void WindowDrawOpenArc(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemArc);
     if (numfen == nullptr || r == nullptr) return;
     const ArcPixels a = ArcOf(numfen, r, kOpenArc, t);
     DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
@@ -317,7 +323,7 @@ void WindowDrawOpenArc(const Record* item, const PlacementTransform& t) {
 
 void WindowDrawClosedArc(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemClosedArc);
     if (numfen == nullptr || r == nullptr) return;
     const bool pie = RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie;
     const ArcPixels a = ArcOf(numfen, r, kClosedArc, t);
@@ -355,8 +361,8 @@ void WindowDrawMarkers(const Record* item, const PlacementTransform& t) {
 void WindowDrawPointMarker(int kind, const Record* point, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
     const PointMarkerSettings& m = GetPointMarkerSettings(kind);
-    if (numfen == nullptr || point == nullptr) return;
     const PointAttrs& k = kPointAttrs[kind & 3];
+    if (numfen == nullptr || point == nullptr || point->tag != k.type) return;
     const double x = RecGetDouble(point, k.x), y = RecGetDouble(point, k.y);
     const Point world = kind == kIntermediatePoint ? Point{x, y} : TransformPoint(x, y, t);
     gdi::Point pixel;

@@ -254,7 +254,9 @@ void WindowSetTextOrientation(double x, double y, const PlacementTransform& t) {
 }
 
 void WindowDrawTextItem(const Record* item, const PlacementTransform& t) {
-    const Record* r = GetItemRecord(item);
+    const Record* r = item != nullptr && RecGetInt(item, A_ITEM_CODE) == kItemText
+                          ? GetItemRecord(item)
+                          : nullptr;
     if (r == nullptr) return;
     const char16_t* memo = RecGetString(r, A_TEXTE_MEMO);
     const std::u16string_view text = memo != nullptr ? memo : u"";
@@ -267,7 +269,7 @@ void WindowDrawTextItem(const Record* item, const PlacementTransform& t) {
 }
 
 void WindowDrawLabelText(const Record* label, const PlacementTransform& t) {
-    if (label == nullptr) return;
+    if (label == nullptr || label->tag != T_TEXTEGRAPH) return;
     const char16_t* value = RecGetString(label, A_TEXTEGRAPH_VALTEXTE);
     DrawTextString(value != nullptr ? value : u"", RecGetDouble(label, A_TEXTEGRAPH_X),
                    RecGetDouble(label, A_TEXTEGRAPH_Y), t, kTextContext | kLabelText);

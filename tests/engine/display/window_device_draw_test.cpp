@@ -175,6 +175,30 @@ TEST_F(WindowDrawTest, MarkersOfEachTypeAtTheirHalfSize) {
     }
 }
 
+TEST_F(WindowDrawTest, SpecialPointsUseTheirKindsMarkerAndKeepTheMarkerColour) {
+    ItemPlace place{symbol_, nullptr, nullptr};
+    AddPortItem(place, kItemLinkPort, 1, 1);
+    const Record* port = GetItemRecord(LastItem());
+    PointMarkerSettings& m = GetPointMarkerSettings(kConnectionPoint);
+    m = {5, kRed, true, 0.5};
+    SetMarkerColor(kBlue);
+    PlacementTransform t;
+    t.mode = 1;
+    t.tx = 1;
+    DrawConnectionPointMarker(port, t); // placed at (2, 1): pixel (40, 70); half size 2
+    EXPECT_THAT(Calls(),
+                ElementsAre("Polyline (38,68) (42,72) pen(cosmetic,solid,#ff0000) rop=13",
+                            "Polyline (38,72) (42,68) pen(cosmetic,solid,#ff0000) rop=13"));
+    EXPECT_EQ(WindowDevice().markerColor, kBlue);
+    // A record of another kind, or an item drawn as what it is not, draws nothing.
+    ClearCalls();
+    DrawAttachPointMarker(port, t);
+    DrawCircle(LastItem(), t);
+    DrawPolygon(LastItem(), t);
+    DrawTextItem(LastItem(), t);
+    EXPECT_THAT(Calls(), IsEmpty());
+}
+
 TEST_F(WindowDrawTest, SelectionHandlesAreSevenPixelSquaresAroundTheBox) {
     SetMarkColor(kRed);
     const Point box[2] = {{0, 0}, {4, 3}};
