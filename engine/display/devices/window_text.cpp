@@ -253,6 +253,29 @@ void WindowSetTextOrientation(double x, double y, const PlacementTransform& t) {
     f.escapement = f.orientation = static_cast<int>(angle * 10);
 }
 
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const Record* space,
+                                        const PlacementTransform& t, const GraphicAttributes& b) {
+    TextAttributes a;
+    a.color = b.textColor;
+    a.size = b.textSize;
+    a.font = b.textFont;
+    a.precision = b.textPrecision;
+    a.expansion = b.charExpansion;
+    a.horizontal = b.horizontal;
+    a.vertical = b.vertical;
+    a.spacing = b.charSpacing;
+    a.path = b.textPath;
+    a.separator = b.separator;
+    a.interline = b.interlineSpacing;
+    double vx = b.orientationX, vy = b.orientationY;
+    if (t.sx < 0 && t.sy > 0) vx = -vx, vy = -vy;
+    const Point origin = TransformPoint(0, 0, t);
+    const Point tip = TransformPoint(vx, vy, t);
+    if (tip.x != origin.x || tip.y != origin.y)
+        a.angle = std::atan2(tip.y - origin.y, tip.x - origin.x);
+    return GetTextExtent(text, a, space);
+}
+
 void WindowDrawTextItem(const Record* item, const PlacementTransform& t) {
     const Record* r = item != nullptr && RecGetInt(item, A_ITEM_CODE) == kItemText
                           ? GetItemRecord(item)

@@ -244,5 +244,34 @@ TEST_F(WindowTextTest, ExtentsWithoutASpaceAreMeasuredAtFourteenPixelsAndScaled)
     EXPECT_DOUBLE_EQ(spaced[1].x - spaced[0].x, (width(70) + 1) * 0.1);
 }
 
+TEST_F(WindowTextTest, ExtentsOfABlockTurnWithThePlacedOrientation) {
+    GraphicAttributes block;
+    block.textSize = 2.0;
+    block.textPrecision = 2;
+    block.horizontal = 1;
+    block.vertical = 4;
+    TextAttributes a;
+    a.size = 2.0;
+    a.precision = 2;
+    const auto flat = GetTextExtent(u"turn", a, space_);
+    EXPECT_EQ(GetTextExtent(u"turn", space_, IdentityTransform(), block)[2].x, flat[2].x);
+    // Turned a quarter by the placement: x becomes y.
+    PlacementTransform quarter;
+    quarter.mode = 3;
+    quarter.m11 = quarter.m22 = 0;
+    quarter.m12 = -1;
+    quarter.m21 = 1;
+    const auto turned = GetTextExtent(u"turn", space_, quarter, block);
+    EXPECT_NEAR(turned[1].y, flat[1].x, 1e-9);
+    EXPECT_NEAR(turned[1].x, -flat[1].y, 1e-9);
+    // Upright precisions do not turn.
+    block.textPrecision = 1;
+    a.precision = 1;
+    EXPECT_EQ(GetTextExtent(u"turn", space_, quarter, block)[1].x,
+              GetTextExtent(u"turn", a, space_)[1].x);
+    // The current attributes stay as they were.
+    EXPECT_EQ(CurrentGraphicAttributes().textPrecision, 2);
+}
+
 } // namespace
 } // namespace vesk::testing
