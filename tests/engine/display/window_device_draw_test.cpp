@@ -260,6 +260,39 @@ TEST_F(WindowDrawTest, PrimitivesAddTheirPointsToTheRefreshRectangle) {
               std::tuple(20, 20, 131, 80));
 }
 
+TEST_F(WindowDrawTest, FramesVectorImageLinesAndExtendedAreas) {
+    FlushRefreshRectangle(numfen_);
+    // A frame is filled for any fill style but hollow, then outlined.
+    const Point frame[3] = {{0, 0}, {1, 0}, {1, 1}};
+    SetFillStyle(3);
+    DrawWindowPolygon(frame, 3, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Polygon (20,80) (30,80) (30,70) pen(null)"),
+                                     HasSubstr("Polyline (20,80) (30,80) (30,70) (20,80)")));
+    EXPECT_EQ(std::tuple(Refresh().left, Refresh().top, Refresh().right, Refresh().bottom),
+              std::tuple(20, 70, 30, 80));
+    SetFillStyle(0);
+    ClearCalls();
+    DrawWindowPolygon(frame, 3, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Polyline")));
+
+    // A vector image's lines go straight through their own transform and add no refresh point.
+    FlushRefreshRectangle(numfen_);
+    ClearCalls();
+    PlacementTransform image;
+    image.m11 = 2;
+    image.m22 = -2;
+    image.tx = 5;
+    image.ty = 90;
+    DrawPolyline(Shape(kItemPolyline, {{0, 0}, {10, 10}}), image);
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Polyline (5,90) (25,70)")));
+    EXPECT_TRUE(Refresh().empty);
+
+    // An area given in world units joins the refresh rectangle.
+    ExtendRefreshArea(1, 1, 2, 3);
+    EXPECT_EQ(std::tuple(Refresh().left, Refresh().top, Refresh().right, Refresh().bottom),
+              std::tuple(30, 50, 40, 70));
+}
+
 TEST_F(WindowDrawTest, ColourSettersIgnoreIndexesOutsideThePalette) {
     SetLineColor(kRed);
     SetLineColor(256);
