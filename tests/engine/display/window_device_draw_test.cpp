@@ -204,14 +204,14 @@ TEST_F(WindowDrawTest, SelectionHandlesAreSevenPixelSquaresAroundTheBox) {
     const Point box[2] = {{0, 0}, {4, 3}};
     DrawSelectionHandles(9999, 2, box);
     const std::string tail = " pen(cosmetic,solid,#ff0000) brush(solid,#ff0000) rop=13";
-    // Corners (20, 80) and (60, 50); the outline is one pixel off each corner, a handle
-    // on each corner of the outline.
+    // Corners (20, 80) and (60, 50): the outline one pixel outside the box, a handle on each
+    // of its corners.
     EXPECT_THAT(Calls(),
-                ElementsAre("Polyline (19,79) (61,79) (61,51) (19,51) (19,79) "
+                ElementsAre("Polyline (19,49) (61,49) (61,81) (19,81) (19,49) "
                             "pen(cosmetic,solid,#ff0000) rop=13",
-                            "Rectangle (16,76)-(23,83)" + tail, "Rectangle (58,76)-(65,83)" + tail,
-                            "Rectangle (58,48)-(65,55)" + tail,
-                            "Rectangle (16,48)-(23,55)" + tail));
+                            "Rectangle (16,46)-(23,53)" + tail, "Rectangle (58,46)-(65,53)" + tail,
+                            "Rectangle (58,78)-(65,85)" + tail,
+                            "Rectangle (16,78)-(23,85)" + tail));
     ClearCalls();
     DrawSelectionHandles(9998, 1, box);
     EXPECT_THAT(Calls(), ElementsAre("Rectangle (17,77)-(24,84)" + tail));
