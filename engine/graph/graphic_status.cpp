@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/devices/window_device.h"
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
 #include "graph/graphic_status_chain.h"
@@ -305,6 +306,7 @@ void CommitGraphicState(Record* graphic) {
 }
 
 void MarkSpaceForRedraw(Record* space) {
+    ClearSpaceBackground(space);
     ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
         switch (GetGraphicStatus(g)) {
         case kGraphicDisplayed:

@@ -4,11 +4,11 @@
 #include <initializer_list>
 
 #include "display/colour_table.h"
+#include "display/devices/window_device.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
 #include "platform/gdi/text.h"
-#include "platform/win/window.h"
 #include "store/call_frame.h"
 #include "store/destructors.h"
 #include "store/engine_window.h"
@@ -48,12 +48,16 @@ void SetFlag(int code, int value) {
 void ReleaseEngine() {
     CloseErrorStreams();
 
-    for (int number = 1; number < kMaxEngineWindows; ++number) {
-        if (const win::Hwnd hwnd = GetEngineWindowHandle(number)) {
-            win::DestroyWindow(hwnd);
-            SetEngineWindowHandle(number, 0);
-        }
-    }
+    // Every backing goes before the records that name it, every window of the session with it.
+    if (g_types[T_ESPACE].head != nullptr)
+        for (Record* space = RecFirstOfType(T_ESPACE);
+             space != nullptr && space != g_types[T_ESPACE].head;
+             space = RecNextOfType(T_ESPACE, space))
+            ReleaseSpaceDisplay(space);
+    for (int number = 1; number < kMaxEngineWindows; ++number)
+        DestroyEngineWindow(number);
+    SetActiveEngineWindow(-1);
+    CloseDisplayDevices();
     // Destroying the hidden window drops the engine messages still queued for it, so that no
     // event of this session reaches the next one.
     CloseEngineWindowClass();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/colour_table.h"
+#include "display/devices/window_device.h"
 #include "display/font_table.h"
 #include "files/parameter_file.h"
 #include "files/saved_files.h"
@@ -124,7 +125,7 @@ bool BringUp(const char16_t* parameterFile) {
         BuildCharacterSymbol(code);
     SetDefaultSymbolQuery(&QueryDefaultSymbols);
 
-    InitEngineWindowClass();
+    InitDisplayDevices();
 
     if (parameterFile != nullptr && parameterFile[0] != 0) {
         const std::u16string name(parameterFile);

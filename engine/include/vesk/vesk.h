@@ -376,4 +376,12 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
 
+/* ---- window device ---- */
+/* Draws (or, drawn a second time, removes) a rubber-band polyline of `count`
+   world points (x, y pairs) on the space's window itself, with a grey
+   exclusive-or pen of the line style (1 solid, 2 dash, 3 dot, 4 dash-dot,
+   5 dash-dot-dot). The backing is not touched. */
+VESK_EXTERN_C VESK_API void FDrawPolylineXor(void* space, int style, int count,
+                                             const double* points);
+
 #endif
