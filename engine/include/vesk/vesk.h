@@ -12,10 +12,88 @@
    that tested its arguments passed them. */
 #ifdef __cplusplus
 extern "C" {
+/* ---- Flags and poles ----
+   A flag is a flag model's symbol beside a node or link, joined to it by a
+   pole. Pole modes: 2056 (F_STANDARD) joins the two positions, 2075
+   (F_SHORTEST) the nearest pole attachment points of the two symbols.
+   Pole ends: 2042 the flag end, 2043 the object end. */
+
+/* A flag of the model with its pole on a node or link, or an assignment of
+   the model to a node or link group that gives a flag to every member, now
+   and later. The list (closed by 0) sets the poles: FLineColor, FLineStyle,
+   FLineWidth, FDetectability, FVisibility, FHighlighting, FPriority,
+   FSelectability; FXYPosition (x, y) puts a single flag there. */
+VESK_EXTERN_C VESK_API void FCreateFlag(void* model, int poleMode, void* target, ...);
+/* Deletes the flags (of the model, or every one for a null model) of a node,
+   link or drawing, or of the members of a group, whose assignment of the
+   model (or first assignment) goes too. */
+VESK_EXTERN_C VESK_API void FDeleteFlag(void* model, void* target);
+/* The object's flag of the model: the newest of the default flag model, the
+   oldest of any other; null when none. */
+VESK_EXTERN_C VESK_API void* FGetObjectFlag(void* object, void* model);
+/* Every flag of the object, oldest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectFlags(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectPole(void* model, void* object);
+/* The node or link that carries the flag. */
+VESK_EXTERN_C VESK_API void* FGetFlagObject(void* flag);
+/* Moves one end of the pole to a pole port (FPortNumber, n) or a fixed point
+   (FPoint, x, y); the list is closed by 0. */
+VESK_EXTERN_C VESK_API void FChangePoleEndpoint(void* pole, int end, ...);
+/* The pole settings of the group's assignment of the model, for poles made
+   from now on: FLineColor, FLineStyle, FLineWidth (a double), FDetectability,
+   FVisibility, FHighlighting, FPriority, FSelectability. Get returns 1 with
+   value->kind -1 for an unset line setting; 0 for an unknown code or when
+   the group has no assignment of the model. */
+VESK_EXTERN_C VESK_API int FGetPolesAttribute(void* group, void* model, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
+/* The flag models assigned to the group, oldest assignment first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
 #endif
 extern VESK_API int FErrorCode;
 #ifdef __cplusplus
 }
+/* ---- Flags and poles ----
+   A flag is a flag model's symbol beside a node or link, joined to it by a
+   pole. Pole modes: 2056 (F_STANDARD) joins the two positions, 2075
+   (F_SHORTEST) the nearest pole attachment points of the two symbols.
+   Pole ends: 2042 the flag end, 2043 the object end. */
+
+/* A flag of the model with its pole on a node or link, or an assignment of
+   the model to a node or link group that gives a flag to every member, now
+   and later. The list (closed by 0) sets the poles: FLineColor, FLineStyle,
+   FLineWidth, FDetectability, FVisibility, FHighlighting, FPriority,
+   FSelectability; FXYPosition (x, y) puts a single flag there. */
+VESK_EXTERN_C VESK_API void FCreateFlag(void* model, int poleMode, void* target, ...);
+/* Deletes the flags (of the model, or every one for a null model) of a node,
+   link or drawing, or of the members of a group, whose assignment of the
+   model (or first assignment) goes too. */
+VESK_EXTERN_C VESK_API void FDeleteFlag(void* model, void* target);
+/* The object's flag of the model: the newest of the default flag model, the
+   oldest of any other; null when none. */
+VESK_EXTERN_C VESK_API void* FGetObjectFlag(void* object, void* model);
+/* Every flag of the object, oldest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectFlags(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectPole(void* model, void* object);
+/* The node or link that carries the flag. */
+VESK_EXTERN_C VESK_API void* FGetFlagObject(void* flag);
+/* Moves one end of the pole to a pole port (FPortNumber, n) or a fixed point
+   (FPoint, x, y); the list is closed by 0. */
+VESK_EXTERN_C VESK_API void FChangePoleEndpoint(void* pole, int end, ...);
+/* The pole settings of the group's assignment of the model, for poles made
+   from now on: FLineColor, FLineStyle, FLineWidth (a double), FDetectability,
+   FVisibility, FHighlighting, FPriority, FSelectability. Get returns 1 with
+   value->kind -1 for an unset line setting; 0 for an unknown code or when
+   the group has no assignment of the model. */
+VESK_EXTERN_C VESK_API int FGetPolesAttribute(void* group, void* model, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
+/* The flag models assigned to the group, oldest assignment first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
 #endif
 
 /* The text of an error code: "Unknown error number..." for a code without
@@ -65,6 +143,45 @@ VESK_EXTERN_C VESK_API void FClearContext(void);
    default flag model. Null while the engine is closed. */
 #ifdef __cplusplus
 extern "C" {
+/* ---- Flags and poles ----
+   A flag is a flag model's symbol beside a node or link, joined to it by a
+   pole. Pole modes: 2056 (F_STANDARD) joins the two positions, 2075
+   (F_SHORTEST) the nearest pole attachment points of the two symbols.
+   Pole ends: 2042 the flag end, 2043 the object end. */
+
+/* A flag of the model with its pole on a node or link, or an assignment of
+   the model to a node or link group that gives a flag to every member, now
+   and later. The list (closed by 0) sets the poles: FLineColor, FLineStyle,
+   FLineWidth, FDetectability, FVisibility, FHighlighting, FPriority,
+   FSelectability; FXYPosition (x, y) puts a single flag there. */
+VESK_EXTERN_C VESK_API void FCreateFlag(void* model, int poleMode, void* target, ...);
+/* Deletes the flags (of the model, or every one for a null model) of a node,
+   link or drawing, or of the members of a group, whose assignment of the
+   model (or first assignment) goes too. */
+VESK_EXTERN_C VESK_API void FDeleteFlag(void* model, void* target);
+/* The object's flag of the model: the newest of the default flag model, the
+   oldest of any other; null when none. */
+VESK_EXTERN_C VESK_API void* FGetObjectFlag(void* object, void* model);
+/* Every flag of the object, oldest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectFlags(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectPole(void* model, void* object);
+/* The node or link that carries the flag. */
+VESK_EXTERN_C VESK_API void* FGetFlagObject(void* flag);
+/* Moves one end of the pole to a pole port (FPortNumber, n) or a fixed point
+   (FPoint, x, y); the list is closed by 0. */
+VESK_EXTERN_C VESK_API void FChangePoleEndpoint(void* pole, int end, ...);
+/* The pole settings of the group's assignment of the model, for poles made
+   from now on: FLineColor, FLineStyle, FLineWidth (a double), FDetectability,
+   FVisibility, FHighlighting, FPriority, FSelectability. Get returns 1 with
+   value->kind -1 for an unset line setting; 0 for an unknown code or when
+   the group has no assignment of the model. */
+VESK_EXTERN_C VESK_API int FGetPolesAttribute(void* group, void* model, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
+/* The flag models assigned to the group, oldest assignment first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
 #endif
 extern VESK_API void* FDefaultNodeGroup;
 extern VESK_API void* FDefaultLinkGroup;
@@ -72,6 +189,45 @@ extern VESK_API void* FDefaultDrawingGroup;
 extern VESK_API void* FDefaultFlagModel;
 #ifdef __cplusplus
 }
+/* ---- Flags and poles ----
+   A flag is a flag model's symbol beside a node or link, joined to it by a
+   pole. Pole modes: 2056 (F_STANDARD) joins the two positions, 2075
+   (F_SHORTEST) the nearest pole attachment points of the two symbols.
+   Pole ends: 2042 the flag end, 2043 the object end. */
+
+/* A flag of the model with its pole on a node or link, or an assignment of
+   the model to a node or link group that gives a flag to every member, now
+   and later. The list (closed by 0) sets the poles: FLineColor, FLineStyle,
+   FLineWidth, FDetectability, FVisibility, FHighlighting, FPriority,
+   FSelectability; FXYPosition (x, y) puts a single flag there. */
+VESK_EXTERN_C VESK_API void FCreateFlag(void* model, int poleMode, void* target, ...);
+/* Deletes the flags (of the model, or every one for a null model) of a node,
+   link or drawing, or of the members of a group, whose assignment of the
+   model (or first assignment) goes too. */
+VESK_EXTERN_C VESK_API void FDeleteFlag(void* model, void* target);
+/* The object's flag of the model: the newest of the default flag model, the
+   oldest of any other; null when none. */
+VESK_EXTERN_C VESK_API void* FGetObjectFlag(void* object, void* model);
+/* Every flag of the object, oldest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectFlags(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectPole(void* model, void* object);
+/* The node or link that carries the flag. */
+VESK_EXTERN_C VESK_API void* FGetFlagObject(void* flag);
+/* Moves one end of the pole to a pole port (FPortNumber, n) or a fixed point
+   (FPoint, x, y); the list is closed by 0. */
+VESK_EXTERN_C VESK_API void FChangePoleEndpoint(void* pole, int end, ...);
+/* The pole settings of the group's assignment of the model, for poles made
+   from now on: FLineColor, FLineStyle, FLineWidth (a double), FDetectability,
+   FVisibility, FHighlighting, FPriority, FSelectability. Get returns 1 with
+   value->kind -1 for an unset line setting; 0 for an unknown code or when
+   the group has no assignment of the model. */
+VESK_EXTERN_C VESK_API int FGetPolesAttribute(void* group, void* model, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
+/* The flag models assigned to the group, oldest assignment first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
 #endif
 
 /* ---- Nets, subnets and nodes ---- */
@@ -352,5 +508,44 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    else the drawing's position is used; it ends with 0. The symbol then goes
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
+
+/* ---- Flags and poles ----
+   A flag is a flag model's symbol beside a node or link, joined to it by a
+   pole. Pole modes: 2056 (F_STANDARD) joins the two positions, 2075
+   (F_SHORTEST) the nearest pole attachment points of the two symbols.
+   Pole ends: 2042 the flag end, 2043 the object end. */
+
+/* A flag of the model with its pole on a node or link, or an assignment of
+   the model to a node or link group that gives a flag to every member, now
+   and later. The list (closed by 0) sets the poles: FLineColor, FLineStyle,
+   FLineWidth, FDetectability, FVisibility, FHighlighting, FPriority,
+   FSelectability; FXYPosition (x, y) puts a single flag there. */
+VESK_EXTERN_C VESK_API void FCreateFlag(void* model, int poleMode, void* target, ...);
+/* Deletes the flags (of the model, or every one for a null model) of a node,
+   link or drawing, or of the members of a group, whose assignment of the
+   model (or first assignment) goes too. */
+VESK_EXTERN_C VESK_API void FDeleteFlag(void* model, void* target);
+/* The object's flag of the model: the newest of the default flag model, the
+   oldest of any other; null when none. */
+VESK_EXTERN_C VESK_API void* FGetObjectFlag(void* object, void* model);
+/* Every flag of the object, oldest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectFlags(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectPole(void* model, void* object);
+/* The node or link that carries the flag. */
+VESK_EXTERN_C VESK_API void* FGetFlagObject(void* flag);
+/* Moves one end of the pole to a pole port (FPortNumber, n) or a fixed point
+   (FPoint, x, y); the list is closed by 0. */
+VESK_EXTERN_C VESK_API void FChangePoleEndpoint(void* pole, int end, ...);
+/* The pole settings of the group's assignment of the model, for poles made
+   from now on: FLineColor, FLineStyle, FLineWidth (a double), FDetectability,
+   FVisibility, FHighlighting, FPriority, FSelectability. Get returns 1 with
+   value->kind -1 for an unset line setting; 0 for an unknown code or when
+   the group has no assignment of the model. */
+VESK_EXTERN_C VESK_API int FGetPolesAttribute(void* group, void* model, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
+/* The flag models assigned to the group, oldest assignment first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
 
 #endif
