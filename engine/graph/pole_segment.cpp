@@ -9,6 +9,7 @@
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/query/port_position.h"
+#include "graph/symbol_shapes.h"
 #include "store/store.h"
 #include "vesk/codes.h"
 
@@ -101,10 +102,15 @@ PoleSegment ComputePoleSegment(Record* model, Record* flagGraphic, Record* objec
 
 bool ReadPoleLine(const Record* poleGraphic, PoleSegment& segment) {
     Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, poleGraphic);
-    Record* item = symbol != nullptr ? RecFirstMember(R_FIGURINE_ITEM, symbol) : nullptr;
-    if (item == nullptr || item == symbol) return false;
-    Record* line = RecFirstMember(R_ITEM_POLYLINE, item);
-    if (line == nullptr || line == item) return false;
+    if (symbol == nullptr) return false;
+    // The first polyline in drawing order.
+    Record* line = nullptr;
+    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol);
+         line == nullptr && item != nullptr && item != symbol;
+         item = RecPrevMember(R_FIGURINE_ITEM, item))
+        if (RecGetInt(item, A_ITEM_CODE) == kItemPolyline)
+            line = RecFirstMember(R_ITEM_POLYLINE, item);
+    if (line == nullptr || line->tag != T_POLYLINE) return false;
     // The chain holds the last point first.
     Record* last = RecFirstMember(R_POLYLINE_PTPL, line);
     Record* first = RecLastMember(R_POLYLINE_PTPL, line);

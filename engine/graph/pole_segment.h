@@ -26,7 +26,7 @@ struct PoleSegment {
 // the ends stop at the symbols' boundaries.
 PoleSegment ComputePoleSegment(Record* model, Record* flagGraphic, Record* objectGraphic, int mode);
 
-// The line that the pole graphic's symbol draws; false when it has none.
+// The first line that the graphic's symbol draws (a pole's or a relater's); false when none.
 bool ReadPoleLine(const Record* poleGraphic, PoleSegment& segment);
 
 // Moves one end of the pole graphic's segment onto the fixed point or the port that the pole

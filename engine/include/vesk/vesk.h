@@ -51,6 +51,36 @@ VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int c
 /* The flag models assigned to the group, oldest assignment first. */
 VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
 
+/* ---- Relaters, rerouters and binding ---- */
+
+/* A line between two nodes, links, flags or drawings of the current net,
+   from their closest points or from the pole ports FOriginPortNumber and
+   FExtremityPortNumber; the list (closed by 0) also takes line and fill
+   effects, display and state codes, FArrowMode, FObjectNumber and
+   FObjectName. A bad port number (606, 607) is replaced by -1 and the
+   relater is made all the same. */
+VESK_EXTERN_C VESK_API void* FCreateRelater(void* object1, void* object2, ...);
+/* end F_ORIGIN or F_EXTREMITY; the list gives FPortNumber. */
+VESK_EXTERN_C VESK_API void FChangeRelaterEndpoint(void* relater, int end, ...);
+VESK_EXTERN_C VESK_API void FDeleteRelater(void* relater);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRelater(void* relater, void** object1,
+                                                          void** object2);
+/* An arc at the node between two of its links; FPositionOnSegment (or
+   FRerouterPosition) in (0, 1] places it along the links. */
+VESK_EXTERN_C VESK_API void* FCreateRerouter(void* link1, void* link2, void* node, ...);
+VESK_EXTERN_C VESK_API void FDeleteRerouter(void* rerouter);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRerouter(void* rerouter, void** node,
+                                                           void** link1, void** link2);
+/* The node or drawing follows its master node or drawing from now on. */
+VESK_EXTERN_C VESK_API void FBindObject(void* master, void* object);
+VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
+/* The nodes (F_NODE_TYPE), drawings (F_DRAWING_TYPE) or both (-1) bound to
+   a node, drawing or link (for a link: the nodes placed on it), oldest
+   first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
+/* The port of the kind and number on the object, or null. */
+VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
+
 #endif
 extern VESK_API int FErrorCode;
 #ifdef __cplusplus
@@ -93,6 +123,36 @@ VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int cod
 VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
 /* The flag models assigned to the group, oldest assignment first. */
 VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
+/* ---- Relaters, rerouters and binding ---- */
+
+/* A line between two nodes, links, flags or drawings of the current net,
+   from their closest points or from the pole ports FOriginPortNumber and
+   FExtremityPortNumber; the list (closed by 0) also takes line and fill
+   effects, display and state codes, FArrowMode, FObjectNumber and
+   FObjectName. A bad port number (606, 607) is replaced by -1 and the
+   relater is made all the same. */
+VESK_EXTERN_C VESK_API void* FCreateRelater(void* object1, void* object2, ...);
+/* end F_ORIGIN or F_EXTREMITY; the list gives FPortNumber. */
+VESK_EXTERN_C VESK_API void FChangeRelaterEndpoint(void* relater, int end, ...);
+VESK_EXTERN_C VESK_API void FDeleteRelater(void* relater);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRelater(void* relater, void** object1,
+                                                          void** object2);
+/* An arc at the node between two of its links; FPositionOnSegment (or
+   FRerouterPosition) in (0, 1] places it along the links. */
+VESK_EXTERN_C VESK_API void* FCreateRerouter(void* link1, void* link2, void* node, ...);
+VESK_EXTERN_C VESK_API void FDeleteRerouter(void* rerouter);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRerouter(void* rerouter, void** node,
+                                                           void** link1, void** link2);
+/* The node or drawing follows its master node or drawing from now on. */
+VESK_EXTERN_C VESK_API void FBindObject(void* master, void* object);
+VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
+/* The nodes (F_NODE_TYPE), drawings (F_DRAWING_TYPE) or both (-1) bound to
+   a node, drawing or link (for a link: the nodes placed on it), oldest
+   first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
+/* The port of the kind and number on the object, or null. */
+VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
 
 #endif
 
@@ -182,6 +242,36 @@ VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int c
 /* The flag models assigned to the group, oldest assignment first. */
 VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
 
+/* ---- Relaters, rerouters and binding ---- */
+
+/* A line between two nodes, links, flags or drawings of the current net,
+   from their closest points or from the pole ports FOriginPortNumber and
+   FExtremityPortNumber; the list (closed by 0) also takes line and fill
+   effects, display and state codes, FArrowMode, FObjectNumber and
+   FObjectName. A bad port number (606, 607) is replaced by -1 and the
+   relater is made all the same. */
+VESK_EXTERN_C VESK_API void* FCreateRelater(void* object1, void* object2, ...);
+/* end F_ORIGIN or F_EXTREMITY; the list gives FPortNumber. */
+VESK_EXTERN_C VESK_API void FChangeRelaterEndpoint(void* relater, int end, ...);
+VESK_EXTERN_C VESK_API void FDeleteRelater(void* relater);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRelater(void* relater, void** object1,
+                                                          void** object2);
+/* An arc at the node between two of its links; FPositionOnSegment (or
+   FRerouterPosition) in (0, 1] places it along the links. */
+VESK_EXTERN_C VESK_API void* FCreateRerouter(void* link1, void* link2, void* node, ...);
+VESK_EXTERN_C VESK_API void FDeleteRerouter(void* rerouter);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRerouter(void* rerouter, void** node,
+                                                           void** link1, void** link2);
+/* The node or drawing follows its master node or drawing from now on. */
+VESK_EXTERN_C VESK_API void FBindObject(void* master, void* object);
+VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
+/* The nodes (F_NODE_TYPE), drawings (F_DRAWING_TYPE) or both (-1) bound to
+   a node, drawing or link (for a link: the nodes placed on it), oldest
+   first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
+/* The port of the kind and number on the object, or null. */
+VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
+
 #endif
 extern VESK_API void* FDefaultNodeGroup;
 extern VESK_API void* FDefaultLinkGroup;
@@ -227,6 +317,36 @@ VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int cod
 VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
 /* The flag models assigned to the group, oldest assignment first. */
 VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
+/* ---- Relaters, rerouters and binding ---- */
+
+/* A line between two nodes, links, flags or drawings of the current net,
+   from their closest points or from the pole ports FOriginPortNumber and
+   FExtremityPortNumber; the list (closed by 0) also takes line and fill
+   effects, display and state codes, FArrowMode, FObjectNumber and
+   FObjectName. A bad port number (606, 607) is replaced by -1 and the
+   relater is made all the same. */
+VESK_EXTERN_C VESK_API void* FCreateRelater(void* object1, void* object2, ...);
+/* end F_ORIGIN or F_EXTREMITY; the list gives FPortNumber. */
+VESK_EXTERN_C VESK_API void FChangeRelaterEndpoint(void* relater, int end, ...);
+VESK_EXTERN_C VESK_API void FDeleteRelater(void* relater);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRelater(void* relater, void** object1,
+                                                          void** object2);
+/* An arc at the node between two of its links; FPositionOnSegment (or
+   FRerouterPosition) in (0, 1] places it along the links. */
+VESK_EXTERN_C VESK_API void* FCreateRerouter(void* link1, void* link2, void* node, ...);
+VESK_EXTERN_C VESK_API void FDeleteRerouter(void* rerouter);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRerouter(void* rerouter, void** node,
+                                                           void** link1, void** link2);
+/* The node or drawing follows its master node or drawing from now on. */
+VESK_EXTERN_C VESK_API void FBindObject(void* master, void* object);
+VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
+/* The nodes (F_NODE_TYPE), drawings (F_DRAWING_TYPE) or both (-1) bound to
+   a node, drawing or link (for a link: the nodes placed on it), oldest
+   first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
+/* The port of the kind and number on the object, or null. */
+VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
 
 #endif
 
@@ -547,5 +667,35 @@ VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int cod
 VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
 /* The flag models assigned to the group, oldest assignment first. */
 VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
+/* ---- Relaters, rerouters and binding ---- */
+
+/* A line between two nodes, links, flags or drawings of the current net,
+   from their closest points or from the pole ports FOriginPortNumber and
+   FExtremityPortNumber; the list (closed by 0) also takes line and fill
+   effects, display and state codes, FArrowMode, FObjectNumber and
+   FObjectName. A bad port number (606, 607) is replaced by -1 and the
+   relater is made all the same. */
+VESK_EXTERN_C VESK_API void* FCreateRelater(void* object1, void* object2, ...);
+/* end F_ORIGIN or F_EXTREMITY; the list gives FPortNumber. */
+VESK_EXTERN_C VESK_API void FChangeRelaterEndpoint(void* relater, int end, ...);
+VESK_EXTERN_C VESK_API void FDeleteRelater(void* relater);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRelater(void* relater, void** object1,
+                                                          void** object2);
+/* An arc at the node between two of its links; FPositionOnSegment (or
+   FRerouterPosition) in (0, 1] places it along the links. */
+VESK_EXTERN_C VESK_API void* FCreateRerouter(void* link1, void* link2, void* node, ...);
+VESK_EXTERN_C VESK_API void FDeleteRerouter(void* rerouter);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRerouter(void* rerouter, void** node,
+                                                           void** link1, void** link2);
+/* The node or drawing follows its master node or drawing from now on. */
+VESK_EXTERN_C VESK_API void FBindObject(void* master, void* object);
+VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
+/* The nodes (F_NODE_TYPE), drawings (F_DRAWING_TYPE) or both (-1) bound to
+   a node, drawing or link (for a link: the nodes placed on it), oldest
+   first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
+/* The port of the kind and number on the object, or null. */
+VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
 
 #endif
