@@ -81,6 +81,16 @@ VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
 /* The port of the kind and number on the object, or null. */
 VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
 
+/* ---- Moving labels and flags ---- */
+
+/* Moves the labels of the element's value of the property to (x, y), or by
+   (x, y) when the list (closed by 0) starts with FMoveMode, F_RELATIVE; the
+   labels then stay where they were put. */
+VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, double y, ...);
+/* Moves the flag by (x, y), or to (x, y) when the list starts with
+   FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
+VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
+
 #endif
 extern VESK_API int FErrorCode;
 #ifdef __cplusplus
@@ -153,6 +163,16 @@ VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
 VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
 /* The port of the kind and number on the object, or null. */
 VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
+
+/* ---- Moving labels and flags ---- */
+
+/* Moves the labels of the element's value of the property to (x, y), or by
+   (x, y) when the list (closed by 0) starts with FMoveMode, F_RELATIVE; the
+   labels then stay where they were put. */
+VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, double y, ...);
+/* Moves the flag by (x, y), or to (x, y) when the list starts with
+   FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
+VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
 
 #endif
 
@@ -272,6 +292,16 @@ VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
 /* The port of the kind and number on the object, or null. */
 VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
 
+/* ---- Moving labels and flags ---- */
+
+/* Moves the labels of the element's value of the property to (x, y), or by
+   (x, y) when the list (closed by 0) starts with FMoveMode, F_RELATIVE; the
+   labels then stay where they were put. */
+VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, double y, ...);
+/* Moves the flag by (x, y), or to (x, y) when the list starts with
+   FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
+VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
+
 #endif
 extern VESK_API void* FDefaultNodeGroup;
 extern VESK_API void* FDefaultLinkGroup;
@@ -347,6 +377,16 @@ VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
 VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
 /* The port of the kind and number on the object, or null. */
 VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
+
+/* ---- Moving labels and flags ---- */
+
+/* Moves the labels of the element's value of the property to (x, y), or by
+   (x, y) when the list (closed by 0) starts with FMoveMode, F_RELATIVE; the
+   labels then stay where they were put. */
+VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, double y, ...);
+/* Moves the flag by (x, y), or to (x, y) when the list starts with
+   FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
+VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
 
 #endif
 
@@ -697,5 +737,15 @@ VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
 VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
 /* The port of the kind and number on the object, or null. */
 VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
+
+/* ---- Moving labels and flags ---- */
+
+/* Moves the labels of the element's value of the property to (x, y), or by
+   (x, y) when the list (closed by 0) starts with FMoveMode, F_RELATIVE; the
+   labels then stay where they were put. */
+VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, double y, ...);
+/* Moves the flag by (x, y), or to (x, y) when the list starts with
+   FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
+VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
 
 #endif
