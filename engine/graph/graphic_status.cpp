@@ -148,6 +148,10 @@ void RebuildPoleGraphic(Record* pole, Record* space) {
     // Without the flag's and the object's graphics the line keeps the ends it has.
     PoleSegment s;
     if (!PoleSegmentInSpace(pole, graphic, s)) ReadPoleLine(graphic, s);
+    // Off screen there is nothing to erase: the line's points move where they are.
+    const int status = GetGraphicStatus(graphic);
+    if ((IsGraphicNeverDrawn(graphic) || status == kGraphicRefreshed) && MovePoleLine(graphic, s))
+        return;
     RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
         BuildPoleSymbol(g, s.objectEnd.x, s.objectEnd.y, s.flagEnd.x, s.flagEnd.y);
     });

@@ -1,5 +1,6 @@
 #include "graph/pole_segment.h"
 
+#include <cmath>
 #include <vector>
 
 #include "display/link_positions.h"
@@ -100,23 +101,51 @@ PoleSegment ComputePoleSegment(Record* model, Record* flagGraphic, Record* objec
     return s;
 }
 
-bool ReadPoleLine(const Record* poleGraphic, PoleSegment& segment) {
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, poleGraphic);
-    if (symbol == nullptr) return false;
-    // The first polyline in drawing order.
-    Record* line = nullptr;
-    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol);
-         line == nullptr && item != nullptr && item != symbol;
+namespace {
+
+// The first polyline of the graphic's symbol in drawing order, or null.
+Record* FirstLine(const Record* graphic) {
+    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    if (symbol == nullptr) return nullptr;
+    for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
          item = RecPrevMember(R_FIGURINE_ITEM, item))
-        if (RecGetInt(item, A_ITEM_CODE) == kItemPolyline)
-            line = RecFirstMember(R_ITEM_POLYLINE, item);
-    if (line == nullptr || line->tag != T_POLYLINE) return false;
+        if (RecGetInt(item, A_ITEM_CODE) == kItemPolyline) {
+            Record* line = RecFirstMember(R_ITEM_POLYLINE, item);
+            return line != nullptr && line->tag == T_POLYLINE ? line : nullptr;
+        }
+    return nullptr;
+}
+
+// The first and last points of the line; false unless it has two points at least.
+bool LineEnds(Record* line, Record*& first, Record*& last) {
+    if (line == nullptr) return false;
     // The chain holds the last point first.
-    Record* last = RecFirstMember(R_POLYLINE_PTPL, line);
-    Record* first = RecLastMember(R_POLYLINE_PTPL, line);
-    if (first == nullptr || first == line || first == last) return false;
+    last = RecFirstMember(R_POLYLINE_PTPL, line);
+    first = RecLastMember(R_POLYLINE_PTPL, line);
+    return first != nullptr && first != line && first != last;
+}
+
+} // namespace
+
+bool ReadPoleLine(const Record* poleGraphic, PoleSegment& segment) {
+    Record *first = nullptr, *last = nullptr;
+    if (!LineEnds(FirstLine(poleGraphic), first, last)) return false;
     segment.objectEnd = {RecGetDouble(first, A_PTPL_X), RecGetDouble(first, A_PTPL_Y)};
     segment.flagEnd = {RecGetDouble(last, A_PTPL_X), RecGetDouble(last, A_PTPL_Y)};
+    return true;
+}
+
+bool MovePoleLine(Record* poleGraphic, const PoleSegment& s) {
+    Record *first = nullptr, *last = nullptr;
+    if (!LineEnds(FirstLine(poleGraphic), first, last)) return false;
+    RecSetDouble(first, A_PTPL_X, s.objectEnd.x);
+    RecSetDouble(first, A_PTPL_Y, s.objectEnd.y);
+    RecSetDouble(last, A_PTPL_X, s.flagEnd.x);
+    RecSetDouble(last, A_PTPL_Y, s.flagEnd.y);
+    RecSetDouble(poleGraphic, A_OBJGRAPH_XMIN, std::fmin(s.objectEnd.x, s.flagEnd.x));
+    RecSetDouble(poleGraphic, A_OBJGRAPH_XMAX, std::fmax(s.objectEnd.x, s.flagEnd.x));
+    RecSetDouble(poleGraphic, A_OBJGRAPH_YMIN, std::fmin(s.objectEnd.y, s.flagEnd.y));
+    RecSetDouble(poleGraphic, A_OBJGRAPH_YMAX, std::fmax(s.objectEnd.y, s.flagEnd.y));
     return true;
 }
 

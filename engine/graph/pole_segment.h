@@ -29,6 +29,10 @@ PoleSegment ComputePoleSegment(Record* model, Record* flagGraphic, Record* objec
 // The first line that the graphic's symbol draws (a pole's or a relater's); false when none.
 bool ReadPoleLine(const Record* poleGraphic, PoleSegment& segment);
 
+// Moves the two points of the line the graphic's symbol draws and the graphic's box to the
+// segment; false when the symbol draws no line.
+bool MovePoleLine(Record* poleGraphic, const PoleSegment& segment);
+
 // Moves one end of the pole graphic's segment onto the fixed point or the port that the pole
 // holds for that end, then, with symbol clipping on, onto the boundary of that end's symbol
 // (never a link's).
