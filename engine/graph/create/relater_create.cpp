@@ -96,25 +96,8 @@ Record* CreateLinkageCommon(Record* net, int type, Record* group, int stateBits)
 }
 
 bool ApplyLinkageEntry(Record* common, Record* specific, int arrowAttr, const AttrEntry& e) {
+    if (ApplyLineObjectEntry(common, specific, arrowAttr, e)) return true;
     switch (e.code) {
-    case FLineColor:
-    case FLineStyle:
-    case FFillColor:
-    case FFillStyle:
-    case FHatchIndex:
-    case FLineWidth:
-        ApplyGraphicEffectEntry(common, e);
-        return true;
-    case FDetectability:
-    case FVisibility:
-    case FHighlighting:
-    case FPriority:
-        ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
-        return true;
-    case FArrowMode:
-        RecSetInt(specific, arrowAttr, e.values[0].i);
-        return true;
     case FObjectNumber:
         RecSetInt(common, A_OBJAPP_NUM, e.values[0].i);
         return true;
