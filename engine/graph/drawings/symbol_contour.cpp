@@ -18,10 +18,10 @@ Point GetSymbolContourPoint(const Record* graphic, Point p, Point q, int& flag) 
     flag = kContourCrossed;
     Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
     if (symbol == nullptr) return p;
-    Record* polygon = RecFirstMember(R_FIGURINE_CTPG, symbol);
-    Record* circle = RecFirstMember(R_FIGURINE_CTCL, symbol);
-    if (polygon == symbol) polygon = nullptr;
-    if (circle == symbol) circle = nullptr;
+    // The two kinds share one slot: the record's type tells which the symbol has.
+    Record* boundary = RecFirstMember(R_FIGURINE_CTPG, symbol);
+    Record* polygon = boundary != nullptr && boundary->tag == T_CTPG ? boundary : nullptr;
+    Record* circle = boundary != nullptr && boundary->tag == T_CTCL ? boundary : nullptr;
     if (polygon == nullptr && circle == nullptr) return p;
 
     // The boundary grows or shrinks about the element's position, not the origin.

@@ -140,3 +140,55 @@ TEST_F(FlagTest, AFlagOnALinkFollowsTheLinkWhenItIsRedrawn) {
 
 } // namespace
 } // namespace vesk::testing
+
+namespace vesk::testing {
+namespace {
+
+TEST_F(MoveLabelTest, NewLabelsShowWhatTheirPropertyModeAsks) {
+    struct Row {
+        int mode;
+        const char16_t* text;
+        int status;
+    };
+    for (const Row& row :
+         {Row{F_PROPERTY_VALUE, u"42", kLabelNew}, Row{F_FILTER_NAME, u"high", kLabelNew},
+          Row{0, u"", kLabelHiddenOffScreen}}) {
+        SCOPED_TRACE(row.mode);
+        void* node = Node(u"n");
+        Record* property = RecCreateVARAPP(Group(T_NOEUD));
+        RecSetInt(property, A_VARAPP_TEXTE, row.mode);
+        Record* text = RecCreateTEXTEVAR(Common(node), property);
+        RecSetString(text, A_TEXTEVAR_VALEUR, u"42");
+        RecSetString(text, A_TEXTEVAR_NOM, u"high");
+        CreateValueLabelGraphics(text);
+        ASSERT_EQ(Labels(node).size(), 1u);
+        Record* label = Labels(node)[0];
+        EXPECT_EQ(std::u16string(RecGetString(label, A_TEXTEGRAPH_VALTEXTE)), row.text);
+        EXPECT_EQ(RecGetInt(label, A_TEXTEGRAPH_STATUT), row.status);
+        Record* copy = CreateLabelGraphic(label, Graphics(node).front());
+        EXPECT_EQ(std::u16string(RecGetString(copy, A_TEXTEGRAPH_VALTEXTE)),
+                  row.mode == F_PROPERTY_VALUE ? u"42" : u"high");
+    }
+}
+
+// A property whose labels a flag model hosts shows them on the object's flag of that model,
+// made with the flag.
+TEST_F(MoveLabelTest, HostedLabelsComeWithTheFlag) {
+    Record* model = Model();
+    void* node = Node(u"n");
+    Record* property = RecCreateVARAPP(Group(T_NOEUD));
+    RecSetInt(property, A_VARAPP_TEXTE, F_PROPERTY_VALUE);
+    RecInsertMember(R_CLASSE_VARAPP_REF, model, property);
+    Record* text = RecCreateTEXTEVAR(Common(node), property);
+    RecSetString(text, A_TEXTEVAR_VALEUR, u"7");
+    CreateValueLabelGraphics(text);
+    EXPECT_TRUE(Labels(node).empty()) << "no flag to host them yet";
+    FCreateFlag(model, 2056, node, 0);
+    void* flag = FGetObjectFlag(node, model);
+    ASSERT_EQ(Labels(flag).size(), 1u);
+    EXPECT_EQ(std::u16string(RecGetString(Labels(flag)[0], A_TEXTEGRAPH_VALTEXTE)), u"7");
+    EXPECT_TRUE(Labels(node).empty());
+}
+
+} // namespace
+} // namespace vesk::testing
