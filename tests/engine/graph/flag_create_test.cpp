@@ -4,6 +4,7 @@
 
 #include "flag_support.h"
 #include "graph/open/predefined.h"
+#include "graph/subnets/subnet_membership.h"
 #include "vesk/vesk.h"
 
 namespace vesk::testing {
@@ -123,6 +124,17 @@ TEST_F(FlagTest, AGroupAssignmentGivesFlagsToPresentAndLaterMembers) {
     void* late = Link(outside, inGroup);
     for (void* link : {early, late})
         EXPECT_NE(FGetObjectFlag(link, model), nullptr);
+}
+
+TEST_F(FlagTest, FlagsAndPolesJoinTheSubnetsOfTheirObject) {
+    Record* model = Model();
+    void* node = Node(u"n");
+    void* subnet = FCreateSubnet(net_, 0);
+    FInsertObjectInSubnet(subnet, node, 0);
+    FCreateFlag(model, 2056, node, 0);
+    void* flag = FGetObjectFlag(node, model);
+    EXPECT_EQ(IsObjectInSubnet(Common(flag), R(subnet)), 1);
+    EXPECT_EQ(IsObjectInSubnet(Common(Pole(flag)), R(subnet)), 1);
 }
 
 TEST_F(FlagTest, DeletingFlagsByModelAndByGroup) {

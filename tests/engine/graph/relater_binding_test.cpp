@@ -199,6 +199,11 @@ TEST_F(RelaterTest, RerouterPositionsAndRefusals) {
         EXPECT_EQ(FErrorCode, p.error);
         EXPECT_EQ(RecGetDouble(R(r), A_INDIC_DISTANCE), p.stored);
         FDeleteRerouter(r);
+        // The rerouter position code passes under the same rule.
+        r = FCreateRerouter(l1, l2, node, FRerouterPosition, p.value, 0);
+        EXPECT_EQ(FErrorCode, p.error);
+        EXPECT_EQ(RecGetDouble(R(r), A_INDIC_DISTANCE), p.stored);
+        FDeleteRerouter(r);
     }
     struct Row {
         const char* what;
