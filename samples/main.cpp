@@ -288,6 +288,66 @@ int FoldTwoStations() {
     return folded;
 }
 
+// The first space the engine lists; none while the net shows only in the default space, which
+// no export hands out.
+void* FirstSpace() {
+    FObjectList* spaces = FGetObjectsByType(F_SPACE_TYPE);
+    void* space = spaces != nullptr && spaces->first != nullptr ? spaces->first->value : nullptr;
+    FDeleteList(spaces);
+    return space;
+}
+
+// The node's flags, and where its default flag's pole runs when there is a space to ask in.
+void PrintPole(void* space, void* node) {
+    void* pole = FGetObjectPole(FDefaultFlagModel, node);
+    FObjectList* flags = FGetObjectFlags(node);
+    std::printf("    %s: %d flag(s), its flag's object %s, pole %s", NameOf(node).c_str(),
+                flags != nullptr ? flags->count : 0,
+                FGetFlagObject(FGetObjectFlag(node, FDefaultFlagModel)) == node ? "is the node"
+                                                                                : "differs",
+                pole != nullptr ? "made" : "missing");
+    FDeleteList(flags);
+    double from[2] = {0, 0}, to[2] = {0, 0};
+    if (space != nullptr && FGetPoleEndpointXY(space, pole, 2043, from) == 1 &&
+        FGetPoleEndpointXY(space, pole, 2042, to) == 1)
+        std::printf(", from (%g, %g) to its flag at (%g, %g)", from[0], from[1], to[0], to[1]);
+    std::printf("\n");
+}
+
+// A flag and pole on every station through the node group, moved off their stations; a relater
+// across the ring and a rerouter at East from N-E onto E-S.
+void AddFlagsRelaterAndRerouter() {
+    void* space = FirstSpace();
+    FCreateFlag(FDefaultFlagModel, 2056, FDefaultNodeGroup, FLineColor, 3, 0);
+    std::printf("  flags of the default flag model on the node group, moved by (1.5, 2):\n");
+    for (const char16_t* name : {u"North", u"East", u"South", u"West", u"Depot"}) {
+        void* node = FGetObjectByName(F_NODE_TYPE, name);
+        FMoveFlag(FGetObjectFlag(node, FDefaultFlagModel), 1.5, 2.0, 0);
+        PrintPole(space, node);
+    }
+    void* north = FGetObjectByName(F_NODE_TYPE, u"North");
+    FMoveFlag(FGetObjectFlag(north, FDefaultFlagModel), -6.0, 14.0, FMoveMode, F_ABSOLUTE, 0);
+    std::printf("  North's flag moved to (-6, 14):\n");
+    PrintPole(space, north);
+
+    void* south = FGetObjectByName(F_NODE_TYPE, u"South");
+    void* relater = FCreateRelater(north, south, FArrowMode, F_ENDPOINTS, 0);
+    void *first = nullptr, *second = nullptr;
+    FGetObjectsConnectedToRelater(relater, &first, &second);
+    std::printf("  relater from %s to %s\n", NameOf(first).c_str(), NameOf(second).c_str());
+    void* east = FGetObjectByName(F_NODE_TYPE, u"East");
+    void* rerouter =
+        FCreateRerouter(FGetObjectByName(F_LINK_TYPE, u"N-E"),
+                        FGetObjectByName(F_LINK_TYPE, u"E-S"), east, FPositionOnSegment, 0.25, 0);
+    void* at = nullptr;
+    void* from = nullptr;
+    void* onto = nullptr;
+    FGetObjectsConnectedToRerouter(rerouter, &at, &from, &onto);
+    std::printf("  rerouter at %s from link %s onto link %s\n", NameOf(at).c_str(),
+                from == FGetObjectByName(F_LINK_TYPE, u"N-E") ? "N-E" : "?",
+                onto == FGetObjectByName(F_LINK_TYPE, u"E-S") ? "E-S" : "?");
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -330,6 +390,8 @@ int main(int argc, char** argv) {
     AddPortsAndSubnet();
     const int added = FErrorCode;
     const int folded = FoldTwoStations();
+    AddFlagsRelaterAndRerouter();
+    const int flagged = FErrorCode;
     void* block = DrawTitleBlock();
     const int drawn = FErrorCode;
     std::printf("  drawing \"title block\", items in drawing order:\n");
@@ -340,7 +402,8 @@ int main(int argc, char** argv) {
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
-    return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && drawn == 0 && saved == 1
+    return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
+                   drawn == 0 && saved == 1
                ? 0
                : 1;
 }

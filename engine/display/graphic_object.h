@@ -19,11 +19,18 @@ Record* CreateGraphicObject(Record* graphic, Record* space, int mode);
 // port's symbol only when no other graphic shares it.
 void DeleteGraphicObject(Record* graphic);
 
-// A copy of a label (TEXTEGRAPH) in another graphic: same texts, position, orientation,
-// property links and attribute entries; hidden off screen when the template is hidden.
+// A copy of a label (TEXTEGRAPH) in another graphic: position, orientation, property links and
+// attribute entries, the text its property's label mode chooses; hidden off screen when the
+// template is hidden.
 Record* CreateLabelGraphic(Record* label, Record* graphic);
 
-// Re-places a label on its graphic. (For now the label keeps the place it has.)
+// The labels of a label text (TEXTEVAR): one in every graphic of its element (of the element's
+// child of the property's label host, when it has one) that is not obsolete, placed at the
+// property's attachment point, with the text and status of the property's label mode.
+void CreateValueLabelGraphics(Record* text);
+
+// Places a label on its graphic: at the label port of the property's attachment number in the
+// element's own coordinates, or beside a link's middle segment.
 void PlaceLabelText(Record* label);
 
 } // namespace vesk

@@ -49,14 +49,6 @@ void BuildLinkPatternSymbol(Record*, Record*, Record* graphic) {
     AttachNewSymbol(graphic);
 }
 
-void BuildRerouterSymbol(Record*, Record*, Record*, Record*, Record* graphic) {
-    AttachNewSymbol(graphic);
-}
-
-void BuildRelaterSymbol(Record*, Record*, Record*, Record* graphic) {
-    AttachNewSymbol(graphic);
-}
-
 std::vector<Point> BuildLinkPolyline(Record* link, Record* space) {
     std::vector<Point> points;
     if (auto p = EndPoint(RecGetOwner(R_NOEUD_ARC_ORIG, link), space, A_ARC_PORIG, A_ARC_XORIG,

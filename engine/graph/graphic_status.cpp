@@ -7,9 +7,12 @@
 #include "display/devices/window_device.h"
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
+#include "display/link_positions.h"
+#include "graph/create/flag_create.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
+#include "graph/pole_segment.h"
 #include "graph/symbol_shapes.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
@@ -23,10 +26,6 @@ namespace {
 
 void SetStatus(Record* g, int status) {
     RecSetInt(g, A_OBJGRAPH_STATUT, status);
-}
-
-Point NewPosition(const Record* g) {
-    return {RecGetDouble(g, A_OBJGRAPH_NEWX), RecGetDouble(g, A_OBJGRAPH_NEWY)};
 }
 
 // The rebuild rule. Returns the graphic that now carries the symbol: the copy, or the graphic
@@ -48,27 +47,22 @@ template <class Build> Record* RebuildGraphic(Record* graphic, int copyStatus, B
     return graphic;
 }
 
-// The flag model of a flag: the group of its first group membership, else the default one.
-Record* FlagModelOf(Record* flagCommon) {
-    if (Record* member = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, flagCommon))
-        if (Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, member)) return group;
-    return GetDefaultFlagModel();
-}
-
-// The pole's segment, object end first: the element's and the flag's positions in the space,
-// or the fixed points the pole holds.
-void PoleSegment(Record* pole, Record* space, Point& objectEnd, Point& flagEnd) {
+// The pole's segment in the space, object end first: the default segment between the flag and
+// its object, then the ends the pole holds ports or fixed points for.
+bool PoleSegmentInSpace(Record* pole, Record* graphic, PoleSegment& segment) {
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
     Record* flag = RecGetOwner(R_DRAPEAU_HAMPE, pole);
     Record* flagCommon = GetObjectCommonRecord(flag);
     Record* object = flagCommon != nullptr ? RecGetOwner(R_OBJAPP_OBJAPP, flagCommon) : nullptr;
-    if (Record* g = object != nullptr ? FindObjectGraphic(object, space) : nullptr)
-        objectEnd = NewPosition(g);
-    if (Record* g = flagCommon != nullptr ? FindObjectGraphic(flagCommon, space) : nullptr)
-        flagEnd = NewPosition(g);
-    if (RecGetInt(pole, A_HAMPE_POBJET) == -2)
-        objectEnd = {RecGetDouble(pole, A_HAMPE_XOBJET), RecGetDouble(pole, A_HAMPE_YOBJET)};
-    if (RecGetInt(pole, A_HAMPE_PDRAPEAU) == -2)
-        flagEnd = {RecGetDouble(pole, A_HAMPE_XDRAPEAU), RecGetDouble(pole, A_HAMPE_YDRAPEAU)};
+    Record* fg = flagCommon != nullptr ? FindObjectGraphic(flagCommon, space) : nullptr;
+    Record* og = object != nullptr ? FindObjectGraphic(object, space) : nullptr;
+    if (fg == nullptr || og == nullptr) return false;
+    segment = ComputePoleSegment(GetFlagModel(flagCommon), fg, og, RecGetInt(pole, A_HAMPE_MODE));
+    if (RecGetInt(pole, A_HAMPE_POBJET) != -1)
+        segment = AdjustPoleEnd(graphic, segment, kPoleObjectEnd);
+    if (RecGetInt(pole, A_HAMPE_PDRAPEAU) != -1)
+        segment = AdjustPoleEnd(graphic, segment, kPoleFlagEnd);
+    return true;
 }
 
 } // namespace
@@ -152,10 +146,15 @@ void RebuildRelaterGraphic(Record* relater, Record* space) {
 void RebuildPoleGraphic(Record* pole, Record* space) {
     Record* graphic = FindObjectGraphic(GetObjectCommonRecord(pole), space);
     if (graphic == nullptr) return;
-    Point objectEnd, flagEnd;
-    PoleSegment(pole, space, objectEnd, flagEnd);
+    // Without the flag's and the object's graphics the line keeps the ends it has.
+    PoleSegment s;
+    if (!PoleSegmentInSpace(pole, graphic, s)) ReadPoleLine(graphic, s);
+    // Off screen there is nothing to erase: the line's points move where they are.
+    const int status = GetGraphicStatus(graphic);
+    if ((IsGraphicNeverDrawn(graphic) || status == kGraphicRefreshed) && MovePoleLine(graphic, s))
+        return;
     RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
-        BuildPoleSymbol(g, objectEnd.x, objectEnd.y, flagEnd.x, flagEnd.y);
+        BuildPoleSymbol(g, s.objectEnd.x, s.objectEnd.y, s.flagEnd.x, s.flagEnd.y);
     });
 }
 
@@ -184,12 +183,18 @@ void UpdateFlagPosition(Record* flag, Record* space) {
     Record* graphic = FindObjectGraphic(common, space);
     if (graphic == nullptr) return;
     Record* object = RecGetOwner(R_OBJAPP_OBJAPP, common);
-    Record* model = FlagModelOf(common);
-    // Flags on links hang on the link's middle segment, which comes with the link geometry;
-    // until then they keep their place.
-    if (object != nullptr && RecGetInt(object, A_OBJAPP_TYPEAPP) != T_ARC) {
-        const double baseX = RecGetDouble(object, A_OBJAPP_X);
-        const double baseY = RecGetDouble(object, A_OBJAPP_Y);
+    Record* model = GetFlagModel(common);
+    if (object != nullptr) {
+        double baseX = RecGetDouble(object, A_OBJAPP_X);
+        double baseY = RecGetDouble(object, A_OBJAPP_Y);
+        if (RecGetInt(object, A_OBJAPP_TYPEAPP) == T_ARC) {
+            Point a, b;
+            Record* lg = FindObjectGraphic(object, space);
+            if (lg == nullptr || !GetMiddleSegment(lg, a, b)) return;
+            const double p = RecGetDouble(model, A_CLASSE_POURCENTARC);
+            baseX = (1 - p) * a.x + p * b.x;
+            baseY = (1 - p) * a.y + p * b.y;
+        }
         const double z = RecGetDouble(space, A_ESPACE_ZOOML);
         double dx, dy;
         if (RecGetInt(flag, A_DRAPEAU_POSITION) != 1) {

@@ -180,25 +180,8 @@ bool IsLiveNode(const void* p) {
 } // namespace
 
 bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e) {
+    if (ApplyLineObjectEntry(common, link, A_ARC_TYPEFLECHE, e)) return true;
     switch (e.code) {
-    case FLineColor:
-    case FLineStyle:
-    case FFillColor:
-    case FFillStyle:
-    case FHatchIndex:
-    case FLineWidth:
-        ApplyGraphicEffectEntry(common, e);
-        return true;
-    case FDetectability:
-    case FVisibility:
-    case FHighlighting:
-    case FPriority:
-        ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
-        return true;
-    case FArrowMode:
-        RecSetInt(link, A_ARC_TYPEFLECHE, e.values[0].i);
-        return true;
     case FObjectNumber:
         SetLinkNumber(common, e.values[0].i);
         return true;

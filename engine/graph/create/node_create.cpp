@@ -22,7 +22,6 @@ namespace vesk {
 namespace {
 
 constexpr int kNodeCreated = 40;
-constexpr int kFlagCreated = 36;
 constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 const AttrDecodeRules& NodeRules() {
@@ -44,26 +43,6 @@ template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {
     for (Record* a = RecFirstMember(R_RESEAU_RESESP, net); a != nullptr && a != net;
          a = RecNextMember(R_RESEAU_RESESP, a))
         if (Record* space = RecGetOwner(R_ESPACE_RESESP, a)) fn(space);
-}
-
-// The anchor of a flag on a link: the fraction of the middle segment of the link's polyline.
-Point LinkAnchor(Record* link, Record* space, double fraction) {
-    const std::vector<Point> points = BuildLinkPolyline(link, space);
-    if (points.empty()) return {0, 0};
-    if (points.size() == 1) return points[0];
-    const std::size_t mid = points.size() / 2;
-    Point a = points[mid - 1];
-    Point b = points[mid];
-    if (points.size() % 2 == 1 && mid + 1 < points.size()) {
-        const Point c = points[mid + 1];
-        const double ab = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-        const double bc = (c.x - b.x) * (c.x - b.x) + (c.y - b.y) * (c.y - b.y);
-        if (bc > ab) {
-            a = b;
-            b = c;
-        }
-    }
-    return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
 }
 
 } // namespace
@@ -132,92 +111,6 @@ void ApplyGroupEffects(Record* group, Record* common) {
     ForEachMember(R_CLASSE_EFFCLASSE, group, [&](Record* e) { effects.push_back(e); });
     for (Record* e : effects)
         ApplyGroupEffectToObject(common, e);
-}
-
-void CreateAssignedFlagsOfGroup(Record* group, Record* object) {
-    if (group == nullptr) return;
-    std::vector<Record*> assignments;
-    ForEachMember(R_CLASSE_ASSDRAP_1, group, [&](Record* a) { assignments.push_back(a); });
-    for (Record* a : assignments)
-        if (Record* model = RecGetOwner(R_CLASSE_ASSDRAP_2, a))
-            CreateAssignedFlag(model, object, a);
-}
-
-Record* CreateAssignedFlag(Record* model, Record* object, Record* assignment) {
-    const int mode = RecGetInt(assignment, A_ASSDRAP_MODEHAMPE);
-    Record* objectCommon = GetObjectCommonRecord(object);
-    Record* net = RecGetOwner(R_RESEAU_OBJAPP, objectCommon);
-
-    Record* flagCommon = RecCreateOBJAPP(net);
-    Record* flag = RecCreateDRAPEAU(flagCommon);
-    RecSetInt(flagCommon, A_OBJAPP_TYPEAPP, T_DRAPEAU);
-    CopyGroupSettings(flagCommon, model);
-    if (model != GetDefaultFlagModel()) {
-        Record* membership = RecCreateELTCLASSE(flagCommon, model);
-        (void)membership;
-    }
-    RecInsertMember(R_OBJAPP_OBJAPP, objectCommon, flagCommon);
-    CreateObjectGraphics(flagCommon, GetGroupSymbol(model));
-    ApplyGroupEffects(model, flagCommon);
-    const FEventParameter params[] = {EventMarker(), EventObject(model), EventInt(mode),
-                                      EventObject(object)};
-    if (IsEventClassEnabled(kFlagCreated)) PostEngineEvent(net, kFlagCreated, params);
-
-    Record* poleCommon = RecCreateOBJAPP(net);
-    Record* pole = RecCreateHAMPE(poleCommon, flag);
-    RecSetInt(poleCommon, A_OBJAPP_TYPEAPP, T_HAMPE);
-    RecSetInt(poleCommon, A_OBJAPP_VISIB, RecGetInt(assignment, A_ASSDRAP_VISIB));
-    RecSetInt(poleCommon, A_OBJAPP_DETEC, RecGetInt(assignment, A_ASSDRAP_DETEC));
-    RecSetInt(poleCommon, A_OBJAPP_EVID, RecGetInt(assignment, A_ASSDRAP_EVID));
-    RecSetInt(poleCommon, A_OBJAPP_PRIOR, RecGetInt(assignment, A_ASSDRAP_PRIOR));
-    RecSetInt(poleCommon, A_OBJAPP_MASQUEETAT,
-              RecGetInt(assignment, A_ASSDRAP_MASQUEETAT) & kStateSelectable);
-    RecSetInt(pole, A_HAMPE_POBJET, -1);
-    RecSetInt(pole, A_HAMPE_PDRAPEAU, -1);
-    RecSetInt(pole, A_HAMPE_MODE, mode);
-    RecInsertMember(object->tag == T_ARC ? R_ARC_HAMPE : R_NOEUD_HAMPE, object, pole);
-
-    const double percent = RecGetDouble(model, A_CLASSE_POURCENTARC);
-    ForEachMember(R_OBJAPP_OBJGRAPH, flagCommon, [&](Record* fg) {
-        Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, fg);
-        Record* og = FindObjectGraphic(objectCommon, space);
-        if (og != nullptr) {
-            const int status = RecGetInt(og, A_OBJGRAPH_STATUT);
-            if (status == kGraphicHiddenOffScreen || status == kGraphicHidden)
-                RecSetInt(fg, A_OBJGRAPH_STATUT, kGraphicHiddenOffScreen);
-        }
-        Point anchor{RecGetDouble(objectCommon, A_OBJAPP_X),
-                     RecGetDouble(objectCommon, A_OBJAPP_Y)};
-        if (object->tag == T_ARC) anchor = LinkAnchor(object, space, percent);
-        const double zoom = RecGetDouble(space, A_ESPACE_ZOOML);
-        RecSetDouble(fg, A_OBJGRAPH_NEWX, anchor.x + RecGetDouble(model, A_CLASSE_DELTAX) * zoom);
-        RecSetDouble(fg, A_OBJGRAPH_NEWY, anchor.y + RecGetDouble(model, A_CLASSE_DELTAY) * zoom);
-        Record* pg = RecCreateOBJGRAPH(poleCommon, space);
-        RecSetInt(pg, A_OBJGRAPH_TYPEGRAPH, T_HAMPE);
-        const bool shown = RecGetInt(assignment, A_ASSDRAP_VISIB) == 1 &&
-                           RecGetInt(fg, A_OBJGRAPH_STATUT) == kGraphicNew;
-        RecSetInt(pg, A_OBJGRAPH_STATUT, shown ? kGraphicNew : kGraphicHiddenOffScreen);
-        RecSetDouble(pg, A_OBJGRAPH_COEFCONTOUR, 1.0);
-    });
-
-    EffectValue v;
-    if (const int colour = RecGetInt(assignment, A_ASSDRAP_COULIG); colour != -1) {
-        v.i = colour;
-        SetObjectGraphicEffect(poleCommon, FLineColor, kEffectInt, v);
-    }
-    if (const int style = RecGetInt(assignment, A_ASSDRAP_TYPELIG); style != -1) {
-        v.i = style;
-        SetObjectGraphicEffect(poleCommon, FLineStyle, kEffectInt, v);
-    }
-    if (const double width = RecGetDouble(assignment, A_ASSDRAP_EPAISLIG); width != -1.0) {
-        v.d = width;
-        SetObjectGraphicEffect(poleCommon, FLineWidth, kEffectDouble, v);
-    }
-    if (Record* first = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, flagCommon)) {
-        RecSetDouble(flagCommon, A_OBJAPP_X, RecGetDouble(first, A_OBJGRAPH_NEWX));
-        RecSetDouble(flagCommon, A_OBJAPP_Y, RecGetDouble(first, A_OBJGRAPH_NEWY));
-    }
-    return flagCommon;
 }
 
 } // namespace vesk

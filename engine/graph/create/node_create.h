@@ -50,6 +50,11 @@ void SetNewObjectGraphicsVisible(Record* common, bool visible);
 // A graphic effect of an attribute-list entry (int or double value) on every graphic.
 bool ApplyGraphicEffectEntry(Record* common, const AttrEntry& entry);
 
+// An entry that every line object (link, relater, rerouter) reads alike: line and fill effects,
+// display settings with their own entries, and the arrow mode into the specific record's
+// attribute. False for any other code.
+bool ApplyLineObjectEntry(Record* common, Record* specific, int arrowAttr, const AttrEntry& e);
+
 // The selectable, movable and resizable codes (1173 to 1175): the state bit and the own entry.
 void ApplyStateBitEntry(Record* common, int code, int value);
 

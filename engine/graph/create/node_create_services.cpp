@@ -156,4 +156,29 @@ void ApplyStateBitEntry(Record* common, int code, int value) {
     RecordOwnAttributeEntry(common, code, value);
 }
 
+bool ApplyLineObjectEntry(Record* common, Record* specific, int arrowAttr, const AttrEntry& e) {
+    switch (e.code) {
+    case FLineColor:
+    case FLineStyle:
+    case FFillColor:
+    case FFillStyle:
+    case FHatchIndex:
+    case FLineWidth:
+        ApplyGraphicEffectEntry(common, e);
+        return true;
+    case FDetectability:
+    case FVisibility:
+    case FHighlighting:
+    case FPriority:
+        ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
+        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
+        return true;
+    case FArrowMode:
+        RecSetInt(specific, arrowAttr, e.values[0].i);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace vesk

@@ -4,6 +4,8 @@
 
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
+#include "display/link_positions.h"
+#include "graph/create/flag_create.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -113,30 +115,6 @@ void DropLinkPoints(Record* link, bool leaving) {
         MoveRemoveLinkPoint(link, p);
 }
 
-Record* FlagModelOf(Record* flagCommon) {
-    if (Record* member = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, flagCommon))
-        if (Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, member)) return group;
-    return GetDefaultFlagModel();
-}
-
-// The middle segment of the link's path in the space: between the two middle points for an
-// even count, else the longer of the two segments that meet at the middle point.
-bool MiddleSegment(Record* link, Record* space, Point& a, Point& b) {
-    const std::vector<Point> p = BuildLinkPolyline(link, space);
-    const std::size_t n = p.size();
-    if (n < 2) return false;
-    const std::size_t m = n / 2;
-    if (n % 2 == 0) {
-        a = p[m - 1];
-        b = p[m];
-        return true;
-    }
-    const bool before = GetSegmentLength(p[m - 1], p[m]) >= GetSegmentLength(p[m], p[m + 1]);
-    a = before ? p[m - 1] : p[m];
-    b = before ? p[m] : p[m + 1];
-    return true;
-}
-
 } // namespace
 
 void MoveNodeGraphic(Record* nodeCommon, double dx, double dy, int linkPointMode) {
@@ -206,8 +184,7 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
         });
     } else {
         // Re-placed on the link's middle segment at the model's fraction and offsets.
-        Record* model = FlagModelOf(flagCommon);
-        Record* link = GetObjectSpecificRecord(object);
+        Record* model = GetFlagModel(flagCommon);
         const double p = model != nullptr ? RecGetDouble(model, A_CLASSE_POURCENTARC) : 0;
         const double mx = model != nullptr ? RecGetDouble(model, A_CLASSE_DELTAX) : 0;
         const double my = model != nullptr ? RecGetDouble(model, A_CLASSE_DELTAY) : 0;
@@ -215,7 +192,8 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
             if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicObsolete) return;
             Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, g);
             Point a, b;
-            if (space == nullptr || !MiddleSegment(link, space, a, b)) return;
+            Record* lg = space != nullptr ? FindObjectGraphic(object, space) : nullptr;
+            if (lg == nullptr || !GetMiddleSegment(lg, a, b)) return;
             const double z = RecGetDouble(space, A_ESPACE_ZOOML);
             MoveSetDouble(g, A_OBJGRAPH_NEWX, a.x + (b.x - a.x) * p + mx * z);
             MoveSetDouble(g, A_OBJGRAPH_NEWY, a.y + (b.y - a.y) * p + my * z);

@@ -383,5 +383,83 @@ VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
    5 dash-dot-dot). The backing is not touched. */
 VESK_EXTERN_C VESK_API void FDrawPolylineXor(void* space, int style, int count,
                                              const double* points);
+/* ---- Flags and poles ----
+   A flag is a flag model's symbol beside a node or link, joined to it by a
+   pole. Pole modes: 2056 (F_STANDARD) joins the two positions, 2075
+   (F_SHORTEST) the nearest pole attachment points of the two symbols.
+   Pole ends: 2042 the flag end, 2043 the object end. */
+
+/* A flag of the model with its pole on a node or link, or an assignment of
+   the model to a node or link group that gives a flag to every member, now
+   and later. The list (closed by 0) sets the poles: FLineColor, FLineStyle,
+   FLineWidth, FDetectability, FVisibility, FHighlighting, FPriority,
+   FSelectability; FXYPosition (x, y) puts a single flag there. */
+VESK_EXTERN_C VESK_API void FCreateFlag(void* model, int poleMode, void* target, ...);
+/* Deletes the flags (of the model, or every one for a null model) of a node,
+   link or drawing, or of the members of a group, whose assignment of the
+   model (or first assignment) goes too. */
+VESK_EXTERN_C VESK_API void FDeleteFlag(void* model, void* target);
+/* The object's flag of the model: the newest of the default flag model, the
+   oldest of any other; null when none. */
+VESK_EXTERN_C VESK_API void* FGetObjectFlag(void* object, void* model);
+/* Every flag of the object, oldest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectFlags(void* object);
+VESK_EXTERN_C VESK_API void* FGetObjectPole(void* model, void* object);
+/* The node or link that carries the flag. */
+VESK_EXTERN_C VESK_API void* FGetFlagObject(void* flag);
+/* Moves one end of the pole to a pole port (FPortNumber, n) or a fixed point
+   (FPoint, x, y); the list is closed by 0. */
+VESK_EXTERN_C VESK_API void FChangePoleEndpoint(void* pole, int end, ...);
+/* The pole settings of the group's assignment of the model, for poles made
+   from now on: FLineColor, FLineStyle, FLineWidth (a double), FDetectability,
+   FVisibility, FHighlighting, FPriority, FSelectability. Get returns 1 with
+   value->kind -1 for an unset line setting; 0 for an unknown code or when
+   the group has no assignment of the model. */
+VESK_EXTERN_C VESK_API int FGetPolesAttribute(void* group, void* model, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPolesAttribute(void* group, void* model, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetPolesAttribute(void* group, void* model, int code);
+/* The flag models assigned to the group, oldest assignment first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupFlagModels(void* group);
+
+/* ---- Relaters, rerouters and binding ---- */
+
+/* A line between two nodes, links, flags or drawings of the current net,
+   from their closest points or from the pole ports FOriginPortNumber and
+   FExtremityPortNumber; the list (closed by 0) also takes line and fill
+   effects, display and state codes, FArrowMode, FObjectNumber and
+   FObjectName. A bad port number (606, 607) is replaced by -1 and the
+   relater is made all the same. */
+VESK_EXTERN_C VESK_API void* FCreateRelater(void* object1, void* object2, ...);
+/* end F_ORIGIN or F_EXTREMITY; the list gives FPortNumber. */
+VESK_EXTERN_C VESK_API void FChangeRelaterEndpoint(void* relater, int end, ...);
+VESK_EXTERN_C VESK_API void FDeleteRelater(void* relater);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRelater(void* relater, void** object1,
+                                                          void** object2);
+/* An arc at the node between two of its links; FPositionOnSegment (or
+   FRerouterPosition) in (0, 1] places it along the links. */
+VESK_EXTERN_C VESK_API void* FCreateRerouter(void* link1, void* link2, void* node, ...);
+VESK_EXTERN_C VESK_API void FDeleteRerouter(void* rerouter);
+VESK_EXTERN_C VESK_API void FGetObjectsConnectedToRerouter(void* rerouter, void** node,
+                                                           void** link1, void** link2);
+/* The node or drawing follows its master node or drawing from now on. */
+VESK_EXTERN_C VESK_API void FBindObject(void* master, void* object);
+VESK_EXTERN_C VESK_API void FUnbindObject(void* master, void* object);
+/* The nodes (F_NODE_TYPE), drawings (F_DRAWING_TYPE) or both (-1) bound to
+   a node, drawing or link (for a link: the nodes placed on it), oldest
+   first. */
+VESK_EXTERN_C VESK_API FObjectList* FGetBoundObjects(void* object, int code);
+/* The port of the kind and number on the object, or null. */
+VESK_EXTERN_C VESK_API void* FGetObjectPort(void* object, int number, int kind);
+
+/* ---- Moving labels and flags ---- */
+
+/* Moves the labels of the element's value of the property to (x, y), or by
+   (x, y) when the list (closed by 0) starts with FMoveMode, F_RELATIVE; the
+   labels then stay where they were put. */
+VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, double y, ...);
+/* Moves the flag by (x, y), or to (x, y) when the list starts with
+   FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
+VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
 
 #endif
