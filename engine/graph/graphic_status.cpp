@@ -6,6 +6,7 @@
 
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
+#include "display/spaces/window_device_standin.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -305,6 +306,7 @@ void CommitGraphicState(Record* graphic) {
 }
 
 void MarkSpaceForRedraw(Record* space) {
+    ClearSpaceBackground(space);
     ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
         switch (GetGraphicStatus(g)) {
         case kGraphicDisplayed:

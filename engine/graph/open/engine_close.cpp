@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "display/colour_table.h"
+#include "display/spaces/space_display.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
@@ -48,12 +49,7 @@ void SetFlag(int code, int value) {
 void ReleaseEngine() {
     CloseErrorStreams();
 
-    for (int number = 1; number < kMaxEngineWindows; ++number) {
-        if (const win::Hwnd hwnd = GetEngineWindowHandle(number)) {
-            win::DestroyWindow(hwnd);
-            SetEngineWindowHandle(number, 0);
-        }
-    }
+    CloseSpaceDisplay();
     // Destroying the hidden window drops the engine messages still queued for it, so that no
     // event of this session reaches the next one.
     CloseEngineWindowClass();

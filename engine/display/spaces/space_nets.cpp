@@ -1,0 +1,297 @@
+// Showing nets and subnets in spaces: the association records and the graphic objects that
+// every shown element gets in the space, made from its master in the default space.
+#include <vector>
+
+#include "display/graphic_object.h"
+#include "display/spaces/spaces.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/open/engine_defaults.h"
+#include "graph/query/object_sets.h"
+#include "graph/subnets/subnet_membership.h"
+#include "store/call_frame.h"
+#include "store/constructors.h"
+#include "store/destructors.h"
+#include "store/object_state.h"
+#include "store/store.h"
+#include "vesk/vesk.h"
+
+namespace vesk {
+namespace {
+
+bool SameScalingAsDefault(const Record* space) {
+    return RecGetDouble(space, A_ESPACE_TAILLEFIG) == DefaultDouble(FSymbolScaling);
+}
+
+bool SharesMasterSymbol(int kind) {
+    return kind == T_NOEUD || kind == T_DRAPEAU || kind == T_HABILLAGE || kind == T_POINTOBJET;
+}
+
+// The copy of the element's master in the space: nodes, flags, drawings and ports share the
+// master's symbol; the kinds whose symbol is built per graphic get a placeholder that their
+// rebuild replaces. Null when the element has no master or already has a graphic there.
+Record* MakeGraphicCopy(Record* common, Record* space) {
+    Record* object = GetObjectSpecificRecord(common);
+    Record* master = FindObjectGraphic(common, GetDefaultSpace());
+    if (object == nullptr || master == nullptr || FindObjectGraphic(common, space) != nullptr)
+        return nullptr;
+    Record* copy = CreateGraphicObject(master, space, kGraphicCopyFull);
+    const int status = GetGraphicStatus(master);
+    if (status == kGraphicHidden || status == kGraphicHiddenOffScreen ||
+        !IsElementDisplayable(common))
+        RecSetInt(copy, A_OBJGRAPH_STATUT, kGraphicHiddenOffScreen);
+    if (SharesMasterSymbol(object->tag)) {
+        if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, master))
+            RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, copy);
+    } else {
+        RecInsertMember(R_FIGURINE_OBJGRAPH, RecCreateFIGURINE(), copy);
+    }
+    return copy;
+}
+
+// Order in which the symbols built per graphic are made: what a link's symbol depends on
+// first.
+int BuildOrder(int kind) {
+    switch (kind) {
+    case T_MOTIF:
+        return 0;
+    case T_ARC:
+        return 1;
+    case T_INDIC:
+        return 2;
+    case T_TRAITUNION:
+        return 3;
+    case T_HAMPE:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+void BuildGraphicSymbol(Record* object, Record* space) {
+    switch (object->tag) {
+    case T_ARC:
+        RebuildLinkGraphics(object, space);
+        return;
+    case T_HAMPE:
+        RebuildPoleGraphic(object, space);
+        return;
+    case T_MOTIF:
+        RebuildPatternGraphic(object, space);
+        return;
+    case T_INDIC:
+        RebuildRerouterGraphic(object, space);
+        return;
+    case T_TRAITUNION:
+        RebuildRelaterGraphic(object, space);
+        return;
+    default:
+        return;
+    }
+}
+
+// After the copies of a set of elements are made: the symbols built per graphic, by kind in
+// build order, and, at another symbol scaling, the labels and flag places.
+void FinishGraphics(const std::vector<Record*>& commons, Record* space) {
+    std::vector<Record*> byOrder[5];
+    const bool sameScaling = SameScalingAsDefault(space);
+    for (Record* common : commons) {
+        Record* object = GetObjectSpecificRecord(common);
+        if (object == nullptr) continue;
+        if (const int order = BuildOrder(object->tag); order >= 0) byOrder[order].push_back(object);
+        if (sameScaling) continue;
+        Record* g = FindObjectGraphic(common, space);
+        if (g == nullptr) continue;
+        if (object->tag == T_NOEUD || object->tag == T_HABILLAGE) UpdateGraphicLabels(g);
+        if (object->tag == T_DRAPEAU) {
+            UpdateFlagPosition(object, space);
+            UpdateGraphicLabels(g);
+        }
+    }
+    for (const std::vector<Record*>& kind : byOrder)
+        for (auto it = kind.rbegin(); it != kind.rend(); ++it)
+            BuildGraphicSymbol(*it, space);
+}
+
+// A graphic not yet on screen goes at once; one on screen stays to be erased.
+void ReleaseGraphicInSpace(Record* common, Record* space) {
+    Record* g = FindObjectGraphic(common, space);
+    if (g == nullptr) return;
+    if (IsGraphicNeverDrawn(g))
+        DeleteGraphicObject(g);
+    else
+        RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
+}
+
+Record* FindAssociation(int spaceRel, const Record* space, int ownerRel, const Record* owner) {
+    for (Record* a = RecFirstMember(ownerRel, owner); a != nullptr && a != owner;
+         a = RecNextMember(ownerRel, a))
+        if (RecGetOwner(spaceRel, a) == space) return a;
+    return nullptr;
+}
+
+template <class Fn> void ForEachSubnetElement(Record* subnet, Fn fn) {
+    std::vector<Record*> commons;
+    ForEachMember(R_SOUSRESEAU_ELTSSRES, subnet, [&](Record* m) {
+        if (Record* common = RecGetOwner(R_OBJAPP_ELTSSRES, m)) commons.push_back(common);
+    });
+    for (Record* common : commons)
+        fn(common);
+}
+
+bool IsLiveNet(const void* net) {
+    return IsRecordOfType(T_RESEAU, net) && !IsBeingDeleted(static_cast<const Record*>(net));
+}
+
+bool IsLiveSubnet(const void* subnet) {
+    return IsRecordOfType(T_SOUSRESEAU, subnet) &&
+           !IsBeingDeleted(static_cast<const Record*>(subnet));
+}
+
+} // namespace
+
+bool SpaceShowsNet(const Record* space, const Record* net) {
+    return FindAssociation(R_ESPACE_RESESP, space, R_RESEAU_RESESP, net) != nullptr;
+}
+
+bool SpaceShowsSubnet(const Record* space, const Record* subnet) {
+    return FindAssociation(R_ESPACE_SSRESESP, space, R_SOUSRESEAU_SSRESESP, subnet) != nullptr;
+}
+
+void BuildElementGraphic(Record* /*netOrSubnet*/, Record* element, Record* space) {
+    Record* common = element->tag == T_OBJAPP ? element : GetObjectCommonRecord(element);
+    if (common == nullptr || MakeGraphicCopy(common, space) == nullptr) return;
+    FinishGraphics({common}, space);
+}
+
+int IsElementInShownSubnet(Record* space, Record* subnet, Record* element) {
+    for (Record* m = RecFirstMember(R_OBJAPP_ELTSSRES, element); m != nullptr && m != element;
+         m = RecNextMember(R_OBJAPP_ELTSSRES, m)) {
+        Record* other = RecGetOwner(R_SOUSRESEAU_ELTSSRES, m);
+        if (other != nullptr && other != subnet && SpaceShowsSubnet(space, other)) return 1;
+    }
+    return 0;
+}
+
+int RebuildScaledGraphics(Record* element, Record* space) {
+    Record* object = GetObjectSpecificRecord(element);
+    if (object == nullptr) return 1;
+    switch (object->tag) {
+    case T_ARC:
+        // A sublink is rebuilt with the link that owns it.
+        if (RecGetOwner(R_OBJAPP_OBJAPP, element) != nullptr) return 1;
+        RebuildLinkGraphics(object, space);
+        return 1;
+    case T_HAMPE:
+        RebuildPoleGraphic(object, space);
+        return 1;
+    case T_TRAITUNION:
+        RebuildRelaterGraphic(object, space);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FAssociateNetWithSpace(void* net, void* space) {
+    RunExport(u"FAssociateNetWithSpace", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        if (!f.Check(IsLiveNet(net), FERR_NO_SUCH_NETWORK)) return;
+        Record* s = static_cast<Record*>(space);
+        Record* n = static_cast<Record*>(net);
+        if (!f.Check(!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space) || !SpaceShowsNet(s, n),
+                     FERR_NETWORK_SPACE_ASSOCIATED))
+            return;
+        f.Journal({JournalObject(net), JournalObject(space)});
+        if (!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space) || SpaceShowsNet(s, n)) return;
+        RecCreateRESESP(n, s);
+        std::vector<Record*> made;
+        ForEachMember(R_RESEAU_OBJAPP, n, [&](Record* common) {
+            if (MakeGraphicCopy(common, s) != nullptr) made.push_back(common);
+        });
+        FinishGraphics(made, s);
+    });
+}
+
+extern "C" VESK_API void FDissociateNetFromSpace(void* net, void* space) {
+    RunExport(u"FDissociateNetFromSpace", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        if (!f.Check(IsLiveNet(net), FERR_NO_SUCH_NETWORK)) return;
+        Record* s = static_cast<Record*>(space);
+        Record* n = static_cast<Record*>(net);
+        if (!f.Check(!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space) || SpaceShowsNet(s, n),
+                     FERR_NETWORK_SPACE_NOT_ASSOCIATED))
+            return;
+        f.Journal({JournalObject(net), JournalObject(space)});
+        if (!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space)) return;
+        Record* association = FindAssociation(R_ESPACE_RESESP, s, R_RESEAU_RESESP, n);
+        if (association == nullptr) return;
+        ForEachMember(R_RESEAU_OBJAPP, n, [&](Record* common) {
+            if (!IsElementInShownSubnet(s, nullptr, common)) ReleaseGraphicInSpace(common, s);
+        });
+        RecDeleteRecord(association);
+    });
+}
+
+extern "C" VESK_API void FAssociateSubnetWithSpace(void* subnet, void* space) {
+    RunExport(u"FAssociateSubnetWithSpace", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        if (!f.Check(IsLiveSubnet(subnet), FERR_NO_SUCH_SUBNETWORK)) return;
+        Record* s = static_cast<Record*>(space);
+        Record* sub = static_cast<Record*>(subnet);
+        if (!f.Check(!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space) ||
+                         !SpaceShowsSubnet(s, sub),
+                     FERR_SUBNETWORK_SPACE_ASSOCIATED))
+            return;
+        f.Journal({JournalObject(subnet), JournalObject(space)});
+        if (!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space) || SpaceShowsSubnet(s, sub))
+            return;
+        RecCreateSSRESESP(sub, s);
+        Record* net = RecGetOwner(R_RESEAU_SOUSRESEAU, sub);
+        if (net != nullptr && SpaceShowsNet(s, net)) return;
+        std::vector<Record*> made;
+        ForEachSubnetElement(sub, [&](Record* common) {
+            if (MakeGraphicCopy(common, s) != nullptr) made.push_back(common);
+        });
+        FinishGraphics(made, s);
+        if (Record* node = GetSubnetCompactionNode(sub)) BuildElementGraphic(sub, node, s);
+    });
+}
+
+extern "C" VESK_API void FDissociateSubnetFromSpace(void* subnet, void* space) {
+    RunExport(u"FDissociateSubnetFromSpace", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        if (!f.Check(IsLiveSubnet(subnet), FERR_NO_SUCH_SUBNETWORK)) return;
+        Record* s = static_cast<Record*>(space);
+        Record* sub = static_cast<Record*>(subnet);
+        if (!f.Check(!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space) ||
+                         SpaceShowsSubnet(s, sub),
+                     FERR_SUBNETWORK_SPACE_NOT_ASSOCIATED))
+            return;
+        f.Journal({JournalObject(subnet), JournalObject(space)});
+        if (!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space)) return;
+        Record* association = FindAssociation(R_ESPACE_SSRESESP, s, R_SOUSRESEAU_SSRESESP, sub);
+        if (association == nullptr) return;
+        Record* net = RecGetOwner(R_RESEAU_SOUSRESEAU, sub);
+        if (net == nullptr || !SpaceShowsNet(s, net)) {
+            ForEachSubnetElement(sub, [&](Record* common) {
+                if (!IsElementInShownSubnet(s, sub, common)) ReleaseGraphicInSpace(common, s);
+            });
+            if (Record* node = GetSubnetCompactionNode(sub)) {
+                Record* common = GetObjectCommonRecord(node);
+                if (common != nullptr && !IsElementInShownSubnet(s, sub, common))
+                    ReleaseGraphicInSpace(common, s);
+            }
+        }
+        RecDeleteRecord(association);
+    });
+}
