@@ -1,0 +1,80 @@
+// An open engine on a headless host, with a net of three nodes and a link, and helpers for
+// spaces drawn on engine windows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../graph/build_support.h"
+#include "display/spaces/projection.h"
+#include "display/spaces/window_device_standin.h"
+#include "platform/win/headless_host.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+#include "platform/win/window_class.h"
+#include "store/engine_window.h"
+
+namespace vesk::testing {
+
+class SpaceTest : public BuildTest {
+  protected:
+    void SetUp() override {
+        host_ = std::make_unique<win::HeadlessHost>();
+        BuildTest::SetUp();
+    }
+    void TearDown() override {
+        BuildTest::TearDown();
+        if (IsEngineOpen()) FCloseVesk();
+        host_.reset();
+    }
+
+    void* Node(double x, double y) { return FCreateNode(x, y, 0); }
+
+    // A space over the world box bound to a new window of that client size, drawn once.
+    void* DrawnSpace(double xmin, double xmax, double ymin, double ymax, int width, int height,
+                     int* number = nullptr) {
+        const int n = FCreateWindow(0, FVeskWindow, 0, 0, height, width, 0);
+        EXPECT_NE(n, 0);
+        void* space = FCreateSpace(xmin, xmax, ymin, ymax, FWindowNumber, n, 0);
+        EXPECT_NE(space, nullptr);
+        FAssociateNetWithSpace(net_, space);
+        FDisplayNet(nullptr, space, 0);
+        if (number != nullptr) *number = n;
+        return space;
+    }
+
+    static double Attribute(void* space, int code) {
+        FEventParameter v{};
+        EXPECT_EQ(FGetSpaceAttribute(space, code, &v), 1) << code;
+        return v.kind == 1 ? v.integer : v.real;
+    }
+
+    // Records of a type in the store.
+    static int CountOfType(int type) {
+        int n = 0;
+        Record* head = RecTypeHead(type);
+        for (Record* r = RecFirstOfType(type); r != nullptr && r != head;
+             r = RecNextOfType(type, r))
+            ++n;
+        return n;
+    }
+
+    static win::LResult HostProcedure(win::Hwnd h, std::uint32_t m, win::WParam w, win::LParam l) {
+        return win::DefWindowProc(h, m, w, l);
+    }
+    // A window of the host's own class, not an engine window.
+    static win::Hwnd HostWindow(int width, int height) {
+        win::WndClass cls;
+        cls.proc = &HostProcedure;
+        cls.name = u"TestHost";
+        win::RegisterClass(cls);
+        win::Rect outer{0, 0, width, height};
+        win::AdjustWindowRectEx(&outer, win::WS_OVERLAPPEDWINDOW, false, 0);
+        return win::CreateWindowEx(0, u"TestHost", u"host", win::WS_OVERLAPPEDWINDOW, 10, 20,
+                                   outer.Width(), outer.Height(), 0);
+    }
+
+    std::unique_ptr<win::HeadlessHost> host_;
+};
+
+} // namespace vesk::testing
