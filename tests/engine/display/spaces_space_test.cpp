@@ -10,13 +10,6 @@ namespace {
 
 class SpaceRecordTest : public SpaceTest {
   protected:
-    static std::vector<void*> Items(FObjectList* list) {
-        std::vector<void*> out;
-        for (ResultCell* c = FirstCell(list); c != nullptr; c = c->next)
-            out.push_back(c->value);
-        FDeleteList(list);
-        return out;
-    }
     // The default node symbol, given a box.
     static void DefaultNodeSymbolBox(double w, double h) {
         Record* symbol = RecGetOwner(R_FIGURINE_CLASSE, GetDefaultNodeGroup());

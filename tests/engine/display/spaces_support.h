@@ -4,10 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../graph/build_support.h"
 #include "display/spaces/projection.h"
+#include "display/spaces/spaces.h"
 #include "display/spaces/window_device_standin.h"
+#include "graph/query/object_list.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
@@ -29,6 +32,14 @@ class SpaceTest : public BuildTest {
     }
 
     void* Node(double x, double y) { return FCreateNode(x, y, 0); }
+
+    static std::vector<void*> Items(FObjectList* list) {
+        std::vector<void*> out;
+        for (ResultCell* c = FirstCell(list); c != nullptr; c = c->next)
+            out.push_back(c->value);
+        FDeleteList(list);
+        return out;
+    }
 
     // A space over the world box bound to a new window of that client size, drawn once.
     void* DrawnSpace(double xmin, double xmax, double ymin, double ymax, int width, int height,
