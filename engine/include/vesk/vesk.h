@@ -414,6 +414,12 @@ VESK_EXTERN_C VESK_API void FDisplayNet(void* net, void* space, ...);
 
 /* ---- Colours ---- */
 
+/* The font enumeration callback of the font table: logFont and textMetric
+   are the platform's logical font and text metrics; index is the font-table
+   entry that takes the first plain face (not italic, underlined, struck out,
+   of another character set or heavier than 500). 0 stops the enumeration. */
+VESK_EXTERN_C VESK_API int VeskEnumFontFamilyProcedure(const void* logFont, const void* textMetric,
+                                                       uint32_t fontType, intptr_t index);
 /* Components 0 to 255; displayed backings of that colour are refilled. */
 VESK_EXTERN_C VESK_API void FSetRGBColor(int index, const FChar* name, double red, double green,
                                          double blue);
