@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "display/devices/window_device.h"
+
 namespace vesk {
 namespace {
 
@@ -52,6 +54,7 @@ void SetWindowColor(int index, std::u16string_view name, double red, double gree
     std::fill(std::begin(entry.name), std::end(entry.name), u'\0');
     std::copy_n(name.data(), n, entry.name);
     entry.defined = true;
+    SyncWindowPalette(index);
 }
 
 void FillDefaults(ColorTables& tables) {
@@ -81,6 +84,7 @@ ColorTables& Tables() {
 
 void ResetColorTable() {
     FillDefaults(Tables());
+    SyncWindowPalette(-1);
 }
 
 void SetDeviceColor(int index, std::u16string_view name, double red, double green, double blue) {

@@ -34,6 +34,8 @@ gdi::LogFont FontFor(const TextAttributes& a, double pixels) {
             if (a.expansion != 1.0)
                 f.width = static_cast<int>(pixels * entry->widthRatio * a.expansion);
         } else {
+            // Upright fonts come in the listed sizes from 1 to 39 pixels.
+            pixels = std::clamp(pixels, 1.0, 39.0);
             const int mapped = entry->sizeMap[static_cast<std::size_t>(pixels + 0.5)];
             if (mapped > 0) pixels = mapped;
         }
@@ -94,12 +96,11 @@ PixelExtent Measure(gdi::HDC dc, std::u16string_view text, const TextAttributes&
     return e;
 }
 
-} // namespace
-
-std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a) {
-    const double k = a.size / kMeasurePixels;
+// Measured at `pixels` and scaled by k world units per pixel.
+std::array<TextCorner, 4> Extent(std::u16string_view text, const TextAttributes& a, double pixels,
+                                 double k) {
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HFONT font = gdi::CreateFontIndirect(FontFor(a, kMeasurePixels));
+    const gdi::HFONT font = gdi::CreateFontIndirect(FontFor(a, pixels));
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, font);
     PixelExtent e = Measure(dc, text, a);
     gdi::SelectObject(dc, previous);
@@ -134,6 +135,24 @@ std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttr
             p = {c * p.x - s * p.y, s * p.x + c * p.y};
     }
     return corners;
+}
+
+} // namespace
+
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a) {
+    return Extent(text, a, kMeasurePixels, a.size / kMeasurePixels);
+}
+
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a,
+                                        const Record* space) {
+    Record* numfen =
+        space != nullptr ? FirstMemberOrNull(R_ESPACE_NUMFEN, const_cast<Record*>(space)) : nullptr;
+    const double c = numfen != nullptr ? RecGetDouble(numfen, A_NUMFEN_C) : 0;
+    if (c == 0) return GetTextExtent(text, a);
+    const double k = -1 / c;
+    const double pixels = a.precision == 0 ? a.size * RecGetDouble(space, A_ESPACE_ZOOMP)
+                                           : RecGetDouble(space, A_ESPACE_ZOOML) * a.size / k;
+    return Extent(text, a, pixels, k);
 }
 
 void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a) {

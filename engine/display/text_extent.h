@@ -32,6 +32,12 @@ struct TextCorner {
 // (xmax, ymin), (xmax, ymax), (xmin, ymax), turned by the angle for precisions 0 and 2. The
 // text is measured at 14 pixels on a memory device and scaled by size / 14.
 std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a);
+// The same in the world units of a space drawn in its window: a pixel is -1/C world units of
+// its window-number record, and the text is measured at the pixel height it is drawn at (the
+// size times the point zoom for precision 0, times the label zoom over the pixel size
+// otherwise). Without a space, or before its first drawing, as above.
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a,
+                                        const Record* space);
 
 // Overrides the attributes with the graphic's own entries of the text codes (text colour,
 // size, font, angle, precision, expansion, alignment, spacing, path, separator, interline).

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "display/devices/window_device.h"
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
-#include "display/spaces/window_device_standin.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"

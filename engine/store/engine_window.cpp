@@ -1,9 +1,11 @@
 #include "store/engine_window.h"
 
-#include <array>
 #include <new>
 
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "platform/win/window_class.h"
 #include "store/call_frame.h"
@@ -24,7 +26,7 @@ constexpr std::uint32_t kClassStyle = 0x200B;
 std::uint32_t g_engine_message = kDefaultEngineMessage;
 win::Hwnd g_hidden_window = 0;
 bool g_class_registered = false;
-std::array<win::Hwnd, kMaxEngineWindows> g_windows{};
+int g_active_window = -1;
 
 } // namespace
 
@@ -38,6 +40,7 @@ void SetEngineMessageNumber(std::uint32_t message) {
 
 void InitEngineWindowClass() {
     g_engine_message = kDefaultEngineMessage;
+    g_active_window = -1;
     if (!g_class_registered) {
         win::WndClass cls;
         cls.style = kClassStyle;
@@ -60,21 +63,12 @@ win::Hwnd GetHiddenEngineWindow() {
     return g_hidden_window;
 }
 
-void SetEngineWindowHandle(int number, win::Hwnd hwnd) {
-    if (number >= 0 && number < kMaxEngineWindows)
-        g_windows[static_cast<std::size_t>(number)] = hwnd;
+int GetActiveEngineWindow() {
+    return g_active_window;
 }
 
-win::Hwnd GetEngineWindowHandle(int number) {
-    if (number < 0 || number >= kMaxEngineWindows) return 0;
-    return g_windows[static_cast<std::size_t>(number)];
-}
-
-int GetEngineWindowNumber(win::Hwnd hwnd) {
-    if (hwnd == 0) return -1;
-    for (int n = 0; n < kMaxEngineWindows; ++n)
-        if (g_windows[static_cast<std::size_t>(n)] == hwnd) return n;
-    return -1;
+void SetActiveEngineWindow(int number) {
+    g_active_window = number;
 }
 
 bool PostEngineMessage(int window_number, int code, std::int32_t serial) {
@@ -121,7 +115,43 @@ win::LResult EngineWindowProcedure(win::Hwnd hwnd, std::uint32_t message, win::W
         DispatchEngineEvent(&block);
         return 0;
     }
-    return win::DefWindowProc(hwnd, message, w, l);
+    const int number = GetEngineWindowNumber(hwnd);
+    WindowEntry* entry = number >= 0 ? FindWindowEntry(number) : nullptr;
+    const bool adopted = entry != nullptr && entry->adopted;
+    bool defaultProcessing = true;
+    switch (message) {
+    case win::WM_MOVE:
+        if (entry != nullptr) {
+            win::Point origin{0, 0};
+            win::ClientToScreen(hwnd, &origin);
+            entry->clientOrigin = origin;
+        }
+        break;
+    case win::WM_PAINT:
+        PaintEngineWindow(hwnd, number, false);
+        defaultProcessing = false;
+        break;
+    case win::WM_NCPAINT:
+        PaintEngineWindow(hwnd, number, true);
+        break;
+    case win::WM_NCACTIVATE:
+        if (w == 1) g_active_window = number;
+        break;
+    case win::WM_TIMER:
+        if (w == kEngineTimerId && (number >= 0 || hwnd == g_hidden_window))
+            CountTimerTick(hwnd, number);
+        defaultProcessing = false;
+        break;
+    default:
+        break;
+    }
+    win::LResult result = 0;
+    // An adopted window's own procedure runs instead of the default one.
+    if (adopted)
+        result = win::CallWindowProc(GetSavedWindowProc(number), hwnd, message, w, l);
+    else if (defaultProcessing)
+        result = win::DefWindowProc(hwnd, message, w, l);
+    return result;
 }
 
 } // namespace vesk

@@ -25,12 +25,17 @@ void CloseEngineWindowClass();
 
 win::Hwnd GetHiddenEngineWindow();
 
-// Engine windows by reference number (1 to 99), as the window table keeps them.
+// Engine windows by reference number (1 to 99), kept in the window device's window table
+// (display/devices/window_table.cpp); the number of a handle is a map lookup.
 inline constexpr int kMaxEngineWindows = 100;
 void SetEngineWindowHandle(int number, win::Hwnd hwnd);
 win::Hwnd GetEngineWindowHandle(int number);
 // The reference number of a window handle, -1 for the hidden window and unknown windows.
 int GetEngineWindowNumber(win::Hwnd hwnd);
+
+// The reference number of the engine window last activated; -1 when it is no engine window.
+int GetActiveEngineWindow();
+void SetActiveEngineWindow(int number);
 
 // Posts the engine message with the code and the serial number to the window of that
 // reference number, or to the hidden engine window for -1 (and for a number without a

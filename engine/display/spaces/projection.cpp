@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/spaces/window_device_standin.h"
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "graph/graphic_status_chain.h"
 #include "store/store.h"
 
@@ -92,51 +93,76 @@ Record* SpaceWindowRecord(const Record* space) {
 }
 
 bool HasProjection(const Record* windowRecord) {
-    return windowRecord != nullptr && GetWindowBacking(RecGetInt(windowRecord, A_NUMFEN_SSWIN));
+    return windowRecord != nullptr && GetWindowBacking(windowRecord) != nullptr;
 }
+
+namespace {
+
+void SetDeviceTransformFrom(const Record* record) {
+    PlacementTransform t;
+    t.tx = RecGetDouble(record, A_NUMFEN_B);
+    t.ty = RecGetDouble(record, A_NUMFEN_D);
+    t.m11 = RecGetDouble(record, A_NUMFEN_A);
+    t.m22 = RecGetDouble(record, A_NUMFEN_C);
+    t.mode = 3;
+    SetDeviceTransform(t);
+}
+
+} // namespace
 
 void BeginWindowDrawing(Record* space) {
     Record* record = SpaceWindowRecord(space);
-    const SpaceSlot* slot = SlotOfSpace(space);
-    if (record == nullptr || slot == nullptr) return;
-    DeviceWindow* window = GetDeviceWindow(RecGetInt(record, A_NUMFEN_NUM));
+    if (record == nullptr) return;
+    WindowEntry* window = FindWindowEntry(RecGetInt(record, A_NUMFEN_NUM));
     if (window == nullptr || window->hwnd == 0) return;
-    Projection p;
-    if (!ComputeProjection(slot->window, slot->viewport,
-                           {window->projection, window->area, window->width, window->height}, &p))
+    const SpaceSlot* slot = SlotOfSpace(space);
+    if (slot == nullptr) {
+        // A space record made without a transformation slot has nothing to project from: it
+        // is drawn with the coefficients its record holds, over the whole client area.
+        if (!HasProjection(record))
+            CreateWindowBacking(record, 0, 0, window->width, window->height,
+                                GetTransformBackground(RecGetInt(space, A_ESPACE_NUMTRANS)));
+        SetDeviceTransformFrom(record);
         return;
-    window->clip = {p.left, p.top, p.width, p.height};
+    }
+    const WindowGeometry geometry{
+        {window->worldBox[0], window->worldBox[1], window->worldBox[2], window->worldBox[3]},
+        {window->displayArea[0], window->displayArea[1], window->displayArea[2],
+         window->displayArea[3]},
+        window->width,
+        window->height};
+    Projection p;
+    if (!ComputeProjection(slot->window, slot->viewport, geometry, &p)) return;
+    window->clipLeft = p.left;
+    window->clipTop = p.top;
+    window->clipWidth = p.width;
+    window->clipHeight = p.height;
     RecSetDouble(record, A_NUMFEN_A, p.a);
     RecSetDouble(record, A_NUMFEN_B, p.b);
     RecSetDouble(record, A_NUMFEN_C, p.c);
     RecSetDouble(record, A_NUMFEN_D, p.d);
-    if (!HasProjection(record)) CreateWindowBacking(record, slot->background);
-    PlacementTransform t;
-    t.tx = p.b;
-    t.ty = p.d;
-    t.m11 = p.a;
-    t.m22 = p.c;
-    t.mode = 3;
-    SetDeviceTransform(t);
+    if (!HasProjection(record))
+        CreateWindowBacking(record, p.left, p.top, p.width, p.height, slot->background);
+    SetDeviceTransformFrom(record);
 }
 
 bool ConvertSpaceCoordinates(const Record* space, double* point, int mode) {
     const Record* record = SpaceWindowRecord(space);
     if (!HasProjection(record)) return false;
-    const WindowBacking* backing = GetWindowBacking(RecGetInt(record, A_NUMFEN_SSWIN));
+    const Backing* backing = GetWindowBacking(record);
     const double a = RecGetDouble(record, A_NUMFEN_A);
     const double b = RecGetDouble(record, A_NUMFEN_B);
     const double c = RecGetDouble(record, A_NUMFEN_C);
     const double d = RecGetDouble(record, A_NUMFEN_D);
     if (mode == kPointToPixel) {
-        point[0] = std::trunc(a * point[0] + backing->left + b);
-        point[1] = std::trunc(c * point[1] + backing->top + d);
+        point[0] = std::trunc(a * point[0] + backing->x + b);
+        point[1] = std::trunc(c * point[1] + backing->y + d);
         return true;
     }
     if (mode != kPixelToPoint) return false;
     // A zero comes back as +0.0.
-    point[0] = (point[0] - backing->left - b) / a + 0.0;
-    point[1] = (point[1] - backing->top - d) / c + 0.0;
+    point[0] = (point[0] - backing->x - b) / a + 0.0;
+    point[1] = (point[1] - backing->y - d) / c + 0.0;
     return true;
 }
 

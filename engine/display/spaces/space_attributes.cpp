@@ -2,9 +2,10 @@
 #include <cstdarg>
 #include <vector>
 
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
-#include "display/spaces/window_device_standin.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "store/attr_list.h"

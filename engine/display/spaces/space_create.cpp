@@ -4,9 +4,10 @@
 #include <cstdarg>
 #include <vector>
 
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "display/graphic_object.h"
 #include "display/spaces/spaces.h"
-#include "display/spaces/window_device_standin.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/open/engine_defaults.h"

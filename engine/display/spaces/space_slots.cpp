@@ -61,12 +61,20 @@ SpaceSlot* SlotOfSpace(const Record* space) {
     return slot != nullptr && slot->inUse ? slot : nullptr;
 }
 
-void SetTransformWindow(int slot, const SpaceRect& window) {
-    if (SpaceSlot* s = GetSpaceSlot(slot)) s->window = window;
+void SetTransformWindow(int slot, double x1, double x2, double y1, double y2) {
+    if (SpaceSlot* s = GetSpaceSlot(slot)) s->window = {x1, x2, y1, y2};
 }
 
-void SetTransformViewport(int slot, const SpaceRect& viewport) {
-    if (SpaceSlot* s = GetSpaceSlot(slot)) s->viewport = viewport;
+bool GetTransformWindow(int slot, double out[4]) {
+    const SpaceSlot* s = GetSpaceSlot(slot);
+    if (s == nullptr) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        out[i] = s->window[i];
+    return true;
+}
+
+void SetTransformViewport(int slot, double x1, double x2, double y1, double y2) {
+    if (SpaceSlot* s = GetSpaceSlot(slot)) s->viewport = {x1, x2, y1, y2};
 }
 
 void SetTransformBackground(int slot, int color) {
@@ -75,7 +83,7 @@ void SetTransformBackground(int slot, int color) {
 
 int GetTransformBackground(int slot) {
     const SpaceSlot* s = GetSpaceSlot(slot);
-    return s != nullptr && s->inUse ? s->background : kDefaultBackgroundColor;
+    return s != nullptr ? s->background : kDefaultBackgroundColor;
 }
 
 } // namespace vesk

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "display/devices/transform_slots.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -31,11 +32,5 @@ void ResetSpaceSlots();
 SpaceSlot* GetSpaceSlot(int slot);
 // The slot of a space (its NUMTRANS), or null when it holds none.
 SpaceSlot* SlotOfSpace(const Record* space);
-
-void SetTransformWindow(int slot, const SpaceRect& window);
-void SetTransformViewport(int slot, const SpaceRect& viewport);
-void SetTransformBackground(int slot, int color);
-// The slot's background colour; the default one for a slot not in use.
-int GetTransformBackground(int slot);
 
 } // namespace vesk

@@ -4,9 +4,10 @@
 #include <cstdarg>
 #include <string>
 
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
-#include "display/spaces/window_device_standin.h"
 #include "platform/win/window.h"
 #include "store/attr_list.h"
 #include "store/call_frame.h"
@@ -217,7 +218,7 @@ extern "C" VESK_API int FGetWindowType(int number) {
     return RunExport<int>(u"FGetWindowType", 0, [&](CallFrame& f) -> int {
         if (!f.Enter()) return 0;
         if (!f.Check(IsWindowNumber(number), FERR_WINDOW_NUMBER)) return 0;
-        const DeviceWindow* w = IsWindowNumber(number) ? GetDeviceWindow(number) : nullptr;
+        const WindowEntry* w = IsWindowNumber(number) ? FindWindowEntry(number) : nullptr;
         if (w == nullptr || w->hwnd == 0) return 0;
         return w->adopted ? kAdoptedWindowType : kEngineWindowType;
     });
@@ -241,10 +242,12 @@ extern "C" VESK_API void FGetEffectiveDisplayArea(int number, int* width, int* h
     RunExport(u"FGetEffectiveDisplayArea", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (!f.Check(IsWindowNumber(number), FERR_WINDOW_NUMBER)) return;
-        const DeviceWindow* w = IsWindowNumber(number) ? GetDeviceWindow(number) : nullptr;
+        const WindowEntry* w = IsWindowNumber(number) ? FindWindowEntry(number) : nullptr;
         if (w == nullptr) return;
         // An area given in pixels is made fractions first, as the projection does.
-        const SpaceRect e = NormalisedDisplayArea(w->area, w->width, w->height);
+        const SpaceRect e = NormalisedDisplayArea(
+            {w->displayArea[0], w->displayArea[1], w->displayArea[2], w->displayArea[3]}, w->width,
+            w->height);
         if (width != nullptr) *width = static_cast<int>(std::trunc((e[1] - e[0]) * w->width));
         if (height != nullptr) *height = static_cast<int>(std::trunc((e[3] - e[2]) * w->height));
     });
@@ -310,6 +313,13 @@ extern "C" VESK_API void FResizeSpace(void* space, int code, ...) {
         if (!f.Check(drawn, FERR_UNKNOWN_WINDOW)) return;
         if (!f.Check(known, FERR_USER_COORDINATES_CHANGE)) return;
         if (!drawn || !known) return;
-        ResizeDeviceWindow(static_cast<Record*>(space), mode);
+        AttrList list;
+        AttrEntry& e = list.entries.emplace_back();
+        e.accepted = true;
+        e.code = mode != 0 ? kResizeMode : kResizeWithoutMode;
+        e.count = mode != 0 ? 1 : 0;
+        e.values[0].type = AttrValueType::Int;
+        e.values[0].i = mode;
+        ResizeDeviceWindow(static_cast<Record*>(space), list);
     });
 }

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
-#include "display/spaces/window_device_standin.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/text/format.h"
 #include "platform/win/styles.h"

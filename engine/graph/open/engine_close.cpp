@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "display/colour_table.h"
+#include "display/devices/window_device.h"
 #include "display/spaces/space_display.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
@@ -49,6 +50,16 @@ void SetFlag(int code, int value) {
 void ReleaseEngine() {
     CloseErrorStreams();
 
+    // Every backing goes before the records that name it, every window of the session with it.
+    if (g_types[T_ESPACE].head != nullptr)
+        for (Record* space = RecFirstOfType(T_ESPACE);
+             space != nullptr && space != g_types[T_ESPACE].head;
+             space = RecNextOfType(T_ESPACE, space))
+            ReleaseSpaceDisplay(space);
+    for (int number = 1; number < kMaxEngineWindows; ++number)
+        DestroyEngineWindow(number);
+    SetActiveEngineWindow(-1);
+    CloseDisplayDevices();
     CloseSpaceDisplay();
     // Destroying the hidden window drops the engine messages still queued for it, so that no
     // event of this session reaches the next one.

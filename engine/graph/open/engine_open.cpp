@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/colour_table.h"
+#include "display/devices/window_device.h"
 #include "display/font_table.h"
 #include "display/spaces/space_display.h"
 #include "files/parameter_file.h"
@@ -125,7 +126,7 @@ bool BringUp(const char16_t* parameterFile) {
         BuildCharacterSymbol(code);
     SetDefaultSymbolQuery(&QueryDefaultSymbols);
 
-    InitEngineWindowClass();
+    InitDisplayDevices();
     OpenSpaceDisplay();
 
     if (parameterFile != nullptr && parameterFile[0] != 0) {

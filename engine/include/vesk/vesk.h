@@ -426,5 +426,12 @@ VESK_EXTERN_C VESK_API void FSetRGBColor(int index, const FChar* name, double re
 /* The entry's name, null when the index is free; the components always. */
 VESK_EXTERN_C VESK_API const FChar* FGetColorValue(int index, double* red, double* green,
                                                    double* blue);
+/* ---- window device ---- */
+/* Draws (or, drawn a second time, removes) a rubber-band polyline of `count`
+   world points (x, y pairs) on the space's window itself, with a grey
+   exclusive-or pen of the line style (1 solid, 2 dash, 3 dot, 4 dash-dot,
+   5 dash-dot-dot). The backing is not touched. */
+VESK_EXTERN_C VESK_API void FDrawPolylineXor(void* space, int style, int count,
+                                             const double* points);
 
 #endif

@@ -46,27 +46,21 @@ TEST_F(ColourExportTest, IndexesOutsideTheTableAreRefused) {
 
 TEST_F(ColourExportTest, ChangingABackgroundColourRefillsItsBackingsAtOnce) {
     Node(1, 1);
+    FSetRGBColor(12, u"ochre", 200, 100, 50);
     const int first = FCreateWindow(0, 0);
     const int second = FCreateWindow(0, 0);
     void* tinted =
         FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, first, FBackgroundColor, 12, 0);
     void* plain = FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, second, 0);
     FDisplayNet(nullptr, nullptr, 0);
-    auto backing = [](void* space) {
-        return GetWindowBacking(RecGetInt(SpaceWindowRecord(R(space)), A_NUMFEN_SSWIN));
-    };
-    ASSERT_NE(backing(tinted), nullptr);
-    ASSERT_NE(backing(plain), nullptr);
-    EXPECT_EQ(backing(tinted)->color, 12);
-    const int tintedFills = backing(tinted)->fills;
-    const int plainFills = backing(plain)->fills;
+    ASSERT_EQ(BackingPixel(tinted, 3, 3), 0xC86432u);
+    const std::uint32_t plainBefore = BackingPixel(plain, 3, 3);
     FSetRGBColor(12, u"", 10, 20, 30);
-    EXPECT_EQ(backing(tinted)->fills, tintedFills + 1);
-    EXPECT_EQ(backing(tinted)->color, 12);
-    EXPECT_EQ(backing(plain)->fills, plainFills);
+    EXPECT_EQ(BackingPixel(tinted, 3, 3), 0x0A141Eu);
+    EXPECT_EQ(BackingPixel(plain, 3, 3), plainBefore);
     // So does a new background colour of the space.
-    FSetSpaceAttribute(plain, FBackgroundColor, 4, 0);
-    EXPECT_EQ(backing(plain)->color, 4);
+    FSetSpaceAttribute(plain, FBackgroundColor, 12, 0);
+    EXPECT_EQ(BackingPixel(plain, 3, 3), 0x0A141Eu);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_F(ProjectionTest, EffectiveDisplayAreaInPixelsIsNormalisedFirst) {
                                     c.area[0], c.area[1], c.area[2], c.area[3], 0);
         int w = -1, h = -1;
         FGetEffectiveDisplayArea(n, &w, &h);
-        const DeviceWindow* window = GetDeviceWindow(n);
+        const WindowEntry* window = FindWindowEntry(n);
         ASSERT_EQ(window->width, 400);
         ASSERT_EQ(window->height, 200);
         EXPECT_EQ(w, c.width);

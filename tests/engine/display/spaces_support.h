@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "../graph/build_support.h"
+#include "display/devices/window_device.h"
+#include "display/devices/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
-#include "display/spaces/window_device_standin.h"
 #include "graph/query/object_list.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
@@ -83,6 +87,19 @@ class SpaceTest : public BuildTest {
         win::AdjustWindowRectEx(&outer, win::WS_OVERLAPPEDWINDOW, false, 0);
         return win::CreateWindowEx(0, u"TestHost", u"host", win::WS_OVERLAPPEDWINDOW, 10, 20,
                                    outer.Width(), outer.Height(), 0);
+    }
+
+    // A pixel of the space's backing as 0x00RRGGBB.
+    static std::uint32_t BackingPixel(void* space, int x, int y) {
+        const Backing* b = GetWindowBacking(SpaceWindowRecord(R(space)));
+        if (b == nullptr) return 0xFF000000;
+        const gdi::HDC dc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, b->bitmap);
+        const gdi::COLORREF c = gdi::GetPixel(dc, x, y);
+        gdi::SelectObject(dc, old);
+        gdi::DeleteDC(dc);
+        return static_cast<std::uint32_t>(gdi::GetRValue(c) << 16 | gdi::GetGValue(c) << 8 |
+                                          gdi::GetBValue(c));
     }
 
     std::unique_ptr<win::HeadlessHost> host_;

@@ -59,8 +59,8 @@ TEST_F(EngineWindowTest, AnAdoptedHostWindowIsGivenBackItsProcedure) {
     EXPECT_EQ(FGetWindowType(5), 2086);
     EXPECT_EQ(FGetWindowHandle(5), host);
     EXPECT_NE(win::GetWindowProc(host), own);
-    EXPECT_EQ(GetDeviceWindow(5)->width, 300);
-    EXPECT_EQ(GetDeviceWindow(5)->height, 200);
+    EXPECT_EQ(FindWindowEntry(5)->width, 300);
+    EXPECT_EQ(FindWindowEntry(5)->height, 200);
     FDeleteWindow(5);
     EXPECT_TRUE(win::IsWindow(host));
     EXPECT_EQ(win::GetWindowProc(host), own);
@@ -135,8 +135,8 @@ TEST_F(EngineWindowTest, ResizingKeepsTheSidesTheModeNames) {
             FResizeSpace(space, 1125, 0);
         EXPECT_EQ(FErrorCode, 0);
         EXPECT_EQ(Shown(space), c.shown) << c.mode;
-        // The extent stays while the space is not zoomed; the projection follows the window.
-        EXPECT_EQ(Attribute(space, FXmax), 100);
+        // Not zoomed, the extent is the world window; the projection follows the window.
+        EXPECT_EQ(Attribute(space, FXmax), c.shown[1]);
         int px, py;
         FConvertPointToPixel(space, c.shown[1], c.shown[3], &px, &py);
         EXPECT_EQ(FErrorCode, 0);
@@ -186,12 +186,12 @@ TEST_F(EngineWindowTest, ClosingTheEngineLeavesNoWindowOrRecord) {
         EXPECT_EQ(win::GetWindowProc(host), own);
         for (int number = 0; number < kMaxEngineWindows; ++number) {
             EXPECT_EQ(GetEngineWindowHandle(number), 0u) << number;
-            EXPECT_EQ(GetDeviceWindow(number)->hwnd, 0u) << number;
+            EXPECT_EQ(FindWindowEntry(number)->hwnd, 0u) << number;
         }
         ASSERT_EQ(FOpenVesk(nullptr), 610);
         EXPECT_EQ(CountOfType(T_ESPACE), 1); // the default space
         EXPECT_EQ(CountOfType(T_NUMFEN), 0);
-        EXPECT_EQ(FGetActiveWindow(), 0);
+        EXPECT_EQ(FGetActiveWindow(), -1); // none
         EXPECT_NE(FCreateSpace(0.0, 1.0, 0.0, 1.0, 0), nullptr);
         net_ = static_cast<Record*>(FCreateNet(0));
         FSetCurrentNet(net_);
@@ -236,8 +236,8 @@ TEST_F(ZoomWindowTest, OneMagnifierPerWindowAndSwitchesComeBack) {
     EXPECT_EQ(Shown(magnifier), (SpaceRect{45, 55, 45, 55}));
     const int child = FGetWindowAssociatedWithSpace(magnifier);
     EXPECT_EQ(win::GetParent(FGetWindowHandle(child)), FGetWindowHandle(number_));
-    EXPECT_EQ(GetDeviceWindow(child)->width, 80);
-    EXPECT_EQ(GetDeviceWindow(child)->height, 80);
+    EXPECT_EQ(FindWindowEntry(child)->width, 80);
+    EXPECT_EQ(FindWindowEntry(child)->height, 80);
     EXPECT_EQ(Items(FGetObjectsAssociatedWithSpace(magnifier, 2005)), std::vector<void*>{net_});
     FCreateZoomWindow(nullptr);
     EXPECT_EQ(FErrorCode, 901);
