@@ -251,7 +251,6 @@ extern "C" VESK_API void FSetSpaceAttribute(void* handle, int code, ...) {
             UpdateSpacePrecision(space);
         }
         if (backgroundChanged && hadBacking) redraw = true;
-        // The whole-space redraw belongs to the display cycle; the projection is renewed here.
-        if (redraw) BeginWindowDrawing(space);
+        if (redraw) RedrawWholeSpace(space);
     });
 }

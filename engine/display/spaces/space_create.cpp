@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <vector>
 
+#include "display/devices/device_dispatch.h"
 #include "display/devices/window_device.h"
 #include "display/devices/window_table.h"
 #include "display/graphic_object.h"
+#include "display/space_redraw.h"
 #include "display/spaces/spaces.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status_chain.h"
@@ -104,6 +106,12 @@ Record* BindSpaceToWindow(Record* space, int number) {
 void UnbindWindowRecord(Record* windowRecord) {
     ReleaseWindowBacking(windowRecord);
     RecDeleteRecord(windowRecord);
+}
+
+void RedrawWholeSpace(Record* space) {
+    BeginDeviceDrawing(space);
+    RedrawSpaceContents(space);
+    EndDeviceDrawing(space);
 }
 
 void DeleteSpaceRecord(Record* space) {

@@ -39,6 +39,9 @@ int IsElementInShownSubnet(Record* space, Record* subnet, Record* element);
 // Rebuilds what of the element depends on symbol size after the space's scaling changed.
 int RebuildScaledGraphics(Record* element, Record* space);
 
+// Draws the whole space again on the current device.
+void RedrawWholeSpace(Record* space);
+
 bool SpaceShowsNet(const Record* space, const Record* net);
 bool SpaceShowsSubnet(const Record* space, const Record* subnet);
 

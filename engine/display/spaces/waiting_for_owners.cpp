@@ -68,8 +68,7 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         }
         slot->window = box;
         UpdateSpacePrecision(s);
-        MarkSpaceForRedraw(s);
-        BeginWindowDrawing(s);
+        RedrawWholeSpace(s);
     });
 }
 
@@ -79,13 +78,14 @@ extern "C" VESK_API void FDisplayNet(void* net, void* space, ...) {
         if (net != nullptr && !f.CheckRecord(T_RESEAU, net, FERR_NO_SUCH_NETWORK)) return;
         if (space != nullptr && !f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
         if (space != nullptr) {
-            if (IsRecordOfType(T_ESPACE, space)) BeginWindowDrawing(static_cast<Record*>(space));
+            if (IsRecordOfType(T_ESPACE, space)) RedrawWholeSpace(static_cast<Record*>(space));
             return;
         }
         Record* head = RecTypeHead(T_ESPACE);
         for (Record* s = RecFirstOfType(T_ESPACE); s != nullptr && s != head;
              s = RecNextOfType(T_ESPACE, s))
-            if (net == nullptr || SpaceShowsNet(s, static_cast<Record*>(net)))
-                BeginWindowDrawing(s);
+            if (s != GetDefaultSpace() &&
+                (net == nullptr || SpaceShowsNet(s, static_cast<Record*>(net))))
+                RedrawWholeSpace(s);
     });
 }

@@ -147,6 +147,24 @@ TEST_F(SpaceRecordTest, ZoomChangesTheWorldWindowNotTheExtent) {
     EXPECT_EQ(Attribute(space, FObjectNumber), 4);
 }
 
+TEST_F(SpaceRecordTest, ANewExtentOfADrawnSpaceIsProjectedAgain) {
+    void* space = DrawnSpace(0, 100, 0, 50, 200, 100);
+    int px = 0, py = 0;
+    FConvertPointToPixel(space, 100, 0, &px, &py);
+    EXPECT_EQ(px, 199);
+    FSetSpaceAttribute(space, FXmax, 200.0, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    FConvertPointToPixel(space, 200, 0, &px, &py);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(px, 199);
+    EXPECT_DOUBLE_EQ(RecGetDouble(R(space), A_ESPACE_PRECISION), 0.5);
+    EXPECT_DOUBLE_EQ(RecGetDouble(R(space), A_ESPACE_DIMENSION), 200);
+    // Deleting the space lets its backing go.
+    EXPECT_EQ(CountBackingsInUse(), 1);
+    FDeleteSpace(space);
+    EXPECT_EQ(CountBackingsInUse(), 0);
+}
+
 TEST_F(SpaceRecordTest, AssociatingANetGivesEveryElementAGraphic) {
     void* a = Node(0, 0);
     void* b = Node(10, 0);

@@ -113,7 +113,9 @@ TEST_F(EngineWindowTest, ASpaceHasOneWindowAndAWindowOneSpace) {
     EXPECT_EQ(FErrorCode, 911);
     // Deleting the window unbinds its space, which stays.
     FDisplayNet(nullptr, space, 0);
+    EXPECT_EQ(CountBackingsInUse(), 1);
     FDeleteWindow(n);
+    EXPECT_EQ(CountBackingsInUse(), 0);
     EXPECT_EQ(FGetWindowAssociatedWithSpace(space), 0);
     EXPECT_EQ(CountOfType(T_NUMFEN), 0);
     EXPECT_TRUE(IsRecordOfType(T_ESPACE, space));
