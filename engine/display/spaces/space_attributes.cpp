@@ -16,14 +16,10 @@
 namespace vesk {
 namespace {
 
-constexpr int kSymbolRatio = 1198;
 constexpr int kShownXmax = 1200;
 constexpr int kShownXmin = 1201;
 constexpr int kShownYmax = 1202;
 constexpr int kShownYmin = 1203;
-constexpr int kSymbolPaperScale = 1228;
-constexpr int kLabelPaperScale = 1229;
-constexpr int kPaperScale = 1230;
 
 const AttrDecodeRules& SetSpaceRules() {
     static const AttrCodeSet accepted =
@@ -214,25 +210,8 @@ extern "C" VESK_API void FSetSpaceAttribute(void* handle, int code, ...) {
                               [&](Record* w) { FillWindowBacking(w, v.i); });
                 backgroundChanged = true;
                 break;
-            case FObjectNumber:
-                RecSetInt(space, A_ESPACE_NUM, v.i);
-                break;
-            case FObjectName:
-                if (v.s != nullptr) RecSetString(space, A_ESPACE_NOM, v.s);
-                break;
-            case FNotes:
-                if (v.s != nullptr) RecSetString(space, A_ESPACE_LIBELLE, v.s);
-                break;
-            case kSymbolPaperScale:
-                RecSetDouble(space, A_ESPACE_ECHELLEPAPIERFIG, v.d);
-                break;
-            case kLabelPaperScale:
-                RecSetDouble(space, A_ESPACE_ECHELLEPAPIERTEXTE, v.d);
-                break;
-            case kPaperScale:
-                RecSetDouble(space, A_ESPACE_ECHELLEPAPIER, v.d);
-                break;
             default:
+                ApplySharedSpaceEntry(space, e);
                 break;
             }
         }

@@ -26,11 +26,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kSymbolRatio = 1198;
-constexpr int kSymbolPaperScale = 1228;
-constexpr int kLabelPaperScale = 1229;
-constexpr int kPaperScale = 1230;
-
 const AttrDecodeRules& SpaceRules() {
     static const AttrCodeSet accepted =
         MakeAttrCodeSet({FSymbolScaling, FLabelScaling, FWindowNumber, FSpaceProjection,
@@ -94,6 +89,33 @@ bool SymbolScalingForRatio(const SpaceRect& extent, double ratio, double* scalin
     if (w == 0 || h == 0) return false;
     *scaling = std::min((extent[1] - extent[0]) * ratio / w, (extent[3] - extent[2]) * ratio / h);
     return true;
+}
+
+bool ApplySharedSpaceEntry(Record* space, const AttrEntry& e) {
+    const AttrListValue& v = e.values[0];
+    switch (e.code) {
+    case FObjectNumber:
+        RecSetInt(space, A_ESPACE_NUM, v.i);
+        return true;
+    case FObjectName:
+        // A null text names nothing: the space keeps the text it has.
+        if (v.s != nullptr) RecSetString(space, A_ESPACE_NOM, v.s);
+        return true;
+    case FNotes:
+        if (v.s != nullptr) RecSetString(space, A_ESPACE_LIBELLE, v.s);
+        return true;
+    case kSymbolPaperScale:
+        RecSetDouble(space, A_ESPACE_ECHELLEPAPIERFIG, v.d);
+        return true;
+    case kLabelPaperScale:
+        RecSetDouble(space, A_ESPACE_ECHELLEPAPIERTEXTE, v.d);
+        return true;
+    case kPaperScale:
+        RecSetDouble(space, A_ESPACE_ECHELLEPAPIER, v.d);
+        return true;
+    default:
+        return false;
+    }
 }
 
 Record* BindSpaceToWindow(Record* space, int number) {
@@ -180,25 +202,8 @@ extern "C" VESK_API void* FCreateSpace(double xmin, double xmax, double ymin, do
             case FBackgroundColor:
                 slot.background = v.i;
                 break;
-            case FObjectNumber:
-                RecSetInt(space, A_ESPACE_NUM, v.i);
-                break;
-            case FObjectName:
-                if (v.s != nullptr) RecSetString(space, A_ESPACE_NOM, v.s);
-                break;
-            case FNotes:
-                if (v.s != nullptr) RecSetString(space, A_ESPACE_LIBELLE, v.s);
-                break;
-            case kSymbolPaperScale:
-                RecSetDouble(space, A_ESPACE_ECHELLEPAPIERFIG, v.d);
-                break;
-            case kLabelPaperScale:
-                RecSetDouble(space, A_ESPACE_ECHELLEPAPIERTEXTE, v.d);
-                break;
-            case kPaperScale:
-                RecSetDouble(space, A_ESPACE_ECHELLEPAPIER, v.d);
-                break;
             default:
+                ApplySharedSpaceEntry(space, e);
                 break;
             }
         }

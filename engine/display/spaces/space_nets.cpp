@@ -1,5 +1,6 @@
 // Showing nets and subnets in spaces: the association records and the graphic objects that
 // every shown element gets in the space, made from its master in the default space.
+#include <iterator>
 #include <vector>
 
 #include "display/graphic_object.h"
@@ -50,56 +51,35 @@ Record* MakeGraphicCopy(Record* common, Record* space) {
     return copy;
 }
 
-// Order in which the symbols built per graphic are made: what a link's symbol depends on
-// first.
-int BuildOrder(int kind) {
-    switch (kind) {
-    case T_MOTIF:
-        return 0;
-    case T_ARC:
-        return 1;
-    case T_INDIC:
-        return 2;
-    case T_TRAITUNION:
-        return 3;
-    case T_HAMPE:
-        return 4;
-    default:
-        return -1;
-    }
-}
+// The kinds whose symbol is built per graphic, with their rebuild, in the order their symbols
+// are made: what a link's symbol depends on first.
+struct BuiltPerGraphic {
+    int kind;
+    void (*rebuild)(Record* object, Record* space);
+};
+constexpr BuiltPerGraphic kBuildOrder[] = {{T_MOTIF, &RebuildPatternGraphic},
+                                           {T_ARC, &RebuildLinkGraphics},
+                                           {T_INDIC, &RebuildRerouterGraphic},
+                                           {T_TRAITUNION, &RebuildRelaterGraphic},
+                                           {T_HAMPE, &RebuildPoleGraphic}};
+constexpr std::size_t kBuildKinds = std::size(kBuildOrder);
 
-void BuildGraphicSymbol(Record* object, Record* space) {
-    switch (object->tag) {
-    case T_ARC:
-        RebuildLinkGraphics(object, space);
-        return;
-    case T_HAMPE:
-        RebuildPoleGraphic(object, space);
-        return;
-    case T_MOTIF:
-        RebuildPatternGraphic(object, space);
-        return;
-    case T_INDIC:
-        RebuildRerouterGraphic(object, space);
-        return;
-    case T_TRAITUNION:
-        RebuildRelaterGraphic(object, space);
-        return;
-    default:
-        return;
-    }
+std::size_t BuildOrder(int kind) {
+    for (std::size_t i = 0; i < kBuildKinds; ++i)
+        if (kBuildOrder[i].kind == kind) return i;
+    return kBuildKinds;
 }
 
 // After the copies of a set of elements are made: the symbols built per graphic, by kind in
 // build order, and, at another symbol scaling, the labels and flag places.
 void FinishGraphics(const std::vector<Record*>& commons, Record* space) {
-    std::vector<Record*> byOrder[5];
+    std::vector<Record*> byOrder[kBuildKinds];
     const bool sameScaling = SameScalingAsDefault(space);
     for (Record* common : commons) {
         Record* object = GetObjectSpecificRecord(common);
         if (object == nullptr) continue;
-        if (const int order = BuildOrder(object->tag); order >= 0) byOrder[order].push_back(object);
+        if (const std::size_t order = BuildOrder(object->tag); order < kBuildKinds)
+            byOrder[order].push_back(object);
         if (sameScaling) continue;
         Record* g = FindObjectGraphic(common, space);
         if (g == nullptr) continue;
@@ -109,9 +89,9 @@ void FinishGraphics(const std::vector<Record*>& commons, Record* space) {
             UpdateGraphicLabels(g);
         }
     }
-    for (const std::vector<Record*>& kind : byOrder)
-        for (auto it = kind.rbegin(); it != kind.rend(); ++it)
-            BuildGraphicSymbol(*it, space);
+    for (std::size_t order = 0; order < kBuildKinds; ++order)
+        for (auto it = byOrder[order].rbegin(); it != byOrder[order].rend(); ++it)
+            kBuildOrder[order].rebuild(*it, space);
 }
 
 // A graphic not yet on screen goes at once; one on screen stays to be erased.
@@ -177,21 +157,12 @@ int IsElementInShownSubnet(Record* space, Record* subnet, Record* element) {
 int RebuildScaledGraphics(Record* element, Record* space) {
     Record* object = GetObjectSpecificRecord(element);
     if (object == nullptr) return 1;
-    switch (object->tag) {
-    case T_ARC:
-        // A sublink is rebuilt with the link that owns it.
-        if (RecGetOwner(R_OBJAPP_OBJAPP, element) != nullptr) return 1;
-        RebuildLinkGraphics(object, space);
-        return 1;
-    case T_HAMPE:
-        RebuildPoleGraphic(object, space);
-        return 1;
-    case T_TRAITUNION:
-        RebuildRelaterGraphic(object, space);
-        return 1;
-    default:
-        return 1;
-    }
+    // A sublink is rebuilt with the link that owns it; patterns and rerouters with their link.
+    const int kind = object->tag;
+    if (kind == T_ARC && RecGetOwner(R_OBJAPP_OBJAPP, element) != nullptr) return 1;
+    if (kind == T_ARC || kind == T_HAMPE || kind == T_TRAITUNION)
+        kBuildOrder[BuildOrder(kind)].rebuild(object, space);
+    return 1;
 }
 
 } // namespace vesk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/spaces/space_slots.h"
+#include "store/attr_list.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -10,6 +11,13 @@ namespace vesk {
 // NUM of the magnifier and legend spaces, which the built-in tools are never installed on.
 inline constexpr int kInternalSpaceNumber = 2147483647;
 inline constexpr int kMaxWindowNumber = 99;
+
+// Space codes without a keyword: a symbol ratio (a node symbol spans that fraction of the
+// extent) and the paper scales of symbols, labels and the space.
+inline constexpr int kSymbolRatio = 1198;
+inline constexpr int kSymbolPaperScale = 1228;
+inline constexpr int kLabelPaperScale = 1229;
+inline constexpr int kPaperScale = 1230;
 
 inline bool IsWindowNumber(int number) {
     return number >= 1 && number <= kMaxWindowNumber;
@@ -23,6 +31,10 @@ void UpdateSpacePrecision(Record* space);
 // The symbol scaling at which a node symbol spans the fraction `ratio` of the extent; false
 // when the default node symbol has no width or no height.
 bool SymbolScalingForRatio(const SpaceRect& extent, double ratio, double* scaling);
+
+// Applies an entry that creating and changing a space read alike (number, name, notes, paper
+// scales); false for any other code.
+bool ApplySharedSpaceEntry(Record* space, const AttrEntry& e);
 
 // Binds the space to a window number (a window-number record, no backing yet).
 Record* BindSpaceToWindow(Record* space, int number);

@@ -73,6 +73,15 @@ Record* SpaceWindowRecordOfNumber(Record* space, int number) {
     return nullptr;
 }
 
+// A space drawn on its window, whose projection the conversions can use: 901 for what is no
+// space, 1701 for a space never drawn on a window.
+bool CheckDrawnSpace(CallFrame& f, void* space) {
+    if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return false;
+    const bool drawn = IsRecordOfType(T_ESPACE, space) &&
+                       HasProjection(SpaceWindowRecord(static_cast<Record*>(space)));
+    return f.Check(drawn, FERR_UNKNOWN_WINDOW) && drawn;
+}
+
 SpaceRect Rect4(const AttrEntry& e) {
     return {e.values[0].d, e.values[1].d, e.values[2].d, e.values[3].d};
 }
@@ -259,10 +268,7 @@ extern "C" VESK_API void FConvertPixelToPoint(void* space, int pixelX, int pixel
         if (x != nullptr) *x = 0;
         if (y != nullptr) *y = 0;
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        const bool drawn = IsRecordOfType(T_ESPACE, space) &&
-                           HasProjection(SpaceWindowRecord(static_cast<Record*>(space)));
-        if (!f.Check(drawn, FERR_UNKNOWN_WINDOW) || !drawn) return;
+        if (!CheckDrawnSpace(f, space)) return;
         double p[2] = {static_cast<double>(pixelX), static_cast<double>(pixelY)};
         if (!ConvertSpaceCoordinates(static_cast<Record*>(space), p, kPixelToPoint)) return;
         if (x != nullptr) *x = p[0];
@@ -276,10 +282,7 @@ extern "C" VESK_API void FConvertPointToPixel(void* space, double x, double y, i
         if (pixelX != nullptr) *pixelX = 0;
         if (pixelY != nullptr) *pixelY = 0;
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        const bool drawn = IsRecordOfType(T_ESPACE, space) &&
-                           HasProjection(SpaceWindowRecord(static_cast<Record*>(space)));
-        if (!f.Check(drawn, FERR_UNKNOWN_WINDOW) || !drawn) return;
+        if (!CheckDrawnSpace(f, space)) return;
         double p[2] = {x, y};
         if (!ConvertSpaceCoordinates(static_cast<Record*>(space), p, kPointToPixel)) return;
         if (pixelX != nullptr) *pixelX = static_cast<int>(p[0]);
@@ -307,12 +310,8 @@ extern "C" VESK_API void FResizeSpace(void* space, int code, ...) {
     va_end(args);
     RunExport(u"FResizeSpace", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        const bool drawn = IsRecordOfType(T_ESPACE, space) &&
-                           HasProjection(SpaceWindowRecord(static_cast<Record*>(space)));
-        if (!f.Check(drawn, FERR_UNKNOWN_WINDOW)) return;
-        if (!f.Check(known, FERR_USER_COORDINATES_CHANGE)) return;
-        if (!drawn || !known) return;
+        if (!CheckDrawnSpace(f, space)) return;
+        if (!f.Check(known, FERR_USER_COORDINATES_CHANGE) || !known) return;
         AttrList list;
         AttrEntry& e = list.entries.emplace_back();
         e.accepted = true;
