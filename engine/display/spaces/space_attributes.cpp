@@ -25,11 +25,7 @@ const AttrDecodeRules& SetSpaceRules() {
     static const AttrCodeSet accepted =
         MakeAttrCodeSet({FSymbolScaling, FLabelScaling, FXmin, FXmax, FYmin, FYmax,
                          FBackgroundColor, FObjectNumber, FObjectName, FNotes});
-    static constexpr AttrExtraCode extra[] = {{kSymbolRatio, AttrForm::DOUBLE},
-                                              {kSymbolPaperScale, AttrForm::DOUBLE},
-                                              {kLabelPaperScale, AttrForm::DOUBLE},
-                                              {kPaperScale, AttrForm::DOUBLE}};
-    static const AttrDecodeRules rules{.accepted = &accepted, .extra = extra};
+    static const AttrDecodeRules rules{.accepted = &accepted, .extra = kSpaceExtraCodes};
     return rules;
 }
 

@@ -30,11 +30,7 @@ const AttrDecodeRules& SpaceRules() {
     static const AttrCodeSet accepted =
         MakeAttrCodeSet({FSymbolScaling, FLabelScaling, FWindowNumber, FSpaceProjection,
                          FBackgroundColor, FObjectNumber, FObjectName, FNotes});
-    static constexpr AttrExtraCode extra[] = {{kSymbolRatio, AttrForm::DOUBLE},
-                                              {kSymbolPaperScale, AttrForm::DOUBLE},
-                                              {kLabelPaperScale, AttrForm::DOUBLE},
-                                              {kPaperScale, AttrForm::DOUBLE}};
-    static const AttrDecodeRules rules{.accepted = &accepted, .extra = extra};
+    static const AttrDecodeRules rules{.accepted = &accepted, .extra = kSpaceExtraCodes};
     return rules;
 }
 

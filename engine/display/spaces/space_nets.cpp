@@ -129,6 +129,23 @@ bool IsLiveSubnet(const void* subnet) {
            !IsBeingDeleted(static_cast<const Record*>(subnet));
 }
 
+// The checks of the association exports, then the journal line: 901 for the space, 201 (205)
+// for the net (subnet), then `stateCode` unless the space shows it as `wantShown` says. True
+// when the work may go on.
+bool CheckAssociation(CallFrame& f, void* owner, void* space, bool subnet, bool wantShown,
+                      int stateCode) {
+    if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return false;
+    const bool live = subnet ? IsLiveSubnet(owner) : IsLiveNet(owner);
+    if (!f.Check(live, subnet ? FERR_NO_SUCH_SUBNETWORK : FERR_NO_SUCH_NETWORK)) return false;
+    const bool valid = live && IsRecordOfType(T_ESPACE, space);
+    const Record* s = static_cast<Record*>(space);
+    const Record* o = static_cast<Record*>(owner);
+    const bool shows = valid && (subnet ? SpaceShowsSubnet(s, o) : SpaceShowsNet(s, o));
+    if (!f.Check(!valid || shows == wantShown, stateCode)) return false;
+    f.Journal({JournalObject(owner), JournalObject(space)});
+    return valid && shows == wantShown;
+}
+
 } // namespace
 
 bool SpaceShowsNet(const Record* space, const Record* net) {
@@ -172,15 +189,9 @@ using namespace vesk;
 extern "C" VESK_API void FAssociateNetWithSpace(void* net, void* space) {
     RunExport(u"FAssociateNetWithSpace", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        if (!f.Check(IsLiveNet(net), FERR_NO_SUCH_NETWORK)) return;
+        if (!CheckAssociation(f, net, space, false, false, FERR_NETWORK_SPACE_ASSOCIATED)) return;
         Record* s = static_cast<Record*>(space);
         Record* n = static_cast<Record*>(net);
-        if (!f.Check(!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space) || !SpaceShowsNet(s, n),
-                     FERR_NETWORK_SPACE_ASSOCIATED))
-            return;
-        f.Journal({JournalObject(net), JournalObject(space)});
-        if (!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space) || SpaceShowsNet(s, n)) return;
         RecCreateRESESP(n, s);
         std::vector<Record*> made;
         ForEachMember(R_RESEAU_OBJAPP, n, [&](Record* common) {
@@ -193,15 +204,10 @@ extern "C" VESK_API void FAssociateNetWithSpace(void* net, void* space) {
 extern "C" VESK_API void FDissociateNetFromSpace(void* net, void* space) {
     RunExport(u"FDissociateNetFromSpace", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        if (!f.Check(IsLiveNet(net), FERR_NO_SUCH_NETWORK)) return;
+        if (!CheckAssociation(f, net, space, false, true, FERR_NETWORK_SPACE_NOT_ASSOCIATED))
+            return;
         Record* s = static_cast<Record*>(space);
         Record* n = static_cast<Record*>(net);
-        if (!f.Check(!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space) || SpaceShowsNet(s, n),
-                     FERR_NETWORK_SPACE_NOT_ASSOCIATED))
-            return;
-        f.Journal({JournalObject(net), JournalObject(space)});
-        if (!IsLiveNet(net) || !IsRecordOfType(T_ESPACE, space)) return;
         Record* association = FindAssociation(R_ESPACE_RESESP, s, R_RESEAU_RESESP, n);
         if (association == nullptr) return;
         ForEachMember(R_RESEAU_OBJAPP, n, [&](Record* common) {
@@ -214,17 +220,10 @@ extern "C" VESK_API void FDissociateNetFromSpace(void* net, void* space) {
 extern "C" VESK_API void FAssociateSubnetWithSpace(void* subnet, void* space) {
     RunExport(u"FAssociateSubnetWithSpace", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        if (!f.Check(IsLiveSubnet(subnet), FERR_NO_SUCH_SUBNETWORK)) return;
+        if (!CheckAssociation(f, subnet, space, true, false, FERR_SUBNETWORK_SPACE_ASSOCIATED))
+            return;
         Record* s = static_cast<Record*>(space);
         Record* sub = static_cast<Record*>(subnet);
-        if (!f.Check(!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space) ||
-                         !SpaceShowsSubnet(s, sub),
-                     FERR_SUBNETWORK_SPACE_ASSOCIATED))
-            return;
-        f.Journal({JournalObject(subnet), JournalObject(space)});
-        if (!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space) || SpaceShowsSubnet(s, sub))
-            return;
         RecCreateSSRESESP(sub, s);
         Record* net = RecGetOwner(R_RESEAU_SOUSRESEAU, sub);
         if (net != nullptr && SpaceShowsNet(s, net)) return;
@@ -240,16 +239,10 @@ extern "C" VESK_API void FAssociateSubnetWithSpace(void* subnet, void* space) {
 extern "C" VESK_API void FDissociateSubnetFromSpace(void* subnet, void* space) {
     RunExport(u"FDissociateSubnetFromSpace", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
-        if (!f.Check(IsLiveSubnet(subnet), FERR_NO_SUCH_SUBNETWORK)) return;
+        if (!CheckAssociation(f, subnet, space, true, true, FERR_SUBNETWORK_SPACE_NOT_ASSOCIATED))
+            return;
         Record* s = static_cast<Record*>(space);
         Record* sub = static_cast<Record*>(subnet);
-        if (!f.Check(!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space) ||
-                         SpaceShowsSubnet(s, sub),
-                     FERR_SUBNETWORK_SPACE_NOT_ASSOCIATED))
-            return;
-        f.Journal({JournalObject(subnet), JournalObject(space)});
-        if (!IsLiveSubnet(subnet) || !IsRecordOfType(T_ESPACE, space)) return;
         Record* association = FindAssociation(R_ESPACE_SSRESESP, s, R_SOUSRESEAU_SSRESESP, sub);
         if (association == nullptr) return;
         Record* net = RecGetOwner(R_RESEAU_SOUSRESEAU, sub);

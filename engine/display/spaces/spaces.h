@@ -18,6 +18,11 @@ inline constexpr int kSymbolRatio = 1198;
 inline constexpr int kSymbolPaperScale = 1228;
 inline constexpr int kLabelPaperScale = 1229;
 inline constexpr int kPaperScale = 1230;
+// Their values in attribute lists, sorted by code.
+inline constexpr AttrExtraCode kSpaceExtraCodes[] = {{kSymbolRatio, AttrForm::DOUBLE},
+                                                     {kSymbolPaperScale, AttrForm::DOUBLE},
+                                                     {kLabelPaperScale, AttrForm::DOUBLE},
+                                                     {kPaperScale, AttrForm::DOUBLE}};
 
 inline bool IsWindowNumber(int number) {
     return number >= 1 && number <= kMaxWindowNumber;
