@@ -23,44 +23,6 @@ bool IsRotatable(int precision) {
     return precision == 0 || precision == 2;
 }
 
-gdi::LogFont FontFor(const TextAttributes& a, double pixels) {
-    gdi::LogFont f;
-    f.weight = gdi::FW_NORMAL;
-    if (const FontEntry* entry = GetFontEntry(a.font)) {
-        f.faceName = entry->faceName.empty() ? entry->name : entry->faceName;
-        if (entry->weight > 0) f.weight = entry->weight;
-        f.italic = entry->style != 0;
-        if (IsRotatable(a.precision)) {
-            if (a.expansion != 1.0)
-                f.width = static_cast<int>(pixels * entry->widthRatio * a.expansion);
-        } else {
-            // Upright fonts come in the listed sizes from 1 to 39 pixels.
-            pixels = std::clamp(pixels, 1.0, 39.0);
-            const int mapped = entry->sizeMap[static_cast<std::size_t>(pixels + 0.5)];
-            if (mapped > 0) pixels = mapped;
-        }
-    }
-    if (f.faceName.empty()) f.faceName = u"Arial";
-    f.height = static_cast<int>(pixels + 0.5);
-    f.outPrecision = IsRotatable(a.precision) ? gdi::OUT_TT_PRECIS : gdi::OUT_RASTER_PRECIS;
-    return f;
-}
-
-std::vector<std::u16string_view> Lines(std::u16string_view text, char16_t separator) {
-    std::vector<std::u16string_view> lines;
-    if (separator == 0) {
-        lines.push_back(text);
-        return lines;
-    }
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == separator) {
-            lines.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return lines;
-}
-
 // Width, height and line height in pixels.
 struct PixelExtent {
     double width = 0, height = 0, line = 0;
@@ -78,7 +40,7 @@ PixelExtent Measure(gdi::HDC dc, std::u16string_view text, const TextAttributes&
             return e;
         }
     }
-    const auto lines = Lines(text, a.separator);
+    const auto lines = SplitTextLines(text, a.separator);
     if (lines.size() == 1) {
         gdi::Size size;
         gdi::GetTextExtentPoint32(dc, text, &size);
@@ -100,7 +62,8 @@ PixelExtent Measure(gdi::HDC dc, std::u16string_view text, const TextAttributes&
 std::array<TextCorner, 4> Extent(std::u16string_view text, const TextAttributes& a, double pixels,
                                  double k) {
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HFONT font = gdi::CreateFontIndirect(FontFor(a, pixels));
+    const gdi::HFONT font =
+        gdi::CreateFontIndirect(TextFont(a.font, pixels, a.precision, a.expansion));
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, font);
     PixelExtent e = Measure(dc, text, a);
     gdi::SelectObject(dc, previous);
@@ -153,6 +116,49 @@ std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttr
     const double pixels = a.precision == 0 ? a.size * RecGetDouble(space, A_ESPACE_ZOOMP)
                                            : RecGetDouble(space, A_ESPACE_ZOOML) * a.size / k;
     return Extent(text, a, pixels, k);
+}
+
+gdi::LogFont TextFont(int index, double pixels, int precision, double expansion) {
+    gdi::LogFont f;
+    f.weight = gdi::FW_NORMAL;
+    f.faceName = u"Arial";
+    f.charSet = gdi::DEFAULT_CHARSET;
+    f.clipPrecision = gdi::CLIP_LH_ANGLES;
+    const FontEntry* e = GetFontEntry(index);
+    if (e != nullptr && !e->name.empty()) {
+        f.faceName = e->faceName.empty() ? e->name : e->faceName;
+        if (e->weight > 0) f.weight = e->weight;
+        f.italic = e->style != 0;
+    }
+    if (IsRotatable(precision)) {
+        pixels = std::max(pixels, 1.0);
+        f.height = static_cast<int>(pixels + 0.5);
+        if (expansion != 1.0 && e != nullptr)
+            f.width = static_cast<int>(pixels * e->widthRatio * expansion);
+        f.outPrecision = gdi::OUT_TT_PRECIS;
+    } else {
+        const int wanted = static_cast<int>(std::clamp(pixels, 1.0, 39.0) + 0.5);
+        const int listed = e != nullptr ? e->sizeMap[static_cast<std::size_t>(wanted)] : 0;
+        // A font with no listed sizes draws at the height asked for.
+        f.height = listed > 0 ? listed : wanted;
+        f.outPrecision = gdi::OUT_RASTER_PRECIS;
+    }
+    return f;
+}
+
+std::vector<std::u16string_view> SplitTextLines(std::u16string_view text, char16_t separator) {
+    std::vector<std::u16string_view> lines;
+    if (separator == 0) {
+        lines.push_back(text);
+        return lines;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == separator) {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return lines;
 }
 
 void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a) {

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "platform/gdi/text.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -38,6 +40,15 @@ std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttr
 // otherwise). Without a space, or before its first drawing, as above.
 std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttributes& a,
                                         const Record* space);
+
+// The font of a font-table index at a pixel height, as texts are drawn and measured with it:
+// the rotating precisions (0, 2) take the height as asked (at least 1) and the width of the
+// expansion; the others the listed size nearest to the height held to 1..39 (the height itself
+// for a font without listed sizes). Face "Arial" for a free index; no escapement.
+gdi::LogFont TextFont(int index, double pixels, int precision, double expansion);
+
+// The lines of a text split at every separator (0: one line).
+std::vector<std::u16string_view> SplitTextLines(std::u16string_view text, char16_t separator);
 
 // Overrides the attributes with the graphic's own entries of the text codes (text colour,
 // size, font, angle, precision, expansion, alignment, spacing, path, separator, interline).

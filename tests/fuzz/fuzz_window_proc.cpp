@@ -11,15 +11,20 @@
 //             2 deliver up to 64 queued messages
 //             3 an engine call: which:u8 value:u16 (see EngineCall)
 //   window := u8: 0 the hidden engine window, 1 none (0), 2 the id after it,
+//             3 engine window 5, which shows a space drawn into its backing,
 //             else the u32 that follows
 //
-// The engine starts with a net of three nodes and two links, and an event
-// procedure on every space and net that reads each event it is given.
+// The engine starts with a net of three nodes and two links, an engine window
+// with a space drawn into it, and an event procedure on every space and net
+// that reads each event it is given.
+#include "display/devices/device_dispatch.h"
 #include "fuzz_support.h"
 #include "platform/win/message_queue.h"
+#include "store/constructors.h"
 #include "store/engine_window.h"
 #include "store/event.h"
 #include "store/event_dispatch.h"
+#include "store/store.h"
 #include "vesk/vesk.h"
 
 #include <cstdint>
@@ -31,6 +36,7 @@ using vesk::fuzz::ByteReader;
 
 constexpr int kEveryEvent = 0xFFFF;
 constexpr int kMaxDelivered = 64;
+constexpr int kEngineWindow = 5;
 
 std::vector<void*> g_objects;
 
@@ -53,6 +59,8 @@ std::uint32_t Window(ByteReader& in) {
         return 0;
     case 2:
         return hidden + 1;
+    case 3:
+        return vesk::GetEngineWindowHandle(kEngineWindow);
     default:
         return in.U32();
     }
@@ -111,6 +119,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
                  FCreateLink(FOriginNode, b, FExtremityNode, c, 0),
                  nullptr};
+    vesk::DeviceWindowRequest window;
+    window.number = kEngineWindow;
+    window.width = 40;
+    window.height = 30;
+    vesk::CreateDeviceWindow(window);
+    vesk::Record* space = vesk::RecCreateESPACE();
+    vesk::Record* numfen = vesk::RecCreateNUMFEN(space);
+    vesk::RecSetInt(numfen, vesk::A_NUMFEN_NUM, kEngineWindow);
+    vesk::RecSetDouble(numfen, vesk::A_NUMFEN_A, 1.0);
+    vesk::RecSetDouble(numfen, vesk::A_NUMFEN_C, -1.0);
+    vesk::BeginDeviceDrawing(space);
+    vesk::EndDeviceDrawing(space);
     vesk::RegisterEventProcedure(nullptr, kEveryEvent, 1, &ReadEvent, nullptr);
     FSetVeskDefault(FVeskEventGeneration, static_cast<int>(in.U16()), 0);
 

@@ -189,6 +189,19 @@ void SetDeviceTransform(const PlacementTransform& t) {
     g_device_transform = t;
 }
 
+bool CreateDeviceWindow(const DeviceWindowRequest& r) {
+    switch (g_selector) {
+    case kWindowDevice:
+        return WindowCreateDeviceWindow(r);
+    case kPostscriptDevice:
+        SetPostscriptDeviceTransform(r.box, r.area, r.x, r.y, r.width, r.height, r.number,
+                                     r.background);
+        return true;
+    default:
+        return true;
+    }
+}
+
 void BeginDeviceDrawing(Record* space) {
     switch (g_selector) {
     case kWindowDevice:

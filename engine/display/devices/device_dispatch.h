@@ -4,6 +4,9 @@
 // the device transform. A test device, when installed, takes every call instead.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "graph/transform.h"
 #include "store/record.h"
 
@@ -112,6 +115,22 @@ void SetGraphicState(const GraphicAttributes& block, const PlacementTransform* t
 // World to device units of the space being drawn.
 const PlacementTransform& GetDeviceTransform();
 void SetDeviceTransform(const PlacementTransform& t);
+
+// An engine window to create, or a host window to adopt, under a reference number.
+struct DeviceWindowRequest {
+    double box[4] = {};                          // projection box: xmin, xmax, ymin, ymax
+    double area[4] = {0, 1, 0, 1};               // effective display area
+    int x = 0, y = 0, width = 100, height = 100; // client position and size
+    std::u16string title;
+    std::uint32_t adopt = 0; // the host window to adopt instead of creating one
+    int number = 0;
+    int background = 7;
+    std::uint32_t parent = 0; // the host window to create a child window of
+};
+// The window device creates or adopts the window (nothing when the number already has one);
+// false when nothing could be created or the window to adopt is not a live host window (or
+// is an engine window already). The PostScript device takes the projection for its page.
+bool CreateDeviceWindow(const DeviceWindowRequest& request);
 
 void BeginDeviceDrawing(Record* space);
 void EndDeviceDrawing(Record* space);

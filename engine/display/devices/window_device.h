@@ -3,11 +3,13 @@
 // drawn on the printer's context.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <span>
 #include <string_view>
 
 #include "display/devices/device_dispatch.h"
+#include "display/text_extent.h"
 #include "platform/gdi/types.h"
 #include "platform/win/types.h"
 #include "store/attr_list.h"
@@ -87,6 +89,7 @@ double GetDeviceScaleFactor();
 bool IsPrintingOrRecording();
 
 // The window implementations of the dispatch layer.
+bool WindowCreateDeviceWindow(const DeviceWindowRequest& request);
 void WindowEndDrawing(Record* space);
 void WindowDrawPolyline(const Record* item, const PlacementTransform& t);
 void WindowDrawPointChainPolyline(const Record* item, const PlacementTransform& t);
@@ -114,6 +117,14 @@ void WindowSetFillStyle(int style);
 void WindowSetHatchIndex(int index);
 void WindowSetTextOrientation(double x, double y, const PlacementTransform& t);
 void WindowSetMarkColor(int index);
+
+// The box of a text drawn with the attributes of the block and the placement, relative to its
+// anchor in the world units of the space (or scaled from 14 pixels without one): the corners
+// (xmin, ymin), (xmax, ymin), (xmax, ymax), (xmin, ymax), turned by the placed orientation
+// for the rotating precisions. The current attributes are not touched.
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const Record* space,
+                                        const PlacementTransform& t,
+                                        const GraphicAttributes& block);
 
 // The four special points of symbols, each drawn with its own marker when its display is on.
 enum PointMarkerKind { kAttachPoint, kConnectionPoint, kPolePoint, kIntermediatePoint };

@@ -16,6 +16,11 @@
 namespace vesk {
 namespace {
 
+// The item's own record when the item is of that kind, else null.
+const Record* ItemRecordOf(const Record* item, int code) {
+    return item != nullptr && RecGetInt(item, A_ITEM_CODE) == code ? GetItemRecord(item) : nullptr;
+}
+
 struct ShapeRel {
     int rel, x, y;
 };
@@ -24,9 +29,10 @@ struct ShapeRel {
 std::span<const Point> ShapePoints(const Record* item, const PlacementTransform& t, bool place) {
     std::vector<Point>& world = WindowDevice().world;
     world.clear();
+    const int code = item != nullptr ? RecGetInt(item, A_ITEM_CODE) : 0;
+    if (code != kItemPolyline && code != kItemPolymarker && code != kItemPolygon) return {};
     Record* shape = GetItemRecord(item);
     if (shape == nullptr) return {};
-    const int code = RecGetInt(item, A_ITEM_CODE);
     const ShapeRel k = code == kItemPolyline     ? ShapeRel{R_POLYLINE_PTPL, A_PTPL_X, A_PTPL_Y}
                        : code == kItemPolymarker ? ShapeRel{R_POLYMARKER_PTPM, A_PTPM_X, A_PTPM_Y}
                                                  : ShapeRel{R_POLYGONE_PTPG, A_PTPG_X, A_PTPG_Y};
@@ -59,21 +65,34 @@ bool Filled() {
     return style == 1 || style == 3;
 }
 
+void Stroke(const Record* numfen, std::span<const gdi::Point> pixels) {
+    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
+    if (dc) gdi::Polyline(dc.dc, pixels);
+    ReleaseDrawingContext(numfen, dc);
+}
+
+void Fill(const Record* numfen, std::span<const gdi::Point> pixels) {
+    DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
+    if (dc) gdi::Polygon(dc.dc, pixels);
+    ReleaseDrawingContext(numfen, dc);
+}
+
+// The points closed on the first; the buffer holds room for it (ToPixels with extra 1).
+std::span<gdi::Point> Closed(std::span<gdi::Point> pixels) {
+    pixels = {pixels.data(), pixels.size() + 1};
+    pixels.back() = pixels.front();
+    return pixels;
+}
+
 // Filled without outline for fill styles 1 and 3, else the outline closed on its first point.
 void DrawClosedShape(const Record* numfen, std::span<const Point> world) {
-    if (world.empty()) return;
     std::span<gdi::Point> pixels = ToPixels(numfen, world, 0, 1);
     if (pixels.empty()) return;
     if (Filled()) {
-        DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
-        if (dc) gdi::Polygon(dc.dc, pixels);
-        ReleaseDrawingContext(numfen, dc);
+        Fill(numfen, pixels);
     } else {
-        pixels = {pixels.data(), pixels.size() + 1};
-        pixels.back() = pixels.front();
-        DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-        if (dc) gdi::Polyline(dc.dc, pixels);
-        ReleaseDrawingContext(numfen, dc);
+        pixels = Closed(pixels);
+        Stroke(numfen, pixels);
     }
     AddRefreshPoints(numfen, pixels);
 }
@@ -96,17 +115,42 @@ bool Mirrors(const PlacementTransform& t) {
     return t.sx * t.sy < 0;
 }
 
-// Centre, start and end of an arc in pixels.
+// An arc item's attributes: centre, the two directions, radius; the directions are scaled by
+// `reach` to give the radial points.
+struct ArcAttrs {
+    int xc, yc, x1, y1, x2, y2, r;
+    double reach;
+};
+constexpr ArcAttrs kOpenArc{A_ARCCERCLE_XC, A_ARCCERCLE_YC, A_ARCCERCLE_X1, A_ARCCERCLE_Y1,
+                            A_ARCCERCLE_X2, A_ARCCERCLE_Y2, A_ARCCERCLE_R,  10.0};
+constexpr ArcAttrs kClosedArc{
+    A_ARCCERCLEFERME_XC, A_ARCCERCLEFERME_YC, A_ARCCERCLEFERME_X1, A_ARCCERCLEFERME_Y1,
+    A_ARCCERCLEFERME_X2, A_ARCCERCLEFERME_Y2, A_ARCCERCLEFERME_R,  1.0};
+
+// Centre, start and end of an arc in pixels, and the box of its circle.
 struct ArcPixels {
     gdi::Point centre, start, end;
+    int left, top, right, bottom;
 };
 
-ArcPixels ArcOf(const Record* numfen, const PlacementTransform& t, Point c, Point a, Point b) {
-    const Point world[3] = {TransformPoint(c.x, c.y, t), TransformPoint(a.x, a.y, t),
-                            TransformPoint(b.x, b.y, t)};
+ArcPixels ArcOf(const Record* numfen, const Record* r, const ArcAttrs& k,
+                const PlacementTransform& t) {
+    const double cx = RecGetDouble(r, k.xc), cy = RecGetDouble(r, k.yc);
+    const Point world[3] = {TransformPoint(cx, cy, t),
+                            TransformPoint(cx + k.reach * RecGetDouble(r, k.x1),
+                                           cy + k.reach * RecGetDouble(r, k.y1), t),
+                            TransformPoint(cx + k.reach * RecGetDouble(r, k.x2),
+                                           cy + k.reach * RecGetDouble(r, k.y2), t)};
     gdi::Point px[3];
     WorldToPixels(numfen, world, px, 0);
-    ArcPixels arc{px[0], px[1], px[2]};
+    const Radii radii = RadiiOf(RecGetDouble(r, k.r), t);
+    ArcPixels arc{px[0],
+                  px[1],
+                  px[2],
+                  px[0].x - radii.x,
+                  px[0].y - radii.y,
+                  px[0].x + radii.x,
+                  px[0].y + radii.y};
     if (Mirrors(t)) std::swap(arc.start, arc.end);
     return arc;
 }
@@ -180,12 +224,12 @@ void DrawMarkerShapes(const Record* numfen, std::span<const gdi::Point> points, 
 }
 
 struct PointAttrs {
-    int x, y;
+    int type, x, y;
 };
-constexpr PointAttrs kPointAttrs[] = {{A_PTATT_X, A_PTATT_Y},
-                                      {A_PTCONN_X, A_PTCONN_Y},
-                                      {A_PTHAMPE_X, A_PTHAMPE_Y},
-                                      {A_PTINT_X, A_PTINT_Y}};
+constexpr PointAttrs kPointAttrs[] = {{T_PTATT, A_PTATT_X, A_PTATT_Y},
+                                      {T_PTCONN, A_PTCONN_X, A_PTCONN_Y},
+                                      {T_PTHAMPE, A_PTHAMPE_X, A_PTHAMPE_Y},
+                                      {T_PTINT, A_PTINT_X, A_PTINT_Y}};
 
 } // namespace
 
@@ -197,9 +241,7 @@ void WindowDrawPolyline(const Record* item, const PlacementTransform& t) {
     for (std::size_t i = 0; i < world.size(); ++i)
         out[i] = {static_cast<int>(t.m11 * world[i].x + t.tx),
                   static_cast<int>(t.m22 * world[i].y + t.ty)};
-    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Polyline(dc.dc, std::span(out, world.size()));
-    ReleaseDrawingContext(numfen, dc);
+    Stroke(numfen, std::span(out, world.size()));
 }
 
 void WindowDrawPointChainPolyline(const Record* item, const PlacementTransform& t) {
@@ -209,9 +251,7 @@ void WindowDrawPointChainPolyline(const Record* item, const PlacementTransform& 
     const std::span<gdi::Point> pixels =
         ToPixels(numfen, world, WindowDevice().printerDc != 0 ? 0 : kCullForMetafile);
     if (pixels.size() < 2) return;
-    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Polyline(dc.dc, pixels);
-    ReleaseDrawingContext(numfen, dc);
+    Stroke(numfen, pixels);
     AddRefreshPoints(numfen, pixels);
 }
 
@@ -222,7 +262,7 @@ void WindowDrawPolygon(const Record* item, const PlacementTransform& t) {
 
 void WindowDrawRectangle(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemRectangle);
     if (numfen == nullptr || r == nullptr) return;
     double x1 = RecGetDouble(r, A_RECTANGLE_X1), y1 = RecGetDouble(r, A_RECTANGLE_Y1);
     double x2 = RecGetDouble(r, A_RECTANGLE_X2), y2 = RecGetDouble(r, A_RECTANGLE_Y2);
@@ -241,22 +281,15 @@ void WindowDrawWindowPolygon(const Point* points, int count, const PlacementTran
     for (int i = 0; i < count; ++i)
         world.push_back(TransformPoint(points[i].x, points[i].y, t));
     std::span<gdi::Point> pixels = ToPixels(numfen, world, 0, 1);
-    if (CurrentGraphicAttributes().fillStyle != 0) {
-        DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
-        if (dc) gdi::Polygon(dc.dc, pixels);
-        ReleaseDrawingContext(numfen, dc);
-    }
-    pixels = {pixels.data(), pixels.size() + 1};
-    pixels.back() = pixels.front();
-    DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Polyline(dc.dc, pixels);
-    ReleaseDrawingContext(numfen, dc);
+    if (CurrentGraphicAttributes().fillStyle != 0) Fill(numfen, pixels);
+    pixels = Closed(pixels);
+    Stroke(numfen, pixels);
     AddRefreshPoints(numfen, pixels);
 }
 
 void WindowDrawCircle(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemCircle);
     if (numfen == nullptr || r == nullptr) return;
     const Point centre =
         TransformPoint(RecGetDouble(r, A_CERCLE_X1), RecGetDouble(r, A_CERCLE_Y1), t);
@@ -278,49 +311,35 @@ void WindowDrawCircle(const Record* item, const PlacementTransform& t) {
 
 void WindowDrawOpenArc(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemArc);
     if (numfen == nullptr || r == nullptr) return;
-    const Point c{RecGetDouble(r, A_ARCCERCLE_XC), RecGetDouble(r, A_ARCCERCLE_YC)};
-    const Point a{c.x + 10 * RecGetDouble(r, A_ARCCERCLE_X1),
-                  c.y + 10 * RecGetDouble(r, A_ARCCERCLE_Y1)};
-    const Point b{c.x + 10 * RecGetDouble(r, A_ARCCERCLE_X2),
-                  c.y + 10 * RecGetDouble(r, A_ARCCERCLE_Y2)};
-    const ArcPixels arc = ArcOf(numfen, t, c, a, b);
-    const Radii k = RadiiOf(RecGetDouble(r, A_ARCCERCLE_R), t);
-    const int l = arc.centre.x - k.x, top = arc.centre.y - k.y;
-    const int right = arc.centre.x + k.x, bottom = arc.centre.y + k.y;
+    const ArcPixels a = ArcOf(numfen, r, kOpenArc, t);
     DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
-    if (dc) gdi::Arc(dc.dc, l, top, right, bottom, arc.start.x, arc.start.y, arc.end.x, arc.end.y);
+    if (dc)
+        gdi::Arc(dc.dc, a.left, a.top, a.right, a.bottom, a.start.x, a.start.y, a.end.x, a.end.y);
     ReleaseDrawingContext(numfen, dc);
-    AddRefreshBox(numfen, l, top, right, bottom);
+    AddRefreshBox(numfen, a.left, a.top, a.right, a.bottom);
 }
 
 void WindowDrawClosedArc(const Record* item, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
-    const Record* r = GetItemRecord(item);
+    const Record* r = ItemRecordOf(item, kItemClosedArc);
     if (numfen == nullptr || r == nullptr) return;
-    const Point c{RecGetDouble(r, A_ARCCERCLEFERME_XC), RecGetDouble(r, A_ARCCERCLEFERME_YC)};
-    const Point a{c.x + RecGetDouble(r, A_ARCCERCLEFERME_X1),
-                  c.y + RecGetDouble(r, A_ARCCERCLEFERME_Y1)};
-    const Point b{c.x + RecGetDouble(r, A_ARCCERCLEFERME_X2),
-                  c.y + RecGetDouble(r, A_ARCCERCLEFERME_Y2)};
     const bool pie = RecGetInt(r, A_ARCCERCLEFERME_SPEC) == kClosedArcPie;
-    const ArcPixels arc = ArcOf(numfen, t, c, a, b);
-    const Radii k = RadiiOf(RecGetDouble(r, A_ARCCERCLEFERME_R), t);
-    const int l = arc.centre.x - k.x, top = arc.centre.y - k.y;
-    const int right = arc.centre.x + k.x, bottom = arc.centre.y + k.y;
+    const ArcPixels a = ArcOf(numfen, r, kClosedArc, t);
     if (Filled()) {
         DrawingContext dc = PrepareDrawingContext(numfen, kFillBrush);
         if (dc)
-            (pie ? gdi::Pie : gdi::Chord)(dc.dc, l, top, right, bottom, arc.start.x, arc.start.y,
-                                          arc.end.x, arc.end.y);
+            (pie ? gdi::Pie : gdi::Chord)(dc.dc, a.left, a.top, a.right, a.bottom, a.start.x,
+                                          a.start.y, a.end.x, a.end.y);
         ReleaseDrawingContext(numfen, dc);
     } else {
         DrawingContext dc = PrepareDrawingContext(numfen, kLinePen);
         if (dc) {
-            gdi::Arc(dc.dc, l, top, right, bottom, arc.start.x, arc.start.y, arc.end.x, arc.end.y);
-            const gdi::Point pieLines[3] = {arc.start, arc.centre, arc.end};
-            const gdi::Point chordLine[2] = {arc.start, arc.end};
+            gdi::Arc(dc.dc, a.left, a.top, a.right, a.bottom, a.start.x, a.start.y, a.end.x,
+                     a.end.y);
+            const gdi::Point pieLines[3] = {a.start, a.centre, a.end};
+            const gdi::Point chordLine[2] = {a.start, a.end};
             if (pie)
                 gdi::Polyline(dc.dc, pieLines);
             else
@@ -328,7 +347,7 @@ void WindowDrawClosedArc(const Record* item, const PlacementTransform& t) {
         }
         ReleaseDrawingContext(numfen, dc);
     }
-    AddRefreshBox(numfen, l, top, right, bottom);
+    AddRefreshBox(numfen, a.left, a.top, a.right, a.bottom);
 }
 
 void WindowDrawMarkers(const Record* item, const PlacementTransform& t) {
@@ -342,8 +361,8 @@ void WindowDrawMarkers(const Record* item, const PlacementTransform& t) {
 void WindowDrawPointMarker(int kind, const Record* point, const PlacementTransform& t) {
     const Record* numfen = CurrentWindowRecord();
     const PointMarkerSettings& m = GetPointMarkerSettings(kind);
-    if (numfen == nullptr || point == nullptr) return;
     const PointAttrs& k = kPointAttrs[kind & 3];
+    if (numfen == nullptr || point == nullptr || point->tag != k.type) return;
     const double x = RecGetDouble(point, k.x), y = RecGetDouble(point, k.y);
     const Point world = kind == kIntermediatePoint ? Point{x, y} : TransformPoint(x, y, t);
     gdi::Point pixel;

@@ -73,6 +73,9 @@ void InitDisplayDevices() {
     s.pixels.resize(kInitialPointBuffer);
     s.memoryDc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
     g_point_markers.fill(PointMarkerSettings{});
+    // The pens and brushes start from the default attributes, as the block does.
+    SetGraphicState(DefaultGraphicAttributes(), nullptr);
+    WindowSetMarkColor(DefaultGraphicAttributes().markColor);
 }
 
 void CloseDisplayDevices() {

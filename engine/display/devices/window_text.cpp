@@ -10,6 +10,7 @@
 #include "display/devices/transform_slots.h"
 #include "display/devices/window_state.h"
 #include "display/font_table.h"
+#include "display/text_extent.h"
 #include "graph/drawings/symbol_items.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -29,22 +30,6 @@ bool Rotates(int precision) {
     return precision == 0 || precision == 2;
 }
 
-// The font description kept by the device, with the face and weight of the font index.
-gdi::LogFont FontOf(int index) {
-    gdi::LogFont f = WindowDevice().font;
-    f.weight = gdi::FW_NORMAL;
-    f.italic = false;
-    f.faceName = u"Arial";
-    f.charSet = gdi::DEFAULT_CHARSET;
-    f.clipPrecision = gdi::CLIP_LH_ANGLES;
-    if (const FontEntry* e = GetFontEntry(index); e != nullptr && !e->name.empty()) {
-        f.faceName = e->faceName.empty() ? e->name : e->faceName;
-        if (e->weight > 0) f.weight = e->weight;
-        f.italic = e->style != 0;
-    }
-    return f;
-}
-
 void SelectFont(DrawingContext& c, const gdi::LogFont& f) {
     WindowDevice().font = f;
     c.font = gdi::CreateFontIndirect(f);
@@ -52,31 +37,20 @@ void SelectFont(DrawingContext& c, const gdi::LogFont& f) {
 }
 
 void CreateRotatedFont(DrawingContext& c, int index, double h, double expansion) {
-    h = std::max(h, 1.0);
-    gdi::LogFont f = FontOf(index);
-    f.height = static_cast<int>(h + 0.5);
-    f.width = 0;
-    if (expansion != 1.0)
-        if (const FontEntry* e = GetFontEntry(index))
-            f.width = static_cast<int>(h * e->widthRatio * expansion);
-    f.outPrecision = gdi::OUT_TT_PRECIS;
+    gdi::LogFont f = TextFont(index, h, 2, expansion);
+    f.escapement = WindowDevice().font.escapement;
+    f.orientation = WindowDevice().font.orientation;
     SelectFont(c, f);
     const GraphicAttributes& a = Block();
     gdi::SetTextCharacterExtra(c.dc, static_cast<int>(a.textSize * a.charSpacing));
 }
 
 void CreateUprightFont(DrawingContext& c, int index, double h) {
-    h = std::clamp(h, 1.0, 39.0);
-    const int wanted = static_cast<int>(h + 0.5);
-    gdi::LogFont f = FontOf(index);
-    const FontEntry* e = GetFontEntry(index);
-    const int listed = e != nullptr ? e->sizeMap[static_cast<std::size_t>(wanted)] : 0;
-    // A font with no listed sizes draws at the height asked for.
-    f.height = listed > 0 ? listed : wanted;
-    f.width = 0;
-    f.escapement = f.orientation = 0;
-    f.outPrecision = gdi::OUT_RASTER_PRECIS;
-    SelectFont(c, f);
+    const gdi::LogFont kept = WindowDevice().font;
+    SelectFont(c, TextFont(index, h, 1, 1.0));
+    // The orientation stays for the next rotated font.
+    WindowDevice().font.escapement = kept.escapement;
+    WindowDevice().font.orientation = kept.orientation;
     gdi::SetTextCharacterExtra(c.dc, 0);
 }
 
@@ -119,18 +93,6 @@ gdi::Point Anchor(const Record* numfen, double x, double y, const PlacementTrans
     return p;
 }
 
-std::vector<std::u16string_view> SplitLines(std::u16string_view text, char16_t separator) {
-    std::vector<std::u16string_view> lines;
-    if (separator == 0) return {text};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == separator) {
-            lines.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return lines;
-}
-
 void GrowRefresh(const Record* numfen, int px, int py, double w, double h, bool rotated) {
     if (rotated) w = h = std::max(w, h);
     if (AddRefreshPoint(numfen, static_cast<int>(px - w), static_cast<int>(py - h)) == 0)
@@ -158,7 +120,7 @@ void DrawTextString(std::u16string_view text, double x, double y, const Placemen
         ReleaseDrawingContext(numfen, dc);
         return;
     }
-    const std::vector<std::u16string_view> lines = SplitLines(text, a.separator);
+    const std::vector<std::u16string_view> lines = SplitTextLines(text, a.separator);
     std::size_t longest = 0;
     for (std::u16string_view line : lines)
         longest = std::max(longest, line.size());
@@ -201,9 +163,10 @@ void DrawCentredGlyph(char16_t ch, double x, double y, const PlacementTransform&
     DrawingContext dc = PrepareDrawingContext(numfen, kind);
     if (!dc) return;
     const Metrics m = MetricsOf(dc.dc);
+    // The face of the font index, none when the index has no font of its own.
     const FontEntry* e = GetFontEntry(Block().textFont);
     const std::u16string face =
-        e != nullptr && !e->name.empty() ? FontOf(Block().textFont).faceName : std::u16string();
+        e != nullptr && !e->name.empty() ? WindowDevice().font.faceName : std::u16string();
     const GlyphBox g = GetGlyphBox(ch, face, WindowDevice().font.height);
     const gdi::Point p = Anchor(numfen, x, y, t);
     const double gx = -(g.originX + g.width / 2.0), gy = g.height / 2.0 - g.originY;
@@ -290,8 +253,33 @@ void WindowSetTextOrientation(double x, double y, const PlacementTransform& t) {
     f.escapement = f.orientation = static_cast<int>(angle * 10);
 }
 
+std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const Record* space,
+                                        const PlacementTransform& t, const GraphicAttributes& b) {
+    TextAttributes a;
+    a.color = b.textColor;
+    a.size = b.textSize;
+    a.font = b.textFont;
+    a.precision = b.textPrecision;
+    a.expansion = b.charExpansion;
+    a.horizontal = b.horizontal;
+    a.vertical = b.vertical;
+    a.spacing = b.charSpacing;
+    a.path = b.textPath;
+    a.separator = b.separator;
+    a.interline = b.interlineSpacing;
+    double vx = b.orientationX, vy = b.orientationY;
+    if (t.sx < 0 && t.sy > 0) vx = -vx, vy = -vy;
+    const Point origin = TransformPoint(0, 0, t);
+    const Point tip = TransformPoint(vx, vy, t);
+    if (tip.x != origin.x || tip.y != origin.y)
+        a.angle = std::atan2(tip.y - origin.y, tip.x - origin.x);
+    return GetTextExtent(text, a, space);
+}
+
 void WindowDrawTextItem(const Record* item, const PlacementTransform& t) {
-    const Record* r = GetItemRecord(item);
+    const Record* r = item != nullptr && RecGetInt(item, A_ITEM_CODE) == kItemText
+                          ? GetItemRecord(item)
+                          : nullptr;
     if (r == nullptr) return;
     const char16_t* memo = RecGetString(r, A_TEXTE_MEMO);
     const std::u16string_view text = memo != nullptr ? memo : u"";
@@ -304,7 +292,7 @@ void WindowDrawTextItem(const Record* item, const PlacementTransform& t) {
 }
 
 void WindowDrawLabelText(const Record* label, const PlacementTransform& t) {
-    if (label == nullptr) return;
+    if (label == nullptr || label->tag != T_TEXTEGRAPH) return;
     const char16_t* value = RecGetString(label, A_TEXTEGRAPH_VALTEXTE);
     DrawTextString(value != nullptr ? value : u"", RecGetDouble(label, A_TEXTEGRAPH_X),
                    RecGetDouble(label, A_TEXTEGRAPH_Y), t, kTextContext | kLabelText);

@@ -2,10 +2,7 @@
 // between pixels and world points with the coefficients the projection leaves.
 #pragma once
 
-#include <string_view>
-
 #include "display/spaces/space_slots.h"
-#include "platform/win/types.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -43,13 +40,6 @@ inline constexpr int kPixelToPoint = 3008;
 inline constexpr int kPointToPixel = 3009;
 // Converts point[0], point[1] in place; false (nothing changed) without a backing.
 bool ConvertSpaceCoordinates(const Record* space, double* point, int mode);
-
-// Creates the engine window of the number (a child of `parent` when not 0), or adopts `adopt`
-// when not 0, and records its sizes, boxes and colour in the window table. Nothing when the
-// number already has a window. False when no window could be made or adopted.
-bool CreateDeviceWindow(const SpaceRect& projection, const SpaceRect& area, int x, int y, int width,
-                        int height, std::u16string_view title, win::Hwnd adopt, int number,
-                        int background, win::Hwnd parent);
 
 // Resize modes: the sides of the world window kept fixed.
 inline constexpr int kKeepLeftBottom = 32;

@@ -36,12 +36,6 @@ bool InTable(int number) {
     return number >= 0 && number <= kMaxWindowNumber;
 }
 
-// A window that may be adopted: live, and neither an engine window nor the hidden one.
-bool IsAdoptable(win::Hwnd hwnd) {
-    return hwnd != 0 && win::IsWindow(hwnd) && GetEngineWindowNumber(hwnd) < 0 &&
-           hwnd != GetHiddenEngineWindow();
-}
-
 int FirstFreeNumber() {
     for (int n = kMaxWindowNumber; n >= 1; --n)
         if (GetEngineWindowHandle(n) == 0) return n;
@@ -82,8 +76,9 @@ bool CheckDrawnSpace(CallFrame& f, void* space) {
     return f.Check(drawn, FERR_UNKNOWN_WINDOW) && drawn;
 }
 
-SpaceRect Rect4(const AttrEntry& e) {
-    return {e.values[0].d, e.values[1].d, e.values[2].d, e.values[3].d};
+void CopyRect(const AttrEntry& e, double out[4]) {
+    for (std::size_t i = 0; i < 4; ++i)
+        out[i] = e.values[i].d;
 }
 
 } // namespace
@@ -101,54 +96,50 @@ extern "C" VESK_API int FCreateWindow(int number, int code, ...) {
         if (!f.Check(InTable(number), FERR_WINDOW_NUMBER)) return 0;
         f.Journal({JournalInt(number)}, &list);
         if (!InTable(number) || !IsEngineOpen()) return 0;
-        std::u16string title = u"VESK";
-        int x = 0, y = 0, width = 100, height = 100;
-        win::Hwnd adopt = 0, parent = 0;
-        SpaceRect projection{}, area{0, 1, 0, 1};
-        int background = kDefaultBackgroundColor;
+        DeviceWindowRequest r;
+        r.title = u"VESK";
         for (const AttrEntry& e : list.entries) {
             if (!e.accepted) continue;
             switch (e.code) {
             case FTitle:
-                title = e.values[0].s != nullptr ? e.values[0].s : u"";
+                r.title = e.values[0].s != nullptr ? e.values[0].s : u"";
                 break;
             case FVeskWindow:
             case kWindowPosition:
                 // Height before width.
-                x = e.values[0].i;
-                y = e.values[1].i;
-                height = e.values[2].i;
-                width = e.values[3].i;
+                r.x = e.values[0].i;
+                r.y = e.values[1].i;
+                r.height = e.values[2].i;
+                r.width = e.values[3].i;
                 break;
             case FExternalWindow:
-                adopt = e.values[0].u;
+                r.adopt = e.values[0].u;
                 break;
             case FWindowProjection:
-                projection = Rect4(e);
+                CopyRect(e, r.box);
                 break;
             case FEffectiveDisplayArea:
-                area = Rect4(e);
+                CopyRect(e, r.area);
                 break;
             case FBackgroundColor:
-                background = e.values[0].i;
+                r.background = e.values[0].i;
                 break;
             case FParentWindow:
-                parent = e.values[0].u;
+                r.parent = e.values[0].u;
                 break;
             default:
                 break;
             }
         }
-        // Only a live host window that is not an engine window already may be adopted.
-        if (adopt != 0 && !f.Check(IsAdoptable(adopt), FERR_UNKNOWN_WINDOW)) return 0;
-        if (adopt != 0 && !IsAdoptable(adopt)) return 0;
-        const int n = number != 0 ? number : FirstFreeNumber();
-        if (n == 0) return 0;
-        if (GetEngineWindowHandle(n) != 0) return n;
-        if (!CreateDeviceWindow(projection, area, x, y, width, height, title, adopt, n, background,
-                                parent))
+        r.number = number != 0 ? number : FirstFreeNumber();
+        if (r.number == 0) return 0;
+        if (GetEngineWindowHandle(r.number) != 0) return r.number;
+        if (!CreateDeviceWindow(r)) {
+            // Only a live host window that is not an engine window already is adopted.
+            if (r.adopt != 0) f.Check(false, FERR_UNKNOWN_WINDOW);
             return 0;
-        return n;
+        }
+        return r.number;
     });
 }
 

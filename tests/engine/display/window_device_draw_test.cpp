@@ -13,12 +13,9 @@ class WindowDrawTest : public WindowDeviceTest {
   protected:
     void SetUp() override {
         WindowDeviceTest::SetUp();
-        Record_();
-        BeginDeviceDrawing(space_);
-        ClearCalls();
+        RecordDrawing();
     }
     Record* Triangle() { return Shape(kItemPolygon, {{0, 0}, {4, 0}, {4, 3}}); }
-    BackingEntry& Refresh() { return *FindBackingEntry(RecGetInt(numfen_, A_NUMFEN_SSWIN)); }
 };
 
 TEST_F(WindowDrawTest, LinePensFollowTheWidthAndTheDashTable) {
@@ -69,8 +66,11 @@ TEST_F(WindowDrawTest, PolygonsAreFilledWithoutOutlineOrOutlinedClosedOnTheirFir
     DrawPolygon(triangle, IdentityTransform());
     EXPECT_THAT(Calls(), ElementsAre("Polygon (20,80) (60,80) (60,50) pen(null) "
                                      "brush(solid,#0000ff) rop=13 alternate"));
-    // Hatches 1 to 4, anything else solid.
+    // Hatches 1 (the default) to 4, anything else solid.
     SetFillStyle(3);
+    ClearCalls();
+    DrawPolygon(triangle, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("brush(hatch0,#0000ff)")));
     for (auto [index, brush] : {std::pair{1, "brush(hatch0,"}, std::pair{2, "brush(hatch1,"},
                                 std::pair{3, "brush(hatch3,"}, std::pair{4, "brush(hatch2,"},
                                 std::pair{5, "brush(solid,"}}) {
@@ -113,6 +113,41 @@ TEST_F(WindowDrawTest, ACircleOfRadiusTwoAtTenPixelsPerUnitCoversItsBox) {
     EXPECT_THAT(Calls()[0], HasSubstr("(-10,50)-(51,111)"));
 }
 
+TEST_F(WindowDrawTest, ArcsRunFromTheirStartToTheirEndAndSwapWhenMirrored) {
+    ItemPlace place{symbol_, nullptr, nullptr};
+    // Centre (5, 5): pixel (70, 30); radius 2 (20 pixels); the directions along x and y are
+    // kept radius long, so the radial points are (7, 5) and (5, 7), ten times that far for an
+    // open arc.
+    AddArcItem(place, 5, 5, 1, 0, 0, 1, 2);
+    Record* open = LastItem();
+    AddClosedArcItem(place, 5, 5, 1, 0, 0, 1, 2, kClosedArcPie);
+    Record* pie = LastItem();
+    AddClosedArcItem(place, 5, 5, 1, 0, 0, 1, 2, 2036);
+    Record* chord = LastItem();
+    const std::string pen = " pen(cosmetic,solid,#000000) rop=13";
+    DrawOpenArc(open, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre("Arc (50,10)-(90,50) (270,30) (70,-170)" + pen));
+    PlacementTransform mirror;
+    mirror.mode = 7;
+    mirror.sx = -1;
+    ClearCalls();
+    DrawOpenArc(open, mirror);
+    EXPECT_THAT(Calls(), ElementsAre("Arc (-50,10)-(-10,50) (-30,-170) (-230,30)" + pen));
+    ClearCalls();
+    DrawClosedArc(pie, IdentityTransform());
+    DrawClosedArc(chord, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre("Arc (50,10)-(90,50) (90,30) (70,10)" + pen,
+                                     "Polyline (90,30) (70,30) (70,10)" + pen,
+                                     "Arc (50,10)-(90,50) (90,30) (70,10)" + pen,
+                                     "Polyline (90,30) (70,10)" + pen));
+    SetFillStyle(1);
+    ClearCalls();
+    DrawClosedArc(pie, IdentityTransform());
+    DrawClosedArc(chord, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Pie (50,10)-(90,50) (90,30) (70,10) pen(null)"),
+                                     HasSubstr("Chord (50,10)-(90,50) (90,30) (70,10) pen(null)")));
+}
+
 TEST_F(WindowDrawTest, MarkersOfEachTypeAtTheirHalfSize) {
     Record* points = Shape(kItemPolymarker, {{1, 1}});
     SetMarkerColor(kRed);
@@ -138,6 +173,30 @@ TEST_F(WindowDrawTest, MarkersOfEachTypeAtTheirHalfSize) {
             EXPECT_THAT(calls[0], HasSubstr("pen(cosmetic,solid,#ff0000)"));
         }
     }
+}
+
+TEST_F(WindowDrawTest, SpecialPointsUseTheirKindsMarkerAndKeepTheMarkerColour) {
+    ItemPlace place{symbol_, nullptr, nullptr};
+    AddPortItem(place, kItemLinkPort, 1, 1);
+    const Record* port = GetItemRecord(LastItem());
+    PointMarkerSettings& m = GetPointMarkerSettings(kConnectionPoint);
+    m = {5, kRed, true, 0.5};
+    SetMarkerColor(kBlue);
+    PlacementTransform t;
+    t.mode = 1;
+    t.tx = 1;
+    DrawConnectionPointMarker(port, t); // placed at (2, 1): pixel (40, 70); half size 2
+    EXPECT_THAT(Calls(),
+                ElementsAre("Polyline (38,68) (42,72) pen(cosmetic,solid,#ff0000) rop=13",
+                            "Polyline (38,72) (42,68) pen(cosmetic,solid,#ff0000) rop=13"));
+    EXPECT_EQ(WindowDevice().markerColor, kBlue);
+    // A record of another kind, or an item drawn as what it is not, draws nothing.
+    ClearCalls();
+    DrawAttachPointMarker(port, t);
+    DrawCircle(LastItem(), t);
+    DrawPolygon(LastItem(), t);
+    DrawTextItem(LastItem(), t);
+    EXPECT_THAT(Calls(), IsEmpty());
 }
 
 TEST_F(WindowDrawTest, SelectionHandlesAreSevenPixelSquaresAroundTheBox) {

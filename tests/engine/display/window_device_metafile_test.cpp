@@ -66,7 +66,21 @@ TEST_F(WindowMetafileTest, ARecordedWindowIsAValidMetafileWithItsFrame) {
     EXPECT_EQ(Word(bytes, 24 + 8) - Word(bytes, 24), Hundredths(100, gdi::HORZSIZE, gdi::HORZRES));
     EXPECT_EQ(Word(bytes, 24 + 12) - Word(bytes, 24 + 4),
               Hundredths(50, gdi::VERTSIZE, gdi::VERTRES));
-    EXPECT_GT(bytes.size(), 200u) << "the scene's records follow the header";
+    // Records of whole 32-bit words chain to the end of the file, the last one EMR_EOF.
+    std::size_t at = 0, records = 0;
+    std::int32_t last = 0;
+    while (at + 8 <= bytes.size()) {
+        last = Word(bytes, at);
+        const auto length = static_cast<std::size_t>(Word(bytes, at + 4));
+        ASSERT_TRUE(length >= 8 && length % 4 == 0) << "record " << records;
+        at += length;
+        ++records;
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_EQ(last, 14);
+    EXPECT_EQ(Word(bytes, 48), static_cast<std::int32_t>(bytes.size())) << "the header's size";
+    EXPECT_EQ(Word(bytes, 52), static_cast<std::int32_t>(records)) << "the header's count";
+    EXPECT_GT(records, 4u) << "the scene's records follow the header";
     std::filesystem::remove(file);
     // Nothing went to the clipboard.
     EXPECT_FALSE(win::IsClipboardFormatAvailable(win::CF_ENHMETAFILE));

@@ -1,4 +1,5 @@
 // A space following its window's new client size, and windows given back or destroyed.
+#include "platform/win/styles.h"
 #include "window_device_support.h"
 
 namespace vesk::testing {
@@ -134,6 +135,83 @@ TEST_F(WindowResizeTest, AnAdoptedWindowGetsItsProcedureBackAndStaysOpen) {
     EXPECT_EQ(GetEngineWindowHandle(kWindow), 0u);
     DestroyEngineWindow(kWindow);
     DestroyEngineWindow(100);
+}
+
+TEST_F(WindowResizeTest, WindowsAreCreatedTopLevelOrAsChildren) {
+    DeviceWindowRequest r;
+    r.number = 8;
+    r.x = 40;
+    r.y = 30;
+    r.width = 120;
+    r.height = 80;
+    r.title = u"X" + std::u16string(u"123"); // a title, whatever its first letter
+    r.background = kRed;
+    ASSERT_TRUE(CreateDeviceWindow(r));
+    const win::Hwnd top = GetEngineWindowHandle(8);
+    ASSERT_NE(top, 0u);
+    EXPECT_EQ(win::GetWindowText(top), u"X123");
+    EXPECT_TRUE(win::IsWindowVisible(top));
+    win::Rect client;
+    win::GetClientRect(top, &client);
+    EXPECT_EQ(std::pair(client.right, client.bottom), std::pair(120, 80));
+    EXPECT_FALSE(FindWindowEntry(8)->adopted);
+    EXPECT_EQ(GetWindowBackgroundColor(8), kRed);
+    // A number that has a window keeps it.
+    r.width = 10;
+    EXPECT_TRUE(CreateDeviceWindow(r));
+    EXPECT_EQ(GetEngineWindowHandle(8), top);
+    EXPECT_EQ(FindWindowEntry(8)->width, 120);
+
+    // A child smaller than its display area (in pixels) gets the scroll bar of that side.
+    DeviceWindowRequest c;
+    c.number = 9;
+    c.parent = hwnd_;
+    c.width = 200;
+    c.height = 80;
+    c.area[1] = 300;
+    c.area[3] = 80;
+    c.title = u"";
+    ASSERT_TRUE(CreateDeviceWindow(c));
+    const win::Hwnd child = GetEngineWindowHandle(9);
+    EXPECT_EQ(win::GetParent(child), hwnd_);
+    const auto style = static_cast<std::uint32_t>(win::GetWindowLongPtr(child, win::GWL_STYLE));
+    EXPECT_NE(style & win::WS_HSCROLL, 0u);
+    EXPECT_EQ(style & win::WS_VSCROLL, 0u);
+    EXPECT_EQ(style & (win::WS_DLGFRAME | win::WS_SYSMENU | win::WS_THICKFRAME), 0u)
+        << "no caption";
+    EXPECT_NE(style & win::WS_BORDER, 0u);
+    EXPECT_NE(win::GetWindowLongPtr(hwnd_, win::GWL_STYLE) & win::WS_CLIPCHILDREN, 0);
+    int low = -1, high = -1;
+    win::GetScrollRange(child, win::SB_HORZ, &low, &high);
+    EXPECT_EQ(std::pair(low, high), std::pair(0, 5)); // trunc((300 - 200 + 17) * 0.05)
+    win::GetClientRect(child, &client);
+    EXPECT_EQ(std::pair(client.right, client.bottom), std::pair(200, 80));
+}
+
+TEST_F(WindowResizeTest, OnlyALiveHostWindowIsAdopted) {
+    const win::Hwnd host = win::CreateWindowEx(0, u"VeskV6", u"host", 0, 0, 0, 64, 48, 0);
+    const win::WndProc previous = win::GetWindowProc(host);
+    DeviceWindowRequest r;
+    r.number = 11;
+    for (win::Hwnd refused : {win::Hwnd{999999}, hwnd_, GetHiddenEngineWindow()}) {
+        r.adopt = refused;
+        EXPECT_FALSE(CreateDeviceWindow(r)) << refused;
+        EXPECT_EQ(GetEngineWindowHandle(11), 0u);
+        EXPECT_FALSE(FindWindowEntry(11)->adopted);
+    }
+    EXPECT_EQ(GetEngineWindowNumber(hwnd_), kWindow);
+    r.adopt = host;
+    ASSERT_TRUE(CreateDeviceWindow(r));
+    EXPECT_EQ(GetEngineWindowHandle(11), host);
+    EXPECT_TRUE(FindWindowEntry(11)->adopted);
+    EXPECT_EQ(FindWindowEntry(11)->width, 64);
+    EXPECT_EQ(win::GetWindowProc(host), static_cast<win::WndProc>(&VeskWindowProc));
+    EXPECT_EQ(GetSavedWindowProc(11), previous);
+    // Closing the engine gives it back and leaves it open.
+    FCloseVesk();
+    EXPECT_TRUE(win::IsWindow(host));
+    EXPECT_EQ(win::GetWindowProc(host), previous);
+    win::DestroyWindow(host);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "display/devices/device_dispatch.h"
 #include "display/devices/transform_slots.h"
 #include "display/devices/window_device.h"
+#include "display/devices/window_state.h"
 #include "display/devices/window_table.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/symbol_shapes.h"
@@ -84,11 +85,15 @@ class WindowDeviceTest : public ::testing::Test {
         RecSetDouble(numfen_, A_NUMFEN_D, d);
     }
 
-    // Drawing that would reach the backing is recorded instead.
-    void Record_() {
+    // Drawing that would reach the backing is recorded instead, from a drawing of the space
+    // begun.
+    void RecordDrawing() {
         recording_ = gdi::CreateRecordingDC();
         SetWindowDeviceTestContext(recording_);
+        BeginDeviceDrawing(space_);
+        ClearCalls();
     }
+    BackingEntry& Refresh() { return *FindBackingEntry(RecGetInt(numfen_, A_NUMFEN_SSWIN)); }
     void StopRecording() {
         SetWindowDeviceTestContext(0);
         if (recording_ != 0) gdi::DeleteDC(recording_);

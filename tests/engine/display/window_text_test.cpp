@@ -1,4 +1,5 @@
 // Text on the window device, measured against the metrics of the font it was drawn with.
+#include "display/font_table.h"
 #include "display/text_extent.h"
 #include "window_device_support.h"
 
@@ -13,28 +14,32 @@ class WindowTextTest : public WindowDeviceTest {
   protected:
     void SetUp() override {
         WindowDeviceTest::SetUp();
-        Record_();
-        BeginDeviceDrawing(space_);
-        ClearCalls();
+        RecordDrawing();
         SetTextPrecision(2);
         SetTextSize(2.0); // 20 pixels at 10 pixels per unit
     }
-    // The metrics of the face at a pixel height, as the device reads them.
-    static gdi::TextMetric Metrics(int height) {
+    // Runs fn on a memory context holding the default face at a pixel height, as the device
+    // makes it.
+    template <class Fn> static auto WithFont(int height, Fn fn) {
         const gdi::HDC dc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
         gdi::LogFont f;
         f.height = height;
         f.faceName = u"Arial";
         const gdi::HFONT font = gdi::CreateFontIndirect(f);
         const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
-        gdi::TextMetric m;
-        gdi::GetTextMetrics(dc, &m);
+        const auto result = fn(dc);
         gdi::SelectObject(dc, old);
         gdi::DeleteObject(font);
         gdi::DeleteDC(dc);
-        return m;
+        return result;
     }
-    BackingEntry& Refresh() { return *FindBackingEntry(RecGetInt(numfen_, A_NUMFEN_SSWIN)); }
+    static gdi::TextMetric Metrics(int height) {
+        return WithFont(height, [](gdi::HDC dc) {
+            gdi::TextMetric m;
+            gdi::GetTextMetrics(dc, &m);
+            return m;
+        });
+    }
 };
 
 // The single line of a TextOut call: its reference point, alignment and font.
@@ -72,17 +77,8 @@ TEST_F(WindowTextTest, TwoLinesAtSpacingHalfStepOneAndAHalfHeights) {
 TEST_F(WindowTextTest, ASingleCentredGlyphIsCentredOnItsBlackBox) {
     SetTextAlignment(2, 3);
     DrawTextItem(Text(1, 1, u"W"), IdentityTransform());
-    const gdi::HDC dc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
-    gdi::LogFont f;
-    f.height = 20;
-    f.faceName = u"Arial";
-    const gdi::HFONT font = gdi::CreateFontIndirect(f);
-    const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
     gdi::GlyphMetrics g;
-    ASSERT_TRUE(gdi::GetGlyphMetrics(dc, u'W', &g));
-    gdi::SelectObject(dc, old);
-    gdi::DeleteObject(font);
-    gdi::DeleteDC(dc);
+    ASSERT_TRUE(WithFont(20, [&](gdi::HDC dc) { return gdi::GetGlyphMetrics(dc, u'W', &g); }));
     ASSERT_EQ(Calls().size(), 1u);
     const TextCall t = Parse(Calls()[0]);
     EXPECT_EQ(t.x, static_cast<int>(30 - (g.glyphOrigin.x + g.blackBoxX / 2.0)));
@@ -136,6 +132,34 @@ TEST_F(WindowTextTest, OnlyTheRotatingPrecisionsFollowTheOrientation) {
     DrawTextItem(text, IdentityTransform());
     EXPECT_THAT(Calls(), ElementsAre(HasSubstr("TextOut (30,70) \"up\" font(Arial,20,esc=0,w=400) "
                                                "align=8")));
+}
+
+TEST_F(WindowTextTest, UprightFontsTakeTheirListedSizeOrTheHeightAsked) {
+    const int sizes[] = {8, 10, 14};
+    SetFontEntry(3, u"Arial", sizes);
+    const int added = AddFont(u"Liberation Serif");
+    SetTextPrecision(1);
+    SetTextAlignment(1, 2);
+    const Record* text = Text(1, 1, u"sized");
+    struct Case {
+        int font;
+        double size;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {3, 1.2, "font(Arial,10,"},
+        {3, 1.3, "font(Arial,14,"},
+        {3, 6.0, "font(Arial,14,"},
+        {added, 1.2, "font(Liberation Serif,12,"},
+        {added, 6.0, "font(Liberation Serif,39,"},
+    };
+    for (const Case& c : cases) {
+        SetTextFont(c.font);
+        SetTextSize(c.size);
+        ClearCalls();
+        DrawTextItem(text, IdentityTransform());
+        EXPECT_THAT(Calls(), ElementsAre(HasSubstr(c.drawn))) << c.font << " " << c.size;
+    }
 }
 
 TEST_F(WindowTextTest, MirroringSwapsTheAlignmentItMirrors) {
@@ -205,18 +229,12 @@ TEST_F(WindowTextTest, ExtentsWithoutASpaceAreMeasuredAtFourteenPixelsAndScaled)
     a.precision = 2;
     a.horizontal = 1;
     a.vertical = 4;
-    const gdi::HDC dc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
-    auto width = [&](int height) {
-        gdi::LogFont f;
-        f.height = height;
-        f.faceName = u"Arial";
-        const gdi::HFONT font = gdi::CreateFontIndirect(f);
-        const gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
-        gdi::Size size;
-        gdi::GetTextExtentPoint32(dc, u"Extent", &size);
-        gdi::SelectObject(dc, old);
-        gdi::DeleteObject(font);
-        return size.cx;
+    auto width = [](int height) {
+        return WithFont(height, [](gdi::HDC dc) {
+            gdi::Size size;
+            gdi::GetTextExtentPoint32(dc, u"Extent", &size);
+            return size.cx;
+        });
     };
     const auto plain = GetTextExtent(u"Extent", a);
     EXPECT_DOUBLE_EQ(plain[1].x - plain[0].x, (width(14) + 1) * 0.5);
@@ -224,7 +242,35 @@ TEST_F(WindowTextTest, ExtentsWithoutASpaceAreMeasuredAtFourteenPixelsAndScaled)
     // In the fixture's space a pixel is 0.1 units and the text is measured at its 70 pixels.
     const auto spaced = GetTextExtent(u"Extent", a, space_);
     EXPECT_DOUBLE_EQ(spaced[1].x - spaced[0].x, (width(70) + 1) * 0.1);
-    gdi::DeleteDC(dc);
+}
+
+TEST_F(WindowTextTest, ExtentsOfABlockTurnWithThePlacedOrientation) {
+    GraphicAttributes block;
+    block.textSize = 2.0;
+    block.textPrecision = 2;
+    block.horizontal = 1;
+    block.vertical = 4;
+    TextAttributes a;
+    a.size = 2.0;
+    a.precision = 2;
+    const auto flat = GetTextExtent(u"turn", a, space_);
+    EXPECT_EQ(GetTextExtent(u"turn", space_, IdentityTransform(), block)[2].x, flat[2].x);
+    // Turned a quarter by the placement: x becomes y.
+    PlacementTransform quarter;
+    quarter.mode = 3;
+    quarter.m11 = quarter.m22 = 0;
+    quarter.m12 = -1;
+    quarter.m21 = 1;
+    const auto turned = GetTextExtent(u"turn", space_, quarter, block);
+    EXPECT_NEAR(turned[1].y, flat[1].x, 1e-9);
+    EXPECT_NEAR(turned[1].x, -flat[1].y, 1e-9);
+    // Upright precisions do not turn.
+    block.textPrecision = 1;
+    a.precision = 1;
+    EXPECT_EQ(GetTextExtent(u"turn", space_, quarter, block)[1].x,
+              GetTextExtent(u"turn", a, space_)[1].x);
+    // The current attributes stay as they were.
+    EXPECT_EQ(CurrentGraphicAttributes().textPrecision, 2);
 }
 
 } // namespace
