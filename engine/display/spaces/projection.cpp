@@ -171,27 +171,4 @@ bool IsResizeMode(int mode) {
            mode == kKeepRightTop || mode == kKeepCentre;
 }
 
-SpaceRect ResizeWorldWindow(const SpaceRect& window, int mode, double rx, double ry) {
-    const double width = (window[1] - window[0]) * rx;
-    const double height = (window[3] - window[2]) * ry;
-    SpaceRect r = window;
-    switch (mode) {
-    case kKeepLeftBottom:
-        return {r[0], r[0] + width, r[2], r[2] + height};
-    case kKeepLeftTop:
-        return {r[0], r[0] + width, r[3] - height, r[3]};
-    case kKeepRightBottom:
-        return {r[1] - width, r[1], r[2], r[2] + height};
-    case kKeepRightTop:
-        return {r[1] - width, r[1], r[3] - height, r[3]};
-    case kKeepCentre: {
-        const double cx = (r[0] + r[1]) / 2;
-        const double cy = (r[2] + r[3]) / 2;
-        return {cx - width / 2, cx + width / 2, cy - height / 2, cy + height / 2};
-    }
-    default:
-        return r;
-    }
-}
-
 } // namespace vesk

@@ -48,7 +48,5 @@ inline constexpr int kKeepRightBottom = 12;
 inline constexpr int kKeepRightTop = 14;
 inline constexpr int kKeepCentre = 2094;
 bool IsResizeMode(int mode);
-// The window scaled by rx across and ry up, keeping the sides of the mode.
-SpaceRect ResizeWorldWindow(const SpaceRect& window, int mode, double rx, double ry);
 
 } // namespace vesk
