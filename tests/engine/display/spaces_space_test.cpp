@@ -4,6 +4,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/query/object_list.h"
 #include "spaces_support.h"
+#include "store/event_dispatch.h"
 
 namespace vesk::testing {
 namespace {
@@ -169,29 +170,45 @@ TEST_F(SpaceRecordTest, AssociatingANetGivesEveryElementAGraphic) {
     void* a = Node(0, 0);
     void* b = Node(10, 0);
     void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
-    void* space = FCreateSpace(0.0, 100.0, 0.0, 100.0, 0);
-    FAssociateNetWithSpace(net_, space);
-    EXPECT_EQ(FErrorCode, 0);
-    for (void* element : {a, b, link}) {
-        Record* g = FindObjectGraphic(Common(element), R(space));
-        ASSERT_NE(g, nullptr);
-        EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_STATUT), 2);
-        Record* master = FindObjectGraphic(Common(element), GetDefaultSpace());
-        const bool shared =
-            RecGetOwner(R_FIGURINE_OBJGRAPH, g) == RecGetOwner(R_FIGURINE_OBJGRAPH, master);
-        // Nodes share their master's symbol; a link is built for the space.
-        EXPECT_EQ(shared, element != link);
-    }
-    // A node created afterwards appears in the space too.
-    void* c = Node(20, 0);
-    EXPECT_NE(FindObjectGraphic(Common(c), R(space)), nullptr);
+    // At the default symbol scaling and at another one alike: nodes share their master's
+    // symbol, a link's is built for the space.
+    for (double scaling : {1.0, 2.0}) {
+        SCOPED_TRACE(scaling);
+        void* space = FCreateSpace(0.0, 100.0, 0.0, 100.0, FSymbolScaling, scaling, 0);
+        FAssociateNetWithSpace(net_, space);
+        EXPECT_EQ(FErrorCode, 0);
+        for (void* element : {a, b, link}) {
+            Record* g = FindObjectGraphic(Common(element), R(space));
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_STATUT), 2);
+            Record* master = FindObjectGraphic(Common(element), GetDefaultSpace());
+            const bool shared =
+                RecGetOwner(R_FIGURINE_OBJGRAPH, g) == RecGetOwner(R_FIGURINE_OBJGRAPH, master);
+            EXPECT_EQ(shared, element != link);
+        }
+        // A node created afterwards appears in the space too.
+        void* c = Node(20, scaling);
+        EXPECT_NE(FindObjectGraphic(Common(c), R(space)), nullptr);
 
-    FAssociateNetWithSpace(net_, space);
-    EXPECT_EQ(FErrorCode, 207);
-    EXPECT_EQ(Items(FGetObjectsAssociatedWithSpace(space, 2005)), std::vector<void*>{net_});
-    EXPECT_EQ(FGetObjectsAssociatedWithSpace(space, 2016), nullptr);
-    EXPECT_EQ(FGetObjectsAssociatedWithSpace(space, 2000), nullptr);
-    EXPECT_EQ(FErrorCode, 1108);
+        FAssociateNetWithSpace(net_, space);
+        EXPECT_EQ(FErrorCode, 207);
+        EXPECT_EQ(Items(FGetObjectsAssociatedWithSpace(space, 2005)), std::vector<void*>{net_});
+        EXPECT_EQ(FGetObjectsAssociatedWithSpace(space, 2016), nullptr);
+        EXPECT_EQ(FGetObjectsAssociatedWithSpace(space, 2000), nullptr);
+        EXPECT_EQ(FErrorCode, 1108);
+    }
+}
+
+TEST_F(SpaceRecordTest, ANewSpaceTakesItsWindowAndTheDefaultSpacesProcedures) {
+    auto procedure = [](FEventBlock*, void*) { return 0; };
+    RegisterEventProcedure(GetDefaultSpace(), F_EVENT_BUTTON_PRESSED, 3, procedure, nullptr);
+    void* space = FCreateSpace(0.0, 1.0, 0.0, 1.0, FWindowNumber, 12, 0);
+    EXPECT_EQ(FGetWindowAssociatedWithSpace(space), 12);
+    EXPECT_EQ(FGetSpaceAssociatedWithWindow(12), space);
+    Record* inherited = FirstMemberOrNull(R_ESPACE_TRAITEMENT, R(space));
+    ASSERT_NE(inherited, nullptr);
+    EXPECT_EQ(RecGetInt(inherited, A_TRAITEMENT_MASQUEEVT), F_EVENT_BUTTON_PRESSED);
+    EXPECT_EQ(RecGetInt(inherited, A_TRAITEMENT_PRIORITE), 3);
 }
 
 TEST_F(SpaceRecordTest, SpacesOfANetNeverListTheDefaultSpace) {
