@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graph/transform.h"
+#include "platform/win/types.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -122,10 +123,10 @@ struct DeviceWindowRequest {
     double area[4] = {0, 1, 0, 1};               // effective display area
     int x = 0, y = 0, width = 100, height = 100; // client position and size
     std::u16string title;
-    std::uint32_t adopt = 0; // the host window to adopt instead of creating one
+    win::Hwnd adopt = 0; // the host window to adopt instead of creating one
     int number = 0;
     int background = 7;
-    std::uint32_t parent = 0; // the host window to create a child window of
+    win::Hwnd parent = 0; // the host window to create a child window of
 };
 // The window device creates or adopts the window (nothing when the number already has one);
 // false when nothing could be created or the window to adopt is not a live host window (or

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/devices/device_dispatch.h"
+#include "display/devices/window_table.h"
 #include "display/text_extent.h"
 #include "platform/gdi/types.h"
 #include "platform/win/types.h"
@@ -67,7 +68,7 @@ void FlushRefreshRectangle(const Record* numfen);
 // Makes the backing of a window-number record: a screen-compatible bitmap at (left, top) of
 // the client area, filled with the colour when it is 0 or more; SSWIN takes its entry.
 void CreateWindowBacking(Record* numfen, int left, int top, int width, int height, int color);
-const struct Backing* GetWindowBacking(const Record* numfen);
+const Backing* GetWindowBacking(const Record* numfen);
 void FillWindowBacking(Record* numfen, int color);
 void ClearSpaceBackground(Record* space);
 void ReleaseWindowBacking(Record* numfen);

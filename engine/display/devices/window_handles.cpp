@@ -1,4 +1,5 @@
 // Selection handles and the tools' exclusive-or rubber lines.
+#include <algorithm>
 #include <vector>
 
 #include "display/devices/window_device.h"
@@ -33,7 +34,9 @@ void WindowDrawSelectionHandles(int mode, int count, const Point* points) {
     DrawingContext dc = PrepareDrawingContext(numfen, kMarkPen);
     std::vector<gdi::Point> handles;
     if (mode == kBoxHandles) {
-        const gdi::Point a = pixels[0], b = pixels[1];
+        // Normalised, so that the outline lies outside the box whichever way y runs.
+        const gdi::Point a{std::min(pixels[0].x, pixels[1].x), std::min(pixels[0].y, pixels[1].y)};
+        const gdi::Point b{std::max(pixels[0].x, pixels[1].x), std::max(pixels[0].y, pixels[1].y)};
         const gdi::Point outline[5] = {{a.x - 1, a.y - 1},
                                        {b.x + 1, a.y - 1},
                                        {b.x + 1, b.y + 1},

@@ -10,7 +10,6 @@
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
 #include "platform/gdi/text.h"
-#include "platform/win/window.h"
 #include "store/call_frame.h"
 #include "store/destructors.h"
 #include "store/engine_window.h"

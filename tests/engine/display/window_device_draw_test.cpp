@@ -204,14 +204,14 @@ TEST_F(WindowDrawTest, SelectionHandlesAreSevenPixelSquaresAroundTheBox) {
     const Point box[2] = {{0, 0}, {4, 3}};
     DrawSelectionHandles(9999, 2, box);
     const std::string tail = " pen(cosmetic,solid,#ff0000) brush(solid,#ff0000) rop=13";
-    // Corners (20, 80) and (60, 50); the outline is one pixel off each corner, a handle
-    // on each corner of the outline.
+    // Corners (20, 80) and (60, 50): the outline one pixel outside the box, a handle on each
+    // of its corners.
     EXPECT_THAT(Calls(),
-                ElementsAre("Polyline (19,79) (61,79) (61,51) (19,51) (19,79) "
+                ElementsAre("Polyline (19,49) (61,49) (61,81) (19,81) (19,49) "
                             "pen(cosmetic,solid,#ff0000) rop=13",
-                            "Rectangle (16,76)-(23,83)" + tail, "Rectangle (58,76)-(65,83)" + tail,
-                            "Rectangle (58,48)-(65,55)" + tail,
-                            "Rectangle (16,48)-(23,55)" + tail));
+                            "Rectangle (16,46)-(23,53)" + tail, "Rectangle (58,46)-(65,53)" + tail,
+                            "Rectangle (58,78)-(65,85)" + tail,
+                            "Rectangle (16,78)-(23,85)" + tail));
     ClearCalls();
     DrawSelectionHandles(9998, 1, box);
     EXPECT_THAT(Calls(), ElementsAre("Rectangle (17,77)-(24,84)" + tail));
@@ -258,6 +258,39 @@ TEST_F(WindowDrawTest, PrimitivesAddTheirPointsToTheRefreshRectangle) {
     DrawCircle(Circle(10, 5, 1), IdentityTransform()); // box (110, 20) to (131, 41)
     EXPECT_EQ(std::tuple(Refresh().left, Refresh().top, Refresh().right, Refresh().bottom),
               std::tuple(20, 20, 131, 80));
+}
+
+TEST_F(WindowDrawTest, FramesVectorImageLinesAndExtendedAreas) {
+    FlushRefreshRectangle(numfen_);
+    // A frame is filled for any fill style but hollow, then outlined.
+    const Point frame[3] = {{0, 0}, {1, 0}, {1, 1}};
+    SetFillStyle(3);
+    DrawWindowPolygon(frame, 3, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Polygon (20,80) (30,80) (30,70) pen(null)"),
+                                     HasSubstr("Polyline (20,80) (30,80) (30,70) (20,80)")));
+    EXPECT_EQ(std::tuple(Refresh().left, Refresh().top, Refresh().right, Refresh().bottom),
+              std::tuple(20, 70, 30, 80));
+    SetFillStyle(0);
+    ClearCalls();
+    DrawWindowPolygon(frame, 3, IdentityTransform());
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Polyline")));
+
+    // A vector image's lines go straight through their own transform and add no refresh point.
+    FlushRefreshRectangle(numfen_);
+    ClearCalls();
+    PlacementTransform image;
+    image.m11 = 2;
+    image.m22 = -2;
+    image.tx = 5;
+    image.ty = 90;
+    DrawPolyline(Shape(kItemPolyline, {{0, 0}, {10, 10}}), image);
+    EXPECT_THAT(Calls(), ElementsAre(HasSubstr("Polyline (5,90) (25,70)")));
+    EXPECT_TRUE(Refresh().empty);
+
+    // An area given in world units joins the refresh rectangle.
+    ExtendRefreshArea(1, 1, 2, 3);
+    EXPECT_EQ(std::tuple(Refresh().left, Refresh().top, Refresh().right, Refresh().bottom),
+              std::tuple(30, 50, 40, 70));
 }
 
 TEST_F(WindowDrawTest, ColourSettersIgnoreIndexesOutsideThePalette) {

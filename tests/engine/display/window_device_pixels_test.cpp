@@ -39,6 +39,21 @@ TEST_F(WindowPixelsTest, HandlesCoverSevenBySevenPixels) {
     EndDeviceDrawing(space_);
 }
 
+TEST_F(WindowPixelsTest, AHollowCircleIsAWholeRingAndAFilledOneHasNoOutline) {
+    BeginDeviceDrawing(space_);
+    SetLineColor(kRed);
+    DrawCircle(Circle(5, 5, 2), IdentityTransform()); // centre pixel (70, 30), radius 20
+    for (auto [x, y] : {std::pair{50, 30}, std::pair{90, 30}, std::pair{70, 10}, std::pair{70, 50}})
+        EXPECT_EQ(BackingPixel(x, y), kRgbRed) << x << "," << y;
+    EXPECT_EQ(BackingPixel(70, 30), kRgbWhite);
+    SetFillStyle(1);
+    SetFillColor(kBlue);
+    DrawCircle(Circle(15, 5, 2), IdentityTransform()); // centre pixel (170, 30)
+    EXPECT_EQ(BackingPixel(170, 30), kRgbBlue);
+    EXPECT_EQ(BackingPixel(160, 30), kRgbBlue);
+    EndDeviceDrawing(space_);
+}
+
 TEST_F(WindowPixelsTest, AFlushedBackingFillsItsPartOfTheWindowAndTheMarginsTakeTheColour) {
     // A backing of 50 x 40 at (10, 20), so the rest of the client area is margin; world
     // (0, 0) on backing pixel (5, 35).
