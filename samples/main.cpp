@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/text/utf.h"
+#include "platform/win/headless_host.h"
 #include "vesk/vesk.h"
 
 namespace {
@@ -41,22 +42,24 @@ std::string NameOf(void* object) {
     return value.kind == F_EVENT_STRING ? Narrow(value.text) : std::string("?");
 }
 
+struct Station {
+    const char16_t* name;
+    double x, y;
+    const char16_t* symbol;
+};
+const Station kStations[] = {{u"North", 0, 10, u"station"},
+                             {u"East", 10, 0, u"station"},
+                             {u"South", 0, -10, u"station"},
+                             {u"West", -10, 0, u"station"},
+                             {u"Depot", 20, 0, u"depot"}};
+
 // A ring of four stations with a spur, a subnet and user data on every node.
 void BuildNetwork() {
     void* net = FCreateNet(FObjectName, u"sample", FObjectNumber, 1, FNotes, u"a small ring", 0);
     FSetCurrentNet(net);
-    const struct {
-        const char16_t* name;
-        double x, y;
-        const char16_t* symbol;
-    } stations[] = {{u"North", 0, 10, u"station"},
-                    {u"East", 10, 0, u"station"},
-                    {u"South", 0, -10, u"station"},
-                    {u"West", -10, 0, u"station"},
-                    {u"Depot", 20, 0, u"depot"}};
     std::vector<void*> nodes;
     int number = 101;
-    for (const auto& s : stations) {
+    for (const auto& s : kStations) {
         void* node = FCreateNode(s.x, s.y, FObjectName, s.name, FObjectNumber, number++, FLineColor,
                                  2, FSymbol, s.symbol, 0);
         FSetUserData(node, u"label", F_EVENT_STRING, s.name);
@@ -359,9 +362,33 @@ void PrintJournal(const char* file) {
     std::printf("journal (%s):\n%s", file, vesk::text::ToUtf8(text).c_str());
 }
 
+// The net shown in an engine window on the headless host: a space over the stations bound to
+// a window and drawn once, then each station's pixel in the window and the point it stands for.
+void ShowInWindow() {
+    void* space = FCreateSpace(-15.0, 25.0, -15.0, 15.0, FObjectName, u"overview", 0);
+    const int window = FCreateWindow(0, FTitle, u"overview", FVeskWindow, 0, 0, 300, 400, 0);
+    FAssociateSpaceWithWindow(space, window);
+    FAssociateNetWithSpace(FGetCurrentNet(), space);
+    FDisplayNet(nullptr, space, 0);
+    int width = 0, height = 0;
+    FGetEffectiveDisplayArea(window, &width, &height);
+    std::printf("space \"overview\" (-15..25 x -15..15) on engine window %d, client %d x %d:\n",
+                window, width, height);
+    for (const Station& s : kStations) {
+        int px = 0, py = 0;
+        double x = 0, y = 0;
+        FConvertPointToPixel(space, s.x, s.y, &px, &py);
+        FConvertPixelToPoint(space, px, py, &x, &y);
+        std::printf("  %-5s (%g, %g) -> pixel (%d, %d) -> (%.2f, %.2f)\n", Narrow(s.name).c_str(),
+                    s.x, s.y, px, py, x, y);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Engine windows live on a host without a display.
+    vesk::win::HeadlessHost host;
     const std::string file = argc > 1 ? argv[1] : VESK_SAMPLE_DIR "/vesk.par";
     const std::u16string name = vesk::text::FromUtf8(file);
 
@@ -398,12 +425,14 @@ int main(int argc, char** argv) {
     PrintDrawing(block);
     const int saved = SaveTitleBlock(block);
     LoadTitleBlock(block);
+    ShowInWindow();
+    const int shown = FErrorCode;
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
-                   drawn == 0 && saved == 1
+                   drawn == 0 && saved == 1 && shown == 0
                ? 0
                : 1;
 }

@@ -1,7 +1,10 @@
 #include "display/font_table.h"
 
 #include "files/text_file.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/text.h"
 #include "store/error_files.h"
+#include "vesk/vesk.h"
 
 #include <bit>
 #include <cstdint>
@@ -94,8 +97,24 @@ void SetFontEntry(int index, std::u16string_view name, std::span<const int> size
     for (int size : sizes)
         if (size >= 0 && size < kFontSizeCount) entry.listedSizes.push_back(size);
     FillSizeMap(entry);
+    // The first plain face of the name on the system; none found leaves the face data.
+    constexpr std::uint32_t kTrueTypeFont = 4;
+    gdi::EnumFontFamilies(gdi::GetScreenDC(), name,
+                          [index](const gdi::LogFont& font, const gdi::TextMetric& metrics) {
+                              return VeskEnumFontFamilyProcedure(&font, &metrics, kTrueTypeFont,
+                                                                 index);
+                          });
     entry.name.assign(name.substr(0, kMaxFontNameLength));
     if (!entry.name.empty()) t.byName[entry.name] |= Bit(index);
+}
+
+void SetFontFace(int index, std::u16string_view face, int style, int weight, double widthRatio) {
+    if (!InTable(index)) return;
+    FontEntry& entry = Tables().fonts[index - 1];
+    entry.faceName.assign(face.substr(0, kMaxFaceNameLength));
+    entry.style = style;
+    entry.weight = weight;
+    entry.widthRatio = widthRatio;
 }
 
 const char16_t* GetFontName(int index) {

@@ -41,6 +41,10 @@ void ResetFontTable();
 // file and nothing changes.
 void SetFontEntry(int index, std::u16string_view name, std::span<const int> sizes);
 
+// Records the face found on the system for entry `index` (the name cut to 31 units); an index
+// outside 1..64 is ignored.
+void SetFontFace(int index, std::u16string_view face, int style, int weight, double widthRatio);
+
 // The name in the entry, or null for an index outside 1..64 or a free entry.
 const char16_t* GetFontName(int index);
 

@@ -5,6 +5,7 @@
 
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
+#include "display/spaces/spaces.h"
 #include "graph/create/link_create.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -19,29 +20,6 @@
 
 namespace vesk {
 namespace {
-
-bool SpaceShowsNet(Record* space, Record* net) {
-    for (Record* a = RecFirstMember(R_RESEAU_RESESP, net); a != nullptr && a != net;
-         a = RecNextMember(R_RESEAU_RESESP, a))
-        if (RecGetOwner(R_ESPACE_RESESP, a) == space) return true;
-    return false;
-}
-
-bool SpaceShowsSubnet(Record* space, Record* subnet) {
-    for (Record* a = RecFirstMember(R_SOUSRESEAU_SSRESESP, subnet); a != nullptr && a != subnet;
-         a = RecNextMember(R_SOUSRESEAU_SSRESESP, a))
-        if (RecGetOwner(R_ESPACE_SSRESESP, a) == space) return true;
-    return false;
-}
-
-bool IsElementInShownSubnet(Record* space, Record* subnet, Record* common) {
-    for (Record* m = RecFirstMember(R_OBJAPP_ELTSSRES, common); m != nullptr && m != common;
-         m = RecNextMember(R_OBJAPP_ELTSSRES, m)) {
-        Record* other = RecGetOwner(R_SOUSRESEAU_ELTSSRES, m);
-        if (other != nullptr && other != subnet && SpaceShowsSubnet(space, other)) return true;
-    }
-    return false;
-}
 
 // A graphic never drawn goes at once; one on screen stays in its space to be erased.
 void ReleaseGraphic(Record* common, Record* graphic) {

@@ -5,6 +5,7 @@
 
 #include "display/colour_table.h"
 #include "display/devices/window_device.h"
+#include "display/spaces/space_display.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
@@ -58,6 +59,7 @@ void ReleaseEngine() {
         DestroyEngineWindow(number);
     SetActiveEngineWindow(-1);
     CloseDisplayDevices();
+    CloseSpaceDisplay();
     // Destroying the hidden window drops the engine messages still queued for it, so that no
     // event of this session reaches the next one.
     CloseEngineWindowClass();

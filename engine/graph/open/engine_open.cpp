@@ -7,6 +7,7 @@
 #include "display/colour_table.h"
 #include "display/devices/window_device.h"
 #include "display/font_table.h"
+#include "display/spaces/space_display.h"
 #include "files/parameter_file.h"
 #include "files/saved_files.h"
 #include "files/text_file.h"
@@ -126,6 +127,7 @@ bool BringUp(const char16_t* parameterFile) {
     SetDefaultSymbolQuery(&QueryDefaultSymbols);
 
     InitDisplayDevices();
+    OpenSpaceDisplay();
 
     if (parameterFile != nullptr && parameterFile[0] != 0) {
         const std::u16string name(parameterFile);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display/graphic_object.h"
+#include "display/spaces/spaces.h"
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
@@ -58,29 +59,6 @@ ResultCell* FoldNodeLink(Record* subnet, Record* compactionNode, Record* link, b
     return out;
 }
 
-// Kinds whose symbol is built for each graphic: the copy gets one of its own.
-void RebuildInSpace(Record* object, Record* space) {
-    switch (object->tag) {
-    case T_ARC:
-        RebuildLinkGraphics(object, space);
-        return;
-    case T_HAMPE:
-        RebuildPoleGraphic(object, space);
-        return;
-    case T_MOTIF:
-        RebuildPatternGraphic(object, space);
-        return;
-    case T_INDIC:
-        RebuildRerouterGraphic(object, space);
-        return;
-    case T_TRAITUNION:
-        RebuildRelaterGraphic(object, space);
-        return;
-    default:
-        return;
-    }
-}
-
 } // namespace
 
 int IsObjectInSubnet(const Record* common, const Record* subnet) {
@@ -98,32 +76,10 @@ Record* GetSubnetCompactionNode(const Record* subnet) {
 }
 
 void BuildObjectGraphicsInSubnetSpaces(Record* subnet, Record* common) {
-    Record* object = GetObjectSpecificRecord(common);
-    Record* source = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, common);
-    if (object == nullptr || source == nullptr) return;
     for (Record* a = RecFirstMember(R_SOUSRESEAU_SSRESESP, subnet); a != nullptr && a != subnet;
-         a = RecNextMember(R_SOUSRESEAU_SSRESESP, a)) {
-        Record* space = RecGetOwner(R_ESPACE_SSRESESP, a);
-        if (space == nullptr || FindObjectGraphic(common, space) != nullptr) continue;
-        Record* copy = CreateGraphicObject(source, space, kGraphicCopyFull);
-        if (!IsElementDisplayable(common))
-            RecSetInt(copy, A_OBJGRAPH_STATUT, kGraphicHiddenOffScreen);
-        Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, source);
-        switch (object->tag) {
-        case T_ARC:
-        case T_HAMPE:
-        case T_MOTIF:
-        case T_INDIC:
-        case T_TRAITUNION:
-            // A placeholder the rebuild replaces with a symbol of the copy's own.
-            RecInsertMember(R_FIGURINE_OBJGRAPH, RecCreateFIGURINE(), copy);
-            RebuildInSpace(object, space);
-            break;
-        default:
-            if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, copy);
-            break;
-        }
-    }
+         a = RecNextMember(R_SOUSRESEAU_SSRESESP, a))
+        if (Record* space = RecGetOwner(R_ESPACE_SSRESESP, a))
+            BuildElementGraphic(subnet, common, space);
 }
 
 ResultCell* RepresentTowards(Record* link, Record* node, Record* compactionNode, bool nodeIsOrigin,

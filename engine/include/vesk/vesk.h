@@ -376,6 +376,79 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
 
+
+/* ---- Spaces ----
+   A space is a world rectangle (xmin, xmax, ymin, ymax) that shows nets
+   and subnets; the default space (number -1) is never listed. */
+
+/* Attribute list closed by 0: FSymbolScaling, FLabelScaling, 1198 (a
+   symbol ratio, double), FWindowNumber, FSpaceProjection, FBackgroundColor,
+   FObjectNumber, FObjectName, FNotes, 1228-1230 (paper scales, doubles).
+   Null when the world has no width or height, or 99 spaces exist. */
+VESK_EXTERN_C VESK_API void* FCreateSpace(double xmin, double xmax, double ymin, double ymax, ...);
+VESK_EXTERN_C VESK_API int FDeleteSpace(void* space);
+/* 1200-1203: the world window shown now (xmax, xmin, ymax, ymin). */
+VESK_EXTERN_C VESK_API int FGetSpaceAttribute(void* space, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetSpaceAttribute(void* space, int code, ...);
+VESK_EXTERN_C VESK_API void FAssociateNetWithSpace(void* net, void* space);
+VESK_EXTERN_C VESK_API void FDissociateNetFromSpace(void* net, void* space);
+VESK_EXTERN_C VESK_API void FAssociateSubnetWithSpace(void* subnet, void* space);
+VESK_EXTERN_C VESK_API void FDissociateSubnetFromSpace(void* subnet, void* space);
+/* type: 2005 nets, 2016 subnets, 2012 raster images, 2018 vector images. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsAssociatedWithSpace(void* space, int type);
+VESK_EXTERN_C VESK_API FObjectList* FGetSpacesAssociatedWithNet(void* net);
+
+/* ---- Engine windows and projection ----
+   Windows are named by reference numbers 1 to 99. */
+
+/* Number 0 takes the highest free number. List closed by 0: FTitle,
+   FVeskWindow (x, y, height, width), FExternalWindow (adopt a host window),
+   FWindowProjection, FEffectiveDisplayArea, FBackgroundColor,
+   FParentWindow. The number, 0 when none. */
+VESK_EXTERN_C VESK_API int FCreateWindow(int number, int code, ...);
+VESK_EXTERN_C VESK_API void FDeleteWindow(int number);
+VESK_EXTERN_C VESK_API void FAssociateSpaceWithWindow(void* space, int number);
+VESK_EXTERN_C VESK_API void FDissociateSpaceFromWindow(void* space, int number);
+VESK_EXTERN_C VESK_API void* FGetSpaceAssociatedWithWindow(int number);
+VESK_EXTERN_C VESK_API int FGetWindowAssociatedWithSpace(void* space);
+VESK_EXTERN_C VESK_API uint32_t FGetWindowHandle(int number);
+/* 2087 made by the engine, 2086 adopted, 0 none. */
+VESK_EXTERN_C VESK_API int FGetWindowType(int number);
+VESK_EXTERN_C VESK_API int FGetActiveWindow(void);
+VESK_EXTERN_C VESK_API void FGetScreenSize(int* width, int* height);
+VESK_EXTERN_C VESK_API void FGetEffectiveDisplayArea(int number, int* width, int* height);
+/* Valid once the space was drawn on its window (else error 1701). */
+VESK_EXTERN_C VESK_API void FConvertPixelToPoint(void* space, int pixelX, int pixelY, double* x,
+                                                 double* y);
+VESK_EXTERN_C VESK_API void FConvertPointToPixel(void* space, double x, double y, int* pixelX,
+                                                 int* pixelY);
+/* After the window's client size changed: 1125 alone, or 1124 and a mode
+   (32, 34, 12, 14: the corner kept; 2094: the centre), then 0. */
+VESK_EXTERN_C VESK_API void FResizeSpace(void* space, int code, ...);
+/* A magnifier over the space's window; dragging with the right button pans
+   it. */
+VESK_EXTERN_C VESK_API void FCreateZoomWindow(void* space);
+VESK_EXTERN_C VESK_API int ZoomWindowProcedure(FEventBlock* block, void* datum);
+/* Zooms onto the box; the list may start with FZoomMode and 2056 or 2057. */
+VESK_EXTERN_C VESK_API void FZoomIn(void* space, double xmin, double xmax, double ymin,
+                                    double ymax, ...);
+/* Displays the net (null: every net) in the space (null: every space). */
+VESK_EXTERN_C VESK_API void FDisplayNet(void* net, void* space, ...);
+
+/* ---- Colours ---- */
+
+/* The font enumeration callback of the font table: logFont and textMetric
+   are the platform's logical font and text metrics; index is the font-table
+   entry that takes the first plain face (not italic, underlined, struck out,
+   of another character set or heavier than 500). 0 stops the enumeration. */
+VESK_EXTERN_C VESK_API int VeskEnumFontFamilyProcedure(const void* logFont, const void* textMetric,
+                                                       uint32_t fontType, intptr_t index);
+/* Components 0 to 255; displayed backings of that colour are refilled. */
+VESK_EXTERN_C VESK_API void FSetRGBColor(int index, const FChar* name, double red, double green,
+                                         double blue);
+/* The entry's name, null when the index is free; the components always. */
+VESK_EXTERN_C VESK_API const FChar* FGetColorValue(int index, double* red, double* green,
+                                                   double* blue);
 /* ---- window device ---- */
 /* Draws (or, drawn a second time, removes) a rubber-band polyline of `count`
    world points (x, y pairs) on the space's window itself, with a grey

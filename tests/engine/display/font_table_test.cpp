@@ -1,4 +1,6 @@
 #include "display/font_table.h"
+#include "platform/gdi/text.h"
+#include "vesk/vesk.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,7 +12,10 @@ namespace {
 class FontTable : public ::testing::Test {
   protected:
     void SetUp() override { ResetFontTable(); }
-    void TearDown() override { ResetFontTable(); }
+    void TearDown() override {
+        ResetFontTable();
+        gdi::ReleaseFontResources();
+    }
 };
 
 TEST_F(FontTable, SizeMapTakesTheNearestListedSizeTheSmallerOnTies) {
@@ -80,6 +85,58 @@ TEST_F(FontTable, PostscriptNamesDefaultToTimesRoman) {
     EXPECT_EQ(GetPostscriptFontName(0), nullptr);
     ResetFontTable();
     EXPECT_EQ(std::u16string(GetPostscriptFontName(64)), u"Times-Roman");
+}
+
+} // namespace
+} // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST(FontFaces, OnlyAPlainFaceIsTaken) {
+    ResetFontTable();
+    struct Case {
+        bool italic, underline, strikeOut;
+        int charSet, weight;
+        int result;
+    };
+    for (const Case& c :
+         {Case{true, false, false, 0, 400, 1}, Case{false, true, false, 0, 400, 1},
+          Case{false, false, true, 0, 400, 1}, Case{false, false, false, 2, 400, 1},
+          Case{false, false, false, 0, 700, 1}, Case{false, false, false, 0, 500, 0}}) {
+        gdi::LogFont font;
+        font.italic = c.italic;
+        font.underline = c.underline;
+        font.strikeOut = c.strikeOut;
+        font.weight = c.weight;
+        font.faceName = u"Some Face";
+        font.charSet = c.charSet;
+        gdi::TextMetric metrics;
+        metrics.height = 20;
+        metrics.aveCharWidth = 9;
+        EXPECT_EQ(VeskEnumFontFamilyProcedure(&font, &metrics, 4, 5), c.result);
+        EXPECT_EQ(GetFontEntry(5)->faceName, c.result == 0 ? u"Some Face" : u"");
+    }
+    EXPECT_EQ(GetFontEntry(5)->weight, 500);
+    EXPECT_DOUBLE_EQ(GetFontEntry(5)->widthRatio, 0.45);
+    EXPECT_EQ(GetFontEntry(5)->style, 0);
+    ResetFontTable();
+    gdi::ReleaseFontResources();
+}
+
+TEST(FontFaces, DefiningAFontLooksForItsFaceOnTheSystem) {
+    ResetFontTable();
+    SetFontEntry(2, u"Liberation Sans", {});
+    const FontEntry* found = GetFontEntry(2);
+    EXPECT_FALSE(found->faceName.empty());
+    EXPECT_LE(found->weight, 500);
+    EXPECT_GT(found->widthRatio, 0);
+    // A name no installed face has keeps the face data the entry had.
+    SetFontEntry(2, u"No Such Face Anywhere", {});
+    EXPECT_EQ(GetFontEntry(2)->name, u"No Such Face Anywhere");
+    EXPECT_EQ(GetFontEntry(2)->faceName, found->faceName);
+    gdi::ReleaseFontResources();
+    ResetFontTable();
 }
 
 } // namespace

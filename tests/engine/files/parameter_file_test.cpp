@@ -5,6 +5,7 @@
 #include "files/saved_files.h"
 #include "files/text_file.h"
 #include "graph/open/engine_defaults.h"
+#include "platform/gdi/text.h"
 #include "platform/text/utf.h"
 #include "store/call_frame.h"
 #include "store/error_files.h"
@@ -96,6 +97,8 @@ class ParameterFile : public TempFolder {
     }
     void TearDown() override {
         Clean();
+        // Defining fonts looks for their faces on the system.
+        gdi::ReleaseFontResources();
         TempFolder::TearDown();
     }
     static void Clean() {

@@ -1,0 +1,21 @@
+#include "display/spaces/space_display.h"
+
+#include "display/spaces/space_slots.h"
+#include "display/spaces/waiting_for_owners.h"
+
+namespace vesk {
+
+void OpenSpaceDisplay() {
+    ResetSpaceSlots();
+    AllocDisplayScratch();
+}
+
+void CloseSpaceDisplay() {
+    FreeDisplayScratch();
+    ReleasePrinterSettings();
+    FreeToolPreferences();
+    ResetCurrentLegend();
+    ResetSpaceSlots();
+}
+
+} // namespace vesk
