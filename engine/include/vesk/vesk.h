@@ -353,4 +353,26 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
 
+/* ---- Clearing and deleting nets, subnets and objects ---- */
+
+/* Deletes every object and subnet of the net; the net, its name, number
+   and spaces stay. Under a non-zero event mask each object reads as absent
+   at once and goes when its deletion notification is dispatched; event 78
+   (mask bit 64) tells the net was cleared. */
+VESK_EXTERN_C VESK_API void FClearNet(void* net);
+/* Deletes the net with everything it holds; the current net becomes none
+   when it was this one. */
+VESK_EXTERN_C VESK_API void FDeleteNet(void* net);
+/* Takes every object out of the subnet without deleting it; a folded
+   subnet keeps its compaction node but loses its links. The list (closed
+   by 0) styles the representative links made for links that lead into
+   other folded subnets. */
+VESK_EXTERN_C VESK_API void FClearSubnet(void* subnet, ...);
+/* Deletes the subnet, unfolding it first; its objects stay. */
+VESK_EXTERN_C VESK_API void FDeleteSubnet(void* subnet, ...);
+/* Mode 2076: the object leaves its groups (a flag keeps its model) and
+   loses its property values; 2077 also removes the effects applied to its
+   graphics. Reports nothing. */
+VESK_EXTERN_C VESK_API void FClearObject(void* object, int mode);
+
 #endif
