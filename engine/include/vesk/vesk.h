@@ -375,4 +375,18 @@ VESK_EXTERN_C VESK_API void FDeleteSubnet(void* subnet, ...);
    graphics. Reports nothing. */
 VESK_EXTERN_C VESK_API void FClearObject(void* object, int mode);
 
+/* ---- Duplicating nets and objects ---- */
+
+/* Copies every node, link (with its points and patterns), drawing, flag
+   (with its carrier), rerouter, compaction node and representative link of
+   the source net into the target net, which may be the same; names and
+   numbers are kept, ports, relaters and subnets are not copied. Returns the
+   list of the copies (the caller's), or null when nothing was copied. */
+VESK_EXTERN_C VESK_API FObjectList* FDuplicateNet(void* source, void* target);
+/* The same for the objects of the list. Mode 2079 copies everything the
+   objects carry; 2078 leaves out patterns, property values, group
+   memberships and the attribute values that filters set. A link whose end
+   is not copied is copied without that end; a flag only with its carrier. */
+VESK_EXTERN_C VESK_API FObjectList* FDuplicateObjects(FObjectList* list, void* target, int mode);
+
 #endif
