@@ -389,4 +389,19 @@ VESK_EXTERN_C VESK_API FObjectList* FDuplicateNet(void* source, void* target);
    is not copied is copied without that end; a flag only with its carrier. */
 VESK_EXTERN_C VESK_API FObjectList* FDuplicateObjects(FObjectList* list, void* target, int mode);
 
+/* ---- Associations of objects with nets and subnets ---- */
+
+/* A node, link, flag or drawing associated with another net (not its own:
+   error 9999); once per net, keeping the net's name and number. */
+VESK_EXTERN_C VESK_API void FAssociateNetWithObject(void* net, void* object);
+VESK_EXTERN_C VESK_API void FDissociateNetFromObject(void* net, void* object);
+/* Lists run from the newest association to the oldest; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetNetsAssociatedWithObject(void* object);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsAssociatedWithNet(void* net);
+/* A node, link or drawing of any net associated with a subnet, once. */
+VESK_EXTERN_C VESK_API void FAssociateSubnetWithObject(void* subnet, void* object);
+VESK_EXTERN_C VESK_API void FDissociateSubnetFromObject(void* subnet, void* object);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsAssociatedWithSubnet(void* subnet);
+VESK_EXTERN_C VESK_API FObjectList* FGetSubnetsAssociatedWithObject(void* object);
+
 #endif
