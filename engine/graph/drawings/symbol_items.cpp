@@ -33,21 +33,8 @@ void SetArc(Record* arc, int xc, const ArcValues& v) {
 // Int, double and text fields; pointer fields stay null, since each record owns its own.
 void CopyFields(const Record* from, Record* to) {
     const TypeInfo& t = g_types[from->tag];
-    for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a) {
-        switch (g_attributes[a].kind) {
-        case kInt:
-            RecSetInt(to, a, RecGetInt(from, a));
-            break;
-        case kDouble:
-            RecSetDouble(to, a, RecGetDouble(from, a));
-            break;
-        case kString:
-            if (const char16_t* s = RecGetString(from, a)) RecSetString(to, a, s);
-            break;
-        default:
-            break;
-        }
-    }
+    for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a)
+        if (g_attributes[a].kind != kPointer) RecCopyAttribute(from, to, a);
 }
 
 // The members of a part relation, oldest first.

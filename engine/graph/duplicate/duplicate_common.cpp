@@ -145,22 +145,8 @@ void CopyGraphics(Record* source, Record* copy, Record* net, int mode,
 } // namespace
 
 void CopyAttributes(const Record* from, Record* to, std::initializer_list<int> attributes) {
-    for (int a : attributes) {
-        switch (g_attributes[a].kind) {
-        case kInt:
-            RecSetInt(to, a, RecGetInt(from, a));
-            break;
-        case kDouble:
-            RecSetDouble(to, a, RecGetDouble(from, a));
-            break;
-        case kString:
-            if (const char16_t* text = RecGetString(from, a)) RecSetString(to, a, text);
-            break;
-        default:
-            RecSetPointer(to, a, RecGetPointer(from, a));
-            break;
-        }
-    }
+    for (int a : attributes)
+        RecCopyAttribute(from, to, a);
 }
 
 Record* DuplicateCommonRecord(Record* source, Record* net, int mode) {
