@@ -1,6 +1,7 @@
 // FDuplicateNet and FDuplicateObjects: nodes, links with their points and patterns, drawings,
 // flags with their poles, rerouters, compaction nodes and representative links are copied into
 // a net. Each source carries the link to its copy (OBJAPP.DUPLIQUE) only during the call.
+#include <algorithm>
 #include <vector>
 
 #include "graph/delete/delete_services.h"
@@ -76,17 +77,23 @@ class Duplication {
         }
     }
 
+    // An object named twice is copied once.
     void Run() {
         for (Record* n : nodes_)
-            CopyNode(n);
+            if (!Copied(n)) CopyNode(n);
         for (Record* l : links_)
-            CopyLink(l);
+            if (!Copied(l)) CopyLink(l);
         for (Record* d : drawings_)
-            Note(GetObjectCommonRecord(d), RecCreateHABILLAGE(Copy(GetObjectCommonRecord(d))));
+            if (!Copied(d))
+                Note(GetObjectCommonRecord(d), RecCreateHABILLAGE(Copy(GetObjectCommonRecord(d))));
+        std::vector<Record*> flagsDone;
         for (Record* f : flagSources_)
-            CopyFlag(f);
+            if (std::find(flagsDone.begin(), flagsDone.end(), f) == flagsDone.end()) {
+                flagsDone.push_back(f);
+                CopyFlag(f);
+            }
         for (Record* r : rerouters_)
-            CopyRerouter(r);
+            if (!Copied(r)) CopyRerouter(r);
     }
 
     // Parents, folded nodes and represented links, over the sources in their order.
@@ -117,13 +124,16 @@ class Duplication {
         }
     }
 
-    // The copies in front of the flags, each source in the given order put in front.
+    // The copies in front of the flags, each source in the given order put in front and made to
+    // forget its copy.
     ResultCell* Result(const std::vector<Record*>& sources) {
         ResultCell* out = flags_;
         flags_ = nullptr;
         for (Record* source : sources)
-            if (Record* copy = CopyOf(source))
+            if (Record* copy = CopyOf(source)) {
                 out = PrependResult(GetObjectSpecificRecord(copy), out);
+                RecSetPointer(source, A_OBJAPP_DUPLIQUE, nullptr);
+            }
         return out;
     }
 
@@ -134,6 +144,7 @@ class Duplication {
         return {out.rbegin(), out.rend()};
     }
 
+    static bool Copied(Record* object) { return CopyOf(GetObjectCommonRecord(object)) != nullptr; }
     Record* Copy(Record* source) { return DuplicateCommonRecord(source, target_, mode_); }
     void Note(Record* source, Record* specificCopy) {
         RecSetPointer(source, A_OBJAPP_DUPLIQUE, GetObjectCommonRecord(specificCopy));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "clear_support.h"
@@ -151,6 +152,10 @@ TEST_F(DuplicateTest, ReducedModeCopiesLess) {
 
 TEST_F(DuplicateTest, FlagsGoOnlyWithTheirCarriersAndLooseEndsStayLoose) {
     BuildNet();
+    Record* rerouterCommon = RecCreateOBJAPP(net_);
+    RecSetInt(rerouterCommon, A_OBJAPP_TYPEAPP, T_INDIC);
+    Record* rerouter = RecCreateINDIC(rerouterCommon, R(b_), R(ab_), R(bc_));
+    RecSetDouble(rerouter, A_INDIC_DISTANCE, 3.5);
     struct Row {
         const char* what;
         std::vector<void*> objects;
@@ -161,6 +166,11 @@ TEST_F(DuplicateTest, FlagsGoOnlyWithTheirCarriersAndLooseEndsStayLoose) {
         {"with its carrier, put on the result first", {a_, flag_}, {F_NODE_TYPE, F_FLAG_TYPE}},
         {"a port is never copied", {port_}, {}},
         {"a link without its ends", {ab_}, {F_LINK_TYPE}},
+        {"an object named twice, once", {b_, b_}, {F_NODE_TYPE}},
+        {"a rerouter with its node and links",
+         {b_, ab_, bc_, rerouter},
+         {F_REROUTER_TYPE, F_LINK_TYPE, F_LINK_TYPE, F_NODE_TYPE}},
+        {"not without its node", {ab_, bc_, rerouter}, {F_LINK_TYPE, F_LINK_TYPE}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -175,9 +185,17 @@ TEST_F(DuplicateTest, FlagsGoOnlyWithTheirCarriersAndLooseEndsStayLoose) {
             kinds.push_back(Kind(c));
         EXPECT_EQ(kinds, row.kinds);
         for (void* c : Cells(copies)) {
-            if (Kind(c) == F_LINK_TYPE) {
+            if (Kind(c) == F_LINK_TYPE && Name(c) == u"ab") {
+                // Its origin a is never copied here; its extremity b only with it.
                 EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, R(c)), nullptr);
+                EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, R(c)) != nullptr,
+                          std::ranges::find(row.objects, b_) != row.objects.end());
                 EXPECT_EQ(Xs(c).size(), 2U);
+            }
+            if (Kind(c) == F_REROUTER_TYPE) {
+                EXPECT_EQ(RecGetDouble(R(c), A_INDIC_DISTANCE), 3.5);
+                EXPECT_EQ(RecGetOwner(R_NOEUD_INDIC, R(c)), R(copies->last->value));
+                EXPECT_EQ(Graphics(c).size(), 1U);
             }
             if (Kind(c) == F_FLAG_TYPE) {
                 Record* carrier = RecGetOwner(R_OBJAPP_OBJAPP, Common(c));
