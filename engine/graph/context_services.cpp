@@ -208,6 +208,17 @@ void InitDefaultColors(Record* /*linkCommon*/, Record* patternCommon, Record* li
         SetObjectGraphicEffect(patternCommon, code, kEffectInt, value);
 }
 
+void RecolourSlavePatterns(Record* linkCommon) {
+    Record* link = GetObjectSpecificRecord(linkCommon);
+    if (link == nullptr || link->tag != T_ARC) return;
+    Record* colour = LinkLineColorEntry(linkCommon);
+    ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, p);
+        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_ASSERVI) == 1)
+            InitDefaultColors(linkCommon, GetObjectCommonRecord(p), colour);
+    });
+}
+
 void RestoreBehaviourValue(Record* common, int code, const Record* skippedEffect) {
     Record* group = nullptr;
     int value = -1;
@@ -286,16 +297,8 @@ void DeleteFilterEffect(Record* filterEffect) {
         else
             DeleteSubsymbolEffectOfGraphic(e);
     });
-    for (Record* linkCommon : colouredLinks) {
-        Record* link = GetObjectSpecificRecord(linkCommon);
-        if (link == nullptr || link->tag != T_ARC) continue;
-        Record* colour = LinkLineColorEntry(linkCommon);
-        ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
-            Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, p);
-            if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_ASSERVI) == 1)
-                InitDefaultColors(linkCommon, GetObjectCommonRecord(p), colour);
-        });
-    }
+    for (Record* linkCommon : colouredLinks)
+        RecolourSlavePatterns(linkCommon);
     RemoveFilterAttributeValues(filterEffect, nullptr);
     RecDeleteEFFVAR(filterEffect);
     if (symbol != nullptr && IsSymbolDisposable(symbol)) RecDeleteFIGURINE(symbol);

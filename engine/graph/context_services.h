@@ -42,6 +42,9 @@ void RemoveFilterAttributeValues(Record* filterEffect, Record* common);
 // group.
 void RestoreBehaviourValue(Record* common, int code, const Record* skippedEffect);
 
+// The link's patterns whose model follows the link's colours take the line colour now in force.
+void RecolourSlavePatterns(Record* linkCommon);
+
 // A filter effect with the entries and attribute values it applied.
 void DeleteFilterEffect(Record* filterEffect);
 // A discrete-filter value or a bounded-filter range with its effects.

@@ -161,6 +161,10 @@ void WithdrawFilterEntryFromObject(Record* entry, Record* common) {
     }
     for (Record* f : effects)
         RemoveFilterAttributeValues(f, common);
+    // A link's slave patterns took their colours from the entry's line colour.
+    if (std::ranges::any_of(effects,
+                            [](Record* f) { return RecGetInt(f, A_EFFVAR_TYPEEFF) == FLineColor; }))
+        RecolourSlavePatterns(common);
 }
 
 void DeactivateFilterEffect(Record* filterEffect) {

@@ -7,6 +7,7 @@
 #include "graph/create/link_create.h"
 #include "graph/delete/unselect_graphic.h"
 #include "graph/graphic_status.h"
+#include "graph/open/engine_defaults.h"
 #include "graph/query/group_membership.h"
 #include "store/event_dispatch.h"
 
@@ -142,6 +143,34 @@ TEST_F(EffectsTest, RemovingAPatternModelEntryDeletesOnlyThatModelsPatterns) {
     FDeleteLink(link);
     RecDeleteTYPEMOTIF(kept);
     RecDeleteTYPEMOTIF(removed);
+}
+
+// A line colour a filter gave a link is also the colour of its patterns that follow the link.
+TEST_F(EffectsTest, DeletingALineColourFilterRecoloursFollowingPatterns) {
+    void* link = Link(Node(u"n"), Node(u"m"));
+    Record* effect = RecCreateEFFVAR(RecCreateVARDIR(RecCreateVARAPP(Group(T_ARC))));
+    RecSetInt(effect, A_EFFVAR_TYPEEFF, FLineColor);
+    Record* e = Entry(Graphics(link).front(), FLineColor);
+    RecSetInt(e, A_EFFDIR_VALINT, 7);
+    RecInsertMember(R_EFFVAR_EFFDIR, effect, e);
+    Record* follower = RecCreateTYPEMOTIF();
+    RecSetInt(follower, A_TYPEMOTIF_ASSERVI, 1);
+    PlacePatternOnLink(R(link), follower);
+    Record* pattern = FirstMemberOrNull(R_ARC_MOTIF, R(link));
+    auto colour = [&] {
+        const auto entries = BuildTest::Entries(Graphics(pattern).front(), FLineColor);
+        return entries.empty() ? -1 : RecGetInt(entries.front(), A_EFFDIR_VALINT);
+    };
+    ASSERT_EQ(colour(), 7);
+    DeleteFilterEffect(effect);
+    // Never drawn, the link loses the entry at once (its slot may serve a new entry since).
+    EXPECT_TRUE(BuildTest::Entries(Graphics(link).front(), FLineColor).empty());
+    EXPECT_NE(colour(), 7);
+    EXPECT_EQ(colour(), LinkLineColorEntry(Common(link)) != nullptr
+                            ? RecGetInt(LinkLineColorEntry(Common(link)), A_EFFDIR_VALINT)
+                            : DefaultInt(FLineColor));
+    FDeleteLink(link);
+    RecDeleteTYPEMOTIF(follower);
 }
 
 // A discrete value whose effect set visibility 0 on two nodes: deleting it gives each node its
