@@ -4,6 +4,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/open/predefined.h"
+#include "store/event_cascades.h"
 #include "vesk/vesk.h"
 
 namespace vesk::testing {
@@ -140,6 +141,25 @@ TEST_F(ClearObjectTest, ClearingTheContextWithdrawsWhatFiltersAndGroupsApplied) 
     EXPECT_EQ(RecGetInt(Common(node_), A_OBJAPP_VISIB), 1);
     EXPECT_EQ(FirstMemberOrNull(R_OBJAPP_EFFOBJAPP, Common(node_)), nullptr);
     EXPECT_FALSE(Gone(node_));
+}
+
+// Disabling the property leaves its effects on the object, inactive: erased where drawn.
+TEST_F(ClearObjectTest, WithdrawingPropertyEffectsMakesThemInactive) {
+    Record* entry = FirstMemberOrNull(R_EFFVAR_EFFDIR, width_);
+    RecSetInt(Graphic(), A_OBJGRAPH_STATUT, kGraphicDisplayed);
+    RecSetInt(property_, A_VARAPP_ETAT, 1);
+    WithdrawPropertyEffects(property_);
+    EXPECT_EQ(RecGetInt(property_, A_VARAPP_ETAT), 0);
+    EXPECT_EQ(RecGetInt(entry, A_EFFDIR_ETAT), kEntryPendingWithdraw);
+    EXPECT_EQ(GetGraphicStatus(Graphic()), kGraphicModified);
+    // The visibility the entry set gives way to the group's; its value stays on the node.
+    EXPECT_EQ(RecGetInt(Common(node_), A_OBJAPP_VISIB), 1);
+    EXPECT_NE(FirstMemberOrNull(R_OBJAPP_EFFOBJAPP, Common(node_)), nullptr);
+    // A disabled entry gives nothing.
+    RecSetInt(entry, A_EFFDIR_ETAT, kEntryInForce);
+    RecSetInt(selected_, A_CODE_ETAT, 0);
+    WithdrawPropertyEffects(property_);
+    EXPECT_EQ(RecGetInt(entry, A_EFFDIR_ETAT), kEntryInForce);
 }
 
 TEST_F(ClearObjectTest, AValueSelectingNoEntryStillGoesWithItsLabel) {
