@@ -351,6 +351,48 @@ void AddFlagsRelaterAndRerouter() {
                 onto == FGetObjectByName(F_LINK_TYPE, u"E-S") ? "E-S" : "?");
 }
 
+// The number of objects of a kind in a net.
+int CountInNet(void* net, int type) {
+    FObjectList* list = FGetObjectsInNetByType(net, type);
+    const int count = list != nullptr ? list->count : 0;
+    FDeleteList(list);
+    return count;
+}
+
+// The net copied into a new one, a station associated with the copy, then the copy cleared and
+// deleted.
+int CopyClearAndDeleteNet() {
+    void* net = FGetCurrentNet();
+    void* copy = FCreateNet(FObjectName, u"copy", FObjectNumber, 2, 0);
+    FObjectList* copies = FDuplicateNet(net, copy);
+    std::printf("net \"sample\" copied into net \"copy\": %d copies\n",
+                copies != nullptr ? copies->count : 0);
+    FDeleteList(copies);
+    for (void* n : {net, copy})
+        std::printf("  %s: %d nodes, %d links\n", n == net ? "sample" : "copy",
+                    CountInNet(n, F_NODE_TYPE), CountInNet(n, F_LINK_TYPE));
+    void* north = FGetObjectByName(F_NODE_TYPE, u"North");
+    FAssociateNetWithObject(copy, north);
+    FObjectList* associated = FGetObjectsAssociatedWithNet(copy);
+    std::printf("  associated with \"copy\": %s\n", associated != nullptr && associated->count == 1
+                                                        ? NameOf(associated->first->value).c_str()
+                                                        : "nothing");
+    FDeleteList(associated);
+    const int errors = FErrorCode;
+    FClearNet(copy);
+    FObjectList* kept = FGetNetsAssociatedWithObject(north);
+    std::printf("  \"copy\" cleared: %d nodes, %d links; North keeps its association: %s\n",
+                CountInNet(copy, F_NODE_TYPE), CountInNet(copy, F_LINK_TYPE),
+                kept != nullptr ? "yes" : "no");
+    FDeleteList(kept);
+    FDeleteNet(copy);
+    FObjectList* left = FGetNetsAssociatedWithObject(north);
+    std::printf("  \"copy\" deleted; North's associations: %d; \"sample\" still has %d nodes\n",
+                left != nullptr ? left->count : 0, CountInNet(net, F_NODE_TYPE));
+    FDeleteList(left);
+    return errors != 0 ? errors : FErrorCode;
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -427,12 +469,13 @@ int main(int argc, char** argv) {
     LoadTitleBlock(block);
     ShowInWindow();
     const int shown = FErrorCode;
+    const int copied = CopyClearAndDeleteNet();
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
-                   drawn == 0 && saved == 1 && shown == 0
+                   drawn == 0 && saved == 1 && shown == 0 && copied == 0
                ? 0
                : 1;
 }

@@ -4,12 +4,15 @@
 
 #include "display/graphic_object.h"
 #include "graph/delete/delete_cascades.h"
+#include "graph/delete/delete_services.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
+#include "graph/query/group_membership.h"
+#include "graph/query/propagate.h"
 #include "store/call_frame.h"
 #include "store/destructors.h"
 #include "store/object_state.h"
@@ -205,7 +208,83 @@ void InitDefaultColors(Record* /*linkCommon*/, Record* patternCommon, Record* li
         SetObjectGraphicEffect(patternCommon, code, kEffectInt, value);
 }
 
+void RecolourSlavePatterns(Record* linkCommon) {
+    Record* link = GetObjectSpecificRecord(linkCommon);
+    if (link == nullptr || link->tag != T_ARC) return;
+    Record* colour = LinkLineColorEntry(linkCommon);
+    ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, p);
+        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_ASSERVI) == 1)
+            InitDefaultColors(linkCommon, GetObjectCommonRecord(p), colour);
+    });
+}
+
+void RestoreBehaviourValue(Record* common, int code, const Record* skippedEffect) {
+    Record* group = nullptr;
+    int value = -1;
+    for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
+         e = RecNextMember(R_OBJAPP_EFFOBJAPP, e))
+        if (RecGetInt(e, A_EFFOBJAPP_TYPEEFF) == code &&
+            (skippedEffect == nullptr || RecGetOwner(R_EFFVAR_EFFOBJAPP, e) != skippedEffect)) {
+            value = RecGetInt(e, A_EFFOBJAPP_VAL);
+            break;
+        }
+    if (value == -1) {
+        group = GetDominantGroup(common);
+        if (group == nullptr) return;
+    }
+    switch (code) {
+    case FDetectability:
+        PropagateDetectability(common, group != nullptr ? RecGetInt(group, A_CLASSE_DETEC) : value);
+        break;
+    case FVisibility:
+        PropagateVisibility(common, group != nullptr ? RecGetInt(group, A_CLASSE_VISIB) : value);
+        break;
+    case FHighlighting:
+        PropagateHighlighting(common, group != nullptr ? RecGetInt(group, A_CLASSE_EVID) : value);
+        break;
+    default:
+        break;
+    }
+}
+
+void RemoveFilterAttributeValues(Record* filterEffect, Record* common) {
+    if (common != nullptr) {
+        // The object's own entries are few; the effect's may cover the whole net.
+        for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
+             e = RecNextMember(R_OBJAPP_EFFOBJAPP, e))
+            if (RecGetOwner(R_EFFVAR_EFFOBJAPP, e) == filterEffect) {
+                const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
+                RecDeleteEFFOBJAPP(e);
+                RestoreBehaviourValue(common, code, nullptr);
+                return;
+            }
+        return;
+    }
+    while (Record* e = FirstMemberOrNull(R_EFFVAR_EFFOBJAPP, filterEffect)) {
+        Record* object = RecGetOwner(R_OBJAPP_EFFOBJAPP, e);
+        const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
+        RecDeleteEFFOBJAPP(e);
+        if (object != nullptr) RestoreBehaviourValue(object, code, nullptr);
+    }
+}
+
 void DeleteFilterEffect(Record* filterEffect) {
+    const int code = RecGetInt(filterEffect, A_EFFVAR_TYPEEFF);
+    Record* symbol = code == FSymbol ? RecGetOwner(R_FIGURINE_EFFVAR, filterEffect) : nullptr;
+    // Links whose slave patterns took their colours from one of the effect's entries.
+    std::vector<Record*> colouredLinks;
+    if (code == FLineColor) {
+        Record* space = GetDefaultSpace();
+        ForEachMember(R_EFFVAR_EFFDIR, filterEffect, [&](Record* e) {
+            if (e->tag != T_EFFDIR) return;
+            Record* graphic = RecGetOwner(R_OBJGRAPH_EFFDIR, e);
+            if (graphic == nullptr || RecGetOwner(R_ESPACE_OBJGRAPH, graphic) != space) return;
+            Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
+            if (common != nullptr && RecGetInt(common, A_OBJAPP_TYPEAPP) == T_ARC)
+                colouredLinks.push_back(common);
+        });
+    }
     // Direct and subsymbol entries share one chain.
     ForEachMember(R_EFFVAR_EFFDIR, filterEffect, [&](Record* e) {
         const bool direct = e->tag == T_EFFDIR;
@@ -218,9 +297,11 @@ void DeleteFilterEffect(Record* filterEffect) {
         else
             DeleteSubsymbolEffectOfGraphic(e);
     });
-    // Attribute values it set on objects go with it.
-    ForEachMember(R_EFFVAR_EFFOBJAPP, filterEffect, [](Record* v) { RecDeleteEFFOBJAPP(v); });
+    for (Record* linkCommon : colouredLinks)
+        RecolourSlavePatterns(linkCommon);
+    RemoveFilterAttributeValues(filterEffect, nullptr);
     RecDeleteEFFVAR(filterEffect);
+    if (symbol != nullptr && IsSymbolDisposable(symbol)) RecDeleteFIGURINE(symbol);
 }
 
 void DeleteDiscreteValue(Record* value) {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "store/record_attribute.h"
 #include "store/registry.h"
 #include "store/relation.h"
+#include "store/small_vector.h"
 #include "vesk/codes.h"
 
 namespace vesk {
@@ -27,9 +28,12 @@ constexpr int kUserClassBit = 8192;
 constexpr int kUserCodeBits = 0x2000 | 0x4000 | 0x8000;
 
 std::int32_t g_next_serial = 1;
-// Every event posted and not yet deleted, by serial: the lookup of the dispatcher. An entry
-// whose record someone else deleted is dropped when met, after the registry says so.
-std::map<std::int32_t, Record*> g_events;
+// Every event posted and not yet deleted, by serial: the lookup of the dispatcher. Serials are
+// handed out one after the other, so the events form a window from the oldest one kept, and
+// finding, adding and dropping the oldest are constant time. An entry whose record someone else
+// deleted is dropped when met, after the registry says so.
+std::deque<Record*> g_events;
+std::int32_t g_first_serial = 1;
 
 void* SerialField(std::int32_t serial) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(serial));
@@ -37,6 +41,31 @@ void* SerialField(std::int32_t serial) {
 
 bool IsLiveEvent(const Record* event, std::int32_t serial) {
     return IsRecordOfType(T_EVENEMENT, event) && GetEventSerial(event) == serial;
+}
+
+// The slot of a serial in the window, or null.
+Record** EventSlot(std::int32_t serial) {
+    const std::uint32_t index =
+        static_cast<std::uint32_t>(serial) - static_cast<std::uint32_t>(g_first_serial);
+    return index < g_events.size() ? &g_events[index] : nullptr;
+}
+
+void KeepEvent(std::int32_t serial, Record* event) {
+    if (g_events.empty()) g_first_serial = serial;
+    if (Record** slot = EventSlot(serial)) {
+        *slot = event;
+        return;
+    }
+    g_events.push_back(event);
+}
+
+// Drops the oldest entry of the window, deleting its event when it is still live.
+void DropOldestEvent() {
+    const std::int32_t serial = g_first_serial;
+    Record* event = g_events.front();
+    g_events.pop_front();
+    g_first_serial = static_cast<std::int32_t>(static_cast<std::uint32_t>(serial) + 1u);
+    if (event != nullptr && IsLiveEvent(event, serial)) RecDeleteEVENEMENT(event);
 }
 
 void* CopyOrThrow(const void* source, std::size_t bytes) {
@@ -126,8 +155,9 @@ Record* SpecificRecord(Record* common) {
 }
 
 template <class Fn> void ForEachMember(int rel, Record* owner, Fn&& fn) {
-    // Collected first: what fn does may reach the same chain.
-    std::vector<Record*> members;
+    // Collected first: what fn does may reach the same chain. Chains are short as a rule: the
+    // first few stay off the heap.
+    SmallVector<Record*, 8> members;
     for (Record* m = RecFirstMember(rel, owner); m != nullptr && m != owner;
          m = RecNextMember(rel, m))
         members.push_back(m);
@@ -327,12 +357,12 @@ int PostEngineEvent(Record* target, int code, std::span<const FEventParameter> p
     RecSetPointer(event, A_EVENEMENT_ID, SerialField(serial));
     RecSetAttribute(event, A_EVENEMENT_ACTION, code);
     try {
-        g_events[serial] = event;
+        KeepEvent(serial, event);
         // Each parameter goes in front: the oldest is the first, as the n-th member reads.
         for (const FEventParameter& p : params)
             FillParameter(RecCreatePARAMEVT(event), p);
     } catch (...) {
-        g_events.erase(serial);
+        if (Record** slot = EventSlot(serial)) *slot = nullptr;
         RecDeleteEVENEMENT(event);
         throw;
     }
@@ -351,16 +381,18 @@ std::int32_t PeekEventSerial() {
 
 void ResetEventSerial() {
     g_next_serial = 1;
+    // The window starts again with the next serial; the engine holds no event at this point.
+    g_events.clear();
 }
 
 Record* FindEventBySerial(std::int32_t serial) {
-    auto it = g_events.find(serial);
-    if (it == g_events.end()) return nullptr;
-    if (!IsLiveEvent(it->second, serial)) {
-        g_events.erase(it);
+    Record** slot = EventSlot(serial);
+    if (slot == nullptr || *slot == nullptr) return nullptr;
+    if (!IsLiveEvent(*slot, serial)) {
+        *slot = nullptr;
         return nullptr;
     }
-    return it->second;
+    return *slot;
 }
 
 std::int32_t GetEventSerial(const Record* event) {
@@ -374,19 +406,13 @@ Record* GetEventParameter(const Record* event, int index) {
 }
 
 void DeleteEventsBefore(std::int32_t serial) {
-    while (!g_events.empty() && g_events.begin()->first < serial) {
-        auto [older, event] = *g_events.begin();
-        g_events.erase(g_events.begin());
-        if (IsLiveEvent(event, older)) RecDeleteEVENEMENT(event);
-    }
+    while (!g_events.empty() && g_first_serial < serial)
+        DropOldestEvent();
 }
 
 void DeleteAllEvents() {
-    while (!g_events.empty()) {
-        auto [serial, event] = *g_events.begin();
-        g_events.erase(g_events.begin());
-        if (IsLiveEvent(event, serial)) RecDeleteEVENEMENT(event);
-    }
+    while (!g_events.empty())
+        DropOldestEvent();
 }
 
 Record* GetObjectNetForEvents(Record* object) {

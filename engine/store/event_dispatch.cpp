@@ -158,6 +158,46 @@ void ResetEventProcedureCount() {
     g_procedure_count = 0;
 }
 
+namespace {
+
+void DestroyProcedure(Record* procedure) {
+    RecDeleteTRAITEMENT(procedure);
+    --g_procedure_count;
+}
+
+void DeleteProceduresOf(Record* owner, int mask, FEventProcedure function, int priorityZero) {
+    const int rel = ProcedureRelation(owner);
+    if (priorityZero != 0 || function == nullptr) {
+        for (Record* p = RecFirstMember(rel, owner); p != nullptr && p != owner;) {
+            Record* next = RecNextMember(rel, p);
+            if (priorityZero == 0 || RecGetInt(p, A_TRAITEMENT_PRIORITE) == 0) DestroyProcedure(p);
+            p = next;
+        }
+        return;
+    }
+    Record* procedure = FindProcedure(rel, owner, function);
+    if (procedure == nullptr) return;
+    const int own = RecGetInt(procedure, A_TRAITEMENT_MASQUEEVT);
+    if (mask == 0xFFFF || (own & ~mask) == 0)
+        DestroyProcedure(procedure);
+    else
+        RecSetAttribute(procedure, A_TRAITEMENT_MASQUEEVT, own & ~mask);
+}
+
+} // namespace
+
+void DeleteEventProcedures(Record* target, int mask, FEventProcedure function, int priorityZero) {
+    if (target != nullptr) {
+        if (target->tag == T_RESEAU || target->tag == T_ESPACE)
+            DeleteProceduresOf(target, mask, function, priorityZero);
+        return;
+    }
+    ForEachOfType(T_ESPACE,
+                  [&](Record* space) { DeleteProceduresOf(space, mask, function, priorityZero); });
+    ForEachOfType(T_RESEAU,
+                  [&](Record* net) { DeleteProceduresOf(net, mask, function, priorityZero); });
+}
+
 void DispatchEngineEvent(FEventBlock* block) {
     if (block == nullptr || block->kind == 0) return;
     if (block->kind == kEngineAction) {

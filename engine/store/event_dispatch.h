@@ -19,6 +19,12 @@ void RegisterEventProcedure(Record* target, int mask, int priority, FEventProced
 int GetEventProcedureCount();
 void ResetEventProcedureCount();
 
+// Deletes event procedures of the target (a net, a space; null: every space, then every net).
+// With priorityZero set, those of priority 0; else with a null function, all of them; else the
+// first of that function, unless its mask has bits outside `mask` (0xFFFF takes it whatever its
+// mask): then only the bits of `mask` leave its mask and it stays.
+void DeleteEventProcedures(Record* target, int mask, FEventProcedure function, int priorityZero);
+
 // Delivers an event block (kind not 0) to the procedures of its owner whose mask holds the
 // kind, in ascending priority. An engine action first finds its event record by serial (none:
 // the block is dropped) and deletes the events posted before it; a deletion notification goes

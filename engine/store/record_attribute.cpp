@@ -19,6 +19,23 @@ void FreeRecordText(char16_t* text) {
     std::free(text);
 }
 
+void RecCopyAttribute(const Record* from, Record* to, int attr) {
+    switch (g_attributes[attr].kind) {
+    case kInt:
+        RecSetInt(to, attr, RecGetInt(from, attr));
+        break;
+    case kDouble:
+        RecSetDouble(to, attr, RecGetDouble(from, attr));
+        break;
+    case kString:
+        if (const char16_t* text = RecGetString(from, attr)) RecSetString(to, attr, text);
+        break;
+    default:
+        RecSetPointer(to, attr, RecGetPointer(from, attr));
+        break;
+    }
+}
+
 void RecSetString(Record* r, int attr, const char16_t* text) {
     assert(text != nullptr);
     char16_t*& field = FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);

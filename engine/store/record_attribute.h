@@ -31,6 +31,10 @@ void RecSetAttribute(Record* r, int attr, AttrValue value);
 // Same as RecSetAttribute for a string attribute. The text must not be null (it may be empty).
 void RecSetString(Record* r, int attr, const char16_t* text);
 
+// Copies one attribute between two records of its type: numbers and pointers as they are, a
+// text as a copy of its own (a null text is left as the target has it).
+void RecCopyAttribute(const Record* from, Record* to, int attr);
+
 // Texts owned by records, on the C heap.
 char16_t* CopyRecordText(const char16_t* text);
 void FreeRecordText(char16_t* text);

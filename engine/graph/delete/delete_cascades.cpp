@@ -345,6 +345,9 @@ void DeleteFlagModel(Record* model) {
 
 void DeleteNetCascade(Record* net) {
     ReleaseNetDisplayData(net);
+    // Objects of other nets associated with this one lose the association.
+    while (Record* h = FirstMemberOrNull(R_RESEAU_HIERARCHIE, net))
+        RecDeleteHIERARCHIE(h);
     if (GetCurrentNet() == net) SetCurrentNet(nullptr);
     RecDeleteRESEAU(net);
 }

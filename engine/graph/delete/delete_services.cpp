@@ -1,5 +1,6 @@
 #include "graph/delete/delete_services.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -97,10 +98,22 @@ void ReleaseNetDisplayData(Record* net) {
                 RecDeleteFAISCEAU(trunk);
         }
     });
-    ForEachMember(R_RESEAU_OBJAPP, net, [](Record* common) {
-        ForEachMember(R_OBJAPP_OBJGRAPH, common,
-                      [common](Record* g) { ReleaseGraphic(common, g); });
+    // A drawing's symbol is its own: it goes with the last graphic that drew it.
+    std::vector<Record*> drawingSymbols;
+    ForEachMember(R_RESEAU_OBJAPP, net, [&](Record* common) {
+        const bool drawing = RecGetInt(common, A_OBJAPP_TYPEAPP) == T_HABILLAGE;
+        ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+            if (drawing)
+                if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
+                    drawingSymbols.push_back(symbol);
+            ReleaseGraphic(common, g);
+        });
     });
+    std::sort(drawingSymbols.begin(), drawingSymbols.end());
+    drawingSymbols.erase(std::unique(drawingSymbols.begin(), drawingSymbols.end()),
+                         drawingSymbols.end());
+    for (Record* symbol : drawingSymbols)
+        if (IsSymbolDisposable(symbol)) RecDeleteFIGURINE(symbol);
 }
 
 void ReleaseSubnetElementGraphics(Record* subnet, Record* common) {

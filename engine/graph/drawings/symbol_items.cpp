@@ -33,21 +33,8 @@ void SetArc(Record* arc, int xc, const ArcValues& v) {
 // Int, double and text fields; pointer fields stay null, since each record owns its own.
 void CopyFields(const Record* from, Record* to) {
     const TypeInfo& t = g_types[from->tag];
-    for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a) {
-        switch (g_attributes[a].kind) {
-        case kInt:
-            RecSetInt(to, a, RecGetInt(from, a));
-            break;
-        case kDouble:
-            RecSetDouble(to, a, RecGetDouble(from, a));
-            break;
-        case kString:
-            if (const char16_t* s = RecGetString(from, a)) RecSetString(to, a, s);
-            break;
-        default:
-            break;
-        }
-    }
+    for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a)
+        if (g_attributes[a].kind != kPointer) RecCopyAttribute(from, to, a);
 }
 
 // The members of a part relation, oldest first.
@@ -284,14 +271,27 @@ Record* AddSubsymbolItemOf(ItemPlace& place, std::u16string_view instance, Recor
     return sub;
 }
 
-Record* CopySymbol(Record* symbol) {
+Record* BuildDrawingGraphics(Record* symbol) {
     Record* copy = RecCreateFIGURINE();
     for (int a : {A_FIGURINE_XMIN, A_FIGURINE_XMAX, A_FIGURINE_YMIN, A_FIGURINE_YMAX})
         RecSetDouble(copy, a, RecGetDouble(symbol, a));
-    RecSetString(copy, A_FIGURINE_NOM, u"");
-    for (int rel : {R_FIGURINE_ITEM, R_FIGURINE_CTPG, R_FIGURINE_CADRE})
+    const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
+    RecSetString(copy, A_FIGURINE_NOM, name != nullptr ? name : u"");
+    for (int rel : {R_FIGURINE_CTPG, R_FIGURINE_CADRE})
         for (Record* m : PartMembers(rel, symbol))
             CopyTree(m, copy);
+    for (Record* item : PartMembers(R_FIGURINE_ITEM, symbol))
+        BuildDrawingItems(item, copy);
+    return copy;
+}
+
+void BuildDrawingItems(Record* item, Record* target) {
+    CopyTree(item, target);
+}
+
+Record* CopySymbol(Record* symbol) {
+    Record* copy = BuildDrawingGraphics(symbol);
+    RecSetString(copy, A_FIGURINE_NOM, u"");
     return copy;
 }
 

@@ -96,6 +96,13 @@ Record* AddSubsymbolItem(ItemPlace& place, std::u16string_view instance, const c
 Record* AddSubsymbolItemOf(ItemPlace& place, std::u16string_view instance, Record* symbol, double x,
                            double y, double ro, double teta);
 
+// A new symbol owned by nobody with the name, the box, the contour, the frame and a copy of every
+// item of the symbol, in order.
+Record* BuildDrawingGraphics(Record* symbol);
+// Puts a copy of the item (its detail records and points, a subsymbol still drawing the symbol
+// it draws) in front of the target symbol's items.
+void BuildDrawingItems(Record* item, Record* target);
+
 // A new unnamed symbol with a copy of every item, the box, the contour and the frame.
 Record* CopySymbol(Record* symbol);
 

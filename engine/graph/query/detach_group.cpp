@@ -8,6 +8,7 @@
 #include "graph/context_services.h"
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_cascades.h"
+#include "graph/filter_services.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -156,7 +157,7 @@ void DeleteGroupPropertyValues(Record* group, Record* common) {
             values.push_back(v);
     });
     for (Record* v : values)
-        RecDeleteVALVAR(v);
+        RemovePropertyValue(RecGetOwner(R_VARAPP_VALVAR, v), common);
 }
 
 void DeleteAssignedFlags(Record* group, Record* common) {

@@ -81,16 +81,8 @@ void RemoveModelPatterns(Record* group) {
             RebuildLinkShape(g);
     }
     // Patterns that follow their link's colours take them again.
-    for (Record* common : members) {
-        Record* link = GetObjectSpecificRecord(common);
-        if (link == nullptr || link->tag != T_ARC) continue;
-        Record* entry = LinkLineColorEntry(common);
-        ForEachMember(R_ARC_MOTIF, link, [&](Record* p) {
-            Record* m = RecGetOwner(R_TYPEMOTIF_MOTIF, p);
-            if (m != nullptr && RecGetInt(m, A_TYPEMOTIF_ASSERVI) == 1)
-                InitDefaultColors(common, GetObjectCommonRecord(p), entry);
-        });
-    }
+    for (Record* common : members)
+        RecolourSlavePatterns(common);
 }
 
 } // namespace

@@ -534,5 +534,55 @@ VESK_EXTERN_C VESK_API void FMoveLabel(void* element, void* property, double x, 
 /* Moves the flag by (x, y), or to (x, y) when the list starts with
    FMoveMode, F_ABSOLUTE, with its pole, relaters and ports. */
 VESK_EXTERN_C VESK_API void FMoveFlag(void* flag, double x, double y, ...);
+/* ---- Clearing and deleting nets, subnets and objects ---- */
+
+/* Deletes every object and subnet of the net; the net, its name, number
+   and spaces stay. Under a non-zero event mask each object reads as absent
+   at once and goes when its deletion notification is dispatched; event 78
+   (mask bit 64) tells the net was cleared. */
+VESK_EXTERN_C VESK_API void FClearNet(void* net);
+/* Deletes the net with everything it holds; the current net becomes none
+   when it was this one. */
+VESK_EXTERN_C VESK_API void FDeleteNet(void* net);
+/* Takes every object out of the subnet without deleting it; a folded
+   subnet keeps its compaction node but loses its links. The list (closed
+   by 0) styles the representative links made for links that lead into
+   other folded subnets. */
+VESK_EXTERN_C VESK_API void FClearSubnet(void* subnet, ...);
+/* Deletes the subnet, unfolding it first; its objects stay. */
+VESK_EXTERN_C VESK_API void FDeleteSubnet(void* subnet, ...);
+/* Mode 2076: the object leaves its groups (a flag keeps its model) and
+   loses its property values; 2077 also removes the effects applied to its
+   graphics. Reports nothing. */
+VESK_EXTERN_C VESK_API void FClearObject(void* object, int mode);
+
+/* ---- Duplicating nets and objects ---- */
+
+/* Copies every node, link (with its points and patterns), drawing, flag
+   (with its carrier), rerouter, compaction node and representative link of
+   the source net into the target net, which may be the same; names and
+   numbers are kept, ports, relaters and subnets are not copied. Returns the
+   list of the copies (the caller's), or null when nothing was copied. */
+VESK_EXTERN_C VESK_API FObjectList* FDuplicateNet(void* source, void* target);
+/* The same for the objects of the list. Mode 2079 copies everything the
+   objects carry; 2078 leaves out patterns, property values, group
+   memberships and the attribute values that filters set. A link whose end
+   is not copied is copied without that end; a flag only with its carrier. */
+VESK_EXTERN_C VESK_API FObjectList* FDuplicateObjects(FObjectList* list, void* target, int mode);
+
+/* ---- Associations of objects with nets and subnets ---- */
+
+/* A node, link, flag or drawing associated with another net (not its own:
+   error 9999); once per net, keeping the net's name and number. */
+VESK_EXTERN_C VESK_API void FAssociateNetWithObject(void* net, void* object);
+VESK_EXTERN_C VESK_API void FDissociateNetFromObject(void* net, void* object);
+/* Lists run from the newest association to the oldest; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetNetsAssociatedWithObject(void* object);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsAssociatedWithNet(void* net);
+/* A node, link or drawing of any net associated with a subnet, once. */
+VESK_EXTERN_C VESK_API void FAssociateSubnetWithObject(void* subnet, void* object);
+VESK_EXTERN_C VESK_API void FDissociateSubnetFromObject(void* subnet, void* object);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsAssociatedWithSubnet(void* subnet);
+VESK_EXTERN_C VESK_API FObjectList* FGetSubnetsAssociatedWithObject(void* object);
 
 #endif

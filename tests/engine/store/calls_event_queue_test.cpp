@@ -328,5 +328,25 @@ TEST_F(EventQueueTest, ProcedureDeletingItselfEndsTheWalk) {
     EXPECT_EQ(Procedures(), (std::vector<int>{1, 7, 1, 2}));
 }
 
+// Serials index the live events whatever was deleted between them, by a dispatch or by anyone.
+TEST_F(EventQueueTest, EventsAreFoundBySerialWhateverWasDeletedBetween) {
+    for (int code = 40; code < 45; ++code)
+        Post(space_, code); // serials 1 to 5
+    RecDeleteEVENEMENT(FindEventBySerial(3));
+    std::vector<int> found;
+    for (int serial : {-1, 0, 1, 2, 3, 4, 5, 6})
+        found.push_back(FindEventBySerial(serial) != nullptr ? serial : 0);
+    EXPECT_EQ(found, (std::vector<int>{0, 0, 1, 2, 0, 4, 5, 0}));
+    DeleteEventsBefore(4);
+    EXPECT_EQ(FindEventBySerial(2), nullptr);
+    ASSERT_NE(FindEventBySerial(4), nullptr);
+    EXPECT_EQ(RecGetInt(FindEventBySerial(4), A_EVENEMENT_ACTION), 43);
+    DeleteEventsBefore(100);
+    EXPECT_EQ(RecFirstOfType(T_EVENEMENT), nullptr);
+    Post(space_, 45);
+    ASSERT_NE(FindEventBySerial(6), nullptr);
+    EXPECT_EQ(RecGetInt(FindEventBySerial(6), A_EVENEMENT_ACTION), 45);
+}
+
 } // namespace
 } // namespace vesk
