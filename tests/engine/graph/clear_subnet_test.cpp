@@ -115,7 +115,8 @@ TEST_F(ClearSubnetTest, DeletingAFoldedSubnetUnfoldsItAndDeletesOnlyTheSubnet) {
         for (void* p : {a_, b_, ab_, bc_, c_})
             EXPECT_FALSE(Gone(p));
         EXPECT_EQ(FirstMemberOrNull(R_OBJAPP_OBJSSRES, Common(a_)), nullptr);
-        EXPECT_EQ(Status(a_), kGraphicModified);
+        // A hidden graphic shown again is displayed as it was before it was hidden.
+        EXPECT_EQ(Status(a_), kGraphicDisplayed);
         EXPECT_EQ(Status(b_), kGraphicNew);
         // bc leads into t, still folded.
         Record* rep = RecGetOwner(R_ARC_ARC_SUBNETCOMP, R(bc_));
