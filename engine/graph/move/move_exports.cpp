@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "display/link_positions.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/move/move_objects.h"
@@ -121,7 +122,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
                 const double tx = absolute ? x : X(common) + x;
                 const double ty = absolute ? y : Y(common) + y;
                 if (Record* link = GetMasterLinkOfNode(node)) {
-                    if (MoveNodeOnLinkToPoint(node, tx, ty))
+                    if (BendLinkAtMovedNode(node, tx, ty))
                         // The node sits on the new bend: re-placed where the link now passes.
                         MoveNodeGraphic(common, tx - X(common), ty - Y(common), kKeepLinkPoints);
                     QueueLinkRebuild(link);
@@ -159,8 +160,8 @@ extern "C" VESK_API void FMoveNodeOnLink(void* node, double position, int linkPo
         MoveSetDouble(n, A_NOEUD_POSITIONARC, position);
         Record* graphic = FindObjectGraphic(GetObjectCommonRecord(link), GetDefaultSpace());
         Point p;
-        if (graphic != nullptr &&
-            PlaceNodeOnLink(graphic, position, RecGetInt(n, A_NOEUD_ASSERVISSEMENT), &p) > 0) {
+        if (graphic != nullptr) {
+            PlaceNodeOnLink(graphic, position, RecGetInt(n, A_NOEUD_ASSERVISSEMENT), nullptr, &p);
             AddMovedObject(common);
             const double dx = p.x - X(common);
             const double dy = p.y - Y(common);

@@ -107,15 +107,10 @@ void MoveLabelGraphic(Record* elementCommon, Record* label, double x, double y);
 
 // ---- Nodes placed on links ----
 
-// The point at the position along the link's polyline in the graphic's space (2084: a fraction
-// of its length, else a distance); returns the number of the segment (from 1) it lies on, 0
-// for a polyline of fewer than two points.
-int PlaceNodeOnLink(Record* linkGraphic, double position, int mode, Point* point);
-
-// Bends the node's master link through (x, y) with a new link point after the segment on which
-// the node lies in the default space, and gives the node its position along the bent link.
-// Returns whether the link was bent (false for a polyline of fewer than two points).
-bool MoveNodeOnLinkToPoint(Record* node, double x, double y);
+// Bends the link of a node placed on it through (x, y): a new link point where the node sits,
+// and the node's position along the link set to that point. False when the node is on no link
+// or the link has no graphic in the default space.
+bool BendLinkAtMovedNode(Record* node, double x, double y);
 
 // The link that a node placed on a link hangs on, or null.
 Record* GetMasterLinkOfNode(Record* node);
