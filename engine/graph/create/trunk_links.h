@@ -10,4 +10,7 @@ namespace vesk {
 // drawn only near its ends, the points where its drawing stops and starts again.
 void BuildOffsetLinkPoints(Record* reference, Record* link, Record* space);
 
+// The trunk's axis: its member link bound to nothing; null when it has none.
+Record* GetTrunkAxis(Record* trunkGroup);
+
 } // namespace vesk

@@ -105,6 +105,12 @@ void DeleteLinkNow(Record* link, int code) {
         DeleteLinkCascade(link);
 }
 
+// The trunk whose axis the link is: a member of a trunk bound to nothing.
+Record* TrunkOfAxis(Record* link) {
+    Record* trunk = nullptr;
+    return GetTrunkMembership(GetObjectCommonRecord(link), &trunk) == 2 ? trunk : nullptr;
+}
+
 void NoteTrunk(Record* link, std::vector<Record*>& trunks) {
     Record* trunk = nullptr;
     GetTrunkMembership(GetObjectCommonRecord(link), &trunk);
@@ -268,6 +274,13 @@ extern "C" VESK_API void FDeleteLink(void* object) {
             DeleteLinkGroup(r, trunks);
         } else if (IsCompactionLink(r)) {
             DeleteCompactionLinkCascade(r);
+            return;
+        } else if (Record* trunk = TrunkOfAxis(r)) {
+            // A trunk does not outlive its axis.
+            if (Deferred())
+                NotifyObjectDeleted(trunk, kTrunkDeleted);
+            else
+                DeleteTrunkGroup(trunk);
             return;
         } else {
             NoteTrunk(r, trunks);

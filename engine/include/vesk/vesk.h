@@ -353,4 +353,14 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
 
+/* ---- Trunks, nodes on links, moving ports and link points ---- */
+/* A trunk between the nodes (ports 0 for the nodes themselves): links drawn
+   side by side, `distance` apart, around an invisible axis; the list (1000
+   to 1008, 1022 to 1025, 1030, 1031, 1098, 1099, 1170, 1171, 1173, 1174,
+   1199) ends with 0. The trunk group, or null. */
+VESK_EXTERN_C VESK_API void* FCreateTrunk(void* origin, int originPort, void* extremity,
+                                          int extremityPort, double distance, double shift, ...);
+/* A new link of the trunk; the others are spaced anew. The link, or null. */
+VESK_EXTERN_C VESK_API void* FCreateLinkOnTrunk(void* trunk, ...);
+
 #endif
