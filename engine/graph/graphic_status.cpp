@@ -7,6 +7,7 @@
 #include "display/graphic_object.h"
 #include "display/link_graphics.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/links/nodes_on_links.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "graph/symbol_shapes.h"
@@ -95,10 +96,11 @@ void RebuildLinkGraphics(Record* link, Record* space) {
         case T_POINTOBJET:
             UpdatePortPositionOnLink(bound, space);
             break;
-        default: // nodes placed on the link follow with the node moves
+        default: // nodes placed on the link, below
             break;
         }
     });
+    PlaceNodesOnLinkGraphic(link, current);
     for (int rel : {R_ARC_TRAITUNION_1, R_ARC_TRAITUNION_2})
         ForEachMember(rel, link, [&](Record* r) { RebuildRelaterGraphic(r, space); });
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);

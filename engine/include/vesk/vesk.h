@@ -362,5 +362,15 @@ VESK_EXTERN_C VESK_API void* FCreateTrunk(void* origin, int originPort, void* ex
                                           int extremityPort, double distance, double shift, ...);
 /* A new link of the trunk; the others are spaced anew. The link, or null. */
 VESK_EXTERN_C VESK_API void* FCreateLinkOnTrunk(void* trunk, ...);
+/* A node placed on the link at the position (F_RELATIVE: a fraction of its
+   length, 0 to 1; F_ABSOLUTE: a distance along it), following the link; the
+   list ends with 0. The node, or null. */
+VESK_EXTERN_C VESK_API void* FCreateNodeOnLink(void* link, double position, int mode, ...);
+/* A free node at (x, y) cutting the link into two new links, written to the
+   out arguments; what hung on the cut link moves to them. After
+   FLink1Attributes (FLink2Attributes) the list sets the first (second) new
+   link; it ends with 0. The node, or null. */
+VESK_EXTERN_C VESK_API void* FCreateNodeCuttingLink(double x, double y, void* link, void** first,
+                                                    void** second, ...);
 
 #endif
