@@ -99,8 +99,11 @@ void MoveDrawingGraphic(Record* drawingCommon, double dx, double dy);
 void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode);
 // Adds the offset to every intermediate point of the link; rebuilds the link when it has one.
 void TranslateLinkPoints(Record* link, double dx, double dy);
-// Moves a port by an offset (the FXYPosition form), with what is attached at its number.
-void MovePortGraphic(Record* portCommon, double dx, double dy);
+// Moves a port by an offset (the FXYPosition form), or, with a segment from 1, puts a port of a
+// link at the fraction of that segment of the link's path (the FPositionOnLink form, the
+// offset unused); what is attached at its number follows.
+void MovePortGraphic(Record* portCommon, double dx, double dy, int segment = 0,
+                     double fraction = 0);
 // Puts a label graphic of the element at (x, y) in space coordinates: a label on screen stays
 // (obsolete) for erasing and a copy takes the place.
 void MoveLabelGraphic(Record* elementCommon, Record* label, double x, double y);

@@ -372,5 +372,14 @@ VESK_EXTERN_C VESK_API void* FCreateNodeOnLink(void* link, double position, int 
    link; it ends with 0. The node, or null. */
 VESK_EXTERN_C VESK_API void* FCreateNodeCuttingLink(double x, double y, void* link, void** first,
                                                     void** second, ...);
+/* Moves the port by (x, y), or to (x, y) after FMoveMode F_ABSOLUTE; a port of
+   a link goes to a point on the link, or with FPositionOnLink (segment from
+   1, 0 for the middle one; fraction) to that place; FDisplaySpace names the
+   space whose path is tested. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FMovePort(void* port, double x, double y, ...);
+/* Moves link point `number` (-1: all of them) by (x, y), or to (x, y) after
+   FMoveMode F_ABSOLUTE; the link stops following the element it was bound
+   to. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FMoveLinkPoint(void* link, int number, double x, double y, ...);
 
 #endif
