@@ -25,20 +25,6 @@ constexpr int kNodeCreated = 40;
 constexpr int kFlagCreated = 36;
 constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
-const AttrDecodeRules& NodeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet(
-        {FLineColor,      FLineStyle,      FMarkerColor,    FMarkerStyle,     FFillColor,
-         FFillStyle,      FHatchIndex,     FTextColor,      FTextFont,        FTextPrecision,
-         FTextAlignment,  FTextPath,       FSymmetry,       FFrameVisibility, FFrameFillColor,
-         FFrameLineColor, FFrameFillStyle, FFrameLineStyle, FFrameHatchIndex, FLineWidth,
-         FMarkerSize,     FTextSize,       FTextAngle,      FCharExpansion,   FCharSpacing,
-         FRotation,       FXYScaling,      FFrameLineWidth, FXScaling,        FYScaling,
-         FSymbol,         FDetectability,  FVisibility,     FHighlighting,    FPriority,
-         FObjectNumber,   FObjectName,     FSelectability,  FMobility,        FResizing});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
 // The spaces that show the net: the owners of its space associations, in chain order.
 template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {
     for (Record* a = RecFirstMember(R_RESEAU_RESESP, net); a != nullptr && a != net;
@@ -67,6 +53,19 @@ Point LinkAnchor(Record* link, Record* space, double fraction) {
 }
 
 } // namespace
+
+const AttrCodeSet& NodeCreationCodes() {
+    static const AttrCodeSet codes = MakeAttrCodeSet(
+        {FLineColor,      FLineStyle,      FMarkerColor,    FMarkerStyle,     FFillColor,
+         FFillStyle,      FHatchIndex,     FTextColor,      FTextFont,        FTextPrecision,
+         FTextAlignment,  FTextPath,       FSymmetry,       FFrameVisibility, FFrameFillColor,
+         FFrameLineColor, FFrameFillStyle, FFrameLineStyle, FFrameHatchIndex, FLineWidth,
+         FMarkerSize,     FTextSize,       FTextAngle,      FCharExpansion,   FCharSpacing,
+         FRotation,       FXYScaling,      FFrameLineWidth, FXScaling,        FYScaling,
+         FSymbol,         FDetectability,  FVisibility,     FHighlighting,    FPriority,
+         FObjectNumber,   FObjectName,     FSelectability,  FMobility,        FResizing});
+    return codes;
+}
 
 void CopyGroupSettings(Record* common, Record* group) {
     RecSetInt(common, A_OBJAPP_VISIB, RecGetInt(group, A_CLASSE_VISIB));
@@ -227,7 +226,8 @@ using namespace vesk;
 extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
     va_list args;
     va_start(args, y);
-    const AttrList list = DecodeAttrListArgs(args, NodeRules());
+    static const AttrDecodeRules rules{.accepted = &NodeCreationCodes()};
+    const AttrList list = DecodeAttrListArgs(args, rules);
     va_end(args);
     return RunExport<void*>(u"FCreateNode", nullptr, [&](CallFrame& f) -> void* {
         f.Journal({JournalDouble(x), JournalDouble(y)}, &list);

@@ -6,6 +6,10 @@
 
 namespace vesk {
 
+// The codes a node's creation list takes: graphic codes, the symbol, display and state codes,
+// number and name.
+const AttrCodeSet& NodeCreationCodes();
+
 // Priority, visibility, detectability, highlighting and the selectable, movable and resizable
 // state bits of a new object, from its group.
 void CopyGroupSettings(Record* common, Record* group);

@@ -37,17 +37,14 @@ constexpr int kCutLinkDeleted = 68;
 constexpr int kFirstNodeOnlyCode = 1003;
 constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
+// The node's codes, and the new links' that a node has not, with the two target switches.
 const AttrDecodeRules& CutRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet(
-        {FLineColor,      FLineStyle,      FMarkerColor,     FMarkerStyle,     FFillColor,
-         FFillStyle,      FHatchIndex,     FTextColor,       FTextFont,        FTextPrecision,
-         FTextAlignment,  FTextPath,       FSymmetry,        FFrameVisibility, FFrameFillColor,
-         FFrameLineColor, FFrameFillStyle, FFrameLineStyle,  FFrameHatchIndex, FLineWidth,
-         FMarkerSize,     FTextSize,       FTextAngle,       FCharExpansion,   FCharSpacing,
-         FRotation,       FXYScaling,      FFrameLineWidth,  FXScaling,        FYScaling,
-         FSymbol,         FDetectability,  FVisibility,      FHighlighting,    FPriority,
-         FPatternModel,   FArrowMode,      FObjectNumber,    FObjectName,      FSelectability,
-         FMobility,       FResizing,       FLink1Attributes, FLink2Attributes});
+    static const AttrCodeSet accepted = [] {
+        AttrCodeSet codes =
+            NodeCreationCodes() |
+            MakeAttrCodeSet({FPatternModel, FArrowMode, FLink1Attributes, FLink2Attributes});
+        return codes;
+    }();
     static const AttrDecodeRules rules{.accepted = &accepted};
     return rules;
 }
@@ -314,15 +311,7 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
             parts[target].entries.push_back(e);
             if (!e.accepted) continue;
             if (e.code == FSymbol) {
-                Record* symbol = LoadSymbol(e.values[0].s);
-                ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-                    if (Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
-                        RecRemoveMember(R_FIGURINE_OBJGRAPH, old, g);
-                    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
-                });
-                EffectValue value;
-                value.record = symbol;
-                SetObjectGraphicEffect(common, FSymbol, kEffectRecord, value);
+                GiveNodeSymbol(common, e.values[0].s);
                 continue;
             }
             if (target == 0) {

@@ -24,20 +24,6 @@ namespace {
 
 constexpr int kNodeCreated = 40;
 
-const AttrDecodeRules& NodeOnLinkRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet(
-        {FLineColor,      FLineStyle,      FMarkerColor,    FMarkerStyle,     FFillColor,
-         FFillStyle,      FHatchIndex,     FTextColor,      FTextFont,        FTextPrecision,
-         FTextAlignment,  FTextPath,       FSymmetry,       FFrameVisibility, FFrameFillColor,
-         FFrameLineColor, FFrameFillStyle, FFrameLineStyle, FFrameHatchIndex, FLineWidth,
-         FMarkerSize,     FTextSize,       FTextAngle,      FCharExpansion,   FCharSpacing,
-         FRotation,       FXYScaling,      FFrameLineWidth, FXScaling,        FYScaling,
-         FSymbol,         FDetectability,  FVisibility,     FHighlighting,    FPriority,
-         FObjectNumber,   FObjectName,     FSelectability,  FMobility,        FResizing});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
 Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
 }
@@ -79,6 +65,18 @@ void PlaceNodesOnLinkGraphic(Record* link, Record* linkGraphic) {
     g_placing.erase(link);
 }
 
+void GiveNodeSymbol(Record* nodeCommon, const char16_t* name) {
+    Record* symbol = LoadSymbol(name);
+    ForEachMember(R_OBJAPP_OBJGRAPH, nodeCommon, [&](Record* g) {
+        if (Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
+            RecRemoveMember(R_FIGURINE_OBJGRAPH, old, g);
+        RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
+    });
+    EffectValue value;
+    value.record = symbol;
+    SetObjectGraphicEffect(nodeCommon, FSymbol, kEffectRecord, value);
+}
+
 void CopyDirectEffects(Record* source, Record* target) {
     for (Record* e = RecLastMember(R_OBJGRAPH_EFFDIR, source); e != nullptr && e != source;
          e = RecPrevMember(R_OBJGRAPH_EFFDIR, e)) {
@@ -109,9 +107,10 @@ void CopyDirectEffects(Record* source, Record* target) {
 using namespace vesk;
 
 extern "C" VESK_API void* FCreateNodeOnLink(void* linkHandle, double position, int mode, ...) {
+    static const AttrDecodeRules rules{.accepted = &NodeCreationCodes()};
     va_list args;
     va_start(args, mode);
-    const AttrList list = DecodeAttrListArgs(args, NodeOnLinkRules());
+    const AttrList list = DecodeAttrListArgs(args, rules);
     va_end(args);
     return RunExport<void*>(u"FCreateNodeOnLink", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
@@ -153,15 +152,7 @@ extern "C" VESK_API void* FCreateNodeOnLink(void* linkHandle, double position, i
         for (const AttrEntry& e : list.entries) {
             if (!e.accepted || e.code == FMobility) continue; // never movable by itself
             if (e.code == FSymbol) {
-                Record* symbol = LoadSymbol(e.values[0].s);
-                ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-                    if (Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
-                        RecRemoveMember(R_FIGURINE_OBJGRAPH, old, g);
-                    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
-                });
-                EffectValue value;
-                value.record = symbol;
-                SetObjectGraphicEffect(common, FSymbol, kEffectRecord, value);
+                GiveNodeSymbol(common, e.values[0].s);
                 continue;
             }
             ApplyCreationEntry(common, e);

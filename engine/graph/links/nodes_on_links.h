@@ -9,6 +9,9 @@ namespace vesk {
 // their positions along it; the links of a node that moved are rebuilt there.
 void PlaceNodesOnLinkGraphic(Record* link, Record* linkGraphic);
 
+// Draws every graphic of the node with the symbol of that name, set as its direct effect.
+void GiveNodeSymbol(Record* nodeCommon, const char16_t* name);
+
 // Copies the direct effects of one graphic onto another, ahead of the target's own entries, in
 // the source's order; group and filter entries and entries pending removal stay behind.
 void CopyDirectEffects(Record* source, Record* target);

@@ -25,12 +25,6 @@ constexpr int kEventNodeMoved = 516;
 constexpr int kEventNodesAligned = 513;
 constexpr int kEventObjectsMoved = 518;
 
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
 bool IsLinkPointMode(int mode) {
     return mode == kDeleteLinkPoints || mode == kKeepLinkPoints;
 }
@@ -78,6 +72,20 @@ double Y(const Record* common) {
 }
 
 } // namespace
+
+const AttrDecodeRules& MoveModeRules() {
+    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
+    static const AttrDecodeRules rules{.accepted = &accepted};
+    return rules;
+}
+
+int LeadingMoveMode(const AttrList& list, int otherwise) {
+    if (!list.entries.empty() && list.entries.front().code == FMoveMode &&
+        list.entries.front().accepted)
+        return list.entries.front().values[0].i;
+    return otherwise;
+}
+
 } // namespace vesk
 
 using namespace vesk;
@@ -96,11 +104,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         f.Journal(
             {JournalObject(object), JournalDouble(x), JournalDouble(y), JournalInt(linkPointMode)},
             &list);
-        // Only the first pair counts.
-        int moveMode = F_RELATIVE;
-        if (!list.entries.empty() && list.entries.front().code == FMoveMode &&
-            list.entries.front().accepted)
-            moveMode = list.entries.front().values[0].i;
+        const int moveMode = LeadingMoveMode(list, F_RELATIVE);
         const bool absolute = moveMode == F_ABSOLUTE;
 
         const std::vector<Record*> nodes = NodesOf(object, IsRecordOfType(T_CLASSE, object));

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "graph/transform.h"
+#include "store/attr_list.h"
 #include "store/record.h"
 #include "store/result_list.h"
 #include "vesk/types.h"
@@ -29,6 +30,13 @@ inline constexpr int kFlagReplaceOnLink = 2075;
 inline constexpr int kLabelPort = 2026;
 inline constexpr int kLinkPort = 2027;
 inline constexpr int kPolePort = 2028;
+
+// ---- Move modes ----
+
+// The list of an export that reads only a leading FMoveMode pair.
+const AttrDecodeRules& MoveModeRules();
+// The mode of the list's first pair when it is FMoveMode, else `otherwise`.
+int LeadingMoveMode(const AttrList& list, int otherwise);
 
 // ---- The moved-objects list ----
 

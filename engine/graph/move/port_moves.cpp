@@ -28,22 +28,8 @@ const AttrDecodeRules& PortMoveRules() {
     return rules;
 }
 
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
 Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
-}
-
-// The mode of the list's first pair when it is a move mode, else the default.
-int LeadingMoveMode(const AttrList& list, int otherwise) {
-    if (!list.entries.empty() && list.entries.front().accepted &&
-        list.entries.front().code == FMoveMode)
-        return list.entries.front().values[0].i;
-    return otherwise;
 }
 
 } // namespace
