@@ -132,13 +132,14 @@ Record* HalfAt(const Cut& cut, double s, double& fraction) {
 
 // Nodes placed on the cut link and its ports go to the half that covers their place; flags,
 // relaters and rerouters to the half at their end, the first otherwise; sections to the half
-// that holds their sublink's origin node.
-void RehomeDependants(const Cut& cut) {
+// that holds their sublink's origin node. Returns whether anything moved.
+bool RehomeDependants(const Cut& cut) {
     Record* cutCommon = GetObjectCommonRecord(cut.link);
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, cut.link);
     Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, cut.link);
     std::vector<Record*> bound;
     ForEachMember(R_OBJAPP_OBJAPP, cutCommon, [&](Record* c) { bound.push_back(c); });
+    bool moved = false;
     std::vector<Record*> secondNodes{extremity};
     for (Record* common : bound) {
         Record* object = GetObjectSpecificRecord(common);
@@ -184,12 +185,16 @@ void RehomeDependants(const Cut& cut) {
             continue; // links bound to the cut link go with it
         }
         MoveMembership(R_OBJAPP_OBJAPP, cutCommon, common, GetObjectCommonRecord(to));
+        moved = true;
     }
     for (int rel : {R_ARC_TRAITUNION_1, R_ARC_TRAITUNION_2})
-        while (Record* r = FirstMemberOrNull(rel, cut.link))
+        while (Record* r = FirstMemberOrNull(rel, cut.link)) {
             MoveMembership(rel, cut.link, r, cut.first);
+            moved = true;
+        }
     for (int rel : {R_ARC_INDIC_1, R_ARC_INDIC_2})
         while (Record* r = FirstMemberOrNull(rel, cut.link)) {
+            moved = true;
             Record* node = RecGetOwner(R_NOEUD_INDIC, r);
             MoveMembership(rel, cut.link, r,
                            node != nullptr && node == extremity ? cut.second : cut.first);
@@ -200,18 +205,20 @@ void RehomeDependants(const Cut& cut) {
         const bool second = from != nullptr && from != origin &&
                             std::ranges::find(secondNodes, from) != secondNodes.end();
         MoveMembership(R_ARC_TRONCON, cut.link, section, second ? cut.second : cut.first);
+        moved = true;
     }
+    return moved;
 }
 
-// The graphics of what was re-homed follow their new links.
-void RebuildHalves(const Cut& cut) {
+// The halves get their symbols; the graphics of what was re-homed follow them.
+void BuildHalves(const Cut& cut, bool rehomed) {
     for (Record* half : {cut.first, cut.second}) {
         Record* common = GetObjectCommonRecord(half);
         ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
             if (RecGetOwner(R_FIGURINE_OBJGRAPH, g) == nullptr)
                 BuildLinkSymbol(half, nullptr, nullptr, g);
         });
-        RebuildLinkInEverySpace(half);
+        if (rehomed) RebuildLinkInEverySpace(half);
     }
 }
 
@@ -337,9 +344,9 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
             PlacePatternOnLink(cut.first, model);
             PlacePatternOnLink(cut.second, model);
         });
-        RehomeDependants(cut);
+        const bool rehomed = RehomeDependants(cut);
         if (!deferred) DeleteLinkCascade(link);
-        RebuildHalves(cut);
+        BuildHalves(cut, rehomed);
 
         if (firstOut != nullptr) *firstOut = cut.first;
         if (secondOut != nullptr) *secondOut = cut.second;
