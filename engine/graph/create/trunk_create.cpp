@@ -349,9 +349,7 @@ extern "C" VESK_API void* FCreateLinkOnTrunk(void* trunkGroup, ...) {
         SetCurrentNet(net);
         SpreadTrunkLinks(group);
         SetCurrentNet(previous);
-        // Links of a folded end node are not shown.
-        if (RecGetOwner(R_NOEUD_NOEUD, o) != nullptr || RecGetOwner(R_ARC_NOEUD, o) != nullptr)
-            SetNewObjectGraphicsVisible(common, false);
+        FileUnderCompaction(link, common, o);
         PostCreationAttributeEvents(link, list);
         return link;
     });

@@ -157,8 +157,22 @@ extern "C" VESK_API void* FCreateNodeOnLink(void* linkHandle, double position, i
             }
             ApplyCreationEntry(common, e);
         }
-        // A link not shown as itself does not show the nodes on it either.
-        if (IsElementDisplayable(linkCommon) == 0) SetNewObjectGraphicsVisible(common, false);
+        // A node on a folded link is folded where the link is; a link not shown as itself does
+        // not show the nodes on it either.
+        Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
+        Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
+        Record* compactionNode = origin != nullptr ? RecGetOwner(R_NOEUD_NOEUD, origin) : nullptr;
+        if (extremity == nullptr || RecGetOwner(R_NOEUD_NOEUD, extremity) != compactionNode)
+            compactionNode = nullptr;
+        if (Record* compactionLink = RecGetOwner(R_ARC_ARC_FOLDED, link)) {
+            SetNewObjectGraphicsVisible(common, false);
+            RecInsertMember(R_ARC_NOEUD, compactionLink, node);
+        } else if (compactionNode != nullptr) {
+            SetNewObjectGraphicsVisible(common, false);
+            RecInsertMember(R_NOEUD_NOEUD, compactionNode, node);
+        } else if (IsElementDisplayable(linkCommon) == 0) {
+            SetNewObjectGraphicsVisible(common, false);
+        }
         return node;
     });
 }

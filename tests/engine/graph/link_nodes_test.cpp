@@ -78,6 +78,37 @@ TEST_F(NodeOnLinkTest, PositionRangeByMode) {
     EXPECT_EQ(Live(), before);
 }
 
+TEST_F(NodeOnLinkTest, NodesOnFoldedLinksAreFoldedWithThem) {
+    void* folded = Link(a_, b_);
+    void* compactionLink = Link(a_, b_);
+    RecInsertMember(R_ARC_ARC_FOLDED, R(compactionLink), R(folded));
+    void* c = FCreateNode(0.0, 5.0, 0);
+    void* d = FCreateNode(10.0, 5.0, 0);
+    void* inner = Link(c, d);
+    void* compactionNode = FCreateNode(5.0, 5.0, 0);
+    RecInsertMember(R_NOEUD_NOEUD, R(compactionNode), R(c));
+    RecInsertMember(R_NOEUD_NOEUD, R(compactionNode), R(d));
+    const struct {
+        const char* what;
+        void* link;
+        int rel;
+        void* folder;
+    } cases[] = {
+        {"under a compaction link", folded, R_ARC_NOEUD, compactionLink},
+        {"inside a compaction node", inner, R_NOEUD_NOEUD, compactionNode},
+    };
+    for (const auto& k : cases) {
+        void* node = FCreateNodeOnLink(k.link, 0.5, F_RELATIVE, 0);
+        ASSERT_NE(node, nullptr) << k.what;
+        EXPECT_EQ(RecGetOwner(k.rel, R(node)), k.folder) << k.what;
+        EXPECT_EQ(RecGetInt(Graphics(node).front(), A_OBJGRAPH_STATUT), 5) << k.what;
+        RecRemoveMember(k.rel, R(k.folder), R(node));
+    }
+    RecRemoveMember(R_ARC_ARC_FOLDED, R(compactionLink), R(folded));
+    RecRemoveMember(R_NOEUD_NOEUD, R(compactionNode), R(c));
+    RecRemoveMember(R_NOEUD_NOEUD, R(compactionNode), R(d));
+}
+
 TEST_F(NodeOnLinkTest, NodesFollowTheirLinkWhenItIsRedrawn) {
     void* link = Link(a_, b_);
     void* half = FCreateNodeOnLink(link, 0.5, F_RELATIVE, 0);
