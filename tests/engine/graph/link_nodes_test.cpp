@@ -217,6 +217,14 @@ TEST_F(NodeOnLinkTest, DependantsOfTheCutLinkMoveToTheNewLinks) {
     Record* flag = Flag(link);
     void* sublink = FCreateSublink(link, late, b_, 0);
     ASSERT_NE(sublink, nullptr);
+    auto dependant = [&](int type) {
+        Record* common = RecCreateOBJAPP(net_);
+        RecSetInt(common, A_OBJAPP_TYPEAPP, type);
+        return common;
+    };
+    Record* atOrigin = RecCreateINDIC(dependant(T_INDIC), R(a_), R(link), nullptr);
+    Record* atExtremity = RecCreateINDIC(dependant(T_INDIC), R(b_), R(link), nullptr);
+    Record* relater = RecCreateTRAITUNION(dependant(T_TRAITUNION), R(link), R(b_));
 
     void* first = nullptr;
     void* second = nullptr;
@@ -233,6 +241,9 @@ TEST_F(NodeOnLinkTest, DependantsOfTheCutLinkMoveToTheNewLinks) {
     };
     for (const auto& h : homes)
         EXPECT_EQ(MasterOf(h.object), h.link) << h.what;
+    EXPECT_EQ(RecGetOwner(R_ARC_INDIC_1, atOrigin), first);
+    EXPECT_EQ(RecGetOwner(R_ARC_INDIC_1, atExtremity), second);
+    EXPECT_EQ(RecGetOwner(R_ARC_TRAITUNION_1, relater), first);
     EXPECT_DOUBLE_EQ(RecGetDouble(R(early), A_NOEUD_POSITIONARC), 0.5);
     EXPECT_DOUBLE_EQ(RecGetDouble(R(late), A_NOEUD_POSITIONARC), 3.0);
     EXPECT_EQ(Pos(early), (XY{2.5, 0}));
