@@ -255,8 +255,14 @@ int DeriveLinkPointsFromTrunkSection(Record* carryingLink, Record* link, Record*
     for (std::size_t i = 1; i < n; ++i)
         along[i] = along[i - 1] + GetSegmentLength(p[i - 1], p[i]);
     const double total = along[n - 1];
+    // A node that is not slaved sits at its own end of the carrying link; any other at the end
+    // of the link it stands for.
+    Record* carrierOrigin = RecGetOwner(R_NOEUD_ARC_ORIG, carryingLink);
+    Record* carrierExtremity = RecGetOwner(R_NOEUD_ARC_EXT, carryingLink);
     auto position = [&](Record* node, double unslaved) {
         if (node == nullptr) return unslaved;
+        if (node == carrierOrigin) unslaved = 0;
+        if (node == carrierExtremity) unslaved = total;
         const double at = RecGetDouble(node, A_NOEUD_POSITIONARC);
         switch (RecGetInt(node, A_NOEUD_ASSERVISSEMENT)) {
         case F_RELATIVE:

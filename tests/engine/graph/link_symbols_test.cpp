@@ -118,6 +118,10 @@ TEST_F(LinkSymbolTest, SublinksFollowTheirParentBetweenTheirNodes) {
     BuildLinkPolyline(R(backward), GetDefaultSpace());
     EXPECT_EQ(Xs(forward), (std::vector<double>{5, 8}));
     EXPECT_EQ(Xs(backward), (std::vector<double>{8, 5}));
+    // From the parent's extremity back to a node on it.
+    void* fromEnd = FCreateSublink(parent, b, from, 0);
+    BuildLinkPolyline(R(fromEnd), GetDefaultSpace());
+    EXPECT_EQ(Xs(fromEnd), (std::vector<double>{8, 5}));
     // Without two segments to follow the sublink has no points.
     void* straight = Link(a, b);
     void* c = FCreateNodeOnLink(straight, 0.2, F_RELATIVE, 0);
