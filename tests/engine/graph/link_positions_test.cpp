@@ -37,6 +37,23 @@ void ExpectNear(Point actual, Point expected, const char* what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
 }
 
+TEST_F(LinkPositionTest, PointsOnALongSegmentWithinHalfAPercent) {
+    const struct {
+        const char* what;
+        Point a, b, p;
+        int on;
+    } cases[] = {
+        {"0.5 % off a long segment", {0, 0}, {1000, 0}, {500, 2.5}, 1},
+        {"2 % off it", {0, 0}, {1000, 0}, {500, 10}, 0},
+        {"vertical: the y parameter decides, inside", {0, 0}, {0, 100}, {0.2, 50}, 1},
+        {"vertical, past the end", {0, 0}, {0, 100}, {0, 101}, 0},
+        {"vertical, before the start", {0, 0}, {0, 100}, {0, -1}, 0},
+        {"the far end", {0, 0}, {1000, 0}, {1000, 0}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPointOnSegment(c.a, c.b, c.p), c.on) << c.what;
+}
+
 TEST_F(LinkPositionTest, MiddleSegmentByNumberOfLinkPoints) {
     const struct {
         const char* what;
