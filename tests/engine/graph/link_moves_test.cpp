@@ -137,6 +137,33 @@ TEST_F(PortMoveTest, MovingALinkPortRedrawsTheLinksAttachedThere) {
     EXPECT_EQ(RecGetDouble(kept, A_OBJGRAPH_XMIN), 0.0);
 }
 
+TEST_F(PortMoveTest, APolePortRedrawsOnlyTheRelatersAttachedAtItsNumber) {
+    void* port = FCreatePort(a_, 2, 2028, 0);
+    ASSERT_NE(port, nullptr);
+    // Relaters from the node at ports 2, 3 and -1 (any port), each drawn.
+    auto relater = [&](int number) {
+        Record* common = RecCreateOBJAPP(net_);
+        RecSetInt(common, A_OBJAPP_TYPEAPP, T_TRAITUNION);
+        Record* r = RecCreateTRAITUNION(common, R(a_), R(b_));
+        RecSetInt(r, A_TRAITUNION_NUMPT1, number);
+        Record* g = RecCreateOBJGRAPH(common, GetDefaultSpace());
+        RecSetInt(g, A_OBJGRAPH_STATUT, 0);
+        RecInsertMember(R_FIGURINE_OBJGRAPH, RecCreateFIGURINE(), g);
+        return g;
+    };
+    const struct {
+        int number;
+        int status; // of the drawn graphic afterwards: 4 when redrawn
+    } cases[] = {{2, 4}, {3, 0}, {-1, 4}};
+    std::vector<Record*> graphics;
+    for (const auto& c : cases)
+        graphics.push_back(relater(c.number));
+    FMovePort(port, 1.0, 1.0, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    for (std::size_t i = 0; i < graphics.size(); ++i)
+        EXPECT_EQ(RecGetInt(graphics[i], A_OBJGRAPH_STATUT), cases[i].status) << cases[i].number;
+}
+
 TEST_F(PortMoveTest, LinkPointsByNumberOrAll) {
     void* bent = Link(a_, b_, {2.0, 6.0});
     const struct {
