@@ -271,7 +271,6 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
         CopyGroupSettings(common, group);
         Record* node = RecCreateNOEUD(common);
         const bool deferred = GetEventMask() != 0;
-        if (deferred) NotifyObjectDeleted(link, kCutLinkDeleted);
         f.PostEvent(net, kNodeCreated, {EventObject(node), EventDouble(x), EventDouble(y)});
         CreateObjectGraphics(common, GetGroupSymbol(group));
         ApplyGroupEffects(group, common);
@@ -344,8 +343,13 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
             PlacePatternOnLink(cut.first, model);
             PlacePatternOnLink(cut.second, model);
         });
+        // What hangs on the cut link moves before the link is marked, so that none of it is
+        // marked with it.
         const bool rehomed = RehomeDependants(cut);
-        if (!deferred) DeleteLinkCascade(link);
+        if (deferred)
+            NotifyObjectDeleted(link, kCutLinkDeleted);
+        else
+            DeleteLinkCascade(link);
         BuildHalves(cut, rehomed);
 
         if (firstOut != nullptr) *firstOut = cut.first;

@@ -209,53 +209,63 @@ TEST_F(NodeOnLinkTest, CutKeepsLooseEndsAndIsDeferredUnderEvents) {
 }
 
 TEST_F(NodeOnLinkTest, DependantsOfTheCutLinkMoveToTheNewLinks) {
-    void* link = FCreateLink(FOriginNode, a_, FExtremityNode, b_, FLineColor, 6, 0);
-    void* early = FCreateNodeOnLink(link, 0.25, F_RELATIVE, 0);
-    void* late = FCreateNodeOnLink(link, 8.0, F_ABSOLUTE, 0);
-    void* port = FCreatePort(link, 1, 2026, FXYPosition, 7.5, 0.0, 0);
-    ASSERT_NE(port, nullptr);
-    Record* flag = Flag(link);
-    void* sublink = FCreateSublink(link, late, b_, 0);
-    ASSERT_NE(sublink, nullptr);
-    auto dependant = [&](int type) {
-        Record* common = RecCreateOBJAPP(net_);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, type);
-        return common;
-    };
-    Record* atOrigin = RecCreateINDIC(dependant(T_INDIC), R(a_), R(link), nullptr);
-    Record* atExtremity = RecCreateINDIC(dependant(T_INDIC), R(b_), R(link), nullptr);
-    Record* relater = RecCreateTRAITUNION(dependant(T_TRAITUNION), R(link), R(b_));
+    // Immediate, and deferred under events: nothing that moved is deleted with the cut link.
+    for (const int mask : {0, 0x20 | 0x40}) {
+        SetEventMask(mask);
+        void* link = FCreateLink(FOriginNode, a_, FExtremityNode, b_, FLineColor, 6, 0);
+        void* early = FCreateNodeOnLink(link, 0.25, F_RELATIVE, 0);
+        void* late = FCreateNodeOnLink(link, 8.0, F_ABSOLUTE, 0);
+        void* port = FCreatePort(link, 1, 2026, FXYPosition, 7.5, 0.0, 0);
+        ASSERT_NE(port, nullptr);
+        Record* flag = Flag(link);
+        void* sublink = FCreateSublink(link, late, b_, 0);
+        ASSERT_NE(sublink, nullptr);
+        auto dependant = [&](int type) {
+            Record* common = RecCreateOBJAPP(net_);
+            RecSetInt(common, A_OBJAPP_TYPEAPP, type);
+            return common;
+        };
+        Record* atOrigin = RecCreateINDIC(dependant(T_INDIC), R(a_), R(link), nullptr);
+        Record* atExtremity = RecCreateINDIC(dependant(T_INDIC), R(b_), R(link), nullptr);
+        Record* relater = RecCreateTRAITUNION(dependant(T_TRAITUNION), R(link), R(b_));
 
-    void* first = nullptr;
-    void* second = nullptr;
-    ASSERT_NE(FCreateNodeCuttingLink(5.0, 0.0, link, &first, &second, 0), nullptr);
-    const struct {
-        const char* what;
-        void* object;
-        void* link;
-    } homes[] = {
-        {"node before the cut", early, first},
-        {"node after the cut", late, second},
-        {"port after the cut", port, second},
-        {"flag", GetObjectSpecificRecord(GetObjectCommonRecord(flag)), first},
-    };
-    for (const auto& h : homes)
-        EXPECT_EQ(MasterOf(h.object), h.link) << h.what;
-    EXPECT_EQ(RecGetOwner(R_ARC_INDIC_1, atOrigin), first);
-    EXPECT_EQ(RecGetOwner(R_ARC_INDIC_1, atExtremity), second);
-    EXPECT_EQ(RecGetOwner(R_ARC_TRAITUNION_1, relater), first);
-    EXPECT_DOUBLE_EQ(RecGetDouble(R(early), A_NOEUD_POSITIONARC), 0.5);
-    EXPECT_DOUBLE_EQ(RecGetDouble(R(late), A_NOEUD_POSITIONARC), 3.0);
-    EXPECT_EQ(Pos(early), (XY{2.5, 0}));
-    EXPECT_EQ(Pos(late), (XY{8, 0}));
-    EXPECT_EQ(RecGetInt(R(port), A_POINTOBJET_NUMVECT), 1);
-    EXPECT_DOUBLE_EQ(RecGetDouble(R(port), A_POINTOBJET_POURCENTARC), 0.5);
-    Record* section = RecGetOwner(R_TRONCON_ARC, R(sublink));
-    ASSERT_NE(section, nullptr);
-    EXPECT_EQ(RecGetOwner(R_ARC_TRONCON, section), second);
-    // The cut link's own colour goes to both.
-    EXPECT_EQ(DirectColour(first), 6);
-    EXPECT_EQ(DirectColour(second), 6);
+        void* first = nullptr;
+        void* second = nullptr;
+        ASSERT_NE(FCreateNodeCuttingLink(5.0, 0.0, link, &first, &second, 0), nullptr);
+        const struct {
+            const char* what;
+            void* object;
+            void* link;
+        } homes[] = {
+            {"node before the cut", early, first},
+            {"node after the cut", late, second},
+            {"port after the cut", port, second},
+            {"flag", GetObjectSpecificRecord(GetObjectCommonRecord(flag)), first},
+        };
+        for (const auto& h : homes)
+            EXPECT_EQ(MasterOf(h.object), h.link) << h.what;
+        EXPECT_EQ(RecGetOwner(R_ARC_INDIC_1, atOrigin), first);
+        EXPECT_EQ(RecGetOwner(R_ARC_INDIC_1, atExtremity), second);
+        EXPECT_EQ(RecGetOwner(R_ARC_TRAITUNION_1, relater), first);
+        EXPECT_DOUBLE_EQ(RecGetDouble(R(early), A_NOEUD_POSITIONARC), 0.5);
+        EXPECT_DOUBLE_EQ(RecGetDouble(R(late), A_NOEUD_POSITIONARC), 3.0);
+        EXPECT_EQ(Pos(early), (XY{2.5, 0}));
+        EXPECT_EQ(Pos(late), (XY{8, 0}));
+        EXPECT_EQ(RecGetInt(R(port), A_POINTOBJET_NUMVECT), 1);
+        EXPECT_DOUBLE_EQ(RecGetDouble(R(port), A_POINTOBJET_POURCENTARC), 0.5);
+        Record* section = RecGetOwner(R_TRONCON_ARC, R(sublink));
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(RecGetOwner(R_ARC_TRONCON, section), second);
+        // The cut link's own colour goes to both.
+        EXPECT_EQ(DirectColour(first), 6);
+        EXPECT_EQ(DirectColour(second), 6);
+        win::Pump();
+        for (void* moved : {early, late, port})
+            EXPECT_FALSE(IsObjectAbsent(moved)) << mask;
+        EXPECT_EQ(MasterOf(early), first) << mask;
+        EXPECT_EQ(RecRegisteredType(sublink), T_ARC) << mask;
+    }
+    SetEventMask(0);
 }
 
 TEST_F(NodeOnLinkTest, RefusedCutsChangeNothing) {
