@@ -75,6 +75,15 @@ void CopyGroupSettings(Record* common, Record* group) {
     RecSetInt(common, A_OBJAPP_MASQUEETAT, RecGetInt(group, A_CLASSE_MASQUEETAT) & kStateBits);
 }
 
+Record* CreateNodeRecords(Record* net, double x, double y, Record* group) {
+    Record* common = RecCreateOBJAPP(net);
+    RecSetDouble(common, A_OBJAPP_X, x);
+    RecSetDouble(common, A_OBJAPP_Y, y);
+    RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
+    CopyGroupSettings(common, group);
+    return RecCreateNOEUD(common);
+}
+
 void ApplyCreationEntry(Record* common, const AttrEntry& e) {
     if (!e.accepted) return;
     switch (e.code) {
@@ -239,12 +248,8 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
         if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net)) return nullptr;
         Record* group = GetDefaultNodeGroup();
 
-        Record* common = RecCreateOBJAPP(net);
-        RecSetDouble(common, A_OBJAPP_X, x);
-        RecSetDouble(common, A_OBJAPP_Y, y);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
-        CopyGroupSettings(common, group);
-        Record* node = RecCreateNOEUD(common);
+        Record* node = CreateNodeRecords(net, x, y, group);
+        Record* common = GetObjectCommonRecord(node);
         f.PostEvent(net, kNodeCreated, {EventObject(node), EventDouble(x), EventDouble(y)});
 
         // The first symbol of the list draws the node; later ones are ignored.

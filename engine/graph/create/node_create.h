@@ -14,6 +14,10 @@ const AttrCodeSet& NodeCreationCodes();
 // state bits of a new object, from its group.
 void CopyGroupSettings(Record* common, Record* group);
 
+// The common and node records of a new node at (x, y) in the net, with the group's settings;
+// no graphic yet.
+Record* CreateNodeRecords(Record* net, double x, double y, Record* group);
+
 // One accepted entry of a node's or drawing's creation list: display and state codes,
 // number, name and graphic effects; the symbol is left to the caller.
 void ApplyCreationEntry(Record* common, const AttrEntry& entry);

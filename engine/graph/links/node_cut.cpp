@@ -1,6 +1,7 @@
 // FCreateNodeCuttingLink: a free node cutting a link into two new links, which take over the
 // cut link's ends, settings, own effects and own patterns, and everything that hung on it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <vector>
@@ -264,12 +265,8 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
         cut.at = DistanceAlong(cut.path, {x, y});
 
         Record* group = GetDefaultNodeGroup();
-        Record* common = RecCreateOBJAPP(net);
-        RecSetDouble(common, A_OBJAPP_X, x);
-        RecSetDouble(common, A_OBJAPP_Y, y);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
-        CopyGroupSettings(common, group);
-        Record* node = RecCreateNOEUD(common);
+        Record* node = CreateNodeRecords(net, x, y, group);
+        Record* common = GetObjectCommonRecord(node);
         const bool deferred = GetEventMask() != 0;
         f.PostEvent(net, kNodeCreated, {EventObject(node), EventDouble(x), EventDouble(y)});
         CreateObjectGraphics(common, GetGroupSymbol(group));
@@ -277,27 +274,25 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
 
         Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
         Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
-        cut.first = CreateDefaultLink(origin, node);
-        f.PostEvent(net, kLinkCreated, {EventObject(cut.first)});
-        if (origin == nullptr)
-            if (Record* p = RecLastMember(R_ARC_POINTARC, link); p != nullptr && p != link)
-                MovePoint(link, p, cut.first);
-        for (int attr : {A_ARC_PORIG, A_ARC_TYPEFLECHE})
-            RecSetInt(cut.first, attr, RecGetInt(link, attr));
-        for (int attr : {A_ARC_XORIG, A_ARC_YORIG})
-            RecSetDouble(cut.first, attr, RecGetDouble(link, attr));
-        TakeCommonSettings(cutCommon, GetObjectCommonRecord(cut.first));
-
-        cut.second = CreateDefaultLink(node, extremity);
-        f.PostEvent(net, kLinkCreated, {EventObject(cut.second)});
-        if (extremity == nullptr)
-            if (Record* p = RecFirstMember(R_ARC_POINTARC, link); p != nullptr && p != link)
-                MovePoint(link, p, cut.second);
-        for (int attr : {A_ARC_PEXT, A_ARC_TYPEFLECHE})
-            RecSetInt(cut.second, attr, RecGetInt(link, attr));
-        for (int attr : {A_ARC_XEXT, A_ARC_YEXT})
-            RecSetDouble(cut.second, attr, RecGetDouble(link, attr));
-        TakeCommonSettings(cutCommon, GetObjectCommonRecord(cut.second));
+        // Each half takes the cut link's end settings on its side, and the point standing for a
+        // loose end there.
+        auto half = [&](Record* from, Record* to, bool atOrigin) {
+            Record* made = CreateDefaultLink(from, to);
+            f.PostEvent(net, kLinkCreated, {EventObject(made)});
+            Record* loose = atOrigin ? RecLastMember(R_ARC_POINTARC, link)
+                                     : RecFirstMember(R_ARC_POINTARC, link);
+            if ((atOrigin ? from : to) == nullptr && loose != nullptr && loose != link)
+                MovePoint(link, loose, made);
+            for (int attr : {atOrigin ? A_ARC_PORIG : A_ARC_PEXT, A_ARC_TYPEFLECHE})
+                RecSetInt(made, attr, RecGetInt(link, attr));
+            for (int attr : atOrigin ? std::array{A_ARC_XORIG, A_ARC_YORIG}
+                                     : std::array{A_ARC_XEXT, A_ARC_YEXT})
+                RecSetDouble(made, attr, RecGetDouble(link, attr));
+            TakeCommonSettings(cutCommon, GetObjectCommonRecord(made));
+            return made;
+        };
+        cut.first = half(origin, node, true);
+        cut.second = half(node, extremity, false);
 
         for (Record* half : {cut.first, cut.second})
             ForEachMember(R_OBJAPP_OBJGRAPH, GetObjectCommonRecord(half), [&](Record* g) {

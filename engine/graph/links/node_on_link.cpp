@@ -129,11 +129,9 @@ extern "C" VESK_API void* FCreateNodeOnLink(void* linkHandle, double position, i
         Record* net = RecGetOwner(R_RESEAU_OBJAPP, linkCommon);
         Record* group = GetDefaultNodeGroup();
 
-        Record* common = RecCreateOBJAPP(net);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
-        CopyGroupSettings(common, group);
+        Record* node = CreateNodeRecords(net, 0, 0, group);
+        Record* common = GetObjectCommonRecord(node);
         SetMovable(common, 0);
-        Record* node = RecCreateNOEUD(common);
         RecSetInt(node, A_NOEUD_ASSERVISSEMENT, mode);
         RecSetDouble(node, A_NOEUD_POSITIONARC, position);
         // The master graphic gives the place; a link not shown in the default space takes it
