@@ -86,6 +86,24 @@ TEST_F(PortMoveTest, PortsOfLinksMoveAlongTheirLink) {
     }
 }
 
+TEST_F(PortMoveTest, AMovedPortIsAnnouncedWithItsPairs) {
+    SetEventMask(0x200);
+    const std::int32_t mark = Mark();
+    FMovePort(port_, 0.0, 0.0, FPositionOnLink, 2, 0.5, FDisplaySpace, GetDefaultSpace(), 0);
+    const auto events = EventsSince(mark);
+    ASSERT_EQ(Codes(events), (std::vector<int>{517}));
+    const auto& e = events[0];
+    ASSERT_EQ(e.params.size(), 11u);
+    EXPECT_EQ(ObjectParam(e, 1), port_);
+    EXPECT_EQ(IntParam(e, 4), FMoveMode);
+    EXPECT_EQ(IntParam(e, 5), F_RELATIVE);
+    EXPECT_EQ(IntParam(e, 6), FPositionOnLink);
+    EXPECT_EQ(IntParam(e, 7), 2);
+    EXPECT_EQ(IntParam(e, 9), FDisplaySpace);
+    EXPECT_EQ(ObjectParam(e, 10), GetDefaultSpace());
+    SetEventMask(0);
+}
+
 TEST_F(PortMoveTest, RefusedMovesLeaveThePortWhereItWas) {
     void* nodePort = FCreatePort(a_, 1, 2027, 0);
     ASSERT_NE(nodePort, nullptr);

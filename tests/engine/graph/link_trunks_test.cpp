@@ -210,6 +210,24 @@ TEST_F(TrunkBuildTest, LinksOnTrunkGoToTheTrunksNetAndNeedAnAxis) {
     EXPECT_EQ(Live(), before);
 }
 
+TEST_F(TrunkBuildTest, EventsOfATrunkAndItsLinks) {
+    SetEventMask(0x20 | 0x80);
+    std::int32_t mark = Mark();
+    void* trunk = FCreateTrunk(a_, 0, b_, 0, 10.0, 2.0, FLineColor, 4, 0);
+    auto events = EventsSince(mark);
+    ASSERT_EQ(Codes(events), (std::vector<int>{48}));
+    EXPECT_EQ(ObjectParam(events[0], 0), trunk);
+    EXPECT_EQ(ObjectParam(events[0], 1), a_);
+    EXPECT_EQ(ObjectParam(events[0], 3), b_);
+    mark = Mark();
+    void* link = FCreateLinkOnTrunk(trunk, FLineColor, 5, 0);
+    events = EventsSince(mark);
+    ASSERT_EQ(Codes(events), (std::vector<int>{38, 133}));
+    EXPECT_EQ(ObjectParam(events[0], 0), link);
+    EXPECT_EQ(ObjectParam(events[0], 1), trunk);
+    SetEventMask(0);
+}
+
 TEST_F(TrunkBuildTest, DeletingLinksRespacesAndDeletingTheAxisDeletesTheTrunk) {
     for (const int mask : {0, 64 | 16}) {
         SetEventMask(mask);
