@@ -96,9 +96,18 @@ bool HasLinkPoints(const Record* link) {
     return first != nullptr && first != link;
 }
 
+// Trunk links, parallel links and sublinks take their points from the link they follow each
+// time they are drawn: a move leaves those points alone.
+bool FollowsAnotherLink(const Record* link) {
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, GetObjectCommonRecord(link));
+    return (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) ||
+           RecGetOwner(R_TRONCON_ARC, link) != nullptr;
+}
+
 // Drops the intermediate points of a link of the moved node; a link whose other end is loose
 // keeps the point at that end.
 void DropLinkPoints(Record* link, bool leaving) {
+    if (FollowsAnotherLink(link)) return;
     const bool otherEndHasNode = leaving ? RecGetOwner(R_NOEUD_ARC_EXT, link) != nullptr
                                          : RecGetOwner(R_NOEUD_ARC_ORIG, link) != nullptr;
     // The chain runs newest first: its first member is the last point of the polyline.
@@ -252,6 +261,10 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
 
 void TranslateLinkPoints(Record* link, double dx, double dy) {
     if (!HasLinkPoints(link)) return;
+    if (FollowsAnotherLink(link)) {
+        QueueLinkRebuild(link);
+        return;
+    }
     ForEachMember(R_ARC_POINTARC, link, [&](Record* p) {
         MoveSetDouble(p, A_POINTARC_X, RecGetDouble(p, A_POINTARC_X) + dx);
         MoveSetDouble(p, A_POINTARC_Y, RecGetDouble(p, A_POINTARC_Y) + dy);

@@ -2,6 +2,7 @@
 // asked; and the points of offset links beside their reference link.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "edit_delete_support.h"
@@ -111,6 +112,18 @@ TEST_F(TrunkBuildTest, OffsetFiguresBesideAStraightAxis) {
     }
     // Beside the axis the link stops and starts at the feet of those points.
     ExpectPoints(left, {{0, 10, 1}, {20, 10, 0}, {80, 10, 1}, {100, 10, 1}}, "offset with ends");
+}
+
+TEST_F(TrunkBuildTest, TrunkLinksStayBesideTheAxisWhenItsNodesMove) {
+    void* trunk = FCreateTrunk(a_, 0, b_, 0, 10.0, 0.0, 0);
+    FCreateLinkOnTrunk(trunk, 0);
+    void* right = FCreateLinkOnTrunk(trunk, 0); // at -10
+    for (const int linkPointMode : {2058, 2059}) {
+        FMoveNode(b_, 0.0, 50.0, linkPointMode, 0);
+        EXPECT_EQ(FErrorCode, 0);
+    }
+    const double k = 10 / std::sqrt(2.0);
+    ExpectPoints(right, {{k, -k, 1}, {100 + k, 100 - k, 1}}, "beside the turned axis");
 }
 
 TEST_F(TrunkBuildTest, ParallelLinksBesideTheirReference) {
