@@ -17,6 +17,7 @@
 #include "graph/query/port_position.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
+#include "store/destructors.h"
 #include "store/event.h"
 #include "store/event_cascades.h"
 #include "store/object_state.h"
@@ -32,7 +33,6 @@ constexpr int kTrunkCreated = 48;
 constexpr int kTrunkLinkCreated = 38;
 constexpr int kSpacingMode = 1199;
 constexpr int kLinkArrowModeDefault = 1079;
-constexpr int kAxisGraphicType = 13;
 constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 const AttrDecodeRules& TrunkRules() {
@@ -98,7 +98,7 @@ Record* CreateAxis(Record* net, Record* group, Record* origin, Record* extremity
         Record* space = RecGetOwner(R_ESPACE_RESESP, a);
         if (space == nullptr) continue;
         Record* g = RecCreateOBJGRAPH(common, space);
-        RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, kAxisGraphicType);
+        RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, T_ARC);
         RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicHiddenOffScreen);
         RecSetDouble(g, A_OBJGRAPH_COEFCONTOUR, 1.0);
     }
@@ -116,6 +116,20 @@ bool SameCompactionState(Record* a, Record* b) {
 }
 
 } // namespace
+
+void LeaveTrunk(Record* linkCommon) {
+    Record* group = nullptr;
+    if (GetTrunkMembership(linkCommon, &group) != 1 || group == nullptr) return;
+    Record* membership = nullptr;
+    ForEachMember(R_OBJAPP_ELTCLASSE, linkCommon, [&](Record* m) {
+        if (membership == nullptr && RecGetOwner(R_CLASSE_ELTCLASSE, m) == group) membership = m;
+    });
+    RecDeleteELTCLASSE(membership);
+    Record* previous = GetCurrentNet();
+    SetCurrentNet(RecGetOwner(R_RESEAU_OBJAPP, linkCommon));
+    SpreadTrunkLinks(group);
+    SetCurrentNet(previous);
+}
 
 Record* GetTrunkAxis(Record* trunkGroup) {
     Record* axis = nullptr;

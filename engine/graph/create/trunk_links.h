@@ -10,6 +10,10 @@ namespace vesk {
 // drawn only near its ends, the points where its drawing stops and starts again.
 void BuildOffsetLinkPoints(Record* reference, Record* link, Record* space);
 
+// A trunk link that stops following the axis leaves its trunk, whose other links are spaced
+// again; anything else is left alone.
+void LeaveTrunk(Record* linkCommon);
+
 // The trunk's axis: its member link bound to nothing; null when it has none.
 Record* GetTrunkAxis(Record* trunkGroup);
 

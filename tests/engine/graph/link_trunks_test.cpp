@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "edit_delete_support.h"
@@ -10,6 +11,7 @@
 #include "graph/geometry.h"
 #include "graph/links/link_points.h"
 #include "platform/win/message_queue.h"
+#include "store/event_cascades.h"
 #include "vesk/codes.h"
 
 namespace vesk::testing {
@@ -221,6 +223,33 @@ TEST_F(TrunkBuildTest, LinksOnTrunkGoToTheTrunksNetAndNeedAnAxis) {
     RecInsertMember(R_OBJAPP_ELTCLASSE, Common(axis), membership);
     RecInsertMember(R_CLASSE_ELTCLASSE, R(trunk), membership);
     EXPECT_EQ(Live(), before);
+}
+
+TEST_F(TrunkBuildTest, ALinkReshapedByHandLeavesItsTrunk) {
+    const struct {
+        const char* what;
+        std::function<void(void*)> reshape;
+    } cases[] = {
+        {"a link point moved", [](void* l) { FMoveLinkPoint(l, 1, 0.0, 5.0, 0); }},
+        {"a link point added", [](void* l) { FAddLinkPoint(l, 1, FLinkPoint, 50.0, 50.0, 0); }},
+    };
+    for (const auto& c : cases) {
+        void* trunk = FCreateTrunk(a_, 0, b_, 0, 10.0, 0.0, 0);
+        std::vector<void*> links;
+        for (int i = 0; i < 3; ++i)
+            links.push_back(FCreateLinkOnTrunk(trunk, 0));
+        Record* axis = GetTrunkAxis(R(trunk));
+        c.reshape(links[1]);
+        EXPECT_EQ(FErrorCode, 0) << c.what;
+        Record* group = nullptr;
+        EXPECT_EQ(GetTrunkMembership(Common(links[1]), &group), 0) << c.what;
+        EXPECT_EQ(GetTrunkAxis(R(trunk)), axis) << c.what;
+        // The two left are spaced again; deleting the one that left keeps the trunk.
+        EXPECT_EQ(Offsets({links[0], links[2]}), (std::vector<double>{10, -10})) << c.what;
+        FDeleteLink(links[1]);
+        EXPECT_EQ(RecRegisteredType(trunk), T_CLASSE) << c.what;
+        EXPECT_NE(FCreateLinkOnTrunk(trunk, 0), nullptr) << c.what;
+    }
 }
 
 TEST_F(TrunkBuildTest, EventsOfATrunkAndItsLinks) {
