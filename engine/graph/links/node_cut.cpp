@@ -10,6 +10,7 @@
 #include "display/link_positions.h"
 #include "graph/create/link_create.h"
 #include "graph/create/node_create.h"
+#include "graph/delete/delete_services.h"
 #include "graph/geometry.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
@@ -239,6 +240,13 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
         f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK);
         if (!f.CheckRecord(T_ARC, linkHandle, FERR_NO_SUCH_LINK)) return nullptr;
         Record* link = AsRecord(linkHandle);
+        // A trunk's axis is drawn by nobody and holds its trunk together: it is not cut.
+        Record* trunk = nullptr;
+        const int membership = GetTrunkMembership(GetObjectCommonRecord(link), &trunk);
+        if (membership == 2) {
+            f.Report(FERR_NO_SUCH_LINK);
+            return nullptr;
+        }
         if (f.Checking()) {
             f.Check(FirstMemberOrNull(R_ARC_ARC_NODECOMP, link) == nullptr,
                     FERR_COMPACTION_NODE_LINK);
@@ -346,6 +354,8 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
         else
             DeleteLinkCascade(link);
         BuildHalves(cut, rehomed);
+        // The links left in the trunk of a cut trunk link close up.
+        if (membership == 1) SpreadTrunkLinks(trunk);
 
         if (firstOut != nullptr) *firstOut = cut.first;
         if (secondOut != nullptr) *secondOut = cut.second;

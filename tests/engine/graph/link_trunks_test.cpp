@@ -252,6 +252,27 @@ TEST_F(TrunkBuildTest, ALinkReshapedByHandLeavesItsTrunk) {
     }
 }
 
+TEST_F(TrunkBuildTest, CuttingATrunkLinkClosesUpAndTheAxisIsNotCut) {
+    for (const int mask : {0, 0x20 | 0x40}) {
+        SetEventMask(mask);
+        void* trunk = FCreateTrunk(a_, 0, b_, 0, 10.0, 0.0, 0);
+        std::vector<void*> links;
+        for (int i = 0; i < 3; ++i)
+            links.push_back(FCreateLinkOnTrunk(trunk, 0));
+        ASSERT_NE(FCreateNodeCuttingLink(50.0, 0.0, links[0], nullptr, nullptr, 0), nullptr);
+        EXPECT_EQ(Offsets({links[1], links[2]}), (std::vector<double>{10, -10})) << mask;
+        win::Pump();
+
+        const std::size_t before = Live();
+        Record* axis = GetTrunkAxis(R(trunk));
+        EXPECT_EQ(FCreateNodeCuttingLink(50.0, 0.0, axis, nullptr, nullptr, 0), nullptr);
+        EXPECT_EQ(FErrorCode, FERR_NO_SUCH_LINK);
+        EXPECT_EQ(Live(), before);
+        EXPECT_EQ(GetTrunkAxis(R(trunk)), axis);
+    }
+    SetEventMask(0);
+}
+
 TEST_F(TrunkBuildTest, EventsOfATrunkAndItsLinks) {
     SetEventMask(0x20 | 0x80);
     std::int32_t mark = Mark();
