@@ -393,6 +393,92 @@ int CopyClearAndDeleteNet() {
     return errors != 0 ? errors : FErrorCode;
 }
 
+// ---- Trunks, nodes on links, cuts and moves ----
+
+std::string EndName(void* node) {
+    return node != nullptr ? NameOf(node) : std::string("(loose)");
+}
+
+void PrintLinkPath(void* space, const char* what, void* link) {
+    void* origin = nullptr;
+    void* extremity = nullptr;
+    FGetNodesConnectedToLink(link, &origin, &extremity);
+    std::printf("    %s: %s to %s, %d link points", what, EndName(origin).c_str(),
+                EndName(extremity).c_str(), FGetNumberOfLinkPoints(link));
+    double p[2] = {0, 0};
+    if (space != nullptr) {
+        std::printf(":");
+        if (FGetLinkEndpointXY(space, link, F_ORIGIN, p)) std::printf(" (%.2f, %.2f)", p[0], p[1]);
+        for (int i = 1; i <= FGetNumberOfLinkPoints(link); ++i)
+            if (FGetLinkPointXY(space, link, i, p)) std::printf(" (%.2f, %.2f)", p[0], p[1]);
+        if (FGetLinkEndpointXY(space, link, F_EXTREMITY, p))
+            std::printf(" (%.2f, %.2f)", p[0], p[1]);
+    }
+    std::printf("\n");
+}
+
+// A trunk of three links between two new stations, a node placed on a link and one cutting
+// another, then a port and a link point moved by hand.
+int TrunkNodesOnLinksAndMoves() {
+    void* space = FirstSpace();
+    auto node = [](double x, double y, const char16_t* name) {
+        void* n = FCreateNode(x, y, FObjectName, name, 0);
+        FSetUserData(n, u"label", F_EVENT_STRING, name);
+        return n;
+    };
+    auto where = [space](void* object, int number, int kind) {
+        double p[2] = {0, 0};
+        if (space == nullptr || FGetPortXY(space, object, number, kind, p) == 0)
+            return std::string();
+        char text[64];
+        std::snprintf(text, sizeof text, " at (%.2f, %.2f)", p[0], p[1]);
+        return std::string(text);
+    };
+    void* harbour = node(40.0, 10.0, u"Harbour");
+    void* mill = node(40.0, -10.0, u"Mill");
+    void* trunk = FCreateTrunk(harbour, 0, mill, 0, 1.5, 2.0, FLineColor, 4, 0);
+    std::printf("  trunk Harbour-Mill, links 1.5 apart:\n");
+    const char* names[] = {"on the axis", "at 1.5", "at -1.5"};
+    void* links[3] = {};
+    for (void*& link : links)
+        link = FCreateLinkOnTrunk(trunk, 0);
+    for (int i = 0; i < 3; ++i)
+        PrintLinkPath(space, names[i], links[i]);
+
+    void* east = FGetObjectByName(F_NODE_TYPE, u"East");
+    void* depot = FGetObjectByName(F_NODE_TYPE, u"Depot");
+    void* spur = FCreateLink(FOriginNode, east, FExtremityNode, depot, 0);
+    void* halfway = FCreateNodeOnLink(spur, 0.5, F_RELATIVE, FObjectName, u"Halfway", 0);
+    std::printf("  node \"Halfway\" placed half way along East-Depot%s\n",
+                where(halfway, 0, 2027).c_str());
+    FMoveNode(depot, 0.0, 4.0, 2059, 0);
+    std::printf("  Depot moved up by 4: \"Halfway\" follows its link%s\n",
+                where(halfway, 0, 2027).c_str());
+
+    void* north = FGetObjectByName(F_NODE_TYPE, u"North");
+    void* west = FGetObjectByName(F_NODE_TYPE, u"West");
+    void* cutLink =
+        FCreateLink(FOriginNode, north, FExtremityNode, west, FArrowMode, F_EXTREMITY, 0);
+    void* port = FCreatePort(cutLink, 1, 2026, FPositionOnLink, 1, 0.75, 0);
+    void* first = nullptr;
+    void* second = nullptr;
+    void* junction = FCreateNodeCuttingLink(-5.0, 5.0, cutLink, &first, &second, FObjectName,
+                                            u"Junction", FLink2Attributes, FLineColor, 3, 0);
+    FSetUserData(junction, u"label", F_EVENT_STRING, u"Junction");
+    std::printf("  North-West cut at (-5, 5) by \"Junction\": %s\n",
+                junction != nullptr ? "done" : "refused");
+    PrintLinkPath(space, "first half", first);
+    PrintLinkPath(space, "second half", second);
+    // The port sat at three quarters of North-West: it now hangs on the second half.
+    FMovePort(port, 0.0, 0.0, FPositionOnLink, 1, 0.5, 0);
+    std::printf("  its port, moved to the middle of the second half: %s\n",
+                FErrorCode == 0 ? "done" : "refused");
+    void* bent = FCreateLink(FOriginNode, harbour, FExtremityNode, mill, FLinkPoint, 45.0, 0.0, 0);
+    FMoveLinkPoint(bent, 1, 2.0, 0.0, 0);
+    PrintLinkPath(space, "Harbour-Mill bent, its point moved by (2, 0)", bent);
+    return FErrorCode;
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -470,12 +556,14 @@ int main(int argc, char** argv) {
     ShowInWindow();
     const int shown = FErrorCode;
     const int copied = CopyClearAndDeleteNet();
+    std::printf("trunks, nodes on links and moves:\n");
+    const int linked = TrunkNodesOnLinksAndMoves();
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
-                   drawn == 0 && saved == 1 && shown == 0 && copied == 0
+                   drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0
                ? 0
                : 1;
 }

@@ -112,10 +112,17 @@ void PlaceLabelText(Record* label) {
     Record* property = RecGetOwner(R_VARAPP_TEXTEGRAPH, label);
     if (graphic == nullptr || property == nullptr) return;
     Point at, direction{1.0, 0.0};
-    if (RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_ARC)
-        at = ComputeLinkLabelPosition(graphic, property, direction);
-    else
+    if (RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_ARC) {
+        const LinkLabelSettings settings{
+            RecGetDouble(property, A_VARAPP_DISTANCE),
+            static_cast<int>(RecGetDouble(property, A_VARAPP_TYPEDISTANCE)),
+            RecGetInt(property, A_VARAPP_POSITION)};
+        const LabelAnchor anchor = ComputeLinkLabelPosition(graphic, settings);
+        at = anchor.at;
+        direction = anchor.direction;
+    } else {
         at = ComputePortPosition(graphic, kLabelPortKind, RecGetInt(property, A_VARAPP_PTATT));
+    }
     RecSetDouble(label, A_TEXTEGRAPH_X, at.x);
     RecSetDouble(label, A_TEXTEGRAPH_Y, at.y);
     RecSetDouble(label, A_TEXTEGRAPH_XORIENT, direction.x);

@@ -1,16 +1,31 @@
 #include "display/link_graphics.h"
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 
+#include "graph/create/trunk_links.h"
+#include "graph/drawings/symbol_contour.h"
+#include "graph/drawings/symbol_items.h"
+#include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/links/link_points.h"
 #include "graph/object_record.h"
+#include "graph/open/engine_defaults.h"
+#include "graph/query/port_position.h"
+#include "graph/symbol_shapes.h"
 #include "store/constructors.h"
+#include "store/destructors.h"
 #include "store/store.h"
+#include "vesk/codes.h"
 
 namespace vesk {
 
 namespace {
+
+// Point items of link symbols.
+inline constexpr int kItemLinkPoint = 950;
+inline constexpr int kItemLinkEnd = 951;
 
 // The drawing itself comes with the link geometry; until then the graphic gets an empty
 // symbol of its own, which keeps the one-symbol-per-graphic ownership true.
@@ -26,42 +41,240 @@ void MarkModified(Record* common, Record* space) {
         RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
 }
 
-std::optional<Point> EndPoint(Record* node, Record* space, int portAttr, int xAttr, int yAttr,
-                              Record* link) {
-    if (node == nullptr) return std::nullopt;
+// Where the end at the node lies in the space: the node's position, plus the offset for port
+// -1, or its link port n.
+Point EndPoint(Record* link, Record* node, Record* space, int portAttr, int xAttr, int yAttr) {
+    Record* g = FindObjectGraphic(GetObjectCommonRecord(node), space);
+    const int port = RecGetInt(link, portAttr);
+    if (g != nullptr && port > 0) return ComputePortPosition(g, kLinkPortPointKind, port);
     Point p;
-    if (Record* g = FindObjectGraphic(GetObjectCommonRecord(node), space))
-        p = {RecGetDouble(g, A_OBJGRAPH_NEWX), RecGetDouble(g, A_OBJGRAPH_NEWY)};
-    if (RecGetInt(link, portAttr) == -1) {
+    if (g != nullptr) p = {RecGetDouble(g, A_OBJGRAPH_NEWX), RecGetDouble(g, A_OBJGRAPH_NEWY)};
+    if (port == -1) {
         p.x += RecGetDouble(link, xAttr);
         p.y += RecGetDouble(link, yAttr);
     }
     return p;
 }
 
+// The link's own points are recomputed from the link it follows, when it follows one.
+void RefreshFollowedPoints(Record* link, Record* space) {
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, GetObjectCommonRecord(link));
+    if (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) {
+        if (Record* reference = GetObjectSpecificRecord(master))
+            BuildOffsetLinkPoints(reference, link, space);
+        return;
+    }
+    if (Record* section = RecGetOwner(R_TRONCON_ARC, link))
+        if (Record* carrying = RecGetOwner(R_ARC_TRONCON, section))
+            DeriveLinkPointsFromTrunkSection(carrying, link, space);
+}
+
+// Cuts the end at points.front() where the path leaves the node's symbol boundary; points wholly
+// inside it go, as long as two points remain. Returns how many points went from the front.
+std::size_t ClipFront(Record* nodeGraphic, std::vector<Point>& points) {
+    std::size_t i = 0;
+    while (points.size() - i >= 2) {
+        int flag = 0;
+        const Point c = GetSymbolContourPoint(nodeGraphic, points[i], points[i + 1], flag);
+        if (flag == 0) {
+            points[i] = c;
+            break;
+        }
+        if (points.size() - i - 1 < 2) break;
+        ++i;
+    }
+    return i;
+}
+
+// The points in the symbol's item order, of one point-item code.
+void AddPointItem(Record* symbol, int code, Point p) {
+    Record* item = RecCreateITEM(symbol);
+    RecSetInt(item, A_ITEM_CODE, code);
+    if (code == kItemLinkEnd) {
+        Record* r = RecCreatePTEXTR(item);
+        RecSetDouble(r, A_PTEXTR_X, p.x);
+        RecSetDouble(r, A_PTEXTR_Y, p.y);
+    } else {
+        Record* r = RecCreatePTINT(item);
+        RecSetDouble(r, A_PTINT_X, p.x);
+        RecSetDouble(r, A_PTINT_Y, p.y);
+    }
+}
+
+Record* StartPolyline(Record* symbol, Point p) {
+    ItemPlace place{.symbol = symbol};
+    Record* line = AddShapeItem(place, kItemPolyline);
+    AppendShapePoint(line, p.x, p.y);
+    return line;
+}
+
+// A filled triangle whose tip is `tip`, pointing along `from` -> `tip`.
+void AddArrow(Record* symbol, Point from, Point tip, double size) {
+    Point u{tip.x - from.x, tip.y - from.y};
+    const double len = std::hypot(u.x, u.y);
+    if (len <= size) return;
+    u = {u.x / len, u.y / len};
+    const Point v{-u.y, u.x};
+    ItemPlace place{.symbol = symbol};
+    AddItemAttribute(place, kItemFillStyle, 1, 0);
+    Record* polygon = AddShapeItem(place, kItemPolygon);
+    const Point base{tip.x - u.x * size, tip.y - u.y * size};
+    AppendShapePoint(polygon, tip.x, tip.y);
+    AppendShapePoint(polygon, base.x + v.x * size / 2, base.y + v.y * size / 2);
+    AppendShapePoint(polygon, base.x - v.x * size / 2, base.y - v.y * size / 2);
+}
+
 } // namespace
 
-void BuildLinkSymbol(Record*, Record*, Record*, Record* graphic) {
-    AttachNewSymbol(graphic);
+void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
+    Record* symbol = RecCreateFIGURINE();
+    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
+    std::vector<int> flags;
+    const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
+    const std::size_t n = p.size();
+    if (n < 2) {
+        const Point at = n == 1 ? p[0] : Point{};
+        RecSetDouble(graphic, A_OBJGRAPH_XMIN, at.x);
+        RecSetDouble(graphic, A_OBJGRAPH_XMAX, at.x);
+        RecSetDouble(graphic, A_OBJGRAPH_YMIN, at.y);
+        RecSetDouble(graphic, A_OBJGRAPH_YMAX, at.y);
+        RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, 0);
+        if (n == 1) {
+            AddPointItem(symbol, kItemLinkEnd, at);
+            AddPointItem(symbol, kItemLinkEnd, at);
+        }
+        return;
+    }
+    // Link points keep their stored places, whatever clipping did to the ends.
+    AddPointItem(symbol, kItemLinkEnd, p.front());
+    int count = 0;
+    for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
+         q = RecPrevMember(R_ARC_POINTARC, q), ++count)
+        AddPointItem(symbol, kItemLinkPoint,
+                     {RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
+    AddPointItem(symbol, kItemLinkEnd, p.back());
+    RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
+
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    Record* line = flags[0] == 1 ? StartPolyline(symbol, p[0]) : nullptr;
+    for (std::size_t i = 1; i < n; ++i) {
+        box = {std::fmin(box.xmin, p[i].x), std::fmin(box.ymin, p[i].y),
+               std::fmax(box.xmax, p[i].x), std::fmax(box.ymax, p[i].y)};
+        if (flags[i - 1] == 1 && line != nullptr)
+            AppendShapePoint(line, p[i].x, p[i].y);
+        else if (flags[i] == 1)
+            line = StartPolyline(symbol, p[i]);
+        else
+            line = nullptr;
+    }
+    // A polyline left with its first point alone draws nothing.
+    if (line != nullptr && RecGetInt(line, A_POLYLINE_NBPOINT) < 2)
+        RecDeleteRecord(RecGetOwner(R_ITEM_POLYLINE, line));
+
+    const int arrows = RecGetInt(link, A_ARC_TYPEFLECHE);
+    if (arrows != F_NO_ARROW && space != nullptr) {
+        const double size = 2 * RecGetDouble(space, A_ESPACE_ZOOMP) *
+                            RecGetDouble(space, A_ESPACE_PRECISION) * ArrowScaling();
+        if (arrows == F_ORIGIN || arrows == F_ENDPOINTS) AddArrow(symbol, p[1], p[0], size);
+        if (arrows == F_EXTREMITY || arrows == F_ENDPOINTS)
+            AddArrow(symbol, p[n - 2], p[n - 1], size);
+    }
+    RecSetDouble(graphic, A_OBJGRAPH_XMIN, box.xmin);
+    RecSetDouble(graphic, A_OBJGRAPH_XMAX, box.xmax);
+    RecSetDouble(graphic, A_OBJGRAPH_YMIN, box.ymin);
+    RecSetDouble(graphic, A_OBJGRAPH_YMAX, box.ymax);
 }
 
 void BuildLinkPatternSymbol(Record*, Record*, Record* graphic) {
     AttachNewSymbol(graphic);
 }
 
-std::vector<Point> BuildLinkPolyline(Record* link, Record* space) {
+std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<int>* flags,
+                                     bool clip) {
+    RefreshFollowedPoints(link, space);
+    Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
+    Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
     std::vector<Point> points;
-    if (auto p = EndPoint(RecGetOwner(R_NOEUD_ARC_ORIG, link), space, A_ARC_PORIG, A_ARC_XORIG,
-                          A_ARC_YORIG, link))
-        points.push_back(*p);
+    std::vector<int> marks;
+    points.reserve(static_cast<std::size_t>(std::max(0, RecGetInt(link, A_ARC_NBPOINTS))) + 2);
+    if (origin != nullptr) {
+        points.push_back(EndPoint(link, origin, space, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG));
+        marks.push_back(1);
+    }
     // The chain runs from the last link point to the first.
     for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
-         q = RecPrevMember(R_ARC_POINTARC, q))
+         q = RecPrevMember(R_ARC_POINTARC, q)) {
         points.push_back({RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
-    if (auto p = EndPoint(RecGetOwner(R_NOEUD_ARC_EXT, link), space, A_ARC_PEXT, A_ARC_XEXT,
-                          A_ARC_YEXT, link))
-        points.push_back(*p);
+        marks.push_back(RecGetInt(q, A_POINTARC_MODE));
+    }
+    if (extremity != nullptr) {
+        points.push_back(EndPoint(link, extremity, space, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT));
+        marks.push_back(1);
+    }
+    if (clip && points.size() >= 2 && DefaultInt(FSymbolClipping) == 1) {
+        Record* og = origin != nullptr && RecGetInt(link, A_ARC_PORIG) == 0
+                         ? FindObjectGraphic(GetObjectCommonRecord(origin), space)
+                         : nullptr;
+        if (og != nullptr) {
+            const std::size_t dropped = ClipFront(og, points);
+            points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(dropped));
+            marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(dropped));
+        }
+        Record* eg = extremity != nullptr && RecGetInt(link, A_ARC_PEXT) == 0
+                         ? FindObjectGraphic(GetObjectCommonRecord(extremity), space)
+                         : nullptr;
+        if (eg != nullptr && points.size() >= 2) {
+            std::ranges::reverse(points);
+            const std::size_t dropped = ClipFront(eg, points);
+            std::ranges::reverse(points);
+            points.resize(points.size() - dropped);
+            marks.resize(marks.size() - dropped);
+        }
+    }
+    if (flags != nullptr) *flags = std::move(marks);
     return points;
+}
+
+int DeriveLinkPointsFromTrunkSection(Record* carryingLink, Record* link, Record* space) {
+    while (Record* q = FirstMemberOrNull(R_ARC_POINTARC, link))
+        RemoveLinkPoint(q);
+    RecSetInt(link, A_ARC_NBPOINTS, 0);
+    const std::vector<Point> p = BuildLinkPolyline(carryingLink, space);
+    const std::size_t n = p.size();
+    if (n < 3) return 0;
+    std::vector<double> along(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i)
+        along[i] = along[i - 1] + GetSegmentLength(p[i - 1], p[i]);
+    const double total = along[n - 1];
+    // A node that is not slaved sits at its own end of the carrying link; any other at the end
+    // of the link it stands for.
+    Record* carrierOrigin = RecGetOwner(R_NOEUD_ARC_ORIG, carryingLink);
+    Record* carrierExtremity = RecGetOwner(R_NOEUD_ARC_EXT, carryingLink);
+    auto position = [&](Record* node, double unslaved) {
+        if (node == nullptr) return unslaved;
+        if (node == carrierOrigin) unslaved = 0;
+        if (node == carrierExtremity) unslaved = total;
+        const double at = RecGetDouble(node, A_NOEUD_POSITIONARC);
+        switch (RecGetInt(node, A_NOEUD_ASSERVISSEMENT)) {
+        case F_RELATIVE:
+            return std::min(at * total, total);
+        case F_ABSOLUTE:
+            return std::min(at, total);
+        default:
+            return std::min(unslaved, total);
+        }
+    };
+    const double s = position(RecGetOwner(R_NOEUD_ARC_ORIG, link), 0.0);
+    const double e = position(RecGetOwner(R_NOEUD_ARC_EXT, link), total);
+    if (s < e) {
+        for (std::size_t i = 1; i < n; ++i)
+            if (s < along[i] && along[i] < e) AddLinkPoint(link, 0, p[i].x, p[i].y, 1);
+    } else {
+        for (std::size_t i = n - 1; i-- > 0;)
+            if (e < along[i] && along[i] < s) AddLinkPoint(link, 0, p[i].x, p[i].y, 1);
+    }
+    return 1;
 }
 
 void MarkDependantGraphicsModified(Record* link, Record* space) {

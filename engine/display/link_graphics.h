@@ -18,8 +18,19 @@ void BuildRerouterSymbol(Record* rerouter, Record* firstLink, Record* secondLink
 void BuildRelaterSymbol(Record* relater, Record* firstEnd, Record* secondEnd, Record* graphic);
 
 // The points of the link in the space: its origin end when it has an origin node, its link
-// points in order, its extremity end when it has an extremity node.
-std::vector<Point> BuildLinkPolyline(Record* link, Record* space);
+// points in order, its extremity end when it has an extremity node. A link bound to another
+// link, or lying on a section of one, first takes its points from that link. Each end sits at
+// its node's position, plus the offset for port -1, or at the node's link port n. With `flags`
+// each point gets its flag (1 for an end, the point's mode otherwise). With `clip` and symbol
+// clipping on, ends on port 0 are cut where the path leaves their node's symbol boundary, and
+// points inside it are dropped.
+std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<int>* flags = nullptr,
+                                     bool clip = false);
+
+// Replaces the link's points by the vertices of the carrying link that lie between the
+// positions of the link's end nodes on it, in the link's direction. 1 when done, 0 when the
+// carrying link has fewer than two segments (the link is then left without points).
+int DeriveLinkPointsFromTrunkSection(Record* carryingLink, Record* link, Record* space);
 
 // Marks modified the displayed graphics, in the space, of what hangs on the link.
 void MarkDependantGraphicsModified(Record* link, Record* space);

@@ -141,10 +141,8 @@ void BuildRerouterSymbol(Record* rerouter, Record* firstLink, Record* secondLink
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
     if (firstLink == nullptr || secondLink == nullptr || node == nullptr || space == nullptr)
         return;
-    Point a0, a1, b0, b1;
-    if (!ComputeLinkEndPositions(firstLink, node, space, a0, a1) ||
-        !ComputeLinkEndPositions(secondLink, node, space, b0, b1))
-        return;
+    const auto [a0, a1] = ComputeLinkEndPositions(firstLink, node, space);
+    const auto [b0, b1] = ComputeLinkEndPositions(secondLink, node, space);
     const double a = GetSegmentLength(a0, a1);
     const double b = GetSegmentLength(b0, b1);
     // A link end without length gives no arc.

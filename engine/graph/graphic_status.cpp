@@ -10,6 +10,7 @@
 #include "display/link_positions.h"
 #include "graph/create/flag_create.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/links/nodes_on_links.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "graph/pole_segment.h"
@@ -90,10 +91,11 @@ void RebuildLinkGraphics(Record* link, Record* space) {
         case T_POINTOBJET:
             UpdatePortPositionOnLink(bound, space);
             break;
-        default: // nodes placed on the link follow with the node moves
+        default: // nodes placed on the link, below
             break;
         }
     });
+    PlaceNodesOnLinkGraphic(link, current);
     for (int rel : {R_ARC_TRAITUNION_1, R_ARC_TRAITUNION_2})
         ForEachMember(rel, link, [&](Record* r) { RebuildRelaterGraphic(r, space); });
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
@@ -188,9 +190,9 @@ void UpdateFlagPosition(Record* flag, Record* space) {
         double baseX = RecGetDouble(object, A_OBJAPP_X);
         double baseY = RecGetDouble(object, A_OBJAPP_Y);
         if (RecGetInt(object, A_OBJAPP_TYPEAPP) == T_ARC) {
-            Point a, b;
             Record* lg = FindObjectGraphic(object, space);
-            if (lg == nullptr || !GetMiddleSegment(lg, a, b)) return;
+            if (lg == nullptr || RecGetOwner(R_FIGURINE_OBJGRAPH, lg) == nullptr) return;
+            const auto [a, b] = GetMiddleSegment(lg);
             const double p = RecGetDouble(model, A_CLASSE_POURCENTARC);
             baseX = (1 - p) * a.x + p * b.x;
             baseY = (1 - p) * a.y + p * b.y;

@@ -68,8 +68,8 @@ PoleSegment ComputePoleSegment(Record* model, Record* flagGraphic, Record* objec
     const bool onNode = RecGetInt(objectGraphic, A_OBJGRAPH_TYPEGRAPH) == T_NOEUD;
     Point objectPoint = NewPosition(objectGraphic);
     if (!onNode) {
-        Point a, b;
-        if (GetMiddleSegment(objectGraphic, a, b)) {
+        if (RecGetOwner(R_FIGURINE_OBJGRAPH, objectGraphic) != nullptr) {
+            const auto [a, b] = GetMiddleSegment(objectGraphic);
             const double p = model != nullptr ? RecGetDouble(model, A_CLASSE_POURCENTARC) : 0;
             objectPoint = {(1 - p) * a.x + p * b.x, (1 - p) * a.y + p * b.y};
         }

@@ -57,8 +57,9 @@ PoleSettings AssignmentPoleSettings(Record* a) {
 Point BasePoint(Record* model, Record* object, Record* objectGraphic) {
     Record* common = GetObjectCommonRecord(object);
     Point base{RecGetDouble(common, A_OBJAPP_X), RecGetDouble(common, A_OBJAPP_Y)};
-    Point a, b;
-    if (object->tag == T_ARC && objectGraphic != nullptr && GetMiddleSegment(objectGraphic, a, b)) {
+    if (object->tag == T_ARC && objectGraphic != nullptr &&
+        RecGetOwner(R_FIGURINE_OBJGRAPH, objectGraphic) != nullptr) {
+        const auto [a, b] = GetMiddleSegment(objectGraphic);
         const double p = RecGetDouble(model, A_CLASSE_POURCENTARC);
         base = {a.x + (b.x - a.x) * p, a.y + (b.y - a.y) * p};
     }

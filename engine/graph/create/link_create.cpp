@@ -163,6 +163,12 @@ void BuildLinkSymbols(Record* link, Record* common) {
 }
 
 // A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
+bool IsLiveNode(const void* p) {
+    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
+}
+
+} // namespace
+
 void FileUnderCompaction(Record* link, Record* common, Record* node) {
     if (node == nullptr) return;
     Record* compactionLink = RecGetOwner(R_ARC_NOEUD, node);
@@ -172,12 +178,6 @@ void FileUnderCompaction(Record* link, Record* common, Record* node) {
     SetNewObjectGraphicsVisible(common, false);
     if (compactionLink != nullptr) RecInsertMember(R_ARC_ARC_FOLDED, compactionLink, link);
 }
-
-bool IsLiveNode(const void* p) {
-    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
-}
-
-} // namespace
 
 bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e) {
     if (ApplyLineObjectEntry(common, link, A_ARC_TYPEFLECHE, e)) return true;

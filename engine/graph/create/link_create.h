@@ -16,6 +16,10 @@ Record* CreateDefaultLink(Record* origin, Record* extremity);
 // which is left to the caller. A pattern model is taken (true) but placed by the caller.
 bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e);
 
+// A new link at a node folded into a compaction node, a compacted subnet or a compaction link
+// is hidden; under a compaction link it is folded into it too.
+void FileUnderCompaction(Record* link, Record* common, Record* node);
+
 // Places one pattern of the model on the link, with a graphic in every space where the link
 // has one that is not obsolete.
 void PlacePatternOnLink(Record* link, Record* model);

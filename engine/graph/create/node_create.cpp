@@ -24,20 +24,6 @@ namespace {
 constexpr int kNodeCreated = 40;
 constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
-const AttrDecodeRules& NodeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet(
-        {FLineColor,      FLineStyle,      FMarkerColor,    FMarkerStyle,     FFillColor,
-         FFillStyle,      FHatchIndex,     FTextColor,      FTextFont,        FTextPrecision,
-         FTextAlignment,  FTextPath,       FSymmetry,       FFrameVisibility, FFrameFillColor,
-         FFrameLineColor, FFrameFillStyle, FFrameLineStyle, FFrameHatchIndex, FLineWidth,
-         FMarkerSize,     FTextSize,       FTextAngle,      FCharExpansion,   FCharSpacing,
-         FRotation,       FXYScaling,      FFrameLineWidth, FXScaling,        FYScaling,
-         FSymbol,         FDetectability,  FVisibility,     FHighlighting,    FPriority,
-         FObjectNumber,   FObjectName,     FSelectability,  FMobility,        FResizing});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
 // The spaces that show the net: the owners of its space associations, in chain order.
 template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {
     for (Record* a = RecFirstMember(R_RESEAU_RESESP, net); a != nullptr && a != net;
@@ -47,12 +33,34 @@ template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {
 
 } // namespace
 
+const AttrCodeSet& NodeCreationCodes() {
+    static const AttrCodeSet codes = MakeAttrCodeSet(
+        {FLineColor,      FLineStyle,      FMarkerColor,    FMarkerStyle,     FFillColor,
+         FFillStyle,      FHatchIndex,     FTextColor,      FTextFont,        FTextPrecision,
+         FTextAlignment,  FTextPath,       FSymmetry,       FFrameVisibility, FFrameFillColor,
+         FFrameLineColor, FFrameFillStyle, FFrameLineStyle, FFrameHatchIndex, FLineWidth,
+         FMarkerSize,     FTextSize,       FTextAngle,      FCharExpansion,   FCharSpacing,
+         FRotation,       FXYScaling,      FFrameLineWidth, FXScaling,        FYScaling,
+         FSymbol,         FDetectability,  FVisibility,     FHighlighting,    FPriority,
+         FObjectNumber,   FObjectName,     FSelectability,  FMobility,        FResizing});
+    return codes;
+}
+
 void CopyGroupSettings(Record* common, Record* group) {
     RecSetInt(common, A_OBJAPP_VISIB, RecGetInt(group, A_CLASSE_VISIB));
     RecSetInt(common, A_OBJAPP_DETEC, RecGetInt(group, A_CLASSE_DETEC));
     RecSetInt(common, A_OBJAPP_EVID, RecGetInt(group, A_CLASSE_EVID));
     RecSetInt(common, A_OBJAPP_PRIOR, RecGetInt(group, A_CLASSE_PRIOR));
     RecSetInt(common, A_OBJAPP_MASQUEETAT, RecGetInt(group, A_CLASSE_MASQUEETAT) & kStateBits);
+}
+
+Record* CreateNodeRecords(Record* net, double x, double y, Record* group) {
+    Record* common = RecCreateOBJAPP(net);
+    RecSetDouble(common, A_OBJAPP_X, x);
+    RecSetDouble(common, A_OBJAPP_Y, y);
+    RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
+    CopyGroupSettings(common, group);
+    return RecCreateNOEUD(common);
 }
 
 void ApplyCreationEntry(Record* common, const AttrEntry& e) {
@@ -120,7 +128,8 @@ using namespace vesk;
 extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
     va_list args;
     va_start(args, y);
-    const AttrList list = DecodeAttrListArgs(args, NodeRules());
+    static const AttrDecodeRules rules{.accepted = &NodeCreationCodes()};
+    const AttrList list = DecodeAttrListArgs(args, rules);
     va_end(args);
     return RunExport<void*>(u"FCreateNode", nullptr, [&](CallFrame& f) -> void* {
         f.Journal({JournalDouble(x), JournalDouble(y)}, &list);
@@ -132,12 +141,8 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
         if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net)) return nullptr;
         Record* group = GetDefaultNodeGroup();
 
-        Record* common = RecCreateOBJAPP(net);
-        RecSetDouble(common, A_OBJAPP_X, x);
-        RecSetDouble(common, A_OBJAPP_Y, y);
-        RecSetInt(common, A_OBJAPP_TYPEAPP, T_NOEUD);
-        CopyGroupSettings(common, group);
-        Record* node = RecCreateNOEUD(common);
+        Record* node = CreateNodeRecords(net, x, y, group);
+        Record* common = GetObjectCommonRecord(node);
         f.PostEvent(net, kNodeCreated, {EventObject(node), EventDouble(x), EventDouble(y)});
 
         // The first symbol of the list draws the node; later ones are ignored.

@@ -6,9 +6,17 @@
 
 namespace vesk {
 
+// The codes a node's creation list takes: graphic codes, the symbol, display and state codes,
+// number and name.
+const AttrCodeSet& NodeCreationCodes();
+
 // Priority, visibility, detectability, highlighting and the selectable, movable and resizable
 // state bits of a new object, from its group.
 void CopyGroupSettings(Record* common, Record* group);
+
+// The common and node records of a new node at (x, y) in the net, with the group's settings;
+// no graphic yet.
+Record* CreateNodeRecords(Record* net, double x, double y, Record* group);
 
 // One accepted entry of a node's or drawing's creation list: display and state codes,
 // number, name and graphic effects; the symbol is left to the caller.

@@ -101,6 +101,12 @@ void DeleteLinkNow(Record* link, int code) {
         DeleteLinkCascade(link);
 }
 
+// The trunk whose axis the link is: a member of a trunk bound to nothing.
+Record* TrunkOfAxis(Record* link) {
+    Record* trunk = nullptr;
+    return GetTrunkMembership(GetObjectCommonRecord(link), &trunk) == 2 ? trunk : nullptr;
+}
+
 void NoteTrunk(Record* link, std::vector<Record*>& trunks) {
     Record* trunk = nullptr;
     GetTrunkMembership(GetObjectCommonRecord(link), &trunk);
@@ -264,6 +270,13 @@ extern "C" VESK_API void FDeleteLink(void* object) {
             DeleteLinkGroup(r, trunks);
         } else if (IsCompactionLink(r)) {
             DeleteCompactionLinkCascade(r);
+            return;
+        } else if (Record* trunk = TrunkOfAxis(r)) {
+            // A trunk does not outlive its axis.
+            if (Deferred())
+                NotifyObjectDeleted(trunk, kTrunkDeleted);
+            else
+                DeleteTrunkGroup(trunk);
             return;
         } else {
             NoteTrunk(r, trunks);

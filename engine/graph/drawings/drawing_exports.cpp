@@ -42,12 +42,6 @@ const AttrDecodeRules& DrawingRules() {
     return rules;
 }
 
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
 // The name of the first symbol entry; null when the list names none.
 const char16_t* SymbolNameOf(const AttrList& list) {
     for (const AttrEntry& e : list.entries)
@@ -156,11 +150,7 @@ extern "C" VESK_API void FMoveDrawing(void* drawing, double x, double y, ...) {
         f.Enter();
         f.CheckRecord(T_HABILLAGE, drawing, FERR_NO_SUCH_DRAWING);
         if (f.Rejected()) return;
-        // Only the first code counts.
-        int mode = F_RELATIVE;
-        if (!list.entries.empty() && list.entries.front().accepted &&
-            list.entries.front().code == FMoveMode)
-            mode = list.entries.front().values[0].i;
+        const int mode = LeadingMoveMode(list, F_RELATIVE);
         f.Journal({JournalObject(drawing), JournalDouble(x), JournalDouble(y)}, &list);
         if (!IsRecordOfType(T_HABILLAGE, drawing) || IsObjectAbsent(drawing)) return;
         Record* d = static_cast<Record*>(drawing);

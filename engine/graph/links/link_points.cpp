@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "graph/create/trunk_links.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -79,8 +80,11 @@ void DeleteInnerLinkPoints(Record* link) {
 }
 
 void UnbindObject(Record* common) {
-    if (Record* master = RecGetOwner(R_OBJAPP_OBJAPP, common))
-        RecRemoveMember(R_OBJAPP_OBJAPP, master, common);
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, common);
+    if (master == nullptr) return;
+    // A trunk link that no longer follows the axis is no trunk link: it leaves the trunk first.
+    LeaveTrunk(common);
+    RecRemoveMember(R_OBJAPP_OBJAPP, master, common);
 }
 
 void RebuildLinkInEverySpace(Record* link) {

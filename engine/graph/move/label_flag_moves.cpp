@@ -22,20 +22,6 @@ namespace {
 constexpr int kEventFlagMoved = 514;
 constexpr int kEventLabelMoved = 515;
 
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
-// The mode of the list's first pair when it is FMoveMode, else the default.
-int MoveModeOf(const AttrList& list, int otherwise) {
-    if (!list.entries.empty() && list.entries.front().accepted &&
-        list.entries.front().code == FMoveMode)
-        return list.entries.front().values[0].i;
-    return otherwise;
-}
-
 // The element's label text of the property, or null.
 Record* FindLabelText(Record* common, Record* property) {
     Record* found = nullptr;
@@ -73,7 +59,7 @@ extern "C" VESK_API void FMoveLabel(void* element, void* propertyHandle, double 
         f.Journal(
             {JournalObject(element), JournalObject(property), JournalDouble(x), JournalDouble(y)},
             &list);
-        const int mode = MoveModeOf(list, F_ABSOLUTE);
+        const int mode = LeadingMoveMode(list, F_ABSOLUTE);
         const bool onLink = RecGetInt(common, A_OBJAPP_TYPEAPP) == T_ARC;
         MoveSession session;
         MoveSetInt(text, A_TEXTEVAR_DEPLACE, 1);
@@ -112,7 +98,7 @@ extern "C" VESK_API void FMoveFlag(void* flagHandle, double x, double y, ...) {
         f.Journal({JournalObject(flagHandle), JournalDouble(x), JournalDouble(y)}, &list);
         Record* flag = static_cast<Record*>(flagHandle);
         Record* common = GetObjectCommonRecord(flag);
-        const int mode = MoveModeOf(list, F_RELATIVE);
+        const int mode = LeadingMoveMode(list, F_RELATIVE);
         double dx = x, dy = y;
         if (mode == F_ABSOLUTE) {
             dx = x - RecGetDouble(common, A_OBJAPP_X);

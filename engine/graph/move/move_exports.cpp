@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "display/link_positions.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/move/move_objects.h"
@@ -23,12 +24,6 @@ constexpr int kNodeGroupKind = T_NOEUD;
 constexpr int kEventNodeMoved = 516;
 constexpr int kEventNodesAligned = 513;
 constexpr int kEventObjectsMoved = 518;
-
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
 
 bool IsLinkPointMode(int mode) {
     return mode == kDeleteLinkPoints || mode == kKeepLinkPoints;
@@ -77,6 +72,20 @@ double Y(const Record* common) {
 }
 
 } // namespace
+
+const AttrDecodeRules& MoveModeRules() {
+    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
+    static const AttrDecodeRules rules{.accepted = &accepted};
+    return rules;
+}
+
+int LeadingMoveMode(const AttrList& list, int otherwise) {
+    if (!list.entries.empty() && list.entries.front().code == FMoveMode &&
+        list.entries.front().accepted)
+        return list.entries.front().values[0].i;
+    return otherwise;
+}
+
 } // namespace vesk
 
 using namespace vesk;
@@ -95,11 +104,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         f.Journal(
             {JournalObject(object), JournalDouble(x), JournalDouble(y), JournalInt(linkPointMode)},
             &list);
-        // Only the first pair counts.
-        int moveMode = F_RELATIVE;
-        if (!list.entries.empty() && list.entries.front().code == FMoveMode &&
-            list.entries.front().accepted)
-            moveMode = list.entries.front().values[0].i;
+        const int moveMode = LeadingMoveMode(list, F_RELATIVE);
         const bool absolute = moveMode == F_ABSOLUTE;
 
         const std::vector<Record*> nodes = NodesOf(object, IsRecordOfType(T_CLASSE, object));
@@ -121,7 +126,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
                 const double tx = absolute ? x : X(common) + x;
                 const double ty = absolute ? y : Y(common) + y;
                 if (Record* link = GetMasterLinkOfNode(node)) {
-                    if (MoveNodeOnLinkToPoint(node, tx, ty))
+                    if (BendLinkAtMovedNode(node, tx, ty))
                         // The node sits on the new bend: re-placed where the link now passes.
                         MoveNodeGraphic(common, tx - X(common), ty - Y(common), kKeepLinkPoints);
                     QueueLinkRebuild(link);
@@ -159,8 +164,8 @@ extern "C" VESK_API void FMoveNodeOnLink(void* node, double position, int linkPo
         MoveSetDouble(n, A_NOEUD_POSITIONARC, position);
         Record* graphic = FindObjectGraphic(GetObjectCommonRecord(link), GetDefaultSpace());
         Point p;
-        if (graphic != nullptr &&
-            PlaceNodeOnLink(graphic, position, RecGetInt(n, A_NOEUD_ASSERVISSEMENT), &p) > 0) {
+        if (graphic != nullptr) {
+            PlaceNodeOnLink(graphic, position, RecGetInt(n, A_NOEUD_ASSERVISSEMENT), nullptr, &p);
             AddMovedObject(common);
             const double dx = p.x - X(common);
             const double dy = p.y - Y(common);

@@ -98,9 +98,18 @@ bool HasLinkPoints(const Record* link) {
     return first != nullptr && first != link;
 }
 
+// Trunk links, parallel links and sublinks take their points from the link they follow each
+// time they are drawn: a move leaves those points alone.
+bool FollowsAnotherLink(const Record* link) {
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, GetObjectCommonRecord(link));
+    return (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) ||
+           RecGetOwner(R_TRONCON_ARC, link) != nullptr;
+}
+
 // Drops the intermediate points of a link of the moved node; a link whose other end is loose
 // keeps the point at that end.
 void DropLinkPoints(Record* link, bool leaving) {
+    if (FollowsAnotherLink(link)) return;
     const bool otherEndHasNode = leaving ? RecGetOwner(R_NOEUD_ARC_EXT, link) != nullptr
                                          : RecGetOwner(R_NOEUD_ARC_ORIG, link) != nullptr;
     // The chain runs newest first: its first member is the last point of the polyline.
@@ -113,6 +122,17 @@ void DropLinkPoints(Record* link, bool leaving) {
     });
     for (Record* p : points)
         MoveRemoveLinkPoint(link, p);
+}
+
+// The point at the fraction of segment s (from 1) of the link's path in the space; the
+// path's first point when it has no such segment.
+Point PointOnLinkSegment(Record* link, Record* space, int s, double fraction) {
+    const std::vector<Point> p = BuildLinkPolyline(link, space);
+    const std::size_t n = p.size();
+    if (n == 0) return {};
+    if (s < 1 || static_cast<std::size_t>(s) >= n) return p[0];
+    const Point a = p[static_cast<std::size_t>(s) - 1], b = p[static_cast<std::size_t>(s)];
+    return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
 }
 
 } // namespace
@@ -191,9 +211,9 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
         ForEachMember(R_OBJAPP_OBJGRAPH, flagCommon, [&](Record* g) {
             if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicObsolete) return;
             Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, g);
-            Point a, b;
             Record* lg = space != nullptr ? FindObjectGraphic(object, space) : nullptr;
-            if (lg == nullptr || !GetMiddleSegment(lg, a, b)) return;
+            if (lg == nullptr || RecGetOwner(R_FIGURINE_OBJGRAPH, lg) == nullptr) return;
+            const auto [a, b] = GetMiddleSegment(lg);
             const double z = RecGetDouble(space, A_ESPACE_ZOOML);
             MoveSetDouble(g, A_OBJGRAPH_NEWX, a.x + (b.x - a.x) * p + mx * z);
             MoveSetDouble(g, A_OBJGRAPH_NEWY, a.y + (b.y - a.y) * p + my * z);
@@ -219,6 +239,10 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
 
 void TranslateLinkPoints(Record* link, double dx, double dy) {
     if (!HasLinkPoints(link)) return;
+    if (FollowsAnotherLink(link)) {
+        QueueLinkRebuild(link);
+        return;
+    }
     ForEachMember(R_ARC_POINTARC, link, [&](Record* p) {
         MoveSetDouble(p, A_POINTARC_X, RecGetDouble(p, A_POINTARC_X) + dx);
         MoveSetDouble(p, A_POINTARC_Y, RecGetDouble(p, A_POINTARC_Y) + dy);
@@ -227,27 +251,39 @@ void TranslateLinkPoints(Record* link, double dx, double dy) {
     QueueLinkRebuild(link);
 }
 
-void MovePortGraphic(Record* portCommon, double dx, double dy) {
+void MovePortGraphic(Record* portCommon, double dx, double dy, int segment, double fraction) {
     Record* port = GetObjectSpecificRecord(portCommon);
     if (port == nullptr) return;
     Record* elementCommon = MasterOf(portCommon);
     Record* element = GetObjectSpecificRecord(elementCommon);
-    const double x = RecGetDouble(portCommon, A_OBJAPP_X) + dx;
-    const double y = RecGetDouble(portCommon, A_OBJAPP_Y) + dy;
-    if (element != nullptr && element->tag == T_ARC) {
-        const std::vector<Point> line = BuildLinkPolyline(element, GetDefaultSpace());
-        double fraction = -1.0;
-        const int segment = FindSegmentAtPoint(x, y, line, fraction);
+    const bool onLink = element != nullptr && element->tag == T_ARC;
+    const bool placed = onLink && segment > 0;
+    double x = RecGetDouble(portCommon, A_OBJAPP_X) + dx;
+    double y = RecGetDouble(portCommon, A_OBJAPP_Y) + dy;
+    if (placed) {
         MoveSetInt(port, A_POINTOBJET_NUMVECT, segment);
         MoveSetDouble(port, A_POINTOBJET_POURCENTARC, fraction);
+        const Point p = PointOnLinkSegment(element, GetDefaultSpace(), segment, fraction);
+        x = p.x;
+        y = p.y;
+    } else if (onLink) {
+        const std::vector<Point> line = BuildLinkPolyline(element, GetDefaultSpace());
+        double at = -1.0;
+        const int found = FindSegmentAtPoint(x, y, line, at);
+        MoveSetInt(port, A_POINTOBJET_NUMVECT, found);
+        MoveSetDouble(port, A_POINTOBJET_POURCENTARC, at);
     }
     MoveSetDouble(portCommon, A_OBJAPP_X, x);
     MoveSetDouble(portCommon, A_OBJAPP_Y, y);
     const int number = RecGetInt(port, A_POINTOBJET_NUM);
     const int kind = RecGetInt(port, A_POINTOBJET_TYPEPOINT);
     ForEachMember(R_OBJAPP_OBJGRAPH, portCommon, [&](Record* g) {
-        MoveSetDouble(g, A_OBJGRAPH_NEWX, x);
-        MoveSetDouble(g, A_OBJGRAPH_NEWY, y);
+        // A port placed on its link takes the place on the link's path in each space.
+        const Point at = placed ? PointOnLinkSegment(element, RecGetOwner(R_ESPACE_OBJGRAPH, g),
+                                                     segment, fraction)
+                                : Point{x, y};
+        MoveSetDouble(g, A_OBJGRAPH_NEWX, at.x);
+        MoveSetDouble(g, A_OBJGRAPH_NEWY, at.y);
         if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
             MoveSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
         if (kind != kLabelPort || elementCommon == nullptr) return;
@@ -261,7 +297,7 @@ void MovePortGraphic(Record* portCommon, double dx, double dy) {
                 labels.push_back(label);
         });
         for (Record* label : labels)
-            MoveLabelGraphic(elementCommon, label, x, y);
+            MoveLabelGraphic(elementCommon, label, at.x, at.y);
     });
     if (element == nullptr) return;
     if (kind == kLinkPort && element->tag == T_NOEUD) {

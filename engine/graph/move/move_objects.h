@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "graph/transform.h"
+#include "store/attr_list.h"
 #include "store/record.h"
 #include "store/result_list.h"
 #include "vesk/types.h"
@@ -29,6 +30,13 @@ inline constexpr int kFlagReplaceOnLink = 2075;
 inline constexpr int kLabelPort = 2026;
 inline constexpr int kLinkPort = 2027;
 inline constexpr int kPolePort = 2028;
+
+// ---- Move modes ----
+
+// The list of an export that reads only a leading FMoveMode pair.
+const AttrDecodeRules& MoveModeRules();
+// The mode of the list's first pair when it is FMoveMode, else `otherwise`.
+int LeadingMoveMode(const AttrList& list, int otherwise);
 
 // ---- The moved-objects list ----
 
@@ -99,23 +107,21 @@ void MoveDrawingGraphic(Record* drawingCommon, double dx, double dy);
 void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode);
 // Adds the offset to every intermediate point of the link; rebuilds the link when it has one.
 void TranslateLinkPoints(Record* link, double dx, double dy);
-// Moves a port by an offset (the FXYPosition form), with what is attached at its number.
-void MovePortGraphic(Record* portCommon, double dx, double dy);
+// Moves a port by an offset (the FXYPosition form), or, with a segment from 1, puts a port of a
+// link at the fraction of that segment of the link's path (the FPositionOnLink form, the
+// offset unused); what is attached at its number follows.
+void MovePortGraphic(Record* portCommon, double dx, double dy, int segment = 0,
+                     double fraction = 0);
 // Puts a label graphic of the element at (x, y) in space coordinates: a label on screen stays
 // (obsolete) for erasing and a copy takes the place.
 void MoveLabelGraphic(Record* elementCommon, Record* label, double x, double y);
 
 // ---- Nodes placed on links ----
 
-// The point at the position along the link's polyline in the graphic's space (2084: a fraction
-// of its length, else a distance); returns the number of the segment (from 1) it lies on, 0
-// for a polyline of fewer than two points.
-int PlaceNodeOnLink(Record* linkGraphic, double position, int mode, Point* point);
-
-// Bends the node's master link through (x, y) with a new link point after the segment on which
-// the node lies in the default space, and gives the node its position along the bent link.
-// Returns whether the link was bent (false for a polyline of fewer than two points).
-bool MoveNodeOnLinkToPoint(Record* node, double x, double y);
+// Bends the link of a node placed on it through (x, y): a new link point where the node sits,
+// and the node's position along the link set to that point. False when the node is on no link
+// or the link has no graphic in the default space.
+bool BendLinkAtMovedNode(Record* node, double x, double y);
 
 // The link that a node placed on a link hangs on, or null.
 Record* GetMasterLinkOfNode(Record* node);

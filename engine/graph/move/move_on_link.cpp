@@ -1,9 +1,10 @@
-// Nodes placed on links: the point at a position along a link, and bending a link through a
-// node moved off its path.
+// Nodes placed on links: the link a node hangs on, and bending a link through a node moved off
+// its path.
 #include <algorithm>
 #include <vector>
 
 #include "display/link_graphics.h"
+#include "display/link_positions.h"
 #include "graph/geometry.h"
 #include "graph/move/move_objects.h"
 #include "graph/object_record.h"
@@ -31,60 +32,19 @@ Record* GetMasterLinkOfNode(Record* node) {
     return GetObjectSpecificRecord(master);
 }
 
-int PlaceNodeOnLink(Record* linkGraphic, double position, int mode, Point* point) {
-    Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, linkGraphic));
-    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, linkGraphic);
-    if (link == nullptr || space == nullptr) return 0;
-    const std::vector<Point> p = BuildLinkPolyline(link, space);
-    const int n = static_cast<int>(p.size());
-    if (n < 2) return 0;
-    const double total = PolylineLength(p);
-    if (mode == F_RELATIVE && position == 1.0) {
-        if (point != nullptr) *point = p.back();
-        return n - 1;
-    }
-    double target = mode == F_RELATIVE ? position * total : position;
-    if (target <= 0) {
-        if (point != nullptr) *point = p.front();
-        return 1;
-    }
-    for (int s = 1; s < n; ++s) {
-        const double len = GetSegmentLength(p[s - 1], p[s]);
-        if (target <= len || s == n - 1) {
-            const double f = len > 0 ? std::min(target / len, 1.0) : 0.0;
-            if (point != nullptr)
-                *point = {p[s - 1].x + (p[s].x - p[s - 1].x) * f,
-                          p[s - 1].y + (p[s].y - p[s - 1].y) * f};
-            return s;
-        }
-        target -= len;
-    }
-    return n - 1;
-}
-
-bool MoveNodeOnLinkToPoint(Record* node, double x, double y) {
+bool BendLinkAtMovedNode(Record* node, double x, double y) {
     Record* link = GetMasterLinkOfNode(node);
-    Record* common = GetObjectCommonRecord(node);
     if (link == nullptr) return false;
-    const std::vector<Point> p = BuildLinkPolyline(link, GetDefaultSpace());
-    const int n = static_cast<int>(p.size());
-    if (n < 2) return false;
-    double fraction = 0;
-    int segment = FindSegmentAtPoint(RecGetDouble(common, A_OBJAPP_X),
-                                     RecGetDouble(common, A_OBJAPP_Y), p, fraction);
-    // A node off its link's path (the link was reshaped since) sits at its stored position.
-    if (segment < 1)
-        if (Record* g = FindObjectGraphic(GetObjectCommonRecord(link), GetDefaultSpace()))
-            segment = PlaceNodeOnLink(g, RecGetDouble(node, A_NOEUD_POSITIONARC),
-                                      RecGetInt(node, A_NOEUD_ASSERVISSEMENT), nullptr);
-    if (segment < 1) segment = n - 1;
+    Record* graphic = FindObjectGraphic(GetObjectCommonRecord(link), GetDefaultSpace());
+    if (graphic == nullptr) return false;
+    const int mode = RecGetInt(node, A_NOEUD_ASSERVISSEMENT);
+    const int k =
+        PlaceNodeOnLink(graphic, RecGetDouble(node, A_NOEUD_POSITIONARC), mode, nullptr, nullptr) +
+        1;
 
-    // Point numbers count from the origin end; the origin node's end is not a point.
-    const bool hasOrigin = RecGetOwner(R_NOEUD_ARC_ORIG, link) != nullptr;
-    const int number = hasOrigin ? segment : segment + 1;
+    // Point k: the chain runs newest first, so it goes right behind the old point k.
     const int count = RecGetInt(link, A_ARC_NBPOINTS);
-    // The chain runs newest first, so the new point goes right behind the old point `number`.
-    Record* after = number <= count ? RecGetNthMember(R_ARC_POINTARC, number, link) : nullptr;
+    Record* after = k <= count ? RecGetNthMember(R_ARC_POINTARC, k, link) : nullptr;
     Record* point = RecCreatePOINTARC();
     MoveRecordCreated(point);
     RecSetDouble(point, A_POINTARC_X, x);
@@ -93,15 +53,14 @@ bool MoveNodeOnLinkToPoint(Record* node, double x, double y) {
     RecInsertMemberAfter(R_ARC_POINTARC, link, after, point);
     MoveSetInt(link, A_ARC_NBPOINTS, count + 1);
 
-    const Point q{x, y};
+    const std::vector<Point> p = BuildLinkPolyline(link, GetDefaultSpace());
+    const std::size_t n = p.size();
     double upTo = 0;
-    for (int i = 1; i < segment; ++i)
+    for (std::size_t i = 1; i < n && i <= static_cast<std::size_t>(k); ++i)
         upTo += GetSegmentLength(p[i - 1], p[i]);
-    upTo += GetSegmentLength(p[segment - 1], q);
-    const double total = PolylineLength(p) - GetSegmentLength(p[segment - 1], p[segment]) +
-                         GetSegmentLength(p[segment - 1], q) + GetSegmentLength(q, p[segment]);
-    const bool relative = RecGetInt(node, A_NOEUD_ASSERVISSEMENT) == F_RELATIVE;
-    MoveSetDouble(node, A_NOEUD_POSITIONARC, relative ? (total > 0 ? upTo / total : 0) : upTo);
+    const double total = PolylineLength(p);
+    const double at = mode == F_RELATIVE ? (total > 0 ? upTo / total : 0) : upTo;
+    MoveSetDouble(node, A_NOEUD_POSITIONARC, at);
     return true;
 }
 

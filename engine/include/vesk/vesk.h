@@ -584,5 +584,33 @@ VESK_EXTERN_C VESK_API void FAssociateSubnetWithObject(void* subnet, void* objec
 VESK_EXTERN_C VESK_API void FDissociateSubnetFromObject(void* subnet, void* object);
 VESK_EXTERN_C VESK_API FObjectList* FGetObjectsAssociatedWithSubnet(void* subnet);
 VESK_EXTERN_C VESK_API FObjectList* FGetSubnetsAssociatedWithObject(void* object);
+/* ---- Trunks, nodes on links, moving ports and link points ---- */
+/* A trunk between the nodes (ports 0 for the nodes themselves): links drawn
+   side by side, `distance` apart, around an invisible axis; the list (1000
+   to 1008, 1022 to 1025, 1030, 1031, 1098, 1099, 1170, 1171, 1173, 1174,
+   1199) ends with 0. The trunk group, or null. */
+VESK_EXTERN_C VESK_API void* FCreateTrunk(void* origin, int originPort, void* extremity,
+                                          int extremityPort, double distance, double shift, ...);
+/* A new link of the trunk; the others are spaced anew. The link, or null. */
+VESK_EXTERN_C VESK_API void* FCreateLinkOnTrunk(void* trunk, ...);
+/* A node placed on the link at the position (F_RELATIVE: a fraction of its
+   length, 0 to 1; F_ABSOLUTE: a distance along it), following the link; the
+   list ends with 0. The node, or null. */
+VESK_EXTERN_C VESK_API void* FCreateNodeOnLink(void* link, double position, int mode, ...);
+/* A free node at (x, y) cutting the link into two new links, written to the
+   out arguments; what hung on the cut link moves to them. After
+   FLink1Attributes (FLink2Attributes) the list sets the first (second) new
+   link; it ends with 0. The node, or null. */
+VESK_EXTERN_C VESK_API void* FCreateNodeCuttingLink(double x, double y, void* link, void** first,
+                                                    void** second, ...);
+/* Moves the port by (x, y), or to (x, y) after FMoveMode F_ABSOLUTE; a port of
+   a link goes to a point on the link, or with FPositionOnLink (segment from
+   1, 0 for the middle one; fraction) to that place; FDisplaySpace names the
+   space whose path is tested. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FMovePort(void* port, double x, double y, ...);
+/* Moves link point `number` (-1: all of them) by (x, y), or to (x, y) after
+   FMoveMode F_ABSOLUTE; the link stops following the element it was bound
+   to. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FMoveLinkPoint(void* link, int number, double x, double y, ...);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "edit_delete_support.h"
 #include "graph/delete/delete_cascades.h"
+#include "graph/drawings/symbol_items.h"
 
 namespace vesk::testing {
 namespace {
@@ -52,6 +53,11 @@ TEST_F(DeleteTest, GraphicsOnScreenStayObsoleteInTheirSpaceUntilErased) {
     Record* linkSymbol = RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic);
     RecSetInt(nodeGraphic, A_OBJGRAPH_STATUT, 0);
     RecSetInt(linkGraphic, A_OBJGRAPH_STATUT, 0);
+    // What the link's symbol holds beyond its own record stays with it.
+    const std::size_t live = Live();
+    Record* copy = CopySymbol(linkSymbol);
+    const std::size_t symbolParts = Live() - live - 1;
+    RecDeleteRecord(copy);
 
     FDeleteNode(hub_);
     ExpectStarGone();
@@ -63,7 +69,7 @@ TEST_F(DeleteTest, GraphicsOnScreenStayObsoleteInTheirSpaceUntilErased) {
     }
     // The drawn link keeps its symbol until the display pass erases it.
     EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic), linkSymbol);
-    EXPECT_EQ(Live(), before_ + 3);
+    EXPECT_EQ(Live(), before_ + 3 + symbolParts);
 }
 
 TEST_F(DeleteTest, DeferredNodeReadsAbsentAtOnceAndGoesWhenTheNotificationIsPumped) {

@@ -60,7 +60,9 @@ TEST_F(MoveTest, GroupInAbsoluteModePutsEveryFreeMemberThereAndLeavesNodesOnLink
     FMoveNode(group, 7, 8, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
     EXPECT_EQ(Pos(a), (XY{7, 8}));
     EXPECT_EQ(Pos(b), (XY{7, 8}));
-    EXPECT_EQ(Pos(onLink), (XY{12, 2}));
+    // The node on the link is not moved to the point: it stays half way along its link,
+    // which now runs from (7, 8) to (20, 0).
+    EXPECT_EQ(Pos(onLink), (XY{13.5, 4}));
     EXPECT_TRUE(Points(l).empty());
     // One event per moved node, naming the group.
     const auto events = EventsSince(mark);

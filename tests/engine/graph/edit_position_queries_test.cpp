@@ -52,6 +52,8 @@ TEST_F(PositionTest, LinkEndsAndPoints) {
     void* b = FCreateNode(10.0, 0.0, 0);
     void* link = Link(a, b, {3.0, 6.0});
     Record* g = MasterGraphic(link);
+    // The answers come from the symbol: replace the built one by points that differ from it.
+    RecDeleteRecord(RecGetOwner(R_FIGURINE_OBJGRAPH, g));
     AddSymbolPoint(g, 951, 1.0, 1.0);  // origin end
     AddSymbolPoint(g, 951, 9.0, -1.0); // extremity end
     AddSymbolPoint(g, 950, 3.5, 0.5);  // the symbol's first link point

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/graphic_object.h"
+#include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graphics_support.h"
 #include "vesk/codes.h"
@@ -28,6 +29,14 @@ class StatusTest : public testing::GraphicsTest {
         return link;
     }
     static Record* Symbol(Record* graphic) { return RecGetOwner(R_FIGURINE_OBJGRAPH, graphic); }
+    // How many records the symbol holds, itself included: what a copy of it adds.
+    static std::size_t SymbolSize(Record* symbol) {
+        const std::size_t before = GetStoreMemory().live_records;
+        Record* copy = CopySymbol(symbol);
+        const std::size_t size = GetStoreMemory().live_records - before;
+        RecDeleteRecord(copy);
+        return size;
+    }
 };
 
 TEST_F(StatusTest, RebuildRuleByStartStatusAndKind) {
@@ -96,17 +105,21 @@ TEST_F(StatusTest, RepeatedRebuildsLeaveAtMostTwoGraphicsAndNoStraySymbols) {
     Record* link = LinkWithGraphic(space_, kGraphicDisplayed);
     Record* common = CommonOf(link, R_OBJAPP_ARC);
     const std::size_t before = GetStoreMemory().live_records;
-    for (int i = 0; i < 5; ++i)
+    RebuildLinkGraphics(link, space_);
+    // One copy with its symbol; the original's symbol was never built, so it has none.
+    const std::size_t once = GetStoreMemory().live_records;
+    const std::size_t symbol = SymbolSize(Symbol(GraphicsIn(common, space_).front()));
+    EXPECT_EQ(once, before + 1 + symbol);
+    for (int i = 0; i < 4; ++i)
         RebuildLinkGraphics(link, space_);
     EXPECT_EQ(StatusesIn(common, space_), (Statuses{6, 4}));
-    // One copy with its symbol; the original's symbol was never built, so it has none.
-    EXPECT_EQ(GetStoreMemory().live_records, before + 2);
+    EXPECT_EQ(GetStoreMemory().live_records, once);
 
     // The display pass's erase step deletes the obsolete graphic; a redraw of the space does
     // the same and turns the copy into a graphic to draw.
     MarkSpaceForRedraw(space_);
     EXPECT_EQ(StatusesIn(common, space_), (Statuses{6}));
-    EXPECT_EQ(GetStoreMemory().live_records, before + 1);
+    EXPECT_EQ(GetStoreMemory().live_records, once - 1);
 }
 
 TEST_F(StatusTest, CopiesCarryCommittedEntriesLabelsAndSelection) {
