@@ -1,7 +1,8 @@
 // Flags on a built network through the C interface, with the engine's defaults (the journal
 // on): N nodes on a chain of links, one FCreateFlag on the default node group (a flag with its
-// pole on every node), then FGetObjectFlag and FMoveFlag once per node. Reports the time per
-// flag made, per look-up and per move; each should stay flat as N grows.
+// pole on every node), then FGetObjectFlag and FMoveFlag once per node, then a node cutting
+// every tenth link at its middle. Reports the time per flag made, per look-up, per move and per
+// cut; each should stay flat as N grows.
 #include "bench_main.h"
 
 #include <chrono>
@@ -26,7 +27,8 @@ void BM_EngineFlags(benchmark::State& state) {
     const long n = state.range(0);
     std::vector<void*> nodes(static_cast<std::size_t>(n));
     std::vector<void*> flags(static_cast<std::size_t>(n));
-    double createNs = 0, getNs = 0, moveNs = 0;
+    std::vector<void*> links(static_cast<std::size_t>(n - 1));
+    double createNs = 0, getNs = 0, moveNs = 0, cutNs = 0;
     for (auto _ : state) {
         if (FOpenVesk(nullptr) < 0) {
             state.SkipWithError("the engine does not open");
@@ -37,8 +39,9 @@ void BM_EngineFlags(benchmark::State& state) {
         for (long i = 0; i < n; ++i) {
             nodes[static_cast<std::size_t>(i)] = FCreateNode(static_cast<double>(i), 0.0, 0);
             if (i > 0)
-                FCreateLink(FOriginNode, nodes[static_cast<std::size_t>(i - 1)], FExtremityNode,
-                            nodes[static_cast<std::size_t>(i)], 0);
+                links[static_cast<std::size_t>(i - 1)] =
+                    FCreateLink(FOriginNode, nodes[static_cast<std::size_t>(i - 1)], FExtremityNode,
+                                nodes[static_cast<std::size_t>(i)], 0);
         }
 
         auto start = Clock::now();
@@ -60,11 +63,23 @@ void BM_EngineFlags(benchmark::State& state) {
             FMoveFlag(flags[static_cast<std::size_t>(i)], 0.5, 1.0, 0);
         moveNs = NsSince(start, n);
         if (FErrorCode != 0) state.SkipWithError("a move failed");
+
+        start = Clock::now();
+        long cuts = 0;
+        for (long i = 0; i + 1 < n; i += 10, ++cuts) {
+            void* first = nullptr;
+            void* second = nullptr;
+            FCreateNodeCuttingLink(static_cast<double>(i) + 0.5, 0.0,
+                                   links[static_cast<std::size_t>(i)], &first, &second, 0);
+        }
+        cutNs = NsSince(start, cuts);
+        if (FErrorCode != 0) state.SkipWithError("a cut failed");
         FCloseVesk();
     }
     state.counters["ns_per_flag_with_pole"] = createNs;
     state.counters["ns_per_get_object_flag"] = getNs;
     state.counters["ns_per_flag_move"] = moveNs;
+    state.counters["ns_per_cut"] = cutNs;
 }
 
 BENCHMARK(BM_EngineFlags)
