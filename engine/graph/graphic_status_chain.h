@@ -2,6 +2,8 @@
 // one is handled, so that the handler may delete it.
 #pragma once
 
+#include <vector>
+
 #include "store/store.h"
 
 namespace vesk {
@@ -13,6 +15,13 @@ template <class Fn> void ForEachMember(int rel, Record* owner, Fn fn) {
         fn(m);
         m = next;
     }
+}
+
+// The members of a chain, newest first, taken aside so that handling them may change the chain.
+inline std::vector<Record*> CollectMembers(int rel, Record* owner) {
+    std::vector<Record*> out;
+    ForEachMember(rel, owner, [&](Record* m) { out.push_back(m); });
+    return out;
 }
 
 // The first member, or null when the chain is empty.

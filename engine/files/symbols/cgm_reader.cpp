@@ -246,7 +246,7 @@ class Reader {
 
     bool File() {
         CgmSkipBlanks(s_);
-        El e;
+        El e{};
         if (!Element(e) || e != El::BegMf) return CgmFail(s_);
         if (!OptionalString() || !CgmTerminator(s_)) return false;
         Reset();
@@ -276,7 +276,7 @@ class Reader {
     bool Defaults() {
         if (!CgmTerminator(s_)) return false;
         build_ = false;
-        El e;
+        El e{};
         while (Element(e) && e != El::EndMfDefaults)
             if (!Body(e)) return false;
         build_ = true;
@@ -290,7 +290,7 @@ class Reader {
         symbol_ = given_ != nullptr ? given_ : CreateNamedSymbol(name);
         read_.symbol = symbol_;
         place_ = {symbol_, nullptr, nullptr};
-        El e;
+        El e{};
         for (;;) {
             if (!Element(e)) return false;
             if (e == El::BegPicBody) break;
@@ -739,7 +739,7 @@ class Reader {
             text += part;
             if (word == u"FINAL") return true;
             if (!End()) return false;
-            El e;
+            El e{};
             for (;;) {
                 if (!Element(e)) return false;
                 if (e == El::AppendText) break;

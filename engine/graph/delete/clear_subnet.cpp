@@ -31,20 +31,10 @@ Record* AsRecord(void* p) {
     return static_cast<Record*>(p);
 }
 
-std::vector<Record*> Members(int rel, Record* owner) {
-    std::vector<Record*> out;
-    ForEachMember(rel, owner, [&](Record* m) { out.push_back(m); });
-    return out;
-}
-
-bool InSubnet(Record* subnet, Record* object) {
-    return object != nullptr && IsObjectInSubnet(GetObjectCommonRecord(object), subnet) != 0;
-}
-
 // The folded subnet's compaction node keeps no link: what its links stood for is set free first.
 void DeleteCompactionNodeLinks(Record* compactionNode) {
     for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
-        for (Record* link : Members(rel, compactionNode)) {
+        for (Record* link : CollectMembers(rel, compactionNode)) {
             if (IsObjectAbsent(link)) continue;
             if (Record* rep = RecGetOwner(R_ARC_ARC_SUBNETCOMP, link))
                 RecRemoveMember(R_ARC_ARC_SUBNETCOMP, rep, link);
@@ -62,18 +52,19 @@ void DeleteCompactionNodeLinks(Record* compactionNode) {
 // chain of representative links once the subnet no longer holds the node.
 ResultCell* RepresentCrossingLinks(Record* subnet) {
     ResultCell* out = nullptr;
-    for (Record* m : Members(R_SOUSRESEAU_ELTSSRES, subnet)) {
+    for (Record* m : CollectMembers(R_SOUSRESEAU_ELTSSRES, subnet)) {
         Record* node = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_ELTSSRES, m));
         if (node == nullptr || node->tag != T_NOEUD) continue;
         for (const bool leaving : {true, false})
-            for (Record* link : Members(leaving ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, node)) {
-                if (InSubnet(subnet, link) || IsObjectAbsent(link)) continue;
+            for (Record* link :
+                 CollectMembers(leaving ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, node)) {
+                if (IsInSubnet(subnet, link) || IsObjectAbsent(link)) continue;
                 Record* trunk = nullptr;
                 if (GetTrunkMembership(GetObjectCommonRecord(link), &trunk) == 2) continue;
                 if (RecGetOwner(R_ARC_ARC_SUBNETCOMP, link) != nullptr) continue;
                 Record* far = RecGetOwner(leaving ? R_NOEUD_ARC_EXT : R_NOEUD_ARC_ORIG, link);
                 // A link between two members stays inside.
-                if (far == nullptr || InSubnet(subnet, far)) continue;
+                if (far == nullptr || IsInSubnet(subnet, far)) continue;
                 out =
                     RepresentTowards(link, node, FindSubnetCompactionNode(far), leaving, true, out);
             }

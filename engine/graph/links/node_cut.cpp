@@ -22,6 +22,7 @@
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
 #include "graph/query/propagate.h"
+#include "graph/subnets/subnet_membership.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/event.h"
@@ -261,12 +262,7 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
         Record* cutCommon = GetObjectCommonRecord(link);
         Record* net = RecGetOwner(R_RESEAU_OBJAPP, cutCommon);
         // The cut link's net is current for the call.
-        Record* previous = GetCurrentNet();
-        SetCurrentNet(net);
-        struct RestoreNet {
-            Record* net;
-            ~RestoreNet() { SetCurrentNet(net); }
-        } restore{previous};
+        CurrentNetScope scope(net);
 
         Cut cut{link, nullptr, nullptr, BuildLinkPolyline(link, GetDefaultSpace()), 0, 0};
         cut.total = PathLength(cut.path);

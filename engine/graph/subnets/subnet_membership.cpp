@@ -69,6 +69,10 @@ int IsObjectInSubnet(const Record* common, const Record* subnet) {
     return 0;
 }
 
+bool IsInSubnet(const Record* subnet, Record* object) {
+    return object != nullptr && IsObjectInSubnet(GetObjectCommonRecord(object), subnet) != 0;
+}
+
 Record* GetSubnetCompactionNode(const Record* subnet) {
     Record* node = RecFirstMember(R_SOUSRESEAU_NOEUD, subnet);
     if (node == nullptr || node == subnet || IsObjectAbsent(node)) return nullptr;

@@ -24,6 +24,8 @@ class CurrentNetScope {
 // 1 when the object (its common record) is a member of the subnet; walks the object's
 // memberships, which are few, never the subnet's.
 int IsObjectInSubnet(const Record* common, const Record* subnet);
+// The same for an object's specific record; false for none.
+bool IsInSubnet(const Record* subnet, Record* object);
 
 // Makes the object a member of the subnet and, when the subnet is folded into its compaction
 // node, folds the object: hides it and, for a node, gives its links that cross the subnet's

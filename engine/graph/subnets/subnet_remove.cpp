@@ -23,16 +23,6 @@ int KindOf(const Record* common) {
     return RecGetInt(common, A_OBJAPP_TYPEAPP);
 }
 
-std::vector<Record*> Members(int rel, Record* owner) {
-    std::vector<Record*> out;
-    ForEachMember(rel, owner, [&](Record* m) { out.push_back(m); });
-    return out;
-}
-
-bool InSubnet(Record* subnet, Record* object) {
-    return object != nullptr && IsObjectInSubnet(GetObjectCommonRecord(object), subnet) != 0;
-}
-
 bool IsTrunkLinkWithoutParent(Record* link) {
     Record* trunk = nullptr;
     return GetTrunkMembership(GetObjectCommonRecord(link), &trunk) == 2;
@@ -46,30 +36,30 @@ ResultCell* RemoveOne(Record* subnet, Record* common) {
 
 void RemoveEach(Record* subnet, const std::vector<Record*>& objects) {
     for (Record* o : objects)
-        if (InSubnet(subnet, o)) FreeResultList(RemoveOne(subnet, GetObjectCommonRecord(o)));
+        if (IsInSubnet(subnet, o)) FreeResultList(RemoveOne(subnet, GetObjectCommonRecord(o)));
 }
 
 // Rerouters of the node and relaters starting or ending at the object.
 void RemoveNodeNeighbours(Record* subnet, Record* node) {
-    RemoveEach(subnet, Members(R_NOEUD_INDIC, node));
-    RemoveEach(subnet, Members(R_NOEUD_TRAITUNION_1, node));
-    RemoveEach(subnet, Members(R_NOEUD_TRAITUNION_2, node));
+    RemoveEach(subnet, CollectMembers(R_NOEUD_INDIC, node));
+    RemoveEach(subnet, CollectMembers(R_NOEUD_TRAITUNION_1, node));
+    RemoveEach(subnet, CollectMembers(R_NOEUD_TRAITUNION_2, node));
 }
 
 void RemoveNodeLinks(Record* subnet, Record* node) {
     for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
-        for (Record* l : Members(rel, node))
-            if (InSubnet(subnet, l)) RemoveLinkDependentsFromSubnet(subnet, l);
+        for (Record* l : CollectMembers(rel, node))
+            if (IsInSubnet(subnet, l)) RemoveLinkDependentsFromSubnet(subnet, l);
 }
 
 // The links of a node leaving a folded subnet: each gets what it now needs to be seen from the
 // node, for the node's end being `leaving`'s side.
 ResultCell* RepresentNodeLinks(Record* subnet, Record* compactionNode, Record* node, bool leaving,
                                ResultCell* out) {
-    for (Record* link : Members(leaving ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, node)) {
+    for (Record* link : CollectMembers(leaving ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, node)) {
         if (IsTrunkLinkWithoutParent(link)) continue;
         Record* far = RecGetOwner(leaving ? R_NOEUD_ARC_EXT : R_NOEUD_ARC_ORIG, link);
-        if (InSubnet(subnet, far)) {
+        if (IsInSubnet(subnet, far)) {
             out = RepresentTowards(link, node, compactionNode, leaving, false, out);
             continue;
         }
@@ -116,7 +106,7 @@ void RemoveFlagAndPoleFromSubnet(Record* subnet, Record* flagCommon) {
     Record* pole = flag != nullptr ? FirstMemberOrNull(R_DRAPEAU_HAMPE, flag) : nullptr;
     Record* poleCommon = pole != nullptr ? GetObjectCommonRecord(pole) : nullptr;
     FreeResultList(RemoveOne(subnet, poleCommon));
-    for (Record* c : Members(R_OBJAPP_OBJAPP, flagCommon))
+    for (Record* c : CollectMembers(R_OBJAPP_OBJAPP, flagCommon))
         if (KindOf(c) == T_POINTOBJET) FreeResultList(RemoveOne(subnet, c));
     FreeResultList(RemoveOne(subnet, flagCommon));
     SetObjectGraphicsVisible(flagCommon, 1);
@@ -124,14 +114,14 @@ void RemoveFlagAndPoleFromSubnet(Record* subnet, Record* flagCommon) {
 }
 
 void RemoveDrawingAndPortsFromSubnet(Record* subnet, Record* drawingCommon) {
-    for (Record* c : Members(R_OBJAPP_OBJAPP, drawingCommon))
+    for (Record* c : CollectMembers(R_OBJAPP_OBJAPP, drawingCommon))
         if (KindOf(c) == T_POINTOBJET) FreeResultList(RemoveOne(subnet, c));
     FreeResultList(RemoveOne(subnet, drawingCommon));
 }
 
 void RemoveLinkDependentsFromSubnet(Record* subnet, Record* link) {
     Record* common = GetObjectCommonRecord(link);
-    const std::vector<Record*> children = Members(R_OBJAPP_OBJAPP, common);
+    const std::vector<Record*> children = CollectMembers(R_OBJAPP_OBJAPP, common);
     for (Record* c : children)
         if (KindOf(c) == T_ARC && IsObjectInSubnet(c, subnet))
             RemoveLinkDependentsFromSubnet(subnet, GetObjectSpecificRecord(c));
@@ -140,23 +130,23 @@ void RemoveLinkDependentsFromSubnet(Record* subnet, Record* link) {
         if (KindOf(c) == T_POINTOBJET) FreeResultList(RemoveOne(subnet, c));
     }
     // Patterns go whether or not they were members: they are shown only with their link.
-    for (Record* p : Members(R_ARC_MOTIF, link)) {
+    for (Record* p : CollectMembers(R_ARC_MOTIF, link)) {
         Record* pc = GetObjectCommonRecord(p);
         if (IsObjectInSubnet(pc, subnet))
             FreeResultList(RemoveObjectFromSubnetRecords(subnet, pc));
         else
             ReleaseSubnetElementGraphics(subnet, pc);
     }
-    RemoveEach(subnet, Members(R_ARC_TRAITUNION_1, link));
-    RemoveEach(subnet, Members(R_ARC_TRAITUNION_2, link));
-    RemoveEach(subnet, Members(R_ARC_INDIC_1, link));
-    RemoveEach(subnet, Members(R_ARC_INDIC_2, link));
+    RemoveEach(subnet, CollectMembers(R_ARC_TRAITUNION_1, link));
+    RemoveEach(subnet, CollectMembers(R_ARC_TRAITUNION_2, link));
+    RemoveEach(subnet, CollectMembers(R_ARC_INDIC_1, link));
+    RemoveEach(subnet, CollectMembers(R_ARC_INDIC_2, link));
     FreeResultList(RemoveOne(subnet, common));
 }
 
 ResultCell* RemoveNodeDependentsFromSubnet(Record* subnet, Record* node) {
     Record* common = GetObjectCommonRecord(node);
-    for (Record* c : Members(R_OBJAPP_OBJAPP, common)) {
+    for (Record* c : CollectMembers(R_OBJAPP_OBJAPP, common)) {
         if (KindOf(c) == T_DRAPEAU) RemoveFlagAndPoleFromSubnet(subnet, c);
         if (KindOf(c) == T_POINTOBJET) FreeResultList(RemoveOne(subnet, c));
     }
@@ -173,7 +163,7 @@ ResultCell* RemoveObjectAndDependantsFromSubnet(Record* subnet, Record* object,
     case T_HABILLAGE: {
         const bool node = object->tag == T_NOEUD;
         ResultCell* out = RemoveOne(subnet, common);
-        for (Record* c : Members(R_OBJAPP_OBJAPP, common)) {
+        for (Record* c : CollectMembers(R_OBJAPP_OBJAPP, common)) {
             switch (KindOf(c)) {
             case T_NOEUD:
                 if (options.boundNodes && IsObjectInSubnet(c, subnet))
@@ -198,8 +188,8 @@ ResultCell* RemoveObjectAndDependantsFromSubnet(Record* subnet, Record* object,
             RemoveNodeLinks(subnet, object);
             RemoveNodeNeighbours(subnet, object);
         } else {
-            RemoveEach(subnet, Members(R_HABILLAGE_TRAITUNION_1, object));
-            RemoveEach(subnet, Members(R_HABILLAGE_TRAITUNION_2, object));
+            RemoveEach(subnet, CollectMembers(R_HABILLAGE_TRAITUNION_1, object));
+            RemoveEach(subnet, CollectMembers(R_HABILLAGE_TRAITUNION_2, object));
         }
         return out;
     }
@@ -209,7 +199,7 @@ ResultCell* RemoveObjectAndDependantsFromSubnet(Record* subnet, Record* object,
         ResultCell* out = nullptr;
         for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
             Record* end = RecGetOwner(rel, object);
-            if (InSubnet(subnet, end))
+            if (IsInSubnet(subnet, end))
                 out = AppendResultList(out, RemoveNodeDependentsFromSubnet(subnet, end));
         }
         return out;
@@ -227,7 +217,7 @@ ResultCell* ExpandSubnetCompactionNode(Record* subnet) {
     Record* compactionNode = GetSubnetCompactionNode(subnet);
     if (compactionNode == nullptr) return nullptr;
     for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
-        for (Record* link : Members(rel, compactionNode)) {
+        for (Record* link : CollectMembers(rel, compactionNode)) {
             if (Record* rep = RecGetOwner(R_ARC_ARC_SUBNETCOMP, link)) {
                 RecRemoveMember(R_ARC_ARC_SUBNETCOMP, rep, link);
             } else if (Record* stood = FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link)) {
@@ -251,7 +241,8 @@ ResultCell* ExpandSubnetCompactionNode(Record* subnet) {
         if (object->tag != T_NOEUD) continue;
         SetObjectGraphicsVisible(common, 1);
         for (const bool leaving : {true, false})
-            for (Record* link : Members(leaving ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, object)) {
+            for (Record* link :
+                 CollectMembers(leaving ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, object)) {
                 if (IsTrunkLinkWithoutParent(link)) continue;
                 SetObjectGraphicsVisible(GetObjectCommonRecord(link), 1);
                 if (RecGetOwner(R_ARC_ARC_SUBNETCOMP, link) != nullptr) continue;
