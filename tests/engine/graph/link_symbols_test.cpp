@@ -2,10 +2,12 @@
 // its arrows and its box; and where the path's ends lie.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "display/link_graphics.h"
 #include "edit_delete_support.h"
+#include "graph/open/predefined.h"
 #include "graph/symbol_shapes.h"
 #include "vesk/codes.h"
 
@@ -129,6 +131,46 @@ TEST_F(LinkSymbolTest, SublinksFollowTheirParentBetweenTheirNodes) {
     void* sub = FCreateSublink(straight, c, d, 0);
     EXPECT_EQ(DeriveLinkPointsFromTrunkSection(R(straight), R(sub), GetDefaultSpace()), 0);
     EXPECT_TRUE(Xs(sub).empty());
+}
+
+// With clipping on, a link stops at the circular boundary of each end node's symbol; a link
+// point inside a boundary is dropped with the end; a link ending at a port is never cut.
+TEST_F(LinkSymbolTest, EndsClippedAtTheNodesBoundaries) {
+    Record* symbol = RecCreateFIGURINE();
+    Record* circle = RecCreateCTCL(symbol);
+    RecSetDouble(circle, A_CTCL_X2, 0);
+    RecSetDouble(circle, A_CTCL_Y2, 1);
+    SetGroupSymbol(GetDefaultNodeGroup(), symbol);
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(10.0, 0.0, 0);
+    void* straight = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* bent = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 0.5, 0.0, FLinkPoint,
+                             5.0, 5.0, 0);
+    const double kT = (-4.5 + std::sqrt(156.0)) / 90.5;
+    struct Row {
+        void* link;
+        int clipping;
+        std::vector<Point> path;
+    };
+    const Row rows[] = {
+        {straight, 0, {{0, 0}, {10, 0}}},
+        {straight, 1, {{1, 0}, {9, 0}}},
+        {bent, 0, {{0, 0}, {0.5, 0}, {5, 5}, {10, 0}}},
+        // The first point lies inside a's boundary: the path starts where (0.5, 0)-(5, 5)
+        // leaves it, at t solving |(0.5 + 4.5t, 5t)| = 1.
+        {bent, 1, {{0.5 + 4.5 * kT, 5 * kT}, {5, 5}, {10 - std::sqrt(0.5), std::sqrt(0.5)}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clipping);
+        FSetVeskDefault(FSymbolClipping, row.clipping, 0);
+        const std::vector<Point> path =
+            BuildLinkPolyline(R(row.link), GetDefaultSpace(), nullptr, true);
+        ASSERT_EQ(path.size(), row.path.size());
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            EXPECT_NEAR(path[i].x, row.path[i].x, 1e-9) << i;
+            EXPECT_NEAR(path[i].y, row.path[i].y, 1e-9) << i;
+        }
+    }
 }
 
 } // namespace
