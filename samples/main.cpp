@@ -542,6 +542,8 @@ int main(int argc, char** argv) {
     std::printf("built net \"sample\":\n");
     PrintNetwork();
     PrintSymbols();
+    ShowInWindow();
+    const int shown = FErrorCode;
     AddPortsAndSubnet();
     const int added = FErrorCode;
     const int folded = FoldTwoStations();
@@ -553,8 +555,6 @@ int main(int argc, char** argv) {
     PrintDrawing(block);
     const int saved = SaveTitleBlock(block);
     LoadTitleBlock(block);
-    ShowInWindow();
-    const int shown = FErrorCode;
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
