@@ -137,15 +137,10 @@ DxfKind ClassifyDxfKeyword(std::u16string_view value) {
     return DxfKind::None;
 }
 
-int ReadDxfFile(std::u16string_view path, Record* symbol) {
-    TextFile* file = OpenTextFile(path, kTextFileRead);
-    if (file == nullptr) {
-        SetEngineError(path, FERR_CGM_FILE_CANNOT_BE_OPENED);
-        return 1;
-    }
+int ReadDxfStream(TextFile& file, std::u16string_view path, Record* symbol) {
     DxfState s;
     s.start = s.target = symbol;
-    DxfPairReader reader(*file);
+    DxfPairReader reader(file);
     DxfPair pair;
     BadLine bad;
     for (;;) {
@@ -157,11 +152,21 @@ int ReadDxfFile(std::u16string_view path, Record* symbol) {
         }
         if (!ApplyPair(s, pair, bad)) break;
     }
-    CloseTextFile(file);
     if (bad.line == 0) return 0;
     SetEngineError(text::Format(u"DXF %s in line %d", u"syntax error", bad.line), 99);
     SetEngineError(path, FERR_CGM_FILE_NOT_VALID);
     return 2;
+}
+
+int ReadDxfFile(std::u16string_view path, Record* symbol) {
+    TextFile* file = OpenTextFile(path, kTextFileRead);
+    if (file == nullptr) {
+        SetEngineError(path, FERR_CGM_FILE_CANNOT_BE_OPENED);
+        return 1;
+    }
+    const int result = ReadDxfStream(*file, path, symbol);
+    CloseTextFile(file);
+    return result;
 }
 
 } // namespace vesk
