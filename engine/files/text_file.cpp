@@ -151,6 +151,15 @@ void UnreadUnit(TextFile& file, int unit) {
 
 bool ReadLine(TextFile& file, std::u16string& line) {
     line.clear();
+    // With nothing given back, the line is taken whole from the input.
+    if (file.back.empty()) {
+        if (file.pos >= file.in.size()) return false;
+        const std::size_t feed = file.in.find(u'\n', file.pos);
+        const std::size_t end = feed == std::u16string::npos ? file.in.size() : feed;
+        line.assign(file.in, file.pos, end - file.pos);
+        file.pos = feed == std::u16string::npos ? end : feed + 1;
+        return true;
+    }
     int unit = ReadUnit(file);
     if (unit == kEndOfText) return false;
     while (unit != kEndOfText && unit != u'\n') {

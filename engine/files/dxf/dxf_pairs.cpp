@@ -14,31 +14,33 @@ bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r';
 }
 
-// The text without blanks round it, as 8-bit characters; false when it holds anything else than
-// ASCII, or more characters than any number needs.
-bool Narrow(std::u16string_view text, std::string& out) {
-    constexpr std::size_t kLongestNumber = 400;
+constexpr std::size_t kLongestNumber = 400;
+
+// The text without blanks round it, as 8-bit characters in out; its length, or 0 when it is
+// empty, holds anything else than ASCII or more characters than any number needs.
+std::size_t Narrow(std::u16string_view text, char (&out)[kLongestNumber]) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
-    if (text.empty() || text.size() > kLongestNumber) return false;
-    out.clear();
-    for (char16_t c : text) {
-        if (c >= 0x80) return false;
-        out.push_back(static_cast<char>(c));
-    }
     // A leading plus, which the conversion does not take; a sign after it is refused there.
-    if (out.front() == '+' && out.size() > 1 && out[1] != '-' && out[1] != '+') out.erase(0, 1);
-    return true;
+    if (text.size() > 1 && text[0] == u'+' && text[1] != u'-' && text[1] != u'+')
+        text.remove_prefix(1);
+    if (text.size() > kLongestNumber) return 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80) return 0;
+        out[i] = static_cast<char>(text[i]);
+    }
+    return text.size();
 }
 
 template <typename Number> std::optional<Number> Convert(std::u16string_view text) {
-    std::string digits;
-    if (!Narrow(text, digits)) return std::nullopt;
+    char digits[kLongestNumber];
+    const std::size_t size = Narrow(text, digits);
+    if (size == 0) return std::nullopt;
     Number value{};
-    const char* end = digits.data() + digits.size();
-    const auto r = std::from_chars(digits.data(), end, value);
+    const char* end = digits + size;
+    const auto r = std::from_chars(digits, end, value);
     if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
     return value;
 }
