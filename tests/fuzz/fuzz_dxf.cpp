@@ -1,6 +1,7 @@
 // The input is a DXF plan, read into a new symbol whose bounds are then worked out. The reader
 // must keep the store sound and within a small multiple of the input's size; the engine must
 // then still create a node and find it, and after it closes no record is left.
+#include "engine_probe.h"
 #include "files/dxf/dxf_reader.h"
 #include "fuzz_support.h"
 #include "graph/drawings/symbol_bounds.h"
@@ -10,18 +11,6 @@
 #include "vesk/vesk.h"
 
 #include <cstdint>
-
-namespace {
-
-void CheckNodeStillFound() {
-    FSetCurrentNet(FCreateNet(FObjectName, u"probe net", 0));
-    void* node = FCreateNode(1.0, 2.0, FObjectName, u"probe", FObjectNumber, 7, 0);
-    if (node == nullptr || FGetObjectByName(F_NODE_TYPE, u"probe") != node ||
-        FGetObjectByNumber(F_NODE_TYPE, 7) != node)
-        vesk::fuzz::Fail("the engine no longer creates and finds a node");
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
@@ -38,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vesk::GetStoreMemory().slab_bytes > before + kSlack + 64 * size)
         vesk::fuzz::Fail("the records outgrow the file");
     vesk::ComputeSymbolBounds(nullptr, symbol);
-    CheckNodeStillFound();
+    vesk::fuzz::CheckNodeStillFound();
     FCloseVesk();
     if (vesk::GetStoreMemory().live_records != 0) vesk::fuzz::Fail("records left after close");
     return 0;

@@ -41,15 +41,6 @@ class DxfTest : public EngineTest {
         return FindColorIndex(u"", red, green, blue);
     }
 
-    static std::string ErrorFile() {
-        std::ifstream in("vesk.log", std::ios::binary);
-        const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::string ascii;
-        for (std::size_t i = 2; i < raw.size(); i += 2)
-            ascii.push_back(raw[i]);
-        return ascii;
-    }
-
   public:
     static std::vector<Record*> Items(Record* symbol) {
         std::vector<Record*> out;
