@@ -57,5 +57,20 @@ TEST_F(DxfTest, APlanNameNeverLeavesTheSymbolFolder) {
                 ElementsAre(true, true, false, false));
 }
 
+// A CGM symbol drawing a DXF plan as a subsymbol: the plan is read by the DXF reader, once.
+TEST_F(DxfTest, ACgmSymbolDrawsAPlanReadFromItsDxfFile) {
+    Put("room.CGM", "BEGMF 'x';\nMFVERSION 1;\nBEGPIC 'room';\nBEGPICBODY;\n"
+                    "GDP -10 (0,0) (1,0) 'site.dxf'; GDP -10 (5,5) (1,0) 'site.dxf';\n"
+                    "ENDPIC;\nENDMF;\n");
+    Put("site.dxf", kPlan);
+    Record* room = LoadSymbol(u"room");
+    ASSERT_NE(room, GetEngineDefaultSymbol());
+    Record* site = FindSymbolByName(u"site.dxf");
+    ASSERT_NE(site, nullptr);
+    EXPECT_THAT(Words(site), ElementsAre("line 0", "512 0,0 1,1"));
+    EXPECT_EQ(RecGetDouble(site, A_FIGURINE_XMAX), 30);
+    EXPECT_THAT(Words(room), ElementsAre("900 site.dxf 0,0 1,0 3", "900 site.dxf 5,5 1,0 3"));
+}
+
 } // namespace
 } // namespace vesk::testing
