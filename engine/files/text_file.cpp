@@ -40,7 +40,7 @@ std::u16string DecodeUtf16Le(std::string_view bytes) {
 // 8-bit text: UTF-8 when valid (its own mark dropped), else Windows-1252;
 // CR LF read as LF.
 std::u16string DecodeEightBitText(std::string_view bytes) {
-    if (text::IsValidUtf8(bytes) && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.starts_with("\xEF\xBB\xBF") && text::IsValidUtf8(bytes)) bytes.remove_prefix(3);
     const std::u16string decoded = text::FromEightBit(bytes);
     std::u16string units;
     units.reserve(decoded.size());

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "files/text_file.h"
 
@@ -34,11 +35,11 @@ std::size_t Narrow(std::u16string_view text, char (&out)[kLongestNumber]) {
     return text.size();
 }
 
-template <typename Number> std::optional<Number> Convert(std::u16string_view text) {
+std::optional<double> ConvertReal(std::u16string_view text) {
     char digits[kLongestNumber];
     const std::size_t size = Narrow(text, digits);
     if (size == 0) return std::nullopt;
-    Number value{};
+    double value = 0;
     const char* end = digits + size;
     const auto r = std::from_chars(digits, end, value);
     if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
@@ -48,11 +49,29 @@ template <typename Number> std::optional<Number> Convert(std::u16string_view tex
 } // namespace
 
 std::optional<int> DxfInteger(std::u16string_view text) {
-    return Convert<int>(text);
+    // Read in place: a group code comes with every pair.
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    const std::size_t first = i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > std::numeric_limits<int>::max() + 1LL) return std::nullopt;
+    }
+    if (i == first) return std::nullopt;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i != text.size()) return std::nullopt;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 std::optional<double> DxfReal(std::u16string_view text) {
-    const std::optional<double> value = Convert<double>(text);
+    const std::optional<double> value = ConvertReal(text);
     if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
