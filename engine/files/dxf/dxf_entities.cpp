@@ -141,9 +141,16 @@ void CompleteArc(DxfState& s) {
     if (!HasPoint(s)) return;
     SetColour(s, kDxfLineColour);
     const double r = s.radius;
-    ItemPlace place{s.target, nullptr, nullptr};
-    AddArcItem(place, s.xs[0], s.ys[0], r * std::cos(s.rotation), r * std::sin(s.rotation),
-               r * std::cos(s.endAngle), r * std::sin(s.endAngle), r);
+    // The vectors are stored as given: they already have the radius as their length, and a
+    // radius of 0 has no direction to scale to.
+    Record* arc = RecCreateARCCERCLE(AddItem(s, kItemArc));
+    RecSetDouble(arc, A_ARCCERCLE_XC, s.xs[0]);
+    RecSetDouble(arc, A_ARCCERCLE_YC, s.ys[0]);
+    RecSetDouble(arc, A_ARCCERCLE_X1, r * std::cos(s.rotation));
+    RecSetDouble(arc, A_ARCCERCLE_Y1, r * std::sin(s.rotation));
+    RecSetDouble(arc, A_ARCCERCLE_X2, r * std::cos(s.endAngle));
+    RecSetDouble(arc, A_ARCCERCLE_Y2, r * std::sin(s.endAngle));
+    RecSetDouble(arc, A_ARCCERCLE_R, r);
 }
 
 Record* SymbolNamed(std::u16string_view name) {
