@@ -512,6 +512,16 @@ void ShowInWindow() {
     }
 }
 
+// The background plan samples/plan.dxf, read from the symbol folder the first time its name is
+// asked for, and its extent (from the plan's header).
+int PrintPlanExtent() {
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    FErrorCode = 0;
+    FGetSymbolBoundingBox(u"plan.dxf", &xmin, &ymin, &xmax, &ymax);
+    std::printf("background plan plan.dxf: extent (%g, %g) to (%g, %g)\n", xmin, ymin, xmax, ymax);
+    return FErrorCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -558,12 +568,14 @@ int main(int argc, char** argv) {
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
+    const int planned = PrintPlanExtent();
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
-                   drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0
+                   drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
+                   planned == 0
                ? 0
                : 1;
 }

@@ -40,7 +40,7 @@ std::u16string DecodeUtf16Le(std::string_view bytes) {
 // 8-bit text: UTF-8 when valid (its own mark dropped), else Windows-1252;
 // CR LF read as LF.
 std::u16string DecodeEightBitText(std::string_view bytes) {
-    if (text::IsValidUtf8(bytes) && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.starts_with("\xEF\xBB\xBF") && text::IsValidUtf8(bytes)) bytes.remove_prefix(3);
     const std::u16string decoded = text::FromEightBit(bytes);
     std::u16string units;
     units.reserve(decoded.size());
@@ -151,6 +151,15 @@ void UnreadUnit(TextFile& file, int unit) {
 
 bool ReadLine(TextFile& file, std::u16string& line) {
     line.clear();
+    // With nothing given back, the line is taken whole from the input.
+    if (file.back.empty()) {
+        if (file.pos >= file.in.size()) return false;
+        const std::size_t feed = file.in.find(u'\n', file.pos);
+        const std::size_t end = feed == std::u16string::npos ? file.in.size() : feed;
+        line.assign(file.in, file.pos, end - file.pos);
+        file.pos = feed == std::u16string::npos ? end : feed + 1;
+        return true;
+    }
     int unit = ReadUnit(file);
     if (unit == kEndOfText) return false;
     while (unit != kEndOfText && unit != u'\n') {

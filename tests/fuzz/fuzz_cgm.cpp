@@ -3,6 +3,7 @@
 // image. The load must end with a
 // symbol that a second load finds in memory; the engine must then still create a node and find
 // it, and after it closes no record is left.
+#include "engine_probe.h"
 #include "files/symbols/cgm_vector_image.h"
 #include "fuzz_support.h"
 #include "graph/open/symbols_default.h"
@@ -12,19 +13,6 @@
 #include "vesk/vesk.h"
 
 #include <cstdint>
-
-namespace {
-
-// The shared probe opens the engine twice more per input; one open is enough here.
-void CheckNodeStillFound() {
-    FSetCurrentNet(FCreateNet(FObjectName, u"probe net", 0));
-    void* node = FCreateNode(1.0, 2.0, FObjectName, u"probe", FObjectNumber, 7, 0);
-    if (node == nullptr || FGetObjectByName(F_NODE_TYPE, u"probe") != node ||
-        FGetObjectByNumber(F_NODE_TYPE, 7) != node)
-        vesk::fuzz::Fail("the engine no longer creates and finds a node");
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
@@ -38,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Drawn as a vector image too (no device: nothing reaches a screen), naming itself as "a".
     vesk::LoadCgmVectorImage(vesk::text::FromUtf8((scratch / "a.CGM").string()),
                              vesk::RecCreateFIGURINE(), vesk::IdentityTransform(), 0);
-    CheckNodeStillFound();
+    vesk::fuzz::CheckNodeStillFound();
     FCloseVesk();
     if (vesk::GetStoreMemory().live_records != 0) vesk::fuzz::Fail("records left after close");
     return 0;

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "files/dxf/dxf_symbol.h"
 #include "files/saved_files.h"
 #include "files/symbols/cgm_reader.h"
+#include "files/symbols/symbol_files.h"
 #include "files/text_file.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/symbols_default.h"
@@ -21,8 +23,8 @@ namespace {
 
 constexpr int kSymbolPathCode = 1076;
 
-// Opens "<name><extension>" in the symbol folder, or for a plain name in the first subfolder below
-// it that holds it. A name that would leave the folder opens nothing. `path` is the name tried.
+} // namespace
+
 TextFile* OpenSymbolFile(std::u16string_view name, std::u16string_view extension,
                          std::u16string& path) {
     const std::u16string relative = text::NormalizeSeparators(name) + std::u16string(extension);
@@ -34,8 +36,10 @@ TextFile* OpenSymbolFile(std::u16string_view name, std::u16string_view extension
     return FindFileInDirectoryTree(folder, relative, kTextFileRead);
 }
 
+namespace {
+
 // The upper-case extension first, then the lower-case one; `path` names the last tried.
-TextFile* OpenSymbolFile(std::u16string_view name, std::u16string& path) {
+TextFile* OpenCgmSymbolFile(std::u16string_view name, std::u16string& path) {
     if (TextFile* file = OpenSymbolFile(name, u".CGM", path)) return file;
     return OpenSymbolFile(name, u".cgm", path);
 }
@@ -50,7 +54,7 @@ std::u16string NameOf(const Record* symbol) {
 // always reported).
 bool ReadSymbolFile(std::u16string_view name, CgmRead& read, bool alwaysReportInvalid) {
     std::u16string path;
-    TextFile* file = OpenSymbolFile(name, path);
+    TextFile* file = OpenCgmSymbolFile(name, path);
     if (file == nullptr) {
         if (GetArgumentChecking()) SetEngineError(path, FERR_CGM_FILE_CANNOT_BE_OPENED);
         return false;
@@ -70,6 +74,10 @@ void FillSymbols(const std::vector<Record*>& symbols) {
         Record* symbol = pending.front();
         pending.pop_front();
         if (!IsRecordOfType(T_FIGURINE, symbol)) continue;
+        if (IsDxfSymbolName(NameOf(symbol))) {
+            FillDxfSymbol(symbol, NameOf(symbol));
+            continue;
+        }
         CgmRead read;
         read.symbol = symbol;
         if (ReadSymbolFile(NameOf(symbol), read, false))

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "files/dxf/dxf_symbol.h"
 #include "graph/delete/delete_services.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status_chain.h"
@@ -196,9 +197,10 @@ Box GetSymbolBounds(const char16_t* name) {
     const Box none{DBL_MAX, DBL_MAX, DBL_MAX, DBL_MAX};
     if (name == nullptr) return none;
     if (Record* symbol = FindSymbolByName(name)) return StoredBox(symbol);
-    // Symbols from DXF files come with the DXF reader.
-    const std::u16string_view text(name);
-    if (text.find(u".dxf") != text.npos || text.find(u".DXF") != text.npos) return none;
+    if (IsDxfSymbolName(name)) {
+        Record* plan = LoadDxfSymbol(name);
+        return plan != nullptr ? StoredBox(plan) : none;
+    }
     Record* loaded = LoadSymbol(name);
     if (loaded == nullptr || loaded == GetEngineDefaultSymbol()) return none;
     const Box box = StoredBox(loaded);

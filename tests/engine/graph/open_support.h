@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,16 @@ class EngineTest : public ::testing::Test {
     }
 
     static std::size_t Live() { return GetStoreMemory().live_records; }
+
+    // The error file vesk.log (UTF-16LE with its mark) as ASCII.
+    static std::string ErrorFile() {
+        std::ifstream in("vesk.log", std::ios::binary);
+        const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string ascii;
+        for (std::size_t i = 2; i < raw.size(); i += 2)
+            ascii.push_back(raw[i]);
+        return ascii;
+    }
 
     fs::path previous_;
     fs::path root_;

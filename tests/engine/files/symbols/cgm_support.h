@@ -81,14 +81,6 @@ class CgmTest : public EngineTest {
         return {RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_XMAX),
                 RecGetDouble(symbol, A_FIGURINE_YMIN), RecGetDouble(symbol, A_FIGURINE_YMAX)};
     }
-    static std::string ErrorFile() {
-        std::ifstream in("vesk.log", std::ios::binary);
-        const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        std::string ascii;
-        for (std::size_t i = 2; i < raw.size(); i += 2)
-            ascii.push_back(raw[i]);
-        return ascii;
-    }
 };
 
 inline bool operator==(const XY& a, const XY& b) {
