@@ -233,13 +233,9 @@ Record* FindBypassLinkPoint(Record* link, Segment segment, double boxXMin, doubl
         for (const double sign : {1.0, -1.0}) {
             const Point q{m.x + sign * f * reach * u.x, m.y + sign * f * reach * u.y};
             if (IsBypassPointFree(reference.a, q, obstacles, marginX, marginY) != 1) continue;
-            // The point goes between the two ends of the segment on the link's path.
-            const std::vector<Point> path = BuildLinkPolyline(link, GetDefaultSpace());
-            double fraction = 0;
-            const int at = FindSegmentAtPoint(m.x, m.y, path, fraction);
-            const bool hasOrigin = RecGetOwner(R_NOEUD_ARC_ORIG, link) != nullptr;
-            const int number = at < 1 ? 0 : (hasOrigin ? at : at + 1);
-            return AddLinkPoint(link, number, q.x, q.y, 1);
+            // Detours are found from the start of the link onwards, in whatever space the
+            // caller routes in: each one goes after the points already there.
+            return AddLinkPoint(link, 0, q.x, q.y, 1);
         }
     }
     return nullptr;

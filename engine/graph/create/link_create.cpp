@@ -81,10 +81,6 @@ CompactionState CompactionOf(Record* node) {
             RecGetOwner(R_ARC_NOEUD, node)};
 }
 
-bool SameCompaction(Record* a, Record* b) {
-    return a == nullptr || b == nullptr || CompactionOf(a) == CompactionOf(b);
-}
-
 // The graphics of a new link, one per space that shows its net.
 void CreateLinkGraphics(Record* common) {
     Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);
@@ -153,6 +149,17 @@ void PlaceListedPatterns(Record* link, Record* common, const AttrList& list) {
     }
 }
 
+// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
+bool IsLiveNode(const void* p) {
+    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
+}
+
+} // namespace
+
+bool SameCompaction(Record* a, Record* b) {
+    return a == nullptr || b == nullptr || CompactionOf(a) == CompactionOf(b);
+}
+
 void BuildLinkSymbols(Record* link, Record* common) {
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
     Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
@@ -161,13 +168,6 @@ void BuildLinkSymbols(Record* link, Record* common) {
             BuildLinkSymbol(link, origin, extremity, g);
     });
 }
-
-// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
-bool IsLiveNode(const void* p) {
-    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
-}
-
-} // namespace
 
 void FileUnderCompaction(Record* link, Record* common, Record* node) {
     if (node == nullptr) return;

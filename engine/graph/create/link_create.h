@@ -24,4 +24,11 @@ void FileUnderCompaction(Record* link, Record* common, Record* node);
 // has one that is not obsolete.
 void PlacePatternOnLink(Record* link, Record* model);
 
+// Whether two end nodes may be joined: either is absent, or both are folded into the same
+// compaction node, compacted subnet and compaction link (or none).
+bool SameCompaction(Record* a, Record* b);
+
+// Builds the symbol of every graphic of the link that is not obsolete.
+void BuildLinkSymbols(Record* link, Record* common);
+
 } // namespace vesk
