@@ -51,18 +51,12 @@ double Y(const Record* common) {
     return RecGetDouble(common, A_OBJAPP_Y);
 }
 
-// The nodes to treat: a group's member nodes in the reverse of the member chain, or the node.
+// The nodes to treat: a group's member nodes, oldest first (every node for a predefined
+// group), or the node.
 std::vector<Record*> NodesToTreat(Record* handle) {
     std::vector<Record*> out;
-    if (!IsRecordOfType(T_CLASSE, handle)) {
-        out.push_back(handle);
-        return out;
-    }
-    for (Record* m = RecLastMember(R_CLASSE_ELTCLASSE, handle); m != nullptr && m != handle;
-         m = RecPrevMember(R_CLASSE_ELTCLASSE, m)) {
-        Record* node = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_ELTCLASSE, m));
-        if (node != nullptr && node->tag == T_NOEUD) out.push_back(node);
-    }
+    for (Record* common : OverlapCandidates(handle, T_NOEUD, false))
+        out.push_back(GetObjectSpecificRecord(common));
     return out;
 }
 

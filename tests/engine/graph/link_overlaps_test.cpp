@@ -76,6 +76,15 @@ TEST_F(OverlapTest, SeparatingSpreadsCoincidingNodesAlongTheStep) {
         again.push_back(Pos(n));
     std::ranges::sort(again);
     EXPECT_EQ(again, at);
+
+    // The default group stands for every node: the latest on a point moves first.
+    void* one = FCreateNode(-40.0, 0.0, 0);
+    void* two = FCreateNode(-40.0, 0.0, 0);
+    FSeparateOverlappingNodes(GetDefaultNodeGroup(), GetDefaultNodeGroup(), 0.0, 3.0, 2058, 0.0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Pos(one), (XY{-40, 0}));
+    EXPECT_EQ(Pos(two), (XY{-40, 3}));
+    EXPECT_EQ(Pos(apart), (XY{50, 5}));
 }
 
 TEST_F(OverlapTest, LinksOverlapByEndsDirectionAndPoints) {
