@@ -1,5 +1,4 @@
 // The overlap queries, and spreading coinciding nodes and making coinciding links parallels.
-#include <unordered_set>
 #include <vector>
 
 #include "display/link_graphics.h"
@@ -151,18 +150,19 @@ extern "C" VESK_API void FSeparateOverlappingNodes(void* nodes, void* candidates
 
         NodePositionIndex index(OverlapCandidates(AsRecord(candidates), T_NOEUD, true), tolerance);
         MoveSession session;
+        std::vector<FoundCandidate> found;
         for (Record* node : NodesToTreat(AsRecord(nodes))) {
             Record* common = GetObjectCommonRecord(node);
             if (common == nullptr) continue;
             const double x0 = X(common), y0 = Y(common);
+            index.Find(node, found);
             int k = 0;
-            for (Record* other : index.Find(node)) {
+            for (const FoundCandidate& other : found) {
                 ++k;
-                Record* c = GetObjectCommonRecord(other);
-                const double ox = X(c), oy = Y(c);
+                Record* c = GetObjectCommonRecord(other.element);
                 AddMovedObject(c);
-                MoveNodeGraphic(c, x0 + k * dx - ox, y0 + k * dy - oy, linkPointMode);
-                index.Moved(c, ox, oy);
+                MoveNodeGraphic(c, x0 + k * dx - X(c), y0 + k * dy - Y(c), linkPointMode);
+                index.Moved(other);
             }
         }
         session.Commit();
@@ -183,17 +183,18 @@ extern "C" VESK_API void FParallelOverlappingLinks(void* links, void* candidates
         if (!IsRecordOfType(T_CLASSE, links) && !IsRecordOfType(T_ARC, links)) return;
 
         const LinkEndsIndex index(OverlapCandidates(AsRecord(candidates), T_ARC, false));
-        std::unordered_set<const Record*> done;
+        std::vector<FoundCandidate> found;
         for (Record* common : OverlapCandidates(AsRecord(links), T_ARC, false)) {
             Record* link = GetObjectSpecificRecord(common);
-            if (link == nullptr || IsBeingDeleted(common) != 0 || done.contains(link)) continue;
-            // A link already drawn beside another stays where it is: it has one master.
-            if (HasMaster(link)) continue;
-            std::vector<Record*> found = index.Find(link, orientationMode, tolerance);
-            std::erase_if(found, HasMaster);
+            // A link already drawn beside another stays where it is: it has one master. So
+            // does a link made a parallel here, which is not treated again.
+            if (link == nullptr || IsBeingDeleted(common) != 0 || HasMaster(link)) continue;
+            index.Find(link, orientationMode, tolerance, found);
+            std::erase_if(found, [](const FoundCandidate& c) { return HasMaster(c.element); });
             double h = step;
             int k = 0;
-            for (Record* m : found) {
+            for (const FoundCandidate& c : found) {
+                Record* m = c.element;
                 Record* mc = GetObjectCommonRecord(m);
                 RecInsertMember(R_OBJAPP_OBJAPP, common, mc);
                 RecSetDouble(mc, A_OBJAPP_X, h);
@@ -203,7 +204,6 @@ extern "C" VESK_API void FParallelOverlappingLinks(void* links, void* candidates
                 ++k;
                 h = -h;
                 if (k % 2 == 0) h += step;
-                done.insert(m);
             }
             if (!found.empty())
                 ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {

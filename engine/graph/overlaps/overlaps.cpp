@@ -39,19 +39,20 @@ bool Near(Point a, Point b, double tolerance) {
     return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y)) <= tolerance;
 }
 
-std::vector<Record*> Sorted(std::vector<std::pair<std::size_t, Record*>>& found) {
-    std::ranges::sort(found, std::greater<>{}, &std::pair<std::size_t, Record*>::first);
-    std::vector<Record*> out;
-    out.reserve(found.size());
-    for (const auto& f : found)
-        out.push_back(f.second);
-    return out;
+// Latest candidate first, each once.
+void SortFound(std::vector<FoundCandidate>& found) {
+    std::ranges::sort(found, std::greater<>{}, &FoundCandidate::rank);
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const FoundCandidate& a, const FoundCandidate& b) {
+                                return a.rank == b.rank;
+                            }),
+                found.end());
 }
 
-ResultCell* AsResultList(const std::vector<Record*>& records) {
+ResultCell* AsResultList(const std::vector<FoundCandidate>& found) {
     ResultCell* out = nullptr;
-    for (auto r = records.rbegin(); r != records.rend(); ++r)
-        out = PrependResult(*r, out);
+    for (auto f = found.rbegin(); f != found.rend(); ++f)
+        out = PrependResult(f->element, out);
     return out;
 }
 
@@ -77,14 +78,16 @@ std::vector<Record*> OverlapCandidates(Record* handle, int type, bool currentNet
 // ---- Nodes ----
 
 NodePositionIndex::NodePositionIndex(const std::vector<Record*>& candidates, double tolerance)
-    : tolerance_(tolerance), side_(tolerance > 0 ? tolerance : 1.0) {
-    cells_.reserve(candidates.size());
-    rank_.reserve(candidates.size());
+    : tolerance_(tolerance), side_(tolerance > 0 ? 2 * tolerance : 1.0),
+      version_(candidates.size(), 0) {
+    std::vector<std::pair<std::uint64_t, Entry>> items;
+    items.reserve(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         Record* c = candidates[i];
-        if (!rank_.emplace(c, i).second) continue;
-        cells_[Key(Cell(X(c)), Cell(Y(c)))].push_back({c, i});
+        const double x = X(c), y = Y(c);
+        items.push_back({Key(Cell(x), Cell(y)), {c, x, y, static_cast<std::uint32_t>(i), 0}});
     }
+    cells_.Build(items);
 }
 
 std::int64_t NodePositionIndex::Cell(double v) const {
@@ -97,40 +100,42 @@ std::uint64_t NodePositionIndex::Key(std::int64_t cx, std::int64_t cy) {
     return Mix(static_cast<std::uint64_t>(cx), static_cast<std::uint64_t>(cy));
 }
 
-std::vector<Record*> NodePositionIndex::Find(Record* node) const {
+void NodePositionIndex::Find(Record* node, std::vector<FoundCandidate>& out) const {
+    out.clear();
     Record* self = GetObjectCommonRecord(node);
     const double x = X(self), y = Y(self);
-    std::vector<std::pair<std::size_t, Record*>> found;
-    const std::int64_t cx = Cell(x), cy = Cell(y);
-    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-        for (std::int64_t j = cy - 1; j <= cy + 1; ++j) {
-            const auto it = cells_.find(Key(i, j));
-            if (it == cells_.end()) continue;
-            for (const Entry& e : it->second) {
-                if (e.common == self || IsBeingDeleted(e.common) != 0) continue;
-                if (Cell(X(e.common)) != i || Cell(Y(e.common)) != j) continue; // key clash
-                if (std::max(std::fabs(X(e.common) - x), std::fabs(Y(e.common) - y)) > tolerance_)
-                    continue;
-                if (Record* n = GetObjectSpecificRecord(e.common)) found.emplace_back(e.rank, n);
-            }
+    auto visit = [&](const Entry& e, std::int64_t i, std::int64_t j) {
+        if (e.version != version_[e.rank] || e.common == self) return;
+        if (std::max(std::fabs(e.x - x), std::fabs(e.y - y)) > tolerance_) return;
+        if (Cell(e.x) != i || Cell(e.y) != j) return; // another cell under the same key
+        if (IsBeingDeleted(e.common) != 0) return;
+        if (Record* n = GetObjectSpecificRecord(e.common)) out.push_back({e.rank, n});
+    };
+    for (std::int64_t i = Cell(x - tolerance_); i <= Cell(x + tolerance_); ++i)
+        for (std::int64_t j = Cell(y - tolerance_); j <= Cell(y + tolerance_); ++j) {
+            const std::uint64_t key = Key(i, j);
+            for (const Entry& e : cells_.Get(key))
+                visit(e, i, j);
+            if (moved_.empty()) continue;
+            if (const auto it = moved_.find(key); it != moved_.end())
+                for (const Entry& e : it->second)
+                    visit(e, i, j);
         }
-    return Sorted(found);
+    SortFound(out);
 }
 
-void NodePositionIndex::Moved(Record* common, double oldX, double oldY) {
-    const auto rank = rank_.find(common);
-    if (rank == rank_.end()) return;
-    const std::uint64_t from = Key(Cell(oldX), Cell(oldY));
-    const std::uint64_t to = Key(Cell(X(common)), Cell(Y(common)));
-    if (from == to) return;
-    if (auto it = cells_.find(from); it != cells_.end())
-        std::erase_if(it->second, [&](const Entry& e) { return e.common == common; });
-    cells_[to].push_back({common, rank->second});
+void NodePositionIndex::Moved(const FoundCandidate& found) {
+    Record* common = GetObjectCommonRecord(found.element);
+    const double x = X(common), y = Y(common);
+    const auto rank = static_cast<std::uint32_t>(found.rank);
+    moved_[Key(Cell(x), Cell(y))].push_back({common, x, y, rank, ++version_[rank]});
 }
 
 ResultCell* FindOverlappingNodes(Record* node, Record* candidates, double tolerance) {
     const NodePositionIndex index(OverlapCandidates(candidates, T_NOEUD, true), tolerance);
-    return AsResultList(index.Find(node));
+    std::vector<FoundCandidate> found;
+    index.Find(node, found);
+    return AsResultList(found);
 }
 
 // ---- Links ----
@@ -144,24 +149,28 @@ std::uint64_t LinkEndsIndex::Key(Record* a, Record* b) {
 }
 
 LinkEndsIndex::LinkEndsIndex(const std::vector<Record*>& candidates) {
-    buckets_.reserve(candidates.size());
+    std::vector<std::pair<std::uint64_t, Entry>> items;
+    items.reserve(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         Record* link = GetObjectSpecificRecord(candidates[i]);
         if (link == nullptr || link->tag != T_ARC) continue;
-        buckets_[Key(RecGetOwner(R_NOEUD_ARC_ORIG, link), RecGetOwner(R_NOEUD_ARC_EXT, link))]
-            .push_back({link, i});
+        items.push_back(
+            {Key(RecGetOwner(R_NOEUD_ARC_ORIG, link), RecGetOwner(R_NOEUD_ARC_EXT, link)),
+             {link, static_cast<std::uint32_t>(i)}});
     }
+    buckets_.Build(items);
 }
 
-std::vector<Record*> LinkEndsIndex::Find(Record* link, int mode, double tolerance) const {
+void LinkEndsIndex::Find(Record* link, int mode, double tolerance,
+                         std::vector<FoundCandidate>& out) const {
+    out.clear();
     Record* o = RecGetOwner(R_NOEUD_ARC_ORIG, link);
     Record* e = RecGetOwner(R_NOEUD_ARC_EXT, link);
-    const auto it = buckets_.find(Key(o, e));
-    if (it == buckets_.end()) return {};
+    const std::span<const Entry> bucket = buckets_.Get(Key(o, e));
+    if (bucket.size() < 2) return;
     const std::vector<Point> points = LinkPoints(link);
     const int count = RecGetInt(link, A_ARC_NBPOINTS);
-    std::vector<std::pair<std::size_t, Record*>> found;
-    for (const Entry& c : it->second) {
+    for (const Entry& c : bucket) {
         if (c.link == link || IsBeingDeleted(GetObjectCommonRecord(c.link)) != 0) continue;
         Record* co = RecGetOwner(R_NOEUD_ARC_ORIG, c.link);
         Record* ce = RecGetOwner(R_NOEUD_ARC_EXT, c.link);
@@ -179,14 +188,16 @@ std::vector<Record*> LinkEndsIndex::Find(Record* link, int mode, double toleranc
             return true;
         };
         if ((same && matches(false)) || (reversed && matches(true)))
-            found.emplace_back(c.rank, c.link);
+            out.push_back({c.rank, c.link});
     }
-    return Sorted(found);
+    SortFound(out);
 }
 
 ResultCell* FindOverlappingLinks(Record* link, Record* candidates, int mode, double tolerance) {
     const LinkEndsIndex index(OverlapCandidates(candidates, T_ARC, false));
-    return AsResultList(index.Find(link, mode, tolerance));
+    std::vector<FoundCandidate> found;
+    index.Find(link, mode, tolerance, found);
+    return AsResultList(found);
 }
 
 } // namespace vesk

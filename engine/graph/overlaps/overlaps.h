@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graph/overlaps/keyed_buckets.h"
 #include "store/record.h"
 #include "store/result_list.h"
 
@@ -15,27 +16,37 @@ namespace vesk {
 // members (predefined: every element of its kind), only those of the current net when asked.
 std::vector<Record*> OverlapCandidates(Record* handle, int type, bool currentNetOnly);
 
-// Candidate nodes by the square cell of their position; the cell side is the tolerance.
+// An element found among candidates, with its place in the candidate list.
+struct FoundCandidate {
+    std::size_t rank;
+    Record* element;
+};
+
+// Candidate nodes by the square cell of their position; a cell is twice the tolerance wide,
+// so that a node's neighbourhood meets at most four cells.
 class NodePositionIndex {
   public:
     NodePositionIndex(const std::vector<Record*>& candidates, double tolerance);
     // The candidate nodes other than the node within the tolerance of its position (max of the
     // coordinate differences), latest candidate first.
-    std::vector<Record*> Find(Record* node) const;
-    // Files a candidate again after its common record moved.
-    void Moved(Record* common, double oldX, double oldY);
+    void Find(Record* node, std::vector<FoundCandidate>& out) const;
+    // Files a node found here again at its new position.
+    void Moved(const FoundCandidate& found);
 
   private:
     struct Entry {
         Record* common;
-        std::size_t rank;
+        double x, y;
+        std::uint32_t rank;
+        std::uint32_t version; // an entry of an older version was left by a move
     };
     std::int64_t Cell(double v) const;
     static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
     double tolerance_;
     double side_;
-    std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
-    std::unordered_map<const Record*, std::size_t> rank_;
+    KeyedBuckets<Entry> cells_;
+    std::unordered_map<std::uint64_t, std::vector<Entry>> moved_;
+    std::vector<std::uint32_t> version_;
 };
 
 // Candidate links by their pair of end nodes, in either direction.
@@ -46,15 +57,15 @@ class LinkEndsIndex {
     // direction; 2073: in either) through as many points, each within the tolerance of the
     // link's point of the same rank (a link running the other way compared from its far
     // end), latest candidate first.
-    std::vector<Record*> Find(Record* link, int mode, double tolerance) const;
+    void Find(Record* link, int mode, double tolerance, std::vector<FoundCandidate>& out) const;
 
   private:
     struct Entry {
         Record* link;
-        std::size_t rank;
+        std::uint32_t rank;
     };
     static std::uint64_t Key(Record* a, Record* b);
-    std::unordered_map<std::uint64_t, std::vector<Entry>> buckets_;
+    KeyedBuckets<Entry> buckets_;
 };
 
 // The nodes overlapping the node among the candidates, and the links overlapping the link, as
