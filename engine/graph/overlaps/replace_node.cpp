@@ -164,8 +164,9 @@ extern "C" VESK_API void* FReplaceNodeWithLink(void* nodeHandle, ...) {
 
         Record* lastAdded = nullptr;
         auto addPoint = [&](double x, double y) {
-            lastAdded = AddLinkPoint(link, counter, x, y, mode);
-            pointEvent(counter++, lastAdded);
+            Record* point = AddLinkPoint(link, counter, x, y, mode);
+            pointEvent(counter++, point);
+            return point;
         };
         std::vector<Record*> models;
         for (const AttrEntry& e : list.entries) {
@@ -175,23 +176,7 @@ extern "C" VESK_API void* FReplaceNodeWithLink(void* nodeHandle, ...) {
                     models.push_back(AsRecord(e.values[0].p));
                 continue;
             }
-            switch (e.code) {
-            case FLinkPoint:
-                addPoint(e.values[0].d, e.values[1].d);
-                break;
-            case FLinkPointsArray: {
-                const auto* xy = static_cast<const double*>(e.values[1].p);
-                for (int i = 0; xy != nullptr && i < e.values[0].i; ++i)
-                    addPoint(xy[2 * i], xy[2 * i + 1]);
-                break;
-            }
-            case FSegmentVisibility:
-                mode = e.values[0].i;
-                if (lastAdded != nullptr) RecSetInt(lastAdded, A_POINTARC_MODE, mode);
-                break;
-            default:
-                break;
-            }
+            ApplyLinkPointEntry(e, mode, lastAdded, addPoint);
         }
         // Points of the list go between the loose ends: the extremity's stays last.
         if (looseExtremity != nullptr && RecFirstMember(R_ARC_POINTARC, link) != looseExtremity) {
