@@ -479,6 +479,53 @@ int TrunkNodesOnLinksAndMoves() {
     return FErrorCode;
 }
 
+// A pass-through station replaced by one link, a link routed around the stations on its way,
+// and two stations sitting on one point spread apart.
+int ReplaceBypassAndSeparate() {
+    void* space = FirstSpace();
+    auto node = [](double x, double y, const char16_t* name) {
+        void* n = FCreateNode(x, y, FObjectName, name, 0);
+        FSetUserData(n, u"label", F_EVENT_STRING, name);
+        return n;
+    };
+    auto position = [space](void* n) {
+        double p[2] = {0, 0};
+        if (space != nullptr) FGetPortXY(space, n, 0, 2027, p);
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.2f, %.2f)", p[0], p[1]);
+        return std::string(text);
+    };
+    void* upper = node(60.0, 0.0, u"Upper");
+    void* ford = node(70.0, 5.0, u"Ford");
+    void* lower = node(80.0, 0.0, u"Lower");
+    FCreateLink(FOriginNode, upper, FExtremityNode, ford, 0);
+    FCreateLink(FOriginNode, ford, FExtremityNode, lower, 0);
+    void* joined = FReplaceNodeWithLink(ford, FLineColor, 2, 0);
+    std::printf("  pass-through station \"Ford\" replaced by one link: %s\n",
+                joined != nullptr ? "done" : "refused");
+    PrintLinkPath(space, "Upper-Lower", joined);
+
+    void* spring = node(60.0, 30.0, u"Spring");
+    void* mouth = node(100.0, 30.0, u"Mouth");
+    node(73.0, 30.0, u"Bridge");
+    node(87.0, 31.0, u"Lock");
+    void* river = FCreateLink(FOriginNode, spring, FExtremityNode, mouth, 0);
+    PrintLinkPath(space, "Spring-Mouth, straight through Bridge and Lock", river);
+    FBypassNodes(river, 2090, FXYExpansion, 1.0, 1.0, 0);
+    PrintLinkPath(space, "Spring-Mouth, routed around them", river);
+
+    void* quay = node(60.0, -20.0, u"Quay");
+    void* dock = node(60.0, -20.0, u"Dock");
+    FObjectList* on = FGetOverlappingNodes(quay, 0.0);
+    std::printf("  \"Quay\" and \"Dock\" both at %s: %d station(s) on \"Quay\"\n",
+                position(quay).c_str(), on != nullptr ? on->count : 0);
+    FDeleteList(on);
+    FSeparateOverlappingNodes(quay, FDefaultNodeGroup, 5.0, 0.0, 2059, 0.0);
+    std::printf("    separated by (5, 0): Quay at %s, Dock at %s\n", position(quay).c_str(),
+                position(dock).c_str());
+    return FErrorCode;
+}
+
 // The journal file as text: UTF-16LE after its byte-order mark.
 void PrintJournal(const char* file) {
     std::ifstream in(file, std::ios::binary);
@@ -569,13 +616,15 @@ int main(int argc, char** argv) {
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
     const int planned = PrintPlanExtent();
+    std::printf("replacing, bypassing and separating stations:\n");
+    const int bypassed = ReplaceBypassAndSeparate();
 
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
-                   planned == 0
+                   planned == 0 && bypassed == 0
                ? 0
                : 1;
 }

@@ -222,24 +222,23 @@ Record* FindBypassLinkPoint(Record* link, Segment segment, double boxXMin, doubl
     Point u{c.x - m.x, c.y - m.y};
     const double threshold = 0.1 * std::max(segment.b.x - segment.a.x, segment.b.y - segment.a.y);
     const Point across{reference.a.y - reference.b.y, reference.b.x - reference.a.x};
-    // With no way from the midpoint to the centre, the step goes across the reference segment.
-    if (threshold > std::hypot(u.x, u.y) || std::hypot(u.x, u.y) == 0) u = across;
+    const double reach = Length(segment);
+    // With no way from the midpoint to the centre, the step goes across the reference segment;
+    // a centre off the midpoint by rounding alone gives no way either, or the step would run
+    // along the segment.
+    const double offset = std::hypot(u.x, u.y);
+    if (threshold > offset || offset <= 1e-9 * std::max(1.0, reach)) u = across;
     const double len = std::hypot(u.x, u.y);
     if (len == 0) return nullptr;
     u = {u.x / len, u.y / len};
-    const double reach = Length(segment);
     double f = 0.65;
     for (int step = 0; step < 15; ++step, f += 0.1) {
         for (const double sign : {1.0, -1.0}) {
             const Point q{m.x + sign * f * reach * u.x, m.y + sign * f * reach * u.y};
             if (IsBypassPointFree(reference.a, q, obstacles, marginX, marginY) != 1) continue;
-            // The point goes between the two ends of the segment on the link's path.
-            const std::vector<Point> path = BuildLinkPolyline(link, GetDefaultSpace());
-            double fraction = 0;
-            const int at = FindSegmentAtPoint(m.x, m.y, path, fraction);
-            const bool hasOrigin = RecGetOwner(R_NOEUD_ARC_ORIG, link) != nullptr;
-            const int number = at < 1 ? 0 : (hasOrigin ? at : at + 1);
-            return AddLinkPoint(link, number, q.x, q.y, 1);
+            // Detours are found from the start of the link onwards, in whatever space the
+            // caller routes in: each one goes after the points already there.
+            return AddLinkPoint(link, 0, q.x, q.y, 1);
         }
     }
     return nullptr;

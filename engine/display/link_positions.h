@@ -53,8 +53,8 @@ std::vector<Point> BuildLinkPolylineWithoutDuplicates(Record* link, Record* spac
 int IsBypassPointFree(Point start, Point candidate, std::span<const Box> obstacles, double marginX,
                       double marginY);
 
-// A new link point of the link beside the segment, away from the box centre (or across the
-// reference segment), at the first free candidate; null when none is free.
+// A new last link point of the link beside the segment, away from the box centre (or across
+// the reference segment), at the first free candidate; null when none is free.
 Record* FindBypassLinkPoint(Record* link, Segment segment, double boxXMin, double boxXMax,
                             double boxYMin, double boxYMax, Segment reference,
                             std::span<const Box> obstacles, double marginX, double marginY);

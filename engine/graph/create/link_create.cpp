@@ -81,10 +81,6 @@ CompactionState CompactionOf(Record* node) {
             RecGetOwner(R_ARC_NOEUD, node)};
 }
 
-bool SameCompaction(Record* a, Record* b) {
-    return a == nullptr || b == nullptr || CompactionOf(a) == CompactionOf(b);
-}
-
 // The graphics of a new link, one per space that shows its net.
 void CreateLinkGraphics(Record* common) {
     Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);
@@ -153,6 +149,17 @@ void PlaceListedPatterns(Record* link, Record* common, const AttrList& list) {
     }
 }
 
+// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
+bool IsLiveNode(const void* p) {
+    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
+}
+
+} // namespace
+
+bool SameCompaction(Record* a, Record* b) {
+    return a == nullptr || b == nullptr || CompactionOf(a) == CompactionOf(b);
+}
+
 void BuildLinkSymbols(Record* link, Record* common) {
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
     Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
@@ -161,13 +168,6 @@ void BuildLinkSymbols(Record* link, Record* common) {
             BuildLinkSymbol(link, origin, extremity, g);
     });
 }
-
-// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
-bool IsLiveNode(const void* p) {
-    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
-}
-
-} // namespace
 
 void FileUnderCompaction(Record* link, Record* common, Record* node) {
     if (node == nullptr) return;
@@ -334,36 +334,25 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
 
         int visibility = 1;
         int sequence = 0;
-        std::vector<Record*> pointsOfCall;
+        Record* lastPoint = nullptr;
         auto addPoint = [&](double x, double y) {
-            pointsOfCall.push_back(AppendLinkPoint(link, x, y, visibility));
+            Record* point = AppendLinkPoint(link, x, y, visibility);
             f.PostEvent(net, kLinkPointAdded,
                         {EventMarker(), EventObject(link), EventInt(++sequence),
                          EventInt(FLinkPoint), EventDouble(x), EventDouble(y),
                          EventInt(FSegmentVisibility), EventInt(visibility)});
+            return point;
         };
         for (const AttrEntry& e : list.entries) {
-            if (!e.accepted || ApplySharedLinkEntry(link, common, e)) continue;
+            if (!e.accepted || ApplySharedLinkEntry(link, common, e) ||
+                ApplyLinkPointEntry(e, visibility, lastPoint, addPoint))
+                continue;
             switch (e.code) {
             case FOriginPortNumber:
                 RecSetInt(link, A_ARC_PORIG, e.values[0].i);
                 break;
             case FExtremityPortNumber:
                 RecSetInt(link, A_ARC_PEXT, e.values[0].i);
-                break;
-            case FLinkPoint:
-                addPoint(e.values[0].d, e.values[1].d);
-                break;
-            case FLinkPointsArray: {
-                const auto* xy = static_cast<const double*>(e.values[1].p);
-                for (int i = 0; xy != nullptr && i < e.values[0].i; ++i)
-                    addPoint(xy[2 * i], xy[2 * i + 1]);
-                break;
-            }
-            case FSegmentVisibility:
-                visibility = e.values[0].i;
-                if (!pointsOfCall.empty())
-                    RecSetInt(pointsOfCall.back(), A_POINTARC_MODE, visibility);
                 break;
             default:
                 break;

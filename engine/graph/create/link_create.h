@@ -4,6 +4,8 @@
 
 #include "store/attr_list.h"
 #include "store/record.h"
+#include "store/store.h"
+#include "vesk/codes.h"
 
 namespace vesk {
 
@@ -23,5 +25,36 @@ void FileUnderCompaction(Record* link, Record* common, Record* node);
 // Places one pattern of the model on the link, with a graphic in every space where the link
 // has one that is not obsolete.
 void PlacePatternOnLink(Record* link, Record* model);
+
+// Whether two end nodes may be joined: either is absent, or both are folded into the same
+// compaction node, compacted subnet and compaction link (or none).
+bool SameCompaction(Record* a, Record* b);
+
+// The link-point entries of a creation list: FLinkPoint and FLinkPointsArray hand each point to
+// `add` (which makes it with the current segment mode and returns it), FSegmentVisibility sets
+// that mode and gives it to the point added last. False for any other code.
+template <class Add>
+bool ApplyLinkPointEntry(const AttrEntry& e, int& mode, Record*& lastAdded, Add&& add) {
+    switch (e.code) {
+    case FLinkPoint:
+        lastAdded = add(e.values[0].d, e.values[1].d);
+        return true;
+    case FLinkPointsArray: {
+        const auto* xy = static_cast<const double*>(e.values[1].p);
+        for (int i = 0; xy != nullptr && i < e.values[0].i; ++i)
+            lastAdded = add(xy[2 * i], xy[2 * i + 1]);
+        return true;
+    }
+    case FSegmentVisibility:
+        mode = e.values[0].i;
+        if (lastAdded != nullptr) RecSetInt(lastAdded, A_POINTARC_MODE, mode);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Builds the symbol of every graphic of the link that is not obsolete.
+void BuildLinkSymbols(Record* link, Record* common);
 
 } // namespace vesk

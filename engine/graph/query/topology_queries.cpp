@@ -3,6 +3,7 @@
 // the master of a bound object. They change nothing, write no journal line and post no event.
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
+#include "graph/overlaps/node_bypass.h"
 #include "graph/query/object_list.h"
 #include "store/call_frame.h"
 #include "store/object_state.h"
@@ -12,26 +13,16 @@
 namespace vesk {
 namespace {
 
-constexpr int kTrunkGroupKind = 7;
 constexpr int kOriginEnd = 2045; // the links leaving the node
 constexpr int kExtremityEnd = 2044;
 constexpr int kBothDirections = -1;
 constexpr int kAnyPort = -1;
 
-bool IsTrunkMember(Record* linkCommon) {
-    for (Record* m = RecFirstMember(R_OBJAPP_ELTCLASSE, linkCommon);
-         m != nullptr && m != linkCommon; m = RecNextMember(R_OBJAPP_ELTCLASSE, m)) {
-        Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
-        if (group != nullptr && RecGetInt(group, A_CLASSE_TYPECL) == kTrunkGroupKind) return true;
-    }
-    return false;
-}
-
 // Links being deleted and trunk axes (trunk members without a parent) are never listed.
 bool PassesLinkFilter(Record* link) {
     Record* common = GetObjectCommonRecord(link);
     if (common == nullptr || IsBeingDeleted(common)) return false;
-    return RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr || !IsTrunkMember(common);
+    return RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr || IsInTrunkGroup(link) == 0;
 }
 
 bool PortMatches(int wanted, int actual) {

@@ -613,4 +613,41 @@ VESK_EXTERN_C VESK_API void FMovePort(void* port, double x, double y, ...);
    to. The list ends with 0. */
 VESK_EXTERN_C VESK_API void FMoveLinkPoint(void* link, int number, double x, double y, ...);
 
+/* ---- Replacing and bypassing nodes ---- */
+/* Replaces a node that one link enters and one link leaves by a single new
+   link from the node before it to the node after it, taking over their loose
+   end points and end settings; the list (1000 to 1002, 1006 to 1008, 1022 to
+   1025, 1028 to 1032, 1170, 1171, 1173, 1174) ends with 0. The link, or
+   null. */
+VESK_EXTERN_C VESK_API void* FReplaceNodeWithLink(void* node, ...);
+/* Re-routes the link, or every link of the link group, around the symbols of
+   the nodes on its way: 2090 the nodes shown as themselves, 2091 every node.
+   The list may begin with FXYExpansion (dx, dy); it ends with 0. */
+VESK_EXTERN_C VESK_API void FBypassNodes(void* target, int mode, ...);
+
+/* ---- Overlapping nodes and links ---- */
+/* The nodes of the current net within the tolerance of the node's position
+   (the larger of the x and y differences), or null. */
+VESK_EXTERN_C VESK_API FObjectList* FGetOverlappingNodes(void* node, double tolerance);
+/* The links joining the same nodes (F_ORIENTED: in the same direction;
+   F_NOT_ORIENTED: in either) through as many points, each within the
+   tolerance of the link's point of the same rank, or null. */
+VESK_EXTERN_C VESK_API FObjectList* FGetOverlappingLinks(void* link, int mode, double tolerance);
+/* The links drawn as parallels of the link (F_ORIENTED: those running its
+   way), or null. */
+VESK_EXTERN_C VESK_API FObjectList* FGetParallelLinks(void* link, int mode);
+/* For each node (or member of the node group), spreads the candidates on it
+   along the step: the k-th goes to its position plus k times (dx, dy).
+   linkPointMode 2058 drops the points of their links, 2059 keeps them. */
+VESK_EXTERN_C VESK_API void FSeparateOverlappingNodes(void* nodes, void* candidates, double dx,
+                                                      double dy, int linkPointMode,
+                                                      double tolerance);
+/* For each link (or member of the link group), makes the candidates that
+   overlap it its parallels, at step, -step, 2 step, -2 step ... with the link
+   point shift and spacing mode (F_ABSOLUTE, F_RELATIVE). Links that already
+   follow another link are left alone. */
+VESK_EXTERN_C VESK_API void FParallelOverlappingLinks(void* links, void* candidates, double step,
+                                                      double shift, int spacingMode,
+                                                      int orientationMode, double tolerance);
+
 #endif

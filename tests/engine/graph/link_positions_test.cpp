@@ -2,6 +2,7 @@
 // node, label anchors beside it, and bypass candidates among obstacles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "display/link_positions.h"
 #include "edit_delete_support.h"
 #include "graph/geometry.h"
+#include "graph/links/link_points.h"
 #include "vesk/codes.h"
 
 namespace vesk::testing {
@@ -222,6 +224,23 @@ TEST_F(LinkPositionTest, BypassPointGoesAwayFromTheBoxIntoTheLink) {
     const std::vector<Box> walls{{-100, 0.5, 100, 200}, {-100, -200, 100, -0.5}};
     EXPECT_EQ(FindBypassLinkPoint(R(link), s, 3, 7, 1, 20, s, walls, 0, 0), nullptr);
     EXPECT_EQ(RecGetInt(R(link), A_ARC_NBPOINTS), 1);
+}
+
+TEST_F(LinkPositionTest, BypassPointOfABoxCrossedThroughItsCentreGoesAcross) {
+    void* link = Path({0, 0}, {100, 0});
+    const Segment reference{{0, 0}, {100, 0}};
+    const std::vector<Box> obstacles{{71.9, -1.1, 74.1, 1.1}};
+    // Crossing points as computed, a rounding error off the box's edges: the centre and the
+    // chord's midpoint differ by that error only, which sets no direction.
+    for (const double error : {0.0, 1e-12, -1e-12}) {
+        const Segment chord{{74.1 + error, 0}, {71.9, 0}};
+        Record* point =
+            FindBypassLinkPoint(R(link), chord, 71.9, 74.1, -1.1, 1.1, reference, obstacles, 0, 0);
+        ASSERT_NE(point, nullptr) << error;
+        EXPECT_NEAR(RecGetDouble(point, A_POINTARC_X), 73.0, 1e-9) << error;
+        EXPECT_NEAR(std::fabs(RecGetDouble(point, A_POINTARC_Y)), 0.65 * 2.2, 1e-9) << error;
+        RemoveLinkPoint(point);
+    }
 }
 
 } // namespace
