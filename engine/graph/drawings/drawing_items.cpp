@@ -366,13 +366,6 @@ class ItemListReader {
     std::deque<std::u16string> texts_;
 };
 
-void MarkDisplayedGraphicsModified(Record* common) {
-    ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
-        if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
-            RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-    });
-}
-
 } // namespace
 } // namespace vesk
 
@@ -396,7 +389,7 @@ extern "C" VESK_API void FAddDrawingItem(void* drawing, int index, ...) {
         Record* symbol = DrawingSymbolForEdit(d);
         if (symbol == nullptr) return;
         Record* common = GetObjectCommonRecord(d);
-        MarkDisplayedGraphicsModified(common);
+        MarkDrawingGraphicsModified(common);
 
         ItemListReader reader(f, d, symbol, FindDrawableItemPosition(symbol, index));
         reader.Read(list);

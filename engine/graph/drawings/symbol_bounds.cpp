@@ -216,6 +216,12 @@ Box PlacedSymbolBox(const Box& box, double x, double y, double ro, double teta) 
     return placed;
 }
 
+void GrowBoxByItem(Box& box, Record* item, const Record* element) {
+    TextAttributes text = DefaultTextAttributes();
+    double markerSize = 0;
+    GrowByItem(box, item, text, markerSize, element);
+}
+
 void ComputeSymbolBounds(const Record* element, Record* symbol) {
     TextAttributes text = DefaultTextAttributes();
     double markerSize = 0;
