@@ -630,5 +630,11 @@ VESK_EXTERN_C VESK_API void FMoveDrawingItem(void* drawing, int index, double dx
    at the end), shifted by (dx, dy). */
 VESK_EXTERN_C VESK_API void FDuplicateDrawingItem(void* source, int index, void* target,
                                                   int targetIndex, double dx, double dy);
+/* Slides occurrence `k` (item k of the pattern's symbol) of the model's
+   pattern on the link by (x, y), or towards (x, y) after FMoveMode
+   F_ABSOLUTE, to the nearest point of the segment holding it; the pattern's
+   picture stays within that segment. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FMovePatternItem(void* patternModel, void* link, int k, double x,
+                                             double y, ...);
 
 #endif
