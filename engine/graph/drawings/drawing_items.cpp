@@ -194,9 +194,7 @@ class ItemListReader {
         x0_ = RecGetDouble(common, A_OBJAPP_X);
         y0_ = RecGetDouble(common, A_OBJAPP_Y);
         textGraphic_ = FindObjectGraphic(common, GetDefaultSpace());
-        box_ = {RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_YMIN),
-                RecGetDouble(symbol, A_FIGURINE_XMAX), RecGetDouble(symbol, A_FIGURINE_YMAX)};
-        if (box_.xmin == box_.xmax && box_.ymin == box_.ymax) box_ = EmptyBox();
+        box_ = SymbolBoxToGrow(symbol);
     }
 
     void Read(const AttrList& list) {
@@ -398,13 +396,8 @@ extern "C" VESK_API void FAddDrawingItem(void* drawing, int index, ...) {
                 RecGetOwner(shape->tag == T_POLYLINE ? R_ITEM_POLYLINE : R_ITEM_POLYGONE, shape));
             return;
         }
-        Box box = reader.Bounds();
-        if (IsEmptyBox(box)) box = {0, 0, 0, 0};
         EndDrawingSymbolEdit(symbol);
-        RecSetDouble(symbol, A_FIGURINE_XMIN, box.xmin);
-        RecSetDouble(symbol, A_FIGURINE_XMAX, box.xmax);
-        RecSetDouble(symbol, A_FIGURINE_YMIN, box.ymin);
-        RecSetDouble(symbol, A_FIGURINE_YMAX, box.ymax);
+        StoreSymbolBox(symbol, reader.Bounds());
 
         if (!IsEventClassEnabled(kItemsAdded)) return;
         std::vector<FEventParameter> params{EventMarker(), EventObject(d), EventInt(index)};

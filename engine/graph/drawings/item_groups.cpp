@@ -108,9 +108,7 @@ void ShiftItem(Record* item, double dx, double dy) {
 
 void CopyItemGroup(Record* start, Record* targetCommon, Record* symbol, int position, double dx,
                    double dy) {
-    Box box{RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_YMIN),
-            RecGetDouble(symbol, A_FIGURINE_XMAX), RecGetDouble(symbol, A_FIGURINE_YMAX)};
-    if (box.xmin == box.xmax && box.ymin == box.ymax) box = EmptyBox();
+    Box box = SymbolBoxToGrow(symbol);
     // The group is read whole first: its copies may go into the same symbol.
     Record* sourceSymbol = RecGetOwner(R_FIGURINE_ITEM, start);
     const std::vector<Record*> group = ItemGroupAt(sourceSymbol, start);
@@ -132,11 +130,7 @@ void CopyItemGroup(Record* start, Record* targetCommon, Record* symbol, int posi
         else
             GrowBoxByItem(box, copy, measured);
     }
-    if (IsEmptyBox(box)) box = {0, 0, 0, 0};
-    RecSetDouble(symbol, A_FIGURINE_XMIN, box.xmin);
-    RecSetDouble(symbol, A_FIGURINE_XMAX, box.xmax);
-    RecSetDouble(symbol, A_FIGURINE_YMIN, box.ymin);
-    RecSetDouble(symbol, A_FIGURINE_YMAX, box.ymax);
+    StoreSymbolBox(symbol, box);
 }
 
 } // namespace vesk

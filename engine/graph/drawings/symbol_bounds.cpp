@@ -229,6 +229,15 @@ void ComputeSymbolBounds(const Record* element, Record* symbol) {
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
          item = RecPrevMember(R_FIGURINE_ITEM, item))
         GrowByItem(box, item, text, markerSize, element);
+    StoreSymbolBox(symbol, box);
+}
+
+Box SymbolBoxToGrow(const Record* symbol) {
+    const Box box = StoredBox(symbol);
+    return box.xmin == box.xmax && box.ymin == box.ymax ? EmptyBox() : box;
+}
+
+void StoreSymbolBox(Record* symbol, Box box) {
     if (IsEmptyBox(box)) box = {0, 0, 0, 0};
     RecSetDouble(symbol, A_FIGURINE_XMIN, box.xmin);
     RecSetDouble(symbol, A_FIGURINE_XMAX, box.xmax);

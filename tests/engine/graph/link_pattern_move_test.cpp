@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "display/link_graphics.h"
-#include "edit_delete_support.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
-#include "graph/symbol_shapes.h"
+#include "pattern_support.h"
 #include "vesk/codes.h"
 
 namespace vesk::testing {
@@ -16,28 +15,8 @@ namespace {
 
 using Values = std::vector<double>;
 
-class PatternMoveTest : public EditTest {
+class PatternMoveTest : public PatternLinkTest {
   protected:
-    void SetUp() override {
-        EditTest::SetUp();
-        space_ = RecCreateESPACE();
-        RecSetDouble(space_, A_ESPACE_TAILLEFIG, 1.0);
-        RecCreateRESESP(net_, space_);
-        symbol_ = RecCreateFIGURINE();
-        RecSetDouble(symbol_, A_FIGURINE_XMIN, -1);
-        RecSetDouble(symbol_, A_FIGURINE_XMAX, 2);
-    }
-    // One occurrence, at 5 from the link's origin.
-    Record* Model(int inter, int orient) {
-        Record* model = RecCreateTYPEMOTIF();
-        RecSetInt(model, A_TYPEMOTIF_MODE, 2069);
-        RecSetInt(model, A_TYPEMOTIF_ORIENT, orient);
-        RecSetInt(model, A_TYPEMOTIF_INTER, inter);
-        RecSetDouble(model, A_TYPEMOTIF_DIST, 100);
-        RecSetDouble(model, A_TYPEMOTIF_POS, 3.5);
-        RecInsertMember(R_FIGURINE_TYPEMOTIF, symbol_, model);
-        return model;
-    }
     void* Link(Record* model, double from = 0, double to = 10) {
         void* a = FCreateNode(from, 0.0, 0);
         void* b = FCreateNode(to, 0.0, 0);
@@ -46,7 +25,6 @@ class PatternMoveTest : public EditTest {
         RebuildLinkShape(LinkGraphic(link));
         return link;
     }
-    Record* LinkGraphic(void* link) { return FindObjectGraphic(Common(link), space_); }
     Record* PatternGraphic(void* link) {
         return FindObjectGraphic(GetObjectCommonRecord(RecFirstMember(R_ARC_MOTIF, R(link))),
                                  space_);
@@ -59,25 +37,6 @@ class PatternMoveTest : public EditTest {
         Record* sub = Occurrence(link);
         return {RecGetDouble(sub, A_SOUSFIG_XACCRO), RecGetDouble(sub, A_SOUSFIG_YACCRO)};
     }
-    // The x of the points of each polyline of the link's symbol, as it stands.
-    std::vector<Values> Lines(void* link) {
-        std::vector<Values> out;
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, LinkGraphic(link));
-        for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
-             i = RecPrevMember(R_FIGURINE_ITEM, i)) {
-            if (RecGetInt(i, A_ITEM_CODE) != kItemPolyline) continue;
-            Record* line = RecFirstMember(R_ITEM_POLYLINE, i);
-            Values xs;
-            for (Record* p = RecLastMember(R_POLYLINE_PTPL, line); p != nullptr && p != line;
-                 p = RecPrevMember(R_POLYLINE_PTPL, p))
-                xs.push_back(RecGetDouble(p, A_PTPL_X));
-            out.push_back(xs);
-        }
-        return out;
-    }
-
-    Record* space_ = nullptr;
-    Record* symbol_ = nullptr;
 };
 
 TEST_F(PatternMoveTest, OccurrenceLandsOnTheSegmentWithItsPictureWithin) {

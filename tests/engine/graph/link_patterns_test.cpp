@@ -6,10 +6,9 @@
 
 #include "display/link_graphics.h"
 #include "display/link_pattern_positions.h"
-#include "edit_delete_support.h"
 #include "graph/drawings/intervals.h"
 #include "graph/graphic_status.h"
-#include "graph/symbol_shapes.h"
+#include "pattern_support.h"
 #include "vesk/codes.h"
 
 namespace vesk::testing {
@@ -134,46 +133,8 @@ TEST(Intervals, MergingAndUnion) {
             << c.what;
 }
 
-class LinkGapTest : public EditTest {
+class LinkGapTest : public PatternLinkTest {
   protected:
-    void SetUp() override {
-        EditTest::SetUp();
-        space_ = RecCreateESPACE();
-        RecSetDouble(space_, A_ESPACE_TAILLEFIG, 1.0);
-        RecCreateRESESP(net_, space_);
-        symbol_ = RecCreateFIGURINE();
-        RecSetDouble(symbol_, A_FIGURINE_XMIN, -1);
-        RecSetDouble(symbol_, A_FIGURINE_XMAX, 2);
-    }
-    Record* Model(int inter, double dist, double pos) {
-        Record* model = RecCreateTYPEMOTIF();
-        RecSetInt(model, A_TYPEMOTIF_MODE, 2069);
-        RecSetInt(model, A_TYPEMOTIF_ORIENT, F_ORIENTED);
-        RecSetInt(model, A_TYPEMOTIF_INTER, inter);
-        RecSetDouble(model, A_TYPEMOTIF_DIST, dist);
-        RecSetDouble(model, A_TYPEMOTIF_POS, pos);
-        RecInsertMember(R_FIGURINE_TYPEMOTIF, symbol_, model);
-        return model;
-    }
-    // The polylines of the link's symbol in the space, each as its x values in drawing order.
-    std::vector<Values> Lines(void* link) {
-        Record* g = FindObjectGraphic(Common(link), space_);
-        RebuildLinkShape(g);
-        std::vector<Values> out;
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, g);
-        for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
-             i = RecPrevMember(R_FIGURINE_ITEM, i)) {
-            if (RecGetInt(i, A_ITEM_CODE) != kItemPolyline) continue;
-            Record* line = RecFirstMember(R_ITEM_POLYLINE, i);
-            Values xs;
-            for (Record* p = RecLastMember(R_POLYLINE_PTPL, line); p != nullptr && p != line;
-                 p = RecPrevMember(R_POLYLINE_PTPL, p))
-                xs.push_back(RecGetDouble(p, A_PTPL_X) + RecGetDouble(p, A_PTPL_Y));
-            EXPECT_EQ(RecGetInt(line, A_POLYLINE_NBPOINT), static_cast<int>(xs.size()));
-            out.push_back(xs);
-        }
-        return out;
-    }
     void* Link(std::initializer_list<Record*> models, double bendY = 0) {
         void* a = FCreateNode(0.0, 0.0, 0);
         void* b = FCreateNode(10.0, bendY, 0);
@@ -186,11 +147,10 @@ class LinkGapTest : public EditTest {
                 FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_NO_ARROW,
                             FPatternModel, models.begin()[0], FPatternModel, models.begin()[1], 0);
         if (bendY != 0) FAddLinkPoint(link, 1, FLinkPoint, 10.0, 0.0, 0);
+        // The patterns' pictures are built after the link's: its gaps come with a rebuild.
+        RebuildLinkShape(LinkGraphic(link));
         return link;
     }
-
-    Record* space_ = nullptr;
-    Record* symbol_ = nullptr;
 };
 
 TEST_F(LinkGapTest, DiscontinuousPatternsCutTheLine) {
@@ -215,7 +175,7 @@ TEST_F(LinkGapTest, DiscontinuousPatternsCutTheLine) {
         RecSetDouble(space_, A_ESPACE_TAILLEFIG, c.scale);
         std::vector<Record*> models;
         for (const auto& [inter, pos] : c.models)
-            models.push_back(Model(inter, 100, pos));
+            models.push_back(Model(inter, F_ORIENTED, pos));
         void* link = models.size() == 1 ? Link({models[0]}) : Link({models[0], models[1]});
         ASSERT_NE(link, nullptr) << c.what;
         EXPECT_EQ(Lines(link), c.lines) << c.what;
@@ -225,7 +185,7 @@ TEST_F(LinkGapTest, DiscontinuousPatternsCutTheLine) {
 TEST_F(LinkGapTest, OccurrenceOffTheSegmentLeavesItWhole) {
     // From (0, 0) to the link point (10, 0), then up to (10, 6); the pattern stands on the
     // first segment only.
-    Record* model = Model(F_DISCONTINUOUS, 100, 3.5);
+    Record* model = Model(F_DISCONTINUOUS, F_ORIENTED);
     void* link = Link({model}, 6);
     const auto lines = Lines(link);
     // x + y of each point: the gap on the first segment, the second segment whole.
