@@ -22,7 +22,6 @@ class PatternMoveTest : public PatternLinkTest {
         void* b = FCreateNode(to, 0.0, 0);
         void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_NO_ARROW,
                                  FPatternModel, model, 0);
-        RebuildLinkShape(LinkGraphic(link));
         return link;
     }
     Record* PatternGraphic(void* link) {

@@ -147,8 +147,6 @@ class LinkGapTest : public PatternLinkTest {
                 FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_NO_ARROW,
                             FPatternModel, models.begin()[0], FPatternModel, models.begin()[1], 0);
         if (bendY != 0) FAddLinkPoint(link, 1, FLinkPoint, 10.0, 0.0, 0);
-        // The patterns' pictures are built after the link's: its gaps come with a rebuild.
-        RebuildLinkShape(LinkGraphic(link));
         return link;
     }
 };
