@@ -211,6 +211,30 @@ void PrintSymbolBox(const char* what, int items) {
                 items);
 }
 
+// The title block's boundary (its outer rectangle, where links would stop) and a round frame
+// about its middle; then its mark moved down and a copy of its rule put under the subtitle.
+int OutlineMoveAndCopy(void* block) {
+    int mark = 1;
+    while (FGetDrawingItemType(block, mark) != 0 && FGetDrawingItemType(block, mark) != 2034)
+        ++mark;
+    FAddDrawingBoundary(block, FItemBoundary, 1, 0);
+    const int bounded = FErrorCode;
+    FAddDrawingFrame(block, 1237, 45.0, -14.0, 16.0, 0);
+    const int framed = FErrorCode;
+    std::printf("  title block: boundary from item 1 (rectangle) %s, circular frame of radius 16 "
+                "%s\n",
+                bounded == 0 ? "set" : "refused", framed == 0 ? "set" : "refused");
+    FMoveDrawingItem(block, mark, 0.0, -4.0);
+    const int moved = FErrorCode;
+    FDuplicateDrawingItem(block, 2, block, 0, 0.0, -3.0);
+    const int copied = FErrorCode;
+    std::printf("  item %d (%s) moved by (0, -4), item 2 (%s) copied to the end by (0, -3):\n",
+                mark, ItemTypeName(FGetDrawingItemType(block, mark)),
+                ItemTypeName(FGetDrawingItemType(block, 2)));
+    PrintDrawing(block);
+    return bounded | framed | moved | copied;
+}
+
 // The saved title block loaded back by name from its file once the drawing that held its
 // symbol is gone (the symbol goes with it), shown in a new drawing at the same place.
 void LoadTitleBlock(void* block) {
@@ -610,6 +634,7 @@ int main(int argc, char** argv) {
     const int drawn = FErrorCode;
     std::printf("  drawing \"title block\", items in drawing order:\n");
     PrintDrawing(block);
+    const int outlined = OutlineMoveAndCopy(block);
     const int saved = SaveTitleBlock(block);
     LoadTitleBlock(block);
     const int copied = CopyClearAndDeleteNet();
@@ -624,7 +649,7 @@ int main(int argc, char** argv) {
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
-                   planned == 0 && bypassed == 0
+                   planned == 0 && bypassed == 0 && outlined == 0
                ? 0
                : 1;
 }

@@ -1,9 +1,11 @@
 #include "display/link_graphics.h"
+#include "display/link_pattern_positions.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "graph/create/trunk_links.h"
+#include "graph/drawings/pattern_gaps.h"
 #include "graph/drawings/symbol_contour.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
@@ -14,6 +16,7 @@
 #include "graph/open/engine_defaults.h"
 #include "graph/query/port_position.h"
 #include "graph/symbol_shapes.h"
+#include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/store.h"
@@ -26,13 +29,6 @@ namespace {
 // Point items of link symbols.
 inline constexpr int kItemLinkPoint = 950;
 inline constexpr int kItemLinkEnd = 951;
-
-// The drawing itself comes with the link geometry; until then the graphic gets an empty
-// symbol of its own, which keeps the one-symbol-per-graphic ownership true.
-void AttachNewSymbol(Record* graphic) {
-    Record* symbol = RecCreateFIGURINE();
-    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
-}
 
 void MarkModified(Record* common, Record* space) {
     if (common == nullptr) return;
@@ -156,14 +152,22 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     AddPointItem(symbol, kItemLinkEnd, p.back());
     RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
 
+    // The line is interrupted under the patterns of discontinuous models.
+    std::vector<Record*> gapped;
+    ForEachMember(R_ARC_MOTIF, link, [&](Record* m) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, m);
+        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
+            gapped.push_back(m);
+    });
     Box box{p[0].x, p[0].y, p[0].x, p[0].y};
     Record* line = flags[0] == 1 ? StartPolyline(symbol, p[0]) : nullptr;
     for (std::size_t i = 1; i < n; ++i) {
         box = {std::fmin(box.xmin, p[i].x), std::fmin(box.ymin, p[i].y),
                std::fmax(box.xmax, p[i].x), std::fmax(box.ymax, p[i].y)};
-        if (flags[i - 1] == 1 && line != nullptr)
+        if (flags[i - 1] == 1 && line != nullptr) {
+            if (!gapped.empty()) CutPolylineAtPatternGaps(gapped, space, p[i - 1], p[i], line);
             AppendShapePoint(line, p[i].x, p[i].y);
-        else if (flags[i] == 1)
+        } else if (flags[i] == 1)
             line = StartPolyline(symbol, p[i]);
         else
             line = nullptr;
@@ -186,8 +190,42 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     RecSetDouble(graphic, A_OBJGRAPH_YMAX, box.ymax);
 }
 
-void BuildLinkPatternSymbol(Record*, Record*, Record* graphic) {
-    AttachNewSymbol(graphic);
+void BuildLinkPatternSymbol(Record* link, Record* patternModel, Record* graphic) {
+    Record* symbol = RecCreateFIGURINE();
+    RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
+    Record* drawn = RecGetOwner(R_FIGURINE_TYPEMOTIF, patternModel);
+    if (space == nullptr || space == GetDefaultSpace() || drawn == nullptr) return;
+    const double k = PatternScale(patternModel, space);
+    if (k == 0) return;
+    const PatternModelPlacement model{.mode = RecGetInt(patternModel, A_TYPEMOTIF_MODE),
+                                      .oriented = RecGetInt(patternModel, A_TYPEMOTIF_ORIENT) !=
+                                                  F_NOT_ORIENTED,
+                                      .xmin = k * RecGetDouble(drawn, A_FIGURINE_XMIN),
+                                      .xmax = k * RecGetDouble(drawn, A_FIGURINE_XMAX),
+                                      .dist = RecGetDouble(patternModel, A_TYPEMOTIF_DIST),
+                                      .pos = RecGetDouble(patternModel, A_TYPEMOTIF_POS),
+                                      .maxCount = RecGetInt(patternModel, A_TYPEMOTIF_ELTMAX)};
+    if (model.mode == kPatternWidthSpacing && model.xmax - model.xmin == 0) return;
+
+    std::vector<int> flags;
+    const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
+    if (p.size() < 2) return;
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const Point& q : p)
+        box = {std::fmin(box.xmin, q.x), std::fmin(box.ymin, q.y), std::fmax(box.xmax, q.x),
+               std::fmax(box.ymax, q.y)};
+    RecSetDouble(graphic, A_OBJGRAPH_XMIN, box.xmin);
+    RecSetDouble(graphic, A_OBJGRAPH_XMAX, box.xmax);
+    RecSetDouble(graphic, A_OBJGRAPH_YMIN, box.ymin);
+    RecSetDouble(graphic, A_OBJGRAPH_YMAX, box.ymax);
+
+    ItemPlace place{.symbol = symbol};
+    for (const PatternOccurrence& o : PlacePatternsAlongPolyline(model, p, flags)) {
+        Record* sub = AddSubsymbolItemOf(place, u"", drawn, o.at.x / k, o.at.y / k, o.direction.x,
+                                         o.direction.y);
+        RecSetInt(sub, A_SOUSFIG_FLAG, o.flag);
+    }
 }
 
 std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<int>* flags,

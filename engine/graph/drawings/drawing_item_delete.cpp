@@ -3,6 +3,7 @@
 
 #include "display/graphic_object.h"
 #include "graph/drawings/drawing_symbol.h"
+#include "graph/drawings/item_groups.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
@@ -23,19 +24,6 @@ namespace vesk {
 namespace {
 
 constexpr int kItemDeleted = 1034;
-
-// The item group at the record: the attribute items from there on up to and including the
-// first drawable item, in drawing order; empty when no drawable item ends it.
-std::vector<Record*> ItemGroupAt(Record* symbol, Record* start) {
-    std::vector<Record*> group;
-    for (Record* item = start; item != nullptr && item != symbol;
-         item = RecPrevMember(R_FIGURINE_ITEM, item)) {
-        group.push_back(item);
-        const int code = RecGetInt(item, A_ITEM_CODE);
-        if (code < 641 || code > 664) return group;
-    }
-    return {};
-}
 
 // The removed items wait in a symbol of their own for the display pass, which erases them
 // through copies of the drawing's graphics drawn with it; a symbol no copy draws goes at once.

@@ -194,9 +194,7 @@ class ItemListReader {
         x0_ = RecGetDouble(common, A_OBJAPP_X);
         y0_ = RecGetDouble(common, A_OBJAPP_Y);
         textGraphic_ = FindObjectGraphic(common, GetDefaultSpace());
-        box_ = {RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_YMIN),
-                RecGetDouble(symbol, A_FIGURINE_XMAX), RecGetDouble(symbol, A_FIGURINE_YMAX)};
-        if (box_.xmin == box_.xmax && box_.ymin == box_.ymax) box_ = EmptyBox();
+        box_ = SymbolBoxToGrow(symbol);
     }
 
     void Read(const AttrList& list) {
@@ -366,13 +364,6 @@ class ItemListReader {
     std::deque<std::u16string> texts_;
 };
 
-void MarkDisplayedGraphicsModified(Record* common) {
-    ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
-        if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
-            RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-    });
-}
-
 } // namespace
 } // namespace vesk
 
@@ -396,7 +387,7 @@ extern "C" VESK_API void FAddDrawingItem(void* drawing, int index, ...) {
         Record* symbol = DrawingSymbolForEdit(d);
         if (symbol == nullptr) return;
         Record* common = GetObjectCommonRecord(d);
-        MarkDisplayedGraphicsModified(common);
+        MarkDrawingGraphicsModified(common);
 
         ItemListReader reader(f, d, symbol, FindDrawableItemPosition(symbol, index));
         reader.Read(list);
@@ -405,13 +396,8 @@ extern "C" VESK_API void FAddDrawingItem(void* drawing, int index, ...) {
                 RecGetOwner(shape->tag == T_POLYLINE ? R_ITEM_POLYLINE : R_ITEM_POLYGONE, shape));
             return;
         }
-        Box box = reader.Bounds();
-        if (IsEmptyBox(box)) box = {0, 0, 0, 0};
         EndDrawingSymbolEdit(symbol);
-        RecSetDouble(symbol, A_FIGURINE_XMIN, box.xmin);
-        RecSetDouble(symbol, A_FIGURINE_XMAX, box.xmax);
-        RecSetDouble(symbol, A_FIGURINE_YMIN, box.ymin);
-        RecSetDouble(symbol, A_FIGURINE_YMAX, box.ymax);
+        StoreSymbolBox(symbol, reader.Bounds());
 
         if (!IsEventClassEnabled(kItemsAdded)) return;
         std::vector<FEventParameter> params{EventMarker(), EventObject(d), EventInt(index)};

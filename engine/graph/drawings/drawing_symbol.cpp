@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/symbols_default.h"
@@ -52,6 +53,13 @@ Record* DrawingSymbolForEdit(Record* drawing) {
         RecInsertMember(R_FIGURINE_OBJGRAPH, own, g);
     }
     return own;
+}
+
+void MarkDrawingGraphicsModified(Record* common) {
+    ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
+        if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
+            RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
+    });
 }
 
 void EndDrawingSymbolEdit(Record* symbol) {

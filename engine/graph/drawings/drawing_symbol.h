@@ -14,6 +14,9 @@ Record* GetDrawingSymbol(Record* drawing);
 // drawing's graphics move to the copy, so that no other picture changes with the edit.
 Record* DrawingSymbolForEdit(Record* drawing);
 
+// Every displayed graphic of the drawing (its common record) becomes modified.
+void MarkDrawingGraphicsModified(Record* common);
+
 // After a finished edit: the symbol is the drawing's own and no longer found by name.
 void EndDrawingSymbolEdit(Record* symbol);
 

@@ -218,6 +218,12 @@ Box PlacedSymbolBox(const Box& box, double x, double y, double ro, double teta) 
     return placed;
 }
 
+void GrowBoxByItem(Box& box, Record* item, const Record* element) {
+    TextAttributes text = DefaultTextAttributes();
+    double markerSize = 0;
+    GrowByItem(box, item, text, markerSize, element);
+}
+
 void ComputeSymbolBounds(const Record* element, Record* symbol) {
     TextAttributes text = DefaultTextAttributes();
     double markerSize = 0;
@@ -225,6 +231,15 @@ void ComputeSymbolBounds(const Record* element, Record* symbol) {
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
          item = RecPrevMember(R_FIGURINE_ITEM, item))
         GrowByItem(box, item, text, markerSize, element);
+    StoreSymbolBox(symbol, box);
+}
+
+Box SymbolBoxToGrow(const Record* symbol) {
+    const Box box = StoredBox(symbol);
+    return box.xmin == box.xmax && box.ymin == box.ymax ? EmptyBox() : box;
+}
+
+void StoreSymbolBox(Record* symbol, Box box) {
     if (IsEmptyBox(box)) box = {0, 0, 0, 0};
     RecSetDouble(symbol, A_FIGURINE_XMIN, box.xmin);
     RecSetDouble(symbol, A_FIGURINE_XMAX, box.xmax);

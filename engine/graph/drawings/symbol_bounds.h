@@ -29,6 +29,15 @@ Box GetSymbolBounds(const char16_t* name);
 // anchor).
 Box PlacedSymbolBox(const Box& box, double x, double y, double ro, double teta);
 
+// The symbol's box as a start for growing it: empty when it is a single point (none yet).
+Box SymbolBoxToGrow(const Record* symbol);
+// Stores the box in the symbol, (0, 0, 0, 0) when empty.
+void StoreSymbolBox(Record* symbol, Box box);
+
+// Grows the box by the drawable item alone: texts are measured with the engine's defaults and
+// the element's own text entries, markers as points.
+void GrowBoxByItem(Box& box, Record* item, const Record* element);
+
 // Recomputes and stores the symbol's box from its items; texts are measured with the
 // element's own text entries when an element (a graphic) is given. (0, 0, 0, 0) when no item
 // counts.

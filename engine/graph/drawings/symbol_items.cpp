@@ -48,6 +48,19 @@ std::vector<Record*> PartMembers(int rel, Record* owner) {
     return {out.rbegin(), out.rend()};
 }
 
+Record* CopyTree(Record* from, Record* owner);
+
+// Copies of everything the record owns, under the copy.
+void CopyParts(Record* from, Record* copy) {
+    const auto& plan = lifecycle_plan::kPlan;
+    for (int i = plan.owned_begin[from->tag]; i < plan.owned_begin[from->tag + 1]; ++i) {
+        const int rel = plan.owned_rel[i];
+        if (g_relations[rel].kind != RelationKind::Part) continue;
+        for (Record* m : PartMembers(rel, from))
+            CopyTree(m, copy);
+    }
+}
+
 // A copy of the record under the new owner, with everything it owns; a subsymbol goes on
 // drawing the symbol it draws.
 Record* CopyTree(Record* from, Record* owner) {
@@ -63,12 +76,7 @@ Record* CopyTree(Record* from, Record* owner) {
     }
     Record* copy = RecCreateRecord(from->tag, owners.data());
     CopyFields(from, copy);
-    for (int i = plan.owned_begin[from->tag]; i < plan.owned_begin[from->tag + 1]; ++i) {
-        const int rel = plan.owned_rel[i];
-        if (g_relations[rel].kind != RelationKind::Part) continue;
-        for (Record* m : PartMembers(rel, from))
-            CopyTree(m, copy);
-    }
+    CopyParts(from, copy);
     return copy;
 }
 
@@ -165,6 +173,12 @@ Record* InsertItem(ItemPlace& place, int code) {
     RecSetInt(item, A_ITEM_CODE, code);
     if (place.first == nullptr) place.first = item;
     return item;
+}
+
+Record* CopyItemAt(ItemPlace& place, Record* item) {
+    Record* copy = InsertItem(place, RecGetInt(item, A_ITEM_CODE));
+    CopyParts(item, copy);
+    return copy;
 }
 
 Record* AddItemAttribute(ItemPlace& place, int code, int intValue, double doubleValue) {

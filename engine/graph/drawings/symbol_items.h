@@ -73,6 +73,9 @@ struct ItemPlace {
 ItemPlace ItemPlaceAt(Record* symbol, int position);
 
 Record* InsertItem(ItemPlace& place, int code);
+// A copy of the item with its detail records and points (a subsymbol still drawing the symbol it
+// draws), inserted through the place. Returns the new item.
+Record* CopyItemAt(ItemPlace& place, Record* item);
 // An attribute item; for 656 the double is the angle in radians, for 658 the int is the
 // horizontal and the double the vertical alignment, for 659 the int is the separator and the
 // double the spacing. Codes of the range without a record get their item alone. Returns the item.

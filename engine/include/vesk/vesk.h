@@ -649,5 +649,28 @@ VESK_EXTERN_C VESK_API void FSeparateOverlappingNodes(void* nodes, void* candida
 VESK_EXTERN_C VESK_API void FParallelOverlappingLinks(void* links, void* candidates, double step,
                                                       double shift, int spacingMode,
                                                       int orientationMode, double tolerance);
+/* ---- Drawing boundaries and frames, moving and copying drawing items ---- */
+/* The drawing's boundary, where links stop: FPolygonBoundary then FPoint or
+   FPointsArray points, FCircleBoundary (cx, cy, radius) or FItemBoundary
+   (a polygon, rectangle or circle item). Absolute coordinates; the list ends
+   with 0. */
+VESK_EXTERN_C VESK_API void FAddDrawingBoundary(void* drawing, ...);
+/* The drawing's frame: 1236 (count, points) a polygon, 1237 (cx, cy, radius)
+   a circle, 1238 (item number) the outline of a polygon, rectangle or circle
+   item. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FAddDrawingFrame(void* drawing, ...);
+/* Shifts drawable item `index` (from 1) by (dx, dy). */
+VESK_EXTERN_C VESK_API void FMoveDrawingItem(void* drawing, int index, double dx, double dy);
+/* Copies drawable item `index` of the source, with the attribute items just
+   before it, before drawable item `targetIndex` of the target (past the last:
+   at the end), shifted by (dx, dy). */
+VESK_EXTERN_C VESK_API void FDuplicateDrawingItem(void* source, int index, void* target,
+                                                  int targetIndex, double dx, double dy);
+/* Slides occurrence `k` (item k of the pattern's symbol) of the model's
+   pattern on the link by (x, y), or towards (x, y) after FMoveMode
+   F_ABSOLUTE, to the nearest point of the segment holding it; the pattern's
+   picture stays within that segment. The list ends with 0. */
+VESK_EXTERN_C VESK_API void FMovePatternItem(void* patternModel, void* link, int k, double x,
+                                             double y, ...);
 
 #endif
