@@ -662,4 +662,21 @@ VESK_EXTERN_C VESK_API int FIsSymbolLoaded(const FChar* name);
 VESK_EXTERN_C VESK_API FObjectList* FGetSubsymbolFiles(const FChar* symbol, const FChar* subsymbol);
 
 
+/* ---- Raster and vector images ---- */
+/* A BMP file stretched over the rectangle of the space, which must have a
+   window; the list (1023, 1025, 1170, 1171) ends with 0. The image, or
+   null. */
+VESK_EXTERN_C VESK_API void* FCreateRasterImage(const FChar* file, void* space, double x1,
+                                                double y1, double x2, double y2, ...);
+VESK_EXTERN_C VESK_API void FDeleteRasterImage(void* image);
+/* Moves the image by (x, y), or its lower corner to (x, y) after FMoveMode
+   F_ABSOLUTE; the list ends with 0. */
+VESK_EXTERN_C VESK_API void FMoveRasterImage(void* image, double x, double y, ...);
+/* A background plan drawn from the symbol of the file (a DXF file is read
+   once and shared); the list of graphic attributes, 1023, 1025, 1092, 1170
+   and 1171 ends with 0. The image, or null. */
+VESK_EXTERN_C VESK_API void* FCreateVectorImage(const FChar* file, void* space, ...);
+VESK_EXTERN_C VESK_API void FDeleteVectorImage(void* image);
+VESK_EXTERN_C VESK_API void FMoveVectorImage(void* image, double x, double y, ...);
+
 #endif
