@@ -8,6 +8,8 @@
 #include "display/devices/device_dispatch.h"
 #include "display/spaces/projection.h"
 #include "graph/delete/delete_cascades.h"
+#include "graph/drawings/image_services.h"
+#include "graph/move/move_objects.h"
 #include "platform/text/path.h"
 #include "store/attr_list.h"
 #include "store/call_frame.h"
@@ -24,12 +26,6 @@ namespace {
 const AttrDecodeRules& RasterImageRules() {
     static const AttrCodeSet accepted =
         MakeAttrCodeSet({FVisibility, FPriority, FObjectNumber, FObjectName});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
     static const AttrDecodeRules rules{.accepted = &accepted};
     return rules;
 }
@@ -66,9 +62,7 @@ void ApplyRasterImageList(CallFrame& f, Record* image, const AttrList& list) {
 }
 
 void ProjectSpace(Record* space) {
-    BeginDeviceDrawing(space);
-    ComputeSpaceProjection(space);
-    EndDeviceDrawing(space);
+    InDrawingPass(space, [&] { ComputeSpaceProjection(space); });
 }
 
 } // namespace
@@ -100,10 +94,7 @@ extern "C" VESK_API void* FCreateRasterImage(const FChar* file, void* space, dou
             return nullptr;
         }
         // A window never drawn gets its device handle from an empty pass.
-        if (RecGetInt(window, A_NUMFEN_SSWIN) == 0) {
-            BeginDeviceDrawing(s);
-            EndDeviceDrawing(s);
-        }
+        if (RecGetInt(window, A_NUMFEN_SSWIN) == 0) InDrawingPass(s, [] {});
         if (x1 > x2) std::swap(x1, x2);
         if (y1 > y2) std::swap(y1, y2);
         void* raster = LoadRasterImage(file, s, x1, y1, x2, y2);
@@ -132,12 +123,8 @@ extern "C" VESK_API void FDeleteRasterImage(void* image) {
         f.Journal({JournalObject(image)});
         if (!IsRecordOfType(T_IMAGE, image)) return;
         Record* i = static_cast<Record*>(image);
-        if (RecGetInt(i, A_IMAGE_VISIB) == 1) {
-            Record* space = RecGetOwner(R_ESPACE_IMAGE, i);
-            BeginDeviceDrawing(space);
-            EraseRasterImage(i);
-            EndDeviceDrawing(space);
-        }
+        if (RecGetInt(i, A_IMAGE_VISIB) == 1)
+            InDrawingPass(RecGetOwner(R_ESPACE_IMAGE, i), [&] { EraseRasterImage(i); });
         DeleteRasterImageRecord(i);
     });
 }
@@ -153,9 +140,7 @@ extern "C" VESK_API void FMoveRasterImage(void* image, double x, double y, ...) 
         f.Journal({JournalObject(image), JournalDouble(x), JournalDouble(y)}, &list);
         if (!IsRecordOfType(T_IMAGE, image)) return;
         Record* i = static_cast<Record*>(image);
-        int mode = F_RELATIVE;
-        if (!list.entries.empty() && list.entries[0].accepted && list.entries[0].code == FMoveMode)
-            mode = list.entries[0].values[0].i;
+        const int mode = LeadingMoveMode(list, F_RELATIVE);
         const double xmin = RecGetDouble(i, A_IMAGE_XMIN), ymin = RecGetDouble(i, A_IMAGE_YMIN);
         const double xmax = RecGetDouble(i, A_IMAGE_XMAX), ymax = RecGetDouble(i, A_IMAGE_YMAX);
         double r[4];
@@ -169,11 +154,11 @@ extern "C" VESK_API void FMoveRasterImage(void* image, double x, double y, ...) 
         void* raster = RecGetPointer(i, A_IMAGE_RASTER);
         if (RecGetInt(i, A_IMAGE_VISIB) == 1) {
             Record* space = RecGetOwner(R_ESPACE_IMAGE, i);
-            BeginDeviceDrawing(space);
-            EraseRasterImage(i);
-            SetRasterImageRectangle(raster, r[0], r[1], r[2], r[3]);
-            ComputeSpaceProjection(space);
-            EndDeviceDrawing(space);
+            InDrawingPass(space, [&] {
+                EraseRasterImage(i);
+                SetRasterImageRectangle(raster, r[0], r[1], r[2], r[3]);
+                ComputeSpaceProjection(space);
+            });
         } else {
             SetRasterImageRectangle(raster, r[0], r[1], r[2], r[3]);
         }

@@ -8,8 +8,10 @@
 #include "files/dxf_read_standin.h"
 #include "files/text_file.h"
 #include "graph/delete/delete_services.h"
+#include "graph/drawings/image_services.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/move/move_objects.h"
 #include "graph/open/symbols_default.h"
 #include "store/attr_list.h"
 #include "store/call_frame.h"
@@ -32,12 +34,6 @@ const AttrDecodeRules& VectorImageRules() {
          FSymmetry,     FLineWidth, FMarkerSize,  FTextSize,      FTextAngle,     FCharExpansion,
          FCharSpacing,  FRotation,  FXYScaling,   FVisibility,    FPriority,      FXYShift,
          FObjectNumber, FObjectName});
-    static const AttrDecodeRules rules{.accepted = &accepted};
-    return rules;
-}
-
-const AttrDecodeRules& MoveModeRules() {
-    static const AttrCodeSet accepted = MakeAttrCodeSet({FMoveMode});
     static const AttrDecodeRules rules{.accepted = &accepted};
     return rules;
 }
@@ -131,12 +127,8 @@ extern "C" VESK_API void FDeleteVectorImage(void* image) {
         f.Journal({JournalObject(image)});
         if (!IsRecordOfType(T_FONDPLAN, image)) return;
         Record* i = static_cast<Record*>(image);
-        if (RecGetInt(i, A_FONDPLAN_VISIB) == 1) {
-            Record* space = RecGetOwner(R_ESPACE_FONDPLAN, i);
-            BeginDeviceDrawing(space);
-            EraseVectorImage(i);
-            EndDeviceDrawing(space);
-        }
+        if (RecGetInt(i, A_FONDPLAN_VISIB) == 1)
+            InDrawingPass(RecGetOwner(R_ESPACE_FONDPLAN, i), [&] { EraseVectorImage(i); });
         Record* symbol = RecGetOwner(R_FIGURINE_FONDPLAN, i);
         RecDeleteRecord(i);
         // A symbol that something else draws stays.
@@ -157,9 +149,7 @@ extern "C" VESK_API void FMoveVectorImage(void* image, double x, double y, ...) 
         f.Journal({JournalObject(image), JournalDouble(x), JournalDouble(y)}, &list);
         if (!IsRecordOfType(T_FONDPLAN, image)) return;
         Record* i = static_cast<Record*>(image);
-        const bool absolute = !list.entries.empty() && list.entries[0].accepted &&
-                              list.entries[0].code == FMoveMode &&
-                              list.entries[0].values[0].i == F_ABSOLUTE;
+        const bool absolute = LeadingMoveMode(list, F_RELATIVE) == F_ABSOLUTE;
         const double nx = absolute ? x : RecGetDouble(i, A_FONDPLAN_X) + x;
         const double ny = absolute ? y : RecGetDouble(i, A_FONDPLAN_Y) + y;
         if (RecGetInt(i, A_FONDPLAN_VISIB) != 1) {
@@ -167,12 +157,11 @@ extern "C" VESK_API void FMoveVectorImage(void* image, double x, double y, ...) 
             RecSetDouble(i, A_FONDPLAN_Y, ny);
             return;
         }
-        Record* space = RecGetOwner(R_ESPACE_FONDPLAN, i);
-        BeginDeviceDrawing(space);
-        EraseVectorImage(i);
-        RecSetDouble(i, A_FONDPLAN_X, nx);
-        RecSetDouble(i, A_FONDPLAN_Y, ny);
-        DrawVectorImage(i);
-        EndDeviceDrawing(space);
+        InDrawingPass(RecGetOwner(R_ESPACE_FONDPLAN, i), [&] {
+            EraseVectorImage(i);
+            RecSetDouble(i, A_FONDPLAN_X, nx);
+            RecSetDouble(i, A_FONDPLAN_Y, ny);
+            DrawVectorImage(i);
+        });
     });
 }
