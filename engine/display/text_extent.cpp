@@ -161,6 +161,46 @@ std::vector<std::u16string_view> SplitTextLines(std::u16string_view text, char16
     return lines;
 }
 
+void SetTextAttributeByCode(TextAttributes& a, int code, int i, double d) {
+    switch (code) {
+    case FTextColor:
+        a.color = i;
+        break;
+    case FTextSize:
+        a.size = d;
+        break;
+    case FTextFont:
+        a.font = i;
+        break;
+    case FTextAngle:
+        a.angle = d * std::numbers::pi / 180.0;
+        break;
+    case FTextPrecision:
+        a.precision = i;
+        break;
+    case FCharExpansion:
+        a.expansion = d;
+        break;
+    case FTextAlignment:
+        a.horizontal = i / 10, a.vertical = i % 10;
+        break;
+    case FCharSpacing:
+        a.spacing = d;
+        break;
+    case FTextPath:
+        a.path = i;
+        break;
+    case FSeparator:
+        a.separator = static_cast<char16_t>(i);
+        break;
+    case FInterlineSpacing:
+        a.interline = d;
+        break;
+    default:
+        break;
+    }
+}
+
 void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a) {
     if (graphic == nullptr) return;
     // Newest first: the first entry of a code met is the one in force.
@@ -169,45 +209,8 @@ void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a) {
         const int code = RecGetInt(e, A_EFFDIR_TYPEEFF);
         if (std::ranges::find(seen, code) != seen.end()) return;
         seen.push_back(code);
-        const int i = RecGetInt(e, A_EFFDIR_VALINT);
-        const double d = RecGetDouble(e, A_EFFDIR_VALFLOAT);
-        switch (code) {
-        case FTextColor:
-            a.color = i;
-            break;
-        case FTextSize:
-            a.size = d;
-            break;
-        case FTextFont:
-            a.font = i;
-            break;
-        case FTextAngle:
-            a.angle = d * std::numbers::pi / 180.0;
-            break;
-        case FTextPrecision:
-            a.precision = i;
-            break;
-        case FCharExpansion:
-            a.expansion = d;
-            break;
-        case FTextAlignment:
-            a.horizontal = i / 10, a.vertical = i % 10;
-            break;
-        case FCharSpacing:
-            a.spacing = d;
-            break;
-        case FTextPath:
-            a.path = i;
-            break;
-        case FSeparator:
-            a.separator = static_cast<char16_t>(i);
-            break;
-        case FInterlineSpacing:
-            a.interline = d;
-            break;
-        default:
-            break;
-        }
+        SetTextAttributeByCode(a, code, RecGetInt(e, A_EFFDIR_VALINT),
+                               RecGetDouble(e, A_EFFDIR_VALFLOAT));
     });
 }
 

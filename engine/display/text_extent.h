@@ -52,6 +52,9 @@ std::vector<std::u16string_view> SplitTextLines(std::u16string_view text, char16
 
 // Overrides the attributes with the graphic's own entries of the text codes (text colour,
 // size, font, angle, precision, expansion, alignment, spacing, path, separator, interline).
+// Sets the attribute of one text code (colour, size, font, angle in degrees, precision,
+// expansion, alignment, spacing, path, separator, interline); other codes change nothing.
+void SetTextAttributeByCode(TextAttributes& a, int code, int intValue, double doubleValue);
 void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a);
 
 } // namespace vesk

@@ -8,6 +8,7 @@
 
 #include "display/colour_table.h"
 #include "display/devices/device_dispatch.h"
+#include "display/symbol_drawing.h"
 #include "files/symbols/cgm_keywords.h"
 #include "files/symbols/cgm_scan.h"
 #include "files/symbols/cgm_shapes.h"
@@ -482,96 +483,8 @@ class Reader {
         for (Record* item : items) {
             const int code = RecGetInt(item, A_ITEM_CODE);
             if (code == kItemSubsymbol) continue;
-            Show(code, GetItemRecord(item), item);
+            DrawSymbolItem(item, read_.transform, read_.overrides);
             RecDeleteRecord(item);
-        }
-    }
-
-    bool Applies(unsigned override) const { return (read_.overrides & override) == 0; }
-
-    void Show(int code, const Record* r, const Record* item) {
-        const PlacementTransform& t = read_.transform;
-        switch (code) {
-        case kItemPolyline:
-            return DrawPolyline(item, t);
-        case kItemPolymarker:
-            return DrawMarkers(item, t);
-        case kItemPolygon:
-            return DrawPolygon(item, t);
-        case kItemText:
-            return DrawTextItem(item, t);
-        case kItemRectangle:
-            return DrawRectangle(item, t);
-        case kItemCircle:
-            return DrawCircle(item, t);
-        case kItemArc:
-            return DrawOpenArc(item, t);
-        case kItemClosedArc:
-            return DrawClosedArc(item, t);
-        default:
-            break;
-        }
-        if (r == nullptr) return;
-        switch (code) {
-        case kItemLineType:
-            if (Applies(kOverrideLineType)) SetLineStyle(RecGetInt(r, A_PLTYPE_N));
-            return;
-        case kItemLineWidth:
-            if (Applies(kOverrideLineWidth)) SetLineWidth(RecGetDouble(r, A_PLWIDTH_R));
-            return;
-        case kItemLineColor:
-            if (Applies(kOverrideLineColor)) SetLineColor(RecGetInt(r, A_PLCOLOR_N));
-            return;
-        case kItemMarkerType:
-            if (Applies(kOverrideMarkerType)) SetMarkerType(RecGetInt(r, A_PMTYPE_N));
-            return;
-        case kItemMarkerSize:
-            if (Applies(kOverrideMarkerSize)) SetMarkerSize(RecGetDouble(r, A_PMSIZE_R));
-            return;
-        case kItemMarkerColor:
-            if (Applies(kOverrideMarkerColor)) SetMarkerColor(RecGetInt(r, A_PMCOLOR_N));
-            return;
-        case kItemTextFont:
-            if (Applies(kOverrideTextFont)) SetTextFont(RecGetInt(r, A_TEXTEFONT_N));
-            return;
-        case kItemTextPrecision:
-            if (Applies(kOverrideTextPrecision)) SetTextPrecision(RecGetInt(r, A_TEXTEPREC_N));
-            return;
-        case kItemTextExpansion:
-            if (Applies(kOverrideCharExpansion)) SetCharExpansion(RecGetDouble(r, A_TEXTEEXPAN_R));
-            return;
-        case kItemTextSpacing:
-            if (Applies(kOverrideCharSpacing)) SetCharSpacing(RecGetDouble(r, A_TEXTEESPAC_R));
-            return;
-        case kItemTextColor:
-            if (Applies(kOverrideTextColor)) SetCurrentTextColor(RecGetInt(r, A_TEXTECOLOR_N));
-            return;
-        case kItemTextHeight:
-            if (Applies(kOverrideCharHeight)) SetTextSize(RecGetDouble(r, A_TEXTEHEIGHT_R));
-            return;
-        case kItemTextOrientation:
-            if (Applies(kOverrideCharOrientation))
-                SetTextOrientation(RecGetDouble(r, A_TEXTEORIENT_X2),
-                                   RecGetDouble(r, A_TEXTEORIENT_Y2), t);
-            return;
-        case kItemTextPath:
-            if (Applies(kOverrideTextPath)) SetTextPath(RecGetInt(r, A_TEXTEPATH_N));
-            return;
-        case kItemTextAlignment:
-            if (Applies(kOverrideTextAlignment))
-                SetTextAlignment(RecGetInt(r, A_TEXTEALIGN_H), RecGetInt(r, A_TEXTEALIGN_V));
-            return;
-        case kItemFillStyle:
-            if (Applies(kOverrideInteriorStyle)) SetFillStyle(RecGetInt(r, A_PGINTSTYLE_N));
-            return;
-        case kItemFillColor:
-            if (Applies(kOverrideFillColor)) SetFillColor(RecGetInt(r, A_PGFILLCOLOR_N));
-            return;
-        case kItemHatchIndex:
-            if (Applies(kOverrideHatchIndex)) SetHatchIndex(RecGetInt(r, A_PGHATCHIND_N));
-            return;
-        default:
-            return;
         }
     }
 

@@ -4,34 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "display/symbol_drawing.h"
 #include "graph/transform.h"
 #include "store/record.h"
 
 namespace vesk {
 
 struct TextFile;
-
-// Attributes a vector image forces: a set bit means the file's element for it is not applied.
-enum CgmOverride : unsigned {
-    kOverrideLineColor = 1u << 0,
-    kOverrideLineType = 1u << 1,
-    kOverrideLineWidth = 1u << 2,
-    kOverrideMarkerColor = 1u << 3,
-    kOverrideMarkerType = 1u << 4,
-    kOverrideMarkerSize = 1u << 5,
-    kOverrideFillColor = 1u << 6,
-    kOverrideInteriorStyle = 1u << 7,
-    kOverrideHatchIndex = 1u << 8,
-    kOverrideTextColor = 1u << 9,
-    kOverrideCharHeight = 1u << 10,
-    kOverrideTextFont = 1u << 11,
-    kOverrideCharOrientation = 1u << 12,
-    kOverrideTextPrecision = 1u << 13,
-    kOverrideCharExpansion = 1u << 14,
-    kOverrideTextAlignment = 1u << 15,
-    kOverrideCharSpacing = 1u << 16,
-    kOverrideTextPath = 1u << 17,
-};
 
 struct CgmRead {
     // In: the symbol every picture goes into, or null for one new symbol per picture named by

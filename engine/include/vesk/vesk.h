@@ -673,4 +673,69 @@ VESK_EXTERN_C VESK_API void FDuplicateDrawingItem(void* source, int index, void*
 VESK_EXTERN_C VESK_API void FMovePatternItem(void* patternModel, void* link, int k, double x,
                                              double y, ...);
 
+/* ---- Symbol, label and highlighting attributes ---- */
+/* One subsymbol setting of a group: the symbol and subsymbol it names (the
+   engine's texts), its code and its value. */
+typedef struct FGraphicEffectEntry {
+    const FChar* symbolName;
+    const FChar* subsymbolName;
+    int32_t code;
+    FEventParameter value;
+} FGraphicEffectEntry;
+/* The symbol's boundary: 1111 (circle: centre and a point one radius above
+   it) or 1110 (polygon: its points), 0 for none. The points (x, y pairs) are
+   released with FFree. */
+VESK_EXTERN_C VESK_API int FGetSymbolBoundary(const FChar* name, int* count, double** points);
+/* The symbol's frame: 1236 (polygon: its points) or 1237 (ellipse: the
+   centre and the centre moved by the two radii), 0 for none. */
+VESK_EXTERN_C VESK_API int FGetSymbolFrame(const FChar* name, int* count, double** points);
+/* The value of a graphic attribute code at the drawing's item `number`
+   (drawable items from 1); 1 when there is one. */
+VESK_EXTERN_C VESK_API int FGetDrawingItemAttribute(void* drawing, int number, int code,
+                                                    FEventParameter* value);
+/* The group's subsymbol settings, newest first, released with FFree. */
+VESK_EXTERN_C VESK_API void FGetGroupSubGraphicEffects(void* group, int* count,
+                                                       FGraphicEffectEntry** entries);
+VESK_EXTERN_C VESK_API void FUnsetSubsymbolGroupAttribute(void* group, const FChar* symbol,
+                                                          const FChar* subsymbol, int code);
+/* Highlighting attributes (1000, 1001, 1002, 1006 to 1009, 1186 to 1192);
+   an unset one reads as kind -1. The set takes one value, a double for 1002
+   and 1191. */
+VESK_EXTERN_C VESK_API int FGetHighlightingGraphicEffect(int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetHighlightingGraphicEffect(int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetHighlightingGraphicEffect(int code);
+/* The attribute of the object's label of the property in the default space. */
+VESK_EXTERN_C VESK_API int FGetLabelAttribute(void* object, void* property, int code,
+                                              FEventParameter* value);
+VESK_EXTERN_C VESK_API void FUnsetLabelAttribute(void* object, void* property, int code);
+/* The four corners (x, y pairs) of the label's text in the space; 1 when
+   found. */
+VESK_EXTERN_C VESK_API int FGetLabelBoundingBox(void* space, void* object, void* property,
+                                                double* box);
+/* Names of the symbols that draw the symbol, each once. */
+VESK_EXTERN_C VESK_API FObjectList* FGetSymbolParents(const FChar* name);
+/* 1 when a symbol of that name is loaded; its file is never read. */
+VESK_EXTERN_C VESK_API int FIsSymbolLoaded(const FChar* name);
+/* Names of the symbols drawn under the subsymbol name: in that symbol, or
+   in every loaded symbol when the symbol name is null. */
+VESK_EXTERN_C VESK_API FObjectList* FGetSubsymbolFiles(const FChar* symbol, const FChar* subsymbol);
+
+
+/* ---- Raster and vector images ---- */
+/* A BMP file stretched over the rectangle of the space, which must have a
+   window; the list (1023, 1025, 1170, 1171) ends with 0. The image, or
+   null. */
+VESK_EXTERN_C VESK_API void* FCreateRasterImage(const FChar* file, void* space, double x1,
+                                                double y1, double x2, double y2, ...);
+VESK_EXTERN_C VESK_API void FDeleteRasterImage(void* image);
+/* Moves the image by (x, y), or its lower corner to (x, y) after FMoveMode
+   F_ABSOLUTE; the list ends with 0. */
+VESK_EXTERN_C VESK_API void FMoveRasterImage(void* image, double x, double y, ...);
+/* A background plan drawn from the symbol of the file (a DXF file is read
+   once and shared); the list of graphic attributes, 1023, 1025, 1092, 1170
+   and 1171 ends with 0. The image, or null. */
+VESK_EXTERN_C VESK_API void* FCreateVectorImage(const FChar* file, void* space, ...);
+VESK_EXTERN_C VESK_API void FDeleteVectorImage(void* image);
+VESK_EXTERN_C VESK_API void FMoveVectorImage(void* image, double x, double y, ...);
+
 #endif
