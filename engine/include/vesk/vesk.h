@@ -613,4 +613,14 @@ VESK_EXTERN_C VESK_API void FMovePort(void* port, double x, double y, ...);
    to. The list ends with 0. */
 VESK_EXTERN_C VESK_API void FMoveLinkPoint(void* link, int number, double x, double y, ...);
 
+/* ---- Fonts, printer set-up and metafile export ---- */
+/* The name in font slot `index` (1 to 64), or null for an empty slot or an
+   index outside the table. */
+VESK_EXTERN_C VESK_API const FChar* FGetFontName(int index);
+/* The slot holding the name, 0 when absent or null. */
+VESK_EXTERN_C VESK_API int FGetFontIndex(const FChar* name);
+/* The slot of the name, taking the first free slot when absent; 0 for a null
+   name or a full table. */
+VESK_EXTERN_C VESK_API int FSetFont(const FChar* name);
+
 #endif
