@@ -622,5 +622,11 @@ VESK_EXTERN_C VESK_API int FGetFontIndex(const FChar* name);
 /* The slot of the name, taking the first free slot when absent; 0 for a null
    name or a full table. */
 VESK_EXTERN_C VESK_API int FSetFont(const FChar* name);
+/* Shows the printer set-up dialog; a cancel keeps the printer chosen before.
+   Always 1. */
+VESK_EXTERN_C VESK_API int FPrintSetup(void);
+/* The page width and height in millimetres of the printer chosen with
+   FPrintSetup, else of the default printer (0 and 0 without one); 1. */
+VESK_EXTERN_C VESK_API int FGetPrintableArea(int* width, int* height);
 
 #endif
