@@ -628,5 +628,10 @@ VESK_EXTERN_C VESK_API int FPrintSetup(void);
 /* The page width and height in millimetres of the printer chosen with
    FPrintSetup, else of the default printer (0 and 0 without one); 1. */
 VESK_EXTERN_C VESK_API int FGetPrintableArea(int* width, int* height);
+/* Writes the visible area of the space to the file as an enhanced metafile,
+   and, when a space named with the space's handle in decimal shows its
+   legend, that space to the file name with "_Legend.wmf" in place of its
+   extension. Nothing for a space without a window. */
+VESK_EXTERN_C VESK_API void FCreateEmfFile(void* space, const FChar* fileName);
 
 #endif
