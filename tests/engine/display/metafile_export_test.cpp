@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "display/devices/metafile_export.h"
+#include "platform/win/scripted_ui.h"
 #include "spaces_support.h"
 
 namespace vesk::testing {
@@ -172,10 +173,14 @@ TEST_F(MetafileExportTest, BadSpacesAndNamesWriteNothing) {
         {space, u"", 0},
         {space, Name("missing/e.emf"), 0},
     };
+    win::ScriptedUi ui;
     for (const Case& c : cases) {
         FCreateEmfFile(c.space, c.name.c_str());
         EXPECT_EQ(FErrorCode, c.error) << std::string(c.name.begin(), c.name.end());
     }
+    // Only the metafile that could not be created is reported, in a message box.
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].kind, win::UiKind::MessageBox);
     FCreateEmfFile(space, nullptr);
     EXPECT_EQ(FErrorCode, 0);
     EXPECT_EQ(Entries(), 0);
