@@ -37,12 +37,17 @@ bool WriteSpaceMetafile(Record* space, std::u16string_view file) {
     if (numfen == nullptr || slot == nullptr || file.empty()) return false;
     const SpaceRect& w = slot->window;
     const std::filesystem::path path(text::ToOsPath(file));
+    // The metafile is the window device's, whatever device was selected.
+    const int selector = GetDeviceSelector();
+    SetDeviceSelector(kWindowDevice);
     // A space not drawn yet has no projection on its window: it gets one first.
     BeginDeviceDrawing(space);
     EndDeviceDrawing(space);
     BeginMetafile(space, RecGetInt(numfen, A_NUMFEN_NUM), path, w[0], w[2], w[1], w[3]);
     ComputeSpaceProjection(space);
-    return CopyMetafileToClipboard(space, path);
+    const bool written = CopyMetafileToClipboard(space, path);
+    SetDeviceSelector(selector);
+    return written;
 }
 
 } // namespace vesk

@@ -114,8 +114,11 @@ TEST_F(MetafileExportTest, TheSpaceIsWrittenWithTheNetsLinesAndTexts) {
     EXPECT_FALSE(IsPrintingOrRecording());
     EXPECT_EQ(GetStoreMemory().live_records, records);
 
-    // Written again, the file is replaced whole.
+    // Written again, while another device is selected, the file is replaced whole.
+    SetDeviceSelector(kPostscriptDevice);
     FCreateEmfFile(space, Name("plan.emf").c_str());
+    EXPECT_EQ(GetDeviceSelector(), kPostscriptDevice);
+    SetDeviceSelector(kWindowDevice);
     EXPECT_EQ(RecordTypes(dir_ / "plan.emf"), types);
     EXPECT_EQ(Entries(), 1);
 }
