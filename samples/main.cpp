@@ -593,6 +593,29 @@ int PrintPlanExtent() {
     return FErrorCode;
 }
 
+// The font slots in use, the printable area of the default printer (no dialog is shown), and
+// the "overview" space exported as an enhanced metafile into the current folder.
+int FontsPrinterAndMetafile() {
+    std::printf("fonts, printer and metafile:\n");
+    for (int i = 1; i <= 64; ++i)
+        if (const FChar* font = FGetFontName(i))
+            std::printf("  font %d: %s\n", i, Narrow(font).c_str());
+    const int added = FSetFont(u"Liberation Mono");
+    std::printf("  \"Liberation Mono\" in slot %d, found again in slot %d\n", added,
+                FGetFontIndex(u"Liberation Mono"));
+    int width = 0, height = 0;
+    FGetPrintableArea(&width, &height);
+    std::printf("  printable area %d x %d mm\n", width, height);
+    void* space = FGetObjectByName(F_SPACE_TYPE, u"overview");
+    FCreateEmfFile(space, u"overview.emf");
+    std::error_code error;
+    const auto size = std::filesystem::file_size("overview.emf", error);
+    std::printf("  \"overview\" exported to %s, %llu bytes\n",
+                (std::filesystem::current_path() / "overview.emf").string().c_str(),
+                error ? 0ULL : static_cast<unsigned long long>(size));
+    return error ? 1 : FErrorCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -637,6 +660,7 @@ int main(int argc, char** argv) {
     const int outlined = OutlineMoveAndCopy(block);
     const int saved = SaveTitleBlock(block);
     LoadTitleBlock(block);
+    const int exported = FontsPrinterAndMetafile();
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
@@ -649,7 +673,7 @@ int main(int argc, char** argv) {
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
-                   planned == 0 && bypassed == 0 && outlined == 0
+                   planned == 0 && bypassed == 0 && outlined == 0 && exported == 0
                ? 0
                : 1;
 }

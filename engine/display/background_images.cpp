@@ -1,4 +1,5 @@
 #include "display/background_images.h"
+#include "display/space_graphics_standin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,7 @@ void ComputeSpaceProjection(Record* space) {
     if (GetDeviceSelector() == kWindowDevice) BeginWindowDrawing(space);
     DrawSpaceBackgroundImages(space);
     RedrawSpaceContents(space);
+    DrawSpaceGraphics(space);
 }
 
 } // namespace vesk

@@ -129,13 +129,14 @@ const FontEntry* GetFontEntry(int index) {
 
 int FindFontIndex(std::u16string_view name) {
     const FontTables& t = Tables();
-    const auto it = t.byName.find(std::u16string(name));
+    // Entries hold names cut to their length, so a longer name finds its cut form.
+    const auto it = t.byName.find(std::u16string(name.substr(0, kMaxFontNameLength)));
     return it == t.byName.end() ? 0 : std::countr_zero(it->second) + 1;
 }
 
 int AddFont(std::u16string_view name) {
     if (name.empty()) return 0;
-    if (const int index = FindFontIndex(name.substr(0, kMaxFontNameLength))) return index;
+    if (const int index = FindFontIndex(name)) return index;
     const FontTables& t = Tables();
     for (int index = 1; index <= kFontCount; ++index) {
         if (t.fonts[index - 1].name.empty()) {

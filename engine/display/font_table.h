@@ -51,7 +51,7 @@ const char16_t* GetFontName(int index);
 // The entry, or null for an index outside 1..64.
 const FontEntry* GetFontEntry(int index);
 
-// The first index holding exactly that name, 0 when none.
+// The first index holding exactly that name (cut to 63 units), 0 when none.
 int FindFontIndex(std::u16string_view name);
 
 // The index of the name, which takes the first free entry when absent; 0 for

@@ -1,5 +1,6 @@
 #include "display/spaces/space_display.h"
 
+#include "display/devices/printer_settings.h"
 #include "display/spaces/space_slots.h"
 #include "display/spaces/waiting_for_owners.h"
 

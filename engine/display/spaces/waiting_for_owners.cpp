@@ -16,7 +16,6 @@ namespace vesk {
 
 void AllocDisplayScratch() {}
 void FreeDisplayScratch() {}
-void ReleasePrinterSettings() {}
 void FreeToolPreferences() {}
 void ResetCurrentLegend() {}
 

@@ -1,5 +1,5 @@
 // WAITING FOR THEIR OWNERS: the least of the services that engine open and close, and the
-// magnifier, call before the display scratch buffers, printing, the built-in tools, legends
+// magnifier, call before the display scratch buffers, the built-in tools, legends
 // and the display cycle exist. Each keeps its owner's name; the owners' versions replace
 // these bodies without touching the callers.
 #pragma once
@@ -9,8 +9,6 @@ namespace vesk {
 // The display cycle's scratch buffers: made when the engine opens, freed when it closes.
 void AllocDisplayScratch();
 void FreeDisplayScratch();
-// The printer settings kept between print jobs.
-void ReleasePrinterSettings();
 // The built-in tools' preference table.
 void FreeToolPreferences();
 // No legend is current.

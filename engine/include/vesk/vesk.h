@@ -737,5 +737,25 @@ VESK_EXTERN_C VESK_API void FMoveRasterImage(void* image, double x, double y, ..
 VESK_EXTERN_C VESK_API void* FCreateVectorImage(const FChar* file, void* space, ...);
 VESK_EXTERN_C VESK_API void FDeleteVectorImage(void* image);
 VESK_EXTERN_C VESK_API void FMoveVectorImage(void* image, double x, double y, ...);
+/* ---- Fonts, printer set-up and metafile export ---- */
+/* The name in font slot `index` (1 to 64), or null for an empty slot or an
+   index outside the table. */
+VESK_EXTERN_C VESK_API const FChar* FGetFontName(int index);
+/* The slot holding the name, 0 when absent or null. */
+VESK_EXTERN_C VESK_API int FGetFontIndex(const FChar* name);
+/* The slot of the name, taking the first free slot when absent; 0 for a null
+   name or a full table. */
+VESK_EXTERN_C VESK_API int FSetFont(const FChar* name);
+/* Shows the printer set-up dialog; a cancel keeps the printer chosen before.
+   Always 1. */
+VESK_EXTERN_C VESK_API int FPrintSetup(void);
+/* The page width and height in millimetres of the printer chosen with
+   FPrintSetup, else of the default printer (0 and 0 without one); 1. */
+VESK_EXTERN_C VESK_API int FGetPrintableArea(int* width, int* height);
+/* Writes the visible area of the space to the file as an enhanced metafile,
+   and, when a space named with the space's handle in decimal shows its
+   legend, that space to the file name with "_Legend.wmf" in place of its
+   extension. Nothing for a space without a window. */
+VESK_EXTERN_C VESK_API void FCreateEmfFile(void* space, const FChar* fileName);
 
 #endif

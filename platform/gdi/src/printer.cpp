@@ -18,11 +18,6 @@ namespace {
 constexpr double kDotsPerInch = 600;
 constexpr double kPointsPerMm = 72 / 25.4;
 
-std::shared_ptr<PrinterService>& Service() {
-    static std::shared_ptr<PrinterService> service = std::make_shared<HeadlessPrinterService>();
-    return service;
-}
-
 // Draws onto the current page; calls outside a page go nowhere.
 class PrinterTarget : public Target {
   public:
@@ -90,21 +85,6 @@ PrinterTarget* Printer(HDC id) {
 }
 
 } // namespace
-
-std::optional<PrintSettings> HeadlessPrinterService::Ask(PrintRequest request,
-                                                         const std::optional<PrintSettings>&) {
-    // Nobody to answer a dialog: only the default printer is given.
-    if (request == PrintRequest::ReturnDefault) return PrintSettings{};
-    return std::nullopt;
-}
-
-void SetPrinterService(std::shared_ptr<PrinterService> service) {
-    Service() = service ? std::move(service) : std::make_shared<HeadlessPrinterService>();
-}
-
-PrinterService& GetPrinterService() {
-    return *Service();
-}
 
 HDC CreatePrinterDC(const PrintSettings& s) {
     // A zero or negative size would divide by zero further on: refused.

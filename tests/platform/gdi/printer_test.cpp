@@ -6,6 +6,7 @@
 #include "platform/gdi/printer.h"
 #include "platform/gdi/recording.h"
 #include "platform/gdi/text.h"
+#include "platform/win/scripted_ui.h"
 
 #include <filesystem>
 #include <fstream>
@@ -156,27 +157,30 @@ TEST_F(Printing, PaperComesFromTheSettingsAndBadOnesAreRefused) {
     EXPECT_EQ(Entries(), 1); // letter.pdf alone
 }
 
-TEST(PrinterService, HeadlessGivesTheDefaultPrinterAndCancelsDialogs) {
-    auto& service = GetPrinterService();
-    const auto def = service.Ask(PrintRequest::ReturnDefault, std::nullopt);
+TEST(PrinterService, TheDialogsSettingsMakeThePrinterDc) {
+    // Headless: the default printer without a dialog, a cancel for the dialog itself.
+    const auto def = vesk::win::PrintDlg({0, vesk::win::PD_RETURNDEFAULT});
     ASSERT_TRUE(def.has_value());
-    EXPECT_EQ(def->paperWidthMm, 210);
-    EXPECT_EQ(def->paperHeightMm, 297);
-    EXPECT_FALSE(service.Ask(PrintRequest::Dialog, def).has_value());
+    EXPECT_FALSE(vesk::win::PrintDlg({0, vesk::win::PD_PRINTSETUP}).has_value());
+    const HDC a4 = CreatePrinterDC(def->settings);
+    ASSERT_NE(a4, 0u);
+    EXPECT_EQ(GetDeviceCaps(a4, HORZSIZE), 200);
+    EXPECT_EQ(GetDeviceCaps(a4, VERTSIZE), 287);
+    DeleteDC(a4);
 
-    struct Scripted : PrinterService {
-        std::optional<PrintSettings> Ask(PrintRequest,
-                                         const std::optional<PrintSettings>&) override {
-            PrintSettings s;
-            s.printerName = u"Plotter";
-            s.copies = 3;
-            return s;
-        }
-    };
-    SetPrinterService(std::make_shared<Scripted>());
-    EXPECT_EQ(GetPrinterService().Ask(PrintRequest::Dialog, std::nullopt)->copies, 3);
-    SetPrinterService(nullptr);
-    EXPECT_FALSE(GetPrinterService().Ask(PrintRequest::Dialog, std::nullopt).has_value());
+    vesk::win::ScriptedUi ui;
+    vesk::win::PrintDialogResult answer;
+    answer.settings.printerName = u"Plotter";
+    answer.settings.paperWidthMm = answer.settings.printableWidthMm = 420;
+    answer.settings.paperHeightMm = answer.settings.printableHeightMm = 594;
+    answer.settings.marginLeftMm = answer.settings.marginTopMm = 0;
+    ui.AnswerPrint(answer);
+    const auto chosen = vesk::win::PrintDlg({0, vesk::win::PD_PRINTSETUP});
+    ASSERT_TRUE(chosen.has_value());
+    const HDC a2 = CreatePrinterDC(chosen->settings);
+    EXPECT_EQ(GetDeviceCaps(a2, HORZSIZE), 420);
+    EXPECT_EQ(GetDeviceCaps(a2, VERTSIZE), 594);
+    DeleteDC(a2);
 }
 
 TEST(Recording, PrinterMappingAndTruncationTowardZero) {

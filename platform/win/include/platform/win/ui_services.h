@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,12 +98,22 @@ struct FileDialogResult {
     int filterIndex = 1;
 };
 
+// The one description of a printer: what the print dialog returns and what a
+// printer device context is made from (platform/gdi's CreatePrinterDC).
 struct PrinterSettings {
-    std::u16string printerName;
-    int paperWidthMm = 210; // printable area
-    int paperHeightMm = 297;
+    std::u16string printerName = u"PDF";
+    double paperWidthMm = 210;
+    double paperHeightMm = 297;
+    // Printable area inside the paper, in millimetres.
+    double marginLeftMm = 5;
+    double marginTopMm = 5;
+    double printableWidthMm = 200;
+    double printableHeightMm = 287;
     bool landscape = false;
     int copies = 1;
+    bool printToFile = false;
+    // Where the PDF goes; empty means the document name in the current folder.
+    std::filesystem::path output;
 };
 
 struct PrintDialogRequest {

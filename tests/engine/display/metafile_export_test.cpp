@@ -1,0 +1,199 @@
+// Exporting a space and its legend as enhanced metafiles.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "display/devices/metafile_export.h"
+#include "platform/win/scripted_ui.h"
+#include "spaces_support.h"
+
+namespace vesk::testing {
+namespace {
+
+constexpr std::int32_t kPolyline = 4;
+constexpr std::int32_t kTextOut = 84;
+constexpr std::int32_t kEndOfFile = 14;
+
+// Record counts by type of a metafile whose header and record chain agree; empty otherwise
+// (the failures say why).
+std::map<std::int32_t, int> RecordTypes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto word = [&](std::size_t at) {
+        std::int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        return v;
+    };
+    std::map<std::int32_t, int> types;
+    if (bytes.size() < 88 || word(0) != 1 || word(40) != 0x464D4520) {
+        ADD_FAILURE() << file << ": no metafile header";
+        return {};
+    }
+    std::size_t at = 0, records = 0;
+    std::int32_t last = 0;
+    while (at + 8 <= bytes.size()) {
+        last = word(at);
+        const auto length = static_cast<std::size_t>(word(at + 4));
+        if (length < 8 || length % 4 != 0) {
+            ADD_FAILURE() << file << ": record " << records << " of length " << length;
+            return {};
+        }
+        ++types[last];
+        at += length;
+        ++records;
+    }
+    EXPECT_EQ(at, bytes.size()) << file;
+    EXPECT_EQ(last, kEndOfFile) << file;
+    EXPECT_EQ(word(48), static_cast<std::int32_t>(bytes.size())) << file << ": header's size";
+    EXPECT_EQ(word(52), static_cast<std::int32_t>(records)) << file << ": header's count";
+    EXPECT_GT(word(32) - word(24), 0) << file << ": the frame's width";
+    EXPECT_GT(word(36) - word(28), 0) << file << ": the frame's height";
+    return types;
+}
+
+class MetafileExportTest : public SpaceTest {
+  protected:
+    void SetUp() override {
+        SpaceTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("vesk-emf-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        SpaceTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    std::u16string Name(const char* leaf) const {
+        const std::string s = (dir_ / leaf).string();
+        return {s.begin(), s.end()};
+    }
+    long Entries() const {
+        return std::distance(std::filesystem::directory_iterator(dir_),
+                             std::filesystem::directory_iterator());
+    }
+    // Two named stations joined by a link, shown in a windowed space.
+    void* Net() {
+        void* a = FCreateNode(10.0, 10.0, FObjectName, u"North", 0);
+        void* b = FCreateNode(80.0, 60.0, FObjectName, u"South", 0);
+        EXPECT_NE(FCreateLink(FOriginNode, a, FExtremityNode, b, 0), nullptr);
+        return DrawnSpace(0, 100, 0, 100, 200, 200);
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The file holds the text as UTF-16.
+bool HoldsText(const std::filesystem::path& file, std::u16string_view text) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string wanted(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    return bytes.find(wanted) != std::string::npos;
+}
+
+TEST_F(MetafileExportTest, TheSpaceIsWrittenWithTheNetsLinesAndTexts) {
+    void* space = Net();
+    void* drawing = FCreateDrawing(0.0, 0.0, 0);
+    FAddDrawingItem(drawing, 0, FPolyline, FPoint, 20.0, 80.0, FPoint, 60.0, 80.0, FText, 30.0,
+                    85.0, u"Depot", 0);
+    const std::size_t records = GetStoreMemory().live_records;
+
+    FCreateEmfFile(space, Name("plan.emf").c_str());
+    EXPECT_EQ(FErrorCode, 0);
+    const auto types = RecordTypes(dir_ / "plan.emf");
+    EXPECT_EQ(types.count(kPolyline) ? types.at(kPolyline) : 0, 2)
+        << "the link and the drawing's line";
+    EXPECT_EQ(types.count(kTextOut) ? types.at(kTextOut) : 0, 1);
+    EXPECT_TRUE(HoldsText(dir_ / "plan.emf", u"Depot"));
+    EXPECT_EQ(Entries(), 1) << "no legend space, no legend file, nothing left aside";
+    // Nothing stays open or recorded after the export.
+    EXPECT_EQ(GetCurrentDrawingSpace(), nullptr);
+    EXPECT_FALSE(IsPrintingOrRecording());
+    EXPECT_EQ(GetStoreMemory().live_records, records);
+
+    // Written again, while another device is selected, the file is replaced whole.
+    SetDeviceSelector(kPostscriptDevice);
+    FCreateEmfFile(space, Name("plan.emf").c_str());
+    EXPECT_EQ(GetDeviceSelector(), kPostscriptDevice);
+    SetDeviceSelector(kWindowDevice);
+    EXPECT_EQ(RecordTypes(dir_ / "plan.emf"), types);
+    EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(MetafileExportTest, TheLegendSpaceGoesToItsOwnFile) {
+    void* space = Net();
+    const int n = FCreateWindow(0, FVeskWindow, 0, 0, 100, 100, 0);
+    const std::u16string legendName = LegendSpaceName(R(space));
+    void* legend =
+        FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, n, FObjectName, legendName.c_str(), 0);
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(FGetObjectByName(F_SPACE_TYPE, legendName.c_str()), legend);
+
+    FCreateEmfFile(space, Name("plan.emf").c_str());
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_FALSE(RecordTypes(dir_ / "plan.emf").empty());
+    EXPECT_FALSE(RecordTypes(dir_ / "plan_Legend.wmf").empty());
+    FCreateEmfFile(space, Name("net").c_str());
+    EXPECT_FALSE(RecordTypes(dir_ / "net").empty());
+    EXPECT_FALSE(RecordTypes(dir_ / "net_Legend.wmf").empty());
+    EXPECT_EQ(Entries(), 4);
+}
+
+TEST_F(MetafileExportTest, LegendFileNamesKeepTheirFolder) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"plan.emf", u"plan_Legend.wmf"},
+        {u"plan", u"plan_Legend.wmf"},
+        {u"a.b", u"a_Legend.wmf"},
+        {u"net.tar.emf", u"net.tar_Legend.wmf"},
+        {u"maps.v2/plan", u"maps.v2/plan_Legend.wmf"},
+        {u"C:\\maps.d\\plan.emf", u"C:\\maps.d\\plan_Legend.wmf"},
+        {u"maps/.emf", u"maps/.emf_Legend.wmf"},
+        {u"p", u"p_Legend.wmf"},
+    };
+    for (const auto& [file, legend] : cases)
+        EXPECT_EQ(LegendFileName(file), legend) << std::string(file.begin(), file.end());
+}
+
+TEST_F(MetafileExportTest, BadSpacesAndNamesWriteNothing) {
+    void* space = Net();
+    void* node = FCreateNode(1.0, 1.0, 0);
+    void* windowless = FCreateSpace(0.0, 10.0, 0.0, 10.0, 0);
+    void* deleted = FCreateSpace(0.0, 10.0, 0.0, 10.0, 0);
+    FDeleteSpace(deleted);
+    struct Case {
+        void* space;
+        std::u16string name;
+        int error;
+    };
+    const Case cases[] = {
+        {nullptr, Name("a.emf"), 901},
+        {node, Name("b.emf"), 901},
+        {deleted, Name("c.emf"), 901},
+        {windowless, Name("d.emf"), 0},
+        {space, u"", 0},
+        {space, Name("missing/e.emf"), 0},
+    };
+    win::ScriptedUi ui;
+    for (const Case& c : cases) {
+        FCreateEmfFile(c.space, c.name.c_str());
+        EXPECT_EQ(FErrorCode, c.error) << std::string(c.name.begin(), c.name.end());
+    }
+    // Only the metafile that could not be created is reported, in a message box.
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].kind, win::UiKind::MessageBox);
+    FCreateEmfFile(space, nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Entries(), 0);
+    EXPECT_EQ(GetCurrentDrawingSpace(), nullptr) << "a failed metafile is not left open";
+
+    FCloseVesk();
+    FCreateEmfFile(space, Name("f.emf").c_str());
+    EXPECT_EQ(FErrorCode, 10);
+    EXPECT_EQ(Entries(), 0);
+}
+
+} // namespace
+} // namespace vesk::testing
