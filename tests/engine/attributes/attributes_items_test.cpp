@@ -55,8 +55,12 @@ TEST_F(ItemAttributeTest, EachItemReadsTheNearestAttributeItemBeforeIt) {
         const FEventParameter v = Get(c.item, c.code, &result);
         EXPECT_EQ(result, c.result) << c.item << " " << c.code;
         EXPECT_EQ(v.kind, c.kind) << c.item << " " << c.code;
-        if (c.kind == 1) EXPECT_EQ(v.integer, c.value) << c.item << " " << c.code;
-        if (c.kind == 2) EXPECT_NEAR(v.real, c.value, 1e-9) << c.item << " " << c.code;
+        if (c.kind == 1) {
+            EXPECT_EQ(v.integer, c.value) << c.item << " " << c.code;
+        }
+        if (c.kind == 2) {
+            EXPECT_NEAR(v.real, c.value, 1e-9) << c.item << " " << c.code;
+        }
     }
     const FEventParameter text = Get(3, FText);
     ASSERT_EQ(text.kind, 3);

@@ -49,9 +49,15 @@ TEST_F(LabelAttributeTest, EachCodeIsReadAsItsKind) {
         const FEventParameter v = Get(c.code, &result);
         EXPECT_EQ(result, 1) << c.code;
         EXPECT_EQ(v.kind, c.kind) << c.code;
-        if (c.kind == 1) EXPECT_EQ(v.integer, c.value) << c.code;
-        if (c.kind == 2) EXPECT_EQ(v.real, c.value) << c.code;
-        if (c.kind == 5) EXPECT_EQ(v.shortValue, c.value) << c.code;
+        if (c.kind == 1) {
+            EXPECT_EQ(v.integer, c.value) << c.code;
+        }
+        if (c.kind == 2) {
+            EXPECT_EQ(v.real, c.value) << c.code;
+        }
+        if (c.kind == 5) {
+            EXPECT_EQ(v.shortValue, c.value) << c.code;
+        }
     }
     EXPECT_EQ(FErrorCode, 0);
 }
