@@ -38,12 +38,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vesk::bench::Clock;
 
-double NsSince(Clock::time_point start, long count) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-           static_cast<double>(count);
-}
+using vesk::bench::NsSince;
 
 std::size_t ResidentBytes() {
     long pages = 0, resident = 0;

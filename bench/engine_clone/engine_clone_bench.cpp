@@ -19,14 +19,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vesk::bench::Clock;
 
 constexpr int kDeletionEvents = 16 | 64;
 
-double NsSince(Clock::time_point start, long count) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-           static_cast<double>(count);
-}
+using vesk::bench::NsSince;
 
 void SetEventMask(int mask) {
     FSetVeskDefault(FVeskEventGeneration, mask, 0);
@@ -103,12 +100,7 @@ void BM_EngineClone(benchmark::State& state) {
     state.counters["ns_delete_net"] = deleteNs;
 }
 
-BENCHMARK(BM_EngineClone)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineClone)->Apply(vesk::bench::OneRoundPerNetSize);
 
 } // namespace
 

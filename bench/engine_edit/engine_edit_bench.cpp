@@ -16,14 +16,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vesk::bench::Clock;
 
 constexpr int kKeepLinkPoints = 2059;
 
-double NsSince(Clock::time_point start, long count) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-           static_cast<double>(count);
-}
+using vesk::bench::NsSince;
 
 void BM_EngineEdit(benchmark::State& state) {
     const long n = state.range(0);

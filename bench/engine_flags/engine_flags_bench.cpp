@@ -14,14 +14,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vesk::bench::Clock;
 
 constexpr int kStandardPole = 2056;
 
-double NsSince(Clock::time_point start, long count) {
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-           static_cast<double>(count);
-}
+using vesk::bench::NsSince;
 
 void BM_EngineFlags(benchmark::State& state) {
     const long n = state.range(0);
@@ -82,12 +79,7 @@ void BM_EngineFlags(benchmark::State& state) {
     state.counters["ns_per_cut"] = cutNs;
 }
 
-BENCHMARK(BM_EngineFlags)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFlags)->Apply(vesk::bench::OneRoundPerNetSize);
 
 } // namespace
 

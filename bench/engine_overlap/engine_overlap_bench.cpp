@@ -13,7 +13,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vesk::bench::Clock;
 
 constexpr int kKeepLinkPoints = 2059;
 
@@ -83,18 +83,8 @@ void BM_ParallelOverlappingLinks(benchmark::State& state) {
     state.counters["ns_per_link"] = ns;
 }
 
-BENCHMARK(BM_SeparateOverlappingNodes)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParallelOverlappingLinks)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeparateOverlappingNodes)->Apply(vesk::bench::OneRoundPerNetSize);
+BENCHMARK(BM_ParallelOverlappingLinks)->Apply(vesk::bench::OneRoundPerNetSize);
 
 } // namespace
 

@@ -3,11 +3,25 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace vesk::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds per item since start.
+inline double NsSince(Clock::time_point start, long count) {
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+           static_cast<double>(count);
+}
+
+// The net sizes every engine benchmark runs at, one cold round each.
+inline void OneRoundPerNetSize(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
 
 // after runs once the benchmarks have, still in the scratch folder.
 inline int RunInScratchFolder(int argc, char** argv, const std::string& name,
