@@ -23,8 +23,13 @@ struct ArcValues {
 // with the radius as their length.
 static_assert(A_ARCCERCLE_R == A_ARCCERCLE_XC + 6 && A_ARCCERCLEFERME_R == A_ARCCERCLEFERME_XC + 6);
 void SetArc(Record* arc, int xc, const ArcValues& v) {
-    const double s = v.radius / std::hypot(v.sx, v.sy);
-    const double e = v.radius / std::hypot(v.ex, v.ey);
+    // A vector without length has no direction to scale: it stays as given, never NaN.
+    auto scale = [&](double x, double y) {
+        const double length = std::hypot(x, y);
+        return length > 0 ? v.radius / length : 0.0;
+    };
+    const double s = scale(v.sx, v.sy);
+    const double e = scale(v.ex, v.ey);
     const double values[] = {v.cx, v.cy, v.sx * s, v.sy * s, v.ex * e, v.ey * e, v.radius};
     for (int k = 0; k < 7; ++k)
         RecSetDouble(arc, xc + k, values[k]);

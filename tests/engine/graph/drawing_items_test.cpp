@@ -119,6 +119,15 @@ TEST_F(DrawingItemTest, EveryKindStoresRelativeValuesAndGivesItsPointsBack) {
     EXPECT_EQ(RecGetDouble(sub, A_SOUSFIG_XACCRO), 2.0);
 }
 
+TEST_F(DrawingItemTest, ArcVectorsWithoutLengthStayFinite) {
+    // A vector without length has no direction to scale to the radius: it stays (0, 0).
+    FAddDrawingItem(drawing_, 0, FClosedCircleArc, 12.0, 22.0, 0.0, 0.0, 0.0, 3.0, 1.0, 2035, 0);
+    FAddDrawingItem(drawing_, 0, 1105, 12.0, 22.0, 1.0, 0.0, 0.0, 0.0, 2.0, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Points(1), (std::vector<double>{12, 22, 0, 0, 0, 1}));
+    EXPECT_EQ(Points(2), (std::vector<double>{12, 22, 2, 0, 0, 0}));
+}
+
 TEST_F(DrawingItemTest, BoxGrowsByWhatEachCodeCovers) {
     struct Case {
         const char* what;
