@@ -12,6 +12,8 @@ inline constexpr int kStateSelectable = 1;
 inline constexpr int kStateResizable = 2;
 inline constexpr int kStateMovable = 4;
 inline constexpr int kStateBeingDeleted = 8;
+// What a new element's state codes may set.
+inline constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 // The record that carries an object's state mask: the common record OBJAPP of a graph object
 // (node, link, rerouter, pole, flag, drawing, port, relater, pattern), the record itself for a

@@ -16,19 +16,16 @@
 #include "store/error_report.h"
 #include "store/record_attribute.h"
 #include "store/registry.h"
+#include "vesk/codes.h"
 #include "vesk/errors.h"
 
 namespace vesk {
-namespace {
-
-constexpr int kSymbolPathCode = 1076;
-
-} // namespace
+namespace {} // namespace
 
 TextFile* OpenSymbolFile(std::u16string_view name, std::u16string_view extension,
                          std::u16string& path) {
     const std::u16string relative = text::NormalizeSeparators(name) + std::u16string(extension);
-    const std::u16string& folder = DefaultString(kSymbolPathCode);
+    const std::u16string& folder = DefaultString(FSymbolPath);
     path = text::JoinPath(folder, relative);
     if (!text::StaysInsideFolder(name)) return nullptr;
     if (TextFile* file = OpenTextFile(path, kTextFileRead)) return file;

@@ -30,9 +30,6 @@ constexpr int kLinkEndAttached = 1032;
 constexpr int kLinkReversed = 1041;
 constexpr int kOriginEnd = 2045;
 constexpr int kExtremityEnd = 2044;
-constexpr int kSpacingMode = 1199;
-constexpr int kLinkArrowModeDefault = 1079;
-constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 const AttrDecodeRules& LinkRules() {
     static const AttrCodeSet accepted = MakeAttrCodeSet(

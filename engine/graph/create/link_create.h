@@ -9,6 +9,11 @@
 
 namespace vesk {
 
+// Codes of the link makers' lists beyond the public ones: the spacing of parallel links and the
+// default that gives a new link its arrow mode.
+inline constexpr int kSpacingMode = 1199;
+inline constexpr int kLinkArrowModeDefault = 1079;
+
 // The bare records of a link in the current net with the default link group's settings, its
 // graphics, group effects and group pattern; the end nodes are attached when given.
 Record* CreateDefaultLink(Record* origin, Record* extremity);

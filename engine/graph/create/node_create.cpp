@@ -22,7 +22,6 @@ namespace vesk {
 namespace {
 
 constexpr int kNodeCreated = 40;
-constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 // The spaces that show the net: the owners of its space associations, in chain order.
 template <class Fn> void ForEachSpaceOfNet(Record* net, Fn fn) {

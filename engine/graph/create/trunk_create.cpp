@@ -31,9 +31,6 @@ namespace {
 constexpr int kTrunkGroupKind = T_FAISCEAU;
 constexpr int kTrunkCreated = 48;
 constexpr int kTrunkLinkCreated = 38;
-constexpr int kSpacingMode = 1199;
-constexpr int kLinkArrowModeDefault = 1079;
-constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 const AttrDecodeRules& TrunkRules() {
     static const AttrCodeSet accepted = MakeAttrCodeSet(

@@ -8,6 +8,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
+#include "graph/query/port_position.h"
 #include "store/call_frame.h"
 #include "store/event.h"
 #include "store/event_cascades.h"
@@ -26,9 +27,6 @@ constexpr int kTrunkDeleted = 76;
 constexpr int kNodeGroup = T_NOEUD;
 constexpr int kLinkGroup = T_ARC;
 constexpr int kTrunkGroup = T_FAISCEAU;
-constexpr int kLabelPort = 2026;
-constexpr int kLinkPort = 2027;
-constexpr int kPolePort = 2028;
 
 Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
@@ -202,9 +200,9 @@ bool IsPortInUse(Record* port, Record* carrierCommon) {
     if (carrier == nullptr) return false;
     const int number = RecGetInt(port, A_POINTOBJET_NUM);
     switch (RecGetInt(port, A_POINTOBJET_TYPEPOINT)) {
-    case kLabelPort:
+    case kLabelPortKind:
         return LabelUses(carrierCommon, number);
-    case kLinkPort: {
+    case kLinkPortPointKind: {
         if (carrier->tag != T_NOEUD) return false;
         bool found = false;
         ForEachMember(R_NOEUD_ARC_ORIG, carrier,
@@ -213,7 +211,7 @@ bool IsPortInUse(Record* port, Record* carrierCommon) {
                       [&](Record* l) { found = found || RecGetInt(l, A_ARC_PEXT) == number; });
         return found;
     }
-    case kPolePort:
+    case kPolePortKind:
         return PoleOrRelaterUses(carrier, number);
     default:
         return false;

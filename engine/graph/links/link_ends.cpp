@@ -1,5 +1,6 @@
 // FConnectLink, FChangeLinkEndpoint, FReverseLink and FGetReferenceLink.
 #include "graph/links/link_ends.h"
+#include "graph/query/port_position.h"
 
 #include <cstdarg>
 #include <vector>
@@ -21,7 +22,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kLinkPortKind = 2027;
 constexpr int kLinkEndChanged = 1029;
 constexpr int kLinkEndAttached = 1032;
 constexpr int kLinkReversed = 1041;
@@ -163,8 +163,8 @@ extern "C" VESK_API void FConnectLink(void* linkHandle, void* nodeHandle, int en
             const bool nodeOk = f.CheckRecord(T_NOEUD, node, FERR_NO_SUCH_NODE);
             if (nodeOk) {
                 Record* nodeCommon = GetObjectCommonRecord(node);
-                f.Check(IsValidPointNumber(nodeCommon, kLinkPortKind, port) ||
-                            FindObjectPort(nodeCommon, kLinkPortKind, port) != nullptr,
+                f.Check(IsValidPointNumber(nodeCommon, kLinkPortPointKind, port) ||
+                            FindObjectPort(nodeCommon, kLinkPortPointKind, port) != nullptr,
                         FERR_LINK_PORT_NUMBER);
             }
             const bool linkOk = f.CheckRecord(T_ARC, link, FERR_NO_SUCH_LINK);

@@ -38,7 +38,6 @@ constexpr int kNodeCreated = 40;
 constexpr int kLinkCreated = 37;
 constexpr int kCutLinkDeleted = 68;
 constexpr int kFirstNodeOnlyCode = 1003;
-constexpr int kStateBits = kStateSelectable | kStateMovable | kStateResizable;
 
 // The node's codes, and the new links' that a node has not, with the two target switches.
 const AttrDecodeRules& CutRules() {

@@ -286,7 +286,7 @@ void MovePortGraphic(Record* portCommon, double dx, double dy, int segment, doub
         MoveSetDouble(g, A_OBJGRAPH_NEWY, at.y);
         if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
             MoveSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-        if (kind != kLabelPort || elementCommon == nullptr) return;
+        if (kind != kLabelPortKind || elementCommon == nullptr) return;
         // Labels attached at this port follow it, in the port graphic's space.
         Record* eg = FindObjectGraphic(elementCommon, RecGetOwner(R_ESPACE_OBJGRAPH, g));
         if (eg == nullptr) return;
@@ -300,14 +300,14 @@ void MovePortGraphic(Record* portCommon, double dx, double dy, int segment, doub
             MoveLabelGraphic(elementCommon, label, at.x, at.y);
     });
     if (element == nullptr) return;
-    if (kind == kLinkPort && element->tag == T_NOEUD) {
+    if (kind == kLinkPortPointKind && element->tag == T_NOEUD) {
         ForEachMember(R_NOEUD_ARC_ORIG, element, [&](Record* l) {
             if (RecGetInt(l, A_ARC_PORIG) == number) QueueLinkRebuild(l);
         });
         ForEachMember(R_NOEUD_ARC_EXT, element, [&](Record* l) {
             if (RecGetInt(l, A_ARC_PEXT) == number) QueueLinkRebuild(l);
         });
-    } else if (kind == kPolePort) {
+    } else if (kind == kPolePortKind) {
         auto relaters = [&](int first, int second) {
             ForEachMember(first, element, [&](Record* r) {
                 const int n = RecGetInt(r, A_TRAITUNION_NUMPT1);

@@ -7,6 +7,8 @@
 // and takes the store back to where it was when the move fails part-way.
 #pragma once
 
+#include "graph/query/port_position.h"
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -27,9 +29,6 @@ inline constexpr int kFlagMoveStandard = 2056;
 inline constexpr int kFlagReplaceOnLink = 2075;
 
 // Port kinds (POINTOBJET.TYPEPOINT).
-inline constexpr int kLabelPort = 2026;
-inline constexpr int kLinkPort = 2027;
-inline constexpr int kPolePort = 2028;
 
 // ---- Move modes ----
 

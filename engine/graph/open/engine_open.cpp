@@ -33,7 +33,6 @@ namespace {
 constexpr int kCharacterSymbols = 256;
 constexpr int kFlagModelSymbolCode = 1077;
 constexpr int kNodeSymbolCode = 1078;
-constexpr int kSymbolPathCode = 1076;
 
 int g_version = 0;
 
@@ -56,7 +55,7 @@ bool QueryDefaultSymbols(int code, DefaultSymbol& out) {
 
 // Paths are written with "/": a folder given with "\" still names the same folder.
 void NormaliseSymbolPath() {
-    const DefaultRow& row = *FindDefaultRow(kSymbolPathCode);
+    const DefaultRow& row = *FindDefaultRow(FSymbolPath);
     DefaultValue value = DefaultValueOf(row);
     std::u16string normal = text::NormalizeSeparators(value.s);
     if (normal == value.s) return;
@@ -84,7 +83,7 @@ ParameterFileResult ReadParameterFile(const std::u16string& name) {
         return ParameterFileResult::NotValid;
     }
     NormaliseSymbolPath();
-    if (GetArgumentChecking() && !IsDirectory(DefaultString(kSymbolPathCode)))
+    if (GetArgumentChecking() && !IsDirectory(DefaultString(FSymbolPath)))
         SetEngineError(u"FOpenVesk", FERR_SYMBOL_PATH);
     return ParameterFileResult::Read;
 }

@@ -126,7 +126,7 @@ TEST_F(MoveTest, ObjectsMoveOnceWithLinksFlagsPortsAndBoundDrawings) {
     void* bc = Link(b, c, {{15, 5}});
     void* flag = Flag(a);
     const XY flagAt = Pos(flag);
-    Record* port = Port(a, kLinkPort, 1, 0.5, 0);
+    Record* port = Port(a, kLinkPortPointKind, 1, 0.5, 0);
     const std::int32_t mark = Mark();
     SetEventMask(0x200);
 
