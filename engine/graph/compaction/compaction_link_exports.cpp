@@ -167,10 +167,11 @@ std::vector<Record*> ApplyLinkList(CallFrame& f, Record* k, const AttrList& list
     Record* last = nullptr;
     auto addPoint = [&](double x, double y) {
         ++counter;
-        last = AddLinkPoint(k, counter, x, y, mode);
+        Record* point = AddLinkPoint(k, counter, x, y, mode);
         f.PostEvent(net, kLinkPointAdded,
                     {EventMarker(), EventObject(k), EventInt(counter), EventInt(FLinkPoint),
                      EventDouble(x), EventDouble(y), EventInt(FSegmentVisibility), EventInt(mode)});
+        return point;
     };
     auto setPort = [&](int attribute, int end, int number) {
         RecSetInt(k, attribute, number);
@@ -180,6 +181,11 @@ std::vector<Record*> ApplyLinkList(CallFrame& f, Record* k, const AttrList& list
     };
     for (const AttrEntry& e : list.entries) {
         if (!e.accepted) continue;
+        if (e.code == FLinkPointsArray && (e.values[0].i < 1 || e.values[1].p == nullptr)) {
+            f.Check(false, FERR_NUMBER_OF_POINTS);
+            continue;
+        }
+        if (ApplyLinkPointEntry(e, mode, last, addPoint)) continue;
         switch (e.code) {
         case FPatternModel: {
             Record* model = AsRecord(e.values[0].p);
@@ -195,23 +201,6 @@ std::vector<Record*> ApplyLinkList(CallFrame& f, Record* k, const AttrList& list
             break;
         case FExtremityPortNumber:
             setPort(A_ARC_PEXT, F_EXTREMITY, e.values[0].i);
-            break;
-        case FLinkPoint:
-            addPoint(e.values[0].d, e.values[1].d);
-            break;
-        case FLinkPointsArray: {
-            const auto* xy = static_cast<const double*>(e.values[1].p);
-            if (e.values[0].i < 1 || xy == nullptr) {
-                f.Check(false, FERR_NUMBER_OF_POINTS);
-                break;
-            }
-            for (int i = 0; i < e.values[0].i; ++i)
-                addPoint(xy[2 * i], xy[2 * i + 1]);
-            break;
-        }
-        case FSegmentVisibility:
-            mode = e.values[0].i;
-            if (last != nullptr) RecSetInt(last, A_POINTARC_MODE, mode);
             break;
         default:
             ApplySharedLinkEntry(k, common, e);
