@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "display/graphic_object.h"
-#include "display/label_bounding_box.h"
+#include "display/render/graphic_object.h"
+#include "display/render/label_bounding_box.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "attributes/label_attributes.h"
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/create/flag_create.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_effect.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "display/devices/window_device.h"
-#include "display/graphic_object.h"
-#include "display/link_graphics.h"
-#include "display/link_positions.h"
+#include "display/render/graphic_object.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "graph/create/flag_create.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/links/nodes_on_links.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 #include "graph/drawings/symbol_contour.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "display/background_images.h"
 #include "display/devices/window_device.h"
+#include "display/render/background_images.h"
 #include "display/spaces/space_slots.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/text/path.h"

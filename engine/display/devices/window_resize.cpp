@@ -4,7 +4,7 @@
 #include "display/devices/transform_slots.h"
 #include "display/devices/window_device.h"
 #include "display/devices/window_table.h"
-#include "display/space_redraw.h"
+#include "display/interaction/space_redraw.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/win/window.h"
 #include "store/store.h"

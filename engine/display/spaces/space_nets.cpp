@@ -3,7 +3,7 @@
 #include <iterator>
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

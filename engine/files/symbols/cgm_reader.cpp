@@ -8,7 +8,7 @@
 
 #include "display/colour_table.h"
 #include "display/devices/device_dispatch.h"
-#include "display/symbol_drawing.h"
+#include "display/render/symbol_drawing.h"
 #include "files/symbols/cgm_keywords.h"
 #include "files/symbols/cgm_scan.h"
 #include "files/symbols/cgm_shapes.h"

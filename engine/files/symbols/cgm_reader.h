@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/symbol_drawing.h"
+#include "display/render/symbol_drawing.h"
 #include "graph/transform.h"
 #include "store/record.h"
 

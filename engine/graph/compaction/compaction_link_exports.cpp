@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/compaction/compaction.h"
 #include "graph/create/link_create.h"
 #include "graph/create/node_create.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "display/graphic_object.h"
-#include "display/link_positions.h"
+#include "display/render/graphic_object.h"
+#include "display/render/link_positions.h"
 #include "graph/create/node_create.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"

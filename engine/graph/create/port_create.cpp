@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/create/node_create.h"
 #include "graph/delete/delete_services.h"
 #include "graph/drawings/symbol_items.h"

@@ -2,7 +2,7 @@
 // goes on along the other.
 #include <cstdarg>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/create/node_create.h"
 #include "graph/create/relater_create.h"
 #include "graph/delete/delete_cascades.h"

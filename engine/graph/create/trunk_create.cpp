@@ -2,7 +2,7 @@
 // link, and the links drawn side by side around that axis.
 #include <cstdarg>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/create/link_create.h"
 #include "graph/create/node_create.h"
 #include "graph/create/trunk_links.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 #include "graph/create/trunk_links.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status_chain.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

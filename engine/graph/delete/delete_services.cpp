@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/graphic_object.h"
-#include "display/link_graphics.h"
+#include "display/render/graphic_object.h"
+#include "display/render/link_graphics.h"
 #include "display/spaces/spaces.h"
 #include "graph/create/link_create.h"
 #include "graph/graphic_status.h"

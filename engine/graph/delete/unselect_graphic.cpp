@@ -1,6 +1,6 @@
 #include "graph/delete/unselect_graphic.h"
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"

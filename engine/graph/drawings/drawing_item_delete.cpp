@@ -1,7 +1,7 @@
 // FDeleteDrawingItem: removing one item group from a drawing's symbol.
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/drawings/drawing_symbol.h"
 #include "graph/drawings/item_groups.h"
 #include "graph/drawings/symbol_bounds.h"

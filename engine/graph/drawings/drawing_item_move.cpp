@@ -2,7 +2,7 @@
 // place, or copied into the same or another drawing.
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/drawings/drawing_symbol.h"
 #include "graph/drawings/item_groups.h"
 #include "graph/drawings/symbol_bounds.h"

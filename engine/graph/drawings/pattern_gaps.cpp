@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/link_pattern_positions.h"
+#include "display/render/link_pattern_positions.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
 #include "graph/object_record.h"

@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <vector>
 
-#include "display/graphic_object.h"
-#include "display/link_graphics.h"
+#include "display/render/graphic_object.h"
+#include "display/render/link_graphics.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"

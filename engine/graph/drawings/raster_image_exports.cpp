@@ -4,8 +4,8 @@
 #include <system_error>
 #include <utility>
 
-#include "display/background_images.h"
 #include "display/devices/device_dispatch.h"
+#include "display/render/background_images.h"
 #include "display/spaces/projection.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/drawings/image_services.h"

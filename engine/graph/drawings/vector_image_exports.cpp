@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <string_view>
 
-#include "display/background_images.h"
 #include "display/devices/device_dispatch.h"
+#include "display/render/background_images.h"
 #include "files/dxf/dxf_reader.h"
 #include "files/dxf/dxf_symbol.h"
 #include "files/text_file.h"

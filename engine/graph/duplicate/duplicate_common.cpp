@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/context_services.h"
 #include "graph/create/node_create.h"
 #include "graph/drawings/symbol_items.h"

@@ -6,8 +6,8 @@
 #include <cstdarg>
 #include <vector>
 
-#include "display/link_graphics.h"
-#include "display/link_positions.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "graph/create/link_create.h"
 #include "graph/create/node_create.h"
 #include "graph/delete/delete_services.h"

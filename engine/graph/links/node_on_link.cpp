@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <unordered_set>
 
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 #include "graph/create/node_create.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"

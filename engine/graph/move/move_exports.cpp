@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/move/move_objects.h"

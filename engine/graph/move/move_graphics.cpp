@@ -2,9 +2,9 @@
 #include <cmath>
 #include <vector>
 
-#include "display/graphic_object.h"
-#include "display/link_graphics.h"
-#include "display/link_positions.h"
+#include "display/render/graphic_object.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "graph/create/flag_create.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"

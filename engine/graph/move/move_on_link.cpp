@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/link_graphics.h"
-#include "display/link_positions.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "graph/geometry.h"
 #include "graph/move/move_objects.h"
 #include "graph/object_record.h"

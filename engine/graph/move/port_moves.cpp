@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/links/link_points.h"

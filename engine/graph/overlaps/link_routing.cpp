@@ -1,7 +1,7 @@
 // Detours of a link around the boxes of node symbols.
 #include <vector>
 
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/overlaps/node_bypass.h"

@@ -1,7 +1,7 @@
 // The overlap queries, and spreading coinciding nodes and making coinciding links parallels.
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/links/link_points.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/create/link_create.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"

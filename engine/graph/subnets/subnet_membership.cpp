@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "display/spaces/spaces.h"
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_services.h"

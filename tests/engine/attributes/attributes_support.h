@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../graph/drawing_support.h"
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graph/open/symbols_default.h"

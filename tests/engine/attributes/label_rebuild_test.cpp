@@ -3,7 +3,7 @@
 
 #include "../graph/flag_support.h"
 #include "attributes/label_attributes.h"
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/graphic_status.h"
 
 namespace vesk::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "build_support.h"
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/create/node_create.h"
 #include "graph/graphic_status.h"
 #include "graph/move/move_objects.h"

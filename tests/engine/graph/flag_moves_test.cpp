@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "flag_support.h"
 #include "graph/graphic_status.h"
 #include "vesk/vesk.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 #include "edit_delete_support.h"
 #include "graph/graphic_status.h"
 #include "vesk/codes.h"

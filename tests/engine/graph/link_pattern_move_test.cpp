@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "pattern_support.h"

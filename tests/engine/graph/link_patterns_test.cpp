@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "display/link_graphics.h"
-#include "display/link_pattern_positions.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_pattern_positions.h"
 #include "graph/drawings/intervals.h"
 #include "graph/graphic_status.h"
 #include "pattern_support.h"

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "display/link_graphics.h"
-#include "display/link_positions.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "edit_delete_support.h"
 #include "graph/geometry.h"
 #include "graph/links/link_points.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "edit_delete_support.h"
 #include "graph/symbol_shapes.h"
 #include "vesk/codes.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graphics_support.h"

@@ -1,7 +1,7 @@
-#include "display/space_graphics_standin.h"
+#include "display/interaction/space_graphics_standin.h"
 
 #include "display/devices/device_dispatch.h"
-#include "display/symbol_drawing.h"
+#include "display/render/symbol_drawing.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/transform.h"
 #include "store/store.h"

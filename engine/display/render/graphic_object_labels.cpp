@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "display/graphic_object.h"
-#include "display/link_positions.h"
+#include "display/render/graphic_object.h"
+#include "display/render/link_positions.h"
 #include "graph/create/flag_create.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

@@ -1,4 +1,4 @@
-#include "display/label_bounding_box.h"
+#include "display/render/label_bounding_box.h"
 
 #include <cmath>
 

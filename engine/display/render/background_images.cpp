@@ -1,5 +1,5 @@
-#include "display/background_images.h"
-#include "display/space_graphics_standin.h"
+#include "display/render/background_images.h"
+#include "display/interaction/space_graphics_standin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "display/devices/device_dispatch.h"
 #include "display/devices/transform_slots.h"
 #include "display/devices/window_device.h"
-#include "display/space_redraw.h"
-#include "display/symbol_drawing.h"
+#include "display/interaction/space_redraw.h"
+#include "display/render/symbol_drawing.h"
 #include "files/symbols/cgm_vector_image.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/gdi/bitmap.h"

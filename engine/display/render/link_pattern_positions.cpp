@@ -1,4 +1,4 @@
-#include "display/link_pattern_positions.h"
+#include "display/render/link_pattern_positions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "display/graphic_object.h"
+#include "display/render/graphic_object.h"
 
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

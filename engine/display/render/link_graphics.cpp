@@ -1,5 +1,5 @@
-#include "display/link_graphics.h"
-#include "display/link_pattern_positions.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_pattern_positions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "display/link_graphics.h"
-#include "display/link_positions.h"
+#include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"

@@ -1,7 +1,7 @@
 // Stand-in until the display cycle draws spaces: the graphics are marked to be drawn again,
 // the backing is cleared, and nothing else is drawn yet.
 #include "display/devices/window_device.h"
-#include "display/space_redraw.h"
+#include "display/interaction/space_redraw.h"
 #include "graph/graphic_status.h"
 
 namespace vesk {

@@ -1,10 +1,10 @@
-#include "display/link_positions.h"
+#include "display/render/link_positions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "display/link_graphics.h"
+#include "display/render/link_graphics.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"

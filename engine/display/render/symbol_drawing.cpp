@@ -1,4 +1,4 @@
-#include "display/symbol_drawing.h"
+#include "display/render/symbol_drawing.h"
 
 #include <algorithm>
 #include <vector>
