@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/utf.h"
 #include "platform/win/headless_host.h"
-#include "vesk/vesk.h"
+#include "sample_steps.h"
 
 namespace {
 
-std::string Narrow(const FChar* text) {
-    return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
-}
+using sample::Narrow;
 
 // One engine default as text, or "-" when the engine gives none.
 std::string DefaultText(int code) {
