@@ -95,7 +95,7 @@ double GetGraphicDoubleAttribute(Record* common, int code, bool own) {
     return value;
 }
 
-Record* GetGraphicSymbol(Record* common, bool own) {
+const char16_t* GetGraphicSymbolName(Record* common, bool own) {
     Record* symbol = nullptr;
     if (own) {
         if (Record* e = FirstEntryOfCode(common, FSymbol, true))
@@ -104,7 +104,9 @@ Record* GetGraphicSymbol(Record* common, bool own) {
         if (Record* graphic = FindObjectGraphic(common, GetDefaultSpace()))
             symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
     }
-    return symbol == GetEngineDefaultSymbol() ? nullptr : symbol;
+    if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return nullptr;
+    const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
+    return name != nullptr ? name : u"";
 }
 
 void SetOwnAttributeEntry(Record* common, int code, std::int32_t value) {

@@ -26,9 +26,10 @@ int CombineSymmetries(int a, int b);
 std::int32_t GetGraphicIntegerAttribute(Record* common, int code, bool own);
 // kNoValueDouble when none; in force FRotation is 0.0 and the scalings 1.0 when none.
 double GetGraphicDoubleAttribute(Record* common, int code, bool own);
-// The symbol of the element's first own FSymbol entry (own) or the one its graphic is drawn with;
-// null for none and for the null symbol.
-Record* GetGraphicSymbol(Record* common, bool own);
+// The name of the symbol of the element's first own FSymbol entry (own) or of the one its
+// graphic is drawn with, the empty string for an unnamed one; null for none and for the null
+// symbol.
+const char16_t* GetGraphicSymbolName(Record* common, bool own);
 
 // Replaces the element's own behaviour entry of the code (the first one no filter effect set)
 // by a new one at the head of its behaviour entries. The value in force is left to the caller.

@@ -111,8 +111,8 @@ bool ReadGraphicAttribute(Record* common, int code, FEventParameter& value, bool
         return d != kNoValueDouble && SetDoubleFound(value, d);
     }
     default: {
-        Record* symbol = GetGraphicSymbol(common, own);
-        return symbol != nullptr && SetStringFound(value, RecGetString(symbol, A_FIGURINE_NOM));
+        const char16_t* name = GetGraphicSymbolName(common, own);
+        return name != nullptr && SetStringFound(value, name);
     }
     }
 }
