@@ -49,19 +49,19 @@ class InForceTest : public AttributesTest {
         int result;
         FEventParameter value;
     };
-    static Read Current(void* object, int code) {
+    // The record starts as 7 everywhere, so that what the reader leaves alone shows.
+    static Read ReadWith(int (*reader)(void*, int, FEventParameter*), void* object, int code) {
         Read r{};
         r.value.kind = 7;
         r.value.integer = 7;
-        r.result = FGetObjectCurrentAttribute(object, code, &r.value);
+        r.result = reader(object, code, &r.value);
         return r;
     }
+    static Read Current(void* object, int code) {
+        return ReadWith(FGetObjectCurrentAttribute, object, code);
+    }
     static Read OwnValue(void* object, int code) {
-        Read r{};
-        r.value.kind = 7;
-        r.value.integer = 7;
-        r.result = FGetObjectAttribute(object, code, &r.value);
-        return r;
+        return ReadWith(FGetObjectAttribute, object, code);
     }
     int groups_ = 0;
 };
