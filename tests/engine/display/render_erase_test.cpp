@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "display/devices/transform_slots.h"
 #include "display/devices/window_device.h"
+#include "display/render/background_images.h"
 #include "display/render/graphic_object.h"
 #include "render_support.h"
 #include "store/call_frame.h"
@@ -243,6 +245,51 @@ TEST_F(RenderEraseTest, PropertyLabelSizesFollowTheSpaceUnlessThePrecisionIsZero
     }
     RecSetDouble(space_, A_ESPACE_TAILLETEXTE, 1.0);
     RecDeleteVARAPP(property);
+}
+
+TEST_F(RenderEraseTest, ADxfImageIsErasedInTheBandsShownInTheSpacesBackground) {
+    constexpr int kSlot = 42;
+    const int slot = RecGetInt(space_, A_ESPACE_NUMTRANS);
+    RecSetInt(space_, A_ESPACE_NUMTRANS, kSlot);
+    SetTransformWindow(kSlot, 0, 20, -100, 100);
+    SetTransformBackground(kSlot, 3);
+    Record* drawing = Symbol(nullptr);
+    RecSetDouble(drawing, A_FIGURINE_XMAX, 32);
+    RecSetDouble(drawing, A_FIGURINE_YMAX, 32);
+    ItemPlace place = ItemPlaceAt(drawing, 0);
+    for (const std::int32_t band : {1, 1 << 31}) {
+        Record* polyline = RecCreatePOLYLINE2(InsertItem(place, 512));
+        RecSetInt(polyline, A_POLYLINE2_XMASK, band);
+        RecSetInt(polyline, A_POLYLINE2_YMASK, -1);
+    }
+    Record* image = RecCreateFONDPLAN(space_, drawing);
+    RecSetInt(image, A_FONDPLAN_FORMATDXF, 1);
+    RecSetDouble(image, A_FONDPLAN_X, 10);
+    Record* colour = RecCreateEFFETFOND(image);
+    RecSetInt(colour, A_EFFETFOND_TYPEEFF, FLineColor);
+    RecSetInt(colour, A_EFFETFOND_VALINT, 5);
+    Record* turn = RecCreateEFFETFOND(image);
+    RecSetInt(turn, A_EFFETFOND_TYPEEFF, FRotation);
+    Take();
+    EraseVectorImage(image);
+    EXPECT_THAT(Take(), ElementsAre("polyline lc=3")) << "only the band on screen";
+    EXPECT_EQ(CurrentGraphicAttributes().lineStyle, 1);
+    EXPECT_EQ(ItemBandMaskX(), 0);
+
+    // The image's own attributes, locked against its items, and its turn.
+    PlacementTransform t;
+    AttributeLocks locks = 0;
+    RecSetDouble(turn, A_EFFETFOND_VALFLOAT, 90);
+    ApplyVectorImageAttributes(image, t, locks);
+    EXPECT_EQ(locks, kOverrideLineColor);
+    EXPECT_EQ(CurrentGraphicAttributes().lineColor, 5);
+    const Point p = TransformPoint(1, 0, t);
+    EXPECT_NEAR(p.x, 0, 1e-12);
+    EXPECT_NEAR(p.y, 1, 1e-12);
+
+    RecDeleteFONDPLAN(image);
+    RecSetInt(space_, A_ESPACE_NUMTRANS, slot);
+    SetTransformBackground(kSlot, 7);
 }
 
 } // namespace
