@@ -6,7 +6,6 @@
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graph/open/engine_defaults.h"
-#include "store/destructors.h"
 #include "store/store.h"
 #include "vesk/codes.h"
 
@@ -20,23 +19,6 @@ std::u16string_view Text(const char16_t* s) {
 bool OnScreen(int state) {
     return state == kEntryInForce || state == kEntryPendingWithdraw ||
            state == kEntryPendingRemoval;
-}
-
-// Moves the state of an entry on after a drawing or an erase; false when it was deleted.
-template <class Delete> bool MoveEntryStateOn(Record* entry, int stateAttribute, Delete remove) {
-    switch (RecGetInt(entry, stateAttribute)) {
-    case kEntryPending:
-        RecSetInt(entry, stateAttribute, kEntryInForce);
-        return true;
-    case kEntryPendingWithdraw:
-        RecSetInt(entry, stateAttribute, kEntryWithdrawn);
-        return true;
-    case kEntryPendingRemoval:
-        remove(entry);
-        return false;
-    default:
-        return true;
-    }
 }
 
 void SetFrameField(FrameSettings& f, int code, int i, double d) {
@@ -96,7 +78,7 @@ int ApplySubsymbolEffects(Record* graphic, const Record* subsymbolItem, Placemen
                     locks |= SetAttributeByCode(code, i, d, t);
                 ApplyPlacementEntry(e, code, i, d);
             }
-            MoveEntryStateOn(entry, A_EFFSSFIG_ETAT, RecDeleteEFFSSFIG);
+            CommitEntryState(entry, A_EFFSSFIG_ETAT);
         }
         entry = previous;
     }
@@ -120,7 +102,7 @@ void ApplyGraphicEffects(Record* graphic, PlacementTransform& t, AttributeLocks&
             ApplyPlacementEntry(e, code, i, d);
             SetFrameField(frame, code, i, d);
         }
-        MoveEntryStateOn(entry, A_EFFDIR_ETAT, RecDeleteEFFDIR);
+        CommitEntryState(entry, A_EFFDIR_ETAT);
         entry = previous;
     }
     t = ComposeTransforms(t, e);

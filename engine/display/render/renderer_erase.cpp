@@ -8,6 +8,7 @@
 #include "display/render/graphic_object.h"
 #include "display/render/renderer.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
 #include "graph/open/engine_defaults.h"
 #include "store/destructors.h"
 #include "store/store.h"
@@ -54,13 +55,9 @@ PlacementTransform ErasePlacement(const Record* graphic) {
 // The selection mark is drawn over (in the mark colour the pass set) and then forgotten or
 // left to be drawn again.
 void EraseSelectionMark(Record* graphic, bool draw) {
-    Record* mark = RecFirstMember(R_OBJGRAPH_SELECTGRAPH, graphic);
-    if (mark == nullptr || mark == graphic) return;
-    if (draw) DrawSelectionMarks(graphic);
-    if (RecGetInt(mark, A_SELECTGRAPH_STATUT) == kSelectionRemoving)
-        RecDeleteSELECTGRAPH(mark);
-    else
-        RecSetInt(mark, A_SELECTGRAPH_STATUT, kSelectionToDraw);
+    if (draw && FirstMemberOrNull(R_OBJGRAPH_SELECTGRAPH, graphic) != nullptr)
+        DrawSelectionMarks(graphic);
+    CommitSelectionMark(graphic);
 }
 
 void SetLabelText(Record* label, const char16_t* text) {

@@ -1,22 +1,15 @@
 // The entry in force of one code on an object's master graphic.
 #include "display/render/renderer.h"
 #include "graph/graphic_status.h"
+#include "graph/object_record.h"
 #include "store/call_frame.h"
 #include "store/store.h"
 
 namespace vesk {
 
 Record* FindGroupAttributeEntry(Record* object, int code) {
-    Record* space = GetDefaultSpace();
-    if (object == nullptr || space == nullptr || object->tag != T_OBJAPP) return nullptr;
-    // One graphic per space: the element's few graphics are walked, not the space's.
-    Record* master = nullptr;
-    for (Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, object); g != nullptr && g != object;
-         g = RecNextMember(R_OBJAPP_OBJGRAPH, g))
-        if (RecGetOwner(R_ESPACE_OBJGRAPH, g) == space) {
-            master = g;
-            break;
-        }
+    if (object == nullptr || object->tag != T_OBJAPP) return nullptr;
+    Record* master = FindObjectGraphic(object, GetDefaultSpace());
     if (master == nullptr) return nullptr;
     for (Record* e = RecFirstMember(R_OBJGRAPH_EFFDIR, master); e != nullptr && e != master;
          e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {

@@ -119,7 +119,9 @@ TEST_F(RenderEraseTest, TheErasePassMovesStatusesOnAndDeletesWhatWasSuperseded) 
     EXPECT_EQ(GetPointMarkerSettings(kAttachPoint).color, attach);
     EXPECT_EQ(CurrentGraphicAttributes().lineColor, 0) << "attributes restored";
     for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
-        if (c->value != nullptr) EXPECT_TRUE(IsRecordOfType(T_OBJGRAPH, c->value));
+        if (c->value != nullptr) {
+            EXPECT_TRUE(IsRecordOfType(T_OBJGRAPH, c->value));
+        }
 }
 
 TEST_F(RenderEraseTest, AGraphicOfTheVectorFileIsNotDrawnOver) {
