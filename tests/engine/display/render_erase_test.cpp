@@ -88,6 +88,43 @@ TEST_F(RenderEraseTest, AFramedNodeIsErasedInTheBackgroundColourWhateverItsOwnCo
     EXPECT_FALSE(IsRecordOfType(T_SELECTGRAPH, mark));
 }
 
+TEST_F(RenderEraseTest, ALabelToRecomputeTakesTheTextItsPropertyShows) {
+    struct Case {
+        int mode; // the property's label mode, 0: no property
+        const char16_t* text;
+        int status;
+    };
+    const Case cases[] = {{2037, u"12.5", kLabelNew},
+                          {2038, u"flow", kLabelNew},
+                          {0, u"old", kLabelHiddenOffScreen},
+                          {7, u"old", kLabelRecompute}};
+    for (const Case& c : cases) {
+        Record* label = Label(graphic_, kLabelRecompute, u"old");
+        Record* property = nullptr;
+        Record* text = nullptr;
+        if (c.mode != 0) {
+            property = RecCreateVARAPP(nullptr);
+            RecSetInt(property, A_VARAPP_TEXTE, c.mode);
+            RecInsertMember(R_VARAPP_TEXTEGRAPH, property, label);
+            text = RecCreateTEXTEVAR(nullptr, property);
+            RecSetString(text, A_TEXTEVAR_VALEUR, u"12.5");
+            RecSetString(text, A_TEXTEVAR_NOM, u"flow");
+            RecInsertMember(R_TEXTEVAR_TEXTEGRAPH, text, label);
+        }
+        EraseLabelGraphic(graphic_, label, IdentityTransform());
+        EXPECT_EQ(std::u16string(RecGetString(label, A_TEXTEGRAPH_VALTEXTE)), c.text) << c.mode;
+        EXPECT_EQ(RecGetInt(label, A_TEXTEGRAPH_STATUT), c.status) << c.mode;
+        EXPECT_THAT(Take(), ElementsAre(C("label tc="))) << c.mode;
+        EXPECT_EQ(CurrentGraphicAttributes().textBackground, background_);
+        if (text != nullptr) RecRemoveMember(R_TEXTEVAR_TEXTEGRAPH, text, label);
+        if (property != nullptr) {
+            RecRemoveMember(R_VARAPP_TEXTEGRAPH, property, label);
+            RecDeleteVARAPP(property);
+        }
+        RecDeleteTEXTEGRAPH(label);
+    }
+}
+
 TEST_F(RenderEraseTest, TheErasePassMovesStatusesOnAndDeletesWhatWasSuperseded) {
     struct Case {
         int before, after; // -1: deleted
