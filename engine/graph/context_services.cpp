@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/render/graphic_object.h"
+#include "display/render/renderer.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_effect.h"
@@ -126,16 +127,7 @@ void SetDrawingGraphicSymbol(Record* graphic, Record* symbol) {
 }
 
 Record* LinkLineColorEntry(Record* linkCommon) {
-    Record* graphic = FindObjectGraphic(linkCommon, GetDefaultSpace());
-    if (graphic == nullptr) return nullptr;
-    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
-         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
-        const int state = RecGetInt(e, A_EFFDIR_ETAT);
-        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == FLineColor &&
-            (state == kEntryInForce || state == kEntryPending))
-            return e;
-    }
-    return nullptr;
+    return FindGroupAttributeEntry(linkCommon, FLineColor);
 }
 
 void RemoveAppliedEffect(Record* entry) {

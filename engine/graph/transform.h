@@ -37,6 +37,10 @@ Point InverseTransformPoint(Point p, const PlacementTransform& t);
 // poles and relaters, whose symbols are built in world coordinates.
 PlacementTransform GetElementTransform(const Record* graphic);
 
+// Turns t by one rotation, symmetry or scaling entry (FRotation, FSymmetry, FXYScaling,
+// FXScaling, FYScaling); other codes leave it alone.
+void ApplyPlacementEntry(PlacementTransform& t, int code, int ivalue, double dvalue);
+
 // C = A after B.
 PlacementTransform ComposeTransforms(const PlacementTransform& a, const PlacementTransform& b);
 
