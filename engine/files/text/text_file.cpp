@@ -1,4 +1,4 @@
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 
 #include "platform/file/read_file.h"
 #include "platform/file/safe_save.h"
