@@ -6,49 +6,159 @@
 #include "platform/text/utf.h"
 
 #include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace vesk {
 
+enum class Encoding : std::uint8_t { Utf16, Utf8, Windows1252 };
+
 struct TextFile {
+    // Writing.
     std::FILE* out = nullptr;              // logs and appending, written in place
+    bool flushLines = false;               // logs: every finished line on disk at once
     std::unique_ptr<file::SafeSave> saved; // mode 0, written aside
-    std::u16string in;                     // the whole input, decoded, when reading
-    std::size_t pos = 0;                   // next unit of in
-    std::vector<char16_t> back;            // units given back, last on top
+    std::string asidePath;                 // the target of a file written aside
+    TextFile* into = nullptr;              // appending to a file of this process written aside
     bool failed = false;                   // a write failed
+    // Reading, through a fixed buffer.
+    int fd = -1;
+    Encoding encoding = Encoding::Utf16;
+    bool end = false;           // the last bytes are read
+    std::string carry;          // the bytes of a character cut by the buffer
+    bool pendingReturn = false; // 8-bit text: a carriage return waiting for its line feed
+    std::u16string in;          // the decoded units of the buffer
+    std::size_t pos = 0;        // next unit of in
+    std::vector<char16_t> back; // units given back, last on top
 };
 
 namespace {
 
-// UTF-16LE units after the mark; an odd last byte and lone surrogates become
-// U+FFFD, so no reader ever sees half a character.
-std::u16string DecodeUtf16Le(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto lo = static_cast<unsigned char>(bytes[i]);
-        const auto hi = static_cast<unsigned char>(bytes[i + 1]);
-        units.push_back(static_cast<char16_t>(lo | (hi << 8)));
-    }
-    if (bytes.size() % 2 != 0) units.push_back(text::kReplacementCharacter);
-    return text::ReplaceLoneSurrogates(units);
+constexpr std::size_t kReadChunk = 65536;
+
+// The files of this process being written aside: an append to one of them goes to the new file,
+// so that a save that appends to its caller's files (a session) is replaced whole or not at all.
+std::vector<TextFile*>& AsideFiles() {
+    static std::vector<TextFile*> files;
+    return files;
 }
 
-// 8-bit text: UTF-8 when valid (its own mark dropped), else Windows-1252;
-// CR LF read as LF.
-std::u16string DecodeEightBitText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF") && text::IsValidUtf8(bytes)) bytes.remove_prefix(3);
-    const std::u16string decoded = text::FromEightBit(bytes);
-    std::u16string units;
-    units.reserve(decoded.size());
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        if (decoded[i] == u'\r' && i + 1 < decoded.size() && decoded[i + 1] == u'\n') continue;
-        units.push_back(decoded[i]);
+void ForgetAside(TextFile* file) {
+    auto& files = AsideFiles();
+    std::erase(files, file);
+}
+
+// The number of bytes at the end of a UTF-8 buffer that start a character not yet complete.
+std::size_t Utf8TailLength(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    for (std::size_t k = 1; k <= 3 && k <= n; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[n - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > k ? k : 0;
     }
-    return units;
+    return 0;
+}
+
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+// Whether the bytes from where the file stands to its end are valid UTF-8: one pass through the
+// buffer, a character cut by it carried to the next read.
+bool IsUtf8Stream(int fd) {
+    std::string chunk;
+    std::vector<char> buffer(kReadChunk);
+    for (;;) {
+        const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
+        if (n < 0) return false;
+        if (n == 0) return chunk.empty();
+        chunk.append(buffer.data(), static_cast<std::size_t>(n));
+        const std::size_t tail = Utf8TailLength(chunk);
+        if (!text::IsValidUtf8(std::string_view(chunk).substr(0, chunk.size() - tail)))
+            return false;
+        chunk.erase(0, chunk.size() - tail);
+    }
+}
+
+// Decodes the bytes into the file's units; at the end, a cut character becomes U+FFFD.
+void Decode(TextFile& file, std::string_view bytes) {
+    file.in.clear();
+    file.pos = 0;
+    std::u16string units;
+    switch (file.encoding) {
+    case Encoding::Utf16: {
+        std::size_t whole = bytes.size() & ~std::size_t{1};
+        units.reserve(whole / 2 + 1);
+        for (std::size_t i = 0; i < whole; i += 2) {
+            const auto lo = static_cast<unsigned char>(bytes[i]);
+            const auto hi = static_cast<unsigned char>(bytes[i + 1]);
+            units.push_back(static_cast<char16_t>(lo | (hi << 8)));
+        }
+        // A high surrogate at the cut waits for its pair.
+        if (!file.end && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
+            units.pop_back();
+            whole -= 2;
+        }
+        if (file.end) {
+            if (whole < bytes.size()) units.push_back(text::kReplacementCharacter);
+        } else {
+            file.carry.assign(bytes.substr(whole));
+        }
+        file.in = text::ReplaceLoneSurrogates(units);
+        return;
+    }
+    case Encoding::Utf8: {
+        const std::size_t tail = file.end ? 0 : Utf8TailLength(bytes);
+        file.carry.assign(bytes.substr(bytes.size() - tail));
+        units = text::FromUtf8(bytes.substr(0, bytes.size() - tail));
+        break;
+    }
+    case Encoding::Windows1252:
+        units = text::FromWindows1252(bytes);
+        break;
+    }
+    // CR LF read as LF, also when the buffer cuts between them.
+    file.in.reserve(units.size() + 1);
+    for (char16_t u : units) {
+        if (file.pendingReturn) {
+            file.pendingReturn = false;
+            if (u != u'\n') file.in.push_back(u'\r');
+        }
+        if (u == u'\r')
+            file.pendingReturn = true;
+        else
+            file.in.push_back(u);
+    }
+    if (file.end && file.pendingReturn) {
+        file.pendingReturn = false;
+        file.in.push_back(u'\r');
+    }
+}
+
+// The next buffer of units; false at the end of the input.
+bool Refill(TextFile& file) {
+    std::vector<char> buffer(kReadChunk);
+    while (file.pos >= file.in.size()) {
+        if (file.end || file.fd < 0) return false;
+        const ssize_t n = ReadSome(file.fd, buffer.data(), buffer.size());
+        // A read error ends the input: the reader then fails on what it has.
+        if (n <= 0) file.end = true;
+        std::string bytes = std::move(file.carry);
+        file.carry.clear();
+        if (n > 0) bytes.append(buffer.data(), static_cast<std::size_t>(n));
+        Decode(file, bytes);
+    }
+    return true;
 }
 
 // The OS path of a name that stands for a file; empty for "stdout" and names that are none.
@@ -57,13 +167,23 @@ std::string OsPathOf(std::u16string_view path) {
     return text::ToOsPath(path);
 }
 
-TextFile* OpenInPlace(std::u16string_view path, const char* mode, bool mark) {
+TextFile* OpenInPlace(std::u16string_view path, const char* mode, bool mark, bool log) {
     const std::string osPath = OsPathOf(path);
     if (osPath.empty()) return nullptr;
+    if (!log) {
+        // Appending to a file this process is writing aside goes to the new file.
+        for (TextFile* aside : AsideFiles())
+            if (aside->asidePath == osPath) {
+                auto* file = new TextFile;
+                file->into = aside;
+                return file;
+            }
+    }
     std::FILE* f = std::fopen(osPath.c_str(), mode);
     if (f == nullptr) return nullptr;
     auto* file = new TextFile;
     file->out = f;
+    file->flushLines = log;
     if (mark && !WriteText(*file, u"\uFEFF")) {
         CloseTextFile(file);
         return nullptr;
@@ -78,6 +198,8 @@ TextFile* OpenAside(std::u16string_view path) {
     if (!saved->Ok()) return nullptr;
     auto* file = new TextFile;
     file->saved = std::move(saved);
+    file->asidePath = osPath;
+    AsideFiles().push_back(file);
     WriteText(*file, u"\uFEFF");
     return file;
 }
@@ -87,12 +209,26 @@ TextFile* OpenAside(std::u16string_view path) {
 TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes) {
     const std::string osPath = OsPathOf(path);
     if (osPath.empty()) return nullptr;
-    std::string bytes;
-    if (file::ReadRegularFile(osPath, bytes, maxBytes) != file::ReadStatus::Ok) return nullptr;
+    file::ReadStatus status = file::ReadStatus::Ok;
+    const int fd = file::OpenRegularFile(osPath, status, maxBytes);
+    if (fd < 0) return nullptr;
     auto* file = new TextFile;
-    const bool unicode = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
-    file->in =
-        unicode ? DecodeUtf16Le(std::string_view(bytes).substr(2)) : DecodeEightBitText(bytes);
+    file->fd = fd;
+    // The mark decides; without it one pass over the bytes tells UTF-8 from Windows-1252, and
+    // the second decodes.
+    char mark[3] = {};
+    const ssize_t n = ReadSome(fd, mark, 2);
+    if (n == 2 && mark[0] == '\xFF' && mark[1] == '\xFE') {
+        file->encoding = Encoding::Utf16;
+        return file;
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    file->encoding = IsUtf8Stream(fd) ? Encoding::Utf8 : Encoding::Windows1252;
+    ::lseek(fd, 0, SEEK_SET);
+    if (file->encoding == Encoding::Utf8 && ReadSome(fd, mark, 3) == 3 &&
+        std::string_view(mark, 3) == "\xEF\xBB\xBF")
+        return file; // UTF-8's own mark is dropped
+    ::lseek(fd, 0, SEEK_SET);
     return file;
 }
 
@@ -103,21 +239,31 @@ TextFile* OpenTextFile(std::u16string_view path, int mode) {
     case kTextFileRead:
         return ReadTextFile(path, file::kNoSizeLimit);
     case kTextFileAppend:
-        return OpenInPlace(path, "ab", false);
+        return OpenInPlace(path, "ab", false, false);
     default:
         return nullptr;
     }
 }
 
 TextFile* OpenLogFile(std::u16string_view path) {
-    return OpenInPlace(path, "wb", true);
+    return OpenInPlace(path, "wb", true, true);
+}
+
+bool PrepareTextFile(TextFile& file) {
+    if (file.into != nullptr) return !file.failed;
+    if (file.failed) return false;
+    if (file.saved != nullptr) return file.saved->Prepare();
+    if (file.out != nullptr) return std::fflush(file.out) == 0;
+    return true;
 }
 
 bool CloseTextFile(TextFile* file) {
     if (file == nullptr) return true;
     bool ok = !file->failed;
     if (file->out != nullptr && std::fclose(file->out) != 0) ok = false;
+    if (file->fd >= 0) ::close(file->fd);
     if (file->saved != nullptr) {
+        ForgetAside(file);
         if (ok)
             ok = file->saved->Commit();
         else
@@ -129,8 +275,14 @@ bool CloseTextFile(TextFile* file) {
 
 void DiscardTextFile(TextFile* file) {
     if (file == nullptr) return;
-    if (file->saved != nullptr) file->saved->Discard();
+    // Dropping an append to a caller's file written aside drops the caller's save too.
+    if (file->into != nullptr) file->into->failed = true;
+    if (file->saved != nullptr) {
+        ForgetAside(file);
+        file->saved->Discard();
+    }
     if (file->out != nullptr) std::fclose(file->out);
+    if (file->fd >= 0) ::close(file->fd);
     delete file;
 }
 
@@ -140,7 +292,7 @@ int ReadUnit(TextFile& file) {
         file.back.pop_back();
         return unit;
     }
-    if (file.pos >= file.in.size()) return kEndOfText;
+    if (file.pos >= file.in.size() && !Refill(file)) return kEndOfText;
     return file.in[file.pos++];
 }
 
@@ -151,15 +303,6 @@ void UnreadUnit(TextFile& file, int unit) {
 
 bool ReadLine(TextFile& file, std::u16string& line) {
     line.clear();
-    // With nothing given back, the line is taken whole from the input.
-    if (file.back.empty()) {
-        if (file.pos >= file.in.size()) return false;
-        const std::size_t feed = file.in.find(u'\n', file.pos);
-        const std::size_t end = feed == std::u16string::npos ? file.in.size() : feed;
-        line.assign(file.in, file.pos, end - file.pos);
-        file.pos = feed == std::u16string::npos ? end : feed + 1;
-        return true;
-    }
     int unit = ReadUnit(file);
     if (unit == kEndOfText) return false;
     while (unit != kEndOfText && unit != u'\n') {
@@ -170,6 +313,11 @@ bool ReadLine(TextFile& file, std::u16string& line) {
 }
 
 bool WriteText(TextFile& file, std::u16string_view text) {
+    if (file.into != nullptr) {
+        const bool ok = !file.failed && WriteText(*file.into, text);
+        if (!ok) file.failed = true;
+        return ok;
+    }
     if (file.out == nullptr && file.saved == nullptr) return false;
     std::string swapped;
     std::string_view bytes;
@@ -189,7 +337,9 @@ bool WriteText(TextFile& file, std::u16string_view text) {
         ok = file.saved->Write(bytes);
     } else {
         ok = std::fwrite(bytes.data(), 1, bytes.size(), file.out) == bytes.size();
-        if (text.find(u'\n') != std::u16string_view::npos && std::fflush(file.out) != 0) ok = false;
+        if (file.flushLines && text.find(u'\n') != std::u16string_view::npos &&
+            std::fflush(file.out) != 0)
+            ok = false;
     }
     if (!ok) file.failed = true;
     return ok;
