@@ -5,6 +5,7 @@
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -30,6 +31,7 @@ struct TextFile {
     int fd = -1;
     Encoding encoding = Encoding::Utf16;
     bool end = false;           // the last bytes are read
+    std::size_t left = 0;       // bytes still taken: a file that grows is held to its bound
     std::string carry;          // the bytes of a character cut by the buffer
     bool pendingReturn = false; // 8-bit text: a carriage return waiting for its line feed
     std::u16string in;          // the decoded units of the buffer
@@ -150,9 +152,13 @@ bool Refill(TextFile& file) {
     std::vector<char> buffer(kReadChunk);
     while (file.pos >= file.in.size()) {
         if (file.end || file.fd < 0) return false;
-        const ssize_t n = ReadSome(file.fd, buffer.data(), buffer.size());
+        ssize_t n = ReadSome(file.fd, buffer.data(), std::min(buffer.size(), file.left));
         // A read error ends the input: the reader then fails on what it has.
-        if (n <= 0) file.end = true;
+        if (n <= 0) {
+            n = 0;
+            file.end = true;
+        }
+        file.left -= static_cast<std::size_t>(n);
         std::string bytes = std::move(file.carry);
         file.carry.clear();
         if (n > 0) bytes.append(buffer.data(), static_cast<std::size_t>(n));
@@ -214,20 +220,24 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes) {
     if (fd < 0) return nullptr;
     auto* file = new TextFile;
     file->fd = fd;
+    file->left = maxBytes;
     // The mark decides; without it one pass over the bytes tells UTF-8 from Windows-1252, and
     // the second decodes.
     char mark[3] = {};
     const ssize_t n = ReadSome(fd, mark, 2);
     if (n == 2 && mark[0] == '\xFF' && mark[1] == '\xFE') {
         file->encoding = Encoding::Utf16;
+        file->left = maxBytes - 2;
         return file;
     }
     ::lseek(fd, 0, SEEK_SET);
     file->encoding = IsUtf8Stream(fd) ? Encoding::Utf8 : Encoding::Windows1252;
     ::lseek(fd, 0, SEEK_SET);
     if (file->encoding == Encoding::Utf8 && ReadSome(fd, mark, 3) == 3 &&
-        std::string_view(mark, 3) == "\xEF\xBB\xBF")
-        return file; // UTF-8's own mark is dropped
+        std::string_view(mark, 3) == "\xEF\xBB\xBF") {
+        file->left = maxBytes - 3; // UTF-8's own mark is dropped
+        return file;
+    }
     ::lseek(fd, 0, SEEK_SET);
     return file;
 }

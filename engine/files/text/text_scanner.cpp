@@ -51,7 +51,7 @@ std::int32_t LeadingInt(std::u16string_view text) {
 
 } // namespace
 
-KeywordTable::KeywordTable(std::initializer_list<std::pair<std::u16string_view, int>> words) {
+KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> words) {
     // Built with one edge list per node, then laid flat so each node's edges are contiguous.
     std::vector<std::vector<Edge>> children(1);
     std::vector<std::int32_t> ids(1, -1);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,7 +44,10 @@ struct Token {
 // One reader's keywords with their ids (any non-negative ints), looked up by longest match.
 class KeywordTable {
   public:
-    KeywordTable(std::initializer_list<std::pair<std::u16string_view, int>> words);
+    KeywordTable(std::initializer_list<std::pair<std::u16string_view, int>> words)
+        : KeywordTable(
+              std::span<const std::pair<std::u16string_view, int>>(words.begin(), words.size())) {}
+    explicit KeywordTable(std::span<const std::pair<std::u16string_view, int>> words);
 
     // The longest keyword the text starts with: its id and length, or id -1.
     std::pair<int, std::size_t> LongestMatch(std::u16string_view text) const;
