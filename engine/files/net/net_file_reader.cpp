@@ -1,6 +1,7 @@
 // The net file reader: net blocks, the space block and every section, each object made as soon
 // as its section's head is read, then its lines applied to it.
 #include <string>
+#include <vector>
 
 #include "files/net/net_parser.h"
 #include "files/net/net_readers.h"
@@ -125,6 +126,7 @@ class NetFileParser : public NetParser {
     bool Lines(void* object, Kind kind, int end);
     bool ObjectLine(void* object, Kind kind, bool& ok);
     bool NodeList(FObjectList*& list);
+    bool LinkSection();
 
     const NetReadOptions& o_;
 };
@@ -236,7 +238,7 @@ bool NetFileParser::Section() {
         return Lines(node, Kind::Node, kwEND_NODE_ON_LINK);
     }
     case kwBEGIN_LINK:
-        return Lines(topology ? FCreateLink(0) : nullptr, Kind::Link, kwEND_LINK);
+        return LinkSection();
     case kwBEGIN_SUBLINK: {
         void *parent = nullptr, *a = nullptr, *b = nullptr;
         if (!ReadLinkReference(parent) || !ReadReference(kwNODE, F_NODE_TYPE, a) ||
@@ -346,6 +348,59 @@ bool NetFileParser::Section() {
     default:
         return false;
     }
+}
+
+// The lines a link section starts with (its key, its ends and its visible points) are gathered
+// and the link is made with them in one call, drawn once; the lines after them apply to it one
+// by one as in any section.
+bool NetFileParser::LinkSection() {
+    std::u16string name;
+    std::int32_t number = 0, originPort = 0, extremityPort = 0;
+    bool named = false, numbered = false;
+    void *origin = nullptr, *extremity = nullptr;
+    std::vector<double> points; // in the file's order: last point first
+    for (;;) {
+        if (Accept(kwFObjectName)) {
+            if (!ReadString(name)) return false;
+            named = true;
+        } else if (Accept(kwFObjectNumber)) {
+            if (!ReadInt(number)) return false;
+            numbered = true;
+        } else if (Accept(kwFOriginNode)) {
+            if (!ReadReference(kwNODE, F_NODE_TYPE, origin)) return false;
+        } else if (Accept(kwFExtremityNode)) {
+            if (!ReadReference(kwNODE, F_NODE_TYPE, extremity)) return false;
+        } else if (Accept(kwFOriginPortNumber)) {
+            if (!ReadInt(originPort)) return false;
+        } else if (Accept(kwFExtremityPortNumber)) {
+            if (!ReadInt(extremityPort)) return false;
+        } else if (Accept(kwFLinkPoint)) {
+            double x = 0, y = 0;
+            if (!ReadReal(x) || !ReadReal(y)) return false;
+            points.push_back(x);
+            points.push_back(y);
+        } else {
+            break;
+        }
+    }
+    if (!o_.topology) return Lines(nullptr, Kind::Link, kwEND_LINK);
+    // First to last, as each point read goes in front of those read before it.
+    std::vector<double> ordered;
+    ordered.reserve(points.size());
+    for (std::size_t i = points.size(); i >= 2; i -= 2) {
+        ordered.push_back(points[i - 2]);
+        ordered.push_back(points[i - 1]);
+    }
+    const int count = static_cast<int>(ordered.size() / 2);
+    void* link =
+        count > 0 ? FCreateLink(FOriginNode, origin, FOriginPortNumber, originPort, FExtremityNode,
+                                extremity, FExtremityPortNumber, extremityPort, FLinkPointsArray,
+                                count, ordered.data(), 0)
+                  : FCreateLink(FOriginNode, origin, FOriginPortNumber, originPort, FExtremityNode,
+                                extremity, FExtremityPortNumber, extremityPort, 0);
+    if (link != nullptr && named) FSetObjectAttribute(link, FObjectName, name.c_str(), 0);
+    if (link != nullptr && numbered) FSetObjectAttribute(link, FObjectNumber, number, 0);
+    return Lines(link, Kind::Link, kwEND_LINK);
 }
 
 bool NetFileParser::Lines(void* object, Kind kind, int end) {
