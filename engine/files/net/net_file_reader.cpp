@@ -225,7 +225,31 @@ bool NetFileParser::Section() {
         double x = 0, y = 0;
         if (!Expect(kwFXPosition) || !ReadReal(x) || !Expect(kwFYPosition) || !ReadReal(y))
             return false;
-        return Lines(topology ? FCreateNode(x, y, 0) : nullptr, Kind::Node, kwEND_NODE);
+        // The key lines the writer puts first go into the creation call.
+        std::u16string name;
+        std::int32_t number = 0;
+        bool named = false, numbered = false;
+        for (;;) {
+            if (!named && Accept(kwFObjectName)) {
+                if (!ReadString(name)) return false;
+                named = true;
+            } else if (!numbered && Accept(kwFObjectNumber)) {
+                if (!ReadInt(number)) return false;
+                numbered = true;
+            } else {
+                break;
+            }
+        }
+        void* node = nullptr;
+        if (topology && named && numbered)
+            node = FCreateNode(x, y, FObjectName, name.c_str(), FObjectNumber, number, 0);
+        else if (topology && named)
+            node = FCreateNode(x, y, FObjectName, name.c_str(), 0);
+        else if (topology && numbered)
+            node = FCreateNode(x, y, FObjectNumber, number, 0);
+        else if (topology)
+            node = FCreateNode(x, y, 0);
+        return Lines(node, Kind::Node, kwEND_NODE);
     }
     case kwBEGIN_NODE_ON_LINK: {
         void* link = nullptr;
