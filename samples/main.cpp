@@ -642,6 +642,7 @@ int main(int argc, char** argv) {
     const int built = FErrorCode;
     std::printf("built net \"sample\":\n");
     PrintNetwork();
+    const int reloaded = sample::SaveAndLoadNet();
     PrintSymbols();
     ShowInWindow();
     const int shown = FErrorCode;
@@ -670,7 +671,8 @@ int main(int argc, char** argv) {
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
-                   planned == 0 && bypassed == 0 && outlined == 0 && exported == 0
+                   planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
+                   reloaded == 0
                ? 0
                : 1;
 }

@@ -12,4 +12,8 @@ inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
 }
 
+// Saves the current net in the build folder, prints its net file, loads it into a new net and
+// compares the two (net_file.cpp).
+int SaveAndLoadNet();
+
 } // namespace sample

@@ -19,7 +19,7 @@
 #include "display/devices/device_dispatch.h"
 #include "files/symbols/cgm_reader.h"
 #include "files/symbols/cgm_writer.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/symbol_items.h"
 #include "platform/text/utf.h"
 #include "store/constructors.h"

@@ -1,6 +1,6 @@
 #include "display/font_table.h"
 
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text.h"
 #include "store/error_files.h"

@@ -1,6 +1,6 @@
 #include "store/error_report.h"
 
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "store/error_files.h"
 #include "vesk/errors.h"
 #include "vesk/vesk.h"

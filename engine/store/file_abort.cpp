@@ -1,6 +1,6 @@
 #include "store/file_abort.h"
 
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "store/error_report.h"
 #include "store/record_attribute.h"
 #include "store/registry.h"

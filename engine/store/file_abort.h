@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/saved_files.h"
+#include "files/text/saved_files.h"
 #include "store/record.h"
 
 namespace vesk {

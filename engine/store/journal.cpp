@@ -1,6 +1,6 @@
 #include "store/journal.h"
 
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "platform/text/format.h"
 #include "store/error_files.h"
 #include "store/list_registry.h"

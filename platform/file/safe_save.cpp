@@ -86,14 +86,26 @@ bool SafeSave::Flush() {
     return !failed_;
 }
 
-bool SafeSave::Commit() {
+bool SafeSave::Prepare() {
+    if (prepared_) return true;
     if (!Ok() || !Flush() || g_ops->sync(fd_) != 0) {
         Discard();
         return false;
     }
     const int fd = fd_;
     fd_ = -1;
-    if (g_ops->close(fd) != 0 || g_ops->rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (g_ops->close(fd) != 0) {
+        g_ops->unlink(temp_.c_str());
+        return false;
+    }
+    prepared_ = true;
+    return true;
+}
+
+bool SafeSave::Commit() {
+    if (!Prepare()) return false;
+    prepared_ = false;
+    if (g_ops->rename(temp_.c_str(), target_.c_str()) != 0) {
         g_ops->unlink(temp_.c_str());
         return false;
     }
@@ -102,6 +114,11 @@ bool SafeSave::Commit() {
 
 void SafeSave::Discard() {
     pending_.clear();
+    if (prepared_) {
+        prepared_ = false;
+        g_ops->unlink(temp_.c_str());
+        return;
+    }
     if (fd_ < 0) return;
     g_ops->close(fd_);
     fd_ = -1;

@@ -1,7 +1,7 @@
 // The input is a whole file for the engine's text-file reader. It is read
 // three ways, which must agree: unit by unit, line by line, and line by line
 // after a few units were read and given back.
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "fuzz_support.h"
 #include "platform/text/utf.h"
 

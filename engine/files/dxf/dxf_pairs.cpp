@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 
 namespace vesk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "files/dxf/dxf_pairs.h"
 #include "files/dxf/dxf_state.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/symbol_items.h"
 #include "platform/text/format.h"
 #include "store/error_report.h"

@@ -4,7 +4,7 @@
 
 #include "files/dxf/dxf_reader.h"
 #include "files/symbols/symbol_files.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/open/symbols_default.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"

@@ -12,7 +12,7 @@
 #include "files/symbols/cgm_keywords.h"
 #include "files/symbols/cgm_scan.h"
 #include "files/symbols/cgm_shapes.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status_chain.h"

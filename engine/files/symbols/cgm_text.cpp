@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 
 namespace vesk {
 namespace {

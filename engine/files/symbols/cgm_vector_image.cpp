@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/symbols/cgm_reader.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/open/symbols_default.h"
 #include "platform/text/path.h"

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "files/symbols/cgm_writer.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/drawing_symbol.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/object_record.h"

@@ -7,7 +7,7 @@
 #include "display/render/background_images.h"
 #include "files/dxf/dxf_reader.h"
 #include "files/dxf/dxf_symbol.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/delete/delete_services.h"
 #include "graph/drawings/image_services.h"
 #include "graph/graphic_effect.h"

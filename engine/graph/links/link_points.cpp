@@ -2,6 +2,7 @@
 #include "graph/links/link_points.h"
 
 #include <cstdarg>
+#include <limits>
 
 #include "graph/create/trunk_links.h"
 #include "graph/delete/delete_services.h"
@@ -112,7 +113,8 @@ extern "C" VESK_API void FAddLinkPoint(void* linkHandle, int number, ...) {
             f.Check(!IsSublink(link), FERR_SUBLINK);
             if (number != 0 && number != 1)
                 f.Check(IsValidPointNumber(common, kLinkPointKind, number) ||
-                            IsValidPointNumber(common, kLinkPointKind, number - 1),
+                            (number > std::numeric_limits<int>::min() &&
+                             IsValidPointNumber(common, kLinkPointKind, number - 1)),
                         FERR_LINK_POINT_NUMBER);
         }
         if (f.Rejected()) return;

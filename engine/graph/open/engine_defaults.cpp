@@ -1,7 +1,7 @@
 #include "graph/open/engine_defaults.h"
 
-#include "files/parameter_file_text.h"
-#include "files/saved_files.h"
+#include "files/text/parameter_file_text.h"
+#include "files/text/saved_files.h"
 #include "graph/typed_value.h"
 #include "platform/text/path.h"
 #include "store/call_frame.h"

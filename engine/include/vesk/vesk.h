@@ -763,4 +763,21 @@ VESK_EXTERN_C VESK_API int FGetPrintableArea(int* width, int* height);
    extension. Nothing for a space without a window. */
 VESK_EXTERN_C VESK_API void FCreateEmfFile(void* space, const FChar* fileName);
 
+
+/* ---- Saving and loading a net ---- */
+/* Options of FSaveNet and FLoadNet beside the attribute codes FTopology,
+   FDependency, FPropertyValues, FKeyType, FDrawings, FRerouters, FNet and
+   FSpace. */
+#define FLabels 1240
+#define FCallerName 3001
+/* Writes the net to <name>.RES, .DEP and .VAR (in the engine file folder
+   unless the name is absolute) as the options (code, value..., closed by 0)
+   ask; with none, everything. The files of the set replace the old ones
+   together, only when the whole save succeeded. */
+VESK_EXTERN_C VESK_API void FSaveNet(void* net, const FChar* name, ...);
+/* Reads the set saved under the name into a new net, or into the net given
+   with FNet; returns that net, 0 when the load failed (error 1506 with the
+   file and line, 1501 for a missing file). */
+VESK_EXTERN_C VESK_API void* FLoadNet(const FChar* name, ...);
+
 #endif

@@ -1,5 +1,5 @@
-#include "files/saved_files.h"
-#include "files/text_file.h"
+#include "files/text/saved_files.h"
+#include "files/text/text_file.h"
 
 #include "temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 
 #include "fifo.h"
 #include "temp_folder.h"

@@ -1,5 +1,5 @@
 #include "defaults_support.h"
-#include "files/saved_files.h"
+#include "files/text/saved_files.h"
 #include "graph/typed_value.h"
 #include "store/error_report.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fifo.h"
-#include "files/saved_files.h"
+#include "files/text/saved_files.h"
 #include "graph/open/engine_open.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"

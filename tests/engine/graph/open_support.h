@@ -11,7 +11,7 @@
 
 #include "display/colour_table.h"
 #include "display/font_table.h"
-#include "files/parameter_file.h"
+#include "files/text/parameter_file.h"
 #include "graph/open/engine_defaults.h"
 #include "platform/text/utf.h"
 #include "store/call_frame.h"

@@ -12,7 +12,7 @@
 #include "display/colour_table.h"
 #include "files/symbols/cgm_reader.h"
 #include "files/symbols/cgm_writer.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/open/symbols_default.h"
 #include "platform/text/utf.h"

@@ -10,7 +10,7 @@
 
 #include "display/colour_table.h"
 #include "files/symbols/cgm_writer.h"
-#include "files/text_file.h"
+#include "files/text/text_file.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/open/symbols_default.h"
 #include "graph/transform.h"

@@ -19,6 +19,11 @@ enum class ReadStatus {
 
 inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
 
+// Opens a regular file of at most maxBytes bytes for blocking reads; the descriptor, or -1 with
+// the reason in status. The caller closes it.
+int OpenRegularFile(const std::filesystem::path& path, ReadStatus& status,
+                    std::size_t maxBytes = kNoSizeLimit);
+
 // Reads the file into bytes (emptied first); at most maxBytes are taken.
 ReadStatus ReadRegularFile(const std::filesystem::path& path, std::string& bytes,
                            std::size_t maxBytes = kNoSizeLimit);

@@ -41,8 +41,12 @@ class SafeSave {
     bool Ok() const { return fd_ >= 0 && !failed_; }
     // Adds bytes to the file; false when the file is already failed or the write fails.
     bool Write(std::string_view bytes);
-    // Writes the rest, syncs, closes and renames the new file over the target. False, with the
-    // new file removed and the target untouched, when any step fails. Ends the save.
+    // Writes the rest, syncs and closes the new file, leaving it beside the target, so that a
+    // set of files is renamed only once every one of them is complete. False, with the new file
+    // removed, when any step fails.
+    bool Prepare();
+    // Prepares the file unless done, then renames it over the target. False, with the new file
+    // removed and the target untouched, when any step fails. Ends the save.
     bool Commit();
     // Removes the new file; the target is untouched. Ends the save.
     void Discard();
@@ -54,6 +58,7 @@ class SafeSave {
     std::filesystem::path temp_;
     int fd_ = -1;
     bool failed_ = false;
+    bool prepared_ = false; // closed and complete, not renamed yet
     std::string pending_;
 };
 

@@ -1,4 +1,4 @@
-#include "files/saved_files.h"
+#include "files/text/saved_files.h"
 
 #include "platform/text/format.h"
 

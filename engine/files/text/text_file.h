@@ -42,6 +42,11 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes);
 // line on disk at once. None for "stdout".
 TextFile* OpenLogFile(std::u16string_view path);
 
+// Finishes a file written aside without putting it in place: the rest written,
+// synced and closed, ready for CloseTextFile to rename it. For other streams the
+// buffered bytes are written. False when anything failed.
+bool PrepareTextFile(TextFile& file);
+
 // Closes the stream and frees it; nullptr is accepted. A file written aside
 // replaces the old one now. Returns false when any write failed or the file
 // could not be put in place; the old file then stays.
@@ -51,7 +56,13 @@ bool CloseTextFile(TextFile* file);
 // stays as it was. nullptr is accepted.
 void DiscardTextFile(TextFile* file);
 
-// Reading (mode 1). The next UTF-16 unit (0..0xFFFF), or kEndOfText. Lone
+// A file opened for appending while this process writes the same file aside
+// (mode 0, not closed yet) appends to the new file: a save that appends to its
+// caller's files is kept or dropped with them, and dropping the append
+// (DiscardTextFile) drops the caller's file too.
+//
+// Reading (mode 1) goes through a fixed buffer, never the whole file at once.
+// The next UTF-16 unit (0..0xFFFF), or kEndOfText. Lone
 // surrogates and an odd last byte of a UTF-16 file are read as U+FFFD.
 int ReadUnit(TextFile& file);
 
@@ -65,8 +76,9 @@ void UnreadUnit(TextFile& file, int unit);
 bool ReadLine(TextFile& file, std::u16string& line);
 
 // Writing (modes 0 and 2, logs). Writes the units as UTF-16LE exactly as given
-// (no carriage return is added); in a log or an appended file text holding a
-// line feed is flushed at once, so every finished line is on disk. False when
+// (no carriage return is added); in a log text holding a
+// line feed is flushed at once, so every finished line is on disk; saved and
+// appended files are buffered until they close. False when
 // the stream is not for writing or the write failed.
 bool WriteText(TextFile& file, std::u16string_view text);
 

@@ -1,6 +1,6 @@
-#include "files/path_limit.h"
-#include "files/saved_files.h"
-#include "files/text_file.h"
+#include "files/text/path_limit.h"
+#include "files/text/saved_files.h"
+#include "files/text/text_file.h"
 
 #include "platform/text/path.h"
 

@@ -31,6 +31,13 @@ const std::u16string& GetEngineFileFolder();
 using SavedFileNames = std::vector<std::u16string>;
 using SavedFileStreams = std::vector<TextFile*>;
 
+// Ends a save: every file of the set is finished first and only then are they
+// renamed over the old ones, so a set is replaced whole or not at all. When one
+// cannot be finished every file is dropped (the old ones stay, no temporary is
+// left). Closes every stream and empties the list; false when the set was not
+// saved.
+bool CommitFileList(SavedFileStreams& files);
+
 // Composes the saved file's name (name + extension, into nameBuffer) and path
 // and opens it with OpenTextFile. With an extension the file is placed in the
 // engine file folder; without one the name is the path as given. extension,

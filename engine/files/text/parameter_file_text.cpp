@@ -1,6 +1,6 @@
-#include "files/parameter_file_text.h"
+#include "files/text/parameter_file_text.h"
 
-#include "files/parameter_file.h"
+#include "files/text/parameter_file.h"
 #include "platform/text/utf.h"
 
 namespace vesk {

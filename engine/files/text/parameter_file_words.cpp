@@ -1,4 +1,4 @@
-#include "files/parameter_file_words.h"
+#include "files/text/parameter_file_words.h"
 
 #include <array>
 #include <unordered_map>

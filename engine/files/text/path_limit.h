@@ -1,7 +1,7 @@
 // Composed paths are cut at kMaxPathLength units.
 #pragma once
 
-#include "files/saved_files.h"
+#include "files/text/saved_files.h"
 
 #include <string>
 

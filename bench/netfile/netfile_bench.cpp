@@ -1,0 +1,142 @@
+// Saving and loading a net: N named nodes and N - 1 named links forming a binary tree, saved
+// with FSaveNet (every file of the set) and loaded back with FLoadNet into a new net, with the
+// engine's defaults (the journal on).
+//
+// Each step runs in a process of its own, forked before the engine was ever opened in it, so
+// that the memory figures start from nothing: the loading child reports the peak resident bytes
+// while it loads (VmHWM, its peak cleared just before) against the resident bytes the loaded net
+// keeps afterwards.
+#include "bench_main.h"
+#include "bench_names.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/text/utf.h"
+#include "vesk/vesk.h"
+
+namespace {
+
+using vesk::bench::Clock;
+using vesk::bench::NsSince;
+using vesk::bench::ObjectName;
+
+struct Result {
+    double nsPerObject = 0;
+    double residentAfter = 0; // bytes the loaded net added
+    double peakDuring = 0;    // peak bytes above the start while loading
+    std::uintmax_t fileBytes = 0;
+    bool ok = false;
+};
+
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, key) == 0) return std::stol(line.substr(n + 1));
+    return 0;
+}
+
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::u16string Base() {
+    return vesk::text::FromUtf8((std::filesystem::current_path() / "tree").string());
+}
+
+Result Save(long n) {
+    Result r;
+    if (FOpenVesk(nullptr) < 0) return r;
+    void* net = FCreateNet(FObjectName, u"bench", 0);
+    FSetCurrentNet(net);
+    std::vector<void*> nodes(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i)
+        nodes[static_cast<std::size_t>(i)] =
+            FCreateNode(static_cast<double>(i), static_cast<double>(i % 97), FObjectName,
+                        ObjectName('N', i).c_str(), 0);
+    for (long i = 1; i < n; ++i)
+        FCreateLink(FOriginNode, nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
+                    nodes[static_cast<std::size_t>(i)], FObjectName, ObjectName('L', i).c_str(), 0);
+    const auto start = Clock::now();
+    FSaveNet(net, Base().c_str(), 0);
+    r.nsPerObject = NsSince(start, 2 * n - 1);
+    r.ok = FErrorCode == 0;
+    std::error_code error;
+    for (const char* ext : {".RES", ".DEP", ".VAR"})
+        r.fileBytes += std::filesystem::file_size(
+            std::filesystem::current_path() / (std::string("tree") + ext), error);
+    FCloseVesk();
+    return r;
+}
+
+Result Load(long n) {
+    Result r;
+    if (FOpenVesk(nullptr) < 0) return r;
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    const auto start = Clock::now();
+    void* net = FLoadNet(Base().c_str(), FTopology, FDependency, FDrawings, 0);
+    r.nsPerObject = NsSince(start, 2 * n - 1);
+    r.peakDuring = 1024.0 * static_cast<double>(StatusKb("VmHWM:") - before);
+    r.residentAfter = 1024.0 * static_cast<double>(StatusKb("VmRSS:") - before);
+    FObjectList* links = net != nullptr ? FGetObjectsInNetByType(net, F_LINK_TYPE) : nullptr;
+    r.ok = net != nullptr && FErrorCode == 0 && links != nullptr && links->count == n - 1;
+    FDeleteList(links);
+    FCloseVesk();
+    return r;
+}
+
+// Runs the step in a fresh child process and hands its result back through a pipe.
+Result InChild(Result (*step)(long), long n) {
+    int fds[2];
+    Result r;
+    if (pipe(fds) != 0) return r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Result child = step(n);
+        const ssize_t written = write(fds[1], &child, sizeof child);
+        _exit(written == sizeof child ? 0 : 1);
+    }
+    close(fds[1]);
+    if (read(fds[0], &r, sizeof r) != sizeof r) r.ok = false;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return r;
+}
+
+void BM_SaveAndLoad(benchmark::State& state) {
+    const long n = state.range(0);
+    Result save, load;
+    for (auto _ : state) {
+        save = InChild(Save, n);
+        load = InChild(Load, n);
+    }
+    if (!save.ok || !load.ok) state.SkipWithError("the net did not save and load back");
+    state.counters["save_ns_per_object"] = save.nsPerObject;
+    state.counters["load_ns_per_object"] = load.nsPerObject;
+    state.counters["file_bytes_per_object"] =
+        static_cast<double>(save.fileBytes) / static_cast<double>(2 * n - 1);
+    state.counters["net_bytes_per_object"] = load.residentAfter / static_cast<double>(2 * n - 1);
+    state.counters["peak_to_net"] =
+        load.residentAfter > 0 ? load.peakDuring / load.residentAfter : 0;
+}
+BENCHMARK(BM_SaveAndLoad)->Apply(vesk::bench::OneRoundPerNetSize);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return vesk::bench::RunInScratchFolder(argc, argv, "bench_netfile");
+}

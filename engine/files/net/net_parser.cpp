@@ -1,0 +1,228 @@
+#include "files/net/net_parser.h"
+
+#include "vesk/codes.h"
+#include "vesk/vesk.h"
+
+// Until the attribute subsystem exports it (a stand-in stands behind the name meanwhile).
+extern "C" VESK_API void FSetObjectAttribute(void* object, int code, ...);
+
+namespace vesk {
+
+KeywordTable MakeNetKeywordTable(std::span<const std::pair<std::u16string_view, int>> own) {
+    std::vector<std::pair<std::u16string_view, int>> words(own.begin(), own.end());
+    for (const GraphicLine& line : GraphicLines())
+        words.emplace_back(line.keyword, line.code);
+    for (const StateLine& line : StateLines())
+        words.emplace_back(line.keyword, line.code);
+    const auto values = AllValueWords();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        words.emplace_back(values[i].word, kValueWordBase + static_cast<int>(i));
+    return KeywordTable(words);
+}
+
+void* FindObjectByKey(int publicType, const ObjectKey& key) {
+    return key.byName ? FGetObjectByName(publicType, key.name.c_str())
+                      : FGetObjectByNumber(publicType, key.number);
+}
+
+bool NetParser::ReadInt(std::int32_t& value) {
+    if (Peek().kind != TokenKind::Int) return false;
+    value = Peek().i;
+    Advance();
+    return true;
+}
+
+bool NetParser::ReadReal(double& value) {
+    if (Peek().kind != TokenKind::Real) return false;
+    value = Peek().d;
+    Advance();
+    return true;
+}
+
+bool NetParser::ReadNumber(double& value) {
+    if (Peek().kind == TokenKind::Int) {
+        value = Peek().i;
+        Advance();
+        return true;
+    }
+    return ReadReal(value);
+}
+
+bool NetParser::ReadString(std::u16string& value) {
+    if (Peek().kind != TokenKind::String) return false;
+    value = Peek().s;
+    Advance();
+    return true;
+}
+
+bool NetParser::ReadChar(char16_t& value) {
+    if (Peek().kind != TokenKind::Char) return false;
+    value = Peek().c;
+    Advance();
+    return true;
+}
+
+bool NetParser::ReadValueWord(ValueWords set, int& value) {
+    if (Peek().kind != TokenKind::Keyword || Peek().keyword < kValueWordBase) return false;
+    const auto values = AllValueWords();
+    const std::size_t index = static_cast<std::size_t>(Peek().keyword - kValueWordBase);
+    if (index >= values.size()) return false;
+    if (set != ValueWords::None && values[index].set != set) return false;
+    value = values[index].value;
+    Advance();
+    return true;
+}
+
+bool NetParser::ReadKey(ObjectKey& key) {
+    if (Peek().kind != TokenKind::Open) return false;
+    Advance();
+    if (Peek().kind == TokenKind::Int) {
+        key.byName = false;
+        key.number = Peek().i;
+    } else if (Peek().kind == TokenKind::String) {
+        key.byName = true;
+        key.name = Peek().s;
+    } else {
+        return false;
+    }
+    Advance();
+    if (Peek().kind != TokenKind::Close) return false;
+    Advance();
+    return true;
+}
+
+bool NetParser::ReadReference(int word, int publicType, void*& object) {
+    ObjectKey key;
+    if (!Expect(word) || !ReadKey(key)) return false;
+    object = FindObjectByKey(publicType, key);
+    return true;
+}
+
+bool NetParser::ReadCompactedLink(void*& link) {
+    if (!Expect(kwFCompactedLink) || !Expect(kwLINK) || Peek().kind != TokenKind::Open)
+        return false;
+    Advance();
+    ObjectKey key;
+    int count = 0;
+    while (Peek().kind == TokenKind::Int || Peek().kind == TokenKind::String) {
+        key.byName = Peek().kind == TokenKind::String;
+        if (key.byName)
+            key.name = Peek().s;
+        else
+            key.number = Peek().i;
+        ++count;
+        Advance();
+    }
+    if (count == 0 || Peek().kind != TokenKind::Close) return false;
+    Advance();
+    link = FindObjectByKey(F_LINK_TYPE, key);
+    // The last listed link climbs once per entry to the link that folds the chain.
+    for (int i = 0; i < count && link != nullptr; ++i)
+        link = FGetCompactionLink(link);
+    return true;
+}
+
+bool NetParser::ReadLinkReference(void*& link) {
+    if (IsWord(kwFCompactedLink)) return ReadCompactedLink(link);
+    return ReadReference(kwLINK, F_LINK_TYPE, link);
+}
+
+bool NetParser::ReadObjectReference(void*& object) {
+    if (IsWord(kwNODE)) return ReadReference(kwNODE, F_NODE_TYPE, object);
+    if (IsWord(kwDRAWING)) return ReadReference(kwDRAWING, F_DRAWING_TYPE, object);
+    return ReadLinkReference(object);
+}
+
+bool NetParser::ReadAttributeLine(void* object, bool& ok) {
+    ok = true;
+    if (Peek().kind != TokenKind::Keyword) return false;
+    const int word = Peek().keyword;
+    if (word == kwFObjectName) {
+        Advance();
+        std::u16string name;
+        if (!(ok = ReadString(name))) return true;
+        if (object != nullptr) FSetObjectAttribute(object, FObjectName, name.c_str(), 0);
+        return true;
+    }
+    if (word == kwFObjectNumber) {
+        Advance();
+        std::int32_t number = 0;
+        if (!(ok = ReadInt(number))) return true;
+        if (object != nullptr) FSetObjectAttribute(object, FObjectNumber, number, 0);
+        return true;
+    }
+    if (word == kwFBoundaryResizing) {
+        Advance();
+        double r = 0;
+        if (!(ok = ReadReal(r))) return true;
+        if (object != nullptr) FResizeObjectBoundary(object, r);
+        return true;
+    }
+    if (word == kwFSubGraphicEffect) {
+        // Symbol and subsymbol, then one line of its own; kept for the attribute subsystem.
+        Advance();
+        std::u16string symbol, subsymbol;
+        if (!(ok = ReadString(symbol) && ReadString(subsymbol))) return true;
+        // Exactly one line follows, never a second sub-graphic head.
+        if (IsWord(kwFSubGraphicEffect)) {
+            ok = false;
+            return true;
+        }
+        ok = ReadAttributeLine(nullptr, ok) && ok;
+        return true;
+    }
+    if (const StateLine* state = FindStateLine(word)) {
+        Advance();
+        int value = 0;
+        if (state->code == FPriority) {
+            std::int32_t v = 0;
+            if (!(ok = ReadInt(v))) return true;
+            value = v;
+        } else if (!(ok = ReadValueWord(ValueWords::None, value))) {
+            return true;
+        }
+        if (object != nullptr) FSetObjectAttribute(object, state->code, value, 0);
+        return true;
+    }
+    const GraphicLine* line = FindGraphicLine(word);
+    if (line == nullptr) return false;
+    Advance();
+    switch (line->form) {
+    case LineForm::Int: {
+        std::int32_t v = 0;
+        if ((ok = ReadInt(v)) && object != nullptr) FSetObjectAttribute(object, line->code, v, 0);
+        break;
+    }
+    case LineForm::Real: {
+        double v = 0;
+        if ((ok = ReadReal(v)) && object != nullptr) FSetObjectAttribute(object, line->code, v, 0);
+        break;
+    }
+    case LineForm::Char: {
+        char16_t c = 0;
+        if ((ok = ReadChar(c)) && object != nullptr)
+            FSetObjectAttribute(object, line->code, static_cast<int>(c), 0);
+        break;
+    }
+    case LineForm::Symbol: {
+        std::u16string name;
+        if ((ok = ReadString(name)) && object != nullptr)
+            FSetObjectAttribute(object, line->code, name.c_str(), 0);
+        break;
+    }
+    case LineForm::Words: {
+        // The frame visibility is also read as its integer.
+        int v = 0;
+        std::int32_t i = 0;
+        if (line->words == ValueWords::Visibility && ReadInt(i))
+            v = i;
+        else if (!(ok = ReadValueWord(line->words, v)))
+            break;
+        if (object != nullptr) FSetObjectAttribute(object, line->code, v, 0);
+        break;
+    }
+    }
+    return true;
+}
+
+} // namespace vesk

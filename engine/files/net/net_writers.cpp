@@ -1,0 +1,316 @@
+#include "files/net/net_writers.h"
+
+#include <vector>
+
+#include "files/net/net_words.h"
+#include "files/text/saved_files.h"
+#include "files/text/text_file.h"
+#include "graph/create/link_create.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/open/engine_defaults.h"
+#include "graph/query/propagate.h"
+#include "platform/text/format.h"
+#include "store/call_frame.h"
+#include "store/store.h"
+#include "vesk/codes.h"
+
+namespace vesk {
+
+namespace {
+
+// Text gathered before it goes to the stream.
+constexpr std::size_t kPendingUnits = 32768;
+
+std::u16string_view Name(const char16_t* s) {
+    return s != nullptr ? std::u16string_view(s) : std::u16string_view();
+}
+
+// The entries an object set on its graphic itself: those at the head of the chain before the
+// first group entry, without filter entries and entries on their way out; oldest first.
+std::vector<Record*> OwnEntries(Record* graphic) {
+    std::vector<Record*> own;
+    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
+         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
+        if (RecGetOwner(R_EFFCLASSE_EFFDIR, e) != nullptr) break;
+        if (RecGetOwner(R_EFFVAR_EFFDIR, e) != nullptr) continue;
+        if (RecGetInt(e, A_EFFDIR_ETAT) == kEntryPendingRemoval) continue;
+        own.push_back(e);
+    }
+    return {own.rbegin(), own.rend()};
+}
+
+} // namespace
+
+TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
+                      const char16_t* extension, int mode, std::vector<std::u16string>* names,
+                      std::vector<TextFile*>* files) {
+    if (base.empty() || base.front() != u'/')
+        return OpenEngineFile(nameBuffer, base, extension, mode, names, files);
+    const std::u16string path = std::u16string(base) + extension;
+    return OpenEngineFile(nameBuffer, path, nullptr, mode, names, files);
+}
+
+NetOut& NetOut::Text(std::u16string_view text) {
+    pending_.append(text);
+    if (pending_.size() >= kPendingUnits) Flush();
+    return *this;
+}
+
+NetOut& NetOut::Int(long long value) {
+    text::AppendDecimal(pending_, value);
+    return *this;
+}
+
+NetOut& NetOut::Real(double value) {
+    text::AppendFixed(pending_, value, 6);
+    return *this;
+}
+
+NetOut& NetOut::Point(double x, double y) {
+    return Real(x).Text(u"\t").Real(y).Text(u"\n");
+}
+
+NetOut& NetOut::Quoted(std::u16string_view text) {
+    pending_.push_back(u'"');
+    pending_.append(text);
+    pending_.push_back(u'"');
+    if (pending_.size() >= kPendingUnits) Flush();
+    return *this;
+}
+
+NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
+    if (keyType_ == kKeyTypeName) return Quoted(Name(name));
+    if (keyType_ == kKeyTypeNumber) return Int(number);
+    return *this;
+}
+
+bool NetOut::Flush() {
+    if (file_ != nullptr && !pending_.empty() && !WriteText(*file_, pending_)) failed_ = true;
+    pending_.clear();
+    return !failed_;
+}
+
+void WriteNetReference(NetOut& out, Record* net) {
+    out.Text(u"NET (")
+        .Key(RecGetString(net, A_RESEAU_NOM), RecGetInt(net, A_RESEAU_NUM))
+        .Text(u")");
+}
+
+void WriteObjectReference(NetOut& out, Record* common) {
+    const char16_t* kind = nullptr;
+    switch (RecGetInt(common, A_OBJAPP_TYPEAPP)) {
+    case T_NOEUD:
+        kind = u"\tNODE (";
+        break;
+    case T_ARC:
+        kind = u"\tLINK (";
+        break;
+    case T_DRAPEAU:
+        kind = u"\tFLAG (";
+        break;
+    case T_HABILLAGE:
+        kind = u"\tDRAWING (";
+        break;
+    default:
+        return;
+    }
+    out.Text(kind)
+        .Key(RecGetString(common, A_OBJAPP_NOM), RecGetInt(common, A_OBJAPP_NUM))
+        .Text(u")");
+}
+
+void WritePropertyReference(NetOut& out, Record* property) {
+    out.Text(u"\tPROPERTY (")
+        .Key(RecGetString(property, A_VARAPP_NOM), RecGetInt(property, A_VARAPP_NUM))
+        .Text(u")\t");
+}
+
+void WriteObjectKey(NetOut& out, Record* common) {
+    const std::u16string_view name = Name(RecGetString(common, A_OBJAPP_NOM));
+    if (!name.empty()) out.Text(u"\tFObjectName\t").Quoted(name).Text(u"\n");
+    const std::int32_t number = RecGetInt(common, A_OBJAPP_NUM);
+    if (number != 0) out.Text(u"\tFObjectNumber\t").Int(number).Text(u"\n");
+}
+
+void WritePosition(NetOut& out, Record* common) {
+    out.Text(u"\tFXPosition\t").Real(RecGetDouble(common, A_OBJAPP_X)).Text(u"\n");
+    out.Text(u"\tFYPosition\t").Real(RecGetDouble(common, A_OBJAPP_Y)).Text(u"\n");
+}
+
+void WriteObjectStates(NetOut& out, Record* common) {
+    for (const StateLine& line : StateLines()) {
+        const int value = GetOwnAttributeValue(common, line.code);
+        if (value == -1) continue;
+        out.Text(u"\t").Text(line.keyword).Text(u"\t");
+        if (line.code == FPriority)
+            out.Int(value);
+        else
+            out.Text(value == 1 ? line.on : line.off);
+        out.Text(u"\n");
+    }
+}
+
+void WriteObjectTail(NetOut& out, Record* common) {
+    WriteObjectKey(out, common);
+    WriteObjectStates(out, common);
+    WriteGraphicAttributes(out, common);
+}
+
+void WriteArrowMode(NetOut& out, int mode) {
+    const std::u16string_view word = WordOfValue(ValueWords::Arrow, mode);
+    if (!word.empty()) out.Text(u"\tFArrowMode\t").Text(word).Text(u"\n");
+}
+
+void WriteLinkPoints(NetOut& out, Record* link) {
+    // The chain runs newest first: from the last point to the first.
+    ForEachMember(R_ARC_POINTARC, link, [&](Record* p) {
+        if (RecGetInt(p, A_POINTARC_MODE) == 0) out.Text(u"\tFSegmentVisibility\tF_INVISIBLE\n");
+        out.Text(u"\tFLinkPoint\t")
+            .Point(RecGetDouble(p, A_POINTARC_X), RecGetDouble(p, A_POINTARC_Y));
+    });
+}
+
+void WriteLinkEnds(NetOut& out, Record* link) {
+    const struct {
+        int rel, port, x, y;
+        const char16_t *node, *number, *point;
+    } ends[] = {
+        {R_NOEUD_ARC_ORIG, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG, u"\tFOriginNode\t",
+         u"\tFOriginPortNumber\t", u"\tFOriginPoint\t"},
+        {R_NOEUD_ARC_EXT, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT, u"\tFExtremityNode\t",
+         u"\tFExtremityPortNumber\t", u"\tFExtremityPoint\t"},
+    };
+    for (const auto& end : ends) {
+        Record* node = RecGetOwner(end.rel, link);
+        if (node == nullptr) continue;
+        Record* nodeCommon = GetObjectCommonRecord(node);
+        out.Text(end.node)
+            .Text(u"NODE (")
+            .Key(RecGetString(nodeCommon, A_OBJAPP_NOM), RecGetInt(nodeCommon, A_OBJAPP_NUM))
+            .Text(u")\n");
+        const std::int32_t port = RecGetInt(link, end.port);
+        if (port > 0) {
+            out.Text(end.number).Int(port).Text(u"\n");
+        } else if (port == -1) {
+            out.Text(end.point).Point(
+                RecGetDouble(nodeCommon, A_OBJAPP_X) + RecGetDouble(link, end.x),
+                RecGetDouble(nodeCommon, A_OBJAPP_Y) + RecGetDouble(link, end.y));
+        }
+    }
+}
+
+void WritePoleCreationMode(NetOut& out, int mode) {
+    out.Text(u"\tFPoleCreationMode\t").Text(mode == 2075 ? u"F_SHORTEST\n" : u"F_STANDARD\n");
+}
+
+const char16_t* GraphicSymbolName(Record* common) {
+    Record* g = FindObjectGraphic(common, GetDefaultSpace());
+    if (g == nullptr) return nullptr;
+    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g);
+    return symbol != nullptr ? RecGetString(symbol, A_FIGURINE_NOM) : nullptr;
+}
+
+void WriteGraphicAttributes(NetOut& out, Record* common) {
+    Record* g = FindObjectGraphic(common, GetDefaultSpace());
+    if (g == nullptr) return;
+    const int type = RecGetInt(common, A_OBJAPP_TYPEAPP);
+    if (type == T_NOEUD || type == T_DRAPEAU || type == T_HABILLAGE) {
+        const double coefficient = RecGetDouble(g, A_OBJGRAPH_COEFCONTOUR);
+        if (coefficient != 1.0) out.Text(u"\tFBoundaryResizing\t").Real(coefficient).Text(u"\n");
+    }
+    for (Record* e : OwnEntries(g)) {
+        const int code = RecGetInt(e, A_EFFDIR_TYPEEFF);
+        const GraphicLine* line = FindGraphicLine(code);
+        if (line == nullptr) continue;
+        const std::int32_t i = RecGetInt(e, A_EFFDIR_VALINT);
+        switch (line->form) {
+        case LineForm::Int:
+            out.Text(line->prefix).Int(i).Text(u"\n");
+            break;
+        case LineForm::Real:
+            out.Text(line->prefix).Real(RecGetDouble(e, A_EFFDIR_VALFLOAT)).Text(u"\n");
+            break;
+        case LineForm::Char:
+            out.Text(line->prefix).Text(u"'").Text(std::u16string(1, static_cast<char16_t>(i)));
+            out.Text(u"'\n");
+            break;
+        case LineForm::Symbol: {
+            // A drawing names its picture in its head.
+            if (type == T_HABILLAGE) break;
+            Record* symbol = RecGetOwner(R_FIGURINE_EFFDIR, e);
+            if (symbol == nullptr) break;
+            out.Text(line->prefix).Quoted(Name(RecGetString(symbol, A_FIGURINE_NOM))).Text(u"\n");
+            break;
+        }
+        default: {
+            // A value without a word is left out: the file must read back.
+            const std::u16string_view word = WordOfValue(line->words, i);
+            if (!word.empty()) out.Text(line->prefix).Text(word).Text(u"\n");
+            break;
+        }
+        }
+    }
+}
+
+void WriteDrawingBody(NetOut& out, Record* common) {
+    WritePosition(out, common);
+    out.Text(u"\tFSymbol\t\t").Quoted(Name(GraphicSymbolName(common))).Text(u"\n");
+    WriteObjectKey(out, common);
+    WriteObjectStates(out, common);
+    WriteGraphicAttributes(out, common);
+}
+
+void WriteLinkBody(NetOut& out, Record* link, bool sublink) {
+    Record* common = GetObjectCommonRecord(link);
+    WriteObjectKey(out, common);
+    if (!sublink) WriteLinkEnds(out, link);
+    const int arrow = RecGetInt(link, A_ARC_TYPEFLECHE);
+    if (arrow != DefaultInt(kLinkArrowModeDefault)) WriteArrowMode(out, arrow);
+    if (!sublink) WriteLinkPoints(out, link);
+    WriteObjectStates(out, common);
+    WriteGraphicAttributes(out, common);
+}
+
+void WriteParallelLinkBody(NetOut& out, Record* link) {
+    Record* common = GetObjectCommonRecord(link);
+    WriteObjectReference(out, RecGetOwner(R_OBJAPP_OBJAPP, common));
+    out.Text(u"\n\tFDistanceBetweenLinks\t")
+        .Real(RecGetDouble(common, A_OBJAPP_X))
+        .Text(u"\n\tFLinkPointShift\t")
+        .Real(RecGetDouble(common, A_OBJAPP_Y))
+        .Text(u"\n");
+    WriteObjectKey(out, common);
+    const int arrow = RecGetInt(link, A_ARC_TYPEFLECHE);
+    if (arrow != DefaultInt(kLinkArrowModeDefault)) WriteArrowMode(out, arrow);
+    WriteObjectStates(out, common);
+    WriteGraphicAttributes(out, common);
+}
+
+void WritePortSection(NetOut& out, Record* port) {
+    Record* common = GetObjectCommonRecord(port);
+    Record* owner = RecGetOwner(R_OBJAPP_OBJAPP, common);
+    out.Text(u"BEGIN_PORT\n\tFObject");
+    WriteObjectReference(out, owner);
+    out.Text(u"\n\tFPortNumber\t").Int(RecGetInt(port, A_POINTOBJET_NUM)).Text(u"\n");
+    const std::u16string_view kind =
+        WordOfValue(ValueWords::PortType, RecGetInt(port, A_POINTOBJET_TYPEPOINT));
+    out.Text(u"\tFPortType\t").Text(kind).Text(u"\n");
+    if (owner != nullptr && RecGetInt(owner, A_OBJAPP_TYPEAPP) == T_ARC) {
+        out.Text(u"\tFPositionOnLink\t")
+            .Int(RecGetInt(port, A_POINTOBJET_NUMVECT))
+            .Text(u"\t")
+            .Real(RecGetDouble(port, A_POINTOBJET_POURCENTARC))
+            .Text(u"\n");
+    } else {
+        out.Text(u"\tFXYPosition\t")
+            .Point(RecGetDouble(common, A_OBJAPP_X), RecGetDouble(common, A_OBJAPP_Y));
+    }
+    WriteObjectKey(out, common);
+    WriteObjectStates(out, common);
+    WriteGraphicAttributes(out, common);
+    out.Text(u"END_PORT\n\n");
+}
+
+} // namespace vesk

@@ -1,0 +1,86 @@
+// The small writers that put one reference, one line or one section of a net file, or of its
+// dependency and property files, onto an open stream. They read the store; none of them fails:
+// the caller has checked every identifier beforehand.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/record.h"
+
+namespace vesk {
+
+struct TextFile;
+
+// Options of FSaveNet and FLoadNet that have no keyword of their own.
+inline constexpr int kLabelsOption = 1240;
+inline constexpr int kCallerNameOption = 3001;
+
+// Opens a file of a net's set: an absolute base name as given, any other in the engine file
+// folder (OpenEngineFile).
+TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
+                      const char16_t* extension, int mode, std::vector<std::u16string>* names,
+                      std::vector<TextFile*>* files);
+
+// A saved file being written: text gathered and handed to the stream in large pieces, and the
+// key type of the save.
+class NetOut {
+  public:
+    // What is still gathered when the writer goes is dropped: a save that got to its end has
+    // flushed, and one that failed has dropped its files already.
+    NetOut(TextFile* file, int keyType) : file_(file), keyType_(keyType) {}
+    NetOut(const NetOut&) = delete;
+    NetOut& operator=(const NetOut&) = delete;
+
+    bool Open() const { return file_ != nullptr; }
+    int KeyType() const { return keyType_; }
+    TextFile* File() const { return file_; }
+
+    NetOut& Text(std::u16string_view text);
+    NetOut& Int(long long value);
+    NetOut& Real(double value); // "%f"
+    // Two reals and the line end: "%f\t%f\n".
+    NetOut& Point(double x, double y);
+    // The text in double quotes (a name; it holds no double quote).
+    NetOut& Quoted(std::u16string_view text);
+    // "%d" or "\"%s\"" by the key type; nothing for another key type.
+    NetOut& Key(const char16_t* name, std::int32_t number);
+    // Writes what was gathered; false when a write failed.
+    bool Flush();
+
+  private:
+    TextFile* file_;
+    int keyType_;
+    std::u16string pending_;
+    bool failed_ = false;
+};
+
+// References (no line end).
+void WriteNetReference(NetOut& out, Record* net);
+void WriteObjectReference(NetOut& out, Record* common);
+void WritePropertyReference(NetOut& out, Record* property);
+
+// Lines.
+void WriteObjectKey(NetOut& out, Record* common);
+void WritePosition(NetOut& out, Record* common);
+void WriteObjectStates(NetOut& out, Record* common);
+void WriteObjectTail(NetOut& out, Record* common);
+void WriteArrowMode(NetOut& out, int mode);
+void WriteLinkPoints(NetOut& out, Record* link);
+void WriteLinkEnds(NetOut& out, Record* link);
+void WritePoleCreationMode(NetOut& out, int mode);
+// The object's own attribute entries on its graphic in the default space (and its boundary
+// coefficient); those of groups, filters and pattern models are left out.
+void WriteGraphicAttributes(NetOut& out, Record* common);
+
+// Section bodies and sections.
+void WriteDrawingBody(NetOut& out, Record* common);
+void WriteLinkBody(NetOut& out, Record* link, bool sublink);
+void WriteParallelLinkBody(NetOut& out, Record* link);
+void WritePortSection(NetOut& out, Record* port);
+
+// The symbol name a graphic in the default space draws, or null.
+const char16_t* GraphicSymbolName(Record* common);
+
+} // namespace vesk

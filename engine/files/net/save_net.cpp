@@ -1,0 +1,431 @@
+// FSaveNet: one net written to its net, dependency and property files, pass after pass so that
+// every reference in them points back to an object written before it.
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "files/net/net_writers.h"
+#include "files/text/saved_files.h"
+#include "files/text/text_file.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "store/call_frame.h"
+#include "store/error_report.h"
+#include "store/file_abort.h"
+#include "store/object_state.h"
+#include "store/store.h"
+#include "vesk/errors.h"
+#include "vesk/vesk.h"
+
+namespace vesk {
+
+namespace {
+
+struct SaveOptions {
+    bool topology = false, dependency = false, propertyValues = false, drawings = false,
+         rerouters = false, labels = false;
+    int keyType = kKeyTypeName;
+    void* space = nullptr;
+    const char16_t* caller = nullptr;
+    std::vector<JournalArg> journal;
+};
+
+SaveOptions ReadSaveOptions(va_list args) {
+    SaveOptions o;
+    for (int code = va_arg(args, int); code != 0; code = va_arg(args, int)) {
+        o.journal.push_back(JournalInt(code));
+        switch (code) {
+        case FTopology:
+            o.topology = true;
+            break;
+        case FDependency:
+            o.dependency = true;
+            break;
+        case FPropertyValues:
+            o.propertyValues = true;
+            break;
+        case FDrawings:
+            o.drawings = true;
+            break;
+        case FRerouters:
+            o.rerouters = true;
+            break;
+        case kLabelsOption:
+            o.labels = true;
+            break;
+        case FKeyType:
+            o.keyType = va_arg(args, int);
+            o.journal.push_back(JournalInt(o.keyType));
+            break;
+        case FNet: // read for its value only
+            o.journal.push_back(JournalObject(va_arg(args, void*)));
+            break;
+        case FSpace:
+            o.space = va_arg(args, void*);
+            o.journal.push_back(JournalObject(o.space));
+            break;
+        case kCallerNameOption:
+            o.caller = va_arg(args, const char16_t*);
+            o.journal.push_back(JournalString(o.caller));
+            break;
+        default: // accepted and ignored, without a value
+            break;
+        }
+    }
+    o.journal.push_back(JournalInt(0));
+    if (!o.topology && !o.dependency && !o.propertyValues && !o.drawings && !o.rerouters &&
+        !o.labels)
+        o.topology = o.dependency = o.propertyValues = o.drawings = o.rerouters = o.labels = true;
+    return o;
+}
+
+bool HasKey(Record* common, int keyType) {
+    const char16_t* name = RecGetString(common, A_OBJAPP_NOM);
+    return HasSaveIdentifier(name != nullptr ? name : u"", RecGetInt(common, A_OBJAPP_NUM),
+                             keyType);
+}
+
+Record* AsRecord(void* handle) {
+    return static_cast<Record*>(handle);
+}
+
+int KindOf(Record* common) {
+    return common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
+}
+
+// The net's objects sorted by the pass that writes them, each list in creation order.
+struct NetContents {
+    std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
+};
+
+NetContents SortContents(Record* net) {
+    NetContents c;
+    // The chain runs newest first: walked from its tail, objects come in creation order.
+    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
+         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
+        if (IsBeingDeleted(common)) continue;
+        c.all.push_back(common);
+        Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
+        switch (KindOf(common)) {
+        case T_HABILLAGE:
+            c.drawings.push_back(common);
+            break;
+        case T_NOEUD:
+            if (KindOf(parent) == T_ARC)
+                c.nodesOnLinks.push_back(common);
+            else
+                c.nodes.push_back(common);
+            break;
+        case T_ARC: {
+            Record* link = GetObjectSpecificRecord(common);
+            if (parent != nullptr)
+                c.parallelLinks.push_back(common);
+            else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr)
+                c.sublinks.push_back(common);
+            else
+                c.links.push_back(common);
+            break;
+        }
+        case T_POINTOBJET:
+            c.ports.push_back(common);
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
+class NetSave {
+  public:
+    NetSave(std::u16string_view function, const SaveOptions& options, bool checking)
+        : function_(function), o_(options), checking_(checking) {}
+    // A save that did not get to its end drops what it wrote.
+    ~NetSave() {
+        for (TextFile* file : files_)
+            DiscardTextFile(file);
+    }
+
+    bool Run(Record* net, std::u16string_view name);
+
+  private:
+    TextFile* Open(std::u16string_view name, const char16_t* extension);
+    bool Fail(int code) {
+        AbortFileOperation(function_, code, files_, names_, symbols_);
+        return false;
+    }
+    bool CheckKeys(const std::vector<Record*>& objects) {
+        if (!checking_) return true;
+        for (Record* common : objects)
+            if (!HasKey(common, o_.keyType)) return false;
+        return true;
+    }
+    void WriteSpace(NetOut& out);
+    void WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk);
+    void WriteNetFile(NetOut& out, const NetContents& c);
+    void WritePropertyValues(NetOut& out, const NetContents& c, bool& keysOk);
+
+    std::u16string_view function_;
+    const SaveOptions& o_;
+    bool checking_;
+    SavedFileStreams files_;
+    SavedFileNames names_;
+    std::vector<Record*> symbols_;
+    std::u16string varName_, depName_, resName_;
+};
+
+TextFile* NetSave::Open(std::u16string_view name, const char16_t* extension) {
+    std::u16string buffer;
+    const int mode = o_.caller != nullptr ? kTextFileAppend : kTextFileWrite;
+    return OpenNetFile(buffer, name, extension, mode, &names_, &files_);
+}
+
+void NetSave::WriteSpace(NetOut& out) {
+    if (!IsRecordOfType(T_ESPACE, o_.space) || IsObjectAbsent(o_.space)) return;
+    FEventParameter v{};
+    out.Text(u"BEGIN_SPACE\n");
+    FGetSpaceAttribute(o_.space, FSymbolScaling, &v);
+    out.Text(u"FSymbolScaling     ").Real(v.real).Text(u"\n");
+    FGetSpaceAttribute(o_.space, FLabelScaling, &v);
+    out.Text(u"FLabelScaling      ").Real(v.real).Text(u"\n");
+    FGetSpaceAttribute(o_.space, FBackgroundColor, &v);
+    out.Text(u"FBackgroundColor   ").Int(v.integer).Text(u"\nEND_SPACE\n\n\n");
+}
+
+void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
+    out.Text(u"BEGIN_OBJECTS_INTO_GROUP\n");
+    std::vector<Record*> groups;
+    for (Record* common : c.all) {
+        const int kind = KindOf(common);
+        // Only what has a reference form; flags are named through their model.
+        if (kind != T_NOEUD && kind != T_ARC && kind != T_HABILLAGE) continue;
+        groups.clear();
+        ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) {
+            Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
+            if (group != nullptr && RecGetInt(group, A_CLASSE_TYPECL) != 7) groups.push_back(group);
+        });
+        // Oldest membership first, so a load gives them back in the same order.
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+            Record* group = *it;
+            const char16_t* groupName = RecGetString(group, A_CLASSE_NOM);
+            if (checking_ && !HasSaveIdentifier(groupName != nullptr ? groupName : u"",
+                                                RecGetInt(group, A_CLASSE_NUM), o_.keyType)) {
+                keysOk = false;
+                return;
+            }
+            out.Text(RecGetInt(group, A_CLASSE_TYPECL) == 19 ? u"\tFLAG_MODEL (" : u"\tGROUP (")
+                .Key(groupName, RecGetInt(group, A_CLASSE_NUM))
+                .Text(u")");
+            WriteObjectReference(out, common);
+            out.Text(u"\n");
+        }
+    }
+    out.Text(u"END_OBJECTS_INTO_GROUP\n\n");
+}
+
+void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysOk) {
+    out.Text(u"BEGIN_PROPERTY_VALUES\n");
+    std::vector<Record*> values;
+    for (Record* common : o_.propertyValues ? c.all : std::vector<Record*>{}) {
+        const int kind = KindOf(common);
+        if (kind != T_NOEUD && kind != T_ARC && kind != T_HABILLAGE) continue;
+        values.clear();
+        ForEachMember(R_OBJAPP_VALVAR, common, [&](Record* v) { values.push_back(v); });
+        // Oldest first, so that a load sets them in the same order.
+        for (auto it = values.rbegin(); it != values.rend(); ++it) {
+            Record* property = RecGetOwner(R_VARAPP_VALVAR, *it);
+            if (property == nullptr) continue;
+            const int type = RecGetInt(property, A_VARAPP_TYPEVAR);
+            // A value of another type has no form in the file.
+            if (type < 1 || type > 3) continue;
+            const char16_t* name = RecGetString(property, A_VARAPP_NOM);
+            if (checking_ && !HasSaveIdentifier(name != nullptr ? name : u"",
+                                                RecGetInt(property, A_VARAPP_NUM), o_.keyType)) {
+                keysOk = false;
+                return;
+            }
+            WritePropertyReference(out, property);
+            WriteObjectReference(out, common);
+            if (type == 1) out.Text(u"\t").Int(RecGetInt(*it, A_VALVAR_VALINT)).Text(u"\n");
+            if (type == 2) out.Text(u"\t").Real(RecGetDouble(*it, A_VALVAR_VALFLOAT)).Text(u"\n");
+            if (type == 3) {
+                const char16_t* text = RecGetString(*it, A_VALVAR_VALSTR);
+                out.Text(u"\t").Quoted(text != nullptr ? text : u"").Text(u"\n");
+            }
+        }
+    }
+    out.Text(u"END_PROPERTY_VALUES\n\n");
+}
+
+void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
+    if (o_.drawings)
+        for (Record* d : c.drawings) {
+            out.Text(u"BEGIN_DRAWING\n");
+            WriteDrawingBody(out, d);
+            out.Text(u"END_DRAWING\n\n");
+        }
+    if (o_.topology) {
+        for (Record* n : c.nodes) {
+            out.Text(u"BEGIN_NODE\n");
+            WritePosition(out, n);
+            WriteObjectTail(out, n);
+            out.Text(u"END_NODE\n\n");
+        }
+        for (Record* l : c.links) {
+            out.Text(u"BEGIN_LINK\n");
+            WriteLinkBody(out, GetObjectSpecificRecord(l), false);
+            out.Text(u"END_LINK\n\n");
+        }
+        for (Record* l : c.parallelLinks) {
+            out.Text(u"BEGIN_PARALLEL_LINK\n");
+            WriteParallelLinkBody(out, GetObjectSpecificRecord(l));
+            out.Text(u"END_PARALLEL_LINK\n\n");
+        }
+        for (Record* n : c.nodesOnLinks) {
+            Record* node = GetObjectSpecificRecord(n);
+            out.Text(u"BEGIN_NODE_ON_LINK\n");
+            WriteObjectReference(out, RecGetOwner(R_OBJAPP_OBJAPP, n));
+            out.Text(u"   ").Real(RecGetDouble(node, A_NOEUD_POSITIONARC)).Text(u"    ");
+            out.Text(RecGetInt(node, A_NOEUD_ASSERVISSEMENT) == F_ABSOLUTE ? u"F_ABSOLUTE\n"
+                                                                           : u"F_RELATIVE\n");
+            WriteObjectTail(out, n);
+            out.Text(u"END_NODE_ON_LINK\n\n");
+        }
+        for (Record* l : c.sublinks) {
+            Record* link = GetObjectSpecificRecord(l);
+            Record* section = RecGetOwner(R_TRONCON_ARC, link);
+            Record* parent = RecGetOwner(R_ARC_TRONCON, section);
+            out.Text(u"BEGIN_SUBLINK\n");
+            WriteObjectReference(out, GetObjectCommonRecord(parent));
+            WriteObjectReference(out, GetObjectCommonRecord(RecGetOwner(R_NOEUD_ARC_ORIG, link)));
+            WriteObjectReference(out, GetObjectCommonRecord(RecGetOwner(R_NOEUD_ARC_EXT, link)));
+            out.Text(u"\n");
+            WriteLinkBody(out, link, true);
+            out.Text(u"END_SUBLINK\n\n");
+        }
+        out.Text(u"BEGIN_BOUND_OBJECTS\n");
+        auto bindings = [&](Record* parent) {
+            std::vector<Record*> bound;
+            ForEachMember(R_OBJAPP_OBJAPP, parent, [&](Record* child) {
+                const int kind = KindOf(child);
+                if ((kind == T_NOEUD || (kind == T_HABILLAGE && o_.drawings)) &&
+                    !IsBeingDeleted(child))
+                    bound.push_back(child);
+            });
+            for (auto it = bound.rbegin(); it != bound.rend(); ++it) {
+                WriteObjectReference(out, parent);
+                WriteObjectReference(out, *it);
+                out.Text(u"\n");
+            }
+        };
+        for (Record* common : c.all) {
+            const int kind = KindOf(common);
+            if (kind == T_NOEUD || (kind == T_HABILLAGE && o_.drawings)) bindings(common);
+        }
+        out.Text(u"END_BOUND_OBJECTS\n\n");
+    }
+    for (Record* p : c.ports) {
+        const int owner = KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p));
+        if (((owner == T_NOEUD || owner == T_ARC) && o_.topology) ||
+            (owner == T_HABILLAGE && o_.drawings))
+            WritePortSection(out, GetObjectSpecificRecord(p));
+    }
+}
+
+bool NetSave::Run(Record* net, std::u16string_view name) {
+    const bool withVar = o_.propertyValues || o_.labels;
+    const bool withRes = o_.topology || o_.rerouters || o_.drawings;
+    TextFile* var = withVar ? Open(name, u".VAR") : nullptr;
+    if (withVar && var == nullptr) return Fail(FERR_IO);
+    TextFile* dep = o_.dependency ? Open(name, u".DEP") : nullptr;
+    if (o_.dependency && dep == nullptr) return Fail(FERR_IO);
+    TextFile* res = withRes ? Open(name, u".RES") : nullptr;
+    if (withRes && res == nullptr) return Fail(FERR_IO);
+
+    NetOut varOut(var, o_.keyType), depOut(dep, o_.keyType), resOut(res, o_.keyType);
+    const auto head = [&](NetOut& out, const char16_t* begin) {
+        if (!out.Open()) return;
+        if (o_.keyType == kKeyTypeName) out.Text(u"FKeyType\tF_NAME\n\n");
+        if (o_.keyType == kKeyTypeNumber) out.Text(u"FKeyType\tF_NUMBER\n\n");
+        out.Text(begin);
+        WriteNetReference(out, net);
+        out.Text(u"\n\n");
+    };
+    head(varOut, u"BEGIN_NET_PROPERTIES\t");
+    head(depOut, u"BEGIN_NET_DEPENDENCIES\t");
+    head(resOut, u"BEGIN_NET\t");
+    if (resOut.Open()) {
+        const char16_t* netName = RecGetString(net, A_RESEAU_NOM);
+        if (checking_ && !HasSaveIdentifier(netName != nullptr ? netName : u"",
+                                            RecGetInt(net, A_RESEAU_NUM), o_.keyType))
+            return Fail(FERR_NO_IDENTIFIER);
+        if (RecGetInt(net, A_RESEAU_NUM) != 0)
+            resOut.Text(u"FObjectNumber\t").Int(RecGetInt(net, A_RESEAU_NUM)).Text(u"\n\n");
+        if (netName != nullptr && netName[0] != 0)
+            resOut.Text(u"FObjectName\t").Quoted(netName).Text(u"\n\n");
+        WriteSpace(resOut);
+    }
+
+    const NetContents c = SortContents(net);
+    // Every object a pass names by its key must have one.
+    bool keysOk = true;
+    if (o_.topology)
+        keysOk = CheckKeys(c.nodes) && CheckKeys(c.links) && CheckKeys(c.parallelLinks) &&
+                 CheckKeys(c.nodesOnLinks) && CheckKeys(c.sublinks);
+    if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
+    if (keysOk && (o_.drawings || o_.topology || o_.dependency)) keysOk = CheckKeys(c.ports);
+    if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+
+    if (depOut.Open()) {
+        WriteGroupLines(depOut, c, keysOk);
+        if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+    }
+    if (varOut.Open()) {
+        WritePropertyValues(varOut, c, keysOk);
+        if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+    }
+    if (resOut.Open()) WriteNetFile(resOut, c);
+
+    varOut.Text(u"END_NET_PROPERTIES\n\n");
+    depOut.Text(u"END_NET_DEPENDENCIES\n\n");
+    resOut.Text(u"END_NET\n\n");
+    const bool written = varOut.Flush() & depOut.Flush() & resOut.Flush();
+    if (!written) return Fail(FERR_IO);
+    names_.clear();
+    if (!CommitFileList(files_)) {
+        SetEngineError(function_, FERR_IO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FSaveNet(void* netHandle, const FChar* name, ...) {
+    va_list args;
+    va_start(args, name);
+    const SaveOptions options = ReadSaveOptions(args);
+    va_end(args);
+    const std::u16string_view function = options.caller != nullptr ? options.caller : u"FSaveNet";
+    RunExport(function, [&](CallFrame& f) {
+        const std::u16string_view base = name != nullptr ? name : u"";
+        const bool checking = GetArgumentChecking() != 0;
+        if (options.caller == nullptr) {
+            if (!f.Enter()) return;
+            f.CheckRecord(T_RESEAU, netHandle, FERR_NO_SUCH_NETWORK);
+            f.Check(base.size() <= kMaxSavedNameLength, FERR_IO);
+            if (f.Rejected()) return;
+            std::vector<JournalArg> journal{JournalObject(netHandle), JournalString(name)};
+            journal.insert(journal.end(), options.journal.begin(), options.journal.end());
+            f.Journal(journal);
+        }
+        if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, netHandle) || IsObjectAbsent(netHandle))
+            return;
+        NetSave save(function, options, checking);
+        save.Run(AsRecord(netHandle), base);
+    });
+}

@@ -1,0 +1,102 @@
+// The scanner the readers of the engine's saved files share (net, dependency and property
+// files; context and legend files): separators and comments skipped, keywords of the reader's
+// own table by longest match, integers, reals, strings, characters and parentheses, and the line
+// counter a failed load reports. The parameter file has a scanner of its own.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vesk {
+
+struct TextFile;
+
+// A token other than a string, a comment or ignored text longer than this is refused.
+inline constexpr std::size_t kMaxTokenLength = 200;
+
+enum class TokenKind : std::uint8_t {
+    End,     // the end of the input
+    Keyword, // keyword: the table's id
+    Int,     // integer: i
+    Real,    // real: d
+    String,  // string: s, the text between the quotes
+    Char,    // character: c
+    Open,    // "("
+    Close,   // ")"
+    TooLong, // a token over kMaxTokenLength units: the input is refused
+    Unclosed // a string without its closing quote: the input is refused
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    int keyword = 0;
+    std::int32_t i = 0;
+    double d = 0;
+    char16_t c = 0;
+    std::u16string s;
+};
+
+// One reader's keywords with their ids (any non-negative ints), looked up by longest match.
+class KeywordTable {
+  public:
+    KeywordTable(std::initializer_list<std::pair<std::u16string_view, int>> words)
+        : KeywordTable(
+              std::span<const std::pair<std::u16string_view, int>>(words.begin(), words.size())) {}
+    explicit KeywordTable(std::span<const std::pair<std::u16string_view, int>> words);
+
+    // The longest keyword the text starts with: its id and length, or id -1.
+    std::pair<int, std::size_t> LongestMatch(std::u16string_view text) const;
+
+  private:
+    friend class TextScanner;
+    // A trie over the keywords' units; node 0 is the root. Children of a node are a run of
+    // edges, found by a short scan (keywords share few units at any step).
+    struct Edge {
+        char16_t unit;
+        std::int32_t next;
+    };
+    struct Node {
+        std::int32_t id = -1;
+        std::int32_t firstEdge = 0;
+        std::int32_t edgeCount = 0;
+    };
+    std::int32_t Child(std::int32_t node, char16_t unit) const;
+
+    std::vector<Node> nodes_;
+    std::vector<Edge> edges_;
+};
+
+class TextScanner {
+  public:
+    // Reads from the stream from where it stands; the line counter starts at 1.
+    TextScanner(TextFile& file, const KeywordTable& keywords);
+
+    // Reads the next token into Current() and returns it.
+    const Token& Next();
+    const Token& Current() const { return token_; }
+
+    // The line of the input reached: 1 plus the line feeds read so far.
+    long Line() const { return line_; }
+
+  private:
+    int Read();
+    void Unread(int unit);
+    void SkipComment();
+    bool ScanNumber(int first);
+    bool ScanString();
+    bool ScanChar();
+    bool ScanKeyword(int first);
+
+    TextFile& file_;
+    const KeywordTable& keywords_;
+    Token token_;
+    long line_ = 1;
+    std::u16string text_; // the units of the number or keyword being read
+};
+
+} // namespace vesk

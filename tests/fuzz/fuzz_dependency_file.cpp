@@ -1,0 +1,43 @@
+// The input is a dependency file and a property file (.DEP, .VAR) of a small saved net, loaded
+// with FLoadNet. After every input the engine, opened again, must still create a node and find
+// it.
+#include "engine_probe.h"
+#include "fuzz_support.h"
+#include "platform/text/utf.h"
+#include "vesk/vesk.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::u16string Name(const std::filesystem::path& path) {
+    return vesk::text::FromUtf8(path.string());
+}
+
+// The net the input's lines name: nodes "a" (1) and "b" (2), link "ab" (3), drawing "d" (4).
+void SaveNamedNet(const std::u16string& name) {
+    void* net = FCreateNet(FObjectName, u"n", FObjectNumber, 1, 0);
+    FSetCurrentNet(net);
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", FObjectNumber, 1, 0);
+    void* b = FCreateNode(10.0, 0.0, FObjectName, u"b", FObjectNumber, 2, 0);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, u"ab", FObjectNumber, 3, 0);
+    FCreateDrawing(5.0, 5.0, FObjectName, u"d", FObjectNumber, 4, 0);
+    FSaveNet(net, name.c_str(), FTopology, FDrawings, 0);
+    if (FErrorCode != 0) vesk::fuzz::Fail("the fixture net does not save");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path& scratch = vesk::fuzz::Scratch();
+    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
+    FSetVeskDefault(1074, 0, 0);
+    const std::u16string base = Name(scratch / "set");
+    SaveNamedNet(base);
+    vesk::fuzz::WriteFile(scratch / "set.DEP", {data, size});
+    vesk::fuzz::WriteFile(scratch / "set.VAR", {data, size});
+    FLoadNet(base.c_str(), FTopology, FDrawings, FDependency, FPropertyValues, FLabels, 0);
+    vesk::fuzz::CheckEngineStillWorks();
+    return 0;
+}
