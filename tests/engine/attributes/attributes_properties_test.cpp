@@ -311,6 +311,21 @@ TEST_F(PropertyTest, LabelModeAndSettingsMoveTheShownLabels) {
     EXPECT_EQ(FErrorCode, FERR_NO_SUCH_ATTRIBUTE);
 }
 
+TEST_F(PropertyTest, DirectSymbolValueNamesASymbolInTheFolder) {
+    Record* valve = CreateNamedSymbol(u"valve");
+    void* p = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 3, FGraphicEffect, FSymbol, 0);
+    ASSERT_NE(p, nullptr);
+    Record* effect = FirstMemberOrNull(R_VARDIR_EFFVAR, RecFirstMember(R_VARAPP_VARDIR, R(p)));
+    ASSERT_NE(effect, nullptr);
+    FSetPropertyValue(p, node_, u"valve");
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFVAR, effect), valve);
+    // A name leaving the folder loads nothing from outside it.
+    FSetPropertyValue(p, node_, u"../outside");
+    EXPECT_NE(RecGetOwner(R_FIGURINE_EFFVAR, effect), valve);
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFVAR, effect), GetEngineDefaultSymbol());
+    FDeleteProperty(p);
+}
+
 TEST_F(PropertyTest, DeletingLeavesNoEntryBehind) {
     void* discrete = ColourByValue();
     void* direct = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 1, FGraphicEffect, FFillColor, 0);
