@@ -7,7 +7,6 @@
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
-extern "C" VESK_API void FSetObjectAttribute(void* object, int code, ...);
 
 namespace vesk {
 

@@ -4,7 +4,6 @@
 #include "vesk/vesk.h"
 
 // Until the attribute subsystem exports it (a stand-in stands behind the name meanwhile).
-extern "C" VESK_API void FSetObjectAttribute(void* object, int code, ...);
 
 namespace vesk {
 

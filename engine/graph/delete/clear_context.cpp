@@ -54,15 +54,6 @@ void MarkLabelForErasing(Record* property, Record* label) {
     });
 }
 
-// At once under the event mask 0; else marked now and deleted when the notification is
-// dispatched.
-void DeleteOrNotify(Record* object, void (*deleteNow)(Record*)) {
-    if (GetEventMask() != 0)
-        NotifyObjectDeleted(object, 0);
-    else
-        deleteNow(object);
-}
-
 void DeleteGroupNow(Record* group) {
     if (RecGetInt(group, A_CLASSE_TYPECL) == T_DRAPEAU)
         DeleteFlagModel(group);
@@ -84,6 +75,13 @@ void ClearGroups() {
 
 } // namespace
 
+void DeleteOrNotify(Record* object, void (*deleteNow)(Record*)) {
+    if (GetEventMask() != 0)
+        NotifyObjectDeleted(object, 0);
+    else
+        deleteNow(object);
+}
+
 void ClearPropertyRecords(Record* property) {
     ForEachMember(R_VARAPP_VALVAR, property, [](Record* v) { RecDeleteVALVAR(v); });
     ForEachMember(R_VARAPP_TEXTEVAR, property, [&](Record* text) {
@@ -100,6 +98,11 @@ void ClearPropertyRecords(Record* property) {
         if (Record* filter = RecFirstMember(R_VARAPP_VARBORNEE, property);
             filter != nullptr && filter != property && filter->tag == T_VARBORNEE)
             ForEachMember(R_VARBORNEE_PLAGE, filter, [](Record* r) { DeleteRange(r); });
+    } else if (mode == F_DIRECT) {
+        // The direct filter's entries on the objects would outlive it as own entries.
+        if (Record* filter = RecFirstMember(R_VARAPP_VARDIR, property);
+            filter != nullptr && filter != property && filter->tag == T_VARDIR)
+            ForEachMember(R_VARDIR_EFFVAR, filter, [](Record* f) { DeleteFilterEffect(f); });
     }
 }
 

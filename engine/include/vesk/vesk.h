@@ -779,5 +779,59 @@ VESK_EXTERN_C VESK_API void FSaveNet(void* net, const FChar* name, ...);
    with FNet; returns that net, 0 when the load failed (error 1506 with the
    file and line, 1501 for a missing file). */
 VESK_EXTERN_C VESK_API void* FLoadNet(const FChar* name, ...);
+/* ---- Own attribute values ---- */
+/* The object's (net, subnet, element, or every member of a group) own value
+   of one attribute: one value, no terminator. */
+VESK_EXTERN_C VESK_API void FSetObjectAttribute(void* object, int code, ...);
+/* Takes the own value away; the pattern model is read for FPatternModel
+   only. */
+VESK_EXTERN_C VESK_API void FUnsetObjectAttribute(void* object, int code, void* patternModel);
+
+/* ---- Groups ---- */
+/* A node (F_NODE_TYPE), link (F_LINK_TYPE) or drawing (F_DRAWING_TYPE)
+   group that outranks the older groups of its kind, with the attributes of
+   the list ending with 0. The group, or null. */
+VESK_EXTERN_C VESK_API void* FCreateGroup(int kind, ...);
+/* Deletes the group and its properties; the members stay. */
+VESK_EXTERN_C VESK_API void FDissolveGroup(void* group);
+VESK_EXTERN_C VESK_API int FGetGroupAttribute(void* group, int code, FEventParameter* value);
+/* The group's properties, newest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupProperties(void* group);
+/* One attribute (one value, no terminator), passed on to the members. */
+VESK_EXTERN_C VESK_API void FSetGroupAttribute(void* group, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetGroupAttribute(void* group, int code);
+
+/* ---- Properties ---- */
+/* A property of the group: kind F_DISCRETE, F_BOUNDED, F_TEXTUAL or
+   F_DIRECT, value type 1 (int), 2 (double) or 3 (string), then label
+   settings, filter entries and their effects; the list ends with 0. The
+   property, or null. */
+VESK_EXTERN_C VESK_API void* FCreateProperty(void* group, int kind, int valueType, ...);
+VESK_EXTERN_C VESK_API void FDeleteProperty(void* property);
+VESK_EXTERN_C VESK_API void FEnableProperty(void* property);
+VESK_EXTERN_C VESK_API void FDisableProperty(void* property);
+VESK_EXTERN_C VESK_API int FGetPropertyAttribute(void* property, int code, FEventParameter* value);
+/* 1 when the object has a value of the property (kind 1, 2 or 3). */
+VESK_EXTERN_C VESK_API int FGetPropertyValue(void* object, void* property, FEventParameter* value);
+/* Label settings, number, name, notes; the list ends with 0. */
+VESK_EXTERN_C VESK_API void FSetPropertyAttribute(void* property, ...);
+VESK_EXTERN_C VESK_API void FUnsetPropertyAttribute(void* property, int code);
+/* The value (one argument of the property's value type) on the object, or on
+   every member of the group. */
+VESK_EXTERN_C VESK_API void FSetPropertyValue(void* property, void* target, ...);
+
+/* ---- Value labels and subsymbol settings ---- */
+/* Text attributes, visibility, detectability and highlighting of the
+   object's labels of the property; the list ends with 0. */
+VESK_EXTERN_C VESK_API void FSetLabelAttribute(void* object, void* property, ...);
+/* One integer or double attribute for the named subsymbol of the named
+   symbol on a node or drawing, or on every member of a node or drawing
+   group. */
+VESK_EXTERN_C VESK_API void FSetSubsymbolObjectAttribute(void* object, const FChar* symbol,
+                                                         const FChar* subsymbol, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetSubsymbolObjectAttribute(void* object, const FChar* symbol,
+                                                           const FChar* subsymbol, int code);
+VESK_EXTERN_C VESK_API void FSetSubsymbolGroupAttribute(void* group, const FChar* symbol,
+                                                        const FChar* subsymbol, int code, ...);
 
 #endif
