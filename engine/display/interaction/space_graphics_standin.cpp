@@ -11,7 +11,7 @@ namespace vesk {
 void DrawSpaceGraphics(Record* space) {
     if (space == nullptr) return;
     ForEachMember(R_ESPACE_OBJGRAPH, space, [](Record* g) {
-        DrawSymbolItems(RecGetOwner(R_FIGURINE_OBJGRAPH, g), GetElementTransform(g), 0);
+        DrawSymbolItems(g, RecGetOwner(R_FIGURINE_OBJGRAPH, g), GetElementTransform(g), 0);
         ForEachMember(R_OBJGRAPH_TEXTEGRAPH, g,
                       [](Record* label) { DrawLabelText(label, IdentityTransform()); });
     });

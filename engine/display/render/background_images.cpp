@@ -11,7 +11,7 @@
 #include "display/devices/transform_slots.h"
 #include "display/devices/window_device.h"
 #include "display/interaction/space_redraw.h"
-#include "display/render/symbol_drawing.h"
+#include "display/render/renderer.h"
 #include "files/symbols/cgm_vector_image.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/gdi/bitmap.h"
@@ -32,10 +32,9 @@ int SpaceBackground(const Record* space) {
     return space != nullptr ? GetTransformBackground(RecGetInt(space, A_ESPACE_NUMTRANS)) : 7;
 }
 
-// The image's attribute entries as the device's current attributes, each locked against the
-// symbol's own attribute items; rotation and scaling turn the placement.
-unsigned ApplyVectorImageAttributes(Record* image, PlacementTransform& t) {
-    unsigned locks = 0;
+} // namespace
+
+void ApplyVectorImageAttributes(Record* image, PlacementTransform& t, AttributeLocks& locks) {
     std::vector<Record*> entries;
     ForEachMember(R_FONDPLAN_EFFETFOND, image, [&](Record* e) { entries.push_back(e); });
     double degrees = 0, scale = 1;
@@ -115,8 +114,9 @@ unsigned ApplyVectorImageAttributes(Record* image, PlacementTransform& t) {
         t.m21 = scale * std::sin(a), t.m22 = scale * std::cos(a);
         t.mode |= kTransformLinear;
     }
-    return locks;
 }
+
+namespace {
 
 PlacementTransform ImagePlacement(const Record* image) {
     PlacementTransform t;
@@ -131,7 +131,7 @@ PlacementTransform ImagePlacement(const Record* image) {
 void ShowVectorImage(Record* image, const PlacementTransform& t, unsigned locks) {
     Record* symbol = RecGetOwner(R_FIGURINE_FONDPLAN, image);
     if (RecGetInt(image, A_FONDPLAN_FORMATDXF) != 0) {
-        DrawSymbolItems(symbol, t, locks);
+        DrawSymbolItems(nullptr, symbol, t, locks);
         return;
     }
     const char16_t* file = RecGetString(image, A_FONDPLAN_NOMFIC);
@@ -194,7 +194,8 @@ void EraseRasterImage(Record* image) {
 void DrawVectorImage(Record* image) {
     PlacementTransform t = ImagePlacement(image);
     SetGraphicState(DefaultGraphicAttributes(), &t);
-    const unsigned locks = ApplyVectorImageAttributes(image, t);
+    AttributeLocks locks = 0;
+    ApplyVectorImageAttributes(image, t, locks);
     if (Record* symbol = RecGetOwner(R_FIGURINE_FONDPLAN, image)) {
         const Point a = TransformPoint(RecGetDouble(symbol, A_FIGURINE_XMIN),
                                        RecGetDouble(symbol, A_FIGURINE_YMIN), t);
@@ -208,7 +209,8 @@ void DrawVectorImage(Record* image) {
 void EraseVectorImage(Record* image) {
     PlacementTransform t = ImagePlacement(image);
     SetGraphicState(DefaultGraphicAttributes(), &t);
-    unsigned locks = ApplyVectorImageAttributes(image, t);
+    AttributeLocks locks = 0;
+    ApplyVectorImageAttributes(image, t, locks);
     const int background = SpaceBackground(RecGetOwner(R_ESPACE_FONDPLAN, image));
     SetLineColor(background);
     SetFillColor(background);

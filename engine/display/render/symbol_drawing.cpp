@@ -117,7 +117,8 @@ PlacementTransform SubsymbolPlacement(const Record* sub) {
 
 } // namespace
 
-void DrawSymbolItems(const Record* symbol, const PlacementTransform& t, unsigned overrides) {
+void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTransform& t,
+                     AttributeLocks overrides) {
     if (symbol == nullptr) return;
     std::vector<const Record*>& path = DrawingPath();
     if (std::find(path.begin(), path.end(), symbol) != path.end()) return;
@@ -131,7 +132,7 @@ void DrawSymbolItems(const Record* symbol, const PlacementTransform& t, unsigned
         }
         const Record* sub = GetItemRecord(item);
         if (sub == nullptr) continue;
-        DrawSymbolItems(RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub)),
+        DrawSymbolItems(graphic, RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub)),
                         ComposeTransforms(t, SubsymbolPlacement(sub)), overrides);
     }
     path.pop_back();

@@ -7,8 +7,10 @@
 
 namespace vesk {
 
-// Attributes a vector image forces: a set bit means the item (or file element) for it is not
+// The attribute locks: one bit per attribute that the graphic, a subsymbol entry, the
+// highlighting, a vector image or the erase has set; the symbol's item for a set bit is not
 // applied.
+using AttributeLocks = unsigned;
 enum ItemOverride : unsigned {
     kOverrideLineColor = 1u << 0,
     kOverrideLineType = 1u << 1,
@@ -28,6 +30,8 @@ enum ItemOverride : unsigned {
     kOverrideTextAlignment = 1u << 15,
     kOverrideCharSpacing = 1u << 16,
     kOverrideTextPath = 1u << 17,
+    kOverrideSeparator = 1u << 18,
+    kOverrideLineSpacing = 1u << 19,
 };
 
 // Draws one item: a shape with the transform, an attribute item as the device's current
@@ -35,7 +39,9 @@ enum ItemOverride : unsigned {
 void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned overrides);
 
 // Draws the symbol's items in drawing order, each subsymbol with its own placement composed
-// with t. A symbol already being drawn is not drawn again inside itself.
-void DrawSymbolItems(const Record* symbol, const PlacementTransform& t, unsigned overrides);
+// with t and, for a graphic, the graphic's subsymbol entries; none (a vector image) draws
+// subsymbols without entries. A symbol already being drawn is not drawn again inside itself.
+void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTransform& t,
+                     AttributeLocks locks);
 
 } // namespace vesk

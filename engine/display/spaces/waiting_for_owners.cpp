@@ -14,8 +14,6 @@
 
 namespace vesk {
 
-void AllocDisplayScratch() {}
-void FreeDisplayScratch() {}
 void FreeToolPreferences() {}
 void ResetCurrentLegend() {}
 
