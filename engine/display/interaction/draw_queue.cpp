@@ -6,6 +6,7 @@
 #include "display/devices/device_dispatch.h"
 #include "display/interaction/graphic_drawing.h"
 #include "display/interaction/graphic_index.h"
+#include "display/interaction/selection.h"
 #include "display/spaces/space_slots.h"
 #include "store/store.h"
 
@@ -47,12 +48,14 @@ void AllocDisplayScratch() {
     delete g_queue;
     g_queue = new DrawQueue;
     ResetGraphicIndexes();
+    ForgetSelectionSpace(nullptr);
 }
 
 void FreeDisplayScratch() {
     delete g_queue;
     g_queue = nullptr;
     ResetGraphicIndexes();
+    ForgetSelectionSpace(nullptr);
 }
 
 void QueueGraphicForDrawing(Record* graphic) {

@@ -435,6 +435,27 @@ VESK_EXTERN_C VESK_API void FZoomIn(void* space, double xmin, double xmax, doubl
 /* Displays the net (null: every net) in the space (null: every space). */
 VESK_EXTERN_C VESK_API void FDisplayNet(void* net, void* space, ...);
 
+/* ---- Display cycle and selection ---- */
+
+/* The lists hold FDisplayMode (F_NO_REDRAW 0, F_REDRAW 1), FObjectsList, FGroup, FObject and,
+   for subnets, FCompactionDisplayMode (2080, 2081), closed by 0. */
+VESK_EXTERN_C VESK_API void FDisplaySubnet(void* subnet, void* space, ...);
+VESK_EXTERN_C VESK_API void FEraseNet(void* net, void* space, ...);
+VESK_EXTERN_C VESK_API void FEraseSubnet(void* subnet, void* space, ...);
+VESK_EXTERN_C VESK_API void FRedrawSpace(void* space);
+/* Copies the space's backing into the device context (a platform/gdi DC id). */
+VESK_EXTERN_C VESK_API void FPaint(void* space, uint32_t dc);
+VESK_EXTERN_C VESK_API int FIsDisplayed(void* space, void* object);
+VESK_EXTERN_C VESK_API void FZoomOut(void* space);
+VESK_EXTERN_C VESK_API void FResetSpace(void* space);
+/* An object, or an object list; a null space means every space. */
+VESK_EXTERN_C VESK_API void FSelectObject(void* object, void* space);
+VESK_EXTERN_C VESK_API void FUnselectObject(void* object, void* space);
+VESK_EXTERN_C VESK_API void FUnselectAll(void* space);
+VESK_EXTERN_C VESK_API int FIsSelected(void* space, void* object);
+/* Type 2000, 2004, 2006, 2008, 2009, 2013, 2014 or -1 (all); null when none is selected. */
+VESK_EXTERN_C VESK_API FObjectList* FGetSelectedObjects(void* space, int type);
+
 /* ---- Colours ---- */
 
 /* The font enumeration callback of the font table: logFont and textMetric
