@@ -49,33 +49,28 @@ std::int16_t High16(std::uintptr_t v) {
 }
 
 struct Button {
+    std::uint32_t message;
     int kind, button, held;
 };
 
-// Button messages: their kind, button and held bit; kind 0 for any other message.
+// Button messages: their kind, button (1 left, 3 right, 2 middle) and held bit.
+constexpr std::array<Button, 9> kButtons = {{
+    {win::WM_LBUTTONDOWN, F_EVENT_BUTTON_PRESSED, 1, kLeftHeld},
+    {win::WM_RBUTTONDOWN, F_EVENT_BUTTON_PRESSED, 3, kRightHeld},
+    {win::WM_MBUTTONDOWN, F_EVENT_BUTTON_PRESSED, 2, kMiddleHeld},
+    {win::WM_LBUTTONUP, F_EVENT_BUTTON_RELEASED, 1, kLeftHeld},
+    {win::WM_RBUTTONUP, F_EVENT_BUTTON_RELEASED, 3, kRightHeld},
+    {win::WM_MBUTTONUP, F_EVENT_BUTTON_RELEASED, 2, kMiddleHeld},
+    {win::WM_LBUTTONDBLCLK, F_EVENT_DOUBLE_CLICKED, 1, kLeftHeld},
+    {win::WM_RBUTTONDBLCLK, F_EVENT_DOUBLE_CLICKED, 3, kRightHeld},
+    {win::WM_MBUTTONDBLCLK, F_EVENT_DOUBLE_CLICKED, 2, kMiddleHeld},
+}};
+
+// Kind 0 for a message that is no button message.
 Button ButtonOf(std::uint32_t message) {
-    switch (message) {
-    case win::WM_LBUTTONDOWN:
-        return {F_EVENT_BUTTON_PRESSED, 1, kLeftHeld};
-    case win::WM_RBUTTONDOWN:
-        return {F_EVENT_BUTTON_PRESSED, 3, kRightHeld};
-    case win::WM_MBUTTONDOWN:
-        return {F_EVENT_BUTTON_PRESSED, 2, kMiddleHeld};
-    case win::WM_LBUTTONUP:
-        return {F_EVENT_BUTTON_RELEASED, 1, kLeftHeld};
-    case win::WM_RBUTTONUP:
-        return {F_EVENT_BUTTON_RELEASED, 3, kRightHeld};
-    case win::WM_MBUTTONUP:
-        return {F_EVENT_BUTTON_RELEASED, 2, kMiddleHeld};
-    case win::WM_LBUTTONDBLCLK:
-        return {F_EVENT_DOUBLE_CLICKED, 1, kLeftHeld};
-    case win::WM_RBUTTONDBLCLK:
-        return {F_EVENT_DOUBLE_CLICKED, 3, kRightHeld};
-    case win::WM_MBUTTONDBLCLK:
-        return {F_EVENT_DOUBLE_CLICKED, 2, kMiddleHeld};
-    default:
-        return {0, 0, 0};
-    }
+    for (const Button& b : kButtons)
+        if (b.message == message) return b;
+    return {message, 0, 0, 0};
 }
 
 // The pointer of a key message: the message position, read as signed 16-bit screen
@@ -93,6 +88,16 @@ void SetRectangle(FEventBlock* block, int left, int top, int width, int height) 
     block->rectangle[1] = top;
     block->rectangle[2] = width;
     block->rectangle[3] = height;
+}
+
+// The window's place and size as created, read from the window itself: the message's pointer
+// is never followed, since anyone may send the message.
+void CreationRectangle(FEventBlock* block, win::Hwnd hwnd) {
+    win::Rect r;
+    if (!win::GetWindowRect(hwnd, &r)) return;
+    win::Point corner{r.left, r.top};
+    win::MapWindowPoints(0, win::GetParent(hwnd), &corner, 1);
+    SetRectangle(block, corner.x, corner.y, r.right - r.left, r.bottom - r.top);
 }
 
 bool KeyDown(std::uint32_t virtualKey) {
@@ -139,8 +144,7 @@ void AnalyseWindowMessage(FEventBlock* block, std::uint32_t message, win::Hwnd h
         switch (message) {
         case win::WM_CREATE:
             block->kind = F_EVENT_WINDOW_CREATED;
-            if (const auto* cs = reinterpret_cast<const win::CreateStruct*>(l))
-                SetRectangle(block, cs->x, cs->y, cs->cx, cs->cy);
+            CreationRectangle(block, hwnd);
             break;
         case win::WM_CLOSE:
             block->kind = F_EVENT_CLOSE_REQUESTED;

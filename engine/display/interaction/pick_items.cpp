@@ -9,6 +9,7 @@
 #include "display/interaction/picking.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/subsymbol_placement.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -65,16 +66,6 @@ std::vector<Point> ShapePoints(const Record* item, const PlacementTransform& t) 
 
 double ScaleOf(const PlacementTransform& t) {
     return t.mode == 0 ? 1.0 : std::hypot(t.m11, t.m21);
-}
-
-PlacementTransform SubsymbolPlacement(const Record* sub) {
-    PlacementTransform p;
-    p.tx = RecGetDouble(sub, A_SOUSFIG_XACCRO);
-    p.ty = RecGetDouble(sub, A_SOUSFIG_YACCRO);
-    const double ro = RecGetDouble(sub, A_SOUSFIG_RO), teta = RecGetDouble(sub, A_SOUSFIG_TETA);
-    p.m11 = ro, p.m12 = -teta, p.m21 = teta, p.m22 = ro;
-    p.mode = kTransformTranslation | kTransformLinear;
-    return p;
 }
 
 struct Walk {

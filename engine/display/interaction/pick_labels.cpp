@@ -17,14 +17,13 @@ bool OffScreen(int status) {
     return status == 2 || status == 4 || status == 5;
 }
 
-// A label made undetectable by an entry of its own.
+// A label made undetectable by an entry of its own; the newest entry counts.
 bool LabelDetectable(Record* label) {
-    int detectable = 1;
-    for (Record* e = RecLastMember(R_TEXTEGRAPH_EFFTEXTEGRAPH, label); e != nullptr && e != label;
-         e = RecPrevMember(R_TEXTEGRAPH_EFFTEXTEGRAPH, e))
+    for (Record* e = RecFirstMember(R_TEXTEGRAPH_EFFTEXTEGRAPH, label); e != nullptr && e != label;
+         e = RecNextMember(R_TEXTEGRAPH_EFFTEXTEGRAPH, e))
         if (RecGetInt(e, A_EFFTEXTEGRAPH_TYPEEFF) == FDetectability)
-            detectable = RecGetInt(e, A_EFFTEXTEGRAPH_VALINT);
-    return detectable == 1;
+            return RecGetInt(e, A_EFFTEXTEGRAPH_VALINT) == 1;
+    return true;
 }
 
 // Even-odd over the four corners: an edge counts when p's y lies strictly between its ends'

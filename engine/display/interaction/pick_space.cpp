@@ -2,7 +2,9 @@
 // it that was hit, then a pass for labels alone.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "display/interaction/graphic_index.h"
 #include "display/interaction/picking.h"
 #include "display/interaction/window_events.h"
 #include "display/spaces/projection.h"
@@ -226,8 +228,17 @@ FPickResult BuildResult(const Candidate& c) {
     return r;
 }
 
-// The graphics of the space that may hold the point, most recently created first.
-template <class Fn> void ForEachGraphicNear(Record* space, Fn fn) {
+// The graphics of the space whose box widened by the tolerance holds the point, most recently
+// created first, from the space's index.
+template <class Fn> void ForEachGraphicNear(Record* space, Point p, double t, Fn fn) {
+    std::vector<Record*> near;
+    CollectGraphicsInBox(space, SpaceRect{p.x - t, p.x + t, p.y - t, p.y + t}, near);
+    for (Record* g : near)
+        if (!fn(g)) return;
+}
+
+// Every graphic of the space, most recently created first: labels may lie anywhere.
+template <class Fn> void ForEachGraphic(Record* space, Fn fn) {
     for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
          g = RecNextMember(R_ESPACE_OBJGRAPH, g))
         if (!fn(g)) return;
@@ -285,7 +296,7 @@ FPickResult FindObjectAtPoint(Record* space, double x, double y) {
     const double handleTolerance = Tolerance(space, kHandlePixels);
     Candidate best;
     int bestPriority = -1;
-    ForEachGraphicNear(space, [&](Record* g) {
+    ForEachGraphicNear(space, p, tolerance, [&](Record* g) {
         Record* element = PickableElement(g);
         if (element == nullptr || !BoxHolds(g, p, tolerance)) return true;
         // An equal priority keeps the more recent graphic: no need to look further at this one.
@@ -300,7 +311,9 @@ FPickResult FindObjectAtPoint(Record* space, double x, double y) {
     if (best.graphic != nullptr) return BuildResult(best);
     // Labels alone, wherever they lie from their graphic's box.
     FPickResult result = EmptyPickResult();
-    ForEachGraphicNear(space, [&](Record* g) {
+    ForEachGraphic(space, [&](Record* g) {
+        Record* first = RecFirstMember(R_OBJGRAPH_TEXTEGRAPH, g);
+        if (first == nullptr || first == g) return true;
         Record* element = PickableElement(g);
         if (element == nullptr) return true;
         Record* label = FindLabelAtPoint(p, g);

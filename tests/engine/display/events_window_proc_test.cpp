@@ -272,6 +272,14 @@ TEST_F(WindowProcTest, MessagesToDestroyedWindowsAndReenteringProceduresStayClea
         win::SendMessage(target, win::WM_CLOSE, 0, 0);
         return 0;
     };
+    // A forged creation message: its pointer is not followed, the window tells its own place.
+    g_blocks.clear();
+    VeskWindowProc(hwnd_, win::WM_CREATE, 0, 0x10);
+    ASSERT_EQ(OfKind(F_EVENT_WINDOW_CREATED).size(), 1u);
+    win::Rect outer;
+    win::GetWindowRect(hwnd_, &outer);
+    EXPECT_EQ(OfKind(F_EVENT_WINDOW_CREATED)[0].rectangle[2], outer.right - outer.left);
+
     FAddEventProcedure(space_, F_EVENT_BUTTON_PRESSED, 3, reenter, nullptr);
     const win::Point at = Pixel(50, 50);
     win::InjectMouseButton(hwnd_, win::MouseButton::Left, true, at.x, at.y);

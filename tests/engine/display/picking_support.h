@@ -1,5 +1,5 @@
 // Graphics put on screen by hand: status drawn and the box of their symbol as placed, so that
-// picking can be tested apart from the display cycle.
+// picking can be tested on graphics the display cycle has not drawn.
 #pragma once
 
 #include "graph/geometry.h"
@@ -21,7 +21,7 @@ inline void PlaceSpaceAsDrawn(void* space) {
     Record* s = static_cast<Record*>(space);
     for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, s); g != nullptr && g != s;
          g = RecNextMember(R_ESPACE_OBJGRAPH, g))
-        PlaceAsDrawn(g);
+        if (RecGetInt(g, A_OBJGRAPH_STATUT) != 0) PlaceAsDrawn(g);
 }
 
 } // namespace vesk::testing
