@@ -12,4 +12,8 @@ inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
 }
 
+// Registers an event procedure on "overview", clicks on the station East through the host and
+// prints what the procedure found there.
+int ClickOnAStation();
+
 } // namespace sample
