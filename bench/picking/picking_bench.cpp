@@ -1,0 +1,64 @@
+// Picking one point of a space shown in a 2000 x 2000 window: a grid of nodes with links to
+// their right and lower neighbours (about N objects), drawn once, then the node in the middle
+// picked again and again. The time per pick should stay flat as N grows: the space's index
+// hands the picker only the graphics near the point.
+#include <cmath>
+
+#include "bench_main.h"
+#include "platform/win/headless_host.h"
+#include "vesk/vesk.h"
+
+namespace {
+
+constexpr double kStep = 10.0;
+
+void BM_PickOnePoint(benchmark::State& state) {
+    vesk::win::HeadlessHost host;
+    const long objects = state.range(0);
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(objects) / 3.0));
+    if (FOpenVesk(nullptr) < 0) {
+        state.SkipWithError("the engine does not open");
+        return;
+    }
+    void* net = FCreateNet(FObjectName, u"bench", 0);
+    FSetCurrentNet(net);
+    std::vector<void*> nodes(static_cast<std::size_t>(side) * side);
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j)
+            nodes[static_cast<std::size_t>(i) * side + j] =
+                FCreateNode(j * kStep, i * kStep, FSymbol, u"#79", 0);
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            void* at = nodes[static_cast<std::size_t>(i) * side + j];
+            if (j + 1 < side)
+                FCreateLink(FOriginNode, at, FExtremityNode,
+                            nodes[static_cast<std::size_t>(i) * side + j + 1], 0);
+            if (i + 1 < side)
+                FCreateLink(FOriginNode, at, FExtremityNode,
+                            nodes[static_cast<std::size_t>(i + 1) * side + j], 0);
+        }
+    const double extent = (side - 1) * kStep;
+    const int window = FCreateWindow(0, FVeskWindow, 0, 0, 2000, 2000, 0);
+    void* space =
+        FCreateSpace(-kStep, extent + kStep, -kStep, extent + kStep, FWindowNumber, window, 0);
+    FAssociateNetWithSpace(net, space);
+    FDisplayNet(nullptr, space, 0);
+    const int middle = side / 2;
+    void* expected = nodes[static_cast<std::size_t>(middle) * side + middle];
+    FPickResult r{};
+    for (auto _ : state) {
+        FGetObjectAtPoint(space, middle * kStep, middle * kStep, &r);
+        benchmark::DoNotOptimize(r);
+    }
+    if (r.object != expected) state.SkipWithError("the middle node was not picked");
+    state.counters["objects"] = static_cast<double>(3L * side * side - 2L * side);
+    FCloseVesk();
+}
+
+BENCHMARK(BM_PickOnePoint)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return vesk::bench::RunInScratchFolder(argc, argv, "bench_picking");
+}
