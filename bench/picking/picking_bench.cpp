@@ -1,7 +1,7 @@
 // Picking one point of a space shown in a 2000 x 2000 window: a grid of nodes with links to
-// their right and lower neighbours (about N objects), drawn once, then the node in the middle
-// picked again and again. The time per pick should stay flat as N grows: the space's index
-// hands the picker only the graphics near the point.
+// their right and lower neighbours (about N objects), drawn once, then the node in the middle,
+// or the empty middle of a grid cell, picked again and again. The time per pick should stay flat as
+// N grows: the space's index hands the picker only the graphics near the point.
 #include <cmath>
 
 #include "bench_main.h"
@@ -45,17 +45,27 @@ void BM_PickOnePoint(benchmark::State& state) {
     FDisplayNet(nullptr, space, 0);
     const int middle = side / 2;
     void* expected = nodes[static_cast<std::size_t>(middle) * side + middle];
+    // Between four nodes nothing lies: the picker then looks for labels alone.
+    const double offset = state.range(1) != 0 ? kStep / 2 : 0.0;
+    const double x = middle * kStep + offset;
     FPickResult r{};
     for (auto _ : state) {
-        FGetObjectAtPoint(space, middle * kStep, middle * kStep, &r);
+        FGetObjectAtPoint(space, x, x, &r);
         benchmark::DoNotOptimize(r);
     }
-    if (r.object != expected) state.SkipWithError("the middle node was not picked");
+    if (r.object != (offset == 0 ? expected : nullptr))
+        state.SkipWithError("the pick did not find what lies there");
     state.counters["objects"] = static_cast<double>(3L * side * side - 2L * side);
     FCloseVesk();
 }
 
-BENCHMARK(BM_PickOnePoint)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+// Second argument: 0 on the middle node, 1 in the empty middle of a grid cell.
+BENCHMARK(BM_PickOnePoint)
+    ->Args({10'000, 0})
+    ->Args({100'000, 0})
+    ->Args({10'000, 1})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
