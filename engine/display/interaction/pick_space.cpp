@@ -237,11 +237,22 @@ template <class Fn> void ForEachGraphicNear(Record* space, Point p, double t, Fn
         if (!fn(g)) return;
 }
 
-// Every graphic of the space, most recently created first: labels may lie anywhere.
-template <class Fn> void ForEachGraphic(Record* space, Fn fn) {
-    for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
-         g = RecNextMember(R_ESPACE_OBJGRAPH, g))
-        if (!fn(g)) return;
+// The graphics of the space that carry labels, most recently created first. Labels may lie
+// anywhere around their graphic, so they are reached through the properties they show: a walk
+// over labels, never over every graphic.
+std::vector<Record*> GraphicsWithLabels(Record* space) {
+    std::vector<Record*> out;
+    Record* head = RecTypeHead(T_VARAPP);
+    for (Record* p = RecFirstOfType(T_VARAPP); p != nullptr && p != head;
+         p = RecNextOfType(T_VARAPP, p))
+        for (Record* l = RecFirstMember(R_VARAPP_TEXTEGRAPH, p); l != nullptr && l != p;
+             l = RecNextMember(R_VARAPP_TEXTEGRAPH, l))
+            if (Record* g = RecGetOwner(R_OBJGRAPH_TEXTEGRAPH, l))
+                if (RecGetOwner(R_ESPACE_OBJGRAPH, g) == space) out.push_back(g);
+    std::ranges::sort(out);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    SortGraphicsNewestFirst(out);
+    return out;
 }
 
 // The element of a graphic that may be picked at all: on screen, not being deleted, detectable.
@@ -310,18 +321,12 @@ FPickResult FindObjectAtPoint(Record* space, double x, double y) {
     });
     if (best.graphic != nullptr) return BuildResult(best);
     // Labels alone, wherever they lie from their graphic's box.
-    FPickResult result = EmptyPickResult();
-    ForEachGraphic(space, [&](Record* g) {
-        Record* first = RecFirstMember(R_OBJGRAPH_TEXTEGRAPH, g);
-        if (first == nullptr || first == g) return true;
+    for (Record* g : GraphicsWithLabels(space)) {
         Record* element = PickableElement(g);
-        if (element == nullptr) return true;
-        Record* label = FindLabelAtPoint(p, g);
-        if (label == nullptr) return true;
-        result = BuildResult({g, element, 0, {}, label});
-        return false;
-    });
-    return result;
+        if (element == nullptr) continue;
+        if (Record* label = FindLabelAtPoint(p, g)) return BuildResult({g, element, 0, {}, label});
+    }
+    return EmptyPickResult();
 }
 
 } // namespace vesk

@@ -188,6 +188,9 @@ TEST_F(PickingTest, LabelsAreFoundAndOutsideTheBoxOnlyByTheSecondPass) {
     void* n = Letter(50, 50);
     PlaceSpaceAsDrawn(space_);
     Record* label = RecCreateTEXTEGRAPH(Graphic(n));
+    Record* property = RecCreateVARAPP(nullptr);
+    RecSetInt(property, A_VARAPP_PTATT, 3);
+    RecInsertMember(R_VARAPP_TEXTEGRAPH, property, label);
     RecSetString(label, A_TEXTEGRAPH_VALTEXTE, u"far away label");
     RecSetDouble(label, A_TEXTEGRAPH_X, 20.0);
     RecSetDouble(label, A_TEXTEGRAPH_Y, 20.0);
@@ -198,6 +201,8 @@ TEST_F(PickingTest, LabelsAreFoundAndOutsideTheBoxOnlyByTheSecondPass) {
     ASSERT_EQ(FGetObjectAtPoint(space_, inside.x, inside.y, &r), 1);
     EXPECT_EQ(r.object, n);
     EXPECT_EQ(r.part, 2031);
+    EXPECT_EQ(r.partNumber, 3);
+    EXPECT_EQ(r.ownerRecord, property);
     EXPECT_EQ(r.parent, n);
     EXPECT_EQ(r.parentType, 2006);
     // Anything hit in the first pass wins over a label outside its graphic's box.
