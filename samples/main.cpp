@@ -646,6 +646,7 @@ int main(int argc, char** argv) {
     PrintSymbols();
     ShowInWindow();
     const int shown = FErrorCode;
+    const int clicked = sample::ClickOnAStation();
     AddPortsAndSubnet();
     const int added = FErrorCode;
     const int folded = FoldTwoStations();
@@ -672,7 +673,7 @@ int main(int argc, char** argv) {
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
                    planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
-                   reloaded == 0
+                   reloaded == 0 && clicked == 0
                ? 0
                : 1;
 }

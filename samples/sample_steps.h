@@ -15,5 +15,8 @@ inline std::string Narrow(const FChar* text) {
 // Saves the current net in the build folder, prints its net file, loads it into a new net and
 // compares the two (net_file.cpp).
 int SaveAndLoadNet();
+// Registers an event procedure on "overview", clicks on the station East through the host and
+// prints what the procedure found there.
+int ClickOnAStation();
 
 } // namespace sample

@@ -79,6 +79,7 @@ void FreeOwnedMemory(Record* r) {
 void RecDeleteRecord(Record* r) {
     assert(r != nullptr && RecRegisteredType(r) == r->tag);
     const int type = r->tag;
+    if (type == T_OBJGRAPH && g_graphicWatch.removed != nullptr) g_graphicWatch.removed(r);
 
     if (type == T_NOEUD) {
         RemoveNodeNameEntry(r);

@@ -90,17 +90,39 @@ inline const AttributeInfo& CheckedAttribute([[maybe_unused]] const Record* r, i
     return g_attributes[attr];
 }
 
+// Notices to the display's index of graphics: a graphic object made, its status or bounds
+// written, or about to go. Installed by the display; null until then.
+using GraphicNotice = void (*)(Record* graphic);
+struct GraphicWatch {
+    GraphicNotice added = nullptr;
+    GraphicNotice changed = nullptr;
+    GraphicNotice removed = nullptr;
+};
+inline GraphicWatch g_graphicWatch;
+
+inline constexpr bool IsWatchedGraphicAttribute(int attr) {
+    return attr == A_OBJGRAPH_STATUT || (attr >= A_OBJGRAPH_XMIN && attr <= A_OBJGRAPH_YMAX);
+}
+// For code that writes a field by its offset (undo logs): tells the watch about a graphic.
+inline void NoteRecordWritten(Record* r) {
+    if (r->tag == T_OBJGRAPH && g_graphicWatch.changed != nullptr) g_graphicWatch.changed(r);
+}
+
 inline std::int32_t RecGetInt(const Record* r, int attr) {
     return FieldAt<std::int32_t>(r, CheckedAttribute(r, attr, kInt).offset);
 }
 inline void RecSetInt(Record* r, int attr, std::int32_t value) {
     FieldAt<std::int32_t>(r, CheckedAttribute(r, attr, kInt).offset) = value;
+    if (IsWatchedGraphicAttribute(attr) && g_graphicWatch.changed != nullptr)
+        g_graphicWatch.changed(r);
 }
 inline double RecGetDouble(const Record* r, int attr) {
     return FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset);
 }
 inline void RecSetDouble(Record* r, int attr, double value) {
     FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset) = value;
+    if (IsWatchedGraphicAttribute(attr) && g_graphicWatch.changed != nullptr)
+        g_graphicWatch.changed(r);
 }
 // Null until set; the record owns the text.
 inline const char16_t* RecGetString(const Record* r, int attr) {

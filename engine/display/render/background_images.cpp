@@ -1,5 +1,4 @@
 #include "display/render/background_images.h"
-#include "display/interaction/space_graphics_standin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,9 +188,7 @@ void DrawSpaceBackgroundImages(Record* space) {
 void ComputeSpaceProjection(Record* space) {
     if (space == nullptr) return;
     if (GetDeviceSelector() == kWindowDevice) BeginWindowDrawing(space);
-    DrawSpaceBackgroundImages(space);
     RedrawSpaceContents(space);
-    DrawSpaceGraphics(space);
 }
 
 } // namespace vesk

@@ -7,10 +7,12 @@
 #include "display/devices/device_dispatch.h"
 #include "display/devices/window_device.h"
 #include "display/devices/window_table.h"
+#include "display/interaction/selection.h"
 #include "display/interaction/space_redraw.h"
 #include "display/render/graphic_object.h"
 #include "display/spaces/spaces.h"
 #include "graph/delete/delete_services.h"
+#include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
@@ -128,11 +130,13 @@ void UnbindWindowRecord(Record* windowRecord) {
 
 void RedrawWholeSpace(Record* space) {
     BeginDeviceDrawing(space);
+    MarkSpaceForRedraw(space);
     RedrawSpaceContents(space);
     EndDeviceDrawing(space);
 }
 
 void DeleteSpaceRecord(Record* space) {
+    ForgetSelectionSpace(space);
     while (Record* image = FirstMemberOrNull(R_ESPACE_IMAGE, space))
         RecDeleteRecord(image);
     while (Record* graphic = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space))

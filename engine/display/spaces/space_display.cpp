@@ -1,6 +1,7 @@
 #include "display/spaces/space_display.h"
 
 #include "display/devices/printer_settings.h"
+#include "display/interaction/draw_queue.h"
 #include "display/spaces/space_slots.h"
 #include "display/spaces/waiting_for_owners.h"
 

@@ -6,9 +6,6 @@
 
 namespace vesk {
 
-// The display cycle's scratch buffers: made when the engine opens, freed when it closes.
-void AllocDisplayScratch();
-void FreeDisplayScratch();
 // The built-in tools' preference table.
 void FreeToolPreferences();
 // No legend is current.

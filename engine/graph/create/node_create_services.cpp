@@ -1,8 +1,5 @@
-// Stand-ins for the attribute and display services that creation needs: the attribute
-// notification, passing display attributes on, hiding new graphics.
-#include <algorithm>
-#include <array>
-
+// The attribute and display services that creation needs: the attribute notification, passing
+// display attributes on, hiding new graphics.
 #include "graph/create/node_create.h"
 
 #include "graph/graphic_effect.h"
@@ -10,6 +7,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/query/propagate.h"
+#include "store/attribute_event.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/event.h"
@@ -21,33 +19,6 @@ namespace vesk {
 namespace {
 
 constexpr int kAttributeNotification = 133;
-
-// Codes that carry values but give no attribute event.
-constexpr std::array kSilentCodes = {1026, 1027, 1028, 1029, 1032, 1033,
-                                     1040, 1041, 1051, 1140, 1167};
-
-Record* NotificationTarget(Record* object) {
-    if (object->tag == T_RESEAU) return object;
-    if (object->tag == T_SOUSRESEAU) return RecGetOwner(R_RESEAU_SOUSRESEAU, object);
-    Record* common = GetObjectCommonRecord(object);
-    return common != nullptr ? RecGetOwner(R_RESEAU_OBJAPP, common) : nullptr;
-}
-
-FEventParameter ValueOf(const AttrListValue& v) {
-    switch (v.type) {
-    case AttrValueType::Int:
-        return EventInt(v.i);
-    case AttrValueType::Unsigned:
-        return EventInt(static_cast<std::int32_t>(v.u));
-    case AttrValueType::Double:
-        return EventDouble(v.d);
-    case AttrValueType::String:
-        return EventString(v.s);
-    case AttrValueType::Pointer:
-        break;
-    }
-    return EventObject(const_cast<void*>(v.p));
-}
 
 template <class Fn> void ForEachPatternOf(Record* common, Fn fn) {
     Record* link = GetObjectSpecificRecord(common);
@@ -77,15 +48,8 @@ void SetGraphicsStatus(Record* common, bool visible) {
 } // namespace
 
 void PostCreationAttributeEvents(Record* object, const AttrList& list) {
-    if (!IsEventClassEnabled(kAttributeNotification)) return;
-    Record* target = NotificationTarget(object);
-    for (const AttrEntry& e : list.entries) {
-        if (!e.accepted || e.count == 0) continue;
-        if (std::ranges::find(kSilentCodes, e.code) != kSilentCodes.end()) continue;
-        const FEventParameter params[] = {EventMarker(), EventObject(object), EventInt(e.code),
-                                          ValueOf(e.values[0])};
-        PostEngineEvent(target, kAttributeNotification, params);
-    }
+    if (IsEventClassEnabled(kAttributeNotification))
+        PostAttributeEvent(kAttributeNotification, object, nullptr, 0, list);
 }
 
 void SetNewObjectGraphicsVisible(Record* common, bool visible) {

@@ -35,7 +35,7 @@ void UnselectGraphic(Record* graphic, Record* element) {
         }
     }
     if (space != nullptr && space != GetDefaultSpace() && IsEventClassEnabled(kSelectionEvent)) {
-        const FEventParameter params[] = {EventObject(element), EventObject(space)};
+        const FEventParameter params[] = {EventMarker(), EventObject(element), EventObject(space)};
         PostEngineEvent(space, kSelectionEvent, params);
     }
 }

@@ -96,9 +96,11 @@ void RollBack() noexcept {
         switch (it->kind) {
         case UndoKind::Double:
             FieldAt<double>(it->record, it->offset) = it->d;
+            NoteRecordWritten(it->record);
             break;
         case UndoKind::Int:
             FieldAt<std::int32_t>(it->record, it->offset) = it->i;
+            NoteRecordWritten(it->record);
             break;
         case UndoKind::Detached:
             RecInsertMemberAfter(R_ARC_POINTARC, it->link, it->after, it->record);

@@ -435,6 +435,27 @@ VESK_EXTERN_C VESK_API void FZoomIn(void* space, double xmin, double xmax, doubl
 /* Displays the net (null: every net) in the space (null: every space). */
 VESK_EXTERN_C VESK_API void FDisplayNet(void* net, void* space, ...);
 
+/* ---- Display cycle and selection ---- */
+
+/* The lists hold FDisplayMode (F_NO_REDRAW 0, F_REDRAW 1), FObjectsList, FGroup, FObject and,
+   for subnets, FCompactionDisplayMode (2080, 2081), closed by 0. */
+VESK_EXTERN_C VESK_API void FDisplaySubnet(void* subnet, void* space, ...);
+VESK_EXTERN_C VESK_API void FEraseNet(void* net, void* space, ...);
+VESK_EXTERN_C VESK_API void FEraseSubnet(void* subnet, void* space, ...);
+VESK_EXTERN_C VESK_API void FRedrawSpace(void* space);
+/* Copies the space's backing into the device context (a platform/gdi DC id). */
+VESK_EXTERN_C VESK_API void FPaint(void* space, uint32_t dc);
+VESK_EXTERN_C VESK_API int FIsDisplayed(void* space, void* object);
+VESK_EXTERN_C VESK_API void FZoomOut(void* space);
+VESK_EXTERN_C VESK_API void FResetSpace(void* space);
+/* An object, or an object list; a null space means every space. */
+VESK_EXTERN_C VESK_API void FSelectObject(void* object, void* space);
+VESK_EXTERN_C VESK_API void FUnselectObject(void* object, void* space);
+VESK_EXTERN_C VESK_API void FUnselectAll(void* space);
+VESK_EXTERN_C VESK_API int FIsSelected(void* space, void* object);
+/* Type 2000, 2004, 2006, 2008, 2009, 2013, 2014 or -1 (all); null when none is selected. */
+VESK_EXTERN_C VESK_API FObjectList* FGetSelectedObjects(void* space, int type);
+
 /* ---- Colours ---- */
 
 /* The font enumeration callback of the font table: logFont and textMetric
@@ -833,5 +854,51 @@ VESK_EXTERN_C VESK_API void FUnsetSubsymbolObjectAttribute(void* object, const F
                                                            const FChar* subsymbol, int code);
 VESK_EXTERN_C VESK_API void FSetSubsymbolGroupAttribute(void* group, const FChar* symbol,
                                                         const FChar* subsymbol, int code, ...);
+/* ---- Event procedures, window messages and picking ---- */
+/* Registers the procedure on a space, a net (engine actions only) or, for a
+   null target, every space and (mask with 32768) every net. Priority 0 is
+   refused (1709), a mask of 0 too (1711). */
+VESK_EXTERN_C VESK_API void FAddEventProcedure(void* target, int mask, int priority,
+                                               FEventProcedure procedure, void* datum);
+/* Deletes the procedure (null: every procedure) of the target, or takes the
+   mask's bits out of its mask; null target: every space and every net. */
+VESK_EXTERN_C VESK_API void FDeleteEventProcedure(void* target, int mask,
+                                                  FEventProcedure procedure);
+/* Posts an engine action to a space or net; the action needs one of the bits
+   8192, 16384, 32768 (else 1712). Nonzero when posted. */
+VESK_EXTERN_C VESK_API int FSendEvent(void* target, int action, int count,
+                                      const FEventParameter* parameters);
+/* The space becomes the first receiver of the net's engine actions. */
+VESK_EXTERN_C VESK_API void FSetNetEventsReceiver(void* net, void* space);
+/* Parameter index (0 first) of the engine action of that serial number: 1
+   when it exists; kind -1 and 0 otherwise. A list parameter comes back as a
+   new object list for FDeleteList. */
+VESK_EXTERN_C VESK_API int FGetActionParameter(int serial, int index, FEventParameter* out);
+/* Timer 1 of the space's first window (null: the engine-wide timer): count
+   ticks of period milliseconds, 0 stops, 4294967295 for ever. */
+VESK_EXTERN_C VESK_API void FSetTimer(void* space, uint32_t period, uint32_t count);
+
+/* A host window's message as the system hands it over. */
+typedef struct FWindowMessage {
+    uint32_t window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    uint32_t time;
+    int32_t x; /* screen position of the pointer */
+    int32_t y;
+} FWindowMessage;
+
+/* Analyses a button press of a host window: the space and window number
+   under the pointer, its world point, the button (1 left, 3 right, 2
+   middle), status 1126 when analysed (1125 otherwise) and what lies there. */
+VESK_EXTERN_C VESK_API FPickResult FWAnalyserEvenement(FWindowMessage message, void** space,
+                                                      int* window, double* x, double* y,
+                                                      int* button, int* status);
+/* The same for a client pixel of a window; 1 when an object lies there. */
+VESK_EXTERN_C VESK_API int FWAnalyserPoint(uint32_t window, int pixelX, int pixelY, void** space,
+                                           int* number, double* x, double* y, FPickResult* pick);
+/* What lies at the world point of the space: 1 when an object was found. */
+VESK_EXTERN_C VESK_API int FGetObjectAtPoint(void* space, double x, double y, FPickResult* out);
 
 #endif

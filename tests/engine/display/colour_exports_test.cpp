@@ -52,7 +52,9 @@ TEST_F(ColourExportTest, ChangingABackgroundColourRefillsItsBackingsAtOnce) {
     void* tinted =
         FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, first, FBackgroundColor, 12, 0);
     void* plain = FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, second, 0);
-    FDisplayNet(nullptr, nullptr, 0);
+    // Neither space shows a net: each is displayed by name.
+    FDisplayNet(nullptr, tinted, 0);
+    FDisplayNet(nullptr, plain, 0);
     ASSERT_EQ(BackingPixel(tinted, 3, 3), 0xC86432u);
     const std::uint32_t plainBefore = BackingPixel(plain, 3, 3);
     FSetRGBColor(12, u"", 10, 20, 30);

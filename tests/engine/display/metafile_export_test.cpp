@@ -99,6 +99,8 @@ TEST_F(MetafileExportTest, TheSpaceIsWrittenWithTheNetsLinesAndTexts) {
     void* drawing = FCreateDrawing(0.0, 0.0, 0);
     FAddDrawingItem(drawing, 0, FPolyline, FPoint, 20.0, 80.0, FPoint, 60.0, 80.0, FTextSize, 8.0,
                     FText, 30.0, 85.0, u"Depot", 0);
+    // The export writes what the window shows.
+    FDisplayNet(nullptr, space, 0);
     const std::size_t records = GetStoreMemory().live_records;
 
     FCreateEmfFile(space, Name("plan.emf").c_str());

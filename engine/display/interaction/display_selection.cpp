@@ -1,0 +1,345 @@
+#include "display/interaction/display_selection.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "display/interaction/draw_queue.h"
+#include "display/interaction/graphic_index.h"
+#include "display/interaction/space_redraw.h"
+#include "display/render/background_images.h"
+#include "display/render/renderer.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/query/collect_dependants.h"
+#include "store/list_registry.h"
+#include "store/object_state.h"
+#include "store/store.h"
+
+namespace vesk {
+namespace {
+
+ResultCell* g_eraseList = nullptr;
+
+Record* CommonOf(const void* object) {
+    auto* r = static_cast<Record*>(const_cast<void*>(object));
+    if (r == nullptr) return nullptr;
+    return r->tag == T_OBJAPP ? r : GetObjectCommonRecord(r);
+}
+
+Record* NetOf(const Record* common) {
+    return RecGetOwner(R_RESEAU_OBJAPP, common);
+}
+
+bool InSubnet(const Record* common, const Record* subnet) {
+    bool found = false;
+    ForEachMember(R_OBJAPP_ELTSSRES, const_cast<Record*>(common), [&](Record* e) {
+        found = found || subnet == nullptr || RecGetOwner(R_SOUSRESEAU_ELTSSRES, e) == subnet;
+    });
+    return found;
+}
+
+template <class Fn> void ForEachNetElement(Record* net, Fn fn) {
+    if (net != nullptr) {
+        ForEachMember(R_RESEAU_OBJAPP, net, fn);
+        return;
+    }
+    Record* head = RecTypeHead(T_OBJAPP);
+    for (Record* e = RecFirstOfType(T_OBJAPP); e != nullptr && e != head;) {
+        Record* next = RecNextOfType(T_OBJAPP, e);
+        fn(e);
+        e = next;
+    }
+}
+
+template <class Fn> void ForEachSubnetElement(Record* subnet, Fn fn) {
+    if (subnet != nullptr) {
+        ForEachMember(R_SOUSRESEAU_ELTSSRES, subnet,
+                      [&](Record* e) { fn(RecGetOwner(R_OBJAPP_ELTSSRES, e)); });
+        return;
+    }
+    ForEachNetElement(nullptr, [&](Record* e) {
+        if (InSubnet(e, nullptr)) fn(e);
+    });
+}
+
+void Collect(Record* common, int mode, ResultCell** list) {
+    if (common != nullptr && RecGetInt(common, A_OBJAPP_TAG) == 0)
+        CollectDependentObjects(common, mode, list);
+}
+
+// Walks the list's object codes; `in` tells whether an element belongs to the net or subnet
+// asked for, `all` walks all of its elements.
+template <class In, class All>
+ResultCell* CollectNamed(const AttrList& list, int mode, bool* named, In in, All all) {
+    ResultCell* out = nullptr;
+    *named = false;
+    for (const AttrEntry& e : list.entries) {
+        if (!e.accepted || e.count == 0) continue;
+        const void* value = e.values[0].p;
+        switch (e.code) {
+        case kObjectsListCode:
+            *named = true;
+            if (!IsObjectList(value)) break;
+            for (FListCell* c = static_cast<const FObjectList*>(value)->first; c != nullptr;
+                 c = c->next) {
+                Record* common = CommonOf(c->value);
+                if (common != nullptr && in(common)) Collect(common, mode, &out);
+            }
+            break;
+        case kObjectCode: {
+            *named = true;
+            Record* common = CommonOf(value);
+            if (common != nullptr && in(common)) Collect(common, mode, &out);
+            break;
+        }
+        case kGroupCode: {
+            *named = true;
+            auto* group = static_cast<Record*>(const_cast<void*>(value));
+            if (group == nullptr || group->tag != T_CLASSE) break;
+            if (RecGetInt(group, A_CLASSE_PREDEF) == 1) {
+                const int kind = RecGetInt(group, A_CLASSE_TYPECL);
+                all([&](Record* common) {
+                    if (RecGetInt(common, A_OBJAPP_TYPEAPP) == kind) Collect(common, mode, &out);
+                });
+            } else {
+                ForEachMember(R_CLASSE_ELTCLASSE, group, [&](Record* m) {
+                    Record* common = RecGetOwner(R_OBJAPP_ELTCLASSE, m);
+                    if (common != nullptr && in(common)) Collect(common, mode, &out);
+                });
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (*named) ClearObjectTags(out);
+    return out;
+}
+
+bool IsNode(const Record* graphic) {
+    return RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_NOEUD;
+}
+
+bool IsDrawing(const Record* graphic) {
+    return RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_HABILLAGE;
+}
+
+// The box a changed graphic damages: a node's reaches twice its size around it.
+SpaceRect DamagedBox(const Record* g) {
+    SpaceRect b{RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_XMAX),
+                RecGetDouble(g, A_OBJGRAPH_YMIN), RecGetDouble(g, A_OBJGRAPH_YMAX)};
+    if (IsNode(g)) {
+        const double w = b[1] - b[0], h = b[3] - b[2];
+        b[0] -= 2 * w, b[1] += 2 * w, b[2] -= 2 * h, b[3] += 2 * h;
+    }
+    return b;
+}
+
+bool IsZoomed(const Record* space) {
+    return RecGetInt(space, A_ESPACE_ZOOME) != 0;
+}
+
+template <class Fn> void ForEachGraphicOfElementIn(Record* common, const Record* space, Fn fn) {
+    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+        if (RecGetOwner(R_ESPACE_OBJGRAPH, g) == space) fn(g);
+    });
+}
+
+void SelectChanged(Record* space, int mode) {
+    std::vector<Record*> work;
+    CollectGraphicsToWork(space, work);
+    bool damaged = false;
+    SpaceRect area{};
+    if (mode != kFullRedraw) {
+        for (Record* g : work) {
+            const int s = GetGraphicStatus(g);
+            if (s != kGraphicHidden && s != kGraphicModified && s != kGraphicObsolete) continue;
+            PutOnEraseList(g);
+            const SpaceRect b = DamagedBox(g);
+            if (!damaged) {
+                area = b;
+                damaged = true;
+            } else {
+                area = {std::min(area[0], b[0]), std::max(area[1], b[1]), std::min(area[2], b[2]),
+                        std::max(area[3], b[3])};
+            }
+        }
+    }
+    const bool zoomed = IsZoomed(space);
+    const SpaceRect zone = zoomed ? VisibleZone(space) : SpaceRect{};
+    auto consider = [&](Record* g) {
+        switch (GetGraphicStatus(g)) {
+        case kGraphicNew:
+        case kGraphicModified:
+            QueueGraphicForDrawing(g);
+            break;
+        case kGraphicDisplayed:
+            if (mode != kFullRedraw) {
+                if (!IsDrawing(g) && damaged && GraphicMeets(g, area)) QueueGraphicForDrawing(g);
+                break;
+            }
+            [[fallthrough]];
+        case kGraphicRefreshed:
+            if (!zoomed || GraphicMeets(g, zone)) QueueGraphicForDrawing(g);
+            break;
+        default:
+            break;
+        }
+    };
+    if (mode == kFullRedraw) {
+        ForEachMember(R_ESPACE_OBJGRAPH, space, consider);
+        return;
+    }
+    // The graphics asking for work and the drawn ones in the damaged area, in chain order.
+    std::vector<Record*> near;
+    if (damaged) CollectGraphicsInBox(space, area, near);
+    std::vector<Record*> all;
+    all.reserve(work.size() + near.size());
+    std::merge(work.begin(), work.end(), near.begin(), near.end(), std::back_inserter(all),
+               [](Record* a, Record* b) { return GraphicRank(a) > GraphicRank(b); });
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (Record* g : all)
+        consider(g);
+}
+
+void SelectElements(Record* space, ResultCell* elements, int mode) {
+    for (ResultCell* c = elements; c != nullptr; c = c->next) {
+        ForEachGraphicOfElementIn(static_cast<Record*>(c->value), space, [&](Record* g) {
+            switch (GetGraphicStatus(g)) {
+            case kGraphicHidden:
+                if (mode != kFullRedraw) PutOnEraseList(g);
+                break;
+            case kGraphicNew:
+            case kGraphicRefreshed:
+                QueueGraphicForDrawing(g);
+                break;
+            case kGraphicModified:
+                QueueGraphicForDrawing(g);
+                if (mode != kFullRedraw) PutOnEraseList(g);
+                break;
+            default:
+                break;
+            }
+        });
+    }
+    if (mode != kFullRedraw) {
+        std::vector<Record*> work;
+        CollectGraphicsToWork(space, work);
+        for (Record* g : work)
+            if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
+        return;
+    }
+    const bool zoomed = IsZoomed(space);
+    const SpaceRect zone = zoomed ? VisibleZone(space) : SpaceRect{};
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+        const int s = GetGraphicStatus(g);
+        if ((s == kGraphicDisplayed || s == kGraphicRefreshed) &&
+            (!zoomed || GraphicMeets(g, zone)))
+            QueueGraphicForDrawing(g);
+    });
+}
+
+} // namespace
+
+ResultCell*& EraseList() {
+    return g_eraseList;
+}
+
+void PutOnEraseList(Record* graphic) {
+    g_eraseList = PrependResult(graphic, g_eraseList);
+}
+
+bool IsEraseListEmpty() {
+    return g_eraseList == nullptr;
+}
+
+void FreeEraseList() {
+    FreeResultList(g_eraseList);
+    g_eraseList = nullptr;
+}
+
+void EraseListedAndFree(Record* space) {
+    if (g_eraseList != nullptr) EraseListedGraphics(space);
+    FreeEraseList();
+}
+
+ResultCell* CollectNetDisplayObjects(Record* net, int mode, const AttrList& list, bool* named) {
+    ResultCell* out = CollectNamed(
+        list, mode, named, [&](Record* common) { return net == nullptr || NetOf(common) == net; },
+        [&](auto fn) { ForEachNetElement(net, fn); });
+    if (*named || net == nullptr) return out;
+    ForEachMember(R_RESEAU_OBJAPP, net, [&](Record* e) { out = PrependResult(e, out); });
+    return out;
+}
+
+ResultCell* CollectSubnetDisplayObjects(Record* subnet, int mode, const AttrList& list,
+                                        bool* named) {
+    ResultCell* out = CollectNamed(
+        list, mode, named, [&](Record* common) { return InSubnet(common, subnet); },
+        [&](auto fn) { ForEachSubnetElement(subnet, fn); });
+    if (*named) return out;
+    ForEachSubnetElement(subnet, [&](Record* e) {
+        if (e != nullptr) out = PrependResult(e, out);
+    });
+    return out;
+}
+
+void ClearObjectTags(ResultCell* elements) {
+    for (ResultCell* c = elements; c != nullptr; c = c->next)
+        if (auto* r = static_cast<Record*>(c->value); r != nullptr && r->tag == T_OBJAPP)
+            RecSetInt(r, A_OBJAPP_TAG, 0);
+}
+
+SpaceRect VisibleZone(const Record* space) {
+    const SpaceSlot* slot = SlotOfSpace(space);
+    SpaceRect z = slot != nullptr ? slot->window : SpaceRect{};
+    const double m = 2 * RecGetDouble(space, A_ESPACE_TAILLEFIG);
+    return {z[0] - m, z[1] + m, z[2] - m, z[3] + m};
+}
+
+bool GraphicMeets(const Record* g, const SpaceRect& box) {
+    return RecGetDouble(g, A_OBJGRAPH_XMIN) <= box[1] &&
+           RecGetDouble(g, A_OBJGRAPH_XMAX) >= box[0] &&
+           RecGetDouble(g, A_OBJGRAPH_YMIN) <= box[3] && RecGetDouble(g, A_OBJGRAPH_YMAX) >= box[2];
+}
+
+void SelectSpaceGraphicsToRedraw(Record* space, ResultCell* elements, int mode) {
+    if (elements == nullptr)
+        SelectChanged(space, mode);
+    else
+        SelectElements(space, elements, mode);
+}
+
+void RedrawSpaceContents(Record* space) {
+    if (space == nullptr) return;
+    const double zoomL = RecGetDouble(space, A_ESPACE_ZOOML);
+    const bool zoomed = zoomL != 0 && RecGetDouble(space, A_ESPACE_ZOOMP) / zoomL > 1.0;
+    const SpaceRect zone = zoomed ? VisibleZone(space) : SpaceRect{};
+    FreeEraseList();
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+        switch (GetGraphicStatus(g)) {
+        case kGraphicDisplayed:
+        case kGraphicRefreshed:
+            if (!zoomed || GraphicMeets(g, zone)) QueueGraphicForDrawing(g);
+            break;
+        case kGraphicHidden:
+        case kGraphicObsolete:
+            PutOnEraseList(g);
+            break;
+        case kGraphicModified:
+            PutOnEraseList(g);
+            QueueGraphicForDrawing(g);
+            break;
+        default:
+            break;
+        }
+    });
+    if (g_eraseList != nullptr) EraseListedGraphics(space);
+    DrawSpaceBackgroundImages(space);
+    DrawQueuedGraphics(space);
+    FreeEraseList();
+}
+
+} // namespace vesk

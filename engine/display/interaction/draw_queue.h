@@ -1,0 +1,25 @@
+// The draw queue: one list of graphic objects per element priority 0 to 2047, drawn lowest
+// priority first and, within a priority, last queued first. Engine-wide, empty between passes
+// (printing draws one queue page after page before emptying it).
+#pragma once
+
+#include "store/record.h"
+
+namespace vesk {
+
+inline constexpr int kDrawPriorityCount = 2048;
+
+// Made when the engine opens, freed when it closes (with the spaces' graphic indexes).
+void AllocDisplayScratch();
+void FreeDisplayScratch();
+
+// An element whose priority is outside 0..2047 is not queued, and so never drawn.
+void QueueGraphicForDrawing(Record* graphic);
+// Draws the queue into the space with DrawGraphicObject, then empties it.
+void DrawQueuedGraphics(Record* space);
+// Draws without emptying.
+void DrawQueuedGraphicsKeep(Record* space);
+void ClearDrawQueue();
+bool IsDrawQueueEmpty();
+
+} // namespace vesk

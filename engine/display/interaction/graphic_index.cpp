@@ -1,0 +1,300 @@
+#include "display/interaction/graphic_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "display/spaces/spaces.h"
+#include "graph/graphic_status.h"
+#include "store/store.h"
+
+namespace vesk {
+namespace {
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// Cells across the larger side of a space's extent.
+constexpr double kCellsAcross = 256.0;
+// A box over more cells than this is kept aside and offered to every question.
+constexpr std::int64_t kMaxCellsPerBox = 64;
+
+struct Entry {
+    Record* graphic = nullptr;
+    Record* space = nullptr;
+    std::uint64_t rank = 0;
+    std::int32_t cx0 = 0, cx1 = -1, cy0 = 0, cy1 = -1; // cells held; empty when cx1 < cx0
+    bool big = false;
+    bool dirty = false;
+    std::int32_t workPos = -1;
+    std::uint32_t nextDirty = kNone;
+    std::uint32_t stamp = 0;
+};
+
+struct SpaceIndex {
+    double cell = 1.0;
+    double ox = 0.0, oy = 0.0;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
+    std::vector<std::uint32_t> big;
+    std::vector<std::uint32_t> work;
+    std::size_t count = 0;
+};
+
+std::vector<Entry> g_entries;
+std::vector<std::uint32_t> g_free;
+std::unordered_map<const Record*, std::uint32_t> g_ids;
+std::unordered_map<const Record*, SpaceIndex> g_spaces;
+std::uint32_t g_dirtyHead = kNone;
+std::uint64_t g_rank = 0;
+std::uint32_t g_stamp = 0;
+
+bool AsksForWork(int status) {
+    return status != kGraphicDisplayed && status != kGraphicHiddenOffScreen;
+}
+
+std::uint64_t CellKey(std::int32_t cx, std::int32_t cy) {
+    return (std::uint64_t{static_cast<std::uint32_t>(cx)} << 32) | static_cast<std::uint32_t>(cy);
+}
+
+std::int32_t CellOf(double v, double origin, double cell) {
+    const double c = std::floor((v - origin) / cell);
+    constexpr double kLimit = 1 << 30;
+    return static_cast<std::int32_t>(std::clamp(c, -kLimit, kLimit));
+}
+
+void RemoveFrom(std::vector<std::uint32_t>& v, std::uint32_t id) {
+    auto it = std::find(v.begin(), v.end(), id);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+}
+
+SpaceIndex& IndexOfSpace(Record* space) {
+    auto [it, made] = g_spaces.try_emplace(space);
+    if (made) {
+        const SpaceRect e = SpaceExtent(space);
+        const double side = std::max(e[1] - e[0], e[3] - e[2]);
+        it->second.cell = std::isfinite(side) && side > 0 ? side / kCellsAcross : 1.0;
+        it->second.ox = std::isfinite(e[0]) ? e[0] : 0.0;
+        it->second.oy = std::isfinite(e[2]) ? e[2] : 0.0;
+    }
+    return it->second;
+}
+
+void Unplace(SpaceIndex& index, std::uint32_t id) {
+    Entry& e = g_entries[id];
+    if (e.big) {
+        RemoveFrom(index.big, id);
+        e.big = false;
+    }
+    for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx)
+        for (std::int32_t cy = e.cy0; cy <= e.cy1; ++cy) {
+            auto it = index.cells.find(CellKey(cx, cy));
+            if (it == index.cells.end()) continue;
+            RemoveFrom(it->second, id);
+            if (it->second.empty()) index.cells.erase(it);
+        }
+    e.cx1 = e.cx0 - 1;
+}
+
+void Place(SpaceIndex& index, std::uint32_t id) {
+    Entry& e = g_entries[id];
+    const double xmin = RecGetDouble(e.graphic, A_OBJGRAPH_XMIN);
+    const double xmax = RecGetDouble(e.graphic, A_OBJGRAPH_XMAX);
+    const double ymin = RecGetDouble(e.graphic, A_OBJGRAPH_YMIN);
+    const double ymax = RecGetDouble(e.graphic, A_OBJGRAPH_YMAX);
+    const std::int32_t cx0 = CellOf(xmin, index.ox, index.cell);
+    const std::int32_t cx1 = CellOf(xmax, index.ox, index.cell);
+    const std::int32_t cy0 = CellOf(ymin, index.oy, index.cell);
+    const std::int32_t cy1 = CellOf(ymax, index.oy, index.cell);
+    const bool sane = std::isfinite(xmin) && std::isfinite(xmax) && std::isfinite(ymin) &&
+                      std::isfinite(ymax) && cx0 <= cx1 && cy0 <= cy1;
+    if (sane && cx0 == e.cx0 && cx1 == e.cx1 && cy0 == e.cy0 && cy1 == e.cy1 && !e.big) return;
+    Unplace(index, id);
+    if (!sane || std::int64_t{cx1 - cx0 + 1} * std::int64_t{cy1 - cy0 + 1} > kMaxCellsPerBox) {
+        // Odd or huge boxes are offered to every question; the caller's test decides.
+        e.big = true;
+        index.big.push_back(id);
+        return;
+    }
+    e.cx0 = cx0;
+    e.cx1 = cx1;
+    e.cy0 = cy0;
+    e.cy1 = cy1;
+    for (std::int32_t cx = cx0; cx <= cx1; ++cx)
+        for (std::int32_t cy = cy0; cy <= cy1; ++cy)
+            index.cells[CellKey(cx, cy)].push_back(id);
+}
+
+void SetWork(SpaceIndex& index, std::uint32_t id, bool work) {
+    Entry& e = g_entries[id];
+    if (work == (e.workPos >= 0)) return;
+    if (work) {
+        e.workPos = static_cast<std::int32_t>(index.work.size());
+        index.work.push_back(id);
+        return;
+    }
+    const std::uint32_t last = index.work.back();
+    index.work[static_cast<std::size_t>(e.workPos)] = last;
+    g_entries[last].workPos = e.workPos;
+    index.work.pop_back();
+    e.workPos = -1;
+}
+
+void MarkDirty(std::uint32_t id) {
+    Entry& e = g_entries[id];
+    if (e.dirty) return;
+    e.dirty = true;
+    e.nextDirty = g_dirtyHead;
+    g_dirtyHead = id;
+}
+
+void Flush() {
+    while (g_dirtyHead != kNone) {
+        const std::uint32_t id = g_dirtyHead;
+        Entry& e = g_entries[id];
+        g_dirtyHead = e.nextDirty;
+        e.nextDirty = kNone;
+        e.dirty = false;
+        if (e.graphic == nullptr) {
+            g_free.push_back(id);
+            continue;
+        }
+        SpaceIndex& index = IndexOfSpace(e.space);
+        Place(index, id);
+        SetWork(index, id, AsksForWork(GetGraphicStatus(e.graphic)));
+    }
+}
+
+void OnAdded(Record* graphic) {
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
+    if (space == nullptr) return;
+    std::uint32_t id;
+    if (!g_free.empty()) {
+        id = g_free.back();
+        g_free.pop_back();
+    } else {
+        id = static_cast<std::uint32_t>(g_entries.size());
+        g_entries.emplace_back();
+    }
+    Entry& e = g_entries[id];
+    e = Entry{};
+    e.graphic = graphic;
+    e.space = space;
+    e.rank = ++g_rank;
+    g_ids[graphic] = id;
+    ++IndexOfSpace(space).count;
+    MarkDirty(id);
+}
+
+void OnChanged(Record* graphic) {
+    auto it = g_ids.find(graphic);
+    if (it != g_ids.end()) MarkDirty(it->second);
+}
+
+void OnRemoved(Record* graphic) {
+    auto it = g_ids.find(graphic);
+    if (it == g_ids.end()) return;
+    const std::uint32_t id = it->second;
+    g_ids.erase(it);
+    Entry& e = g_entries[id];
+    auto s = g_spaces.find(e.space);
+    if (s != g_spaces.end()) {
+        Unplace(s->second, id);
+        SetWork(s->second, id, false);
+        if (--s->second.count == 0) g_spaces.erase(s);
+    }
+    e.graphic = nullptr;
+    e.space = nullptr;
+    // A dirty entry is freed when the flush reaches it, so it is never listed twice.
+    if (!e.dirty) g_free.push_back(id);
+}
+
+bool Meets(const Record* g, const SpaceRect& box) {
+    return RecGetDouble(g, A_OBJGRAPH_XMIN) <= box[1] &&
+           RecGetDouble(g, A_OBJGRAPH_XMAX) >= box[0] &&
+           RecGetDouble(g, A_OBJGRAPH_YMIN) <= box[3] && RecGetDouble(g, A_OBJGRAPH_YMAX) >= box[2];
+}
+
+void Take(std::uint32_t id, const SpaceRect& box, std::vector<Record*>& out) {
+    Entry& e = g_entries[id];
+    if (e.stamp == g_stamp) return;
+    e.stamp = g_stamp;
+    if (Meets(e.graphic, box)) out.push_back(e.graphic);
+}
+
+} // namespace
+
+void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out) {
+    out.clear();
+    Flush();
+    auto s = g_spaces.find(space);
+    if (s == g_spaces.end()) return;
+    SpaceIndex& index = s->second;
+    if (++g_stamp == 0) {
+        for (Entry& e : g_entries)
+            e.stamp = 0;
+        g_stamp = 1;
+    }
+    for (std::uint32_t id : index.big)
+        Take(id, box, out);
+    const std::int32_t cx0 = CellOf(box[0], index.ox, index.cell);
+    const std::int32_t cx1 = CellOf(box[1], index.ox, index.cell);
+    const std::int32_t cy0 = CellOf(box[2], index.oy, index.cell);
+    const std::int32_t cy1 = CellOf(box[3], index.oy, index.cell);
+    const std::int64_t span = std::int64_t{cx1 - cx0 + 1} * std::int64_t{cy1 - cy0 + 1};
+    if (cx1 < cx0 || cy1 < cy0) {
+        // An odd box: only the unplaced graphics can meet it.
+    } else if (span > static_cast<std::int64_t>(index.cells.size())) {
+        for (auto& [key, ids] : index.cells)
+            for (std::uint32_t id : ids)
+                Take(id, box, out);
+    } else {
+        for (std::int32_t cx = cx0; cx <= cx1; ++cx)
+            for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
+                auto it = index.cells.find(CellKey(cx, cy));
+                if (it == index.cells.end()) continue;
+                for (std::uint32_t id : it->second)
+                    Take(id, box, out);
+            }
+    }
+    SortGraphicsNewestFirst(out);
+}
+
+void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
+    out.clear();
+    Flush();
+    auto s = g_spaces.find(space);
+    if (s == g_spaces.end()) return;
+    for (std::uint32_t id : s->second.work)
+        out.push_back(g_entries[id].graphic);
+    SortGraphicsNewestFirst(out);
+}
+
+std::uint64_t GraphicRank(const Record* graphic) {
+    auto it = g_ids.find(graphic);
+    return it == g_ids.end() ? 0 : g_entries[it->second].rank;
+}
+
+void SortGraphicsNewestFirst(std::vector<Record*>& graphics) {
+    std::vector<std::pair<std::uint64_t, Record*>> keyed;
+    keyed.reserve(graphics.size());
+    for (Record* g : graphics)
+        keyed.emplace_back(GraphicRank(g), g);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        graphics[i] = keyed[i].second;
+}
+
+void ResetGraphicIndexes() {
+    g_entries.clear();
+    g_free.clear();
+    g_ids.clear();
+    g_spaces.clear();
+    g_dirtyHead = kNone;
+    g_rank = 0;
+    g_stamp = 0;
+    g_graphicWatch = GraphicWatch{OnAdded, OnChanged, OnRemoved};
+}
+
+} // namespace vesk

@@ -1,0 +1,35 @@
+// Each space's index of its graphic objects: their bounds in a grid of cells, and the graphics
+// whose status asks the next display pass for work (1, 2, 3, 4 and 6). Display passes, their
+// neighbour redraws and picking ask it instead of walking every graphic of the space.
+//
+// The store tells the index when a graphic is made, when its status or bounds are written and
+// before it goes; the index brings itself up to date lazily, at the next question. Answers
+// come in the order of the space's chain of graphics (newest first), so a caller that walks
+// them sees what a walk of the whole chain would have seen, less what it skips.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "display/spaces/space_slots.h"
+#include "store/record.h"
+
+namespace vesk {
+
+// The graphics of the space whose bounds meet the box (edges included), newest first.
+void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out);
+
+// The graphics of the space in status 1, 2, 3, 4 or 6, newest first.
+void CollectGraphicsToWork(Record* space, std::vector<Record*>& out);
+
+// Orders graphics of one space as its chain does: a graphic with a higher rank is nearer the
+// front (newer). 0 for a record the index does not hold.
+std::uint64_t GraphicRank(const Record* graphic);
+
+// Sorts graphics of one space into chain order, newest first.
+void SortGraphicsNewestFirst(std::vector<Record*>& graphics);
+
+// Engine open and close: every index emptied, the store's notices (re)installed.
+void ResetGraphicIndexes();
+
+} // namespace vesk

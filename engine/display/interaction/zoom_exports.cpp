@@ -1,0 +1,232 @@
+// Zooming a space onto a box, back to its extent, and back to its first display.
+#include <algorithm>
+#include <cstdarg>
+#include <vector>
+
+#include "display/devices/device_dispatch.h"
+#include "display/interaction/display_selection.h"
+#include "display/interaction/draw_queue.h"
+#include "display/interaction/graphic_index.h"
+#include "display/render/background_images.h"
+#include "display/spaces/spaces.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "store/call_frame.h"
+#include "store/store.h"
+#include "vesk/vesk.h"
+
+namespace vesk {
+namespace {
+
+constexpr int kStandardZoom = 2056;
+constexpr int kNoScaleZoom = 2057;
+
+// Rebuilds what hangs on symbol size: a link with patterns, a flag's place, a relater.
+void RebuildScaled(Record* common, Record* space) {
+    Record* specific = GetObjectSpecificRecord(common);
+    if (specific == nullptr) return;
+    switch (specific->tag) {
+    case T_ARC:
+        if (FirstMemberOrNull(R_ARC_MOTIF, specific) != nullptr)
+            RebuildLinkGraphics(specific, space);
+        break;
+    case T_DRAPEAU:
+        UpdateFlagPosition(specific, space);
+        break;
+    case T_TRAITUNION:
+        RebuildRelaterGraphic(specific, space);
+        break;
+    default:
+        break;
+    }
+}
+
+void QueueElementGraphics(const std::vector<Record*>& elements, Record* space) {
+    for (Record* common : elements)
+        ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+            if (RecGetOwner(R_ESPACE_OBJGRAPH, g) == space &&
+                GetGraphicStatus(g) != kGraphicObsolete)
+                QueueGraphicForDrawing(g);
+        });
+}
+
+void ClearCollected(const std::vector<Record*>& elements) {
+    for (Record* common : elements)
+        RecSetInt(common, A_OBJAPP_TAG, 0);
+}
+
+// Every drawn graphic becomes one to draw; the elements of those on or due on the screen.
+std::vector<Record*> CollectShown(Record* space) {
+    std::vector<Record*> out;
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+        const int s = GetGraphicStatus(g);
+        if (s == kGraphicDisplayed) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);
+        if (s != kGraphicDisplayed && s != kGraphicModified && s != kGraphicRefreshed) return;
+        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+        if (common == nullptr || RecGetInt(common, A_OBJAPP_TAG) != 0) return;
+        RecSetInt(common, A_OBJAPP_TAG, 1);
+        out.push_back(common);
+    });
+    ClearCollected(out);
+    return out;
+}
+
+void SetPrecisionFrom(Record* space, const SpaceRect& box) {
+    RecSetDouble(space, A_ESPACE_PRECISION, 0.01 * std::min(box[1] - box[0], box[3] - box[2]));
+}
+
+// Symbols back to their world size: every link, flag and relater of the space rebuilt.
+void RebuildAllScaled(Record* space) {
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+        if (GetGraphicStatus(g) == kGraphicObsolete) return;
+        if (Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g)) RebuildScaled(common, space);
+    });
+}
+
+void ShowAgain(Record* space, const std::vector<Record*>& collected, bool resetWindow) {
+    MarkSpaceForRedraw(space);
+    QueueElementGraphics(collected, space);
+    if (resetWindow) {
+        if (SpaceSlot* slot = SlotOfSpace(space)) slot->window = SpaceExtent(space);
+        RecSetInt(space, A_ESPACE_ZOOME, 0);
+    }
+    BeginDeviceDrawing(space);
+    DrawSpaceBackgroundImages(space);
+    if (!collected.empty()) DrawQueuedGraphics(space);
+    ClearDrawQueue();
+    EndDeviceDrawing(space);
+}
+
+} // namespace
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double ymin, double ymax,
+                                 ...) {
+    va_list args;
+    va_start(args, ymax);
+    const int code = va_arg(args, int);
+    const int mode = code == FZoomMode ? va_arg(args, int) : kStandardZoom;
+    va_end(args);
+    RunExport(u"FZoomIn", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        f.Journal({JournalObject(space), JournalDouble(xmin), JournalDouble(xmax),
+                   JournalDouble(ymin), JournalDouble(ymax), JournalInt(code)});
+        if (!f.Check(mode == kStandardZoom || mode == kNoScaleZoom, FERR_ZOOM_MODE)) return;
+        auto* s = static_cast<Record*>(space);
+        SpaceSlot* slot = IsRecordOfType(T_ESPACE, s) ? SlotOfSpace(s) : nullptr;
+        if (slot == nullptr) return;
+        SpaceRect box{std::min(xmin, xmax), std::max(xmin, xmax), std::min(ymin, ymax),
+                      std::max(ymin, ymax)};
+        const SpaceRect old = slot->window;
+        const double w = old[1] - old[0];
+        const double h = old[3] - old[2];
+        const double rx = (box[1] - box[0]) / w;
+        const double ry = (box[3] - box[2]) / h;
+        // A box without extent zooms onto nothing: its ratio would divide by zero later.
+        if (!f.Check(rx > 0 && ry > 0, FERR_ZOOM_COORDINATES) || !(rx > 0 && ry > 0)) return;
+        double r = rx;
+        if (ry > rx) {
+            const double c = (box[0] + box[1]) / 2;
+            box[0] = c - w * ry / 2;
+            box[1] = c + w * ry / 2;
+            r = ry;
+        } else if (ry < rx) {
+            const double c = (box[2] + box[3]) / 2;
+            box[2] = c - h * rx / 2;
+            box[3] = c + h * rx / 2;
+        }
+        RecSetInt(s, A_ESPACE_ZOOME, 1);
+        bool rebuild = true;
+        if (mode == kNoScaleZoom) {
+            RecSetDouble(s, A_ESPACE_TAILLEFIG, RecGetDouble(s, A_ESPACE_TAILLEFIG) * r);
+            RecSetDouble(s, A_ESPACE_ZOOML, RecGetDouble(s, A_ESPACE_ZOOML) * r);
+        } else {
+            RecSetDouble(s, A_ESPACE_ZOOMP, RecGetDouble(s, A_ESPACE_ZOOMP) / r);
+            const bool inside =
+                box[0] >= old[0] && box[1] <= old[1] && box[2] >= old[2] && box[3] <= old[3];
+            rebuild = RecGetDouble(s, A_ESPACE_ZOOML) != 1.0 && !inside;
+        }
+        const double m = 2 * RecGetDouble(s, A_ESPACE_TAILLEFIG);
+        std::vector<Record*> near;
+        CollectGraphicsInBox(s, {box[0] - m, box[1] + m, box[2] - m, box[3] + m}, near);
+        std::vector<Record*> collected;
+        for (Record* g : near) {
+            const int st = GetGraphicStatus(g);
+            if (st != kGraphicDisplayed && st != kGraphicModified && st != kGraphicRefreshed)
+                continue;
+            if (!rebuild) {
+                QueueGraphicForDrawing(g);
+                continue;
+            }
+            Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+            if (common == nullptr || RecGetInt(common, A_OBJAPP_TAG) != 0) continue;
+            RecSetInt(common, A_OBJAPP_TAG, 1);
+            collected.push_back(common);
+        }
+        ClearCollected(collected);
+        SetPrecisionFrom(s, box);
+        if (rebuild) {
+            for (Record* common : collected)
+                RebuildScaled(common, s);
+            QueueElementGraphics(collected, s);
+        }
+        MarkSpaceForRedraw(s);
+        slot->window = box;
+        BeginDeviceDrawing(s);
+        DrawSpaceBackgroundImages(s);
+        DrawQueuedGraphics(s);
+        EndDeviceDrawing(s);
+    });
+}
+
+extern "C" VESK_API void FZoomOut(void* space) {
+    RunExport(u"FZoomOut", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        auto* s = static_cast<Record*>(space);
+        if (!f.Check(!IsRecordOfType(T_ESPACE, s) || RecGetInt(s, A_ESPACE_ZOOME) != 0,
+                     FERR_ZOOM_IN))
+            return;
+        f.Journal({JournalObject(space)});
+        if (!IsRecordOfType(T_ESPACE, s) || RecGetInt(s, A_ESPACE_ZOOME) == 0) return;
+        const std::vector<Record*> collected = CollectShown(s);
+        SetPrecisionFrom(s, SpaceExtent(s));
+        RecSetDouble(s, A_ESPACE_ZOOMP, 1.0);
+        const double zoomL = RecGetDouble(s, A_ESPACE_ZOOML);
+        if (zoomL != 1.0) {
+            RecSetDouble(s, A_ESPACE_TAILLEFIG, RecGetDouble(s, A_ESPACE_TAILLEFIG) / zoomL);
+            RecSetDouble(s, A_ESPACE_ZOOML, 1.0);
+            RebuildAllScaled(s);
+        }
+        ShowAgain(s, collected, true);
+    });
+}
+
+extern "C" VESK_API void FResetSpace(void* space) {
+    RunExport(u"FResetSpace", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
+        auto* s = static_cast<Record*>(space);
+        if (!IsRecordOfType(T_ESPACE, s) || RecGetDouble(s, A_ESPACE_TAILLEFIGINI) == 0) return;
+        f.Journal({JournalObject(space)});
+        const std::vector<Record*> collected = CollectShown(s);
+        const bool zoomed = RecGetInt(s, A_ESPACE_ZOOME) != 0;
+        if (zoomed) {
+            SetPrecisionFrom(s, SpaceExtent(s));
+            RecSetDouble(s, A_ESPACE_ZOOMP, 1.0);
+        }
+        RecSetDouble(s, A_ESPACE_TAILLETEXTE, RecGetDouble(s, A_ESPACE_TAILLETEXTEINI));
+        const double first = RecGetDouble(s, A_ESPACE_TAILLEFIGINI);
+        if (RecGetDouble(s, A_ESPACE_ZOOML) != 1.0 ||
+            RecGetDouble(s, A_ESPACE_TAILLEFIG) != first) {
+            RecSetDouble(s, A_ESPACE_TAILLEFIG, first);
+            RecSetDouble(s, A_ESPACE_ZOOML, 1.0);
+            RebuildAllScaled(s);
+        }
+        ShowAgain(s, collected, zoomed);
+    });
+}
