@@ -65,7 +65,7 @@ void SelectObjectGraphics(Record* object, Record* space) {
     Record* common = CommonOf(object);
     if (common == nullptr) return;
     Record* specific = GetObjectSpecificRecord(common);
-    if (specific != nullptr && IsSelectable(specific)) {
+    if (specific != nullptr && IsSelectable(common)) {
         if (space != nullptr) {
             if (Record* g = FindObjectGraphic(common, space)) SelectGraphic(g, specific);
         } else {
