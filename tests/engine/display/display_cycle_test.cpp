@@ -81,6 +81,37 @@ TEST_F(SelectionPass, AnIncrementalPassRedrawsWhatChangedAndItsNeighboursOnly) {
     EXPECT_EQ(full.drawn.size(), 4u);
 }
 
+// Displaying a whole net asks only the graphics with work, and answers as the list of all
+// its elements does.
+TEST_F(SelectionPass, AWholeNetSelectsAsTheListOfItsElements) {
+    std::vector<void*> nodes;
+    for (int i = 0; i < 12; ++i)
+        nodes.push_back(FCreateNode(5.0 + i * 7.0, 50.0, FPriority, i % 3, 0));
+    for (int i = 0; i + 1 < 12; i += 2)
+        FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
+    FDisplayNet(net_, space_, 0);
+    FMoveNode(nodes[3], 30.0, 60.0, 2059, 0);
+    FMoveNode(nodes[8], 60.0, 40.0, 2059, 0);
+    RecSetInt(GraphicIn(nodes[5]), A_OBJGRAPH_STATUT, kGraphicHidden);
+    RecSetInt(GraphicIn(nodes[6]), A_OBJGRAPH_STATUT, kGraphicRefreshed);
+    Node(90.0, 90.0);
+    for (int mode : {0, 1}) {
+        bool named = false;
+        ResultCell* all = CollectNetDisplayObjects(R(net_), 0, AttrList{}, &named);
+        const Selection listed = Select(all, mode);
+        FreeResultList(all);
+        SelectNetGraphicsToRedraw(R(space_), R(net_), mode);
+        Selection whole{{}, QueuedGraphics()};
+        for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
+            whole.erased.push_back(static_cast<Record*>(c->value));
+        ClearDrawQueue();
+        FreeEraseList();
+        EXPECT_EQ(whole.drawn, listed.drawn) << mode;
+        EXPECT_EQ(whole.erased, listed.erased) << mode;
+        EXPECT_FALSE(listed.drawn.empty());
+    }
+}
+
 TEST_F(SelectionPass, ElementsNamedAreErasedAndDrawnByTheirStatus) {
     void* a = Node(20.0, 20.0);
     void* b = Node(70.0, 70.0);
