@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "display/font_table.h"
+#include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
@@ -203,15 +205,24 @@ void SetTextAttributeByCode(TextAttributes& a, int code, int i, double d) {
 
 void ApplyTextAttributeEntries(const Record* graphic, TextAttributes& a) {
     if (graphic == nullptr) return;
-    // Newest first: the first entry of a code met is the one in force.
-    std::vector<int> seen;
-    ForEachMember(R_OBJGRAPH_EFFDIR, const_cast<Record*>(graphic), [&](Record* e) {
+    auto* g = const_cast<Record*>(graphic);
+    // The own entries come first, newest first: the first entry of a code met is the one in
+    // force. The codes are few, so a bit per code remembers them.
+    std::uint64_t seen = 0;
+    for (Record* e = RecFirstMember(R_OBJGRAPH_EFFDIR, g); e != nullptr && e != g;
+         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
+        if (RecGetOwner(R_EFFCLASSE_EFFDIR, e) != nullptr) break; // a group's entries follow
+        const int state = RecGetInt(e, A_EFFDIR_ETAT);
+        if (state != kEntryInForce && state != kEntryPending) continue;
         const int code = RecGetInt(e, A_EFFDIR_TYPEEFF);
-        if (std::ranges::find(seen, code) != seen.end()) return;
-        seen.push_back(code);
+        const int bit = code == FSeparator          ? 60
+                        : code == FInterlineSpacing ? 61
+                                                    : code - FLineColor;
+        if (bit < 0 || bit > 61 || (seen >> bit & 1u) != 0) continue;
+        seen |= std::uint64_t{1} << bit;
         SetTextAttributeByCode(a, code, RecGetInt(e, A_EFFDIR_VALINT),
                                RecGetDouble(e, A_EFFDIR_VALFLOAT));
-    });
+    }
 }
 
 } // namespace vesk

@@ -1,8 +1,11 @@
 #include "graph/context_services.h"
 
+#include "attributes/attribute_entries.h"
+
 #include <vector>
 
 #include "display/render/graphic_object.h"
+#include "display/render/renderer.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_effect.h"
@@ -124,16 +127,7 @@ void SetDrawingGraphicSymbol(Record* graphic, Record* symbol) {
 }
 
 Record* LinkLineColorEntry(Record* linkCommon) {
-    Record* graphic = FindObjectGraphic(linkCommon, GetDefaultSpace());
-    if (graphic == nullptr) return nullptr;
-    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFDIR, graphic); e != nullptr && e != graphic;
-         e = RecNextMember(R_OBJGRAPH_EFFDIR, e)) {
-        const int state = RecGetInt(e, A_EFFDIR_ETAT);
-        if (RecGetInt(e, A_EFFDIR_TYPEEFF) == FLineColor &&
-            (state == kEntryInForce || state == kEntryPending))
-            return e;
-    }
-    return nullptr;
+    return FindGroupAttributeEntry(linkCommon, FLineColor);
 }
 
 void RemoveAppliedEffect(Record* entry) {
@@ -198,14 +192,6 @@ void DeleteSubsymbolEffectOfGraphic(Record* entry) {
     } else {
         RecDeleteEFFSSFIG(entry);
     }
-}
-
-void InitDefaultColors(Record* /*linkCommon*/, Record* patternCommon, Record* lineColorEntry) {
-    EffectValue value;
-    value.i = lineColorEntry != nullptr ? RecGetInt(lineColorEntry, A_EFFDIR_VALINT)
-                                        : DefaultInt(FLineColor);
-    for (int code : {FLineColor, FFillColor, FTextColor, FMarkerColor})
-        SetObjectGraphicEffect(patternCommon, code, kEffectInt, value);
 }
 
 void RecolourSlavePatterns(Record* linkCommon) {

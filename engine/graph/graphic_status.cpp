@@ -284,32 +284,37 @@ void UpdateLabelTexts(Record* graphic) {
     });
 }
 
-void CommitGraphicState(Record* graphic) {
-    auto commit = [](int rel, int stateAttr, Record* owner) {
-        ForEachMember(rel, owner, [&](Record* e) {
-            switch (RecGetInt(e, stateAttr)) {
-            case kEntryPending:
-                RecSetAttribute(e, stateAttr, kEntryInForce);
-                break;
-            case kEntryPendingWithdraw:
-                RecSetAttribute(e, stateAttr, kEntryWithdrawn);
-                break;
-            case kEntryPendingRemoval:
-                RecDeleteRecord(e);
-                break;
-            default:
-                break;
-            }
-        });
-    };
-    commit(R_OBJGRAPH_EFFDIR, A_EFFDIR_ETAT, graphic);
-    commit(R_OBJGRAPH_EFFSSFIG, A_EFFSSFIG_ETAT, graphic);
+void CommitEntryState(Record* entry, int stateAttribute) {
+    switch (RecGetInt(entry, stateAttribute)) {
+    case kEntryPending:
+        RecSetAttribute(entry, stateAttribute, kEntryInForce);
+        break;
+    case kEntryPendingWithdraw:
+        RecSetAttribute(entry, stateAttribute, kEntryWithdrawn);
+        break;
+    case kEntryPendingRemoval:
+        RecDeleteRecord(entry);
+        break;
+    default:
+        break;
+    }
+}
+
+void CommitSelectionMark(Record* graphic) {
     if (Record* mark = FirstMemberOrNull(R_OBJGRAPH_SELECTGRAPH, graphic)) {
         if (RecGetInt(mark, A_SELECTGRAPH_STATUT) == kSelectionRemoving)
             RecDeleteSELECTGRAPH(mark);
         else
             RecSetInt(mark, A_SELECTGRAPH_STATUT, kSelectionToDraw);
     }
+}
+
+void CommitGraphicState(Record* graphic) {
+    ForEachMember(R_OBJGRAPH_EFFDIR, graphic,
+                  [](Record* e) { CommitEntryState(e, A_EFFDIR_ETAT); });
+    ForEachMember(R_OBJGRAPH_EFFSSFIG, graphic,
+                  [](Record* e) { CommitEntryState(e, A_EFFSSFIG_ETAT); });
+    CommitSelectionMark(graphic);
 }
 
 void MarkSpaceForRedraw(Record* space) {

@@ -68,6 +68,11 @@ void UpdateLabelTexts(Record* graphic);
 
 // Makes pending effect and selection states final.
 void CommitGraphicState(Record* graphic);
+// One entry's state as a drawing leaves it: 2 becomes 1, 3 becomes 0, 4 deletes the entry.
+void CommitEntryState(Record* entry, int stateAttribute);
+// The graphic's selection mark, if it has one: deleted when it was being removed, else to be
+// drawn again.
+void CommitSelectionMark(Record* graphic);
 // Prepares every graphic of the space to be drawn anew.
 void MarkSpaceForRedraw(Record* space);
 

@@ -52,6 +52,10 @@ void ApplyEntry(PlacementTransform& t, int code, int ivalue, double dvalue) {
 
 } // namespace
 
+void ApplyPlacementEntry(PlacementTransform& t, int code, int ivalue, double dvalue) {
+    ApplyEntry(t, code, ivalue, dvalue);
+}
+
 const PlacementTransform& IdentityTransform() {
     static const PlacementTransform identity{};
     return identity;

@@ -39,6 +39,10 @@ PlacementTransform GetElementTransform(const Record* graphic);
 // The same before the graphic's own placement entries.
 PlacementTransform GetElementPlacement(const Record* graphic);
 
+// Turns t by one rotation, symmetry or scaling entry (FRotation, FSymmetry, FXYScaling,
+// FXScaling, FYScaling); other codes leave it alone.
+void ApplyPlacementEntry(PlacementTransform& t, int code, int ivalue, double dvalue);
+
 // C = A after B.
 PlacementTransform ComposeTransforms(const PlacementTransform& a, const PlacementTransform& b);
 

@@ -53,7 +53,10 @@ bool IsColour(int index) {
 // vector-file device stores through its own operation.
 template <class T, class Field, class VectorFile>
 void Store(DeviceSet what, T value, Field field, VectorFile vectorFile) {
-    if (ToTestDevice(what, static_cast<int>(value))) return;
+    if (ToTestDevice(what, static_cast<int>(value))) {
+        Block().*field = value;
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         Block().*field = value;
     else if (g_selector == kVectorFileDevice)
@@ -63,7 +66,10 @@ void Store(DeviceSet what, T value, Field field, VectorFile vectorFile) {
 // An integer setter with a GDI setting on the window device.
 template <class T, class Field>
 void StoreOrWindow(DeviceSet what, T value, Field field, void (*window)(T), void (*vectorFile)(T)) {
-    if (ToTestDevice(what, static_cast<int>(value))) return;
+    if (ToTestDevice(what, static_cast<int>(value))) {
+        Block().*field = value;
+        return;
+    }
     if (g_selector == kWindowDevice)
         window(value);
     else if (g_selector == kPostscriptDevice)
@@ -151,6 +157,13 @@ void GetGraphicState(GraphicAttributes* out) {
 }
 
 void SetGraphicState(const GraphicAttributes& b, const PlacementTransform* t) {
+    if (Installed() != nullptr) {
+        // A test device reads the block as it stands.
+        const int mark = Block().markColor;
+        Block() = b;
+        Block().markColor = mark;
+        return;
+    }
     if (g_selector == kVectorFileDevice) {
         SetVectorFileGraphicState(b, t);
         return;
@@ -317,11 +330,15 @@ void DrawIntermediatePointMarker(const Record* point, const PlacementTransform& 
 }
 
 void DrawWindowPolygon(const Point* points, int count, const PlacementTransform& t) {
-    if (Installed() == nullptr && g_selector == kWindowDevice)
+    if (DrawingDevice* d = Installed())
+        d->DrawPoints(DeviceDraw::WindowPolygon, points, count, 0, t);
+    else if (g_selector == kWindowDevice)
         WindowDrawWindowPolygon(points, count, t);
 }
 void DrawSelectionHandles(int mode, int count, const Point* points) {
-    if (Installed() == nullptr && g_selector == kWindowDevice)
+    if (DrawingDevice* d = Installed())
+        d->DrawPoints(DeviceDraw::SelectionHandles, points, count, mode, IdentityTransform());
+    else if (g_selector == kWindowDevice)
         WindowDrawSelectionHandles(mode, count, points);
 }
 void ExtendRefreshArea(double x1, double y1, double x2, double y2) {
@@ -339,7 +356,10 @@ void SetLineStyle(int style) {
                   SetVectorFileLineStyle);
 }
 void SetLineWidth(double width) {
-    if (ToTestDevice(DeviceSet::LineWidth, 0, 0, width)) return;
+    if (ToTestDevice(DeviceSet::LineWidth, 0, 0, width)) {
+        Block().lineWidth = width;
+        return;
+    }
     if (g_selector == kWindowDevice)
         WindowSetLineWidth(width);
     else if (g_selector == kPostscriptDevice)
@@ -356,7 +376,10 @@ void SetMarkerType(int type) {
     Store(DeviceSet::MarkerType, type, &GraphicAttributes::markerType, SetVectorFileMarkerType);
 }
 void SetMarkerSize(double size) {
-    if (ToTestDevice(DeviceSet::MarkerSize, 0, 0, size)) return;
+    if (ToTestDevice(DeviceSet::MarkerSize, 0, 0, size)) {
+        Block().markerSize = size;
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         Block().markerSize = size;
     else if (g_selector == kVectorFileDevice)
@@ -381,14 +404,20 @@ void SetCurrentTextColor(int index) {
 }
 void SetTextBackgroundColor(int index) {
     if (index < -2 || index > 255) return;
-    if (ToTestDevice(DeviceSet::TextBackground, index)) return;
+    if (ToTestDevice(DeviceSet::TextBackground, index)) {
+        Block().textBackground = index;
+        return;
+    }
     if (g_selector == kWindowDevice)
         Block().textBackground = index;
     else if (g_selector == kVectorFileDevice)
         SetVectorFileTextBackground(index);
 }
 void SetTextSize(double size) {
-    if (ToTestDevice(DeviceSet::TextSize, 0, 0, size)) return;
+    if (ToTestDevice(DeviceSet::TextSize, 0, 0, size)) {
+        Block().textSize = size;
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         Block().textSize = size;
     else if (g_selector == kVectorFileDevice)
@@ -402,6 +431,7 @@ void SetTextOrientation(double x, double y, const PlacementTransform& t) {
         const Point origin = TransformPoint(0, 0, t);
         const Point tip = TransformPoint(x, y, t);
         d->Set(DeviceSet::TextOrientation, 0, 0, tip.x - origin.x, tip.y - origin.y);
+        Block().orientationX = tip.x - origin.x, Block().orientationY = tip.y - origin.y;
         return;
     }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice) {
@@ -415,21 +445,30 @@ void SetTextOrientation(double x, double y, const PlacementTransform& t) {
     }
 }
 void SetTextAlignment(int horizontal, int vertical) {
-    if (ToTestDevice(DeviceSet::TextAlignment, horizontal, vertical)) return;
+    if (ToTestDevice(DeviceSet::TextAlignment, horizontal, vertical)) {
+        WindowStoreAlignment(horizontal, vertical);
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         WindowStoreAlignment(horizontal, vertical);
     else if (g_selector == kVectorFileDevice)
         SetVectorFileTextAlignment(horizontal, vertical);
 }
 void SetCharSpacing(double spacing) {
-    if (ToTestDevice(DeviceSet::CharSpacing, 0, 0, spacing)) return;
+    if (ToTestDevice(DeviceSet::CharSpacing, 0, 0, spacing)) {
+        Block().charSpacing = spacing;
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         Block().charSpacing = spacing;
     else if (g_selector == kVectorFileDevice)
         IgnoreVectorFileCharSpacing(spacing);
 }
 void SetCharExpansion(double expansion) {
-    if (ToTestDevice(DeviceSet::CharExpansion, 0, 0, expansion)) return;
+    if (ToTestDevice(DeviceSet::CharExpansion, 0, 0, expansion)) {
+        Block().charExpansion = expansion;
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         Block().charExpansion = expansion;
     else if (g_selector == kVectorFileDevice)
@@ -447,7 +486,10 @@ void SetTextSeparator(char16_t separator) {
           SetVectorFileTextSeparator);
 }
 void SetTextLineSpacing(double spacing) {
-    if (ToTestDevice(DeviceSet::TextLineSpacing, 0, 0, spacing)) return;
+    if (ToTestDevice(DeviceSet::TextLineSpacing, 0, 0, spacing)) {
+        Block().interlineSpacing = spacing;
+        return;
+    }
     if (g_selector == kWindowDevice || g_selector == kPostscriptDevice)
         Block().interlineSpacing = spacing;
     else if (g_selector == kVectorFileDevice)

@@ -28,6 +28,8 @@ enum class DeviceDraw {
     ConnectionPointMarker,
     PolePointMarker,
     IntermediatePointMarker,
+    WindowPolygon,
+    SelectionHandles,
 };
 
 enum class DeviceSet {
@@ -62,6 +64,9 @@ struct DrawingDevice {
     virtual ~DrawingDevice() = default;
     virtual void Draw(DeviceDraw what, const Record* item, const PlacementTransform& t) = 0;
     virtual void Set(DeviceSet what, int i1, int i2, double d1, double d2) = 0;
+    // The window polygon (with its placement) and the selection handles (with their mode).
+    virtual void DrawPoints(DeviceDraw /*what*/, const Point* /*points*/, int /*count*/,
+                            int /*mode*/, const PlacementTransform& /*t*/) {}
 };
 
 // Installs the test device that the operations below reach instead of the selected one (null:

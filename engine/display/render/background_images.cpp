@@ -27,91 +27,21 @@ struct RasterBitmap {
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 };
 
-int SpaceBackground(const Record* space) {
-    return space != nullptr ? GetTransformBackground(RecGetInt(space, A_ESPACE_NUMTRANS)) : 7;
-}
-
 } // namespace
 
 void ApplyVectorImageAttributes(Record* image, PlacementTransform& t, AttributeLocks& locks) {
-    std::vector<Record*> entries;
-    ForEachMember(R_FONDPLAN_EFFETFOND, image, [&](Record* e) { entries.push_back(e); });
-    double degrees = 0, scale = 1;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        const int i = RecGetInt(*it, A_EFFETFOND_VALINT);
-        const double d = RecGetDouble(*it, A_EFFETFOND_VALFLOAT);
-        switch (RecGetInt(*it, A_EFFETFOND_TYPEEFF)) {
-        case FLineColor:
-            SetLineColor(i), locks |= kOverrideLineColor;
-            break;
-        case FLineStyle:
-            SetLineStyle(i), locks |= kOverrideLineType;
-            break;
-        case FLineWidth:
-            SetLineWidth(d), locks |= kOverrideLineWidth;
-            break;
-        case FMarkerColor:
-            SetMarkerColor(i), locks |= kOverrideMarkerColor;
-            break;
-        case FMarkerStyle:
-            SetMarkerType(i), locks |= kOverrideMarkerType;
-            break;
-        case FMarkerSize:
-            SetMarkerSize(d), locks |= kOverrideMarkerSize;
-            break;
-        case FFillColor:
-            SetFillColor(i), locks |= kOverrideFillColor;
-            break;
-        case FFillStyle:
-            SetFillStyle(i), locks |= kOverrideInteriorStyle;
-            break;
-        case FHatchIndex:
-            SetHatchIndex(i), locks |= kOverrideHatchIndex;
-            break;
-        case FTextColor:
-            SetCurrentTextColor(i), locks |= kOverrideTextColor;
-            break;
-        case FTextSize:
-            SetTextSize(d), locks |= kOverrideCharHeight;
-            break;
-        case FTextFont:
-            SetTextFont(i), locks |= kOverrideTextFont;
-            break;
-        case FTextAngle: {
-            const double a = d * std::numbers::pi / 180.0;
-            SetTextOrientation(std::cos(a), std::sin(a), t), locks |= kOverrideCharOrientation;
-            break;
-        }
-        case FTextPrecision:
-            SetTextPrecision(i), locks |= kOverrideTextPrecision;
-            break;
-        case FCharExpansion:
-            SetCharExpansion(d), locks |= kOverrideCharExpansion;
-            break;
-        case FTextAlignment:
-            SetTextAlignment(i / 10, i % 10), locks |= kOverrideTextAlignment;
-            break;
-        case FCharSpacing:
-            SetCharSpacing(d), locks |= kOverrideCharSpacing;
-            break;
-        case FTextPath:
-            SetTextPath(i), locks |= kOverrideTextPath;
-            break;
-        case FRotation:
-            degrees = d;
-            break;
-        case FXYScaling:
-            scale = d;
-            break;
-        default:
-            break;
-        }
-    }
-    if (degrees != 0 || scale != 1) {
-        const double a = degrees * std::numbers::pi / 180.0;
-        t.m11 = scale * std::cos(a), t.m12 = -scale * std::sin(a);
-        t.m21 = scale * std::sin(a), t.m22 = scale * std::cos(a);
-        t.mode |= kTransformLinear;
+    if (image == nullptr) return;
+    // Oldest first; separator and interline spacing are set without a lock.
+    for (Record* e = RecLastMember(R_FONDPLAN_EFFETFOND, image); e != nullptr && e != image;
+         e = RecPrevMember(R_FONDPLAN_EFFETFOND, e)) {
+        const int code = RecGetInt(e, A_EFFETFOND_TYPEEFF);
+        const int i = RecGetInt(e, A_EFFETFOND_VALINT);
+        const double d = RecGetDouble(e, A_EFFETFOND_VALFLOAT);
+        if (code == FRotation || code == FSymmetry || code == FXYScaling)
+            ApplyPlacementEntry(t, code, i, d);
+        else
+            locks |=
+                SetAttributeByCode(code, i, d, t) & ~(kOverrideSeparator | kOverrideLineSpacing);
     }
 }
 
@@ -179,7 +109,7 @@ void DrawRasterImage(Record* image) {
 void EraseRasterImage(Record* image) {
     if (GetDeviceSelector() != kWindowDevice || CurrentWindowRecord() == nullptr) return;
     const GraphicAttributes saved = CurrentGraphicAttributes();
-    const int background = SpaceBackground(RecGetOwner(R_ESPACE_IMAGE, image));
+    const int background = SpaceBackgroundColour(RecGetOwner(R_ESPACE_IMAGE, image));
     SetFillStyle(1);
     SetFillColor(background);
     SetLineColor(background);
@@ -206,11 +136,12 @@ void DrawVectorImage(Record* image) {
 }
 
 void EraseVectorImage(Record* image) {
+    if (image == nullptr) return;
     PlacementTransform t = ImagePlacement(image);
     SetGraphicState(DefaultGraphicAttributes(), &t);
     AttributeLocks locks = 0;
     ApplyVectorImageAttributes(image, t, locks);
-    const int background = SpaceBackground(RecGetOwner(R_ESPACE_FONDPLAN, image));
+    const int background = SpaceBackgroundColour(RecGetOwner(R_ESPACE_FONDPLAN, image));
     SetLineColor(background);
     SetFillColor(background);
     SetCurrentTextColor(background);
@@ -218,7 +149,15 @@ void EraseVectorImage(Record* image) {
     SetLineStyle(1);
     locks |= kOverrideLineColor | kOverrideFillColor | kOverrideTextColor | kOverrideMarkerColor |
              kOverrideLineType;
-    ShowVectorImage(image, t, locks);
+    if (RecGetInt(image, A_FONDPLAN_FORMATDXF) == 0) {
+        ShowVectorImage(image, t, locks);
+        return;
+    }
+    // Only the bands on screen, where the drawing put them.
+    if (SetVectorImageBandMasks(image, t))
+        DrawSymbolItems(nullptr, RecGetOwner(R_FIGURINE_FONDPLAN, image),
+                        ComposeTransforms(GetDeviceTransform(), t), locks);
+    SetItemBandMasks(0, 0);
 }
 
 void DrawSpaceBackgroundImages(Record* space) {

@@ -9,25 +9,32 @@
 
 #include "display/render/symbol_drawing.h"
 #include "display/text_extent.h"
+#include "graph/open/engine_defaults.h"
 #include "graph/transform.h"
 #include "store/record.h"
 #include "store/result_list.h"
 
 namespace vesk {
 
-// The frame of a graphic, from its entries 1186 to 1192 and the highlighting; a field left at
-// kFrameUnset (or the width at kFrameUnsetWidth) takes the default attribute when drawn.
-inline constexpr std::int32_t kFrameUnset = 2147483647;
-inline constexpr double kFrameUnsetWidth = 1.7976931348623157e308;
+// The frame of a graphic, from its entries 1186 to 1192 and the highlighting; a field left
+// unset (kUnsetInt, the width kUnsetDouble) takes the default attribute when drawn.
 struct FrameSettings {
-    std::int32_t visibility = kFrameUnset; // drawn when 1
-    std::int32_t lineStyle = kFrameUnset;
-    double lineWidth = kFrameUnsetWidth;
-    std::int32_t lineColor = kFrameUnset;
-    std::int32_t fillStyle = kFrameUnset;
-    std::int32_t hatchIndex = kFrameUnset;
-    std::int32_t fillColor = kFrameUnset;
+    std::int32_t visibility = kUnsetInt; // drawn when 1
+    std::int32_t lineStyle = kUnsetInt;
+    double lineWidth = kUnsetDouble;
+    std::int32_t lineColor = kUnsetInt;
+    std::int32_t fillStyle = kUnsetInt;
+    std::int32_t hatchIndex = kUnsetInt;
+    std::int32_t fillColor = kUnsetInt;
 };
+
+inline constexpr double kDegreesToRadians = 0.017453292519943295;
+
+// Sets the attribute of an entry code (1000 to 1017, FSeparator, FInterlineSpacing) through the
+// devices; FTextAngle is in degrees, placed with t. Returns the code's lock, 0 for any other
+// code, which changes nothing.
+AttributeLocks SetAttributeByCode(int code, int intValue, double doubleValue,
+                                  const PlacementTransform& t);
 
 // The graphic's subsymbol entries that name the subsymbol item, applied to t and the locks;
 // 1 to draw the subsymbol, any other value (an FVisibility entry's) not to draw it. Entry
@@ -52,6 +59,11 @@ void DrawFrame(Record* graphic, const PlacementTransform& t, const FrameSettings
 // The selection marks of the graphic: a box with handles or handles at its points.
 void DrawSelectionMarks(Record* graphic);
 
+// One label text code (colour, font, angle, precision, expansion, alignment, spacing, path,
+// separator, interline spacing, text background) as the current attribute, without a lock;
+// other codes, the size among them, change nothing.
+void ApplyLabelTextCode(int code, int intValue, double doubleValue, const PlacementTransform& t);
+
 // The label text attributes of a property as current attributes; the size is scaled by the
 // space's text size unless the precision is 0.
 void ApplyPropertyLabelAttributes(Record* property, const PlacementTransform& t, Record* space);
@@ -60,6 +72,9 @@ void ApplyPropertyLabelAttributes(Record* property, const PlacementTransform& t,
 ResultCell*& EraseList();
 // 1 while the erase pass runs: subsymbol entries then leave the attributes alone.
 bool InEraseMode();
+
+// The background colour of the space's transformation slot (7 without a space).
+int SpaceBackgroundColour(const Record* space);
 
 // Erases every graphic of the erase list in the background colour and moves statuses on:
 // 0 and 3 become 2, 1 becomes 5, 4 deletes the graphic.
@@ -78,6 +93,9 @@ void DrawSymbolInColour(Record* graphic, const PlacementTransform& t, AttributeL
 void SetItemBandMasks(std::int32_t x, std::int32_t y);
 std::int32_t ItemBandMaskX();
 std::int32_t ItemBandMaskY();
+// The masks of the bands of the image's box (its symbol's box under t) that its space's world
+// window shows; false, with both masks 0, when nothing of it is seen.
+bool SetVectorImageBandMasks(Record* image, const PlacementTransform& t);
 
 // The image's attribute list as current attributes with their locks; rotation, symmetry and
 // scalings change t's linear part and scales in place. EraseVectorImage is with the image

@@ -1,27 +1,66 @@
 #include "display/render/symbol_drawing.h"
 
-#include <algorithm>
-#include <vector>
+#include <array>
+#include <cmath>
 
 #include "display/devices/device_dispatch.h"
+#include "display/devices/window_device.h"
+#include "display/render/renderer.h"
 #include "graph/drawings/symbol_items.h"
 #include "store/store.h"
 
 namespace vesk {
+namespace {
 
-void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned overrides) {
-    const auto Applies = [&](unsigned override) { return (overrides & override) == 0; };
+constexpr int kItemPointArrayPolyline = 512;
+constexpr int kItemIntermediatePoint = 950;
+
+// What one walk remembers between its items.
+struct WalkState {
+    double lastTextHeight = 0.0; // the last stored height applied
+};
+
+// Items of a vector image carry the bands they cross; they are drawn where the image is seen.
+bool MeetsBandMasks(const Record* r, int xmask, int ymask) {
+    return (RecGetInt(r, xmask) & ItemBandMaskX()) != 0 &&
+           (RecGetInt(r, ymask) & ItemBandMaskY()) != 0;
+}
+
+void DrawPointMarker(int kind, const Record* point, const PlacementTransform& t) {
+    if (point == nullptr || !GetPointMarkerSettings(kind).shown) return;
+    switch (kind) {
+    case kAttachPoint:
+        return DrawAttachPointMarker(point, t);
+    case kConnectionPoint:
+        return DrawConnectionPointMarker(point, t);
+    case kPolePoint:
+        return DrawPolePointMarker(point, t);
+    default:
+        return DrawIntermediatePointMarker(point, t);
+    }
+}
+
+void DrawItem(const Record* item, const PlacementTransform& t, AttributeLocks locks,
+              WalkState& walk) {
+    const auto Applies = [&](unsigned lock) { return (locks & lock) == 0; };
     const int code = RecGetInt(item, A_ITEM_CODE);
     const Record* r = GetItemRecord(item);
     switch (code) {
+    case kItemPointArrayPolyline:
+        if (r != nullptr && MeetsBandMasks(r, A_POLYLINE2_XMASK, A_POLYLINE2_YMASK))
+            DrawPolyline(item, t);
+        return;
     case kItemPolyline:
-        return DrawPolyline(item, t);
+        return DrawPointChainPolyline(item, t);
     case kItemPolymarker:
         return DrawMarkers(item, t);
     case kItemPolygon:
         return DrawPolygon(item, t);
     case kItemText:
-        return DrawTextItem(item, t);
+        if (r != nullptr &&
+            (RecGetInt(r, A_TEXTE_XMASK) == 0 || MeetsBandMasks(r, A_TEXTE_XMASK, A_TEXTE_YMASK)))
+            DrawTextItem(item, t);
+        return;
     case kItemRectangle:
         return DrawRectangle(item, t);
     case kItemCircle:
@@ -30,6 +69,14 @@ void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned ov
         return DrawOpenArc(item, t);
     case kItemClosedArc:
         return DrawClosedArc(item, t);
+    case kItemLabelPort:
+        return DrawPointMarker(kAttachPoint, r, t);
+    case kItemLinkPort:
+        return DrawPointMarker(kConnectionPoint, r, t);
+    case kItemPolePort:
+        return DrawPointMarker(kPolePoint, r, t);
+    case kItemIntermediatePoint:
+        return DrawPointMarker(kIntermediatePoint, r, t);
     default:
         break;
     }
@@ -48,7 +95,8 @@ void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned ov
         if (Applies(kOverrideMarkerType)) SetMarkerType(RecGetInt(r, A_PMTYPE_N));
         return;
     case kItemMarkerSize:
-        if (Applies(kOverrideMarkerSize)) SetMarkerSize(RecGetDouble(r, A_PMSIZE_R));
+        if (Applies(kOverrideMarkerSize))
+            SetMarkerSize(RecGetDouble(r, A_PMSIZE_R) * std::hypot(t.m11, t.m21));
         return;
     case kItemMarkerColor:
         if (Applies(kOverrideMarkerColor)) SetMarkerColor(RecGetInt(r, A_PMCOLOR_N));
@@ -68,9 +116,15 @@ void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned ov
     case kItemTextColor:
         if (Applies(kOverrideTextColor)) SetCurrentTextColor(RecGetInt(r, A_TEXTECOLOR_N));
         return;
-    case kItemTextHeight:
-        if (Applies(kOverrideCharHeight)) SetTextSize(RecGetDouble(r, A_TEXTEHEIGHT_R));
+    case kItemTextHeight: {
+        // Equal heights in a row set the size once.
+        const double height = RecGetDouble(r, A_TEXTEHEIGHT_R);
+        if (Applies(kOverrideCharHeight) && height != walk.lastTextHeight) {
+            walk.lastTextHeight = height;
+            SetTextSize(height * std::hypot(t.m11, t.m12));
+        }
         return;
+    }
     case kItemTextOrientation:
         if (Applies(kOverrideCharOrientation))
             SetTextOrientation(RecGetDouble(r, A_TEXTEORIENT_X2), RecGetDouble(r, A_TEXTEORIENT_Y2),
@@ -82,6 +136,11 @@ void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned ov
     case kItemTextAlignment:
         if (Applies(kOverrideTextAlignment))
             SetTextAlignment(RecGetInt(r, A_TEXTEALIGN_H), RecGetInt(r, A_TEXTEALIGN_V));
+        return;
+    case kItemParagraph:
+        if (Applies(kOverrideSeparator))
+            SetTextSeparator(static_cast<char16_t>(RecGetInt(r, A_PARAGRAPH_SEP)));
+        if (Applies(kOverrideLineSpacing)) SetTextLineSpacing(RecGetDouble(r, A_PARAGRAPH_SPACE));
         return;
     case kItemFillStyle:
         if (Applies(kOverrideInteriorStyle)) SetFillStyle(RecGetInt(r, A_PGINTSTYLE_N));
@@ -97,13 +156,18 @@ void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned ov
     }
 }
 
-namespace {
-
-// The symbols on the path being drawn, so that a symbol drawing itself stops.
-std::vector<const Record*>& DrawingPath() {
-    static std::vector<const Record*> path;
-    return path;
-}
+// The symbols on the path being drawn, so that a symbol drawing itself stops; fixed, so that
+// the walk allocates nothing. Deeper nesting than this is not drawn.
+struct DrawingPath {
+    std::array<const Record*, 64> symbols{};
+    std::size_t depth = 0;
+    bool Contains(const Record* s) const {
+        for (std::size_t i = 0; i < depth; ++i)
+            if (symbols[i] == s) return true;
+        return false;
+    }
+};
+DrawingPath g_path;
 
 PlacementTransform SubsymbolPlacement(const Record* sub) {
     PlacementTransform p;
@@ -111,31 +175,43 @@ PlacementTransform SubsymbolPlacement(const Record* sub) {
     p.ty = RecGetDouble(sub, A_SOUSFIG_YACCRO);
     const double ro = RecGetDouble(sub, A_SOUSFIG_RO), teta = RecGetDouble(sub, A_SOUSFIG_TETA);
     p.m11 = ro, p.m12 = -teta, p.m21 = teta, p.m22 = ro;
-    p.mode = kTransformTranslation | kTransformLinear;
+    p.mode = RecGetInt(sub, A_SOUSFIG_FLAG);
     return p;
 }
 
 } // namespace
 
+void DrawSymbolItem(const Record* item, const PlacementTransform& t, unsigned overrides) {
+    WalkState walk;
+    DrawItem(item, t, overrides, walk);
+}
+
 void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTransform& t,
-                     AttributeLocks overrides) {
-    if (symbol == nullptr) return;
-    std::vector<const Record*>& path = DrawingPath();
-    if (std::find(path.begin(), path.end(), symbol) != path.end()) return;
-    path.push_back(symbol);
+                     AttributeLocks locks) {
+    if (symbol == nullptr || g_path.depth == g_path.symbols.size() || g_path.Contains(symbol))
+        return;
+    g_path.symbols[g_path.depth++] = symbol;
+    WalkState walk;
     auto* s = const_cast<Record*>(symbol);
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, s); item != nullptr && item != s;
          item = RecPrevMember(R_FIGURINE_ITEM, item)) {
         if (RecGetInt(item, A_ITEM_CODE) != kItemSubsymbol) {
-            DrawSymbolItem(item, t, overrides);
+            DrawItem(item, t, locks, walk);
             continue;
         }
         const Record* sub = GetItemRecord(item);
         if (sub == nullptr) continue;
-        DrawSymbolItems(graphic, RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub)),
-                        ComposeTransforms(t, SubsymbolPlacement(sub)), overrides);
+        // The subsymbol sees copies: it never changes what the items after it get.
+        PlacementTransform placed = ComposeTransforms(t, SubsymbolPlacement(sub));
+        AttributeLocks subLocks = locks;
+        GraphicAttributes saved;
+        GetGraphicState(&saved);
+        if (graphic == nullptr || ApplySubsymbolEffects(graphic, item, placed, subLocks) == 1)
+            DrawSymbolItems(graphic, RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub)),
+                            placed, subLocks);
+        SetGraphicState(saved, nullptr);
     }
-    path.pop_back();
+    --g_path.depth;
 }
 
 } // namespace vesk

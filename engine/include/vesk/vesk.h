@@ -725,6 +725,11 @@ VESK_EXTERN_C VESK_API void FUnsetSubsymbolGroupAttribute(void* group, const FCh
 VESK_EXTERN_C VESK_API int FGetHighlightingGraphicEffect(int code, FEventParameter* value);
 VESK_EXTERN_C VESK_API void FSetHighlightingGraphicEffect(int code, ...);
 VESK_EXTERN_C VESK_API void FUnsetHighlightingGraphicEffect(int code);
+/* The object's own value of an attribute (what it sets itself) and the value
+   in force (with what its groups and filters give); 1 when there is one. */
+VESK_EXTERN_C VESK_API int FGetObjectAttribute(void* object, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API int FGetObjectCurrentAttribute(void* object, int code,
+                                                      FEventParameter* value);
 /* The attribute of the object's label of the property in the default space. */
 VESK_EXTERN_C VESK_API int FGetLabelAttribute(void* object, void* property, int code,
                                               FEventParameter* value);

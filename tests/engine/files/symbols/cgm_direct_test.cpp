@@ -15,11 +15,15 @@ using ::testing::ElementsAre;
 struct RecordingDevice : DrawingDevice {
     std::vector<std::string> calls;
     void Draw(DeviceDraw what, const Record* item, const PlacementTransform& t) override {
-        static const char* kNames[] = {"polyline",  "markers", "polygon", "text",
-                                       "rectangle", "circle",  "arc",     "closed arc"};
+        // A polyline of point records is the walk's polyline.
+        static const char* kNames[] = {"polyline", "markers", "polygon",    "text",    "rectangle",
+                                       "circle",   "arc",     "closed arc", "polyline"};
+        if (static_cast<std::size_t>(what) >= std::size(kNames)) return;
         std::string line = kNames[static_cast<int>(what)];
         const std::vector<XY> points = CgmTest::Points(const_cast<Record*>(item));
-        if ((what == DeviceDraw::Polyline || what == DeviceDraw::Polygon) && !points.empty()) {
+        if ((what == DeviceDraw::Polyline || what == DeviceDraw::PointChainPolyline ||
+             what == DeviceDraw::Polygon) &&
+            !points.empty()) {
             const Point p = TransformPoint(points[0].x, points[0].y, t);
             line += " " + std::to_string(points.size()) + " from " + Num(p.x) + "," + Num(p.y);
         }
