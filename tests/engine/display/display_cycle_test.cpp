@@ -5,6 +5,7 @@
 #include "display/interaction/graphic_index.h"
 #include "display/render/renderer.h"
 #include "display_support.h"
+#include "graph/graphic_status_chain.h"
 
 namespace vesk::testing {
 namespace {
@@ -165,6 +166,24 @@ TEST_F(DisplayCycleTest, AFullRedrawClearsTheBackingOnce) {
     FDisplayNet(net_, space_, FDisplayMode, 1, 0);
     EXPECT_NE(probe(), painted);
     EXPECT_EQ(Status(node), kGraphicDisplayed);
+}
+
+TEST_F(DisplayCycleTest, EraseThenDisplayAndAnEmptyNetDropsWhatWasErased) {
+    void* a = Node(20.0, 20.0);
+    void* b = Node(60.0, 60.0);
+    FDisplayNet(net_, space_, 0);
+    FEraseNet(net_, space_, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Status(a), kGraphicNew);
+    EXPECT_EQ(Status(b), kGraphicNew);
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(Status(a), kGraphicDisplayed);
+    EXPECT_EQ(Status(b), kGraphicDisplayed);
+    // Deleted nodes leave graphics to erase; displaying the empty net erases and drops them.
+    FDeleteNode(a);
+    FDeleteNode(b);
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(FirstMemberOrNull(R_ESPACE_OBJGRAPH, R(space_)), nullptr);
 }
 
 TEST_F(DisplayCycleTest, IsDisplayedFollowsTheStatuses) {
