@@ -660,6 +660,7 @@ int main(int argc, char** argv) {
     const int saved = SaveTitleBlock(block);
     LoadTitleBlock(block);
     const int exported = FontsPrinterAndMetafile();
+    const int pictured = sample::SaveWindowPicture(host, "vesk_sample.png");
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
@@ -673,7 +674,7 @@ int main(int argc, char** argv) {
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
                    planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
-                   reloaded == 0 && clicked == 0
+                   reloaded == 0 && clicked == 0 && pictured == 0
                ? 0
                : 1;
 }

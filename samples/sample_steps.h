@@ -6,7 +6,14 @@
 #include "platform/text/utf.h"
 #include "vesk/vesk.h"
 
+namespace vesk::win {
+class HeadlessHost;
+}
+
 namespace sample {
+
+// Shows the current net in an engine window and writes the window's picture as a PNG file.
+int SaveWindowPicture(const vesk::win::HeadlessHost& host, const char* file);
 
 inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();

@@ -98,7 +98,7 @@ Point InverseTransformPoint(Point p, const PlacementTransform& t) {
     }
 }
 
-PlacementTransform GetElementTransform(const Record* graphic) {
+PlacementTransform GetElementPlacement(const Record* graphic) {
     PlacementTransform t;
     const Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
     const double size = space != nullptr ? RecGetDouble(space, A_ESPACE_TAILLEFIG) : 1.0;
@@ -121,8 +121,14 @@ PlacementTransform GetElementTransform(const Record* graphic) {
         t.mode = 1;
         break;
     default:
-        return t;
+        break;
     }
+    return t;
+}
+
+PlacementTransform GetElementTransform(const Record* graphic) {
+    PlacementTransform t = GetElementPlacement(graphic);
+    if (t.mode == 0) return t;
     // Oldest entry first: the order in which they were added.
     Record* owner = const_cast<Record*>(graphic);
     for (Record* e = RecLastMember(R_OBJGRAPH_EFFDIR, owner); e != owner && e != nullptr;

@@ -36,6 +36,8 @@ Point InverseTransformPoint(Point p, const PlacementTransform& t);
 // the rotation, symmetry and scaling entries in force; the identity for links, rerouters,
 // poles and relaters, whose symbols are built in world coordinates.
 PlacementTransform GetElementTransform(const Record* graphic);
+// The same before the graphic's own placement entries.
+PlacementTransform GetElementPlacement(const Record* graphic);
 
 // Turns t by one rotation, symmetry or scaling entry (FRotation, FSymmetry, FXYScaling,
 // FXScaling, FYScaling); other codes leave it alone.

@@ -7,6 +7,7 @@
 #include "display/devices/window_state.h"
 #include "display/interaction/display_pass.h"
 #include "display/interaction/display_selection.h"
+#include "display/interaction/selection.h"
 #include "display/interaction/space_redraw.h"
 #include "display/render/background_images.h"
 #include "display/spaces/spaces.h"
@@ -118,21 +119,6 @@ void DisplaySubnet(Record* subnet, Record* space, const AttrList& list, const Di
     FreeResultList(elements);
 }
 
-bool IsDisplayableKind(int tag) {
-    switch (tag) {
-    case T_NOEUD:
-    case T_ARC:
-    case T_DRAPEAU:
-    case T_INDIC:
-    case T_HAMPE:
-    case T_TRAITUNION:
-    case T_HABILLAGE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 } // namespace vesk
 
@@ -153,11 +139,17 @@ extern "C" VESK_API void FDisplayNet(void* net, void* space, ...) {
         const DisplayList m = ReadModes(list);
         auto* n = static_cast<Record*>(net);
         bool named = false;
-        ResultCell* elements = CollectNetDisplayObjects(n, 0, list, &named);
+        ResultCell* elements = CollectNamedDisplayObjects(n, 0, list, &named);
         if (named && elements == nullptr) return;
+        // Every element of the net, without listing them.
+        const bool wholeNet = !named && n != nullptr && FirstMemberOrNull(R_RESEAU_OBJAPP, n);
         ForNetSpaces(n, static_cast<Record*>(space), false, [&](Record* s) {
             if (!SpaceHasWindow(s)) return;
             RunDisplayPass(s, m.mode, [&] {
+                if (wholeNet) {
+                    SelectNetGraphicsToRedraw(s, n, m.mode);
+                    return;
+                }
                 if (elements == nullptr && n != nullptr) {
                     ForEachMember(R_ESPACE_OBJGRAPH, s, [](Record* g) {
                         if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
@@ -322,7 +314,7 @@ extern "C" VESK_API int FIsDisplayed(void* space, void* object) {
         if (!f.Enter()) return 0;
         if (!f.CheckObject(object)) return 0;
         auto* o = static_cast<Record*>(object);
-        if (f.Checking() && !f.Check(IsDisplayableKind(o->tag), FERR_MEMBER_TYPE)) return 0;
+        if (f.Checking() && !f.Check(IsSelectableKind(o->tag), FERR_MEMBER_TYPE)) return 0;
         if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return 0;
         Record* common = GetObjectCommonRecord(o);
         if (common == nullptr) return 0;

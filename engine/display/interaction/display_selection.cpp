@@ -15,6 +15,7 @@
 #include "store/list_registry.h"
 #include "store/object_state.h"
 #include "store/store.h"
+#include "store/type_order.h"
 
 namespace vesk {
 namespace {
@@ -241,7 +242,60 @@ void SelectElements(Record* space, ResultCell* elements, int mode) {
     });
 }
 
+// SelectElements over every element of the net, incremental: only the graphics that ask for
+// work can be erased or drawn, taken in the order of the net's elements (oldest first) and of
+// each element's graphics (newest first).
+void SelectNetChanges(Record* space, Record* net) {
+    std::vector<Record*> work;
+    CollectGraphicsToWork(space, work);
+    struct Keyed {
+        int element;
+        std::uint64_t rank;
+        Record* graphic;
+    };
+    std::vector<Keyed> mine;
+    for (Record* g : work) {
+        if (GetGraphicStatus(g) == kGraphicObsolete) continue;
+        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+        if (common != nullptr && NetOf(common) == net)
+            mine.push_back({TypeOrderIndex(common), GraphicRank(g), g});
+    }
+    std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
+        return a.element != b.element ? a.element < b.element : a.rank > b.rank;
+    });
+    for (const Keyed& k : mine) {
+        switch (GetGraphicStatus(k.graphic)) {
+        case kGraphicHidden:
+            PutOnEraseList(k.graphic);
+            break;
+        case kGraphicNew:
+        case kGraphicRefreshed:
+            QueueGraphicForDrawing(k.graphic);
+            break;
+        case kGraphicModified:
+            QueueGraphicForDrawing(k.graphic);
+            PutOnEraseList(k.graphic);
+            break;
+        default:
+            break;
+        }
+    }
+    for (Record* g : work)
+        if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
+}
+
 } // namespace
+
+void SelectNetGraphicsToRedraw(Record* space, Record* net, int mode) {
+    if (mode != kFullRedraw) {
+        SelectNetChanges(space, net);
+        return;
+    }
+    ResultCell* elements = nullptr;
+    ForEachMember(R_RESEAU_OBJAPP, net, [&](Record* e) { elements = PrependResult(e, elements); });
+    SelectElements(space, elements, mode);
+    FreeResultList(elements);
+}
 
 ResultCell*& EraseList() {
     return g_eraseList;
@@ -265,10 +319,14 @@ void EraseListedAndFree(Record* space) {
     FreeEraseList();
 }
 
-ResultCell* CollectNetDisplayObjects(Record* net, int mode, const AttrList& list, bool* named) {
-    ResultCell* out = CollectNamed(
+ResultCell* CollectNamedDisplayObjects(Record* net, int mode, const AttrList& list, bool* named) {
+    return CollectNamed(
         list, mode, named, [&](Record* common) { return net == nullptr || NetOf(common) == net; },
         [&](auto fn) { ForEachNetElement(net, fn); });
+}
+
+ResultCell* CollectNetDisplayObjects(Record* net, int mode, const AttrList& list, bool* named) {
+    ResultCell* out = CollectNamedDisplayObjects(net, mode, list, named);
     if (*named || net == nullptr) return out;
     ForEachMember(R_RESEAU_OBJAPP, net, [&](Record* e) { out = PrependResult(e, out); });
     return out;

@@ -22,6 +22,8 @@ inline constexpr int kFullRedraw = 1;
 // on), or, when it names none, every element of the net (none without a net). `named` tells
 // whether the list named objects.
 ResultCell* CollectNetDisplayObjects(Record* net, int mode, const AttrList& list, bool* named);
+// Only what the list names, of the net (any net when null).
+ResultCell* CollectNamedDisplayObjects(Record* net, int mode, const AttrList& list, bool* named);
 ResultCell* CollectSubnetDisplayObjects(Record* subnet, int mode, const AttrList& list,
                                         bool* named);
 void ClearObjectTags(ResultCell* elements);
@@ -29,6 +31,8 @@ void ClearObjectTags(ResultCell* elements);
 // Puts graphics of the space in the draw queue and on the erase list, for all that changed
 // (no elements) or for the elements given.
 void SelectSpaceGraphicsToRedraw(Record* space, ResultCell* elements, int mode);
+// The same for every element of the net, without listing them.
+void SelectNetGraphicsToRedraw(Record* space, Record* net, int mode);
 
 // The world window of the space widened on every side by twice its symbol size.
 SpaceRect VisibleZone(const Record* space);

@@ -84,6 +84,14 @@ void ClearDrawQueue() {
     g_queue->used.clear();
 }
 
+std::vector<Record*> QueuedGraphics() {
+    std::vector<Record*> out;
+    if (g_queue == nullptr) return out;
+    for (const auto& list : g_queue->lists)
+        out.insert(out.end(), list.rbegin(), list.rend());
+    return out;
+}
+
 bool IsDrawQueueEmpty() {
     return g_queue == nullptr || g_queue->used.empty();
 }

@@ -3,6 +3,8 @@
 // (printing draws one queue page after page before emptying it).
 #pragma once
 
+#include <vector>
+
 #include "store/record.h"
 
 namespace vesk {
@@ -20,6 +22,8 @@ void DrawQueuedGraphics(Record* space);
 // Draws without emptying.
 void DrawQueuedGraphicsKeep(Record* space);
 void ClearDrawQueue();
+// The queued graphics in the order they would be drawn.
+std::vector<Record*> QueuedGraphics();
 bool IsDrawQueueEmpty();
 
 } // namespace vesk

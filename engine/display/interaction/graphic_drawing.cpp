@@ -19,35 +19,6 @@ namespace {
 constexpr int kSelectionStyle = 1234;
 constexpr int kSelectionMarksDrawn = 1; // bit of the selection style
 
-// The graphic's place by its kind, before its own placement entries.
-PlacementTransform BasePlacement(const Record* graphic, const Record* space) {
-    PlacementTransform t;
-    const double size = space != nullptr ? RecGetDouble(space, A_ESPACE_TAILLEFIG) : 1.0;
-    switch (RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH)) {
-    case T_NOEUD:
-    case T_DRAPEAU:
-        t.tx = RecGetDouble(graphic, A_OBJGRAPH_NEWX);
-        t.ty = RecGetDouble(graphic, A_OBJGRAPH_NEWY);
-        t.m11 = t.m22 = size;
-        t.mode = kTransformTranslation | kTransformLinear;
-        break;
-    case T_MOTIF:
-        // A pattern's symbol is placed along its link; only its size is the space's.
-        t.m11 = t.m22 = size;
-        t.mode = kTransformTranslation | kTransformLinear;
-        break;
-    case T_HABILLAGE:
-    case T_POINTOBJET:
-        t.tx = RecGetDouble(graphic, A_OBJGRAPH_NEWX);
-        t.ty = RecGetDouble(graphic, A_OBJGRAPH_NEWY);
-        t.mode = kTransformTranslation;
-        break;
-    default:
-        break;
-    }
-    return t;
-}
-
 bool IsLineLike(int kind) {
     return kind == T_ARC || kind == T_INDIC || kind == T_HAMPE || kind == T_TRAITUNION;
 }
@@ -92,12 +63,12 @@ bool WritingMetafile() {
 
 } // namespace
 
-void DrawGraphicObject(Record* space, Record* graphic) {
+void DrawGraphicObject(Record* /*space*/, Record* graphic) {
     RecSetInt(graphic, A_OBJGRAPH_NUM, BeginDeviceObject(graphic));
     const int kind = RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH);
     Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
     Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
-    PlacementTransform t = BasePlacement(graphic, space);
+    PlacementTransform t = GetElementPlacement(graphic);
     AttributeLocks locks = kind == T_MOTIF ? PatternLocks(graphic) : 0;
     FrameSettings frame;
     SetGraphicState(DefaultGraphicAttributes(), &t);

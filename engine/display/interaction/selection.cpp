@@ -41,6 +41,21 @@ template <class Fn> void ForEachLiveGraphic(Record* common, Record* space, Fn fn
 
 } // namespace
 
+bool IsSelectableKind(int tag) {
+    switch (tag) {
+    case T_NOEUD:
+    case T_ARC:
+    case T_DRAPEAU:
+    case T_HABILLAGE:
+    case T_HAMPE:
+    case T_TRAITUNION:
+    case T_INDIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SelectGraphic(Record* graphic, Record* object) {
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
     Record* mark = FirstMemberOrNull(R_OBJGRAPH_SELECTGRAPH, graphic);
@@ -65,7 +80,7 @@ void SelectObjectGraphics(Record* object, Record* space) {
     Record* common = CommonOf(object);
     if (common == nullptr) return;
     Record* specific = GetObjectSpecificRecord(common);
-    if (specific != nullptr && IsSelectable(specific)) {
+    if (specific != nullptr && IsSelectable(common)) {
         if (space != nullptr) {
             if (Record* g = FindObjectGraphic(common, space)) SelectGraphic(g, specific);
         } else {

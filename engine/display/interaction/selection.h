@@ -6,6 +6,9 @@
 
 namespace vesk {
 
+// Nodes, links, flags, drawings, poles, relaters and rerouters: what can be selected, and shown.
+bool IsSelectableKind(int tag);
+
 // Selects the object (a selectable one) in the space, or on every graphic of it.
 void SelectObjectGraphics(Record* object, Record* space);
 void UnselectObjectGraphics(Record* object, Record* space);

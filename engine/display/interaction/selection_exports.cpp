@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kSelectionModeCode = 1180;
 
-bool IsSelectableKind(int tag) {
-    switch (tag) {
-    case T_NOEUD:
-    case T_ARC:
-    case T_DRAPEAU:
-    case T_HABILLAGE:
-    case T_HAMPE:
-    case T_TRAITUNION:
-    case T_INDIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The record type of a public type code; -1 stays -1, 0 for an unknown code.
 int SelectableType(int code) {
     switch (code) {

@@ -1,0 +1,315 @@
+#include <algorithm>
+
+#include "display/interaction/display_selection.h"
+#include "display/interaction/draw_queue.h"
+#include "display/interaction/graphic_index.h"
+#include "display/render/renderer.h"
+#include "display_support.h"
+#include "graph/graphic_status_chain.h"
+
+namespace vesk::testing {
+namespace {
+
+class DisplayCycleTest : public DisplayTest {};
+
+// What an incremental pass would erase and draw, in drawing order.
+struct Selection {
+    std::vector<Record*> erased, drawn;
+};
+
+class SelectionPass : public DisplayCycleTest {
+  protected:
+    Selection Select(ResultCell* elements = nullptr, int mode = 0) {
+        SelectSpaceGraphicsToRedraw(R(space_), elements, mode);
+        Selection out{{}, QueuedGraphics()};
+        for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
+            out.erased.push_back(static_cast<Record*>(c->value));
+        ClearDrawQueue();
+        FreeEraseList();
+        return out;
+    }
+};
+
+TEST_F(SelectionPass, PrioritiesDrawLowFirstAndTheLastQueuedFirstWithin) {
+    struct Case {
+        int first, second;      // priorities of two nodes made in that order
+        std::vector<int> order; // 0 the first node, 1 the second
+    };
+    for (const Case& c : {Case{5, 3, {1, 0}}, Case{3, 5, {0, 1}}, Case{4, 4, {0, 1}},
+                          Case{2048, 3, {1}}, Case{-1, 3, {1}}}) {
+        void* nodes[2] = {FCreateNode(10.0, 10.0, FPriority, c.first, 0),
+                          FCreateNode(20.0, 20.0, FPriority, c.second, 0)};
+        std::vector<Record*> want;
+        for (int i : c.order)
+            want.push_back(GraphicIn(nodes[i]));
+        EXPECT_EQ(Select().drawn, want) << c.first << " " << c.second;
+        FDisplayNet(net_, space_, 0);
+        FDeleteNode(nodes[0]);
+        FDeleteNode(nodes[1]);
+        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+    }
+}
+
+TEST_F(SelectionPass, AnIncrementalPassRedrawsWhatChangedAndItsNeighboursOnly) {
+    void* moved = Node(50.0, 50.0);
+    FDisplayNet(net_, space_, 0);
+    Record* g = GraphicIn(moved);
+    const double w = RecGetDouble(g, A_OBJGRAPH_XMAX) - RecGetDouble(g, A_OBJGRAPH_XMIN);
+    ASSERT_GT(w, 0);
+    // Within twice its width of its box, and beyond; a drawing close by is not drawn again.
+    void* near = Node(50.0 + 2.4 * w, 50.0);
+    void* far = Node(50.0 + 3.6 * w, 50.0);
+    void* drawing = FCreateDrawing(50.0, 50.0 - w, 0);
+    FAddDrawingItem(drawing, 0, FPolyline, FPoint, 0.0, 0.0, FPoint, w, 0.0, 0);
+    EXPECT_EQ(Select().drawn.size(), 3u) << "the new ones";
+    FDisplayNet(net_, space_, 0);
+    ASSERT_EQ(Status(near), kGraphicDisplayed);
+    ASSERT_EQ(Status(far), kGraphicDisplayed);
+    ASSERT_EQ(Status(drawing), kGraphicDisplayed);
+
+    FMoveNode(moved, 50.0, 50.0 + w / 4, 2059, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Status(moved), kGraphicModified);
+    const Selection s = Select();
+    EXPECT_EQ(s.erased, std::vector<Record*>{GraphicIn(moved)});
+    EXPECT_EQ(s.drawn, (std::vector<Record*>{GraphicIn(moved), GraphicIn(near)}));
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(Status(moved), kGraphicDisplayed);
+    EXPECT_TRUE(Select().drawn.empty()) << "nothing changed";
+    // A full redraw erases nothing and draws everything.
+    const Selection full = Select(nullptr, 1);
+    EXPECT_TRUE(full.erased.empty());
+    EXPECT_EQ(full.drawn.size(), 4u);
+}
+
+// Displaying a whole net asks only the graphics with work, and answers as the list of all
+// its elements does.
+TEST_F(SelectionPass, AWholeNetSelectsAsTheListOfItsElements) {
+    std::vector<void*> nodes;
+    for (int i = 0; i < 12; ++i)
+        nodes.push_back(FCreateNode(5.0 + i * 7.0, 50.0, FPriority, i % 3, 0));
+    for (int i = 0; i + 1 < 12; i += 2)
+        FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
+    FDisplayNet(net_, space_, 0);
+    FMoveNode(nodes[3], 30.0, 60.0, 2059, 0);
+    FMoveNode(nodes[8], 60.0, 40.0, 2059, 0);
+    RecSetInt(GraphicIn(nodes[5]), A_OBJGRAPH_STATUT, kGraphicHidden);
+    RecSetInt(GraphicIn(nodes[6]), A_OBJGRAPH_STATUT, kGraphicRefreshed);
+    Node(90.0, 90.0);
+    for (int mode : {0, 1}) {
+        bool named = false;
+        ResultCell* all = CollectNetDisplayObjects(R(net_), 0, AttrList{}, &named);
+        const Selection listed = Select(all, mode);
+        FreeResultList(all);
+        SelectNetGraphicsToRedraw(R(space_), R(net_), mode);
+        Selection whole{{}, QueuedGraphics()};
+        for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
+            whole.erased.push_back(static_cast<Record*>(c->value));
+        ClearDrawQueue();
+        FreeEraseList();
+        EXPECT_EQ(whole.drawn, listed.drawn) << mode;
+        EXPECT_EQ(whole.erased, listed.erased) << mode;
+        EXPECT_FALSE(listed.drawn.empty());
+    }
+}
+
+TEST_F(SelectionPass, ElementsNamedAreErasedAndDrawnByTheirStatus) {
+    void* a = Node(20.0, 20.0);
+    void* b = Node(70.0, 70.0);
+    FDisplayNet(net_, space_, 0);
+    struct Case {
+        int status;
+        bool erased, drawn;
+    };
+    for (const Case& c :
+         {Case{kGraphicHidden, true, false}, Case{kGraphicNew, false, true},
+          Case{kGraphicModified, true, true}, Case{kGraphicRefreshed, false, true},
+          Case{kGraphicDisplayed, false, false}, Case{kGraphicHiddenOffScreen, false, false}}) {
+        RecSetInt(GraphicIn(a), A_OBJGRAPH_STATUT, c.status);
+        ResultCell* named = PrependResult(Common(a), nullptr);
+        const Selection s = Select(named);
+        FreeResultList(named);
+        EXPECT_EQ(!s.erased.empty(), c.erased) << c.status;
+        EXPECT_EQ(!s.drawn.empty(), c.drawn) << c.status;
+        EXPECT_EQ(std::count(s.drawn.begin(), s.drawn.end(), GraphicIn(b)), 0);
+    }
+    RecSetInt(GraphicIn(a), A_OBJGRAPH_STATUT, kGraphicDisplayed);
+}
+
+TEST_F(DisplayCycleTest, AFullRedrawClearsTheBackingOnce) {
+    void* node = Node(50.0, 50.0);
+    FDisplayNet(net_, space_, 0);
+    Record* window = RecFirstMember(R_ESPACE_NUMFEN, R(space_));
+    const Backing* b = GetWindowBacking(window);
+    ASSERT_NE(b, nullptr);
+    // Paint a mark where nothing is drawn; a full redraw clears it, an incremental one not.
+    auto mark = [&] {
+        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, b->bitmap);
+        gdi::SetPixel(dc, 2, 2, gdi::RGB(1, 2, 3));
+        const gdi::COLORREF c = gdi::GetPixel(dc, 2, 2);
+        gdi::SelectObject(dc, old);
+        gdi::DeleteDC(dc);
+        return c;
+    };
+    auto probe = [&] {
+        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, b->bitmap);
+        const gdi::COLORREF c = gdi::GetPixel(dc, 2, 2);
+        gdi::SelectObject(dc, old);
+        gdi::DeleteDC(dc);
+        return c;
+    };
+    const gdi::COLORREF painted = mark();
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(probe(), painted);
+    FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+    EXPECT_NE(probe(), painted);
+    EXPECT_EQ(Status(node), kGraphicDisplayed);
+}
+
+TEST_F(DisplayCycleTest, EraseThenDisplayAndAnEmptyNetDropsWhatWasErased) {
+    void* a = Node(20.0, 20.0);
+    void* b = Node(60.0, 60.0);
+    FDisplayNet(net_, space_, 0);
+    FEraseNet(net_, space_, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Status(a), kGraphicNew);
+    EXPECT_EQ(Status(b), kGraphicNew);
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(Status(a), kGraphicDisplayed);
+    EXPECT_EQ(Status(b), kGraphicDisplayed);
+    // Deleted nodes leave graphics to erase; displaying the empty net erases and drops them.
+    FDeleteNode(a);
+    FDeleteNode(b);
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(FirstMemberOrNull(R_ESPACE_OBJGRAPH, R(space_)), nullptr);
+}
+
+TEST_F(DisplayCycleTest, IsDisplayedFollowsTheStatuses) {
+    void* node = Node(50.0, 50.0);
+    EXPECT_EQ(FIsDisplayed(space_, node), 0) << "new, not drawn yet";
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(FIsDisplayed(space_, node), 1);
+    struct Case {
+        int status, shown;
+    };
+    Record* g = GraphicIn(node);
+    for (const Case& c : {Case{kGraphicHidden, 1}, Case{kGraphicModified, 1},
+                          Case{kGraphicHiddenOffScreen, 0}, Case{kGraphicRefreshed, 0}}) {
+        RecSetInt(g, A_OBJGRAPH_STATUT, c.status);
+        EXPECT_EQ(FIsDisplayed(space_, node), c.shown) << c.status;
+    }
+    RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicDisplayed);
+    void* port = FCreatePort(node, 1, 2028, 0);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(FIsDisplayed(space_, port), 0);
+    EXPECT_EQ(FErrorCode, 807);
+    EXPECT_EQ(FIsDisplayed(net_, node), 0);
+    EXPECT_EQ(FErrorCode, 901);
+    EXPECT_EQ(FIsDisplayed(space_, net_), 0);
+    EXPECT_EQ(FErrorCode, 807);
+    void* doomed = Node(10.0, 10.0);
+    FDeleteNode(doomed);
+    EXPECT_EQ(FIsDisplayed(space_, doomed), 0);
+    EXPECT_EQ(FErrorCode, 9);
+}
+
+TEST_F(DisplayCycleTest, PaintCopiesTheBackingIntoTheContext) {
+    Node(50.0, 50.0);
+    FDisplayNet(net_, space_, 0);
+    Record* window = RecFirstMember(R_ESPACE_NUMFEN, R(space_));
+    const Backing* b = GetWindowBacking(window);
+    ASSERT_NE(b, nullptr);
+    const gdi::HDC target = gdi::CreateCompatibleDC(0);
+    const gdi::HBITMAP canvas = gdi::CreateCompatibleBitmap(gdi::GetScreenDC(), 500, 500);
+    const gdi::HGDIOBJ old = gdi::SelectObject(target, canvas);
+    FPaint(space_, target);
+    EXPECT_EQ(FErrorCode, 0);
+    const gdi::HDC source = gdi::CreateCompatibleDC(0);
+    const gdi::HGDIOBJ oldSource = gdi::SelectObject(source, b->bitmap);
+    for (int x : {0, b->width / 2, b->width - 1})
+        for (int y : {0, b->height / 2, b->height - 1})
+            EXPECT_EQ(gdi::GetPixel(target, b->x + x, b->y + y), gdi::GetPixel(source, x, y));
+    gdi::SelectObject(source, oldSource);
+    gdi::DeleteDC(source);
+    gdi::SelectObject(target, old);
+    gdi::DeleteObject(canvas);
+    gdi::DeleteDC(target);
+    FPaint(net_, 0);
+    EXPECT_EQ(FErrorCode, 901);
+}
+
+TEST_F(DisplayCycleTest, DisplayListsAreCheckedBeforeAnythingIsDrawn) {
+    void* node = Node(50.0, 50.0);
+    struct Case {
+        int code;
+        void* value;
+        int error;
+    };
+    FObjectList* stale = FCreateList();
+    FDeleteList(stale);
+    void* doomed = Node(10.0, 10.0);
+    FDeleteNode(doomed);
+    for (const Case& c :
+         {Case{FObjectsList, stale, 1301}, Case{FGroup, node, 1001}, Case{FObject, doomed, 9}}) {
+        FDisplayNet(net_, space_, c.code, c.value, 0);
+        EXPECT_EQ(FErrorCode, c.error) << c.code;
+        EXPECT_EQ(Status(node), kGraphicNew);
+    }
+    FDisplayNet(net_, space_, FDisplayMode, 2, 0);
+    EXPECT_EQ(FErrorCode, 908);
+    FDisplayNet(node, space_, 0);
+    EXPECT_EQ(FErrorCode, 201);
+    FDisplayNet(net_, net_, 0);
+    EXPECT_EQ(FErrorCode, 901);
+    EXPECT_EQ(Status(node), kGraphicNew);
+    // Naming the object draws it.
+    FDisplayNet(net_, space_, FObject, node, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Status(node), kGraphicDisplayed);
+}
+
+// The index answers as a walk of the space's chain would, after edits of every kind.
+TEST_F(DisplayCycleTest, TheGraphicIndexAnswersAsAWalkOfTheSpace) {
+    std::vector<void*> nodes;
+    for (int i = 0; i < 40; ++i)
+        nodes.push_back(Node(5.0 + (i % 8) * 12.0, 5.0 + (i / 8) * 18.0));
+    for (int i = 0; i + 1 < 40; i += 3)
+        FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
+    FDisplayNet(net_, space_, 0);
+    for (int i = 0; i < 40; i += 7)
+        FMoveNode(nodes[i], 50.0, 50.0 + i, 2059, 0);
+    FDeleteNode(nodes[5]);
+    FDisplayNet(net_, space_, 0);
+    FMoveNode(nodes[9], 80.0, 20.0, 2059, 0);
+    Record* s = R(space_);
+    auto walk = [&](auto keep) {
+        std::vector<Record*> out;
+        for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, s); g != nullptr && g != s;
+             g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+            if (keep(g)) out.push_back(g);
+        return out;
+    };
+    std::vector<Record*> got;
+    CollectGraphicsToWork(s, got);
+    EXPECT_EQ(got, walk([](Record* g) {
+                  const int st = GetGraphicStatus(g);
+                  return st != kGraphicDisplayed && st != kGraphicHiddenOffScreen;
+              }));
+    EXPECT_FALSE(got.empty());
+    for (const SpaceRect& box : {SpaceRect{0, 100, 0, 100}, SpaceRect{40, 60, 40, 60},
+                                 SpaceRect{-5, 3, -5, 3}, SpaceRect{200, 300, 0, 1}}) {
+        CollectGraphicsInBox(s, box, got);
+        EXPECT_EQ(got, walk([&](Record* g) {
+                      return RecGetDouble(g, A_OBJGRAPH_XMIN) <= box[1] &&
+                             RecGetDouble(g, A_OBJGRAPH_XMAX) >= box[0] &&
+                             RecGetDouble(g, A_OBJGRAPH_YMIN) <= box[3] &&
+                             RecGetDouble(g, A_OBJGRAPH_YMAX) >= box[2];
+                  }))
+            << box[0] << " " << box[2];
+    }
+}
+
+} // namespace
+} // namespace vesk::testing

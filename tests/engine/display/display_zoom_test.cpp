@@ -1,0 +1,93 @@
+#include <fstream>
+#include <sstream>
+
+#include "display_support.h"
+
+namespace vesk::testing {
+namespace {
+
+class DisplayZoomTest : public DisplayTest {
+  protected:
+    SpaceRect World() const { return SlotOfSpace(R(space_))->window; }
+    double Get(int attr) const { return RecGetDouble(R(space_), attr); }
+    static std::string Journal() {
+        std::ifstream in("vesk.log", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(DisplayZoomTest, AStandardZoomTakesTheWindowsAspect) {
+    Node(20.0, 15.0);
+    FDisplayNet(net_, space_, 0);
+    FZoomIn(space_, 30.0, 10.0, 20.0, 10.0, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(World(), (SpaceRect{10, 30, 5, 25}));
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_ZOOMP), 5.0);
+    EXPECT_EQ(RecGetInt(R(space_), A_ESPACE_ZOOME), 1);
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_PRECISION), 0.2);
+    FZoomOut(space_);
+    EXPECT_EQ(World(), (SpaceRect{0, 100, 0, 100}));
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_ZOOMP), 1.0);
+    EXPECT_EQ(RecGetInt(R(space_), A_ESPACE_ZOOME), 0);
+    FZoomOut(space_);
+    EXPECT_EQ(FErrorCode, 907);
+}
+
+TEST_F(DisplayZoomTest, ANoScaleZoomShrinksSymbolsAndZoomingOutRestoresThem) {
+    void* node = Node(50.0, 50.0);
+    FDisplayNet(net_, space_, 0);
+    const double size = Get(A_ESPACE_TAILLEFIG);
+    FZoomIn(space_, 25.0, 75.0, 25.0, 75.0, FZoomMode, 2057, 0);
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_TAILLEFIG), size / 2);
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_ZOOML), 0.5);
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_ZOOMP), 1.0);
+    EXPECT_EQ(Status(node), kGraphicDisplayed);
+    FZoomOut(space_);
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_TAILLEFIG), size);
+    EXPECT_DOUBLE_EQ(Get(A_ESPACE_ZOOML), 1.0);
+    EXPECT_EQ(Status(node), kGraphicDisplayed);
+}
+
+TEST_F(DisplayZoomTest, BadZoomsChangeNothing) {
+    FDisplayNet(net_, space_, 0);
+    const std::size_t before = Journal().size();
+    FZoomIn(space_, 10.0, 20.0, 10.0, 20.0, FZoomMode, 2058, 0);
+    EXPECT_EQ(FErrorCode, 906);
+    EXPECT_GT(Journal().size(), before) << "journaled before the mode is checked";
+    struct Case {
+        double x0, x1, y0, y1;
+    };
+    for (const Case& c : {Case{10, 10, 10, 20}, Case{10, 20, 5, 5}, Case{3, 3, 3, 3}}) {
+        FZoomIn(space_, c.x0, c.x1, c.y0, c.y1, 0);
+        EXPECT_EQ(FErrorCode, 905);
+    }
+    FZoomIn(net_, 10.0, 20.0, 10.0, 20.0, 0);
+    EXPECT_EQ(FErrorCode, 901);
+    EXPECT_EQ(World(), (SpaceRect{0, 100, 0, 100}));
+    EXPECT_EQ(RecGetInt(R(space_), A_ESPACE_ZOOME), 0);
+}
+
+TEST_F(DisplayZoomTest, ResettingASpaceNeverDisplayedDoesNothing) {
+    const int n = FCreateWindow(0, FVeskWindow, 0, 0, 100, 100, 0);
+    void* fresh = FCreateSpace(0.0, 100.0, 0.0, 100.0, FWindowNumber, n, 0);
+    const std::size_t before = Journal().size();
+    FResetSpace(fresh);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Journal().size(), before);
+    // Once displayed, a reset returns to the first display's extent and scalings.
+    FAssociateNetWithSpace(net_, fresh);
+    FDisplayNet(net_, fresh, 0);
+    const double size = RecGetDouble(R(fresh), A_ESPACE_TAILLEFIG);
+    EXPECT_DOUBLE_EQ(RecGetDouble(R(fresh), A_ESPACE_TAILLEFIGINI), size);
+    FZoomIn(fresh, 0.0, 50.0, 0.0, 50.0, FZoomMode, 2057, 0);
+    FResetSpace(fresh);
+    EXPECT_GT(Journal().size(), before);
+    EXPECT_DOUBLE_EQ(RecGetDouble(R(fresh), A_ESPACE_TAILLEFIG), size);
+    EXPECT_EQ(SlotOfSpace(R(fresh))->window, (SpaceRect{0, 100, 0, 100}));
+    EXPECT_EQ(RecGetInt(R(fresh), A_ESPACE_ZOOME), 0);
+}
+
+} // namespace
+} // namespace vesk::testing
