@@ -758,4 +758,26 @@ VESK_EXTERN_C VESK_API int FGetPrintableArea(int* width, int* height);
    extension. Nothing for a space without a window. */
 VESK_EXTERN_C VESK_API void FCreateEmfFile(void* space, const FChar* fileName);
 
+/* ---- Pattern models and flag models ---- */
+/* A model of kind FSymbol (a symbol name) or FText (a text), then
+   (code, value...) pairs; the list ends with 0. */
+VESK_EXTERN_C VESK_API void* FCreatePatternModel(int kind, const FChar* value, ...);
+VESK_EXTERN_C VESK_API void FDeletePatternModel(void* model);
+/* The models of the link's patterns, the last pattern's first; null for none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetLinkPatternModels(void* link);
+VESK_EXTERN_C VESK_API int FGetPatternModelAttribute(void* model, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPatternModelAttribute(void* model, ...);
+VESK_EXTERN_C VESK_API void FUnsetPatternModelAttribute(void* model, int code);
+/* Attributes of the model's pattern on that link only. */
+VESK_EXTERN_C VESK_API void FSetPatternLinkAttribute(void* model, void* link, ...);
+VESK_EXTERN_C VESK_API void* FCreateFlagModel(int code, ...);
+VESK_EXTERN_C VESK_API void FDeleteFlagModel(void* model);
+VESK_EXTERN_C VESK_API void* FGetFlagModel(void* flag);
+VESK_EXTERN_C VESK_API int FGetFlagModelAttribute(void* model, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetFlagModelAttribute(void* model, ...);
+VESK_EXTERN_C VESK_API void FUnsetFlagModelAttribute(void* model, int code);
+/* The poles of the members of a node or link group whose flags are of the
+   model; null for none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetFlagModelPoles(void* model, void* group);
+
 #endif
