@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "attributes/add_group_effect.h"
+#include "attributes/pattern_models.h"
 #include "graph/context_services.h"
 #include "graph/create/flag_create.h"
 #include "graph/graphic_effect.h"
@@ -39,50 +40,16 @@ constexpr int kReplaceMode = 2075;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
+// The model's graphic codes: a pattern model's, with symmetry, rotation, scaling and the frame.
 bool IsFlagIntCode(int code) {
-    switch (code) {
-    case FLineColor:
-    case FLineStyle:
-    case FMarkerColor:
-    case FMarkerStyle:
-    case FFillColor:
-    case FFillStyle:
-    case FHatchIndex:
-    case FTextColor:
-    case FTextFont:
-    case FTextPrecision:
-    case FTextAlignment:
-    case FTextPath:
-    case FSymmetry:
-    case FFrameVisibility:
-    case FFrameFillColor:
-    case FFrameLineColor:
-    case FFrameFillStyle:
-    case FFrameLineStyle:
-    case FFrameHatchIndex:
-        return true;
-    default:
-        return false;
-    }
+    return IsPatternIntCode(code) || code == FSymmetry || code == FFrameVisibility ||
+           code == FFrameFillColor || code == FFrameLineColor || code == FFrameFillStyle ||
+           code == FFrameLineStyle || code == FFrameHatchIndex;
 }
 
 bool IsFlagDoubleCode(int code) {
-    switch (code) {
-    case FLineWidth:
-    case FMarkerSize:
-    case FTextSize:
-    case FTextAngle:
-    case FCharExpansion:
-    case FCharSpacing:
-    case FRotation:
-    case FXYScaling:
-    case FFrameLineWidth:
-    case FXScaling:
-    case FYScaling:
-        return true;
-    default:
-        return false;
-    }
+    return IsPatternDoubleCode(code) || code == FRotation || code == FFrameLineWidth ||
+           code == FXScaling || code == FYScaling;
 }
 
 bool IsBehaviourBitCode(int code) {

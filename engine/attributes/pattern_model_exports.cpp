@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "attributes/filter_effects.h"
 #include "attributes/pattern_models.h"
 #include "graph/context_services.h"
 #include "graph/create/node_create.h"
@@ -15,7 +16,6 @@
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
 #include "graph/query/object_list.h"
-#include "graph/query/propagate.h"
 #include "graph/typed_value.h"
 #include "store/attr_list.h"
 #include "store/call_frame.h"
@@ -46,56 +46,62 @@ constexpr int kSpacingCode = 1089;
 constexpr int kOffsetCode = 1094;
 constexpr int kContinuous = 2071;
 
+bool IsModelFieldCode(int code) {
+    switch (code) {
+    case FOrientation:
+    case FLinkDrawMode:
+    case FColorMode:
+    case FObjectNumber:
+    case FObjectName:
+    case FSegmentRelativeSpacing:
+    case FAbsoluteSpacing:
+    case FSegmentAbsoluteSpacing:
+    case kOriginCode:
+    case kExtremityCode:
+    case FRelativeSpacing:
+    case FPatternWidthSpacing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Accepts> AttrCodeSet CodesWhere(Accepts accepts) {
+    AttrCodeSet set;
+    for (int code = kFirstAttrCode; code <= kLastAttrCode; ++code)
+        if (accepts(code)) set.set(code - kFirstAttrCode);
+    return set;
+}
+
+bool IsGraphicCode(int code) {
+    return IsPatternIntCode(code) || IsPatternDoubleCode(code);
+}
+
+// A creation list takes no symbol or text: the kind gave it.
+const AttrCodeSet& CreationCodes() {
+    static const AttrCodeSet set =
+        CodesWhere([](int code) { return IsGraphicCode(code) || IsModelFieldCode(code); });
+    return set;
+}
+
 const AttrCodeSet& ModelCodes() {
-    static const AttrCodeSet set = MakeAttrCodeSet({FLineColor,
-                                                    FLineStyle,
-                                                    FLineWidth,
-                                                    FMarkerColor,
-                                                    FMarkerStyle,
-                                                    FMarkerSize,
-                                                    FFillColor,
-                                                    FFillStyle,
-                                                    FHatchIndex,
-                                                    FTextColor,
-                                                    FTextSize,
-                                                    FTextFont,
-                                                    FTextAngle,
-                                                    FTextPrecision,
-                                                    FCharExpansion,
-                                                    FTextAlignment,
-                                                    FCharSpacing,
-                                                    FTextPath,
-                                                    FXYScaling,
-                                                    FOrientation,
-                                                    FLinkDrawMode,
-                                                    FColorMode,
-                                                    FObjectNumber,
-                                                    FObjectName,
-                                                    FSegmentRelativeSpacing,
-                                                    FAbsoluteSpacing,
-                                                    FSegmentAbsoluteSpacing,
-                                                    kOriginCode,
-                                                    kExtremityCode,
-                                                    FRelativeSpacing,
-                                                    FPatternWidthSpacing,
-                                                    FSymbol,
-                                                    FText});
+    static const AttrCodeSet set = CodesWhere([](int code) {
+        return IsGraphicCode(code) || IsModelFieldCode(code) || code == FSymbol || code == FText;
+    });
     return set;
 }
 
 const AttrCodeSet& PatternLinkCodes() {
-    static const AttrCodeSet set = MakeAttrCodeSet(
-        {FLineColor, FLineStyle,     FLineWidth,     FMarkerColor,   FMarkerStyle, FMarkerSize,
-         FFillColor, FFillStyle,     FHatchIndex,    FTextColor,     FTextSize,    FTextFont,
-         FTextAngle, FTextPrecision, FCharExpansion, FTextAlignment, FCharSpacing, FTextPath,
-         FXYScaling, FDetectability, FVisibility,    FHighlighting,  FPriority});
+    static const AttrCodeSet set = CodesWhere([](int code) {
+        return IsGraphicCode(code) || (code >= FDetectability && code <= FPriority);
+    });
     return set;
 }
 
-AttrDecodeRules ModelRules(AttrContext context) {
+AttrDecodeRules ModelRules(AttrContext context, const AttrCodeSet& codes) {
     AttrDecodeRules rules;
     rules.context = context;
-    rules.accepted = &ModelCodes();
+    rules.accepted = &codes;
     return rules;
 }
 
@@ -216,20 +222,7 @@ void SetOnPatterns(Record* model, int code, int kind, const AttrListValue& v) {
 
 // The behaviour codes of a pattern, passed on as the pattern's own values.
 void PropagatePatternBehaviour(Record* common, int code, int value) {
-    switch (code) {
-    case FDetectability:
-        PropagateDetectability(common, value);
-        break;
-    case FVisibility:
-        PropagateVisibility(common, value);
-        break;
-    case FHighlighting:
-        PropagateHighlighting(common, value);
-        break;
-    default:
-        PropagatePriority(common, value);
-        break;
-    }
+    PutBehaviourInForce(common, code, value);
     RecordOwnAttributeEntry(common, code, value);
 }
 
@@ -243,7 +236,7 @@ extern "C" VESK_API void* FCreatePatternModel(int kind, const FChar* value, ...)
     va_start(args, value);
     void* result = RunExport<void*>(u"FCreatePatternModel", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
-        const AttrList list = DecodeAttrListArgs(args, ModelRules(AttrContext::Default));
+        const AttrList list = DecodeAttrListArgs(args, ModelRules(AttrContext::Default, CreationCodes()));
         f.Journal({JournalInt(kind), JournalString(value)}, &list);
         if (kind != FSymbol && kind != FText) {
             f.Report(FERR_NO_SUCH_PATTERN_MODEL);
@@ -253,7 +246,7 @@ extern "C" VESK_API void* FCreatePatternModel(int kind, const FChar* value, ...)
         if (kind == FSymbol)
             SetPatternModelSymbol(model, LoadSymbol(value != nullptr ? value : u""));
         for (const AttrEntry& e : list.entries) {
-            if (!e.accepted || e.code == FSymbol || e.code == FText) continue;
+            if (!e.accepted) continue;
             bool refused = false;
             if (IsPatternIntCode(e.code)) {
                 SetPatternModelEntry(model, e.code, e.values[0].i, 0);
@@ -393,7 +386,7 @@ extern "C" VESK_API void FSetPatternModelAttribute(void* model, ...) {
         if (!f.Enter()) return;
         f.CheckRecord(T_TYPEMOTIF, model, FERR_NO_SUCH_PATTERN_MODEL);
         if (f.Rejected() || !IsLivePatternModel(model)) return;
-        const AttrList list = DecodeAttrListArgs(args, ModelRules(AttrContext::PatternModel));
+        const AttrList list = DecodeAttrListArgs(args, ModelRules(AttrContext::PatternModel, ModelCodes()));
         f.Journal({JournalObject(model)}, &list);
         Record* m = static_cast<Record*>(model);
         const int slaved = RecGetInt(m, A_TYPEMOTIF_ASSERVI);

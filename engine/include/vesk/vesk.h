@@ -780,4 +780,46 @@ VESK_EXTERN_C VESK_API void FUnsetFlagModelAttribute(void* model, int code);
    model; null for none. */
 VESK_EXTERN_C VESK_API FObjectList* FGetFlagModelPoles(void* model, void* group);
 
+/* ---- Discrete and bounded filters ----
+   Entries are numbered from 1; 0 selects none. Lists take FDiscreteFilter
+   or FBoundedFilter, FGraphicEffect, FLegendGraphicEffect, FSubGraphicEffect,
+   FLegendSubGraphicEffect and FNotes; the set exports also 1060 (value),
+   1061 and 1062 (bounds), 1165 (enabled), FObjectName and
+   FLegendVisibility. Each list ends with 0. */
+VESK_EXTERN_C VESK_API void FAddDiscreteFilter(void* property, int n, ...);
+VESK_EXTERN_C VESK_API void FAddBoundedFilter(void* property, int n, ...);
+VESK_EXTERN_C VESK_API void FDeleteDiscreteFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FDeleteBoundedFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FEnableDiscreteFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FEnableBoundedFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FDisableDiscreteFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FDisableBoundedFilter(void* property, int n);
+VESK_EXTERN_C VESK_API int FGetDiscreteFilterAttribute(void* property, int n,
+                                                       FEventParameter* value, int code, ...);
+VESK_EXTERN_C VESK_API int FGetBoundedFilterAttribute(void* property, int n,
+                                                      FEventParameter* value, int code, ...);
+/* Mode 2037 by value (one word of the property's value type, two for a
+   double), 2038 by name. The entry number, 0 when none. */
+VESK_EXTERN_C VESK_API int FGetDiscreteFilterNumber(void* property, int mode, ...);
+VESK_EXTERN_C VESK_API int FGetBoundedFilterNumber(void* property, const FChar* name);
+/* The objects of the list (null: of the property's group in the current
+   net) whose value entry n selects (mode 2089) or not (2088); objects
+   without a value are in neither. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByDiscreteFilter(FObjectList* objects,
+                                                                void* property, int n, int mode);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByBoundedFilter(FObjectList* objects,
+                                                               void* property, int n, int mode);
+VESK_EXTERN_C VESK_API void FSetDiscreteFilterAttribute(void* property, int n, ...);
+VESK_EXTERN_C VESK_API void FSetBoundedFilterAttribute(void* property, int n, ...);
+/* The entries of a discrete or bounded property, 0 for other kinds. */
+VESK_EXTERN_C VESK_API int FGetNumberOfFilters(void* property);
+/* The effects of entry n: their count and an array released with FFree
+   (null when none). */
+VESK_EXTERN_C VESK_API void FGetFilterGraphicEffects(void* property, int n, int* count,
+                                                     FFilterGraphicEffect** effects);
+/* Deletes entry n's effects of the code and subsymbol name (null or empty
+   for whole-object effects), in every legend. */
+VESK_EXTERN_C VESK_API void FUnsetFilterAttribute(void* property, int n, int code,
+                                                  const FChar* subsymbolName);
+
 #endif
