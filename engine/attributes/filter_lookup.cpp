@@ -278,6 +278,17 @@ Record* FindBoundedFilterRange(Record* filter, int type, const FilterValue& valu
     return LookupRange(BuildBoundedIndex(filter, type), type, value);
 }
 
+bool SameFilterValue(const FilterValue& a, const FilterValue& b, int type) {
+    switch (type) {
+    case kFilterInt:
+        return a.i == b.i;
+    case kFilterDouble:
+        return a.d == b.d;
+    default:
+        return a.s == b.s;
+    }
+}
+
 bool FilterEntrySelects(const Record* entry, int type, const FilterValue& v) {
     if (entry->tag == T_CODE) {
         switch (type) {

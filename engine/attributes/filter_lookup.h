@@ -28,6 +28,9 @@ FilterValue FilterValueOf(const Record* value);
 Record* FindDiscreteFilterCode(Record* filter, int type, const FilterValue& value);
 Record* FindBoundedFilterRange(Record* filter, int type, const FilterValue& value);
 
+// Whether two values of the type are equal (doubles exactly, texts by code units).
+bool SameFilterValue(const FilterValue& a, const FilterValue& b, int type);
+
 // Whether the entry (value entry or range) selects the value.
 bool FilterEntrySelects(const Record* entry, int type, const FilterValue& value);
 
