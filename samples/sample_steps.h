@@ -12,4 +12,7 @@ inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
 }
 
+// Gives the stations a load whose filter colours them, shown as labels; disables and enables it.
+int ColourStationsByLoad();
+
 } // namespace sample

@@ -3,9 +3,14 @@
 #include <string>
 
 #include "graph/graphic_status_chain.h"
+#include "graph/open/predefined.h"
+#include "graph/open/symbols_default.h"
+#include "store/attribute_codes.h"
 #include "store/constructors.h"
 #include "store/record_attribute.h"
+#include "store/registry.h"
 #include "store/store.h"
+#include "vesk/codes.h"
 
 namespace vesk {
 namespace {
@@ -26,9 +31,8 @@ Record* PlaceOfNumber(Record* filter, int n) {
     return FindFilterEntry(filter, n);
 }
 
-void SetText(Record* r, int attr, std::u16string_view text) {
-    const std::u16string copy(text);
-    RecSetString(r, attr, copy.c_str());
+void SetText(Record* r, int attr, const char16_t* text) {
+    RecSetString(r, attr, text != nullptr ? text : u"");
 }
 
 } // namespace
@@ -63,6 +67,56 @@ int IsValidDiscreteValueIndex(Record* property, int index) {
 
 int IsValidRangeIndex(Record* property, int index) {
     return index >= 0 && index <= CountFilterEntries(GetBoundedFilter(property)) ? 1 : 0;
+}
+
+Record* AddDiscreteValue(Record* property, int type, int n, const char16_t* name,
+                         const FilterValue& value) {
+    Record* filter = GetDiscreteFilter(property);
+    if (filter == nullptr) filter = RecCreateVARCODEE(property);
+    Record* entry = RecCreateCODEAfter(filter, PlaceOfNumber(filter, n));
+    RecSetInt(entry, A_CODE_ETAT, 1);
+    RecSetInt(entry, A_CODE_VISILEG, 1);
+    RecSetString(entry, A_CODE_NOM, name != nullptr ? name : u"");
+    if (type == kFilterInt) RecSetInt(entry, A_CODE_VALINT, value.i);
+    if (type == kFilterDouble) RecSetDouble(entry, A_CODE_VALFLOAT, value.d);
+    if (type == kFilterString) SetText(entry, A_CODE_VALSTR, value.s);
+    NoteFilterEntriesChanged();
+    return entry;
+}
+
+Record* AddFilterValueEffect(Record* owner, Record* legend, int code, const char16_t* symbolName,
+                             const char16_t* subsymbolName, const AttrListValue* value) {
+    if (legend == nullptr) legend = GetDefaultLegend();
+    Record* effect = RecCreateEFFVAR(owner);
+    RecSetInt(effect, A_EFFVAR_TYPEEFF, code);
+    SetText(effect, A_EFFVAR_NOMFIG, symbolName);
+    SetText(effect, A_EFFVAR_NOMSSFIG, subsymbolName);
+    if (legend != nullptr) RecInsertMember(R_LEGENDE_EFFVAR, legend, effect);
+    // A direct filter's effect takes its value from each object's.
+    if (owner->tag == T_VARDIR || value == nullptr) return effect;
+    switch (GetAttributeValueKind(code)) {
+    case 1:
+    case 5:
+        RecSetInt(effect, A_EFFVAR_VALINT,
+                  value->type == AttrValueType::Unsigned ? static_cast<std::int32_t>(value->u)
+                                                         : value->i);
+        break;
+    case 2:
+        RecSetDouble(effect, A_EFFVAR_VALFLOAT, value->d);
+        break;
+    case FSymbol:
+        RecInsertMember(R_FIGURINE_EFFVAR, LoadSymbol(value->s != nullptr ? value->s : u""),
+                        effect);
+        break;
+    case FPatternModel:
+        if (IsRecordOfType(T_TYPEMOTIF, value->p))
+            RecInsertMember(R_TYPEMOTIF_EFFVAR, static_cast<Record*>(const_cast<void*>(value->p)),
+                            effect);
+        break;
+    default:
+        break;
+    }
+    return effect;
 }
 
 Record* AddBoundedRange(Record* property, int type, int n, const char16_t* name,

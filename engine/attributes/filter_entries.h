@@ -3,6 +3,7 @@
 #pragma once
 
 #include "attributes/filter_lookup.h"
+#include "store/attr_list.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -27,16 +28,11 @@ Record* AddBoundedRange(Record* property, int type, int n, const char16_t* name,
                         const FilterValue& lower, const FilterValue& upper);
 
 // A new effect of the entry (or direct filter) in the legend (the default legend for null), with
-// the code and names; the value goes in VALINT or VALFLOAT by the code's kind, a symbol effect
-// joins the symbol loaded for the name, a pattern-model effect the model.
-struct FilterEffectValue {
-    int i = 0;
-    double d = 0;
-    const char16_t* symbolName = nullptr;
-    Record* patternModel = nullptr;
-};
+// the code and names; the value (as a list gave it) goes in VALINT or VALFLOAT by the code's
+// kind, a symbol effect joins the symbol loaded for the name, a pattern-model effect the model.
+// A direct filter's effect, or a null value, gets no value.
 Record* AddFilterValueEffect(Record* owner, Record* legend, int code, const char16_t* symbolName,
-                             const char16_t* subsymbolName, const FilterEffectValue& value);
+                             const char16_t* subsymbolName, const AttrListValue* value);
 
 // The entry's effect of that code in that legend with those names (null names as empty), or
 // null.

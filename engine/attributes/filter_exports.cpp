@@ -36,7 +36,8 @@ bool NotAbove(const FilterValue& a, const FilterValue& b, int type) {
     case kFilterDouble:
         return a.d <= b.d;
     default:
-        return a.s <= b.s;
+        return std::u16string_view(a.s != nullptr ? a.s : u"") <=
+               std::u16string_view(b.s != nullptr ? b.s : u"");
     }
 }
 
@@ -44,7 +45,7 @@ void SetValueFields(Record* entry, int intAttr, int doubleAttr, int stringAttr, 
                     const FilterValue& v) {
     if (type == kFilterInt) RecSetInt(entry, intAttr, v.i);
     if (type == kFilterDouble) RecSetDouble(entry, doubleAttr, v.d);
-    if (type == kFilterString) RecSetString(entry, stringAttr, std::u16string(v.s).c_str());
+    if (type == kFilterString) RecSetString(entry, stringAttr, v.s != nullptr ? v.s : u"");
 }
 
 void SetEntryText(Record* entry, int attr, const char16_t* text) {

@@ -73,9 +73,9 @@ ListedEffect ReadListedEffect(std::span<const AttrEntry> entries, std::size_t& i
     }
     if (i >= entries.size()) return out;
     const AttrEntry& e = entries[i++];
-    out.effectEntry = &e;
     out.code = e.code;
     if (!e.accepted || e.count == 0) return out;
+    out.listed = &e.values[0];
     switch (GetAttributeValueKind(e.code)) {
     case 1:
     case 5:
@@ -118,7 +118,7 @@ void PutListedEffect(Record* entry, const ListedEffect& effect) {
     if (kind == FPatternModel) {
         if (!IsRecordOfType(T_TYPEMOTIF, effect.value.patternModel)) return;
         AddFilterValueEffect(entry, effect.legend, effect.code, effect.symbolName,
-                             effect.subsymbolName, effect.value);
+                             effect.subsymbolName, effect.listed);
         return;
     }
     Record* legend = effect.legend != nullptr ? effect.legend : GetDefaultLegend();
@@ -126,7 +126,7 @@ void PutListedEffect(Record* entry, const ListedEffect& effect) {
         FindFilterValueEffect(entry, legend, effect.code, effect.symbolName, effect.subsymbolName);
     if (existing == nullptr) {
         AddFilterValueEffect(entry, legend, effect.code, effect.symbolName, effect.subsymbolName,
-                             effect.value);
+                             effect.listed);
         return;
     }
     if (kind == FSymbol) {
@@ -146,7 +146,7 @@ FilterValue ListedValue(const AttrListValue& v, int valueType) {
     FilterValue out;
     if (valueType == kFilterInt) out.i = IntOf(v);
     if (valueType == kFilterDouble) out.d = v.d;
-    if (valueType == kFilterString && v.s != nullptr) out.s = v.s;
+    if (valueType == kFilterString) out.s = v.s;
     return out;
 }
 

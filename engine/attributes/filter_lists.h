@@ -27,8 +27,15 @@ struct ListedEffect {
     const char16_t* symbolName = nullptr;
     const char16_t* subsymbolName = nullptr;
     int code = 0;
-    FilterEffectValue value;
-    const AttrEntry* effectEntry = nullptr;
+    // The value read by the code's kind.
+    struct {
+        int i = 0;
+        double d = 0;
+        const char16_t* symbolName = nullptr;
+        Record* patternModel = nullptr;
+    } value;
+    // The value as the list gave it; null when the code took none.
+    const AttrListValue* listed = nullptr;
 };
 
 bool IsEffectPrefix(int code);

@@ -221,7 +221,7 @@ FilterValue FilterValueOf(const Record* value) {
     FilterValue v;
     v.i = RecGetInt(value, A_VALVAR_VALINT);
     v.d = RecGetDouble(value, A_VALVAR_VALFLOAT);
-    v.s = Text(RecGetString(value, A_VALVAR_VALSTR));
+    v.s = RecGetString(value, A_VALVAR_VALSTR);
     return v;
 }
 
@@ -243,7 +243,7 @@ Record* LookupCode(const FilterIndex& index, int type, const FilterValue& value)
     case kFilterDouble:
         return value.d == value.d ? Lookup(index.doubles, value.d) : nullptr;
     default:
-        return Lookup(index.strings, std::u16string(value.s));
+        return Lookup(index.strings, std::u16string(Text(value.s)));
     }
 }
 
@@ -254,7 +254,7 @@ Record* LookupRange(const FilterIndex& index, int type, const FilterValue& value
     case kFilterDouble:
         return value.d == value.d ? index.doubleRanges.Find(value.d) : nullptr;
     default:
-        return index.stringRanges.Find(std::u16string(value.s));
+        return index.stringRanges.Find(std::u16string(Text(value.s)));
     }
 }
 
@@ -285,7 +285,7 @@ bool SameFilterValue(const FilterValue& a, const FilterValue& b, int type) {
     case kFilterDouble:
         return a.d == b.d;
     default:
-        return a.s == b.s;
+        return Text(a.s) == Text(b.s);
     }
 }
 
@@ -297,7 +297,7 @@ bool FilterEntrySelects(const Record* entry, int type, const FilterValue& v) {
         case kFilterDouble:
             return RecGetDouble(entry, A_CODE_VALFLOAT) == v.d;
         case kFilterString:
-            return Text(RecGetString(entry, A_CODE_VALSTR)) == v.s;
+            return Text(RecGetString(entry, A_CODE_VALSTR)) == Text(v.s);
         default:
             return false;
         }
@@ -309,8 +309,8 @@ bool FilterEntrySelects(const Record* entry, int type, const FilterValue& v) {
         return RecGetDouble(entry, A_PLAGE_INFFLOAT) <= v.d &&
                v.d < RecGetDouble(entry, A_PLAGE_SUPFLOAT);
     case kFilterString:
-        return Text(RecGetString(entry, A_PLAGE_INFSTR)) <= v.s &&
-               v.s <= Text(RecGetString(entry, A_PLAGE_SUPSTR));
+        return Text(RecGetString(entry, A_PLAGE_INFSTR)) <= Text(v.s) &&
+               Text(v.s) <= Text(RecGetString(entry, A_PLAGE_SUPSTR));
     default:
         return false;
     }

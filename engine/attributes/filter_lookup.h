@@ -4,22 +4,18 @@
 // ranges cut into sorted pieces, built on the first lookup after its entries changed.
 #pragma once
 
-#include <string_view>
-
+#include "attributes/properties.h"
 #include "store/record.h"
 
 namespace vesk {
 
 // Value types of properties.
-inline constexpr int kFilterInt = 1;
-inline constexpr int kFilterDouble = 2;
-inline constexpr int kFilterString = 3;
+inline constexpr int kFilterInt = kPropertyInt;
+inline constexpr int kFilterDouble = kPropertyDouble;
+inline constexpr int kFilterString = kPropertyString;
 
-struct FilterValue {
-    int i = 0;
-    double d = 0;
-    std::u16string_view s;
-};
+// A value of the property's value type (a null text is the empty one).
+using FilterValue = PropertyValue;
 
 // The value of a property value record (VALVAR).
 FilterValue FilterValueOf(const Record* value);

@@ -43,7 +43,7 @@ FilterValue EntryValue(const Record* code) {
     FilterValue v;
     v.i = RecGetInt(code, A_CODE_VALINT);
     v.d = RecGetDouble(code, A_CODE_VALFLOAT);
-    v.s = Text(RecGetString(code, A_CODE_VALSTR));
+    v.s = RecGetString(code, A_CODE_VALSTR);
     return v;
 }
 
@@ -270,7 +270,7 @@ extern "C" VESK_API int FGetDiscreteFilterNumber(void* property, int mode, ...) 
         FilterValue key;
         if (type == kFilterInt) key.i = va_arg(args, int);
         if (type == kFilterDouble) key.d = va_arg(args, double);
-        if (type == kFilterString) key.s = Text(va_arg(args, const char16_t*));
+        if (type == kFilterString) key.s = va_arg(args, const char16_t*);
         return FirstNumber(filter, DiscreteFamily(),
                            [&](Record* e) { return SameFilterValue(EntryValue(e), key, type); });
     });

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <vector>
 
-#include "attributes/add_group_effect.h"
+#include "attributes/group_effects.h"
 #include "attributes/pattern_models.h"
 #include "graph/context_services.h"
 #include "graph/create/flag_create.h"
@@ -220,8 +220,12 @@ void SetField(Record* model, const AttrEntry& e) {
 
 Record* AddEffect(Record* model, const AttrEntry& e) {
     const bool real = IsFlagDoubleCode(e.code);
-    return AddGroupEffect(model, u"", u"", e.code, real ? 2 : 1, real ? 0 : e.values[0].i,
-                          real ? e.values[0].d : 0);
+    EffectValue value;
+    if (real)
+        value.d = e.values[0].d;
+    else
+        value.i = e.values[0].i;
+    return AddGroupEffect(model, nullptr, nullptr, e.code, real ? 2 : 1, value);
 }
 
 // The model's first entry of the code, whatever its names.
@@ -229,19 +233,6 @@ Record* FirstEffectOf(Record* model, int code) {
     Record* found = nullptr;
     ForEachMember(R_CLASSE_EFFCLASSE, model, [&](Record* e) {
         if (found == nullptr && RecGetInt(e, A_EFFCLASSE_TYPEEFF) == code) found = e;
-    });
-    return found;
-}
-
-// The first entry of the code with empty symbol and subsymbol names.
-Record* WholeEffectOf(Record* model, int code) {
-    auto empty = [](const char16_t* s) { return s == nullptr || *s == 0; };
-    Record* found = nullptr;
-    ForEachMember(R_CLASSE_EFFCLASSE, model, [&](Record* e) {
-        if (found == nullptr && RecGetInt(e, A_EFFCLASSE_TYPEEFF) == code &&
-            empty(RecGetString(e, A_EFFCLASSE_NOMFIG)) &&
-            empty(RecGetString(e, A_EFFCLASSE_NOMSSFIG)))
-            found = e;
     });
     return found;
 }
@@ -332,7 +323,7 @@ extern "C" VESK_API int FGetFlagModelAttribute(void* model, int code, FEventPara
         const double dx = RecGetDouble(m, A_CLASSE_DELTAX);
         const double dy = RecGetDouble(m, A_CLASSE_DELTAY);
         if (IsFlagIntCode(code) || IsFlagDoubleCode(code)) {
-            if (Record* e = WholeEffectOf(m, code)) {
+            if (Record* e = FindGroupEffect(m, code)) {
                 if (IsFlagIntCode(code))
                     SetTypedInt(*value, RecGetInt(e, A_EFFCLASSE_VALINT));
                 else
@@ -451,12 +442,7 @@ extern "C" VESK_API void FUnsetFlagModelAttribute(void* model, int code) {
         }
         const std::vector<Record*> members = FlagMembers(m);
         if (graphic) {
-            if (Record* effect = FirstEffectOf(m, code)) {
-                ForEachMember(R_EFFCLASSE_EFFDIR, effect, [](Record* e) {
-                    if (e->tag == T_EFFDIR) RemoveAppliedEffect(e);
-                });
-                RecDeleteEFFCLASSE(effect);
-            }
+            if (Record* effect = FirstEffectOf(m, code)) DeleteGroupEffect(effect);
         } else if (code == FSymbol) {
             Record* symbol = GetGroupSymbol(base);
             if (GetGroupSymbol(m) != symbol) {

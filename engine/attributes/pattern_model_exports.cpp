@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <vector>
 
+#include "attributes/attribute_entries.h"
 #include "attributes/filter_effects.h"
 #include "attributes/pattern_models.h"
 #include "graph/context_services.h"
-#include "graph/create/node_create.h"
 #include "graph/delete/clear_context.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_effect.h"
@@ -223,7 +223,7 @@ void SetOnPatterns(Record* model, int code, int kind, const AttrListValue& v) {
 // The behaviour codes of a pattern, passed on as the pattern's own values.
 void PropagatePatternBehaviour(Record* common, int code, int value) {
     PutBehaviourInForce(common, code, value);
-    RecordOwnAttributeEntry(common, code, value);
+    SetOwnAttributeEntry(common, code, value);
 }
 
 } // namespace
@@ -236,7 +236,8 @@ extern "C" VESK_API void* FCreatePatternModel(int kind, const FChar* value, ...)
     va_start(args, value);
     void* result = RunExport<void*>(u"FCreatePatternModel", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
-        const AttrList list = DecodeAttrListArgs(args, ModelRules(AttrContext::Default, CreationCodes()));
+        const AttrList list =
+            DecodeAttrListArgs(args, ModelRules(AttrContext::Default, CreationCodes()));
         f.Journal({JournalInt(kind), JournalString(value)}, &list);
         if (kind != FSymbol && kind != FText) {
             f.Report(FERR_NO_SUCH_PATTERN_MODEL);
@@ -386,7 +387,8 @@ extern "C" VESK_API void FSetPatternModelAttribute(void* model, ...) {
         if (!f.Enter()) return;
         f.CheckRecord(T_TYPEMOTIF, model, FERR_NO_SUCH_PATTERN_MODEL);
         if (f.Rejected() || !IsLivePatternModel(model)) return;
-        const AttrList list = DecodeAttrListArgs(args, ModelRules(AttrContext::PatternModel, ModelCodes()));
+        const AttrList list =
+            DecodeAttrListArgs(args, ModelRules(AttrContext::PatternModel, ModelCodes()));
         f.Journal({JournalObject(model)}, &list);
         Record* m = static_cast<Record*>(model);
         const int slaved = RecGetInt(m, A_TYPEMOTIF_ASSERVI);

@@ -1,5 +1,7 @@
 #include "graph/context_services.h"
 
+#include "attributes/attribute_entries.h"
+
 #include <vector>
 
 #include "attributes/filter_effects.h"
@@ -200,14 +202,6 @@ void DeleteSubsymbolEffectOfGraphic(Record* entry) {
     } else {
         RecDeleteEFFSSFIG(entry);
     }
-}
-
-void InitDefaultColors(Record* /*linkCommon*/, Record* patternCommon, Record* lineColorEntry) {
-    EffectValue value;
-    value.i = lineColorEntry != nullptr ? RecGetInt(lineColorEntry, A_EFFDIR_VALINT)
-                                        : DefaultInt(FLineColor);
-    for (int code : {FLineColor, FFillColor, FTextColor, FMarkerColor})
-        SetObjectGraphicEffect(patternCommon, code, kEffectInt, value);
 }
 
 void RecolourSlavePatterns(Record* linkCommon) {

@@ -26,10 +26,6 @@ void RemoveAppliedEffect(Record* entry);
 // Withdraws one subsymbol entry from its graphic.
 void DeleteSubsymbolEffectOfGraphic(Record* entry);
 
-// Gives the pattern's line, fill, text and marker colours the value of the line-colour entry,
-// or the engine's default line colour without one.
-void InitDefaultColors(Record* linkCommon, Record* patternCommon, Record* lineColorEntry);
-
 // The line-colour entry in force or pending on the link's graphic in the default space, or
 // null: what a link's patterns take their colours from.
 Record* LinkLineColorEntry(Record* linkCommon);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "graph/filter_services.h"
 #include "store/destructors.h"
 #include "store/record_attribute.h"
 #include "store/relation.h"
@@ -11,34 +10,6 @@ namespace vesk {
 
 // The cascades themselves live with the graph operations (graph/delete_cascades.cpp); the
 // deletion notification reaches them through the table below.
-
-void WithdrawPropertyEffects(Record* property) {
-    RecSetAttribute(property, A_VARAPP_ETAT, 0);
-    // The effects of the enabled entries whose legend is active; an effect without legend
-    // counts as shown.
-    auto deactivate = [](int rel, Record* entry) {
-        for (Record* f = RecFirstMember(rel, entry); f != nullptr && f != entry;) {
-            Record* next = RecNextMember(rel, f);
-            Record* legend = RecGetOwner(R_LEGENDE_EFFVAR, f);
-            if (legend == nullptr || RecGetInt(legend, A_LEGENDE_ETAT) == 1)
-                DeactivateFilterEffect(f);
-            f = next;
-        }
-    };
-    Record* filter = RecFirstMember(R_VARAPP_VARDIR, property);
-    if (filter == nullptr || filter == property) return;
-    if (filter->tag == T_VARDIR) {
-        deactivate(R_VARDIR_EFFVAR, filter);
-    } else if (filter->tag == T_VARCODEE) {
-        for (Record* c = RecFirstMember(R_VARCODEE_CODE, filter); c != nullptr && c != filter;
-             c = RecNextMember(R_VARCODEE_CODE, c))
-            if (RecGetInt(c, A_CODE_ETAT) == 1) deactivate(R_CODE_EFFVAR, c);
-    } else if (filter->tag == T_VARBORNEE) {
-        for (Record* r = RecFirstMember(R_VARBORNEE_PLAGE, filter); r != nullptr && r != filter;
-             r = RecNextMember(R_VARBORNEE_PLAGE, r))
-            if (RecGetInt(r, A_PLAGE_ETAT) == 1) deactivate(R_PLAGE_EFFVAR, r);
-    }
-}
 
 int GetTrunkMembership(Record* common, Record** group) {
     *group = nullptr;

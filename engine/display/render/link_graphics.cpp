@@ -57,7 +57,7 @@ void RefreshFollowedPoints(Record* link, Record* space) {
     Record* master = RecGetOwner(R_OBJAPP_OBJAPP, GetObjectCommonRecord(link));
     if (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) {
         if (Record* reference = GetObjectSpecificRecord(master))
-            BuildOffsetLinkPoints(reference, link, space);
+            BuildParallelLinkPoints(reference, link, space);
         return;
     }
     if (Record* section = RecGetOwner(R_TRONCON_ARC, link))

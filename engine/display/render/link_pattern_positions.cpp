@@ -72,6 +72,8 @@ PatternOccurrence AtOrigin(const PatternModelPlacement& model, const std::vector
     return {{p[i].x - back * u.x, p[i].y - back * u.y}, u, 3};
 }
 
+// The pattern lies along the segment where the lengths summed back from the end reach its front,
+// and is measured from the link's end, so that a short last segment does not push it away.
 PatternOccurrence AtExtremity(const PatternModelPlacement& model, const std::vector<Point>& p) {
     std::size_t i = p.size() - 1;
     for (double sum = 0; i > 1; --i) {
@@ -84,7 +86,8 @@ PatternOccurrence AtExtremity(const PatternModelPlacement& model, const std::vec
         u = {-u.x, -u.y};
         back = model.xmin;
     }
-    return {{p[i].x - back * u.x, p[i].y - back * u.y}, u, 3};
+    const Point end = p.back();
+    return {{end.x - back * u.x, end.y - back * u.y}, u, 3};
 }
 
 } // namespace

@@ -191,7 +191,7 @@ void ApplyPoleEntry(Record* poleCommon, const AttrEntry& e) {
     case FHighlighting:
     case FPriority:
         ApplyObjectDisplayAttribute(poleCommon, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(poleCommon, e.code, e.values[0].i);
+        SetOwnAttributeEntry(poleCommon, e.code, e.values[0].i);
         return;
     case FSelectability:
         ApplyStateBitEntry(poleCommon, e.code, e.values[0].i);

@@ -475,7 +475,7 @@ extern "C" VESK_API void* FCreateSublink(void* parent, void* nodeA, void* nodeB,
         RecInsertMember(R_TRONCON_ARC, section, link);
         RecSetInt(common, A_OBJAPP_PRIOR, RecGetInt(parentCommon, A_OBJAPP_PRIOR) + 1);
         SetMovable(common, 0);
-        RecordOwnAttributeEntry(common, FMobility, 0);
+        SetOwnAttributeEntry(common, FMobility, 0);
 
         for (const AttrEntry& entry : list.entries)
             if (entry.accepted) ApplySharedLinkEntry(link, common, entry);

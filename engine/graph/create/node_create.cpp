@@ -72,7 +72,7 @@ void ApplyCreationEntry(Record* common, const AttrEntry& e) {
     case FPriority:
     case FVisibility:
         ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
+        SetOwnAttributeEntry(common, e.code, e.values[0].i);
         return;
     case FObjectNumber:
         // Indexed for nodes only.

@@ -1,6 +1,7 @@
 // Creation of point objects and the helpers that every creator of nodes and links shares.
 #pragma once
 
+#include "attributes/attribute_entries.h"
 #include "store/attr_list.h"
 #include "store/record.h"
 
@@ -42,9 +43,6 @@ void ApplyGroupEffects(Record* group, Record* common);
 // The attribute notification 133 of a creation: one event per attribute of the list that
 // carries a value, on the object's net (the net itself for a net, a subnet's net).
 void PostCreationAttributeEvents(Record* object, const AttrList& list);
-
-// Replaces the object's own entry of the code (one not owned by a filter effect) with the value.
-void RecordOwnAttributeEntry(Record* common, int code, int value);
 
 // Stores detectability, visibility, highlighting or priority (codes 1022 to 1025) in the common
 // record and passes it on to the patterns of a link; a change of visibility hides or shows the

@@ -1,9 +1,10 @@
 // Stand-ins for the attribute and display services that creation needs: the attribute
-// notification, own attribute entries, passing display attributes on, hiding new graphics.
+// notification, passing display attributes on, hiding new graphics.
 #include <algorithm>
 #include <array>
 
 #include "graph/create/node_create.h"
+
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -87,19 +88,6 @@ void PostCreationAttributeEvents(Record* object, const AttrList& list) {
     }
 }
 
-void RecordOwnAttributeEntry(Record* common, int code, int value) {
-    for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
-         e = RecNextMember(R_OBJAPP_EFFOBJAPP, e)) {
-        if (RecGetInt(e, A_EFFOBJAPP_TYPEEFF) != code) continue;
-        if (RecGetOwner(R_EFFVAR_EFFOBJAPP, e) != nullptr) continue;
-        RecDeleteEFFOBJAPP(e);
-        break;
-    }
-    Record* entry = RecCreateEFFOBJAPP(common);
-    RecSetInt(entry, A_EFFOBJAPP_TYPEEFF, code);
-    RecSetInt(entry, A_EFFOBJAPP_VAL, value);
-}
-
 void SetNewObjectGraphicsVisible(Record* common, bool visible) {
     SetGraphicsStatus(common, visible);
     ForEachPatternOf(common, [&](Record* pc) { SetGraphicsStatus(pc, visible); });
@@ -153,7 +141,7 @@ void ApplyStateBitEntry(Record* common, int code, int value) {
         SetMovable(common, value);
     else
         SetResizable(common, value);
-    RecordOwnAttributeEntry(common, code, value);
+    SetOwnAttributeEntry(common, code, value);
 }
 
 bool ApplyLineObjectEntry(Record* common, Record* specific, int arrowAttr, const AttrEntry& e) {
@@ -171,7 +159,7 @@ bool ApplyLineObjectEntry(Record* common, Record* specific, int arrowAttr, const
     case FHighlighting:
     case FPriority:
         ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
+        SetOwnAttributeEntry(common, e.code, e.values[0].i);
         return true;
     case FArrowMode:
         RecSetInt(specific, arrowAttr, e.values[0].i);

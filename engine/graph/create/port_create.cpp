@@ -151,7 +151,7 @@ void ApplyPortEntry(Record* common, const AttrEntry& e) {
     case FHighlighting:
     case FPriority:
         ApplyObjectDisplayAttribute(common, e.code, e.values[0].i);
-        RecordOwnAttributeEntry(common, e.code, e.values[0].i);
+        SetOwnAttributeEntry(common, e.code, e.values[0].i);
         return;
     case FXYPosition:
         RecSetDouble(common, A_OBJAPP_X, e.values[0].d);

@@ -89,7 +89,7 @@ Record* CreateAxis(Record* net, Record* group, Record* origin, Record* extremity
     Record* common = RecCreateOBJAPP(net);
     RecSetInt(common, A_OBJAPP_TYPEAPP, T_ARC);
     Record* link = RecCreateARC(common);
-    RecordOwnAttributeEntry(common, FVisibility, 0);
+    SetOwnAttributeEntry(common, FVisibility, 0);
     for (Record* a = RecFirstMember(R_RESEAU_RESESP, net); a != nullptr && a != net;
          a = RecNextMember(R_RESEAU_RESESP, a)) {
         Record* space = RecGetOwner(R_ESPACE_RESESP, a);

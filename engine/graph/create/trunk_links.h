@@ -8,7 +8,7 @@ namespace vesk {
 // Replaces the offset link's points by points computed for the space from the reference link's
 // path: beside it at the link's distance (OBJAPP.X) and shift (OBJAPP.Y), and for a trunk link
 // drawn only near its ends, the points where its drawing stops and starts again.
-void BuildOffsetLinkPoints(Record* reference, Record* link, Record* space);
+void BuildParallelLinkPoints(Record* reference, Record* link, Record* space);
 
 // A trunk link that stops following the axis leaves its trunk, whose other links are spaced
 // again; anything else is left alone.

@@ -41,7 +41,7 @@ bool OffsetCorner(Point p0, Point p1, Point p2, double dx, Point& out) {
 
 } // namespace
 
-void BuildOffsetLinkPoints(Record* reference, Record* link, Record* space) {
+void BuildParallelLinkPoints(Record* reference, Record* link, Record* space) {
     Record* common = GetObjectCommonRecord(link);
     double d = 0, e = 0;
     Record* group = nullptr;

@@ -100,6 +100,11 @@ void ClearPropertyRecords(Record* property) {
         if (Record* filter = RecFirstMember(R_VARAPP_VARBORNEE, property);
             filter != nullptr && filter != property && filter->tag == T_VARBORNEE)
             ForEachMember(R_VARBORNEE_PLAGE, filter, [](Record* r) { DeleteRange(r); });
+    } else if (mode == F_DIRECT) {
+        // The direct filter's entries on the objects would outlive it as own entries.
+        if (Record* filter = RecFirstMember(R_VARAPP_VARDIR, property);
+            filter != nullptr && filter != property && filter->tag == T_VARDIR)
+            ForEachMember(R_VARDIR_EFFVAR, filter, [](Record* f) { DeleteFilterEffect(f); });
     }
 }
 

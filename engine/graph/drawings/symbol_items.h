@@ -102,8 +102,8 @@ Record* AddSubsymbolItemOf(ItemPlace& place, std::u16string_view instance, Recor
 // A new symbol owned by nobody with the name, the box, the contour, the frame and a copy of every
 // item of the symbol, in order.
 Record* BuildDrawingGraphics(Record* symbol);
-// Puts a copy of the item (its detail records and points, a subsymbol still drawing the symbol
-// it draws) in front of the target symbol's items.
+// Appends a copy of the item (its detail records and points in order, a subsymbol still drawing
+// the symbol it draws) to the target symbol: it is drawn last.
 void BuildDrawingItems(Record* item, Record* target);
 
 // A new unnamed symbol with a copy of every item, the box, the contour and the frame.

@@ -704,6 +704,11 @@ VESK_EXTERN_C VESK_API void FUnsetSubsymbolGroupAttribute(void* group, const FCh
 VESK_EXTERN_C VESK_API int FGetHighlightingGraphicEffect(int code, FEventParameter* value);
 VESK_EXTERN_C VESK_API void FSetHighlightingGraphicEffect(int code, ...);
 VESK_EXTERN_C VESK_API void FUnsetHighlightingGraphicEffect(int code);
+/* The object's own value of an attribute (what it sets itself) and the value
+   in force (with what its groups and filters give); 1 when there is one. */
+VESK_EXTERN_C VESK_API int FGetObjectAttribute(void* object, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API int FGetObjectCurrentAttribute(void* object, int code,
+                                                      FEventParameter* value);
 /* The attribute of the object's label of the property in the default space. */
 VESK_EXTERN_C VESK_API int FGetLabelAttribute(void* object, void* property, int code,
                                               FEventParameter* value);
@@ -821,5 +826,45 @@ VESK_EXTERN_C VESK_API void FGetFilterGraphicEffects(void* property, int n, int*
    for whole-object effects), in every legend. */
 VESK_EXTERN_C VESK_API void FUnsetFilterAttribute(void* property, int n, int code,
                                                   const FChar* subsymbolName);
+/* ---- Own attribute values ---- */
+/* The object's (net, subnet, element, or every member of a group) own value
+   of one attribute: one value, no terminator. */
+VESK_EXTERN_C VESK_API void FSetObjectAttribute(void* object, int code, ...);
+/* Takes the own value away; the pattern model is read for FPatternModel
+   only. */
+VESK_EXTERN_C VESK_API void FUnsetObjectAttribute(void* object, int code, void* patternModel);
+
+/* ---- Groups ---- */
+/* A node (F_NODE_TYPE), link (F_LINK_TYPE) or drawing (F_DRAWING_TYPE)
+   group that outranks the older groups of its kind, with the attributes of
+   the list ending with 0. The group, or null. */
+VESK_EXTERN_C VESK_API void* FCreateGroup(int kind, ...);
+/* Deletes the group and its properties; the members stay. */
+VESK_EXTERN_C VESK_API void FDissolveGroup(void* group);
+VESK_EXTERN_C VESK_API int FGetGroupAttribute(void* group, int code, FEventParameter* value);
+/* The group's properties, newest first; null when none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetGroupProperties(void* group);
+/* One attribute (one value, no terminator), passed on to the members. */
+VESK_EXTERN_C VESK_API void FSetGroupAttribute(void* group, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetGroupAttribute(void* group, int code);
+
+/* ---- Properties ---- */
+/* A property of the group: kind F_DISCRETE, F_BOUNDED, F_TEXTUAL or
+   F_DIRECT, value type 1 (int), 2 (double) or 3 (string), then label
+   settings, filter entries and their effects; the list ends with 0. The
+   property, or null. */
+VESK_EXTERN_C VESK_API void* FCreateProperty(void* group, int kind, int valueType, ...);
+VESK_EXTERN_C VESK_API void FDeleteProperty(void* property);
+VESK_EXTERN_C VESK_API void FEnableProperty(void* property);
+VESK_EXTERN_C VESK_API void FDisableProperty(void* property);
+VESK_EXTERN_C VESK_API int FGetPropertyAttribute(void* property, int code, FEventParameter* value);
+/* 1 when the object has a value of the property (kind 1, 2 or 3). */
+VESK_EXTERN_C VESK_API int FGetPropertyValue(void* object, void* property, FEventParameter* value);
+/* Label settings, number, name, notes; the list ends with 0. */
+VESK_EXTERN_C VESK_API void FSetPropertyAttribute(void* property, ...);
+VESK_EXTERN_C VESK_API void FUnsetPropertyAttribute(void* property, int code);
+/* The value (one argument of the property's value type) on the object, or on
+   every member of the group. */
+VESK_EXTERN_C VESK_API void FSetPropertyValue(void* property, void* target, ...);
 
 #endif

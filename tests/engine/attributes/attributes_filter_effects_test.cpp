@@ -11,15 +11,25 @@ namespace {
 
 class FilterEffectTest : public FilterTest {
   protected:
+    // A value as a list gives it; kept until the next one.
+    const AttrListValue& Int(int i) {
+        listed_.type = AttrValueType::Int;
+        listed_.i = i;
+        return listed_;
+    }
+    const AttrListValue& Double(double d) {
+        listed_.type = AttrValueType::Double;
+        listed_.d = d;
+        return listed_;
+    }
+    AttrListValue listed_{};
     void SetUp() override {
         FilterTest::SetUp();
         property_ = Property(F_DISCRETE, kFilterInt);
         FilterValue three;
         three.i = 3;
         entry_ = AddDiscreteValue(property_, kFilterInt, 1, u"three", three);
-        FilterEffectValue colour;
-        colour.i = 2;
-        lineColour_ = AddFilterValueEffect(entry_, nullptr, FLineColor, u"", u"", colour);
+        lineColour_ = AddFilterValueEffect(entry_, nullptr, FLineColor, u"", u"", &Int(2));
     }
     Record* property_ = nullptr;
     Record* entry_ = nullptr;
@@ -64,9 +74,7 @@ TEST_F(FilterEffectTest, FilterEntriesGoBehindOwnEntries) {
     FilterValue four;
     four.i = 4;
     Record* other = AddDiscreteValue(property_, kFilterInt, 2, u"four", four);
-    FilterEffectValue width;
-    width.d = 2;
-    AddFilterValueEffect(other, nullptr, FLineWidth, u"", u"", width);
+    AddFilterValueEffect(other, nullptr, FLineWidth, u"", u"", &Double(2));
     ApplyFilterEntryToObject(other, Common(node), true);
     Record* g = Master(node);
     Record* first = RecFirstMember(R_OBJGRAPH_EFFDIR, g);
@@ -77,9 +85,7 @@ TEST_F(FilterEffectTest, FilterEntriesGoBehindOwnEntries) {
 TEST_F(FilterEffectTest, DisablingThenEnablingRestoresTheStates) {
     Record* hidden = RecCreateLEGENDE();
     RecSetInt(hidden, A_LEGENDE_ETAT, 0);
-    FilterEffectValue style;
-    style.i = 3;
-    AddFilterValueEffect(entry_, hidden, FLineStyle, u"", u"", style);
+    AddFilterValueEffect(entry_, hidden, FLineStyle, u"", u"", &Int(3));
     void* fresh = NodeWith(property_, 3);
     void* drawn = NodeWith(property_, 3, 10);
     RecSetInt(Master(drawn), A_OBJGRAPH_STATUT, kGraphicDisplayed);
@@ -113,9 +119,8 @@ TEST_F(FilterEffectTest, WithdrawingFollowsTheGraphicStatus) {
 }
 
 TEST_F(FilterEffectTest, BehaviourEffectsAreRestoredFromTheGroup) {
-    FilterEffectValue zero;
-    Record* hide = AddFilterValueEffect(entry_, nullptr, FVisibility, u"", u"", zero);
-    Record* fixed = AddFilterValueEffect(entry_, nullptr, FSelectability, u"", u"", zero);
+    Record* hide = AddFilterValueEffect(entry_, nullptr, FVisibility, u"", u"", &Int(0));
+    Record* fixed = AddFilterValueEffect(entry_, nullptr, FSelectability, u"", u"", &Int(0));
     void* node = NodeWith(property_, 3);
     Record* common = Common(node);
     EXPECT_EQ(RecGetInt(common, A_OBJAPP_VISIB), 0);

@@ -20,7 +20,7 @@ FilterValue Real(double d) {
     v.d = d;
     return v;
 }
-FilterValue Str(std::u16string_view s) {
+FilterValue Str(const char16_t* s) {
     FilterValue v;
     v.s = s;
     return v;

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "attributes/attribute_entries.h"
 #include "attributes_support.h"
 #include "graph/create/flag_create.h"
-#include "graph/create/node_create.h"
 #include "graph/open/predefined.h"
 #include "store/call_frame.h"
 
@@ -73,7 +73,7 @@ TEST_F(FlagModelTest, VisibilityKeepsMembersOwnValues) {
     FCreateFlag(model, 2056, node_, 0);
     FCreateFlag(model, 2056, other, 0);
     Record* own = GetObjectCommonRecord(Flag(other, model));
-    RecordOwnAttributeEntry(own, FVisibility, 1);
+    SetOwnAttributeEntry(own, FVisibility, 1);
     FSetFlagModelAttribute(model, FVisibility, 0, 0);
     EXPECT_EQ(RecGetInt(GetObjectCommonRecord(Flag(node_, model)), A_OBJAPP_VISIB), 0);
     EXPECT_EQ(RecGetInt(own, A_OBJAPP_VISIB), 1);

@@ -138,7 +138,7 @@ TEST_F(GroupTest, PriorityAndHighlightingReachPortsWithoutOwnValues) {
     void* node = FCreateNode(0.0, 0.0, 0);
     Record* port = Port(node, 2027, 1);
     Record* own = Port(node, 2027, 2);
-    RecordOwnAttributeEntry(Common(own), FPriority, 1);
+    SetOwnAttributeEntry(Common(own), FPriority, 1);
     RecSetInt(Common(own), A_OBJAPP_PRIOR, 1);
     Record* group = Group(T_NOEUD, 300);
     RecSetInt(group, A_CLASSE_EVID, 1);

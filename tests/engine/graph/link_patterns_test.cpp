@@ -29,6 +29,7 @@ TEST(PatternPlacement, PositionsByMode) {
     const std::vector<Point> straight{{0, 0}, {10, 0}};
     const std::vector<Point> backwards{{10, 0}, {0, 0}};
     const std::vector<Point> corner{{0, 0}, {6, 0}, {6, 4}};
+    const std::vector<Point> hook{{0, 0}, {10, 0}, {10, 1}};
     struct Case {
         const char* what;
         PatternModelPlacement model;
@@ -97,6 +98,11 @@ TEST(PatternPlacement, PositionsByMode) {
          backwards,
          {1, 1},
          {1, 0, 1, 0, 3}},
+        {"at the extremity past a short last segment: still from the link's end",
+         {.mode = 2047, .xmin = -1, .xmax = 2},
+         hook,
+         {1, 1, 1},
+         {8, 1, 1, 0, 3}},
         {"no width and no spacing: nothing", {.mode = 2068}, straight, {1, 1}, {}},
     };
     for (const Case& c : cases)

@@ -1,0 +1,21 @@
+// What a group's settings do to its members.
+#pragma once
+
+#include <vector>
+
+#include "store/record.h"
+
+namespace vesk {
+
+// The common records of the group's members that are not being deleted, oldest first (every
+// object of the kind for a default group).
+std::vector<Record*> LiveGroupMembers(Record* group);
+
+// Every graphic of the member takes the symbol now in force on its master graphic; a drawing
+// without any gets a new empty symbol.
+void GiveMemberSymbolInForce(Record* common);
+
+// Passes a behaviour value (detectability, visibility, highlighting, priority) on to the member.
+void PropagateBehaviour(Record* common, int code, int value);
+
+} // namespace vesk
