@@ -1,6 +1,6 @@
 // Filter effects on a shown net: N nodes in one space, each with a value of a discrete property
-// whose ten entries each carry a line colour. Times disabling and enabling one entry and the
-// whole property (per object carrying the effects), and setting each node's value (per node).
+// whose ten entries each carry a line colour. Times disabling and enabling one entry (each in
+// turn) and the whole property, per object carrying the effects, and setting each node's value.
 // With the engine's defaults: the journal is on. Every figure should stay flat as N grows.
 #include "bench_main.h"
 
@@ -51,14 +51,16 @@ void BM_Filters(benchmark::State& state) {
                               static_cast<int>(i % kEntries));
         setNs = NsSince(start, n);
 
-        // One entry: the objects with value 0 carry its effect.
-        const long carrying = (n + kEntries - 1) / kEntries;
+        // One entry at a time, each in turn: every node carries the effect of one entry, so the
+        // time per object is the total over the nodes.
         start = Clock::now();
-        FDisableDiscreteFilter(property, 1);
-        entryOffNs = NsSince(start, carrying);
+        for (int e = 1; e <= kEntries; ++e)
+            FDisableDiscreteFilter(property, e);
+        entryOffNs = NsSince(start, n);
         start = Clock::now();
-        FEnableDiscreteFilter(property, 1);
-        entryOnNs = NsSince(start, carrying);
+        for (int e = 1; e <= kEntries; ++e)
+            FEnableDiscreteFilter(property, e);
+        entryOnNs = NsSince(start, n);
 
         start = Clock::now();
         FDisableProperty(property);

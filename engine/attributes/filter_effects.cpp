@@ -477,8 +477,8 @@ void SwitchFilterEffect(Record* filterEffect, bool on) {
         }
         Record* g = RecGetOwner(R_OBJGRAPH_EFFDIR, e);
         if (g == nullptr || GetGraphicStatus(g) == kGraphicObsolete) continue;
-        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
-        const bool master = RecGetOwner(R_ESPACE_OBJGRAPH, g) == GetDefaultSpace();
+        // Only the entry and its graphic are read on the common path: the net may be large.
+        auto isMaster = [&] { return RecGetOwner(R_ESPACE_OBJGRAPH, g) == GetDefaultSpace(); };
         if (code == FSymbol) {
             RecSetInt(e, A_EFFDIR_ETAT, on ? kEntryInForce : kEntryWithdrawn);
             if (!on || FindDisplayedSymbol(g) == RecGetOwner(R_FIGURINE_EFFVAR, filterEffect))
@@ -487,10 +487,10 @@ void SwitchFilterEffect(Record* filterEffect, bool on) {
         }
         if (code == FPatternModel) {
             RecSetInt(e, A_EFFDIR_ETAT, on ? kEntryInForce : kEntryWithdrawn);
-            Record* link = GetObjectSpecificRecord(common);
+            Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, g));
             if (model == nullptr || link == nullptr || link->tag != T_ARC) continue;
             if (on) {
-                if (master) PlacePatternOnLink(link, model);
+                if (isMaster()) PlacePatternOnLink(link, model);
                 continue;
             }
             DeletePatternsOfModel(link, model, false);
@@ -499,7 +499,8 @@ void SwitchFilterEffect(Record* filterEffect, bool on) {
         }
         RecSetInt(e, A_EFFDIR_ETAT, stateOf(g));
         if (IsGeometric(code)) RebuildDependants(g);
-        if (code == FLineColor && KindOf(common) == T_ARC && master) links.push_back(common);
+        if (code == FLineColor && RecGetInt(g, A_OBJGRAPH_TYPEGRAPH) == T_ARC && isMaster())
+            links.push_back(RecGetOwner(R_OBJAPP_OBJGRAPH, g));
     }
     if (IsBehaviourCode(code)) {
         // The effect's behaviour entries stay; switched off, the value comes from the others.
