@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "attributes/filter_lookup.h"
+#include "attributes/group_members.h"
 #include "graph/context_services.h"
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_cascades.h"
@@ -11,7 +12,6 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/query/group_membership.h"
-#include "graph/query/propagate.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
@@ -210,15 +210,6 @@ int EffectRelationOf(const Record* entry) {
 
 void PutBehaviourInForce(Record* common, int code, int value) {
     switch (code) {
-    case FDetectability:
-        PropagateDetectability(common, value);
-        break;
-    case FVisibility:
-        PropagateVisibility(common, value);
-        break;
-    case FHighlighting:
-        PropagateHighlighting(common, value);
-        break;
     case FSelectability:
         SetSelectable(common, value);
         break;
@@ -228,10 +219,8 @@ void PutBehaviourInForce(Record* common, int code, int value) {
     case FResizing:
         SetResizable(common, value);
         break;
-    case FPriority:
-        PropagatePriority(common, value);
-        break;
     default:
+        PropagateBehaviour(common, code, value);
         break;
     }
 }
@@ -389,8 +378,7 @@ void ApplyFilterEntryToObject(Record* entry, Record* common, bool active) {
         }
     }
     if (symbolApplied) {
-        for (Record* g : LiveGraphics(common))
-            GiveSymbolInForce(g);
+        GiveMemberSymbolInForce(common);
         rebuild = false;
     }
     bool reshape = false;
@@ -435,8 +423,7 @@ void WithdrawFilterEntryFromObject(Record* entry, Record* common) {
             if (ofEntry(RecGetOwner(R_EFFVAR_EFFSSFIG, e))) WithdrawEntry(e, A_EFFSSFIG_ETAT, g);
     }
     if (symbol) {
-        for (Record* g : LiveGraphics(common))
-            GiveSymbolInForce(g);
+        GiveMemberSymbolInForce(common);
     } else if (geometric) {
         for (Record* g : LiveGraphics(common))
             RebuildDependants(g);

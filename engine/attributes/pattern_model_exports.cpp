@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "attributes/attribute_entries.h"
-#include "attributes/filter_effects.h"
+#include "attributes/group_members.h"
 #include "attributes/pattern_models.h"
 #include "graph/context_services.h"
 #include "graph/delete/clear_context.h"
@@ -222,7 +222,7 @@ void SetOnPatterns(Record* model, int code, int kind, const AttrListValue& v) {
 
 // The behaviour codes of a pattern, passed on as the pattern's own values.
 void PropagatePatternBehaviour(Record* common, int code, int value) {
-    PutBehaviourInForce(common, code, value);
+    PropagateBehaviour(common, code, value);
     SetOwnAttributeEntry(common, code, value);
 }
 
