@@ -4,6 +4,8 @@
 
 #include "graph/context_services.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/typed_value.h"
+#include "store/attribute_codes.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/store.h"
@@ -44,6 +46,23 @@ Record* AddGroupEffect(Record* group, const char16_t* symbolName, const char16_t
 
 Record* FindGroupEffect(Record* group, int code) {
     return FindEntry(group, nullptr, nullptr, code);
+}
+
+void ReadGroupEffectValue(const Record* entry, FEventParameter& value) {
+    switch (GetAttributeValueKind(RecGetInt(entry, A_EFFCLASSE_TYPEEFF))) {
+    case 1:
+        SetTypedInt(value, RecGetInt(entry, A_EFFCLASSE_VALINT));
+        return;
+    case 2:
+        SetTypedDouble(value, RecGetDouble(entry, A_EFFCLASSE_VALFLOAT));
+        return;
+    case 5:
+        SetTypedCharacter(value,
+                          static_cast<char16_t>(RecGetInt(entry, A_EFFCLASSE_VALINT) & 0xFFFF));
+        return;
+    default:
+        return;
+    }
 }
 
 void DeleteGroupEffect(Record* entry) {

@@ -3,6 +3,7 @@
 
 #include "graph/graphic_effect.h"
 #include "store/record.h"
+#include "vesk/types.h"
 
 namespace vesk {
 
@@ -14,6 +15,9 @@ Record* AddGroupEffect(Record* group, const char16_t* symbolName, const char16_t
 
 // The group's first entry of the code with empty names, or null.
 Record* FindGroupEffect(Record* group, int code);
+
+// The entry's value in the kind of its code: integer, double or character (low 16 bits).
+void ReadGroupEffectValue(const Record* entry, FEventParameter& value);
 
 // The entry goes: each record applying it to a graphic is withdrawn as the graphic's status
 // allows, then the entry itself.

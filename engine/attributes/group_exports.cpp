@@ -46,16 +46,7 @@ const char16_t* OrEmpty(const char16_t* s) {
 bool ReadGroupAttribute(Record* group, int code, FEventParameter& value) {
     const int type = RecGetInt(group, A_CLASSE_TYPECL);
     if (IsGroupEffectCode(code)) {
-        if (Record* e = FindGroupEffect(group, code)) {
-            const int kind = GetAttributeValueKind(code);
-            if (kind == 5)
-                SetTypedCharacter(value,
-                                  static_cast<char16_t>(RecGetInt(e, A_EFFCLASSE_VALINT) & 0xFFFF));
-            else if (kind == 2)
-                SetTypedDouble(value, RecGetDouble(e, A_EFFCLASSE_VALFLOAT));
-            else
-                SetTypedInt(value, RecGetInt(e, A_EFFCLASSE_VALINT));
-        }
+        if (Record* e = FindGroupEffect(group, code)) ReadGroupEffectValue(e, value);
         return true;
     }
     switch (code) {
@@ -136,10 +127,7 @@ extern "C" VESK_API void FDissolveGroup(void* group) {
             RecDeleteVARAPP(property);
         }
         DissolveGroupMembers(g);
-        if (GetEventMask() != 0)
-            NotifyObjectDeleted(g, 0);
-        else
-            RecDeleteCLASSE(g);
+        DeleteOrNotify(g, [](Record* r) { RecDeleteCLASSE(r); });
     });
 }
 

@@ -26,12 +26,8 @@ std::vector<Record*> LiveGroupMembers(Record* group) {
     return out;
 }
 
-void GiveMemberSymbolInForce(Record* common) {
-    Record* master = FindObjectGraphic(common, GetDefaultSpace());
-    if (master == nullptr) return;
+void GiveSymbolToGraphics(Record* common, Record* symbol) {
     const int type = RecGetInt(common, A_OBJAPP_TYPEAPP);
-    Record* symbol = FindDisplayedSymbol(master);
-    if (symbol == nullptr && type == T_HABILLAGE) symbol = RecCreateFIGURINE();
     for (Record* g : CollectMembers(R_OBJAPP_OBJGRAPH, common)) {
         if (type == T_NOEUD)
             SetNodeGraphicSymbol(g, symbol);
@@ -40,6 +36,24 @@ void GiveMemberSymbolInForce(Record* common) {
         else if (type == T_DRAPEAU)
             SetFlagGraphicSymbol(g, symbol);
     }
+}
+
+void GiveMemberSymbolInForce(Record* common) {
+    Record* master = FindObjectGraphic(common, GetDefaultSpace());
+    if (master == nullptr) return;
+    Record* symbol = FindDisplayedSymbol(master);
+    if (symbol == nullptr && RecGetInt(common, A_OBJAPP_TYPEAPP) == T_HABILLAGE)
+        symbol = RecCreateFIGURINE();
+    GiveSymbolToGraphics(common, symbol);
+}
+
+void SetStateBit(Record* record, int code, int value) {
+    if (code == FSelectability)
+        SetSelectable(record, value);
+    else if (code == FMobility)
+        SetMovable(record, value);
+    else
+        SetResizable(record, value);
 }
 
 void PropagateBehaviour(Record* common, int code, int value) {

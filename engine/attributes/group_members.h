@@ -18,4 +18,10 @@ void GiveMemberSymbolInForce(Record* common);
 // Passes a behaviour value (detectability, visibility, highlighting, priority) on to the member.
 void PropagateBehaviour(Record* common, int code, int value);
 
+// Sets or clears the selectable, movable or resizable bit of the code (value 1 sets it).
+void SetStateBit(Record* record, int code, int value);
+
+// Every graphic of a node, flag or drawing takes the symbol.
+void GiveSymbolToGraphics(Record* common, Record* symbol);
+
 } // namespace vesk

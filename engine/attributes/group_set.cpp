@@ -53,15 +53,6 @@ int BehaviourField(int code) {
     }
 }
 
-void SetStateBit(Record* r, int code, int value) {
-    if (code == FSelectability)
-        SetSelectable(r, value);
-    else if (code == FMobility)
-        SetMovable(r, value);
-    else
-        SetResizable(r, value);
-}
-
 Record* PatternOfModel(Record* link, Record* model) {
     for (Record* p = FirstMemberOrNull(R_ARC_MOTIF, link); p != nullptr && p != link;
          p = RecNextMember(R_ARC_MOTIF, p))

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "attributes/group_effects.h"
 #include "graph/context_services.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/typed_value.h"
@@ -34,23 +35,6 @@ Record* SubsymbolGroup(CallFrame& f, void* group) {
     return g;
 }
 
-void FillValue(const Record* effect, FEventParameter& value) {
-    switch (GetAttributeValueKind(RecGetInt(effect, A_EFFCLASSE_TYPEEFF))) {
-    case 1:
-        SetTypedInt(value, RecGetInt(effect, A_EFFCLASSE_VALINT));
-        return;
-    case 2:
-        SetTypedDouble(value, RecGetDouble(effect, A_EFFCLASSE_VALFLOAT));
-        return;
-    case 5:
-        SetTypedCharacter(value,
-                          static_cast<char16_t>(RecGetInt(effect, A_EFFCLASSE_VALINT) & 0xFFFF));
-        return;
-    default:
-        return;
-    }
-}
-
 } // namespace
 } // namespace vesk
 
@@ -78,7 +62,7 @@ extern "C" VESK_API void FGetGroupSubGraphicEffects(void* group, int* count,
             array[i].symbolName = TextOf(e, A_EFFCLASSE_NOMFIG).data();
             array[i].subsymbolName = TextOf(e, A_EFFCLASSE_NOMSSFIG).data();
             array[i].code = RecGetInt(e, A_EFFCLASSE_TYPEEFF);
-            FillValue(e, array[i].value);
+            ReadGroupEffectValue(e, array[i].value);
         }
         *entries = array;
         *count = static_cast<int>(effects.size());

@@ -20,32 +20,6 @@
 namespace vesk {
 namespace {
 
-// The value kind a label attribute code is read as; 0 for codes without one.
-int LabelValueKind(int code) {
-    switch (code) {
-    case FTextColor:
-    case FTextFont:
-    case FTextPrecision:
-    case FTextAlignment:
-    case FTextPath:
-    case FDetectability:
-    case FVisibility:
-    case FHighlighting:
-    case FTextBkColor:
-        return kValueInt;
-    case FTextSize:
-    case FTextAngle:
-    case FCharExpansion:
-    case FCharSpacing:
-    case FInterlineSpacing:
-        return kValueDouble;
-    case FSeparator:
-        return kValueCharacter;
-    default:
-        return 0;
-    }
-}
-
 Record* FirstEntryOf(Record* label, int code) {
     Record* found = nullptr;
     ForEachMember(R_TEXTEGRAPH_EFFTEXTEGRAPH, label, [&](Record* e) {
@@ -99,6 +73,31 @@ bool IsUnsettableLabelCode(int code) {
 
 } // namespace
 
+int GetLabelAttributeKind(int code) {
+    switch (code) {
+    case FTextColor:
+    case FTextFont:
+    case FTextPrecision:
+    case FTextAlignment:
+    case FTextPath:
+    case FDetectability:
+    case FVisibility:
+    case FHighlighting:
+    case FTextBkColor:
+        return kValueInt;
+    case FTextSize:
+    case FTextAngle:
+    case FCharExpansion:
+    case FCharSpacing:
+    case FInterlineSpacing:
+        return kValueDouble;
+    case FSeparator:
+        return kValueCharacter;
+    default:
+        return 0;
+    }
+}
+
 Record* FindObjectLabelText(Record* common, Record* property) {
     if (common == nullptr) return nullptr;
     Record* found = nullptr;
@@ -145,7 +144,7 @@ extern "C" VESK_API int FGetLabelAttribute(void* object, void* property, int cod
         if (label == nullptr) return 0;
         Record* entry = FirstEntryOf(label, code);
         if (entry == nullptr) return 1;
-        switch (LabelValueKind(code)) {
+        switch (GetLabelAttributeKind(code)) {
         case kValueInt:
             SetTypedInt(*value, RecGetInt(entry, A_EFFTEXTEGRAPH_VALINT));
             break;

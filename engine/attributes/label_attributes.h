@@ -5,6 +5,10 @@
 
 namespace vesk {
 
+// The value kind a label attribute code takes (1 integer, 2 double, 5 character); 0 for a code
+// labels do not take.
+int GetLabelAttributeKind(int code);
+
 // The first label text (TEXTEVAR) of the object's common record for the property; null when
 // none.
 Record* FindObjectLabelText(Record* common, Record* property);

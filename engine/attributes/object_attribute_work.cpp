@@ -5,6 +5,7 @@
 #include "attributes/own_entries.h"
 #include "graph/context_services.h"
 #include "graph/create/link_create.h"
+#include "graph/create/node_create.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/graphic_effect.h"
@@ -37,15 +38,6 @@ int TypeOf(Record* common) {
 bool IsTextCode(int code) {
     return (code >= FTextSize && code <= FTextPath) || code == FSeparator ||
            code == FInterlineSpacing;
-}
-
-void SetStateBit(Record* common, int code, int value) {
-    if (code == FSelectability)
-        SetSelectable(common, value);
-    else if (code == FMobility)
-        SetMovable(common, value);
-    else
-        SetResizable(common, value);
 }
 
 bool StateBit(Record* r, int code) {
@@ -118,24 +110,6 @@ void SetName(Record* object, const char16_t* name) {
     default:
         RecSetString(object, A_OBJAPP_NOM, name);
         break;
-    }
-}
-
-void GiveSymbolToGraphics(Record* common, Record* symbol) {
-    for (Record* g : CollectMembers(R_OBJAPP_OBJGRAPH, common)) {
-        switch (TypeOf(common)) {
-        case T_NOEUD:
-            SetNodeGraphicSymbol(g, symbol);
-            break;
-        case T_DRAPEAU:
-            SetFlagGraphicSymbol(g, symbol);
-            break;
-        case T_HABILLAGE:
-            SetDrawingGraphicSymbol(g, symbol);
-            break;
-        default:
-            break;
-        }
     }
 }
 
@@ -228,8 +202,7 @@ int SetOwnValue(Record* object, int code, const AttrListValue& v) {
     case FSelectability:
     case FMobility:
     case FResizing:
-        SetStateBit(common, code, v.i);
-        SetOwnAttributeEntry(common, code, v.i);
+        ApplyStateBitEntry(common, code, v.i);
         return 0;
     case FObjectNumber:
         SetNumber(common, v.i);

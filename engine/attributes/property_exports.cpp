@@ -126,10 +126,7 @@ extern "C" VESK_API void FDeleteProperty(void* property) {
         f.Journal({JournalObject(property)});
         Record* p = static_cast<Record*>(property);
         ClearPropertyRecords(p);
-        if (GetEventMask() != 0)
-            NotifyObjectDeleted(p, 0);
-        else
-            RecDeleteVARAPP(p);
+        DeleteOrNotify(p, [](Record* r) { RecDeleteVARAPP(r); });
     });
 }
 

@@ -8,8 +8,10 @@
 #include "graph/filter_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/open/symbols_default.h"
 #include "platform/text/format.h"
 #include "store/constructors.h"
+#include "store/relation.h"
 #include "store/store.h"
 #include "vesk/codes.h"
 
@@ -55,6 +57,12 @@ void StoreDirectValue(Record* filter, int type, const PropertyValue& value) {
     ForEachMember(R_VARDIR_EFFVAR, filter, [&](Record* effect) {
         if (type == kPropertyInt) RecSetInt(effect, A_EFFVAR_VALINT, value.i);
         if (type == kPropertyDouble) RecSetDouble(effect, A_EFFVAR_VALFLOAT, value.d);
+        if (type != kPropertyString || RecGetInt(effect, A_EFFVAR_TYPEEFF) != FSymbol) return;
+        // The value names the symbol; the loader keeps the name inside the symbol folder.
+        if (Record* old = RecGetOwner(R_FIGURINE_EFFVAR, effect))
+            RecRemoveMember(R_FIGURINE_EFFVAR, old, effect);
+        if (Record* symbol = LoadSymbol(OrEmpty(value.s)))
+            RecInsertMember(R_FIGURINE_EFFVAR, symbol, effect);
     });
 }
 

@@ -43,25 +43,6 @@ Record* DefaultGroupOfKind(int type) {
     }
 }
 
-// The rebuild rule for a symbol change; returns the graphic that now carries the symbol.
-Record* GiveSymbol(Record* graphic, Record* symbol) {
-    Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
-    if (old == symbol) return nullptr;
-    const int status = GetGraphicStatus(graphic);
-    Record* current = graphic;
-    if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden) {
-        // The old picture stays on screen until the next display pass erases it.
-        current =
-            CreateGraphicObject(graphic, RecGetOwner(R_ESPACE_OBJGRAPH, graphic), kGraphicCopyFull);
-        SetStatusOf(current, status == kGraphicHidden ? kGraphicHiddenOffScreen : kGraphicNew);
-        SetStatusOf(graphic, kGraphicObsolete);
-    } else if (old != nullptr) {
-        RecRemoveMember(R_FIGURINE_OBJGRAPH, old, graphic);
-    }
-    if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, current);
-    return current;
-}
-
 void DestroyDirectEntry(Record* entry) {
     RecDeleteEFFDIR(entry);
 }
@@ -100,31 +81,6 @@ Record* FindDisplayedSymbolWithout(Record* graphic, const Record* group) {
 
 Record* FindDisplayedSymbol(Record* graphic) {
     return FindDisplayedSymbolWithout(graphic, nullptr);
-}
-
-void SetNodeGraphicSymbol(Record* graphic, Record* symbol) {
-    if (Record* current = GiveSymbol(graphic, symbol)) {
-        RebuildNodeDependants(current);
-        UpdateGraphicLabels(current);
-    }
-}
-
-void SetFlagGraphicSymbol(Record* graphic, Record* symbol) {
-    if (Record* current = GiveSymbol(graphic, symbol)) {
-        RebuildFlagDependants(current);
-        UpdateGraphicLabels(current);
-    }
-}
-
-void SetDrawingGraphicSymbol(Record* graphic, Record* symbol) {
-    Record* current = GiveSymbol(graphic, symbol);
-    if (current == nullptr) return;
-    UpdateGraphicLabels(current);
-    Record* drawing = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, current));
-    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, current);
-    if (drawing == nullptr || drawing->tag != T_HABILLAGE || space == nullptr) return;
-    for (int rel : {R_HABILLAGE_TRAITUNION_1, R_HABILLAGE_TRAITUNION_2})
-        ForEachMember(rel, drawing, [&](Record* r) { RebuildRelaterGraphic(r, space); });
 }
 
 Record* LinkLineColorEntry(Record* linkCommon) {

@@ -16,7 +16,9 @@ Record* FindDisplayedSymbol(Record* graphic);
 Record* FindDisplayedSymbolWithout(Record* graphic, const Record* group);
 
 // Gives a node, flag or drawing graphic another symbol: a graphic on screen stays to be erased
-// and a copy takes the symbol; then what hangs on it follows. Nothing when it already has it.
+// and a full copy takes the symbol (to be drawn without erasing; hidden off screen for a hidden
+// graphic); then what hangs on it follows. Nothing when it already has it or is obsolete.
+// (attributes/symbol_change.cpp)
 void SetNodeGraphicSymbol(Record* graphic, Record* symbol);
 void SetFlagGraphicSymbol(Record* graphic, Record* symbol);
 void SetDrawingGraphicSymbol(Record* graphic, Record* symbol);

@@ -9,7 +9,7 @@
 namespace vesk {
 
 // The object's value of the property goes, with its label text and labels and with the effects
-// of the filter entry it selected.
+// of the filter entry it selected. (attributes/property_value_removal.cpp)
 void RemovePropertyValue(Record* property, Record* common);
 
 } // namespace vesk

@@ -54,15 +54,6 @@ void MarkLabelForErasing(Record* property, Record* label) {
     });
 }
 
-// At once under the event mask 0; else marked now and deleted when the notification is
-// dispatched.
-void DeleteOrNotify(Record* object, void (*deleteNow)(Record*)) {
-    if (GetEventMask() != 0)
-        NotifyObjectDeleted(object, 0);
-    else
-        deleteNow(object);
-}
-
 void DeleteGroupNow(Record* group) {
     if (RecGetInt(group, A_CLASSE_TYPECL) == T_DRAPEAU)
         DeleteFlagModel(group);
@@ -83,6 +74,13 @@ void ClearGroups() {
 }
 
 } // namespace
+
+void DeleteOrNotify(Record* object, void (*deleteNow)(Record*)) {
+    if (GetEventMask() != 0)
+        NotifyObjectDeleted(object, 0);
+    else
+        deleteNow(object);
+}
 
 void ClearPropertyRecords(Record* property) {
     ForEachMember(R_VARAPP_VALVAR, property, [](Record* v) { RecDeleteVALVAR(v); });

@@ -10,6 +10,10 @@ namespace vesk {
 // were drawn) and the values and ranges of its filter.
 void ClearPropertyRecords(Record* property);
 
+// Deletes the object at once under the event mask 0; else marks it now and deletes it when the
+// notification is dispatched.
+void DeleteOrNotify(Record* object, void (*deleteNow)(Record*));
+
 // Deletes the patterns placed from the model and the direct and filter effects of the model.
 void ClearPatternModelContents(Record* model);
 

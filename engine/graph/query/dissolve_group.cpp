@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "attributes/group_members.h"
 #include "graph/context_services.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/graphic_status.h"
@@ -16,17 +17,6 @@
 
 namespace vesk {
 namespace {
-
-std::vector<Record*> LiveMembers(Record* group) {
-    std::vector<Record*> out;
-    ResultCell* list = GetGroupMembers(group);
-    for (ResultCell* c = list; c != nullptr; c = c->next) {
-        auto* common = static_cast<Record*>(c->value);
-        if (!IsBeingDeleted(common)) out.push_back(common);
-    }
-    FreeResultList(list);
-    return out;
-}
 
 std::vector<Record*> GraphicsOf(Record* common) {
     std::vector<Record*> out;
@@ -49,7 +39,7 @@ void WithdrawGroupEffects(Record* group) {
 void RestoreSymbols(Record* group, int kind) {
     if (GetGroupSymbol(group) == nullptr || (kind != T_NOEUD && kind != T_HABILLAGE)) return;
     Record* space = GetDefaultSpace();
-    for (Record* common : LiveMembers(group)) {
+    for (Record* common : LiveGroupMembers(group)) {
         Record* master = FindObjectGraphic(common, space);
         if (master == nullptr) continue;
         // The group is on its way out: its symbol must not win, not even a tie.
@@ -69,7 +59,7 @@ void RemoveModelPatterns(Record* group) {
     Record* model = RecGetOwner(R_TYPEMOTIF_CLASSE, group);
     if (model == nullptr) return;
     const bool cutsLine = RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS;
-    const std::vector<Record*> members = LiveMembers(group);
+    const std::vector<Record*> members = LiveGroupMembers(group);
     for (Record* common : members) {
         Record* link = GetObjectSpecificRecord(common);
         if (link == nullptr || link->tag != T_ARC) continue;

@@ -867,4 +867,18 @@ VESK_EXTERN_C VESK_API void FUnsetPropertyAttribute(void* property, int code);
    every member of the group. */
 VESK_EXTERN_C VESK_API void FSetPropertyValue(void* property, void* target, ...);
 
+/* ---- Value labels and subsymbol settings ---- */
+/* Text attributes, visibility, detectability and highlighting of the
+   object's labels of the property; the list ends with 0. */
+VESK_EXTERN_C VESK_API void FSetLabelAttribute(void* object, void* property, ...);
+/* One integer or double attribute for the named subsymbol of the named
+   symbol on a node or drawing, or on every member of a node or drawing
+   group. */
+VESK_EXTERN_C VESK_API void FSetSubsymbolObjectAttribute(void* object, const FChar* symbol,
+                                                         const FChar* subsymbol, int code, ...);
+VESK_EXTERN_C VESK_API void FUnsetSubsymbolObjectAttribute(void* object, const FChar* symbol,
+                                                           const FChar* subsymbol, int code);
+VESK_EXTERN_C VESK_API void FSetSubsymbolGroupAttribute(void* group, const FChar* symbol,
+                                                        const FChar* subsymbol, int code, ...);
+
 #endif

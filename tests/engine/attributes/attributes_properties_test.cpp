@@ -279,6 +279,53 @@ TEST_F(PropertyTest, DisableThenEnableSwitchesTheEntries) {
     EXPECT_EQ(RecGetInt(entry, A_EFFDIR_ETAT), kEntryInForce);
 }
 
+TEST_F(PropertyTest, LabelModeAndSettingsMoveTheShownLabels) {
+    void* p = ColourByValue();
+    FSetPropertyValue(p, node_, 3);
+    const std::vector<Record*> labels = Labels(node_);
+    ASSERT_EQ(labels.size(), 1u);
+    Record* label = labels[0];
+    EXPECT_EQ(std::u16string(RecGetString(label, A_TEXTEGRAPH_VALTEXTE)), u"3");
+    FSetPropertyAttribute(p, FLabelDisplayMode, F_FILTER_NAME, 0);
+    EXPECT_EQ(std::u16string(RecGetString(label, A_TEXTEGRAPH_VALTEXTE)), u"three");
+    // Drawn labels hide and come back marked for a new text.
+    RecSetInt(label, A_TEXTEGRAPH_STATUT, kLabelDisplayed);
+    FSetPropertyAttribute(p, FLabelDisplayMode, 0, 0);
+    EXPECT_EQ(RecGetInt(label, A_TEXTEGRAPH_STATUT), kLabelHidden);
+    FUnsetPropertyAttribute(p, FLabelDisplayMode);
+    EXPECT_EQ(RecGetInt(label, A_TEXTEGRAPH_STATUT), kLabelRecompute);
+    FEventParameter v{};
+    FGetPropertyAttribute(p, FLabelDisplayMode, &v);
+    EXPECT_EQ(v.integer, F_PROPERTY_VALUE);
+    // A new placement replaces a drawn label by a copy; a text size removed does the same.
+    RecSetInt(label, A_TEXTEGRAPH_STATUT, kLabelDisplayed);
+    FSetPropertyAttribute(p, FLabelPlacement, F_BELOW, FTextSize, 2.0, 0);
+    EXPECT_EQ(RecGetInt(label, A_TEXTEGRAPH_STATUT), kLabelDelete);
+    ASSERT_EQ(Labels(node_).size(), 2u);
+    FGetPropertyAttribute(p, FTextSize, &v);
+    EXPECT_EQ(v.real, 2.0);
+    FUnsetPropertyAttribute(p, FTextSize);
+    FGetPropertyAttribute(p, FTextSize, &v);
+    EXPECT_EQ(v.kind, -1);
+    FUnsetPropertyAttribute(p, FLabelPositionOnLink);
+    EXPECT_EQ(FErrorCode, FERR_NO_SUCH_ATTRIBUTE);
+}
+
+TEST_F(PropertyTest, DirectSymbolValueNamesASymbolInTheFolder) {
+    Record* valve = CreateNamedSymbol(u"valve");
+    void* p = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 3, FGraphicEffect, FSymbol, 0);
+    ASSERT_NE(p, nullptr);
+    Record* effect = FirstMemberOrNull(R_VARDIR_EFFVAR, RecFirstMember(R_VARAPP_VARDIR, R(p)));
+    ASSERT_NE(effect, nullptr);
+    FSetPropertyValue(p, node_, u"valve");
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFVAR, effect), valve);
+    // A name leaving the folder loads nothing from outside it.
+    FSetPropertyValue(p, node_, u"../outside");
+    EXPECT_NE(RecGetOwner(R_FIGURINE_EFFVAR, effect), valve);
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFVAR, effect), GetEngineDefaultSymbol());
+    FDeleteProperty(p);
+}
+
 TEST_F(PropertyTest, DeletingLeavesNoEntryBehind) {
     void* discrete = ColourByValue();
     void* direct = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 1, FGraphicEffect, FFillColor, 0);

@@ -97,7 +97,8 @@ TEST_F(ContextTest, MembersGetBackWhatTheRemainingGroupsGive) {
         Record* now = MasterGraphic(node);
         ASSERT_NE(now, nullptr);
         EXPECT_NE(now, shown);
-        EXPECT_EQ(Status(now), kGraphicNew);
+        // The old picture is erased through the obsolete graphic: the copy draws without erasing.
+        EXPECT_EQ(Status(now), kGraphicRefreshed);
         EXPECT_EQ(SymbolOf(now), GetGroupSymbol(GetDefaultNodeGroup()));
         for (Record* e = RecFirstMember(R_OBJGRAPH_EFFDIR, now); e != nullptr && e != now;
              e = RecNextMember(R_OBJGRAPH_EFFDIR, e))

@@ -1,11 +1,11 @@
+// RemovePropertyValue: an object's value of a property goes with its label text and labels and
+// the filter entry it selected.
+#include "attributes/properties.h"
 #include "graph/filter_services.h"
-
-#include "attributes/filter_effects.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "store/destructors.h"
 #include "store/store.h"
-#include "vesk/codes.h"
 
 namespace vesk {
 
@@ -19,6 +19,7 @@ void RemovePropertyValue(Record* property, Record* common) {
             switch (RecGetInt(label, A_TEXTEGRAPH_STATUT)) {
             case kLabelDisplayed:
             case kLabelRecompute:
+                // Erased by the next display pass, then deleted.
                 RecSetInt(label, A_TEXTEGRAPH_STATUT, kLabelDelete);
                 if (Record* g = RecGetOwner(R_OBJGRAPH_TEXTEGRAPH, label);
                     g != nullptr && GetGraphicStatus(g) == kGraphicDisplayed)
@@ -32,15 +33,10 @@ void RemovePropertyValue(Record* property, Record* common) {
                 break;
             }
         });
+        // The labels left stay in their graphics, detached from the text.
         RecDeleteTEXTEVAR(text);
     }
-    Record* value = nullptr;
-    for (Record* v = RecFirstMember(R_OBJAPP_VALVAR, common); v != nullptr && v != common;
-         v = RecNextMember(R_OBJAPP_VALVAR, v))
-        if (RecGetOwner(R_VARAPP_VALVAR, v) == property) {
-            value = v;
-            break;
-        }
+    Record* value = FindPropertyValueRecord(common, property);
     if (value == nullptr) return;
     if (Record* entry = FindSelectedFilterEntry(property, value))
         WithdrawFilterEntryFromObject(entry, common);
