@@ -25,5 +25,7 @@ int SaveAndLoadNet();
 // Registers an event procedure on "overview", clicks on the station East through the host and
 // prints what the procedure found there.
 int ClickOnAStation();
+// Gives the stations a load whose filter colours them, shown as labels; disables and enables it.
+int ColourStationsByLoad();
 
 } // namespace sample

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "attributes/filter_effects.h"
+#include "attributes/filter_lookup.h"
 #include "display/render/graphic_object.h"
 #include "display/render/renderer.h"
 #include "graph/delete/delete_cascades.h"
@@ -161,56 +163,6 @@ void RecolourSlavePatterns(Record* linkCommon) {
     });
 }
 
-void RestoreBehaviourValue(Record* common, int code, const Record* skippedEffect) {
-    Record* group = nullptr;
-    int value = -1;
-    for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
-         e = RecNextMember(R_OBJAPP_EFFOBJAPP, e))
-        if (RecGetInt(e, A_EFFOBJAPP_TYPEEFF) == code &&
-            (skippedEffect == nullptr || RecGetOwner(R_EFFVAR_EFFOBJAPP, e) != skippedEffect)) {
-            value = RecGetInt(e, A_EFFOBJAPP_VAL);
-            break;
-        }
-    if (value == -1) {
-        group = GetDominantGroup(common);
-        if (group == nullptr) return;
-    }
-    switch (code) {
-    case FDetectability:
-        PropagateDetectability(common, group != nullptr ? RecGetInt(group, A_CLASSE_DETEC) : value);
-        break;
-    case FVisibility:
-        PropagateVisibility(common, group != nullptr ? RecGetInt(group, A_CLASSE_VISIB) : value);
-        break;
-    case FHighlighting:
-        PropagateHighlighting(common, group != nullptr ? RecGetInt(group, A_CLASSE_EVID) : value);
-        break;
-    default:
-        break;
-    }
-}
-
-void RemoveFilterAttributeValues(Record* filterEffect, Record* common) {
-    if (common != nullptr) {
-        // The object's own entries are few; the effect's may cover the whole net.
-        for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
-             e = RecNextMember(R_OBJAPP_EFFOBJAPP, e))
-            if (RecGetOwner(R_EFFVAR_EFFOBJAPP, e) == filterEffect) {
-                const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
-                RecDeleteEFFOBJAPP(e);
-                RestoreBehaviourValue(common, code, nullptr);
-                return;
-            }
-        return;
-    }
-    while (Record* e = FirstMemberOrNull(R_EFFVAR_EFFOBJAPP, filterEffect)) {
-        Record* object = RecGetOwner(R_OBJAPP_EFFOBJAPP, e);
-        const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
-        RecDeleteEFFOBJAPP(e);
-        if (object != nullptr) RestoreBehaviourValue(object, code, nullptr);
-    }
-}
-
 void DeleteFilterEffect(Record* filterEffect) {
     const int code = RecGetInt(filterEffect, A_EFFVAR_TYPEEFF);
     Record* symbol = code == FSymbol ? RecGetOwner(R_FIGURINE_EFFVAR, filterEffect) : nullptr;
@@ -249,11 +201,13 @@ void DeleteFilterEffect(Record* filterEffect) {
 void DeleteDiscreteValue(Record* value) {
     ForEachMember(R_CODE_EFFVAR, value, [](Record* f) { DeleteFilterEffect(f); });
     RecDeleteCODE(value);
+    NoteFilterEntriesChanged();
 }
 
 void DeleteRange(Record* range) {
     ForEachMember(R_PLAGE_EFFVAR, range, [](Record* f) { DeleteFilterEffect(f); });
     RecDeletePLAGE(range);
+    NoteFilterEntriesChanged();
 }
 
 } // namespace vesk

@@ -32,14 +32,6 @@ void DeleteSubsymbolEffectOfGraphic(Record* entry);
 // null: what a link's patterns take their colours from.
 Record* LinkLineColorEntry(Record* linkCommon);
 
-// The attribute values the filter effect set on the object (on every object when null) go; each
-// attribute takes its value again from another entry of the object or from its dominant group.
-void RemoveFilterAttributeValues(Record* filterEffect, Record* common);
-// Puts the behaviour code (detectability, visibility, highlighting) in force again from the
-// object's first entry of the code that the skipped effect did not set, else from its dominant
-// group.
-void RestoreBehaviourValue(Record* common, int code, const Record* skippedEffect);
-
 // The link's patterns whose model follows the link's colours take the line colour now in force.
 void RecolourSlavePatterns(Record* linkCommon);
 

@@ -269,6 +269,7 @@ AttrContext AttrContextOf(std::u16string_view functionName) {
     if (functionName == u"FSetVeskDefault") return AttrContext::EngineDefaults;
     if (functionName == u"FCreateProperty" || functionName == u"FSetPropertyAttribute")
         return AttrContext::PropertyAttributes;
+    if (functionName == u"FSetPatternModelAttribute") return AttrContext::PatternModel;
     return AttrContext::Default;
 }
 
@@ -343,7 +344,7 @@ const AttrLayout& ResolveAttrLayout(AttrForm form, const AttrDecodeRules& rules)
     case AttrForm::RECTANGLE:
         return kRectangle;
     case AttrForm::TEXT_ITEM:
-        return kTextItem;
+        return rules.context == AttrContext::PatternModel ? kText : kTextItem;
     case AttrForm::SUBSYMBOL:
         return kSubsymbol;
     case AttrForm::LEGEND_SUB_EFFECT:
@@ -365,6 +366,7 @@ const AttrLayout& ResolveAttrLayout(AttrForm form, const AttrDecodeRules& rules)
         case AttrContext::PropertyAttributes:
             return kInt;
         case AttrContext::Default:
+        case AttrContext::PatternModel:
             return kPoint;
         }
         return kPoint;

@@ -101,6 +101,7 @@ enum class AttrContext : std::uint8_t {
     Default,
     EngineDefaults,     // FSetVeskDefault: FLinkPoint and the ports take int, int, double, int
     PropertyAttributes, // FCreateProperty, FSetPropertyAttribute: FLabelPort takes an int
+    PatternModel,       // FSetPatternModelAttribute: FText takes the model's text alone
 };
 
 // What a code the operation does not accept does to the rest of the list.

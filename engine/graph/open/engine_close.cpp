@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "attributes/filter_lookup.h"
 #include "display/colour_table.h"
 #include "display/devices/window_device.h"
 #include "display/spaces/space_display.h"
@@ -77,6 +78,7 @@ void ReleaseEngine() {
 
     ResetObjectIndexes();
     ForgetSymbolNames();
+    ForgetFilterIndexes();
     ForgetPredefinedRecords();
     SetDefaultSymbolQuery(nullptr);
 

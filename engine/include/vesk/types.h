@@ -128,4 +128,22 @@ typedef struct FEventBlock {
    registration. What it returns is not used. */
 typedef int (*FEventProcedure)(FEventBlock* block, void* datum);
 
+/* One graphic effect of a filter entry, as FGetFilterGraphicEffects lists
+   them (released with FFree). Kind 1 integer, 2 double, 3 symbol (its name),
+   4 pattern model, 5 character, 0 for a code without value kind. The
+   strings point into the engine's records and stay valid while the effect
+   exists. */
+typedef struct FFilterGraphicEffect {
+    const FChar* symbolName;    /* empty for a whole-object effect */
+    const FChar* subsymbolName; /* empty for a whole-object effect */
+    int32_t code;
+    int32_t kind;
+    int32_t integer;
+    double real;
+    const FChar* symbol;
+    void* patternModel;
+    uint16_t character;
+    void* legend; /* null for the default legend */
+} FFilterGraphicEffect;
+
 #endif

@@ -800,6 +800,69 @@ VESK_EXTERN_C VESK_API void FSaveNet(void* net, const FChar* name, ...);
    with FNet; returns that net, 0 when the load failed (error 1506 with the
    file and line, 1501 for a missing file). */
 VESK_EXTERN_C VESK_API void* FLoadNet(const FChar* name, ...);
+/* ---- Pattern models and flag models ---- */
+/* A model of kind FSymbol (a symbol name) or FText (a text), then
+   (code, value...) pairs; the list ends with 0. */
+VESK_EXTERN_C VESK_API void* FCreatePatternModel(int kind, const FChar* value, ...);
+VESK_EXTERN_C VESK_API void FDeletePatternModel(void* model);
+/* The models of the link's patterns, the last pattern's first; null for none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetLinkPatternModels(void* link);
+VESK_EXTERN_C VESK_API int FGetPatternModelAttribute(void* model, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetPatternModelAttribute(void* model, ...);
+VESK_EXTERN_C VESK_API void FUnsetPatternModelAttribute(void* model, int code);
+/* Attributes of the model's pattern on that link only. */
+VESK_EXTERN_C VESK_API void FSetPatternLinkAttribute(void* model, void* link, ...);
+VESK_EXTERN_C VESK_API void* FCreateFlagModel(int code, ...);
+VESK_EXTERN_C VESK_API void FDeleteFlagModel(void* model);
+VESK_EXTERN_C VESK_API void* FGetFlagModel(void* flag);
+VESK_EXTERN_C VESK_API int FGetFlagModelAttribute(void* model, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetFlagModelAttribute(void* model, ...);
+VESK_EXTERN_C VESK_API void FUnsetFlagModelAttribute(void* model, int code);
+/* The poles of the members of a node or link group whose flags are of the
+   model; null for none. */
+VESK_EXTERN_C VESK_API FObjectList* FGetFlagModelPoles(void* model, void* group);
+
+/* ---- Discrete and bounded filters ----
+   Entries are numbered from 1; 0 selects none. Lists take FDiscreteFilter
+   or FBoundedFilter, FGraphicEffect, FLegendGraphicEffect, FSubGraphicEffect,
+   FLegendSubGraphicEffect and FNotes; the set exports also 1060 (value),
+   1061 and 1062 (bounds), 1165 (enabled), FObjectName and
+   FLegendVisibility. Each list ends with 0. */
+VESK_EXTERN_C VESK_API void FAddDiscreteFilter(void* property, int n, ...);
+VESK_EXTERN_C VESK_API void FAddBoundedFilter(void* property, int n, ...);
+VESK_EXTERN_C VESK_API void FDeleteDiscreteFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FDeleteBoundedFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FEnableDiscreteFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FEnableBoundedFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FDisableDiscreteFilter(void* property, int n);
+VESK_EXTERN_C VESK_API void FDisableBoundedFilter(void* property, int n);
+VESK_EXTERN_C VESK_API int FGetDiscreteFilterAttribute(void* property, int n,
+                                                       FEventParameter* value, int code, ...);
+VESK_EXTERN_C VESK_API int FGetBoundedFilterAttribute(void* property, int n,
+                                                      FEventParameter* value, int code, ...);
+/* Mode 2037 by value (one word of the property's value type, two for a
+   double), 2038 by name. The entry number, 0 when none. */
+VESK_EXTERN_C VESK_API int FGetDiscreteFilterNumber(void* property, int mode, ...);
+VESK_EXTERN_C VESK_API int FGetBoundedFilterNumber(void* property, const FChar* name);
+/* The objects of the list (null: of the property's group in the current
+   net) whose value entry n selects (mode 2089) or not (2088); objects
+   without a value are in neither. */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByDiscreteFilter(FObjectList* objects,
+                                                                void* property, int n, int mode);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByBoundedFilter(FObjectList* objects,
+                                                               void* property, int n, int mode);
+VESK_EXTERN_C VESK_API void FSetDiscreteFilterAttribute(void* property, int n, ...);
+VESK_EXTERN_C VESK_API void FSetBoundedFilterAttribute(void* property, int n, ...);
+/* The entries of a discrete or bounded property, 0 for other kinds. */
+VESK_EXTERN_C VESK_API int FGetNumberOfFilters(void* property);
+/* The effects of entry n: their count and an array released with FFree
+   (null when none). */
+VESK_EXTERN_C VESK_API void FGetFilterGraphicEffects(void* property, int n, int* count,
+                                                     FFilterGraphicEffect** effects);
+/* Deletes entry n's effects of the code and subsymbol name (null or empty
+   for whole-object effects), in every legend. */
+VESK_EXTERN_C VESK_API void FUnsetFilterAttribute(void* property, int n, int code,
+                                                  const FChar* subsymbolName);
 /* ---- Own attribute values ---- */
 /* The object's (net, subnet, element, or every member of a group) own value
    of one attribute: one value, no terminator. */
