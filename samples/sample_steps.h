@@ -12,4 +12,7 @@ inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
 }
 
+// Lays the sample net's ring and spur out as a tree and prints where the stations went.
+int LayOutSampleTree();
+
 } // namespace sample
