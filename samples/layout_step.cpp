@@ -42,13 +42,14 @@ int LayOutSampleTree() {
             std::printf("    %s at (%.2f, %.2f)\n", Label(origin).c_str(), at[0], at[1]);
         }
         first = false;
+        if (space != nullptr) FGetPortXY(space, extremity, 0, 2027, at);
+        std::printf("    %s at (%.2f, %.2f)", Label(extremity).c_str(), at[0], at[1]);
         double bend[2] = {0, 0};
-        if (space != nullptr) {
-            FGetPortXY(space, extremity, 0, 2027, at);
-            FGetLinkPointXY(space, c->value, 1, bend);
-        }
-        std::printf("    %s at (%.2f, %.2f), its link bent at (%.2f, %.2f)\n",
-                    Label(extremity).c_str(), at[0], at[1], bend[0], bend[1]);
+        if (space != nullptr && FGetNumberOfLinkPoints(c->value) > 0 &&
+            FGetLinkPointXY(space, c->value, 1, bend) == 1)
+            std::printf(", its link bent at (%.2f, %.2f)\n", bend[0], bend[1]);
+        else
+            std::printf(", its link straight\n");
     }
     FDeleteList(tree);
     return result;
