@@ -18,12 +18,18 @@ using vesk::bench::NsSince;
 
 enum Layout { kTree, kRadial, kGeneral };
 
+constexpr int kDropLinkPoints = 2058;
+constexpr int kLinksEndingAtNode = 2044;
+
+std::vector<void*> g_nodes;
+
 // Opens the engine and builds the tree; the list of its links, or null.
 FObjectList* BuildTree(long n) {
     if (FOpenVesk(nullptr) < 0) return nullptr;
     void* net = FCreateNet(FObjectName, u"bench", 0);
     FSetCurrentNet(net);
-    std::vector<void*> nodes(static_cast<std::size_t>(n));
+    std::vector<void*>& nodes = g_nodes;
+    nodes.assign(static_cast<std::size_t>(n), nullptr);
     for (long i = 0; i < n; ++i)
         nodes[static_cast<std::size_t>(i)] =
             FCreateNode(static_cast<double>(i % 1000), static_cast<double>(i / 1000), 0);
@@ -38,6 +44,7 @@ FObjectList* BuildTree(long n) {
 void Run(benchmark::State& state, Layout layout) {
     const long n = state.range(0);
     double ns = 0;
+    double engineNs = 0;
     for (auto _ : state) {
         FObjectList* links = BuildTree(n);
         if (links == nullptr) {
@@ -60,10 +67,23 @@ void Run(benchmark::State& state, Layout layout) {
         ns = NsSince(start, n);
         state.SetIterationTime(ns * n / 1e9);
         if (FErrorCode != 0) state.SkipWithError("an engine call failed");
+        // What the engine's own calls cost for the same tree: every node moved once the way a
+        // layout moves it and, below the root, one bend on its incoming link.
+        const auto moves = Clock::now();
+        for (long i = 0; i < n; ++i) {
+            void* node = g_nodes[static_cast<std::size_t>(i)];
+            FMoveNode(node, static_cast<double>(i), 1.0, kDropLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+            if (i == 0) continue;
+            FObjectList* in = FGetIncidentLinks(node, kLinksEndingAtNode);
+            FAddLinkPoint(in->first->value, 1, FLinkPoint, static_cast<double>(i), 2.0, 0);
+            FDeleteList(in);
+        }
+        engineNs = NsSince(moves, n);
         FDeleteList(links);
         FCloseVesk();
     }
     state.counters["ns_per_node"] = ns;
+    state.counters["moves_ns_per_node"] = engineNs;
 }
 
 void BM_TreeLayout(benchmark::State& state) {

@@ -22,6 +22,7 @@ namespace {
 using i64 = std::int64_t;
 
 constexpr int kMaxPasses = 100000;
+int g_lastPasses = 0;
 constexpr i64 kStartTemperature = 128;
 
 struct Body {
@@ -42,6 +43,14 @@ i64 Length(i64 x, i64 y) {
     return static_cast<i64>(std::floor(std::sqrt(dx * dx + dy * dy)));
 }
 
+// (d * 16384) / d2 truncated, in 32 bits while the numbers fit: the same quotient, faster.
+inline i64 Push(i64 d, i64 d2) {
+    constexpr i64 kSmall = i64{1} << 17;
+    if (d2 <= INT32_MAX && d < kSmall && d > -kSmall)
+        return static_cast<std::int32_t>(d * 16384) / static_cast<std::int32_t>(d2);
+    return d * 16384 / d2;
+}
+
 // d2 * d / pull, in integers while the product fits, else in floating point.
 i64 Pull(i64 d2, i64 d, i64 pull) {
     constexpr i64 kFits = i64{1} << 31;
@@ -49,15 +58,18 @@ i64 Pull(i64 d2, i64 d, i64 pull) {
     return static_cast<i64>(static_cast<double>(d2) * static_cast<double>(d) / pull);
 }
 
-// The far field of the repulsion for large graphs: a pyramid of square grids over the
-// bounding box of the pass's start, each cell holding the count and coordinate sums of its
-// nodes, and the finest cells holding their nodes. Nodes outside the box count in the border
-// cells.
+// The repulsion for large graphs: a pyramid of square grids over the bounding box of the
+// pass's start, each cell holding the count and coordinate sums of its nodes at the start of
+// the pass, and the finest cells holding their nodes, kept up to date as nodes move. Nodes in the 3
+// x 3 finest cells around a node push it exactly; farther cells push it by their centre of mass,
+// the far field being worked out once a pass at the centre of each finest cell. Nodes outside the
+// box count in the border cells.
 class FarField {
   public:
     FarField(std::vector<Body>& bodies) : bodies_(bodies) {
-        const double side = std::sqrt(bodies.size() / 2.0);
-        levels_ = std::max(2, static_cast<int>(std::floor(std::log2(std::max(side, 2.0)))));
+        // About two nodes to a finest cell.
+        const double side = std::sqrt(static_cast<double>(bodies.size()) / 2);
+        levels_ = std::max(2, static_cast<int>(std::round(std::log2(std::max(side, 2.0)))));
         grid_ = 1 << levels_;
         for (int l = 0; l <= levels_; ++l) {
             const std::size_t cells = static_cast<std::size_t>(1) << (2 * l);
@@ -94,6 +106,7 @@ class FarField {
             Link(i);
             Account(cell_[i], 1, bodies_[i].x, bodies_[i].y);
         }
+        FarFieldAtCells();
     }
 
     // Repulsion on node i from the nodes near it, exactly, and from farther cells by their
@@ -102,62 +115,88 @@ class FarField {
         const Body& b = bodies_[i];
         const int ci = cell_[i] % grid_;
         const int cj = cell_[i] / grid_;
-        double fx = 0;
-        double fy = 0;
-        for (int l = 2; l <= levels_; ++l) {
-            const int shift = levels_ - l;
-            const int a = ci >> shift;
-            const int c = cj >> shift;
-            const int size = 1 << l;
-            const int x0 = std::max(0, ((a >> 1) - 1) * 2);
-            const int x1 = std::min(size - 1, ((a >> 1) + 1) * 2 + 1);
-            const int y0 = std::max(0, ((c >> 1) - 1) * 2);
-            const int y1 = std::min(size - 1, ((c >> 1) + 1) * 2 + 1);
-            for (int q = y0; q <= y1; ++q)
-                for (int p = x0; p <= x1; ++p) {
-                    if (std::abs(p - a) <= 1 && std::abs(q - c) <= 1) continue;
-                    const std::size_t k = static_cast<std::size_t>(q) * size + p;
-                    const i64 n = count_[l][k];
-                    if (n == 0) continue;
-                    const double dx = b.x - static_cast<double>(sumX_[l][k]) / n;
-                    const double dy = b.y - static_cast<double>(sumY_[l][k]) / n;
-                    const double d2 = dx * dx + dy * dy;
-                    if (d2 == 0) continue;
-                    fx += n * dx * 16384 / d2;
-                    fy += n * dy * 16384 / d2;
-                }
-        }
-        *ix += static_cast<i64>(fx);
-        *iy += static_cast<i64>(fy);
+        double fx = farX_[static_cast<std::size_t>(cell_[i])];
+        double fy = farY_[static_cast<std::size_t>(cell_[i])];
         for (int q = std::max(0, cj - 1); q <= std::min(grid_ - 1, cj + 1); ++q)
             for (int p = std::max(0, ci - 1); p <= std::min(grid_ - 1, ci + 1); ++p)
                 for (int j = head_[static_cast<std::size_t>(q) * grid_ + p]; j != -1;
                      j = next_[j]) {
-                    const i64 dx = b.x - bodies_[j].x;
-                    const i64 dy = b.y - bodies_[j].y;
+                    const double dx = static_cast<double>(b.x - bodies_[j].x);
+                    const double dy = static_cast<double>(b.y - bodies_[j].y);
                     if (dx == 0 || dy == 0) continue;
-                    const i64 d2 = dx * dx + dy * dy;
-                    *ix += dx * 16384 / d2;
-                    *iy += dy * 16384 / d2;
+                    const double push = 16384 / (dx * dx + dy * dy);
+                    fx += dx * push;
+                    fy += dy * push;
                 }
+        *ix += static_cast<i64>(fx);
+        *iy += static_cast<i64>(fy);
     }
 
-    // Node i has moved by (sx, sy).
-    void Moved(int i, i64 sx, i64 sy) {
-        const int old = cell_[i];
+    // Node i has moved: it changes bucket when it leaves its cell. The cell sums are made
+    // again with the far field at the next pass.
+    void Moved(int i) {
         const int now = CellOf(bodies_[i]);
-        if (now == old) {
-            Account(old, 0, sx, sy);
-            return;
-        }
-        Account(old, -1, -(bodies_[i].x - sx), -(bodies_[i].y - sy));
+        if (now == cell_[i]) return;
         Unlink(i);
         cell_[i] = now;
         Link(i);
-        Account(now, 1, bodies_[i].x, bodies_[i].y);
     }
 
   private:
+    // The far field at the centre of every cell, level by level: a cell takes its parent's
+    // and adds the push of the cells that are not next to it but whose parents are next to
+    // its parent. The finest level's values serve the nodes for the whole pass.
+    void FarFieldAtCells() {
+        std::vector<double> parentX{0}, parentY{0};
+        for (int l = 1; l <= levels_; ++l) {
+            const int size = 1 << l;
+            const std::size_t cells = static_cast<std::size_t>(size) * size;
+            centreX_.assign(cells, 0);
+            centreY_.assign(cells, 0);
+            for (std::size_t k = 0; k < cells; ++k)
+                if (const i64 n = count_[l][k]) {
+                    centreX_[k] = static_cast<double>(sumX_[l][k]) / n;
+                    centreY_[k] = static_cast<double>(sumY_[l][k]) / n;
+                }
+            std::vector<double> fieldX(cells), fieldY(cells);
+            const double width = span_ / size;
+            for (int c = 0; c < size; ++c)
+                for (int a = 0; a < size; ++a) {
+                    const std::size_t k = static_cast<std::size_t>(c) * size + a;
+                    const std::size_t up =
+                        static_cast<std::size_t>(c >> 1) * (size >> 1) + (a >> 1);
+                    double fx = parentX[up];
+                    double fy = parentY[up];
+                    const double x = originX_ + (a + 0.5) * width;
+                    const double y = originY_ + (c + 0.5) * width;
+                    const int x0 = std::max(0, ((a >> 1) - 1) * 2);
+                    const int x1 = std::min(size - 1, ((a >> 1) + 1) * 2 + 1);
+                    const int y0 = std::max(0, ((c >> 1) - 1) * 2);
+                    const int y1 = std::min(size - 1, ((c >> 1) + 1) * 2 + 1);
+                    for (int q = y0; q <= y1; ++q)
+                        for (int p = x0; p <= x1; ++p) {
+                            if (std::abs(p - a) <= 1 && std::abs(q - c) <= 1) continue;
+                            const std::size_t j = static_cast<std::size_t>(q) * size + p;
+                            const i64 n = count_[l][j];
+                            if (n == 0) continue;
+                            const double dx = x - centreX_[j];
+                            const double dy = y - centreY_[j];
+                            const double d2 = dx * dx + dy * dy;
+                            if (d2 == 0) continue;
+                            const double push = static_cast<double>(n) * 16384 / d2;
+                            fx += dx * push;
+                            fy += dy * push;
+                        }
+                    fieldX[k] = fx;
+                    fieldY[k] = fy;
+                }
+            parentX.swap(fieldX);
+            parentY.swap(fieldY);
+        }
+        farX_.swap(parentX);
+        farY_.swap(parentY);
+    }
+
     int CellOf(const Body& b) const {
         auto axis = [&](i64 v, i64 origin) {
             const int c = static_cast<int>(std::floor((v - origin) * grid_ / span_));
@@ -199,6 +238,7 @@ class FarField {
     double span_ = 1;
     std::vector<std::vector<i64>> count_, sumX_, sumY_;
     std::vector<int> head_, next_, prev_, cell_;
+    std::vector<double> farX_, farY_, centreX_, centreY_;
 };
 
 struct Layout {
@@ -250,7 +290,8 @@ void RunPasses(Layout& lay) {
     FarField far(bodies);
 
     i64 average = kStartTemperature;
-    for (int pass = 0; average > 10 && pass < kMaxPasses; ++pass) {
+    int pass = 0;
+    for (; average > 10 && pass < kMaxPasses; ++pass) {
         for (i64 p = n - 1; p >= 2; --p)
             std::swap(order[static_cast<std::size_t>(p)],
                       order[static_cast<std::size_t>(LayoutRand() % n)]);
@@ -266,8 +307,8 @@ void RunPasses(Layout& lay) {
                     const i64 dy = b.y - o.y;
                     if (dx == 0 || dy == 0) continue;
                     const i64 d2 = dx * dx + dy * dy;
-                    ix += dx * 16384 / d2;
-                    iy += dy * 16384 / d2;
+                    ix += Push(dx, d2);
+                    iy += Push(dy, d2);
                 }
             } else {
                 far.Repulsion(i, &ix, &iy);
@@ -290,7 +331,7 @@ void RunPasses(Layout& lay) {
             b.y += sy;
             lay.sumX += sx;
             lay.sumY += sy;
-            if (!exact) far.Moved(i, sx, sy);
+            if (!exact) far.Moved(i);
             const i64 a = Length(b.px, b.py);
             const i64 c = Length(sx, sy);
             if (a * c != 0) {
@@ -312,6 +353,7 @@ void RunPasses(Layout& lay) {
             total += b.temperature;
         average = total / n;
     }
+    g_lastPasses = pass;
 }
 
 // Maps the positions into the rectangle with its margins; an axis without spread goes to
@@ -330,6 +372,11 @@ void MapAndMove(const std::vector<Body>& bodies, const std::vector<i64>& xs,
 }
 
 } // namespace
+
+int LastGeneralLayoutPasses() {
+    return g_lastPasses;
+}
+
 } // namespace vesk::layout
 
 using namespace vesk;

@@ -10,4 +10,7 @@ namespace vesk::layout {
 // it the far field comes from grid cells kept up to date as nodes move.
 inline constexpr int kExactGeneralLayoutLimit = 2048;
 
+// The number of passes the last general layout ran.
+int LastGeneralLayoutPasses();
+
 } // namespace vesk::layout
