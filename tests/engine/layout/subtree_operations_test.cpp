@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "display/interaction/selection_standin.h"
@@ -11,6 +12,15 @@ namespace {
 
 class SubtreeTest : public LayoutTest {
   protected:
+    // The chain a -> b -> c at (1, 2), (3, 4) and (5, 6).
+    std::tuple<void*, void*, void*> Chain() {
+        void* a = Node(u"a", 1, 2);
+        void* b = Node(u"b", 3, 4);
+        void* c = Node(u"c", 5, 6);
+        Link(a, b);
+        Link(b, c);
+        return {a, b, c};
+    }
     static std::vector<void*> Sorted(std::vector<void*> v) {
         std::sort(v.begin(), v.end());
         return v;
@@ -18,11 +28,7 @@ class SubtreeTest : public LayoutTest {
 };
 
 TEST_F(SubtreeTest, CollapsingAChainNestsCompactionNodesAtTheirNodes) {
-    void* a = Node(u"a", 1, 2);
-    void* b = Node(u"b", 3, 4);
-    void* c = Node(u"c", 5, 6);
-    Link(a, b);
-    Link(b, c);
+    auto [a, b, c] = Chain();
     void* outer = FTkCollapseSubtree(a);
     ASSERT_NE(outer, nullptr);
     ASSERT_EQ(FIsCompactionObject(outer), 1);
@@ -56,11 +62,7 @@ TEST_F(SubtreeTest, ALeafCollapsesToItselfAndExpandsToNothing) {
 }
 
 TEST_F(SubtreeTest, ExpandingOneLevelSelectsWhatComesOut) {
-    void* a = Node(u"a", 1, 2);
-    void* b = Node(u"b", 3, 4);
-    void* c = Node(u"c", 5, 6);
-    Link(a, b);
-    Link(b, c);
+    auto [a, b, c] = Chain();
     void* outer = FTkCollapseSubtree(a);
     EXPECT_EQ(FTkExpandNode(outer, 1, 1), 1);
     const std::vector<void*> selected = Take(FGetSelectedObjects(nullptr, 2006));
