@@ -668,6 +668,8 @@ int main(int argc, char** argv) {
     std::printf("replacing, bypassing and separating stations:\n");
     const int bypassed = ReplaceBypassAndSeparate();
     const int coloured = sample::ColourStationsByLoad();
+    std::printf("automatic layout:\n");
+    const int laidOut = sample::LayOutSampleTree();
 
     FCloseVesk();
     std::printf("engine closed\n");
@@ -675,7 +677,8 @@ int main(int argc, char** argv) {
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
                    planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
-                   reloaded == 0 && clicked == 0 && pictured == 0 && coloured == 0
+                   reloaded == 0 && clicked == 0 && pictured == 0 && coloured == 0 &&
+                   laidOut == 0
                ? 0
                : 1;
 }

@@ -27,5 +27,7 @@ int SaveAndLoadNet();
 int ClickOnAStation();
 // Gives the stations a load whose filter colours them, shown as labels; disables and enables it.
 int ColourStationsByLoad();
+// Lays the sample net's ring and spur out as a tree and prints where the stations went.
+int LayOutSampleTree();
 
 } // namespace sample

@@ -15,6 +15,7 @@
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
+#include "layout/layout_random.h"
 #include "platform/text/path.h"
 #include "store/call_frame.h"
 #include "store/engine_window.h"
@@ -117,6 +118,8 @@ bool BringUp(const char16_t* parameterFile) {
     ResetEngineDefaults();
     ResetColorTable();
     ResetFontTable();
+    // Each run of a program lays the same nets out the same way.
+    layout::SetLayoutRandomState(1);
 
     BuildSchema();
     CreatePredefinedGroups();

@@ -964,4 +964,65 @@ VESK_EXTERN_C VESK_API int FWAnalyserPoint(uint32_t window, int pixelX, int pixe
 /* What lies at the world point of the space: 1 when an object was found. */
 VESK_EXTERN_C VESK_API int FGetObjectAtPoint(void* space, double x, double y, FPickResult* out);
 
+/* ---- Automatic layouts, subtree operations and view commands ---- */
+/* Layout rectangles are (xmin, xmax, ymin, ymax). The layouts neither
+   journal their calls nor check their arguments beyond what they say. */
+/* Lays the tree of the listed links out in the rectangle, growing in the
+   direction (0 -x, 1 -y, 2 +x, 3 +y); mode 1 stacks the deepest level; the
+   ratio (0 to 1) places the bends between levels. Reorders the list. 0 when
+   placed, 1 when refused (bad argument, no single root, cycle). */
+VESK_EXTERN_C VESK_API int FTkApplyTreeLayout(double xmin, double xmax, double ymin, double ymax,
+                                              FObjectList* links, int direction, int mode,
+                                              double ratio);
+/* The same grown from the root at (x0, y0) with the given steps. */
+VESK_EXTERN_C VESK_API int FTkApplyIncTreeLayout(double x0, double y0, double levelStep,
+                                                 double siblingStep, FObjectList* links,
+                                                 int direction, double ratio);
+/* Puts the link tree on rings around the rectangle's centre and fans each
+   node's children out; with ringLineStyle other than -1 also draws the
+   rings, and returns that drawing (else 0). 0 and nothing done for a bad
+   rectangle, no list or no single root. */
+VESK_EXTERN_C VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double ymin,
+                                                  double ymax, FObjectList* links, int ringColor,
+                                                  double ringLineWidth, int ringLineStyle);
+/* The first node in the centre, the others on rings as many as fit at the
+   second node's size (measured in the space) plus the spacing. 0 done, 1
+   refused (bad rectangle, no or empty list, a reference node of no size). */
+VESK_EXTERN_C VESK_API int FTkApplyHelixLayout(double xmin, double xmax, double ymin, double ymax,
+                                               FObjectList* nodes, double spacing,
+                                               void* measureSpace);
+/* Nodes and drawings of the list on a square grid from the top row down,
+   other objects keeping their cell empty. 0 done, 1 refused (bad
+   rectangle, no list, a width under one unit). */
+VESK_EXTERN_C VESK_API int FTkApplyMatrixLayout(double xmin, double xmax, double ymin,
+                                                double ymax, FObjectList* objects);
+/* The subtree of a node is everything reachable from it along links from
+   origin to extremity. Folds it into nested compaction nodes: the outer one,
+   the node itself when it has no outgoing link, 0 for a null node. */
+VESK_EXTERN_C VESK_API void* FTkCollapseSubtree(void* node);
+/* Unfolds compaction nodes depth levels deep (2147483647: all), selecting
+   what comes out when select is not 0; the number of levels unfolded. */
+VESK_EXTERN_C VESK_API int FTkExpandNode(void* node, int depth, int select);
+/* Turns the subtree about (cx, cy) by the angle (radians, counter-clockwise). */
+VESK_EXTERN_C VESK_API void FTkRotateSubtree(void* node, double cx, double cy, double angle);
+/* Selects the subtree's nodes and links in the space (every space for 0). */
+VESK_EXTERN_C VESK_API void FTkSelectSubtree(void* node, void* space);
+/* Leaves of the links' spanning tree in equal slots, parents centred over
+   their subtrees; orientation 1 from the top down, else from the left. Does
+   nothing without a single root or with a cycle. */
+VESK_EXTERN_C VESK_API void FTkApplyComplexTreeLayout(double xmin, double xmax, double ymin,
+                                                      double ymax, FObjectList* links,
+                                                      int orientation);
+/* Force-directed layout of the links' graph scaled into the rectangle; with
+   a root (not 0) turned so that it lies straight above the barycentre. Its
+   random numbers come from the engine's own generator, restarted when the
+   engine opens. */
+VESK_EXTERN_C VESK_API void FTkApplyGeneralLayout(double xmin, double xmax, double ymin,
+                                                  double ymax, FObjectList* links, void* root);
+/* Applies view command 0 to 24 to the space (layouts of the selection or of
+   the space's first net, subtree operations, compaction, bypass, alignment,
+   printing, redraw, symbol and label scaling, deleting the selection,
+   copying it, removing link points), then redisplays every net; any other
+   number only redisplays. The current net is kept. */
+VESK_EXTERN_C VESK_API void CvApplyOnView(void* space, int command);
 #endif

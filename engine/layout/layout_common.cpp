@@ -1,0 +1,60 @@
+#include "layout/layout_common.h"
+
+#include "graph/object_record.h"
+#include "graph/query/object_list.h"
+#include "store/object_state.h"
+#include "store/registry.h"
+#include "vesk/vesk.h"
+
+namespace vesk::layout {
+
+namespace {
+constexpr int kDropLinkPoints = 2058;
+} // namespace
+
+ShrunkRect ShrinkByMargins(const LayoutRect& r) {
+    const double w = r.Width();
+    const double h = r.Height();
+    return {r.xmin + 0.05 * w, r.xmax - 0.05 * w, r.ymin + 0.05 * h, r.ymax - 0.05 * h};
+}
+
+std::vector<void*> ListValues(const FObjectList* list) {
+    std::vector<void*> out;
+    if (!IsObjectList(list)) return out;
+    out.reserve(static_cast<std::size_t>(list->count > 0 ? list->count : 0));
+    for (const ResultCell* c = FirstCell(list); c != nullptr; c = c->next)
+        out.push_back(c->value);
+    return out;
+}
+
+void LinkEnds(void* link, Record** origin, Record** extremity) {
+    *origin = nullptr;
+    *extremity = nullptr;
+    if (!IsRecordOfType(T_ARC, link)) return;
+    void* o = nullptr;
+    void* e = nullptr;
+    FGetNodesConnectedToLink(link, &o, &e);
+    *origin = static_cast<Record*>(o);
+    *extremity = static_cast<Record*>(e);
+}
+
+bool NodePosition(const void* node, double* x, double* y) {
+    *x = 0;
+    *y = 0;
+    if (!IsRecordOfType(T_NOEUD, node)) return false;
+    const Record* common = GetObjectCommonRecord(static_cast<const Record*>(node));
+    if (common == nullptr || IsBeingDeleted(common)) return false;
+    *x = RecGetDouble(common, A_OBJAPP_X);
+    *y = RecGetDouble(common, A_OBJAPP_Y);
+    return true;
+}
+
+void MoveNodeTo(void* node, double x, double y) {
+    FMoveNode(node, x, y, kDropLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+}
+
+void AddBend(void* link, int position, double x, double y) {
+    FAddLinkPoint(link, position, FLinkPoint, x, y, 0);
+}
+
+} // namespace vesk::layout

@@ -1,0 +1,50 @@
+// What every automatic layout shares: the target rectangle, its margins, and the few engine
+// calls a layout makes on nodes and links. Layouts compute every position first and then
+// move each node once through the public move.
+#pragma once
+
+#include <vector>
+
+#include "store/record.h"
+#include "vesk/types.h"
+
+namespace vesk::layout {
+
+// A layout's target area, in the layouts' order (xmin, xmax, ymin, ymax).
+struct LayoutRect {
+    double xmin = 0;
+    double xmax = 0;
+    double ymin = 0;
+    double ymax = 0;
+
+    bool IsValid() const { return xmin < xmax && ymin < ymax; }
+    double Width() const { return xmax - xmin; }
+    double Height() const { return ymax - ymin; }
+};
+
+// The rectangle less 5% of its width on the left and right and of its height at the bottom
+// and top.
+struct ShrunkRect {
+    double left = 0;
+    double right = 0;
+    double bottom = 0;
+    double top = 0;
+};
+ShrunkRect ShrinkByMargins(const LayoutRect& r);
+
+// The values of a list's cells in order; none for anything that is not a live list.
+std::vector<void*> ListValues(const FObjectList* list);
+
+// The live end nodes of a link (null for a missing end); both null for anything but a link.
+void LinkEnds(void* link, Record** origin, Record** extremity);
+
+// A node's position; false (0, 0) for anything that is not a live node.
+bool NodePosition(const void* node, double* x, double* y);
+
+// Absolute move of the node with its dependants, its links' points dropped.
+void MoveNodeTo(void* node, double x, double y);
+
+// Inserts one link point at the position (1: first; 0: after the last).
+void AddBend(void* link, int position, double x, double y);
+
+} // namespace vesk::layout

@@ -1,0 +1,86 @@
+#include "layout/link_order.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "display/render/link_graphics.h"
+#include "graph/object_record.h"
+#include "layout/layout_common.h"
+#include "store/call_frame.h"
+#include "store/registry.h"
+#include "store/store.h"
+#include "store/type_order.h"
+
+namespace vesk::layout {
+
+namespace {
+
+struct Entry {
+    void* link;
+    int originOrder; // the origin node's creation order, 0 without one
+    double key1;     // leaving direction of the first segment
+    double key2;     // direction from the origin node to its port, 0 without one
+};
+
+Direction Normalised(double x, double y) {
+    const double len = std::sqrt(x * x + y * y);
+    if (len == 0 || !std::isfinite(len)) return {0, 0};
+    return {x / len, y / len};
+}
+
+Entry MakeEntry(void* link, Direction d) {
+    Entry e{link, 0, 0, 0};
+    if (!IsRecordOfType(T_ARC, link)) return e;
+    Record* l = static_cast<Record*>(link);
+    Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, l);
+    if (origin == nullptr) return e;
+    e.originOrder = TypeOrderIndex(origin);
+    const std::vector<Point> path = BuildLinkPolyline(l, GetDefaultSpace());
+    if (path.size() >= 2)
+        e.key1 = PseudoAngle(d, Normalised(path[1].x - path[0].x, path[1].y - path[0].y));
+    if (RecGetInt(l, A_ARC_PORIG) != 0 && !path.empty()) {
+        double x = 0;
+        double y = 0;
+        NodePosition(origin, &x, &y);
+        e.key2 = PseudoAngle(d, Normalised(path[0].x - x, path[0].y - y));
+    }
+    return e;
+}
+
+} // namespace
+
+Direction GrowthVector(int direction) {
+    static constexpr Direction kVectors[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    return kVectors[direction & 3];
+}
+
+double PseudoAngle(Direction a, Direction b) {
+    const double cross = a.x * b.y - a.y * b.x;
+    const double dot = a.x * b.x + a.y * b.y;
+    if (dot >= 0) return cross;
+    if (cross > 0) return 1 - dot;
+    return dot - 1;
+}
+
+void OrderLinks(FObjectList* links, int direction) {
+    const std::vector<void*> values = ListValues(links);
+    const Direction d = GrowthVector(direction);
+    std::vector<Entry> entries;
+    entries.reserve(values.size());
+    for (void* link : values)
+        entries.push_back(MakeEntry(link, d));
+    // A strict weak ordering: origins by creation, then the port direction and the leaving
+    // direction, larger first; ties keep their list order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.originOrder != b.originOrder) return a.originOrder < b.originOrder;
+        if (a.key2 != b.key2) return a.key2 > b.key2;
+        return a.key1 > b.key1;
+    });
+    if (direction == 0 || direction == 3) std::reverse(entries.begin(), entries.end());
+    std::size_t i = 0;
+    for (FListCell* c = links->first; c != nullptr && i < entries.size(); c = c->next)
+        c->value = entries[i++].link;
+}
+
+} // namespace vesk::layout
