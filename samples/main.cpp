@@ -658,6 +658,7 @@ int main(int argc, char** argv) {
     const int saved = SaveTitleBlock(block);
     LoadTitleBlock(block);
     const int exported = FontsPrinterAndMetafile();
+    const int printed = sample::WritePostscriptAndBitmap();
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
@@ -670,7 +671,7 @@ int main(int argc, char** argv) {
     PrintJournal("vesk.log");
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
-                   planned == 0 && bypassed == 0 && outlined == 0 && exported == 0
+                   planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 && printed == 0
                ? 0
                : 1;
 }

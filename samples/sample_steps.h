@@ -13,3 +13,8 @@ inline std::string Narrow(const FChar* text) {
 }
 
 } // namespace sample
+
+// PostScript and bitmap files of the "overview" space.
+namespace sample {
+int WritePostscriptAndBitmap();
+} // namespace sample
