@@ -13,7 +13,10 @@
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
 #include "platform/gdi/metafile.h"
+#include "platform/gdi/objects.h"
 #include "platform/text/utf.h"
 #include "platform/win/clipboard.h"
 #include "spaces_support.h"
@@ -175,6 +178,18 @@ TEST_F(BitmapFileTest, ABackingIsWrittenAsAnEightBitFile) {
     EXPECT_EQ(dib.bitCount, 8);
     const std::vector<std::uint32_t> pixels = gdi::DecodeDib(dib);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h);
+    const gdi::HDC dc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, backing->bitmap);
+    int different = 0;
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const gdi::COLORREF c = gdi::GetPixel(dc, static_cast<int>(x), static_cast<int>(y));
+            const std::uint32_t rgb = ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
+            different += pixels[y * w + x] != rgb;
+        }
+    gdi::SelectObject(dc, old);
+    gdi::DeleteDC(dc);
+    EXPECT_EQ(different, 0);
     // A raster image made of the file loads into a slot, which its deletion frees.
     const std::u16string file = Path("space.bmp");
     void* image = FCreateRasterImage(file.c_str(), space, 0.0, 0.0, 10.0, 10.0, 0);
