@@ -661,6 +661,7 @@ int main(int argc, char** argv) {
     LoadTitleBlock(block);
     const int exported = FontsPrinterAndMetafile();
     const int pictured = sample::SaveWindowPicture(host, "vesk_sample.png");
+    const int printed = sample::WritePostscriptAndBitmap();
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
@@ -678,7 +679,7 @@ int main(int argc, char** argv) {
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
                    planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
                    reloaded == 0 && clicked == 0 && pictured == 0 && coloured == 0 &&
-                   laidOut == 0
+                   laidOut == 0 && printed == 0
                ? 0
                : 1;
 }

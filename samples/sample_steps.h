@@ -31,3 +31,8 @@ int ColourStationsByLoad();
 int LayOutSampleTree();
 
 } // namespace sample
+
+// PostScript and bitmap files of the "overview" space.
+namespace sample {
+int WritePostscriptAndBitmap();
+} // namespace sample

@@ -144,7 +144,9 @@ int FindColorIndex(std::u16string_view name, double red, double green, double bl
 
 void SetPostscriptColor(int index, double red, double green, double blue) {
     if (!InTable(index)) return;
-    Tables().postscript[index] = {red, green, blue};
+    // Above 1 and below 256 is a 0..255 value; 1 itself is full intensity.
+    const auto fraction = [](double v) { return v > 1 && v < 256 ? v / 255 : v; };
+    Tables().postscript[index] = {fraction(red), fraction(green), fraction(blue)};
 }
 
 bool GetPostscriptColor(int index, double* red, double* green, double* blue) {

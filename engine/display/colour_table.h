@@ -40,9 +40,9 @@ const ColorEntry* GetColorEntry(int index);
 // colour, else the nearest defined one; -1 when none is near.
 int FindColorIndex(std::u16string_view name, double red, double green, double blue);
 
-// The PostScript device's own copy of a colour, as given (it reads values
-// above 1 as 0..255 and others as fractions). Indexes outside 0..255 are
-// ignored, and read as false.
+// The PostScript device's own copy of a colour, as fractions: a component
+// above 1 and below 256 is read as 0..255, others are kept. Indexes outside
+// 0..255 are ignored, and read as false.
 void SetPostscriptColor(int index, double red, double green, double blue);
 bool GetPostscriptColor(int index, double* red, double* green, double* blue);
 

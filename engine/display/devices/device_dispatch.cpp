@@ -391,6 +391,8 @@ void SetFillColor(int index) {
                       WindowSetFillColor, SetVectorFileFillColor);
 }
 void SetFillStyle(int style) {
+    if (Installed() == nullptr && g_selector == kPostscriptDevice)
+        style = PostscriptFillStyle(style);
     StoreOrWindow(DeviceSet::FillStyle, style, &GraphicAttributes::fillStyle, WindowSetFillStyle,
                   SetVectorFileFillStyle);
 }

@@ -1,15 +1,8 @@
 // WAITING FOR THEIR OWNERS; see the header.
 #include "display/interaction/view_output_standin.h"
 
-#include <filesystem>
 #include <optional>
 
-#include "display/devices/device_dispatch.h"
-#include "display/devices/window_device.h"
-#include "display/interaction/space_redraw.h"
-#include "display/render/background_images.h"
-#include "display/spaces/space_slots.h"
-#include "graph/graphic_status_chain.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/printer.h"
 #include "platform/win/ui_services.h"
@@ -35,24 +28,5 @@ extern "C" VESK_API void FPrint(void* /*net*/, void* space, int dialog, ...) {
             gdi::EndDoc(dc);
         }
         gdi::DeleteDC(dc);
-    });
-}
-
-extern "C" VESK_API void FCopyToClipboard(int window, FObjectList* /*list*/, int /*mode*/) {
-    RunExport(u"FCopyToClipboard", [&](CallFrame& f) {
-        if (!f.Enter()) return;
-        Record* space = static_cast<Record*>(FGetSpaceAssociatedWithWindow(window));
-        if (!IsRecordOfType(T_ESPACE, space)) return;
-        const SpaceSlot* slot = SlotOfSpace(space);
-        if (slot == nullptr) return;
-        const SpaceRect& w = slot->window;
-        const int selector = GetDeviceSelector();
-        SetDeviceSelector(kWindowDevice);
-        BeginDeviceDrawing(space);
-        EndDeviceDrawing(space);
-        BeginMetafile(space, window, std::filesystem::path(), w[0], w[2], w[1], w[3]);
-        ComputeSpaceProjection(space);
-        CopyMetafileToClipboard(space, std::filesystem::path());
-        SetDeviceSelector(selector);
     });
 }

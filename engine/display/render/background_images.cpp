@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "display/devices/bitmap_file.h"
 #include "display/devices/device_dispatch.h"
 #include "display/devices/transform_slots.h"
 #include "display/devices/window_device.h"
@@ -25,6 +26,7 @@ namespace {
 struct RasterBitmap {
     gdi::Dib dib;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    int slot = 0; // the picture slot its pixels hold
 };
 
 } // namespace
@@ -76,6 +78,8 @@ void* LoadRasterImage(const char16_t* file, Record* /*space*/, double xmin, doub
     auto raster = std::make_unique<RasterBitmap>();
     std::string error;
     if (!gdi::ReadBmpFile(text::ToOsPath(file), &raster->dib, &error)) return nullptr;
+    raster->slot = TakePictureSlot();
+    if (raster->slot == 0) return nullptr;
     SetRasterImageRectangle(raster.get(), xmin, ymin, xmax, ymax);
     return raster.release();
 }
@@ -87,7 +91,9 @@ void SetRasterImageRectangle(void* raster, double xmin, double ymin, double xmax
 }
 
 void FreeRasterImage(void* raster) {
-    delete static_cast<RasterBitmap*>(raster);
+    auto* r = static_cast<RasterBitmap*>(raster);
+    if (r != nullptr) FreePictureSlot(r->slot);
+    delete r;
 }
 
 void DrawRasterImage(Record* image) {

@@ -376,7 +376,6 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
 
-
 /* ---- Spaces ----
    A space is a world rectangle (xmin, xmax, ymin, ymax) that shows nets
    and subnets; the default space (number -1) is never listed. */
@@ -430,8 +429,8 @@ VESK_EXTERN_C VESK_API void FResizeSpace(void* space, int code, ...);
 VESK_EXTERN_C VESK_API void FCreateZoomWindow(void* space);
 VESK_EXTERN_C VESK_API int ZoomWindowProcedure(FEventBlock* block, void* datum);
 /* Zooms onto the box; the list may start with FZoomMode and 2056 or 2057. */
-VESK_EXTERN_C VESK_API void FZoomIn(void* space, double xmin, double xmax, double ymin,
-                                    double ymax, ...);
+VESK_EXTERN_C VESK_API void FZoomIn(void* space, double xmin, double xmax, double ymin, double ymax,
+                                    ...);
 /* Displays the net (null: every net) in the space (null: every space). */
 VESK_EXTERN_C VESK_API void FDisplayNet(void* net, void* space, ...);
 
@@ -746,7 +745,6 @@ VESK_EXTERN_C VESK_API int FIsSymbolLoaded(const FChar* name);
    in every loaded symbol when the symbol name is null. */
 VESK_EXTERN_C VESK_API FObjectList* FGetSubsymbolFiles(const FChar* symbol, const FChar* subsymbol);
 
-
 /* ---- Raster and vector images ---- */
 /* A BMP file stretched over the rectangle of the space, which must have a
    window; the list (1023, 1025, 1170, 1171) ends with 0. The image, or
@@ -1025,4 +1023,22 @@ VESK_EXTERN_C VESK_API void FTkApplyGeneralLayout(double xmin, double xmax, doub
    copying it, removing link points), then redisplays every net; any other
    number only redisplays. The current net is kept. */
 VESK_EXTERN_C VESK_API void CvApplyOnView(void* space, int command);
+/* ---- PostScript files, bitmap files and the clipboard ---- */
+/* Writes the space as a one-page PostScript file. The list, closed by 0:
+   FOrientation (F_LANDSCAPE or portrait), FTitle (empty: none), FPageSize
+   ("A3", else A4), FFileName (the name without ".ps"; default "Corvane"),
+   FBorder, FNoBorder. Error 16 when the file cannot be written; nothing is
+   left at the name then. */
+VESK_EXTERN_C VESK_API void FCreatePostscriptFile(void* net, void* space, ...);
+/* Puts an enhanced metafile on the clipboard: of the drawn graphics of the
+   space shown in window `number` (1..99), over their box with mode 0, over the
+   space's world window otherwise (2051: with its background images first);
+   or, with a list, of its objects (and their links' patterns) drawn in that
+   space, over their box. Errors 911 and 1301. */
+VESK_EXTERN_C VESK_API void FCopyToClipboard(int number, FObjectList* list, int mode);
+/* Writes what the space's window shows as an 8-bit BMP file; error 1501 when
+   the space has no window or the file cannot be written (nothing is left at
+   the name then). */
+VESK_EXTERN_C VESK_API void FCreateBmpFile(void* space, const FChar* fileName);
+
 #endif

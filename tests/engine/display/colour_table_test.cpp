@@ -45,10 +45,11 @@ TEST_F(ColourTable, SetDeviceColorKeepsIntegerPartsAndCutsLongNames) {
     EXPECT_EQ(r, 12);
     EXPECT_EQ(g, 255);
     EXPECT_EQ(b, 0);
-    // The PostScript copy keeps the values as given.
+    // The PostScript copy reads values above 1 and below 256 as bytes, keeps the others.
     ASSERT_TRUE(GetPostscriptColor(20, &r, &g, &b));
-    EXPECT_EQ(r, 12.9);
+    EXPECT_DOUBLE_EQ(r, 12.9 / 255);
     EXPECT_EQ(g, 300.0);
+    EXPECT_EQ(b, -4.0);
     // Out of the table: nothing changes, nothing breaks.
     SetDeviceColor(256, u"x", 1, 2, 3);
     SetDeviceColor(-1, u"x", 1, 2, 3);

@@ -1,0 +1,264 @@
+// PostScript files of a space: the page layouts, the file's fixed text against golden files,
+// the errors, and a file an interpreter renders.
+#include <cairo.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "display/devices/device_dispatch.h"
+#include "display/devices/postscript_device.h"
+#include "display/devices/postscript_file.h"
+#include "graph/graphic_status_chain.h"
+#include "platform/text/path.h"
+#include "spaces_support.h"
+
+namespace vesk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The golden file's text; with VESK_UPDATE_GOLDEN set the golden file takes the text instead.
+std::string Golden(const std::string& name, const std::string& actual) {
+    const fs::path golden = fs::path(VESK_POSTSCRIPT_GOLDEN_DIR) / name;
+    if (std::getenv("VESK_UPDATE_GOLDEN") != nullptr)
+        std::ofstream(golden, std::ios::binary) << actual;
+    return ReadBytes(golden);
+}
+
+TEST(PostscriptLayout, AreaAndPlaceOnThePage) {
+    const struct {
+        bool landscape, a3;
+        std::u16string title;
+        double ratio;
+        int width, height, x, y, titleY;
+    } cases[] = {
+        {false, false, u"", 4.0, 532, 133, 30, 353, 166 + 133},
+        {true, false, u"", 4.0, 800, 200, 20, 196, 88 + 200},
+        {false, false, u"T", 4.0, 532, 133, 30, 353, 166 + 133},
+        {false, false, u"T", 0.25, 190, 760, 201, 40, 10 + 760},
+        {false, true, u"", 1.0, 780, 780, 30, 182, 81 + 780},
+        {true, true, u"T", 1.0, 780, 780, 182, 30, 5 + 780},
+        // No usable ratio: the whole area.
+        {false, false, u"", 0.0 / 0.0, 532, 800, 30, 20, 0 + 800},
+        {false, false, u"", -1.0, 532, 800, 30, 20, 0 + 800},
+    };
+    for (const auto& c : cases) {
+        PostscriptPage page;
+        page.landscape = c.landscape, page.a3 = c.a3, page.title = c.title;
+        const PostscriptLayout l = LayOutPostscriptPage(page, c.ratio);
+        EXPECT_EQ(l.width, c.width) << c.ratio << c.landscape << c.a3;
+        EXPECT_EQ(l.height, c.height) << c.ratio << c.landscape << c.a3;
+        EXPECT_EQ(l.x, c.x) << c.ratio << c.landscape << c.a3;
+        EXPECT_EQ(l.y, c.y) << c.ratio << c.landscape << c.a3;
+        EXPECT_EQ(l.titleY, c.titleY) << c.ratio << c.landscape << c.a3;
+    }
+}
+
+class PostscriptFileTest : public SpaceTest {
+  protected:
+    void SetUp() override {
+        SpaceTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("vesk-ps-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        EXPECT_EQ(GetDeviceSelector(), kWindowDevice);
+        EXPECT_EQ(PostscriptDevice().space, nullptr);
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+        SpaceTest::TearDown();
+    }
+    // A space four times as wide as high, without a window and without a net.
+    void* EmptySpace() { return FCreateSpace(0.0, 400.0, 0.0, 100.0, 0); }
+    static int PrintWindows(void* space) {
+        int n = 0;
+        ForEachMember(R_ESPACE_NUMFEN, R(space),
+                      [&](Record* w) { n += RecGetInt(w, A_NUMFEN_NUM) == 0; });
+        return n;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_, previous_;
+};
+
+TEST_F(PostscriptFileTest, LayoutsAgainstGoldenFiles) {
+    void* space = EmptySpace();
+    ASSERT_NE(space, nullptr);
+    FCreatePostscriptFile(nullptr, space, FFileName, u"portrait", 0);
+    EXPECT_EQ(FErrorCode, 0);
+    const std::string portrait = ReadBytes("portrait.ps");
+    EXPECT_EQ(portrait, Golden("a4_portrait.ps", portrait));
+
+    FCreatePostscriptFile(net_, space, FOrientation, F_LANDSCAPE, FTitle,
+                          u"Net (A\\B) \u00e9t\u00e9", FBorder, FFileName, u"landscape", 0);
+    const std::string landscape = ReadBytes("landscape.ps");
+    EXPECT_EQ(landscape, Golden("a4_landscape_title_border.ps", landscape));
+
+    // Unknown codes are single words; the last border code wins.
+    FCreatePostscriptFile(nullptr, space, FPageSize, u"A3", 1001, FBorder, FNoBorder, FFileName,
+                          u"a3", 0);
+    const std::string a3 = ReadBytes("a3.ps");
+    EXPECT_EQ(a3, Golden("a3.ps", a3));
+    EXPECT_EQ(a3.find("setgray stroke\n} def"), std::string::npos);
+    EXPECT_EQ(PrintWindows(space), 0);
+}
+
+TEST_F(PostscriptFileTest, HeaderTrailerAndPageChoices) {
+    void* space = EmptySpace();
+    FCreatePostscriptFile(nullptr, space, FPageSize, u"a3", FTitle, u"", 0);
+    const std::string text = ReadBytes("Corvane.ps");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.rfind("%!PS-Adobe-2.0\n%%Title: Corvane.psw\n%%Creator: Corvane\n", 0), 0u);
+    EXPECT_NE(text.find("%%BoundingBox: 0 0 595 842\n%%DocumentPaperSizes: A4\n"
+                        "%%Orientation: Portrait\n%%EndComments\n"),
+              std::string::npos);
+    // An empty title is none: the full height and an empty header1.
+    EXPECT_NE(text.find("/header1 {\n} def\ngsave\n30 353 translate\n"), std::string::npos);
+    const std::string end = "%%Trailer\n%%DocumentFonts: Times-Italic Times-Roman Times-Roman "
+                            "Times-Roman Times-Roman Times-Roman Times-Roman Times-Roman "
+                            "Times-Roman\n%%Pages: 1";
+    ASSERT_GE(text.size(), end.size());
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+
+    FCreatePostscriptFile(nullptr, space, FOrientation, F_LANDSCAPE, FPageSize, u"A3", 0);
+    const std::string a3 = ReadBytes("Corvane.ps");
+    EXPECT_NE(a3.find("%%BoundingBox: 0 0 842 1191\n%%DocumentPaperSizes: A3\n"
+                      "%%Orientation: Landscape\n"),
+              std::string::npos);
+}
+
+TEST_F(PostscriptFileTest, NumbersKeepTheirPointUnderAnyLocale) {
+    void* space = FCreateSpace(0.0, 3.0, 0.0, 7.0, 0);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma";
+    FCreatePostscriptFile(nullptr, space, 0);
+    std::setlocale(LC_ALL, before.c_str());
+    const std::string text = ReadBytes("Corvane.ps");
+    EXPECT_EQ(text.find(','), std::string::npos);
+}
+
+TEST_F(PostscriptFileTest, BadCallsWriteNothing) {
+    void* space = EmptySpace();
+    const struct {
+        void* net;
+        void* space;
+        int error;
+    } cases[] = {{space, space, 217}, {net_, nullptr, 901}, {net_, net_, 901}};
+    for (const auto& c : cases) {
+        FCreatePostscriptFile(c.net, c.space, 0);
+        EXPECT_EQ(FErrorCode, c.error);
+    }
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(PostscriptFileTest, AFileThatCannotBeWrittenLeavesNothing) {
+    void* space = EmptySpace();
+    fs::create_directory("folder.ps");
+    std::ofstream("keep.ps") << "old";
+    // A missing folder, and a name that is a folder.
+    for (const char16_t* name : {u"missing/folder/x", u"folder"}) {
+        FCreatePostscriptFile(nullptr, space, FFileName, name, 0);
+        EXPECT_EQ(FErrorCode, 16) << text::ToOsPath(name);
+        EXPECT_EQ(PrintWindows(space), 0);
+        EXPECT_EQ(GetDeviceSelector(), kWindowDevice);
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"folder.ps", "keep.ps"}));
+    EXPECT_EQ(ReadBytes("keep.ps"), "old");
+    // Read-only folder, for a user the permissions hold for.
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(dir_.c_str(), W_OK) != 0) {
+        FCreatePostscriptFile(nullptr, space, FFileName, u"keep", 0);
+        EXPECT_EQ(FErrorCode, 16);
+        EXPECT_EQ(ReadBytes("keep.ps"), "old");
+    }
+    fs::permissions(dir_, fs::perms::owner_all);
+}
+
+TEST_F(PostscriptFileTest, NamesAreUsedAsGiven) {
+    void* space = EmptySpace();
+    FCreatePostscriptFile(nullptr, space, FFileName, u"a(b)\u0001c d", 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Files(), std::vector<std::string>{"a(b)\001c d.ps"});
+}
+
+TEST_F(PostscriptFileTest, ADrawnNetIsWrittenWithItsWindowsUntouched) {
+    Node(10, 10), Node(300, 80);
+    int number = 0;
+    void* space = DrawnSpace(0, 400, 0, 100, 400, 100, &number);
+    FCreatePostscriptFile(net_, space, FFileName, u"net", 0);
+    EXPECT_EQ(FErrorCode, 0);
+    const std::string text = ReadBytes("net.ps");
+    EXPECT_NE(text.find("closepath clip\n"), std::string::npos);
+    EXPECT_GT(text.find("%%Trailer"), text.find("closepath clip\n") + 20);
+    int windows = 0;
+    ForEachMember(R_ESPACE_NUMFEN, R(space), [&](Record* w) {
+        ++windows;
+        EXPECT_EQ(RecGetInt(w, A_NUMFEN_NUM), number);
+    });
+    EXPECT_EQ(windows, 1);
+}
+
+// The page rendered at 72 dots an inch, as 0xRRGGBB from the top-left; empty when the file
+// does not render.
+std::vector<std::uint32_t> Render(const fs::path& file, int* status) {
+    const fs::path png = file.string() + ".png";
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 "
+                                "-sPAPERSIZE=a4 -dFIXEDMEDIA -sOutputFile='" +
+                                png.string() + "' '" + file.string() + "' >gs.log 2>&1";
+    *status = std::system(command.c_str());
+    std::vector<std::uint32_t> pixels;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_width(s) == 595 && cairo_image_surface_get_height(s) == 842) {
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < 842; ++y)
+            for (int x = 0; x < 595; ++x)
+                pixels.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] &
+                                 0xffffff);
+    }
+    cairo_surface_destroy(s);
+    return pixels;
+}
+
+TEST_F(PostscriptFileTest, AnInterpreterRendersTheFile) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
+    Node(10, 10), Node(300, 80);
+    void* space = DrawnSpace(0, 400, 0, 100, 400, 100);
+    FCreatePostscriptFile(net_, space, FBorder, FTitle, u"Scene (1) \\ caf\u00e9 \u20ac", 0);
+    int status = -1;
+    const std::vector<std::uint32_t> pixels = Render(dir_ / "Corvane.ps", &status);
+    EXPECT_EQ(status, 0) << ReadBytes("gs.log");
+    ASSERT_EQ(pixels.size(), 595u * 842u) << ReadBytes("gs.log");
+    // The frame's left side, 0.8 grey, at x 30 from y 353 to 353 + 133 - 40 (title).
+    bool frame = false;
+    for (int x = 29; x <= 31; ++x)
+        frame = frame || pixels[(841 - 400) * 595 + x] == 0xcccccc;
+    EXPECT_TRUE(frame);
+    EXPECT_EQ(pixels[(841 - 400) * 595 + 10], 0xffffffu);
+}
+
+} // namespace
+} // namespace vesk::testing
