@@ -1,4 +1,4 @@
-// WAITING FOR THEIR OWNERS; see the header.
+// WAITING FOR ITS OWNER; see the header.
 #include "display/interaction/view_output_standin.h"
 
 #include <optional>

@@ -268,15 +268,19 @@ TEST_F(BitmapFileTest, CopiesToTheClipboardByMode) {
     Node(20, 20);
     int number = 0;
     void* space = DrawnSpace(0, 100, 0, 50, 200, 100, &number);
-    // What the display cycle leaves: every graphic drawn, a unit around its node.
-    ForEachMember(R_ESPACE_OBJGRAPH, R(space), [](Record* g) {
-        RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicDisplayed);
-        const double x = RecGetDouble(g, A_OBJGRAPH_X), y = RecGetDouble(g, A_OBJGRAPH_Y);
-        RecSetDouble(g, A_OBJGRAPH_XMIN, x - 1);
-        RecSetDouble(g, A_OBJGRAPH_YMIN, y - 1);
-        RecSetDouble(g, A_OBJGRAPH_XMAX, x + 1);
-        RecSetDouble(g, A_OBJGRAPH_YMAX, y + 1);
-    });
+    // What the display cycle leaves: every graphic drawn, a unit around its node. The nodes
+    // have no symbol of their own, so each copy (which draws them) shrinks their boxes again.
+    const auto settle = [&] {
+        ForEachMember(R_ESPACE_OBJGRAPH, R(space), [](Record* g) {
+            RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicDisplayed);
+            const double x = RecGetDouble(g, A_OBJGRAPH_X), y = RecGetDouble(g, A_OBJGRAPH_Y);
+            RecSetDouble(g, A_OBJGRAPH_XMIN, x - 1);
+            RecSetDouble(g, A_OBJGRAPH_YMIN, y - 1);
+            RecSetDouble(g, A_OBJGRAPH_XMAX, x + 1);
+            RecSetDouble(g, A_OBJGRAPH_YMAX, y + 1);
+        });
+    };
+    settle();
     ClearClipboard();
     // Errors first: nothing reaches the clipboard.
     FCopyToClipboard(0, nullptr, 0);
@@ -296,13 +300,17 @@ TEST_F(BitmapFileTest, CopiesToTheClipboardByMode) {
     EXPECT_EQ(FErrorCode, 0);
     EXPECT_EQ(ClipboardFrame(), (std::pair<int, int>{0, 0}));
 
+    settle();
     FCopyToClipboard(number, nullptr, 1);
     EXPECT_EQ(FErrorCode, 0);
     const std::pair<int, int> whole = ClipboardFrame();
+    settle();
     FCopyToClipboard(number, nullptr, 2051);
     EXPECT_EQ(ClipboardFrame(), whole);
+    settle();
     FCopyToClipboard(number, nullptr, 0);
     const std::pair<int, int> drawn = ClipboardFrame();
+    settle();
     FCopyToClipboard(number, list, 1);
     const std::pair<int, int> one = ClipboardFrame();
     EXPECT_GT(whole.first, 0);
