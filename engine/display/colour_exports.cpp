@@ -1,8 +1,8 @@
 // Changing and reading colours of the colour table from outside the engine.
 #include "display/colour_table.h"
 #include "display/devices/transform_slots.h"
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "store/call_frame.h"
 #include "store/store.h"
 #include "vesk/vesk.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 
 namespace vesk {
 namespace {

@@ -1,11 +1,11 @@
 #include "graph/context_services.h"
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 
 #include <vector>
 
-#include "attributes/filter_effects.h"
-#include "attributes/filter_lookup.h"
+#include "attributes/filters/filter_effects.h"
+#include "attributes/filters/filter_lookup.h"
 #include "display/render/graphic_object.h"
 #include "display/render/renderer.h"
 #include "graph/delete/delete_cascades.h"

@@ -3,7 +3,7 @@
 // full versions replace these bodies without touching the callers.
 #pragma once
 
-#include "attributes/filter_effects.h"
+#include "attributes/filters/filter_effects.h"
 #include "store/record.h"
 
 namespace vesk {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/render/graphic_object.h"
 #include "display/render/link_graphics.h"
 #include "display/render/link_positions.h"

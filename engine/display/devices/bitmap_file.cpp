@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"

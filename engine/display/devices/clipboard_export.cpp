@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/interaction/draw_queue.h"
 #include "display/render/background_images.h"
 #include "display/render/label_bounding_box.h"

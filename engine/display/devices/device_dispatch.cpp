@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "display/devices/postscript_device.h"
+#include "display/devices/postscript/postscript_device.h"
 #include "display/devices/vector_file_device.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "store/store.h"
 
 namespace vesk {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/render/background_images.h"
 #include "display/spaces/space_slots.h"
 #include "graph/graphic_status_chain.h"

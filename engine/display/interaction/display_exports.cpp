@@ -3,8 +3,8 @@
 #include <cstdarg>
 
 #include "display/devices/device_dispatch.h"
-#include "display/devices/window_device.h"
-#include "display/devices/window_state.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_state.h"
 #include "display/interaction/display_pass.h"
 #include "display/interaction/display_selection.h"
 #include "display/interaction/selection.h"

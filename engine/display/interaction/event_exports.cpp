@@ -2,7 +2,7 @@
 // their parameters back, a net's events receiver and the timers of engine windows.
 #include <cstdint>
 
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "graph/query/object_list.h"
 #include "store/call_frame.h"
 #include "store/event.h"

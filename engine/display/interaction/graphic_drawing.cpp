@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "display/devices/device_dispatch.h"
-#include "display/devices/window_state.h"
+#include "display/devices/window/window_state.h"
 #include "display/render/renderer.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

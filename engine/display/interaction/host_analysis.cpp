@@ -1,6 +1,6 @@
 // A host's analysis of mouse messages of its own windows: the space and world point under the
 // pointer and what lies there.
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/interaction/window_events.h"
 #include "display/spaces/projection.h"
 #include "platform/win/messages.h"

@@ -1,7 +1,7 @@
 // Which space an event belongs to and where in its world, and the space last located, kept
 // while the window holds the mouse capture.
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/interaction/window_events.h"
 #include "display/spaces/projection.h"
 #include "graph/graphic_status_chain.h"

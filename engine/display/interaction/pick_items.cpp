@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/interaction/picking.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"

@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/interaction/window_events.h"
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status_chain.h"

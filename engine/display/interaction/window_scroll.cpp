@@ -2,8 +2,8 @@
 // sizes in steps of 20 pixels, and the backings' origins moved by the bars.
 #include <algorithm>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/interaction/window_events.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"

@@ -9,7 +9,7 @@
 #include "display/devices/bitmap_file.h"
 #include "display/devices/device_dispatch.h"
 #include "display/devices/transform_slots.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/interaction/space_redraw.h"
 #include "display/render/renderer.h"
 #include "files/symbols/cgm_vector_image.h"

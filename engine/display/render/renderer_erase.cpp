@@ -4,7 +4,7 @@
 
 #include "display/devices/device_dispatch.h"
 #include "display/devices/transform_slots.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/render/graphic_object.h"
 #include "display/render/renderer.h"
 #include "graph/graphic_status.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "display/devices/device_dispatch.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/render/renderer.h"
 #include "graph/drawings/symbol_items.h"
 #include "store/store.h"

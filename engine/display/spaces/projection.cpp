@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "graph/graphic_status_chain.h"
 #include "store/store.h"
 

@@ -2,8 +2,8 @@
 #include <cstdarg>
 #include <vector>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"

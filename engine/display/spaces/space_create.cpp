@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/devices/device_dispatch.h"
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/interaction/selection.h"
 #include "display/interaction/space_redraw.h"
 #include "display/render/graphic_object.h"

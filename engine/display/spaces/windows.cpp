@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
 #include "platform/win/window.h"

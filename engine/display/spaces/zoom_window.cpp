@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status_chain.h"

@@ -1,7 +1,7 @@
 // Creation of point objects and the helpers that every creator of nodes and links shares.
 #pragma once
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 #include "store/attr_list.h"
 #include "store/record.h"
 

@@ -3,9 +3,9 @@
 
 #include <initializer_list>
 
-#include "attributes/filter_lookup.h"
+#include "attributes/filters/filter_lookup.h"
 #include "display/colour_table.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/spaces/space_display.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/colour_table.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/font_table.h"
 #include "display/spaces/space_display.h"
 #include "files/text/parameter_file.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "attributes/group_members.h"
+#include "attributes/groups/group_members.h"
 #include "graph/context_services.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/graphic_status.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 #include "graph/context_services.h"
 #include "graph/create/link_create.h"
 #include "graph/create/node_create.h"

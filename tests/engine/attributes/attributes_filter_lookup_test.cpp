@@ -2,7 +2,7 @@
 // list order among several, and the index following changes of the entries.
 #include <gtest/gtest.h>
 
-#include "attributes/filter_lookup.h"
+#include "attributes/filters/filter_lookup.h"
 #include "filter_support.h"
 
 namespace vesk::testing {

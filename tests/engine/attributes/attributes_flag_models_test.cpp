@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 #include "attributes_support.h"
 #include "graph/create/flag_create.h"
 #include "graph/open/predefined.h"

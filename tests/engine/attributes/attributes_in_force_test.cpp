@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 #include "attributes_support.h"
 #include "graph/context_services.h"
 #include "graph/graphic_effect.h"

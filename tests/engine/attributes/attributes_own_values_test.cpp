@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 #include "attributes_support.h"
 #include "graph/object_record.h"
 

@@ -2,7 +2,7 @@
 // link, unsetting, and attributes of one model's pattern on one link.
 #include <gtest/gtest.h>
 
-#include "attributes/pattern_models.h"
+#include "attributes/models/pattern_models.h"
 #include "attributes_support.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "store/call_frame.h"

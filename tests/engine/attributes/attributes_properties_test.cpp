@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attributes/label_attributes.h"
+#include "attributes/properties/label_attributes.h"
 #include "attributes_support.h"
 #include "store/call_frame.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attributes/label_attributes.h"
+#include "attributes/properties/label_attributes.h"
 #include "attributes_support.h"
 #include "graph/filter_services.h"
 #include "graph/object_record.h"

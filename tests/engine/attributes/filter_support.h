@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "attributes/filter_effects.h"
-#include "attributes/filter_entries.h"
+#include "attributes/filters/filter_effects.h"
+#include "attributes/filters/filter_entries.h"
 #include "attributes_support.h"
 #include "graph/context_services.h"
 #include "graph/graphic_effect.h"

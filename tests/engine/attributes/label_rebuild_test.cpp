@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../graph/flag_support.h"
-#include "attributes/label_attributes.h"
+#include "attributes/properties/label_attributes.h"
 #include "display/render/graphic_object.h"
 #include "graph/graphic_status.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/devices/bitmap_file.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_table.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/gdi/bitmap.h"

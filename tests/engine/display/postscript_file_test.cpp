@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "display/devices/device_dispatch.h"
-#include "display/devices/postscript_device.h"
-#include "display/devices/postscript_file.h"
+#include "display/devices/postscript/postscript_device.h"
+#include "display/devices/postscript/postscript_file.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/text/path.h"
 #include "spaces_support.h"

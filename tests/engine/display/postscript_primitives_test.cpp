@@ -9,9 +9,9 @@
 
 #include "display/colour_table.h"
 #include "display/devices/device_dispatch.h"
-#include "display/devices/postscript_device.h"
-#include "display/devices/postscript_output.h"
-#include "display/devices/window_device.h"
+#include "display/devices/postscript/postscript_device.h"
+#include "display/devices/postscript/postscript_output.h"
+#include "display/devices/window/window_device.h"
 #include "display/font_table.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/symbol_shapes.h"

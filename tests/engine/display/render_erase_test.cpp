@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "display/devices/transform_slots.h"
-#include "display/devices/window_device.h"
+#include "display/devices/window/window_device.h"
 #include "display/render/background_images.h"
 #include "display/render/graphic_object.h"
 #include "render_support.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../graph/build_support.h"
-#include "display/devices/window_device.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
 #include "graph/query/object_list.h"

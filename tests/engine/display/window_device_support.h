@@ -13,9 +13,9 @@
 
 #include "display/devices/device_dispatch.h"
 #include "display/devices/transform_slots.h"
-#include "display/devices/window_device.h"
-#include "display/devices/window_state.h"
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_state.h"
+#include "display/devices/window/window_table.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/symbol_shapes.h"
 #include "platform/gdi/dc.h"

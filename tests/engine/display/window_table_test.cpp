@@ -2,7 +2,7 @@
 // replaced or cleared handle, and backings take the lowest free entry from 1.
 #include <gtest/gtest.h>
 
-#include "display/devices/window_table.h"
+#include "display/devices/window/window_table.h"
 #include "platform/win/window.h"
 #include "store/engine_window.h"
 

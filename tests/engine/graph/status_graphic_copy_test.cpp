@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "attributes/attribute_entries.h"
+#include "attributes/entries/attribute_entries.h"
 #include "display/render/graphic_object.h"
 #include "graph/delete/delete_services.h"
 #include "graph/drawings/symbol_items.h"
