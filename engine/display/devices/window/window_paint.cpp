@@ -33,7 +33,20 @@ void CopyBacking(win::Hwnd hwnd, const Backing& b) {
     gdi::DeleteObject(clip);
     if (s.memoryDc != 0) {
         const gdi::HGDIOBJ old = gdi::SelectObject(s.memoryDc, b.bitmap);
-        gdi::BitBlt(dc, b.x, b.y, b.width, b.height, s.memoryDc, 0, 0, gdi::SRCCOPY);
+        // Only the part of the backing under the update region is copied: a small change
+        // must not cost a copy of the whole backing.
+        win::Rect part{b.x, b.y, b.x + b.width, b.y + b.height};
+        if (!update.Rects().empty()) {
+            win::Rect box = update.Rects().front();
+            for (const win::Rect& r : update.Rects())
+                box = {std::min(box.left, r.left), std::min(box.top, r.top),
+                       std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+            part = {std::max(part.left, box.left), std::max(part.top, box.top),
+                    std::min(part.right, box.right), std::min(part.bottom, box.bottom)};
+        }
+        if (part.left < part.right && part.top < part.bottom)
+            gdi::BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top,
+                        s.memoryDc, part.left - b.x, part.top - b.y, gdi::SRCCOPY);
         if (old != 0) gdi::SelectObject(s.memoryDc, old);
     }
     gdi::ReleaseDC(hwnd, dc);
