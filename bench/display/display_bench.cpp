@@ -84,13 +84,13 @@ void BM_IncrementalRedraw(benchmark::State& state) {
     if (!Shown(state, g)) return;
     const long middle = (g.side / 2) * g.side + g.side / 2;
     void* node = g.nodes[static_cast<std::size_t>(middle)];
-    const double x = static_cast<double>(g.side / 2) * kStep;
     double moveNs = 0;
     long rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto start = Clock::now();
-        FMoveNode(node, x, x + ((rounds & 1) != 0 ? 0.0 : 1.0), kKeepLinkPoints, 0);
+        // Moves are relative: up one unit, then back.
+        FMoveNode(node, 0.0, (rounds & 1) != 0 ? -1.0 : 1.0, kKeepLinkPoints, 0);
         moveNs += NsSince(start, 1);
         ++rounds;
         state.ResumeTiming();
