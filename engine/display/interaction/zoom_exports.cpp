@@ -12,6 +12,7 @@
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
+#include "graph/open/engine_defaults.h"
 #include "store/call_frame.h"
 #include "store/store.h"
 #include "vesk/vesk.h"
@@ -22,13 +23,22 @@ namespace {
 constexpr int kStandardZoom = 2056;
 constexpr int kNoScaleZoom = 2057;
 
-// Rebuilds what hangs on symbol size: a link with patterns, a flag's place, a relater.
-void RebuildScaled(Record* common, Record* space) {
+// A link whose drawing depends on symbol sizes: through its patterns, its ports or its ends
+// clipped at the node symbols.
+bool LinkHangsOnSymbolSize(Record* link) {
+    return FirstMemberOrNull(R_ARC_MOTIF, link) != nullptr || RecGetInt(link, A_ARC_PORIG) != 0 ||
+           RecGetInt(link, A_ARC_PEXT) != 0 || DefaultInt(FSymbolClipping) == 1;
+}
+
+// Rebuilds what hangs on symbol size: a link (every one, or those that depend on symbol
+// sizes) not owned by another element, a flag's place, a relater.
+void RebuildScaled(Record* common, Record* space, bool everyLink) {
     Record* specific = GetObjectSpecificRecord(common);
     if (specific == nullptr) return;
     switch (specific->tag) {
     case T_ARC:
-        if (FirstMemberOrNull(R_ARC_MOTIF, specific) != nullptr)
+        if (RecGetOwner(R_OBJAPP_OBJAPP, common) == nullptr &&
+            (everyLink || LinkHangsOnSymbolSize(specific)))
             RebuildLinkGraphics(specific, space);
         break;
     case T_DRAPEAU:
@@ -80,7 +90,7 @@ void SetPrecisionFrom(Record* space, const SpaceRect& box) {
 void RebuildAllScaled(Record* space) {
     ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
         if (GetGraphicStatus(g) == kGraphicObsolete) return;
-        if (Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g)) RebuildScaled(common, space);
+        if (Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g)) RebuildScaled(common, space, true);
     });
 }
 
@@ -171,7 +181,7 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         SetPrecisionFrom(s, box);
         if (rebuild) {
             for (Record* common : collected)
-                RebuildScaled(common, s);
+                RebuildScaled(common, s, false);
             QueueElementGraphics(collected, s);
         }
         MarkSpaceForRedraw(s);

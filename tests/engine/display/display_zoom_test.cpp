@@ -50,6 +50,27 @@ TEST_F(DisplayZoomTest, ANoScaleZoomShrinksSymbolsAndZoomingOutRestoresThem) {
     EXPECT_EQ(Status(node), kGraphicDisplayed);
 }
 
+TEST_F(DisplayZoomTest, ZoomsRebuildTheLinksThatHangOnSymbolSizes) {
+    void* a = Node(40.0, 50.0);
+    void* b = Node(60.0, 50.0);
+    void* plain = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* ported = FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, 0);
+    FDisplayNet(net_, space_, 0);
+    const auto symbolOf = [&](void* link) {
+        return RecGetOwner(R_FIGURINE_OBJGRAPH, GraphicIn(link));
+    };
+    Record* plainSymbol = symbolOf(plain);
+    Record* portedSymbol = symbolOf(ported);
+    // A no-scale zoom changes symbol sizes: only the link with a port is built again.
+    FZoomIn(space_, 25.0, 75.0, 25.0, 75.0, FZoomMode, 2057, 0);
+    EXPECT_EQ(symbolOf(plain), plainSymbol);
+    EXPECT_NE(symbolOf(ported), portedSymbol);
+    // Back to the world size every link is built again.
+    plainSymbol = symbolOf(plain);
+    FZoomOut(space_);
+    EXPECT_NE(symbolOf(plain), plainSymbol);
+}
+
 TEST_F(DisplayZoomTest, BadZoomsChangeNothing) {
     FDisplayNet(net_, space_, 0);
     const std::size_t before = Journal().size();
