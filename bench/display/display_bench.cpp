@@ -101,8 +101,6 @@ void BM_IncrementalRedraw(benchmark::State& state) {
     FCloseVesk();
 }
 
-// Picking one point (FGetObjectAtPoint) on the same grid belongs here once picking is built.
-
 } // namespace
 
 BENCHMARK(BM_FullRedraw)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -68,7 +68,3 @@ BENCHMARK(BM_PickOnePoint)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    return vesk::bench::RunInScratchFolder(argc, argv, "bench_picking");
-}
