@@ -46,19 +46,6 @@ bool StateBit(Record* r, int code) {
     return IsResizable(r) != 0;
 }
 
-int GroupBehaviour(Record* group, int code) {
-    switch (code) {
-    case FDetectability:
-        return RecGetInt(group, A_CLASSE_DETEC);
-    case FVisibility:
-        return RecGetInt(group, A_CLASSE_VISIB);
-    case FHighlighting:
-        return RecGetInt(group, A_CLASSE_EVID);
-    default:
-        return RecGetInt(group, A_CLASSE_PRIOR);
-    }
-}
-
 int CommonBehaviour(Record* common, int code) {
     switch (code) {
     case FDetectability:
@@ -145,7 +132,7 @@ int FallbackBehaviour(Record* common, int code) {
     const int type = TypeOf(common);
     if (type == T_INDIC) {
         Record* group = GetDefaultRerouterGroup();
-        return group != nullptr ? GroupBehaviour(group, code) : CommonBehaviour(common, code);
+        return group != nullptr ? GroupBehaviourValue(group, code) : CommonBehaviour(common, code);
     }
     if (type == T_POINTOBJET) {
         Record* owner = RecGetOwner(R_OBJAPP_OBJAPP, common);
@@ -155,7 +142,7 @@ int FallbackBehaviour(Record* common, int code) {
     if (code != FPriority)
         if (const int effect = GetEffectAttributeValue(common, code); effect != -1) return effect;
     Record* group = GetDominantGroup(common);
-    return group != nullptr ? GroupBehaviour(group, code) : CommonBehaviour(common, code);
+    return group != nullptr ? GroupBehaviourValue(group, code) : CommonBehaviour(common, code);
 }
 
 bool FallbackBit(Record* common, int code) {

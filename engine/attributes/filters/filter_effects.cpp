@@ -150,23 +150,6 @@ void RebuildDependants(Record* graphic) {
     }
 }
 
-int GroupBehaviourValue(Record* group, int code) {
-    switch (code) {
-    case FDetectability:
-        return RecGetInt(group, A_CLASSE_DETEC);
-    case FVisibility:
-        return RecGetInt(group, A_CLASSE_VISIB);
-    case FHighlighting:
-        return RecGetInt(group, A_CLASSE_EVID);
-    case FSelectability:
-        return IsSelectable(group);
-    case FMobility:
-        return IsMovable(group);
-    default:
-        return IsResizable(group);
-    }
-}
-
 // The links whose slave patterns follow a line colour in force, recoloured once each.
 void RecolourLinks(std::vector<Record*>& links) {
     std::sort(links.begin(), links.end());

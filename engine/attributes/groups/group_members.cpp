@@ -75,4 +75,23 @@ void PropagateBehaviour(Record* common, int code, int value) {
     }
 }
 
+int GroupBehaviourValue(Record* group, int code) {
+    switch (code) {
+    case FDetectability:
+        return RecGetInt(group, A_CLASSE_DETEC);
+    case FVisibility:
+        return RecGetInt(group, A_CLASSE_VISIB);
+    case FHighlighting:
+        return RecGetInt(group, A_CLASSE_EVID);
+    case FSelectability:
+        return IsSelectable(group);
+    case FMobility:
+        return IsMovable(group);
+    case FResizing:
+        return IsResizable(group);
+    default:
+        return RecGetInt(group, A_CLASSE_PRIOR);
+    }
+}
+
 } // namespace vesk

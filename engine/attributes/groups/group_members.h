@@ -18,6 +18,10 @@ void GiveMemberSymbolInForce(Record* common);
 // Passes a behaviour value (detectability, visibility, highlighting, priority) on to the member.
 void PropagateBehaviour(Record* common, int code, int value);
 
+// The group's value of a behaviour code: detectability, visibility, highlighting, priority,
+// selectability, mobility or resizing.
+int GroupBehaviourValue(Record* group, int code);
+
 // Sets or clears the selectable, movable or resizable bit of the code (value 1 sets it).
 void SetStateBit(Record* record, int code, int value);
 
