@@ -63,4 +63,8 @@ bool CanChangePropertyKind(Record* property);
 // entries (the direct filter's effect for a direct property).
 void ActivatePropertyEffects(Record* property);
 
+// The object's value of the property goes, with its label text and labels and with the effects
+// of the filter entry it selected.
+void RemovePropertyValue(Record* property, Record* common);
+
 } // namespace vesk

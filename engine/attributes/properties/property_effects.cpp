@@ -1,8 +1,8 @@
 // Switching a property's effects on and off without touching the values: the effects of its
 // enabled entries whose legend is active.
+#include "attributes/filters/filter_effects.h"
 #include "attributes/filters/filter_side.h"
 #include "attributes/properties/properties.h"
-#include "graph/filter_services.h"
 #include "graph/graphic_status_chain.h"
 #include "store/event_cascades.h"
 #include "store/store.h"

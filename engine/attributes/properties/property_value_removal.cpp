@@ -1,7 +1,7 @@
 // RemovePropertyValue: an object's value of a property goes with its label text and labels and
 // the filter entry it selected.
+#include "attributes/filters/filter_effects.h"
 #include "attributes/properties/properties.h"
-#include "graph/filter_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "store/destructors.h"

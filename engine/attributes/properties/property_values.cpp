@@ -1,11 +1,11 @@
 // ApplyPropertyValue and the label texts of property values.
 #include <string>
 
+#include "attributes/filters/filter_effects.h"
 #include "attributes/filters/filter_side.h"
 #include "attributes/properties/label_attributes.h"
 #include "attributes/properties/properties.h"
 #include "display/render/graphic_object.h"
-#include "graph/filter_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/open/symbols_default.h"

@@ -2,8 +2,9 @@
 // mode, the effects applied to its graphics.
 #include <vector>
 
+#include "attributes/filters/filter_effects.h"
+#include "attributes/properties/properties.h"
 #include "graph/context_services.h"
-#include "graph/filter_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "attributes/filters/filter_effects.h"
+#include "attributes/properties/properties.h"
 #include "graph/context_services.h"
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_cascades.h"
-#include "graph/filter_services.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "attributes/filters/filter_effects.h"
 #include "attributes/properties/label_attributes.h"
+#include "attributes/properties/properties.h"
 #include "attributes_support.h"
-#include "graph/filter_services.h"
 #include "graph/object_record.h"
 
 namespace vesk::testing {
