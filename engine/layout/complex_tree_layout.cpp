@@ -111,6 +111,7 @@ extern "C" VESK_API void FTkApplyComplexTreeLayout(double xmin, double xmax, dou
                                                    double ymax, FObjectList* links,
                                                    int orientation) {
     RunExport(u"FTkApplyComplexTreeLayout", [&](CallFrame&) {
+        const MoveBatch batch;
         LinkTree t = BuildLinkTree(ListValues(links));
         if (t.nodes.empty()) return;
         const int root = FindTreeRoot(t);

@@ -385,6 +385,7 @@ using namespace vesk::layout;
 extern "C" VESK_API void FTkApplyGeneralLayout(double xmin, double xmax, double ymin, double ymax,
                                                FObjectList* links, void* root) {
     RunExport(u"FTkApplyGeneralLayout", [&](CallFrame&) {
+        const MoveBatch batch;
         const LayoutRect rect{xmin, xmax, ymin, ymax};
         const LinkTree t = BuildLinkTree(ListValues(links));
         if (t.nodes.empty()) return;

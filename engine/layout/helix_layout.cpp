@@ -17,6 +17,7 @@ extern "C" VESK_API int FTkApplyHelixLayout(double xmin, double xmax, double ymi
                                             FObjectList* nodes, double spacing,
                                             void* measureSpace) {
     return RunExport<int>(u"FTkApplyHelixLayout", 1, [&](CallFrame&) -> int {
+        const MoveBatch batch;
         const LayoutRect r{xmin, xmax, ymin, ymax};
         if (!IsObjectList(nodes) || !r.IsValid()) return 1;
         const std::vector<void*> values = ListValues(nodes);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "graph/move/move_objects.h"
 #include "store/record.h"
 #include "vesk/types.h"
 
@@ -40,6 +41,10 @@ void LinkEnds(void* link, Record** origin, Record** extremity);
 
 // A node's position; false (0, 0) for anything that is not a live node.
 bool NodePosition(const void* node, double* x, double* y);
+
+// Held for a layout's whole move phase: each link is rebuilt once at its end, not once per
+// end node moved and per bend added.
+using MoveBatch = DeferredRebuilds;
 
 // Absolute move of the node with its dependants, its links' points dropped.
 void MoveNodeTo(void* node, double x, double y);

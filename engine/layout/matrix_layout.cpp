@@ -19,6 +19,7 @@ constexpr int kDrawingType = 2008;
 extern "C" VESK_API int FTkApplyMatrixLayout(double xmin, double xmax, double ymin, double ymax,
                                              FObjectList* objects) {
     return RunExport<int>(u"FTkApplyMatrixLayout", 1, [&](CallFrame&) -> int {
+        const MoveBatch batch;
         const LayoutRect r{xmin, xmax, ymin, ymax};
         // Column offsets are whole units: a width under one unit has none.
         if (!IsObjectList(objects) || !r.IsValid() || !(r.Width() >= 1) ||

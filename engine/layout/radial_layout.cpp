@@ -51,6 +51,7 @@ extern "C" VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double 
                                                FObjectList* links, int ringColor,
                                                double ringLineWidth, int ringLineStyle) {
     return RunExport<void*>(u"FTkApplyRadialLayout", nullptr, [&](CallFrame&) -> void* {
+        const MoveBatch batch;
         const LayoutRect r{xmin, xmax, ymin, ymax};
         if (!IsObjectList(links) || !r.IsValid()) return nullptr;
         LinkTree tree = BuildLinkTree(ListValues(links));

@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vesk/vesk.h"
 #include "layout/layout_common.h"
 #include "layout/reach_graph.h"
 #include "store/call_frame.h"
@@ -133,6 +132,7 @@ extern "C" VESK_API int FTkExpandNode(void* node, int depth, int select) {
 
 extern "C" VESK_API void FTkRotateSubtree(void* node, double cx, double cy, double angle) {
     RunExport(u"FTkRotateSubtree", [&](CallFrame&) {
+        const MoveBatch batch;
         if (!IsRecordOfType(T_NOEUD, node)) return;
         std::unordered_set<const Record*> visited;
         std::vector<Record*> stack{static_cast<Record*>(node)};

@@ -375,6 +375,7 @@ extern "C" VESK_API int FTkApplyTreeLayout(double xmin, double xmax, double ymin
                                            FObjectList* links, int direction, int mode,
                                            double ratio) {
     return RunExport<int>(u"FTkApplyTreeLayout", 1, [&](CallFrame&) -> int {
+        const MoveBatch batch;
         const LayoutRect r{xmin, xmax, ymin, ymax};
         if (!IsObjectList(links) || direction < 0 || direction > 3 || (mode != 0 && mode != 1) ||
             !IsValidRatio(ratio) || !r.IsValid())
@@ -409,6 +410,7 @@ extern "C" VESK_API int FTkApplyIncTreeLayout(double x0, double y0, double level
                                               double siblingStep, FObjectList* links, int direction,
                                               double ratio) {
     return RunExport<int>(u"FTkApplyIncTreeLayout", 1, [&](CallFrame&) -> int {
+        const MoveBatch batch;
         if (!IsObjectList(links) || direction < 0 || direction > 3 || !IsValidRatio(ratio))
             return 1;
         LinkTree tree;

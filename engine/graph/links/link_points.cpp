@@ -8,6 +8,7 @@
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/move/move_objects.h"
 #include "graph/object_record.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
@@ -89,6 +90,7 @@ void UnbindObject(Record* common) {
 }
 
 void RebuildLinkInEverySpace(Record* link) {
+    if (DeferLinkRebuild(link)) return;
     Record* head = RecTypeHead(T_ESPACE);
     for (Record* space = RecFirstOfType(T_ESPACE); space != nullptr && space != head;
          space = RecNextOfType(T_ESPACE, space))

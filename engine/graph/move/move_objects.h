@@ -85,6 +85,19 @@ void QueueLinkRebuild(Record* link);
 void QueueRelaterRebuild(Record* relater);
 void QueuePoleRebuild(Record* pole);
 
+// While one lives, the rebuilds that moves and link-point edits ask for wait until the
+// outermost one ends, each record rebuilt once: a layout moves every node of a net and adds
+// its bends, and each link would otherwise be rebuilt once per end and once per bend.
+class DeferredRebuilds {
+  public:
+    DeferredRebuilds();
+    ~DeferredRebuilds();
+    DeferredRebuilds(const DeferredRebuilds&) = delete;
+    DeferredRebuilds& operator=(const DeferredRebuilds&) = delete;
+};
+// Queues the link's rebuild when rebuilds are deferred; false when they are not.
+bool DeferLinkRebuild(Record* link);
+
 // Posts an engine event at the end of the session, after the work has succeeded, when the
 // mask enables its class.
 void QueueMoveEvent(Record* target, int code, std::initializer_list<FEventParameter> params);

@@ -7,6 +7,7 @@
 #include "graph/move/move_objects.h"
 #include "store/destructors.h"
 #include "store/event.h"
+#include "store/registry.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -49,6 +50,14 @@ struct SessionState {
 };
 
 SessionState g_session;
+
+struct DeferredState {
+    int depth = 0;
+    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    std::unordered_set<const Record*> queued;
+};
+
+DeferredState g_deferred;
 int g_failure_countdown = 0;
 
 bool InSession() {
@@ -80,8 +89,16 @@ void RunRebuild(RebuildKind kind, Record* r) {
     });
 }
 
+void Defer(RebuildKind kind, Record* r) {
+    if (g_deferred.queued.insert(r).second) g_deferred.rebuilds.emplace_back(kind, r);
+}
+
 void Queue(RebuildKind kind, Record* r) {
     if (r == nullptr) return;
+    if (!InSession() && g_deferred.depth > 0) {
+        Defer(kind, r);
+        return;
+    }
     if (!InSession()) {
         RunRebuild(kind, r);
         return;
@@ -165,6 +182,11 @@ void MoveSession::Commit() {
     // rebuilds again from them, so the graphics match the records.
     std::size_t done = 0;
     try {
+        if (g_deferred.depth > 0) {
+            for (const auto& [kind, r] : g_session.rebuilds)
+                Defer(kind, r);
+            done = g_session.rebuilds.size();
+        }
         for (; done < g_session.rebuilds.size(); ++done)
             RunRebuild(g_session.rebuilds[done].first, g_session.rebuilds[done].second);
     } catch (...) {
@@ -258,6 +280,33 @@ void QueueMoveEvent(Record* target, int code, std::initializer_list<FEventParame
         return;
     }
     g_session.events.push_back({target, code, std::vector<FEventParameter>(params)});
+}
+
+DeferredRebuilds::DeferredRebuilds() {
+    ++g_deferred.depth;
+}
+
+DeferredRebuilds::~DeferredRebuilds() {
+    if (--g_deferred.depth > 0) return;
+    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    rebuilds.swap(g_deferred.rebuilds);
+    g_deferred.queued.clear();
+    for (const auto& [kind, r] : rebuilds) {
+        // A record deleted meanwhile has nothing left to rebuild (slabs hold one type, so a
+        // reused slot is a record of the same kind, harmless to rebuild).
+        if (RecRegisteredType(r) == 0) continue;
+        try {
+            RunRebuild(kind, r);
+        } catch (...) {
+            // Out of memory: the graphic keeps its old shape until its next rebuild.
+        }
+    }
+}
+
+bool DeferLinkRebuild(Record* link) {
+    if (g_deferred.depth == 0 || link == nullptr) return false;
+    Defer(RebuildKind::Link, link);
+    return true;
 }
 
 void SetMoveFailureForTesting(int n) {
