@@ -4,6 +4,7 @@
 
 #include "files/context/context_reader.h"
 #include "files/net/net_writers.h"
+#include "files/text/journal_pause.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "store/call_frame.h"
@@ -33,7 +34,12 @@ extern "C" VESK_API int FLoadContext(const FChar* name) {
             return 0;
         }
         long line = 1;
-        if (ReadContextFile(*file, line) != 0) {
+        int failed = 0;
+        {
+            const JournalPause pause;
+            failed = ReadContextFile(*file, line);
+        }
+        if (failed != 0) {
             // Reported with its line even with checks off: a half-read context never passes.
             const std::u16string location =
                 FormatLoadErrorLocation(u"FLoadContext", base, u".CTX", line);

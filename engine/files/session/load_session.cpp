@@ -8,6 +8,7 @@
 #include "files/net/net_readers.h"
 #include "files/net/net_writers.h"
 #include "files/session/legend_hooks.h"
+#include "files/text/journal_pause.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "store/call_frame.h"
@@ -96,12 +97,14 @@ extern "C" VESK_API void FLoadSession(const FChar* name, ...) {
         read.topology = read.drawings = read.rerouters = true;
         read.propertyValues = read.labels = true;
         if (intoGiven) {
+            const JournalPause pause;
             if (into != remembered) FSetCurrentNet(into);
             read.net = into;
         }
         for (std::size_t i = 0; i < std::size(kSessionFiles); ++i) {
             long line = 1;
             int failed = 0;
+            const JournalPause pause;
             switch (i) {
             case 0:
                 failed = ReadContextFile(*opened[i], line);

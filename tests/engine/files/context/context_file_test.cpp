@@ -167,6 +167,10 @@ TEST_F(ContextFile, AContextIsWrittenAndReadBackWhole) {
     Reopen();
     FLoadContext(u"plant");
     ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    // The journal holds the load, not the calls it made.
+    const std::string journal = ErrorFile();
+    EXPECT_NE(journal.find("FLoadContext("), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("FCreateGroup("), std::string::npos) << journal;
     // Everything written comes back: the same file again.
     EXPECT_EQ(SaveAs(u"again.CTX", "again.CTX"), first);
 
