@@ -675,7 +675,9 @@ int main(int argc, char** argv) {
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
-    return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
+    const int closed = FErrorCode;
+    const int session = sample::SaveAndReloadSession(file.c_str());
+    return session == 0 && closed == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
                    planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
                    reloaded == 0 && clicked == 0 && pictured == 0 && coloured == 0 &&

@@ -36,3 +36,9 @@ int LayOutSampleTree();
 namespace sample {
 int WritePostscriptAndBitmap();
 } // namespace sample
+
+// Loads the sample context, saves it with a small net as a session in the build folder and reads
+// the session back into a fresh engine (session_step.cpp). Opens and closes the engine itself.
+namespace sample {
+int SaveAndReloadSession(const char* parameterFile);
+} // namespace sample

@@ -798,6 +798,26 @@ VESK_EXTERN_C VESK_API void FSaveNet(void* net, const FChar* name, ...);
    with FNet; returns that net, 0 when the load failed (error 1506 with the
    file and line, 1501 for a missing file). */
 VESK_EXTERN_C VESK_API void* FLoadNet(const FChar* name, ...);
+/* ---- Context and session files ---- */
+/* Writes pattern models, groups, flag models, properties and flag creations
+   to the file named (as given), or, with FCallerName, to <name>.CTX in the
+   engine file folder. Options FProperties, FPatternModels, FFlagModels and
+   FGroups choose sections (none: all four), FKeyType and FCallerName take a
+   value; closed by 0. The reserved argument is not read. The old file stays
+   when the save fails (1501, 1502 for an object without identifier). */
+VESK_EXTERN_C VESK_API void FSaveContext(const FChar* name, int reserved, ...);
+/* Reads <name>.CTX (or .ctx) of the engine file folder into the engine: 1504
+   for a too long name, 1501 when missing, 1506 with the file and line when
+   not valid (what was read before stays). Returns 0. */
+VESK_EXTERN_C VESK_API int FLoadContext(const FChar* name);
+/* Saves every net to <name>.RES, .DEP and .VAR, the context to <name>.CTX and
+   the legends but the context's own to <name>.LEG; options FKeyType and its
+   value, closed by 0. */
+VESK_EXTERN_C VESK_API void FSaveSession(const FChar* name, ...);
+/* Reads a session saved under the name; option 1138 and a net loads into that
+   net. Closed by 0. */
+VESK_EXTERN_C VESK_API void FLoadSession(const FChar* name, ...);
+
 /* ---- Pattern models and flag models ---- */
 /* A model of kind FSymbol (a symbol name) or FText (a text), then
    (code, value...) pairs; the list ends with 0. */

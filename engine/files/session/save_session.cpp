@@ -1,0 +1,90 @@
+// FSaveSession: every net, the context and the user's legends under one base name. The five
+// files are written aside together and replace the old ones only when every part of the session
+// was written.
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "files/context/context_save.h"
+#include "files/net/net_writers.h"
+#include "files/session/legend_hooks.h"
+#include "files/text/saved_files.h"
+#include "files/text/text_file.h"
+#include "graph/open/predefined.h"
+#include "store/call_frame.h"
+#include "store/error_report.h"
+#include "store/file_abort.h"
+#include "store/object_state.h"
+#include "store/store.h"
+#include "vesk/errors.h"
+#include "vesk/vesk.h"
+
+using namespace vesk;
+
+extern "C" VESK_API void FSaveSession(const FChar* name, ...) {
+    int keyType = kKeyTypeName;
+    std::vector<JournalArg> journal{JournalString(name)};
+    va_list args;
+    va_start(args, name);
+    for (int code = va_arg(args, int); code != 0; code = va_arg(args, int)) {
+        journal.push_back(JournalInt(code));
+        if (code == FKeyType) {
+            keyType = va_arg(args, int) == kKeyTypeNumber ? kKeyTypeNumber : kKeyTypeName;
+            journal.push_back(JournalInt(keyType));
+        }
+    }
+    va_end(args);
+    journal.push_back(JournalInt(0));
+    RunExport(u"FSaveSession", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        const std::u16string_view base = name != nullptr ? name : u"";
+        f.Check(base.size() <= kMaxSavedNameLength, FERR_IO);
+        if (f.Rejected()) return;
+        f.Journal(journal);
+        if (!IsEngineOpen()) return;
+
+        SavedFileStreams files;
+        SavedFileNames names;
+        std::vector<Record*> symbols;
+        // Held open: the nets and legends append to the new files, not to the old ones.
+        TextFile* context = nullptr;
+        for (const char16_t* extension : {u".RES", u".DEP", u".VAR", u".LEG", u".CTX"}) {
+            std::u16string buffer;
+            context = OpenNetFile(buffer, base, extension, kTextFileWrite, &names, &files);
+            if (context == nullptr) {
+                AbortFileOperation(u"FSaveSession", FERR_IO, files, names, symbols);
+                return;
+            }
+        }
+        const auto failed = [&] {
+            if (FErrorCode == 0) return false;
+            // Reported already by the part that failed; the set is dropped whole.
+            names.clear();
+            for (TextFile* file : files)
+                DiscardTextFile(file);
+            files.clear();
+            return true;
+        };
+        for (Record* net : LiveRecordsOldestFirst(T_RESEAU)) {
+            FSaveNet(net, name, FCallerName, u"FSaveSession", FTopology, FRerouters, FDrawings,
+                     FDependency, FPropertyValues, FLabels, FKeyType, keyType, 0);
+            if (failed()) return;
+        }
+        // The context goes with the set, so that it too stays as it was when a part fails.
+        NetOut out(context, keyType);
+        const bool keyed = WriteContext(out, GetArgumentChecking() != 0);
+        if (!keyed || !out.Flush()) {
+            AbortFileOperation(u"FSaveSession", keyed ? FERR_IO : FERR_NO_IDENTIFIER, files, names,
+                               symbols);
+            return;
+        }
+        Record* contextLegend = GetDefaultLegend();
+        for (Record* legend : LiveRecordsOldestFirst(T_LEGENDE)) {
+            if (legend == contextLegend) continue;
+            FSaveLegend(legend, name, FCallerName, u"FSaveSession", FKeyType, keyType, 0);
+            if (failed()) return;
+        }
+        names.clear();
+        if (!CommitFileList(files)) SetEngineError(u"FSaveSession", FERR_IO);
+    });
+}

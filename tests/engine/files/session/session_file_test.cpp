@@ -1,0 +1,150 @@
+#include "net_support.h"
+
+#include <filesystem>
+
+#include "store/constructors.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::testing;
+namespace fs = std::filesystem;
+
+class SessionFile : public NetFileTest {
+  protected:
+    // Two nets, each with two nodes and a link, a node group with a member and a discrete
+    // property of the group.
+    void BuildSession() {
+        void* pumps = FCreateGroup(F_NODE_TYPE, FObjectName, u"pumps", FFillColor, 3, 0);
+        void* state = FCreateProperty(pumps, F_DISCRETE, 1, FObjectName, u"state", 0);
+        FAddDiscreteFilter(state, 1, FDiscreteFilter, u"on", 1, 0);
+        void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+        void* b = FCreateNode(10.0, 5.0, FObjectName, u"b", 0);
+        FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, u"ab", 0);
+        FInsertObjectInGroup(pumps, a);
+        void* second = FCreateNet(FObjectName, u"second", 0);
+        FSetCurrentNet(second);
+        void* c = FCreateNode(1.0, 2.0, FObjectName, u"c", 0);
+        void* d = FCreateNode(3.0, 4.0, FObjectName, u"d", 0);
+        FCreateLink(FOriginNode, c, FExtremityNode, d, FObjectName, u"cd", 0);
+        FSetCurrentNet(net_);
+    }
+    void Reopen() {
+        FCloseVesk();
+        ASSERT_EQ(FOpenVesk(nullptr), 610);
+    }
+    static std::size_t Count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(SessionFile, TwoNetsAndAUserLegendMakeOneSet) {
+    BuildSession();
+    Record* legend = RecCreateLEGENDE();
+    RecSetInt(legend, A_LEGENDE_NUM, 3);
+    RecSetString(legend, A_LEGENDE_NOM, u"pressure");
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    const std::string res = Saved("B.RES");
+    EXPECT_EQ(Count(res, "BEGIN_NET\t"), 2u);
+    EXPECT_NE(res.find("NET (\"main\")"), std::string::npos);
+    EXPECT_NE(res.find("NET (\"second\")"), std::string::npos);
+    EXPECT_EQ(Count(Saved("B.DEP"), "BEGIN_NET_DEPENDENCIES"), 2u);
+    EXPECT_EQ(Count(Saved("B.VAR"), "BEGIN_NET_PROPERTIES"), 2u);
+    EXPECT_NE(Saved("B.CTX").find("BEGIN_GROUP"), std::string::npos);
+    // The user's legend only: the context's own legend (number -1) is not a legend of its own.
+    const std::string leg = Saved("B.LEG");
+    EXPECT_EQ(Count(leg, "BEGIN_LEGEND"), 1u);
+    EXPECT_NE(leg.find("\"pressure\""), std::string::npos);
+    EXPECT_EQ(leg.find("-1"), std::string::npos);
+}
+
+TEST_F(SessionFile, SaveLoadSaveGivesTheSameFiles) {
+    BuildSession();
+    FSaveSession(u"first", FKeyType, 2082, 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    Reopen();
+    FLoadSession(u"first", 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    FSaveSession(u"again", FKeyType, 2082, 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    for (const char* extension : {".RES", ".DEP", ".VAR", ".CTX", ".LEG"})
+        EXPECT_EQ(Saved(std::string("again") + extension), Saved(std::string("first") + extension))
+            << extension;
+    // What came back is usable: the member of the group.
+    FSetCurrentNet(FGetObjectByName(F_NET_TYPE, u"main"));
+    void* a = FGetObjectByName(F_NODE_TYPE, u"a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(FIsGroupMember(a, FGetObjectByName(F_GROUP_TYPE, u"pumps")), 1);
+}
+
+TEST_F(SessionFile, AFailedReadNamesItsFileAndLine) {
+    BuildSession();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    // The dependency file broken on line 7.
+    std::ofstream(fs::path("B.DEP"), std::ios::binary)
+        << kMark
+        << Le("FKeyType\tF_NAME\n\nBEGIN_NET_DEPENDENCIES\tNET (\"main\")\n\n"
+              "BEGIN_OBJECTS_INTO_GROUP\n\tGROUP (\"pumps\")\tNODE (\"a\")\n"
+              "\tGROUP 12\nEND_OBJECTS_INTO_GROUP\n");
+    Reopen();
+    FLoadSession(u"B", 0);
+    EXPECT_EQ(FErrorCode, 1506);
+    EXPECT_NE(ErrorFile().find("FLoadSession, B.DEP: 7\t1506"), std::string::npos) << ErrorFile();
+    // The context and the nets read before stay.
+    EXPECT_NE(FGetObjectByName(F_GROUP_TYPE, u"pumps"), nullptr);
+    EXPECT_NE(FGetObjectByName(F_NET_TYPE, u"second"), nullptr);
+}
+
+TEST_F(SessionFile, AMissingLegendFileStopsTheLoadBeforeAnyRead) {
+    BuildSession();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    fs::remove("B.LEG");
+    Reopen();
+    FLoadSession(u"B", 0);
+    EXPECT_EQ(FErrorCode, 1501);
+    EXPECT_EQ(FGetObjectByName(F_GROUP_TYPE, u"pumps"), nullptr);
+    EXPECT_EQ(FGetObjectByName(F_NET_TYPE, u"main"), nullptr);
+    // Lower-case extensions are found.
+    std::ofstream(fs::path("B.leg"), std::ios::binary) << kMark;
+    FLoadSession(u"B", 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_NE(FGetObjectByName(F_NET_TYPE, u"main"), nullptr);
+}
+
+TEST_F(SessionFile, AGivenNetTakesTheNetsAndTheCurrentNetComesBack) {
+    BuildSession();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    void* target = FCreateNet(FObjectName, u"target", 0);
+    void* other = FCreateNet(FObjectName, u"other", 0);
+    FSetCurrentNet(other);
+    FLoadSession(u"B", 1138, target, 0);
+    EXPECT_EQ(FErrorCode, 0) << ErrorFile();
+    EXPECT_EQ(FGetCurrentNet(), other);
+    FSetCurrentNet(target);
+    EXPECT_NE(FGetObjectByName(F_NODE_TYPE, u"c"), nullptr);
+    FLoadSession(u"B", 1138, nullptr, 0);
+    EXPECT_EQ(FErrorCode, 201);
+}
+
+TEST_F(SessionFile, AFailedSaveKeepsTheOldSet) {
+    BuildSession();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string res = Raw("B.RES"), ctx = Raw("B.CTX"), leg = Raw("B.LEG");
+    // A node without a number cannot be written by number.
+    FSaveSession(u"B", FKeyType, 2083, 0);
+    EXPECT_EQ(FErrorCode, 1502);
+    EXPECT_EQ(Raw("B.RES"), res);
+    EXPECT_EQ(Raw("B.CTX"), ctx);
+    EXPECT_EQ(Raw("B.LEG"), leg);
+}
+
+} // namespace
