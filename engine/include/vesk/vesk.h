@@ -1041,4 +1041,20 @@ VESK_EXTERN_C VESK_API void FCopyToClipboard(int number, FObjectList* list, int 
    the name then). */
 VESK_EXTERN_C VESK_API void FCreateBmpFile(void* space, const FChar* fileName);
 
+/* ---- Binary nets ---- */
+/* Writes the net as a binary image (little-endian, reals in single
+   precision): to the file, written aside and renamed (error 1501 when it
+   cannot be written; the old file stays), or, when fileName is null, to a
+   block of at least 20000 bytes returned to the caller (FFree). Options,
+   closed by 0: FPropertyValues, FLabels (both sections when neither is
+   given), FSpace and a space (its display settings). The block, else null. */
+VESK_EXTERN_C VESK_API void* FSaveBinaryNet(void* net, const FChar* fileName, ...);
+/* Rebuilds a net from a binary image. Options, closed by 0: FFileName and
+   the file (required), FNet and a net to load into (default: a new net),
+   FSpace and a space that takes the image's display settings; FTopology,
+   FPropertyValues and FLabels are accepted. Groups, properties and pattern
+   models are found by name. Error 16 when the file cannot be read, 1506 when
+   the image is not valid. The net, or null. */
+VESK_EXTERN_C VESK_API void* FLoadBinaryNet(int code, ...);
+
 #endif
