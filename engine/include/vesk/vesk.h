@@ -1041,6 +1041,22 @@ VESK_EXTERN_C VESK_API void FCopyToClipboard(int number, FObjectList* list, int 
    the name then). */
 VESK_EXTERN_C VESK_API void FCreateBmpFile(void* space, const FChar* fileName);
 
+/* ---- Exchange files ---- */
+/* Receives each user record (kind U) of an exchange file: its fields after
+   the first, and their number. */
+typedef void (*FExchangeRecordProc)(const FChar** fields, int count);
+/* Imports a delimited text file (UTF-16 with a byte-order mark, else 8-bit
+   text), one record a line, fields split at the separator, a line cut at the
+   comment character: nets (W), nodes (N), links (L), rerouters (R),
+   relaters (T), models (M), properties (P), bounded ranges (B), discrete
+   values (C), spaces (S) and user records (U, handed to the procedure when
+   it is not null). Objects are found by name and made when missing. A
+   record in error is reported under "FLoadExchangeFile (ligne n)" and
+   dropped (2101 to 2106); the file goes on. Errors 2100 (no file) and 2107
+   (null separator). */
+VESK_EXTERN_C VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separator,
+                                              FChar comment, FExchangeRecordProc userRecord);
+
 /* ---- Binary nets ---- */
 /* Writes the net as a binary image (little-endian, reals in single
    precision): to the file, written aside and renamed (error 1501 when it
