@@ -675,6 +675,7 @@ int main(int argc, char** argv) {
     FCloseVesk();
     std::printf("engine closed\n");
     PrintJournal("vesk.log");
+    if (sample::ImportExchangeAndSaveBinaryNet() != 0) return 1;
     return FErrorCode == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
                    drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
                    planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&

@@ -36,3 +36,8 @@ int LayOutSampleTree();
 namespace sample {
 int WritePostscriptAndBitmap();
 } // namespace sample
+
+// An exchange file imported, its net saved as a binary image and loaded into a fresh engine.
+namespace sample {
+int ImportExchangeAndSaveBinaryNet();
+} // namespace sample
