@@ -1,6 +1,7 @@
 // FSaveBinaryNet: one net as a binary image, to a file written aside and renamed, or to a block
 // handed to the caller. Objects are written so that every reference points back to an object
 // already written; a reference that cannot (a cycle, an object of another net) is written as 0.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -103,10 +104,10 @@ Record* SublinkParent(Record* link) {
     return section != nullptr ? Common(RecGetOwner(R_ARC_TRONCON, section)) : nullptr;
 }
 
-// What an object's record names, as common records.
-std::vector<Record*> References(Record* common, int tag) {
+// What an object's record names, as common records, into out (emptied first).
+void References(Record* common, int tag, std::vector<Record*>& out) {
+    out.clear();
     Record* specific = GetObjectSpecificRecord(common);
-    std::vector<Record*> out;
     const auto ends = [&] {
         out.push_back(Common(RecGetOwner(R_NOEUD_ARC_ORIG, specific)));
         out.push_back(Common(RecGetOwner(R_NOEUD_ARC_EXT, specific)));
@@ -133,21 +134,27 @@ std::vector<Record*> References(Record* common, int tag) {
     default:
         break;
     }
-    return out;
 }
 
 // The entries an object set on a graphic itself: not a group's or a filter's, not on their way
 // out; oldest first.
 template <int kRel, int kClassRel, int kFilterRel, int kState>
-std::vector<Record*> OwnEntries(Record* graphic) {
-    std::vector<Record*> own;
+void OwnEntries(Record* graphic, std::vector<Record*>& own) {
+    own.clear();
+    if (graphic == nullptr) return;
     ForEachMember(kRel, graphic, [&](Record* e) {
         if (RecGetOwner(kClassRel, e) == nullptr && RecGetOwner(kFilterRel, e) == nullptr &&
             RecGetInt(e, kState) != kEntryPendingRemoval)
             own.push_back(e);
     });
-    return {own.rbegin(), own.rend()};
+    std::reverse(own.begin(), own.end());
 }
+
+struct EmitStep {
+    Record* common;
+    int tag;
+    bool expanded;
+};
 
 class BinarySave {
   public:
@@ -178,6 +185,9 @@ class BinarySave {
     std::vector<Record*> queued_;  // every object of the image
     std::vector<Record*> objects_; // in the order written
     std::vector<Record*> groups_, properties_;
+    // Scratch lists, kept so that writing an object allocates nothing.
+    std::vector<Record*> refs_, values_, entries_, subEntries_, points_;
+    std::vector<EmitStep> stack_;
     std::int32_t next_ = 1;
 };
 
@@ -196,14 +206,10 @@ void BinarySave::Reference(Record* common) {
 
 void BinarySave::Emit(Record* root) {
     // Depth first, each object after what it names; an explicit stack keeps deep nests safe.
-    struct Step {
-        Record* common;
-        int tag;
-        bool expanded;
-    };
-    std::vector<Step> stack{{root, RecordTagOf(root), false}};
+    std::vector<EmitStep>& stack = stack_;
+    stack.assign(1, {root, RecordTagOf(root), false});
     while (!stack.empty()) {
-        Step& step = stack.back();
+        EmitStep& step = stack.back();
         Record* common = step.common;
         if (step.expanded) {
             stack.pop_back();
@@ -219,7 +225,8 @@ void BinarySave::Emit(Record* root) {
         step.expanded = true;
         RecSetInt(common, A_OBJAPP_TAG, kWriting);
         const int tag = step.tag;
-        for (Record* r : References(common, tag))
+        References(common, tag, refs_);
+        for (Record* r : refs_)
             if (r != nullptr && RecGetInt(r, A_OBJAPP_TAG) == kQueued)
                 stack.push_back({r, RecordTagOf(r), false});
     }
@@ -247,16 +254,16 @@ void BinarySave::WriteArrowMode(Record* common) {
 }
 
 void BinarySave::WriteEffects(Record* common) {
-    std::vector<Record*> values;
+    std::vector<Record*>& values = values_;
+    values.clear();
     ForEachMember(R_OBJAPP_EFFOBJAPP, common, [&](Record* e) { values.push_back(e); });
     Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
-    std::vector<Record*> entries, subEntries;
-    if (graphic != nullptr) {
-        entries = OwnEntries<R_OBJGRAPH_EFFDIR, R_EFFCLASSE_EFFDIR, R_EFFVAR_EFFDIR, A_EFFDIR_ETAT>(
-            graphic);
-        subEntries = OwnEntries<R_OBJGRAPH_EFFSSFIG, R_EFFCLASSE_EFFSSFIG, R_EFFVAR_EFFSSFIG,
-                                A_EFFSSFIG_ETAT>(graphic);
-    }
+    std::vector<Record*>& entries = entries_;
+    std::vector<Record*>& subEntries = subEntries_;
+    OwnEntries<R_OBJGRAPH_EFFDIR, R_EFFCLASSE_EFFDIR, R_EFFVAR_EFFDIR, A_EFFDIR_ETAT>(graphic,
+                                                                                      entries);
+    OwnEntries<R_OBJGRAPH_EFFSSFIG, R_EFFCLASSE_EFFSSFIG, R_EFFVAR_EFFSSFIG, A_EFFSSFIG_ETAT>(
+        graphic, subEntries);
     if (!values.empty() || !entries.empty()) {
         out_.Int(kEffects);
         for (auto it = values.rbegin(); it != values.rend(); ++it) {
@@ -321,7 +328,8 @@ void BinarySave::WriteRecord(Record* common, int tag) {
         ObjectReference(RecGetOwner(R_NOEUD_ARC_EXT, specific));
         WriteLinkEnd(specific, true);
         WriteLinkEnd(specific, false);
-        std::vector<Record*> points;
+        std::vector<Record*>& points = points_;
+        points.clear();
         ForEachMember(R_ARC_POINTARC, specific, [&](Record* p) { points.push_back(p); });
         out_.Int(static_cast<std::int32_t>(points.size()));
         // The chain runs from the last point to the first.
