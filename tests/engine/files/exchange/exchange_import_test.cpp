@@ -247,6 +247,25 @@ TEST_F(ExchangeImport, ATextualPropertyBecomesBoundedWithItsValues) {
     EXPECT_EQ(v.integer, 42);
 }
 
+TEST_F(ExchangeImport, APropertyIsReusedOrRetypedWithItsValues) {
+    Import("P;speed;FDefaultNodeGroup;INT;;;;;;\n"
+           "N;a;;;1;1;speed;12\n"
+           "P;speed;FDefaultNodeGroup;INT;;;;;;\n");
+    FObjectList* list = FGetObjectsByName(F_PROPERTY_TYPE, u"speed");
+    EXPECT_EQ(Take(list).size(), 1U);
+    void* speed = FGetObjectByName(F_PROPERTY_TYPE, u"speed");
+    FEventParameter v{};
+    ASSERT_EQ(FGetPropertyValue(Node(u"a"), speed, &v), 1);
+    EXPECT_EQ(v.integer, 12);
+    // Another type replaces the property; the value goes over through its text.
+    Import("P;speed;FDefaultNodeGroup;STRING;;;;;;\n");
+    EXPECT_EQ(Take(FGetObjectsByName(F_PROPERTY_TYPE, u"speed")).size(), 1U);
+    speed = FGetObjectByName(F_PROPERTY_TYPE, u"speed");
+    ASSERT_EQ(FGetPropertyValue(Node(u"a"), speed, &v), 1);
+    EXPECT_EQ(text::ToUtf8(v.text), "12");
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
 TEST_F(ExchangeImport, ANullSeparatorOrAMissingFileEndsTheCall) {
     Put("import.txt", "N;a;;;1;1\n");
     FLoadExchangeFile(u"import.txt", 0, u'#', nullptr);
