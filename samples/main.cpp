@@ -677,11 +677,12 @@ int main(int argc, char** argv) {
     PrintJournal("vesk.log");
     const int closed = FErrorCode;
     const int session = sample::SaveAndReloadSession(file.c_str());
-    return session == 0 && closed == 0 && built == 0 && added == 0 && folded == 0 && flagged == 0 &&
-                   drawn == 0 && saved == 1 && shown == 0 && copied == 0 && linked == 0 &&
-                   planned == 0 && bypassed == 0 && outlined == 0 && exported == 0 &&
-                   reloaded == 0 && clicked == 0 && pictured == 0 && coloured == 0 &&
-                   laidOut == 0 && printed == 0
+    const int exchanged = sample::ImportExchangeAndSaveBinaryNet();
+    return session == 0 && exchanged == 0 && closed == 0 && built == 0 && added == 0 &&
+                   folded == 0 && flagged == 0 && drawn == 0 && saved == 1 && shown == 0 &&
+                   copied == 0 && linked == 0 && planned == 0 && bypassed == 0 && outlined == 0 &&
+                   exported == 0 && reloaded == 0 && clicked == 0 && pictured == 0 &&
+                   coloured == 0 && laidOut == 0 && printed == 0
                ? 0
                : 1;
 }

@@ -41,4 +41,6 @@ int WritePostscriptAndBitmap();
 // the session back into a fresh engine (session_step.cpp). Opens and closes the engine itself.
 namespace sample {
 int SaveAndReloadSession(const char* parameterFile);
+// An exchange file imported, its net saved as a binary image and loaded into a fresh engine.
+int ImportExchangeAndSaveBinaryNet();
 } // namespace sample

@@ -6,11 +6,9 @@
 // that the memory figures start from nothing: the loading child reports the peak resident bytes
 // while it loads (VmHWM, its peak cleared just before) against the resident bytes the loaded net
 // keeps afterwards.
+#include "bench_child.h"
 #include "bench_main.h"
 #include "bench_names.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +25,7 @@
 namespace {
 
 using vesk::bench::Clock;
+using vesk::bench::InChild;
 using vesk::bench::NsSince;
 using vesk::bench::ObjectName;
 
@@ -94,26 +93,6 @@ Result Load(long n) {
     r.ok = net != nullptr && FErrorCode == 0 && links != nullptr && links->count == n - 1;
     FDeleteList(links);
     FCloseVesk();
-    return r;
-}
-
-// Runs the step in a fresh child process and hands its result back through a pipe.
-Result InChild(Result (*step)(long), long n) {
-    int fds[2];
-    Result r;
-    if (pipe(fds) != 0) return r;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const Result child = step(n);
-        const ssize_t written = write(fds[1], &child, sizeof child);
-        _exit(written == sizeof child ? 0 : 1);
-    }
-    close(fds[1]);
-    if (read(fds[0], &r, sizeof r) != sizeof r) r.ok = false;
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
     return r;
 }
 

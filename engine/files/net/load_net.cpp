@@ -6,6 +6,7 @@
 
 #include "files/net/net_readers.h"
 #include "files/net/net_writers.h"
+#include "files/text/journal_pause.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "store/call_frame.h"
@@ -84,18 +85,6 @@ LoadOptions ReadLoadOptions(va_list args) {
     o.journal.push_back(JournalInt(0));
     return o;
 }
-
-// The calls a load makes are the load's own: they are not journaled one by one.
-class JournalPause {
-  public:
-    JournalPause() : journal_(GetJournalRecording()) { SetJournalRecording(0); }
-    ~JournalPause() { SetJournalRecording(journal_); }
-    JournalPause(const JournalPause&) = delete;
-    JournalPause& operator=(const JournalPause&) = delete;
-
-  private:
-    int journal_;
-};
 
 std::u16string Lower(std::u16string_view extension) {
     std::u16string lower(extension);

@@ -1061,4 +1061,36 @@ VESK_EXTERN_C VESK_API void FCopyToClipboard(int number, FObjectList* list, int 
    the name then). */
 VESK_EXTERN_C VESK_API void FCreateBmpFile(void* space, const FChar* fileName);
 
+/* ---- Exchange files ---- */
+/* Receives each user record (kind U) of an exchange file: its fields after
+   the first, and their number. */
+typedef void (*FExchangeRecordProc)(const FChar** fields, int count);
+/* Imports a delimited text file (UTF-16 with a byte-order mark, else 8-bit
+   text), one record a line, fields split at the separator, a line cut at the
+   comment character: nets (W), nodes (N), links (L), rerouters (R),
+   relaters (T), models (M), properties (P), bounded ranges (B), discrete
+   values (C), spaces (S) and user records (U, handed to the procedure when
+   it is not null). Objects are found by name and made when missing. A
+   record in error is reported under "FLoadExchangeFile (ligne n)" and
+   dropped (2101 to 2106); the file goes on. Errors 2100 (no file) and 2107
+   (null separator). */
+VESK_EXTERN_C VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separator,
+                                              FChar comment, FExchangeRecordProc userRecord);
+
+/* ---- Binary nets ---- */
+/* Writes the net as a binary image (little-endian, reals in single
+   precision): to the file, written aside and renamed (error 1501 when it
+   cannot be written; the old file stays), or, when fileName is null, to a
+   block of at least 20000 bytes returned to the caller (FFree). Options,
+   closed by 0: FPropertyValues, FLabels (both sections when neither is
+   given), FSpace and a space (its display settings). The block, else null. */
+VESK_EXTERN_C VESK_API void* FSaveBinaryNet(void* net, const FChar* fileName, ...);
+/* Rebuilds a net from a binary image. Options, closed by 0: FFileName and
+   the file (required), FNet and a net to load into (default: a new net),
+   FSpace and a space that takes the image's display settings; FTopology,
+   FPropertyValues and FLabels are accepted. Groups, properties and pattern
+   models are found by name. Error 16 when the file cannot be read, 1506 when
+   the image is not valid. The net, or null. */
+VESK_EXTERN_C VESK_API void* FLoadBinaryNet(int code, ...);
+
 #endif

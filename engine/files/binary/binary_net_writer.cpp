@@ -1,0 +1,565 @@
+// FSaveBinaryNet: one net as a binary image, to a file written aside and renamed, or to a block
+// handed to the caller. Objects are written so that every reference points back to an object
+// already written; a reference that cannot (a cycle, an object of another net) is written as 0.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "files/binary/binary_image.h"
+#include "files/binary/binary_net.h"
+#include "graph/compaction/compaction.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "graph/query/group_membership.h"
+#include "platform/file/safe_save.h"
+#include "platform/text/path.h"
+#include "store/attribute_codes.h"
+#include "store/call_frame.h"
+#include "store/error_report.h"
+#include "store/object_state.h"
+#include "store/store.h"
+#include "vesk/errors.h"
+#include "vesk/vesk.h"
+
+namespace vesk {
+
+namespace {
+
+using namespace binary_tag;
+
+// Working marks in the TAG fields while a save runs; numbers are positive.
+constexpr std::int32_t kQueued = -2;
+constexpr std::int32_t kWriting = -1;
+
+struct SaveOptions {
+    bool values = false, labels = false;
+    void* space = nullptr;
+    std::vector<JournalArg> journal;
+};
+
+SaveOptions ReadSaveOptions(va_list args) {
+    SaveOptions o;
+    for (int code = va_arg(args, int); code != 0; code = va_arg(args, int)) {
+        o.journal.push_back(JournalInt(code));
+        if (code == FPropertyValues) o.values = true;
+        if (code == kBinaryLabelsOption) o.labels = true;
+        if (code == FSpace) {
+            o.space = va_arg(args, void*);
+            o.journal.push_back(JournalObject(o.space));
+        }
+    }
+    o.journal.push_back(JournalInt(0));
+    if (!o.values && !o.labels) o.values = o.labels = true;
+    return o;
+}
+
+int KindOf(const Record* common) {
+    return common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
+}
+
+// The record tag an object of the net is written under; 0 for what the image leaves out.
+int RecordTagOf(Record* common) {
+    Record* specific = GetObjectSpecificRecord(common);
+    switch (KindOf(common)) {
+    case T_HABILLAGE:
+        return kDrawing;
+    case T_NOEUD:
+        if (IsCompactionNode(specific)) return kCompactionNode;
+        return KindOf(RecGetOwner(R_OBJAPP_OBJAPP, common)) == T_ARC ? kNodeOnLink : kNode;
+    case T_ARC:
+        if (RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr) return kParallelLink;
+        for (int rel : {R_ARC_ARC_NODECOMP, R_ARC_ARC_FOLDED, R_ARC_ARC_SUBNETCOMP})
+            if (FirstMemberOrNull(rel, specific) != nullptr) return kCompactionLink;
+        return RecGetOwner(R_TRONCON_ARC, specific) != nullptr ? kSublink : kLink;
+    default:
+        return 0;
+    }
+}
+
+// The oldest member of a chain that runs newest first.
+Record* OldestMember(int rel, Record* owner) {
+    Record* oldest = nullptr;
+    ForEachMember(rel, owner, [&](Record* m) { oldest = m; });
+    return oldest;
+}
+
+// A link's first compacted link, whichever kind of folding made it.
+Record* FirstCompactedLink(Record* link) {
+    for (int rel : {R_ARC_ARC_NODECOMP, R_ARC_ARC_FOLDED, R_ARC_ARC_SUBNETCOMP})
+        if (Record* first = OldestMember(rel, link)) return first;
+    return nullptr;
+}
+
+Record* Common(Record* specific) {
+    return specific != nullptr ? GetObjectCommonRecord(specific) : nullptr;
+}
+
+Record* SublinkParent(Record* link) {
+    Record* section = RecGetOwner(R_TRONCON_ARC, link);
+    return section != nullptr ? Common(RecGetOwner(R_ARC_TRONCON, section)) : nullptr;
+}
+
+// What an object's record names, as common records, into out (emptied first).
+void References(Record* common, int tag, std::vector<Record*>& out) {
+    out.clear();
+    Record* specific = GetObjectSpecificRecord(common);
+    const auto ends = [&] {
+        out.push_back(Common(RecGetOwner(R_NOEUD_ARC_ORIG, specific)));
+        out.push_back(Common(RecGetOwner(R_NOEUD_ARC_EXT, specific)));
+    };
+    switch (tag) {
+    case kLink:
+        ends();
+        break;
+    case kParallelLink:
+    case kNodeOnLink:
+        out.push_back(RecGetOwner(R_OBJAPP_OBJAPP, common));
+        break;
+    case kSublink:
+        out.push_back(SublinkParent(specific));
+        ends();
+        break;
+    case kCompactionNode:
+        ForEachMember(R_NOEUD_NOEUD, specific, [&](Record* n) { out.push_back(Common(n)); });
+        break;
+    case kCompactionLink:
+        ends();
+        out.push_back(Common(FirstCompactedLink(specific)));
+        break;
+    default:
+        break;
+    }
+}
+
+// The entries an object set on a graphic itself: not a group's or a filter's, not on their way
+// out; oldest first.
+template <int kRel, int kClassRel, int kFilterRel, int kState>
+void OwnEntries(Record* graphic, std::vector<Record*>& own) {
+    own.clear();
+    if (graphic == nullptr) return;
+    ForEachMember(kRel, graphic, [&](Record* e) {
+        if (RecGetOwner(kClassRel, e) == nullptr && RecGetOwner(kFilterRel, e) == nullptr &&
+            RecGetInt(e, kState) != kEntryPendingRemoval)
+            own.push_back(e);
+    });
+    std::reverse(own.begin(), own.end());
+}
+
+struct EmitStep {
+    Record* common;
+    int tag;
+    bool expanded;
+};
+
+class BinarySave {
+  public:
+    BinarySave(const SaveOptions& o, bool checking) : o_(o), checking_(checking) {}
+    ~BinarySave() { ClearMarks(); }
+    BinarySave(const BinarySave&) = delete;
+    BinarySave& operator=(const BinarySave&) = delete;
+
+    void Run(Record* net);
+    std::string& Bytes() { return out_.Bytes(); }
+
+  private:
+    void Reference(Record* common);
+    void ObjectReference(Record* specific) { Reference(Common(specific)); }
+    void Emit(Record* common);
+    void WriteRecord(Record* common, int tag);
+    void WriteLinkEnd(Record* link, bool origin);
+    void WriteArrowMode(Record* common);
+    void WriteEffects(Record* common);
+    void WriteGroupsAndMemberships();
+    void WriteValues();
+    void ClearMarks();
+
+    const SaveOptions& o_;
+    bool checking_;
+    Record* net_ = nullptr;
+    ImageWriter out_;
+    std::vector<Record*> queued_;  // every object of the image
+    std::vector<Record*> objects_; // in the order written
+    std::vector<Record*> groups_, properties_;
+    // Scratch lists, kept so that writing an object allocates nothing.
+    std::vector<Record*> refs_, values_, entries_, subEntries_, points_;
+    std::vector<EmitStep> stack_;
+    std::int32_t next_ = 1;
+};
+
+void BinarySave::Reference(Record* common) {
+    // Only objects of this net carry this save's numbers.
+    const bool ours = common != nullptr && RecGetOwner(R_RESEAU_OBJAPP, common) == net_;
+    const std::int32_t number = ours ? RecGetInt(common, A_OBJAPP_TAG) : 0;
+    if (number > 0) {
+        out_.Int(number);
+        return;
+    }
+    out_.Int(0);
+    if (common != nullptr && checking_)
+        SetEngineError(u"FSaveBinaryNet", FERR_REFERENCED_OBJECT_NOT_SAVED);
+}
+
+void BinarySave::Emit(Record* root) {
+    // Depth first, each object after what it names; an explicit stack keeps deep nests safe.
+    std::vector<EmitStep>& stack = stack_;
+    stack.assign(1, {root, RecordTagOf(root), false});
+    while (!stack.empty()) {
+        EmitStep& step = stack.back();
+        Record* common = step.common;
+        if (step.expanded) {
+            stack.pop_back();
+            RecSetInt(common, A_OBJAPP_TAG, next_++);
+            objects_.push_back(common);
+            WriteRecord(common, RecordTagOf(common));
+            continue;
+        }
+        if (RecGetInt(common, A_OBJAPP_TAG) != kQueued) {
+            stack.pop_back();
+            continue;
+        }
+        step.expanded = true;
+        RecSetInt(common, A_OBJAPP_TAG, kWriting);
+        const int tag = step.tag;
+        References(common, tag, refs_);
+        for (Record* r : refs_)
+            if (r != nullptr && RecGetInt(r, A_OBJAPP_TAG) == kQueued)
+                stack.push_back({r, RecordTagOf(r), false});
+    }
+}
+
+void BinarySave::WriteLinkEnd(Record* link, bool origin) {
+    Record* node = RecGetOwner(origin ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, link);
+    const std::int32_t port = RecGetInt(link, origin ? A_ARC_PORIG : A_ARC_PEXT);
+    out_.Int(port);
+    if (port != -1) return;
+    // The point the end is at: its node's position plus the end's offset.
+    Record* common = Common(node);
+    const double x = common != nullptr ? RecGetDouble(common, A_OBJAPP_X) : 0.0;
+    const double y = common != nullptr ? RecGetDouble(common, A_OBJAPP_Y) : 0.0;
+    out_.Real(x + RecGetDouble(link, origin ? A_ARC_XORIG : A_ARC_XEXT));
+    out_.Real(y + RecGetDouble(link, origin ? A_ARC_YORIG : A_ARC_YEXT));
+}
+
+void BinarySave::WriteArrowMode(Record* common) {
+    Record* group = GetDominantGroup(common);
+    const std::int32_t mode = RecGetInt(GetObjectSpecificRecord(common), A_ARC_TYPEFLECHE);
+    if (group != nullptr && mode == RecGetInt(group, A_CLASSE_TYPEFLECHE)) return;
+    out_.Int(FArrowMode);
+    out_.Int(mode);
+}
+
+void BinarySave::WriteEffects(Record* common) {
+    std::vector<Record*>& values = values_;
+    values.clear();
+    ForEachMember(R_OBJAPP_EFFOBJAPP, common, [&](Record* e) { values.push_back(e); });
+    Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
+    std::vector<Record*>& entries = entries_;
+    std::vector<Record*>& subEntries = subEntries_;
+    OwnEntries<R_OBJGRAPH_EFFDIR, R_EFFCLASSE_EFFDIR, R_EFFVAR_EFFDIR, A_EFFDIR_ETAT>(graphic,
+                                                                                      entries);
+    OwnEntries<R_OBJGRAPH_EFFSSFIG, R_EFFCLASSE_EFFSSFIG, R_EFFVAR_EFFSSFIG, A_EFFSSFIG_ETAT>(
+        graphic, subEntries);
+    if (!values.empty() || !entries.empty()) {
+        out_.Int(kEffects);
+        for (auto it = values.rbegin(); it != values.rend(); ++it) {
+            out_.Int(RecGetInt(*it, A_EFFOBJAPP_TYPEEFF));
+            out_.Int(RecGetInt(*it, A_EFFOBJAPP_VAL));
+        }
+        for (Record* e : entries) {
+            const int code = RecGetInt(e, A_EFFDIR_TYPEEFF);
+            out_.Int(code);
+            switch (GetAttributeValueKind(code)) {
+            case 2:
+                out_.Real(RecGetDouble(e, A_EFFDIR_VALFLOAT));
+                break;
+            case 5:
+                out_.Short(static_cast<std::int16_t>(RecGetInt(e, A_EFFDIR_VALINT)));
+                break;
+            case FSymbol: {
+                Record* symbol = RecGetOwner(R_FIGURINE_EFFDIR, e);
+                out_.String(symbol != nullptr ? RecGetString(symbol, A_FIGURINE_NOM) : nullptr);
+                break;
+            }
+            case FPatternModel: {
+                Record* model = RecGetOwner(R_TYPEMOTIF_EFFDIR, e);
+                out_.String(model != nullptr ? RecGetString(model, A_TYPEMOTIF_NOM) : nullptr);
+                break;
+            }
+            default:
+                out_.Int(RecGetInt(e, A_EFFDIR_VALINT));
+                break;
+            }
+        }
+    }
+    if (!subEntries.empty()) {
+        out_.Int(kSubEffects);
+        for (Record* e : subEntries) {
+            const int code = RecGetInt(e, A_EFFSSFIG_TYPEEFF);
+            out_.Int(code);
+            if (GetAttributeValueKind(code) == 2)
+                out_.Real(RecGetDouble(e, A_EFFSSFIG_VALFLOAT));
+            else
+                out_.Int(RecGetInt(e, A_EFFSSFIG_VALINT));
+            out_.String(RecGetString(e, A_EFFSSFIG_NOMSSFIG));
+        }
+    }
+}
+
+void BinarySave::WriteRecord(Record* common, int tag) {
+    Record* specific = GetObjectSpecificRecord(common);
+    out_.Int(tag);
+    out_.String(RecGetString(common, A_OBJAPP_NOM));
+    const auto position = [&] {
+        out_.Real(RecGetDouble(common, A_OBJAPP_X));
+        out_.Real(RecGetDouble(common, A_OBJAPP_Y));
+    };
+    switch (tag) {
+    case kDrawing:
+    case kNode:
+        position();
+        break;
+    case kLink: {
+        ObjectReference(RecGetOwner(R_NOEUD_ARC_ORIG, specific));
+        ObjectReference(RecGetOwner(R_NOEUD_ARC_EXT, specific));
+        WriteLinkEnd(specific, true);
+        WriteLinkEnd(specific, false);
+        std::vector<Record*>& points = points_;
+        points.clear();
+        ForEachMember(R_ARC_POINTARC, specific, [&](Record* p) { points.push_back(p); });
+        out_.Int(static_cast<std::int32_t>(points.size()));
+        // The chain runs from the last point to the first.
+        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+            out_.Real(RecGetDouble(*it, A_POINTARC_X));
+            out_.Real(RecGetDouble(*it, A_POINTARC_Y));
+        }
+        WriteArrowMode(common);
+        break;
+    }
+    case kParallelLink:
+        Reference(RecGetOwner(R_OBJAPP_OBJAPP, common));
+        position();
+        WriteArrowMode(common);
+        break;
+    case kNodeOnLink:
+        Reference(RecGetOwner(R_OBJAPP_OBJAPP, common));
+        out_.Int(RecGetInt(specific, A_NOEUD_ASSERVISSEMENT));
+        out_.Real(RecGetDouble(specific, A_NOEUD_POSITIONARC));
+        break;
+    case kSublink:
+        Reference(SublinkParent(specific));
+        ObjectReference(RecGetOwner(R_NOEUD_ARC_ORIG, specific));
+        ObjectReference(RecGetOwner(R_NOEUD_ARC_EXT, specific));
+        WriteLinkEnd(specific, true);
+        WriteLinkEnd(specific, false);
+        WriteArrowMode(common);
+        break;
+    case kCompactionNode: {
+        position();
+        std::vector<Record*> nodes;
+        ForEachMember(R_NOEUD_NOEUD, specific, [&](Record* n) { nodes.push_back(n); });
+        out_.Int(static_cast<std::int32_t>(nodes.size()));
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            ObjectReference(*it);
+        break;
+    }
+    case kCompactionLink:
+        ObjectReference(FirstCompactedLink(specific));
+        break;
+    default:
+        break;
+    }
+    WriteEffects(common);
+    out_.Int(kRecordEnd);
+}
+
+void BinarySave::WriteGroupsAndMemberships() {
+    // Groups in the order objects first name them; a group's properties number after it.
+    const auto enter = [&](Record* group) {
+        if (RecGetInt(group, A_CLASSE_TAG) != 0) return;
+        RecSetInt(group, A_CLASSE_TAG, -1);
+        groups_.push_back(group);
+    };
+    const auto joined = [](Record* m) {
+        Record* g = RecGetOwner(R_CLASSE_ELTCLASSE, m);
+        // Trunks and flag models are not groups the loader can find.
+        if (g == nullptr) return static_cast<Record*>(nullptr);
+        const int kind = RecGetInt(g, A_CLASSE_TYPECL);
+        return kind == 7 || kind == 19 ? nullptr : g;
+    };
+    std::vector<Record*> memberships;
+    for (Record* common : objects_) {
+        memberships.clear();
+        ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) { memberships.push_back(m); });
+        for (auto it = memberships.rbegin(); it != memberships.rend(); ++it)
+            if (Record* g = joined(*it)) enter(g);
+        // The groups whose properties hold the values written (default groups among them).
+        if (o_.values)
+            ForEachMember(R_OBJAPP_VALVAR, common, [&](Record* v) {
+                Record* property = RecGetOwner(R_VARAPP_VALVAR, v);
+                Record* group =
+                    property != nullptr ? RecGetOwner(R_CLASSE_VARAPP, property) : nullptr;
+                if (group != nullptr) enter(group);
+            });
+    }
+    out_.Int(kGroups);
+    out_.Int(static_cast<std::int32_t>(groups_.size()));
+    std::vector<Record*> properties;
+    for (Record* group : groups_) {
+        RecSetInt(group, A_CLASSE_TAG, next_++);
+        out_.String(RecGetString(group, A_CLASSE_NOM));
+        properties.clear();
+        ForEachMember(R_CLASSE_VARAPP, group, [&](Record* p) { properties.push_back(p); });
+        for (auto it = properties.rbegin(); it != properties.rend(); ++it) {
+            const char16_t* name = RecGetString(*it, A_VARAPP_NOM);
+            // An unnamed property cannot be found again, and the empty name ends the list.
+            if (name == nullptr || name[0] == 0) continue;
+            RecSetInt(*it, A_VARAPP_TAG, next_++);
+            properties_.push_back(*it);
+            out_.String(name);
+        }
+        out_.String(u"");
+    }
+    out_.Int(kMemberships);
+    for (Record* common : objects_) {
+        memberships.clear();
+        ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) { memberships.push_back(m); });
+        for (auto it = memberships.rbegin(); it != memberships.rend(); ++it)
+            if (Record* g = joined(*it)) {
+                out_.Int(RecGetInt(common, A_OBJAPP_TAG));
+                out_.Int(RecGetInt(g, A_CLASSE_TAG));
+            }
+    }
+    out_.Int(0);
+}
+
+void BinarySave::WriteValues() {
+    out_.Int(kPropertyValues);
+    std::vector<Record*> values;
+    for (Record* common : objects_) {
+        values.clear();
+        ForEachMember(R_OBJAPP_VALVAR, common, [&](Record* v) { values.push_back(v); });
+        for (auto it = values.rbegin(); it != values.rend(); ++it) {
+            Record* property = RecGetOwner(R_VARAPP_VALVAR, *it);
+            if (property == nullptr) continue;
+            const std::int32_t type = RecGetInt(property, A_VARAPP_TYPEVAR);
+            const std::int32_t number = RecGetInt(property, A_VARAPP_TAG);
+            // A value of another type has no form in the image; an unnamed property no number.
+            if (type < 1 || type > 3 || number <= 0) continue;
+            out_.Int(type);
+            out_.Int(RecGetInt(common, A_OBJAPP_TAG));
+            out_.Int(number);
+            if (type == 1) out_.Int(RecGetInt(*it, A_VALVAR_VALINT));
+            if (type == 2) out_.Real(RecGetDouble(*it, A_VALVAR_VALFLOAT));
+            if (type == 3) out_.String(RecGetString(*it, A_VALVAR_VALSTR));
+        }
+    }
+    out_.Int(-1);
+}
+
+void BinarySave::Run(Record* net) {
+    net_ = net;
+    // The net's objects in creation order, sorted by record tag.
+    std::vector<Record*> byTag[kCompactionLink + 1];
+    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
+         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
+        if (IsBeingDeleted(common)) continue;
+        const int tag = RecordTagOf(common);
+        if (tag == 0) continue;
+        byTag[tag].push_back(common);
+        RecSetInt(common, A_OBJAPP_TAG, kQueued);
+        queued_.push_back(common);
+    }
+    const std::size_t count = queued_.size();
+    objects_.reserve(count);
+    out_.Bytes().reserve(64 * count + 256);
+
+    out_.Int(VESK_VERSION);
+    out_.Int(kHeader);
+    out_.String(RecGetString(net, A_RESEAU_NOM));
+    out_.Int(static_cast<std::int32_t>(count));
+    if (IsRecordOfType(T_ESPACE, o_.space) && !IsObjectAbsent(o_.space)) {
+        FEventParameter colour{}, symbol{}, label{};
+        FGetSpaceAttribute(o_.space, FBackgroundColor, &colour);
+        FGetSpaceAttribute(o_.space, FSymbolScaling, &symbol);
+        FGetSpaceAttribute(o_.space, FLabelScaling, &label);
+        out_.Int(kSpace);
+        out_.Int(colour.integer);
+        out_.Real(symbol.real);
+        out_.Real(label.real);
+    }
+    for (int tag = kDrawing; tag <= kCompactionLink; ++tag)
+        for (Record* common : byTag[tag])
+            Emit(common);
+
+    // Bindings: a node or drawing following another node or drawing.
+    for (Record* common : objects_) {
+        const int kind = KindOf(common);
+        if (kind != T_NOEUD && kind != T_HABILLAGE) continue;
+        Record* master = RecGetOwner(R_OBJAPP_OBJAPP, common);
+        const int masterKind = KindOf(master);
+        if (masterKind != T_NOEUD && masterKind != T_HABILLAGE) continue;
+        out_.Int(kBinding);
+        Reference(master);
+        Reference(common);
+    }
+    WriteGroupsAndMemberships();
+    if (o_.values) WriteValues();
+    if (o_.labels) {
+        out_.Int(kLabels);
+        out_.Int(0);
+    }
+    out_.Int(kImageEnd);
+}
+
+void BinarySave::ClearMarks() {
+    for (Record* common : queued_)
+        RecSetInt(common, A_OBJAPP_TAG, 0);
+    for (Record* group : groups_)
+        RecSetInt(group, A_CLASSE_TAG, 0);
+    for (Record* property : properties_)
+        RecSetInt(property, A_VARAPP_TAG, 0);
+}
+
+} // namespace
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void* FSaveBinaryNet(void* netHandle, const FChar* fileName, ...) {
+    va_list args;
+    va_start(args, fileName);
+    const SaveOptions options = ReadSaveOptions(args);
+    va_end(args);
+    return RunExport<void*>(u"FSaveBinaryNet", nullptr, [&](CallFrame& f) -> void* {
+        // Saving does not test that the engine is open; a closed engine has no net to save.
+        if (!IsEngineOpen()) return nullptr;
+        f.Enter();
+        f.CheckRecord(T_RESEAU, netHandle, FERR_NO_SUCH_NETWORK);
+        if (f.Rejected()) return nullptr;
+        std::vector<JournalArg> journal{JournalObject(netHandle), JournalString(fileName)};
+        journal.insert(journal.end(), options.journal.begin(), options.journal.end());
+        f.Journal(journal);
+        if (!IsRecordOfType(T_RESEAU, netHandle) || IsObjectAbsent(netHandle)) return nullptr;
+
+        BinarySave save(options, f.Checking());
+        save.Run(static_cast<Record*>(netHandle));
+        std::string& bytes = save.Bytes();
+        if (fileName == nullptr) {
+            const std::size_t size = std::max<std::size_t>(bytes.size(), kBinaryMemoryBlock);
+            void* block = std::calloc(size, 1);
+            if (block == nullptr) throw std::bad_alloc();
+            std::memcpy(block, bytes.data(), bytes.size());
+            return block;
+        }
+        // Reported whatever the checking: a save that did not happen never passes for one.
+        if (!file::SaveFile(text::ToOsPath(fileName), bytes))
+            SetEngineError(u"FSaveBinaryNet", FERR_IO);
+        return nullptr;
+    });
+}

@@ -1,0 +1,286 @@
+#include "exchange_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::testing;
+
+std::vector<std::vector<std::string>> g_userRecords;
+
+void KeepUserRecord(const FChar** fields, int count) {
+    std::vector<std::string> record;
+    for (int i = 0; i < count; ++i)
+        record.push_back(text::ToUtf8(fields[i]));
+    g_userRecords.push_back(record);
+}
+
+using ExchangeImport = ExchangeTest;
+
+TEST_F(ExchangeImport, AFileOfEveryRecordKind) {
+    g_userRecords.clear();
+    Import("# a net of stations\n"
+           "W;grid\n"
+           "N;alpha;grid;stations;10;20;load;7\n"
+           "N;beta;;;30;20\n"
+           "\n"
+           "L;ab;;lines;alpha;;;beta;;;capacity;big\n"
+           "L;bg;;;beta;;;gamma;towns;\n"
+           "R;turn;;beta;ab;bg\n"
+           "T;tie;;alpha;bg\n"
+           "M;NODE;stations;NULL;2.0;0;5;marker\n"
+           "M;LINK;lines;3;1;2.5;;stripes;\n"
+           "M;FLAG;marker;NULL;1.5;4;0;10\n"
+           "M;PATTERN;dots;NULL;1.0;1;6;0;12.5\n"
+           "P;speed;stations;FLOAT;;;2;1;3.5;CENTER_HALF\n"
+           "B;band;stations;0;10;low;COLOR;2;WIDTH;1.5\n"
+           "C;kind;stations;pump;Pump;SYMBOL;NULL\n"
+           "S;view;0;100;0;100;grid;Plan;7;0.5;0.5;0.1;0.1;1.2;0.8;;;;\n"
+           "U;hello;world\n",
+           KeepUserRecord);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+
+    void* grid = FGetObjectByName(F_NET_TYPE, u"grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(FGetCurrentNet(), grid);
+    void* alpha = Node(u"alpha");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(X(alpha), 10.0);
+    EXPECT_EQ(Y(alpha), 20.0);
+    void* stations = FGetObjectByName(F_GROUP_TYPE, u"stations");
+    ASSERT_NE(stations, nullptr);
+    EXPECT_EQ(FIsGroupMember(alpha, stations), 1);
+    // A value without a property makes a textual string property on the group.
+    FEventParameter v{};
+    void* load = FGetObjectByName(F_PROPERTY_TYPE, u"load");
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(FGetPropertyValue(alpha, load, &v), 1);
+    EXPECT_EQ(text::ToUtf8(v.text), "7");
+
+    void* ab = Link(u"ab");
+    ASSERT_NE(ab, nullptr);
+    EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, R(ab)), R(alpha));
+    EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, R(ab)), R(Node(u"beta")));
+    EXPECT_EQ(FIsGroupMember(ab, FGetObjectByName(F_GROUP_TYPE, u"lines")), 1);
+    // An end node made by a link record sits at (5, 5) in the group named for it.
+    void* gamma = Node(u"gamma");
+    ASSERT_NE(gamma, nullptr);
+    EXPECT_EQ(X(gamma), 5.0);
+    EXPECT_EQ(FIsGroupMember(gamma, FGetObjectByName(F_GROUP_TYPE, u"towns")), 1);
+
+    void* turn = FGetObjectByName(F_REROUTER_TYPE, u"turn");
+    ASSERT_NE(turn, nullptr);
+    void* tie = FGetObjectByName(F_RELATER_TYPE, u"tie");
+    ASSERT_NE(tie, nullptr);
+    void *first = nullptr, *second = nullptr;
+    FGetObjectsConnectedToRelater(tie, &first, &second);
+    EXPECT_EQ(first, alpha);
+    EXPECT_EQ(second, Link(u"bg"));
+
+    FGetGroupAttribute(stations, FXYScaling, &v);
+    EXPECT_EQ(v.real, 2.0);
+    FGetGroupAttribute(FGetObjectByName(F_GROUP_TYPE, u"lines"), FLineWidth, &v);
+    EXPECT_EQ(v.real, 2.5);
+    void* marker = FGetObjectByName(F_FLAG_MODEL_TYPE, u"marker");
+    ASSERT_NE(marker, nullptr);
+    FGetFlagModelAttribute(marker, FXYScaling, &v);
+    EXPECT_EQ(v.real, 1.5);
+    // The node model's flag model put a flag on the group's members.
+    EXPECT_NE(FGetObjectFlag(alpha, marker), nullptr);
+    EXPECT_NE(FGetObjectByName(F_PATTERN_MODEL_TYPE, u"stripes"), nullptr);
+    void* dots = FGetObjectByName(F_PATTERN_MODEL_TYPE, u"dots");
+    ASSERT_NE(dots, nullptr);
+    FGetPatternModelAttribute(dots, FXYScaling, &v);
+    EXPECT_EQ(v.real, 1.0);
+
+    void* speed = FGetObjectByName(F_PROPERTY_TYPE, u"speed");
+    ASSERT_NE(speed, nullptr);
+    FGetPropertyAttribute(speed, FTextSize, &v);
+    EXPECT_EQ(v.real, 3.5);
+    FGetPropertyAttribute(speed, FTextAlignment, &v);
+    EXPECT_EQ(v.integer, 23);
+    // The first B and C records for a property make it and add their entry with its effects.
+    void* band = FGetObjectByName(F_PROPERTY_TYPE, u"band");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(FGetNumberOfFilters(band), 1);
+    int count = 0;
+    FFilterGraphicEffect* effects = nullptr;
+    FGetFilterGraphicEffects(band, 1, &count, &effects);
+    EXPECT_EQ(count, 3); // fill and line colour, line width
+    FFree(effects);
+    void* kind = FGetObjectByName(F_PROPERTY_TYPE, u"kind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(FGetNumberOfFilters(kind), 1);
+
+    void* view = FGetObjectByName(F_SPACE_TYPE, u"view");
+    ASSERT_NE(view, nullptr);
+    FGetSpaceAttribute(view, FSymbolScaling, &v);
+    EXPECT_EQ(v.real, 1.2);
+
+    EXPECT_EQ(g_userRecords, (std::vector<std::vector<std::string>>{{"hello", "world"}}));
+}
+
+TEST_F(ExchangeImport, ABadRecordIsReportedWithItsLineAndTheNextIsRead) {
+    const struct {
+        const char* record;
+        const char* error;
+    } cases[] = {
+        {"N;alpha", "2102"},                              // too few fields
+        {"X;1;2;3", "2101"},                              // unknown kind
+        {"N;;;;1;1", "2103"},                             // node without a name
+        {"L;;;;a;;;;;", "2103"},                          // link without an extremity
+        {"M;CIRCLE;c;;;;;", "2104"},                      // unknown model kind
+        {"M;FLAG;f;;;;;", "2103"},                        // flag model without a symbol
+        {"P;speed;Nobody;INT;;;;;;", "2105"},             // unknown owner
+        {"P;speed;FDefaultNodeGroup;REAL;;;;;;", "2106"}, // unknown type
+        {"B;band;Nobody;1;2;", "2105"},
+        {"N;a;;;1;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p", "2102"}, // 33 fields
+    };
+    for (const auto& c : cases) {
+        FCloseVesk();
+        std::filesystem::remove("vesk.log");
+        ASSERT_EQ(FOpenVesk(PutParameters("").c_str()), 610);
+        FSetCurrentNet(FCreateNet(FObjectName, u"main", 0));
+        Import(std::string("# before\n\nN;ok;;;1;1\n") + c.record + "\nN;after;;;2;2\n");
+        EXPECT_EQ(Errors(),
+                  std::vector<std::string>{std::string("FLoadExchangeFile (ligne 4) ") + c.error})
+            << c.record;
+        EXPECT_NE(Node(u"after"), nullptr) << c.record;
+    }
+}
+
+TEST_F(ExchangeImport, ANodeIsMadeThenMoved) {
+    Import("N;alpha;;;10;20\n");
+    void* alpha = Node(u"alpha");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(X(alpha), 10.0);
+    EXPECT_EQ(Y(alpha), 20.0);
+    Import("N;alpha;;;30;-4.5\n"
+           "N;alpha;;;;7 # one coordinate alone moves nothing\n");
+    EXPECT_EQ(Node(u"alpha"), alpha);
+    EXPECT_EQ(X(alpha), 30.0);
+    EXPECT_EQ(Y(alpha), -4.5);
+    // A named link is made, then given new ends.
+    Import("L;ab;;;a;;;b;;\n");
+    void* ab = Link(u"ab");
+    ASSERT_NE(ab, nullptr);
+    Import("L;ab;;;b;;;alpha;;\n");
+    EXPECT_EQ(Link(u"ab"), ab);
+    EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, R(ab)), R(Node(u"b")));
+    EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, R(ab)), R(alpha));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ExchangeImport, LinksBetweenTheSameNodesSpreadAroundTheFirst) {
+    Import("L;;;;a;;;b;;\n"
+           "L;;;;a;;;b;;\n"
+           "L;;;;b;;;a;;\n"
+           "L;;;;a;;;b;;\n");
+    ASSERT_EQ(Errors(), std::vector<std::string>{});
+    std::vector<double> offsets;
+    Record* master = nullptr;
+    for (void* link : Take(FGetObjectsInNetByType(net_, F_LINK_TYPE))) {
+        if (FGetReferenceLink(link) == nullptr) {
+            master = R(link);
+            continue;
+        }
+        offsets.push_back(X(link));
+    }
+    ASSERT_NE(master, nullptr);
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_EQ(offsets, (std::vector<double>{-1.5, 1.5, 4.5}));
+}
+
+TEST_F(ExchangeImport, LinesAreNumberedWithTheSkippedOnesAndCutAtTheComment) {
+    Import("\n   \n# all comment\n\t N;lead;;;1;1 # after the comment: ;;;\n"
+           "N;short # ;;;1;1\n");
+    EXPECT_NE(Node(u"lead"), nullptr);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"FLoadExchangeFile (ligne 5) 2102"});
+}
+
+TEST_F(ExchangeImport, LongLinesAndFieldsCostBoundedMemory) {
+    // A field is cut to 123 units; a line of any length is one line.
+    const std::string longName(500, 'n');
+    Import("N;" + longName + ";;;1;1\nN;x;;;" + std::string(100000, '1') + ";2\n");
+    EXPECT_NE(Node(text::FromUtf8(longName.substr(0, 123)).c_str()), nullptr);
+    void* x = Node(u"x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(Y(x), 2.0);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ExchangeImport, DiscreteValuesMatchEqualValuesOnly) {
+    void* group = FCreateGroup(F_NODE_TYPE, FObjectName, u"G", 0);
+    FCreateProperty(group, F_DISCRETE, 2, FObjectName, u"level", FDiscreteFilter, u"one", 1.0, 0);
+    Import("C;level;G;5.0;five\n"
+           "C;level;G;1.0;again\n"
+           "C;level;G;5;;COLOR;4\n");
+    void* level = FGetObjectByName(F_PROPERTY_TYPE, u"level");
+    ASSERT_EQ(FGetNumberOfFilters(level), 2);
+    FEventParameter v{};
+    FGetDiscreteFilterAttribute(level, 2, &v, 1060);
+    EXPECT_EQ(v.real, 5.0);
+    int count = 0;
+    FFilterGraphicEffect* effects = nullptr;
+    FGetFilterGraphicEffects(level, 2, &count, &effects);
+    EXPECT_EQ(count, 2);
+    FFree(effects);
+}
+
+TEST_F(ExchangeImport, ATextualPropertyBecomesBoundedWithItsValues) {
+    void* group = FCreateGroup(F_NODE_TYPE, FObjectName, u"G", 0);
+    void* old = FCreateProperty(group, F_TEXTUAL, 1, FObjectName, u"load", 0);
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    FInsertObjectInGroup(group, a);
+    FSetPropertyValue(old, a, 42, 0);
+    Import("B;load;G;0;100;all;STYLE;2\n"
+           "B;load;G;0;100;again\n");
+    void* load = FGetObjectByName(F_PROPERTY_TYPE, u"load");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(FGetNumberOfFilters(load), 1);
+    FEventParameter v{};
+    ASSERT_EQ(FGetPropertyValue(a, load, &v), 1);
+    EXPECT_EQ(v.integer, 42);
+}
+
+TEST_F(ExchangeImport, APropertyIsReusedOrRetypedWithItsValues) {
+    Import("P;speed;FDefaultNodeGroup;INT;;;;;;\n"
+           "N;a;;;1;1;speed;12\n"
+           "P;speed;FDefaultNodeGroup;INT;;;;;;\n");
+    FObjectList* list = FGetObjectsByName(F_PROPERTY_TYPE, u"speed");
+    EXPECT_EQ(Take(list).size(), 1U);
+    void* speed = FGetObjectByName(F_PROPERTY_TYPE, u"speed");
+    FEventParameter v{};
+    ASSERT_EQ(FGetPropertyValue(Node(u"a"), speed, &v), 1);
+    EXPECT_EQ(v.integer, 12);
+    // Another type replaces the property; the value goes over through its text.
+    Import("P;speed;FDefaultNodeGroup;STRING;;;;;;\n");
+    EXPECT_EQ(Take(FGetObjectsByName(F_PROPERTY_TYPE, u"speed")).size(), 1U);
+    speed = FGetObjectByName(F_PROPERTY_TYPE, u"speed");
+    ASSERT_EQ(FGetPropertyValue(Node(u"a"), speed, &v), 1);
+    EXPECT_EQ(text::ToUtf8(v.text), "12");
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ExchangeImport, ANullSeparatorOrAMissingFileEndsTheCall) {
+    Put("import.txt", "N;a;;;1;1\n");
+    FLoadExchangeFile(u"import.txt", 0, u'#', nullptr);
+    EXPECT_EQ(FErrorCode, FERR_SEPARATOR);
+    EXPECT_EQ(Node(u"a"), nullptr);
+    FLoadExchangeFile(u"absent.txt", u';', u'#', nullptr);
+    EXPECT_EQ(FErrorCode, FERR_NO_SUCH_FILE);
+}
+
+TEST_F(ExchangeImport, ARecordNeedingTheCurrentNetWithoutOneIsDropped) {
+    FDeleteNet(net_);
+    ASSERT_EQ(FGetCurrentNet(), nullptr);
+    Import("N;a;;;1;1\nN;b;elsewhere;;1;1\n");
+    EXPECT_EQ(Errors(), std::vector<std::string>{"FLoadExchangeFile 200"});
+    EXPECT_NE(Node(u"b"), nullptr);
+}
+
+} // namespace
