@@ -194,6 +194,10 @@ extern "C" VESK_API void* FLoadNet(const FChar* name, ...) {
         }
         void* result = readNetFile ? loaded : GetCurrentNet();
         restore();
+        // The label scaling read already holds the label zoom it was saved with.
+        if (read.space != nullptr && IsRecordOfType(T_ESPACE, read.space) &&
+            !IsObjectAbsent(read.space))
+            RecSetDouble(static_cast<Record*>(read.space), A_ESPACE_ZOOMP, 1.0);
         CloseFileList(files);
         return result;
     });

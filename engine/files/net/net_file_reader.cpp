@@ -9,7 +9,6 @@
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
-
 namespace vesk {
 
 namespace {

@@ -292,7 +292,7 @@ void WritePortSection(NetOut& out, Record* port) {
     Record* common = GetObjectCommonRecord(port);
     Record* owner = RecGetOwner(R_OBJAPP_OBJAPP, common);
     out.Text(u"BEGIN_PORT\n\tFObject");
-    WriteObjectReference(out, owner);
+    WriteEndReference(out, owner);
     out.Text(u"\n\tFPortNumber\t").Int(RecGetInt(port, A_POINTOBJET_NUM)).Text(u"\n");
     const std::u16string_view kind =
         WordOfValue(ValueWords::PortType, RecGetInt(port, A_POINTOBJET_TYPEPOINT));

@@ -80,6 +80,23 @@ void WriteLinkBody(NetOut& out, Record* link, bool sublink);
 void WriteParallelLinkBody(NetOut& out, Record* link);
 void WritePortSection(NetOut& out, Record* port);
 
+// Flags, poles, relaters, rerouters and labels.
+// "\tFDefaultFlagModel " or the flag model's reference, then the object the flag hangs on.
+void WriteFlagReference(NetOut& out, Record* flagCommon);
+// A flag by its flag reference, anything else by its object reference.
+void WriteEndReference(NetOut& out, Record* common);
+// False when an assignment of the flag's model gives the flag back by itself at a load.
+bool NeedsFlagCreationRecord(Record* flagCommon);
+// The creation record the flag needs, then its flag section.
+void WriteFlagSections(NetOut& out, Record* flagCommon);
+void WritePoleSection(NetOut& out, Record* flagCommon);
+void WriteRelaterSection(NetOut& out, Record* relater);
+void WriteRerouterSection(NetOut& out, Record* rerouter);
+// One line for a label's own attribute entry.
+void WriteLabelAttribute(NetOut& out, Record* entry);
+// The label sections of the object's moved or restyled labels in the default space.
+void WriteLabelSections(NetOut& out, Record* common);
+
 // The symbol name a graphic in the default space draws, or null.
 const char16_t* GraphicSymbolName(Record* common);
 

@@ -7,8 +7,10 @@
 #include "files/net/net_writers.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
+#include "graph/create/flag_create.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
+#include "graph/open/predefined.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"
 #include "store/file_abort.h"
@@ -96,6 +98,7 @@ int KindOf(Record* common) {
 // The net's objects sorted by the pass that writes them, each list in creation order.
 struct NetContents {
     std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
+    std::vector<Record*> flags, relaters, rerouters;
 };
 
 NetContents SortContents(Record* net) {
@@ -128,6 +131,15 @@ NetContents SortContents(Record* net) {
         }
         case T_POINTOBJET:
             c.ports.push_back(common);
+            break;
+        case T_DRAPEAU:
+            c.flags.push_back(common);
+            break;
+        case T_TRAITUNION:
+            c.relaters.push_back(common);
+            break;
+        case T_INDIC:
+            c.rerouters.push_back(common);
             break;
         default:
             break;
@@ -164,6 +176,7 @@ class NetSave {
     void WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk);
     void WriteNetFile(NetOut& out, const NetContents& c);
     void WritePropertyValues(NetOut& out, const NetContents& c, bool& keysOk);
+    void WriteFlags(NetOut& out, const NetContents& c, bool& keysOk);
 
     std::u16string_view function_;
     const SaveOptions& o_;
@@ -186,8 +199,10 @@ void NetSave::WriteSpace(NetOut& out) {
     out.Text(u"BEGIN_SPACE\n");
     FGetSpaceAttribute(o_.space, FSymbolScaling, &v);
     out.Text(u"FSymbolScaling     ").Real(v.real).Text(u"\n");
+    // The label size as shown: times the space's label zoom, which a load sets back to 1.
     FGetSpaceAttribute(o_.space, FLabelScaling, &v);
-    out.Text(u"FLabelScaling      ").Real(v.real).Text(u"\n");
+    const double zoom = RecGetDouble(static_cast<Record*>(o_.space), A_ESPACE_ZOOMP);
+    out.Text(u"FLabelScaling      ").Real(v.real * zoom).Text(u"\n");
     FGetSpaceAttribute(o_.space, FBackgroundColor, &v);
     out.Text(u"FBackgroundColor   ").Int(v.integer).Text(u"\nEND_SPACE\n\n\n");
 }
@@ -255,6 +270,40 @@ void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysO
         }
     }
     out.Text(u"END_PROPERTY_VALUES\n\n");
+}
+
+// A relater with a flag at either end goes with the flags; the others with the net file.
+bool HasFlagEnd(Record* relaterCommon) {
+    bool flag = false;
+    Record* relater = GetObjectSpecificRecord(relaterCommon);
+    for (int rel : {R_DRAPEAU_TRAITUNION_1, R_DRAPEAU_TRAITUNION_2}) {
+        Record* end = RecGetOwner(rel, relater);
+        if (end != nullptr && end->tag == T_DRAPEAU) flag = true;
+    }
+    return flag;
+}
+
+void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
+    for (Record* flag : c.flags) {
+        Record* model = GetFlagModel(flag);
+        if (checking_ && model != nullptr && model != GetDefaultFlagModel() &&
+            NeedsFlagCreationRecord(flag)) {
+            const char16_t* name = RecGetString(model, A_CLASSE_NOM);
+            if (!HasSaveIdentifier(name != nullptr ? name : u"", RecGetInt(model, A_CLASSE_NUM),
+                                   o_.keyType)) {
+                keysOk = false;
+                return;
+            }
+        }
+        WriteFlagSections(out, flag);
+    }
+    for (Record* p : c.ports)
+        if (KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p)) == T_DRAPEAU)
+            WritePortSection(out, GetObjectSpecificRecord(p));
+    for (Record* flag : c.flags)
+        WritePoleSection(out, flag);
+    for (Record* r : c.relaters)
+        if (HasFlagEnd(r)) WriteRelaterSection(out, GetObjectSpecificRecord(r));
 }
 
 void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
@@ -330,6 +379,20 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             (owner == T_HABILLAGE && o_.drawings))
             WritePortSection(out, GetObjectSpecificRecord(p));
     }
+    // Relaters and rerouters come after the ports their ends may name.
+    for (Record* r : c.relaters) {
+        if (HasFlagEnd(r)) continue;
+        Record* relater = GetObjectSpecificRecord(r);
+        bool drawing = false;
+        for (int rel : {R_HABILLAGE_TRAITUNION_1, R_HABILLAGE_TRAITUNION_2}) {
+            Record* end = RecGetOwner(rel, relater);
+            if (end != nullptr && end->tag == T_HABILLAGE) drawing = true;
+        }
+        if (drawing ? o_.drawings : o_.topology) WriteRelaterSection(out, relater);
+    }
+    if (o_.rerouters)
+        for (Record* r : c.rerouters)
+            WriteRerouterSection(out, GetObjectSpecificRecord(r));
 }
 
 bool NetSave::Run(Record* net, std::u16string_view name) {
@@ -373,16 +436,28 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
         keysOk = CheckKeys(c.nodes) && CheckKeys(c.links) && CheckKeys(c.parallelLinks) &&
                  CheckKeys(c.nodesOnLinks) && CheckKeys(c.sublinks);
     if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
-    if (keysOk && (o_.drawings || o_.topology || o_.dependency)) keysOk = CheckKeys(c.ports);
+    if (keysOk && (o_.drawings || o_.topology || o_.dependency))
+        keysOk = CheckKeys(c.ports) && CheckKeys(c.relaters);
+    if (keysOk && o_.rerouters) keysOk = CheckKeys(c.rerouters);
     if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
 
     if (depOut.Open()) {
         WriteGroupLines(depOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
     }
+    if (depOut.Open()) {
+        WriteFlags(depOut, c, keysOk);
+        if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+    }
     if (varOut.Open()) {
         WritePropertyValues(varOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+        if (o_.labels)
+            for (Record* common : c.all) {
+                const int kind = KindOf(common);
+                if (kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE || kind == T_DRAPEAU)
+                    WriteLabelSections(varOut, common);
+            }
     }
     if (resOut.Open()) WriteNetFile(resOut, c);
 
