@@ -155,55 +155,26 @@ bool DependencyParser::Reference(void*& object) {
 
 // A label's text, state or background line, applied with FLabels only.
 bool DependencyParser::LabelLine(void* object) {
-    if (Peek().kind != TokenKind::Keyword) return false;
-    const int word = Peek().keyword;
     const bool apply = o_.labels && object != nullptr && property_ != nullptr;
-    Advance();
-    if (word == kwFTextBkColor) {
+    if (Accept(kwFTextBkColor)) {
         std::int32_t colour = 0;
         if (!ReadInt(colour)) return false;
         if (apply) FSetLabelAttribute(object, property_, FTextBkColor, colour, 0);
         return true;
     }
-    if (word == FDetectability || word == FVisibility || word == FHighlighting) {
-        int value = 0;
-        if (!ReadValueWord(ValueWords::None, value)) return false;
-        if (apply) FSetLabelAttribute(object, property_, word, value, 0);
-        return true;
-    }
-    const GraphicLine* line = FindGraphicLine(word);
-    if (line == nullptr || !((word >= FTextColor && word <= FTextPath) || word == FSeparator ||
-                             word == FInterlineSpacing))
-        return false;
-    switch (line->form) {
-    case LineForm::Int: {
-        std::int32_t v = 0;
-        if (!ReadInt(v)) return false;
-        if (apply) FSetLabelAttribute(object, property_, word, v, 0);
-        return true;
-    }
-    case LineForm::Real: {
-        double v = 0;
-        if (!ReadReal(v)) return false;
-        if (apply) FSetLabelAttribute(object, property_, word, v, 0);
-        return true;
-    }
-    case LineForm::Char: {
-        char16_t c = 0;
-        if (!ReadChar(c)) return false;
-        if (apply) FSetLabelAttribute(object, property_, word, static_cast<int>(c), 0);
-        return true;
-    }
-    case LineForm::Words: {
-        int v = 0;
-        if (!ReadValueWord(line->words, v)) return false;
-        if (apply) FSetLabelAttribute(object, property_, word, v, 0);
-        return true;
-    }
-    case LineForm::Symbol:
-        return false;
-    }
-    return false;
+    LineValue v;
+    bool ok = true;
+    if (!ReadLineValue(v, ok) || !ok) return false;
+    const bool label = (v.code >= FTextColor && v.code <= FTextPath) || v.code == FSeparator ||
+                       v.code == FInterlineSpacing || v.code == FDetectability ||
+                       v.code == FVisibility || v.code == FHighlighting;
+    if (!label) return false;
+    if (!apply) return true;
+    if (v.kind == LineValue::Real)
+        FSetLabelAttribute(object, property_, v.code, v.d, 0);
+    else
+        FSetLabelAttribute(object, property_, v.code, v.i, 0);
+    return true;
 }
 
 bool DependencyParser::PropertyKey(ObjectKey& key) {
@@ -322,7 +293,12 @@ bool DependencyParser::Section() {
     case kwPATTERN: {
         void *model = nullptr, *target = nullptr;
         if (!ReadReference(kwPATTERN_MODEL, F_PATTERN_MODEL_TYPE, model)) return false;
-        if (IsWord(kwTRUNK)) return ReadReference(kwTRUNK, F_GROUP_TYPE, target);
+        if (IsWord(kwTRUNK)) {
+            if (!ReadReference(kwTRUNK, F_GROUP_TYPE, target)) return false;
+            if (model != nullptr && target != nullptr && o_.topology)
+                FSetTrunkAttribute(target, FPatternModel, model);
+            return true;
+        }
         if (!ReadLinkReference(target)) return false;
         if (model != nullptr && target != nullptr)
             FSetObjectAttribute(target, FPatternModel, model, 0);

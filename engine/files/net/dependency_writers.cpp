@@ -205,26 +205,7 @@ void WriteLabelAttribute(NetOut& out, Record* entry) {
     if (line == nullptr || !((code >= FTextColor && code <= FTextPath) || code == FSeparator ||
                              code == FInterlineSpacing))
         return;
-    switch (line->form) {
-    case LineForm::Int:
-        out.Text(line->prefix).Int(i).Text(u"\n");
-        break;
-    case LineForm::Real:
-        out.Text(line->prefix).Real(d).Text(u"\n");
-        break;
-    case LineForm::Char:
-        out.Text(line->prefix).Text(u"'").Text(std::u16string(1, static_cast<char16_t>(i)));
-        out.Text(u"'\n");
-        break;
-    case LineForm::Words: {
-        // A value without a word is left out: the file must read back.
-        const std::u16string_view word = WordOfValue(line->words, i);
-        if (!word.empty()) out.Text(line->prefix).Text(word).Text(u"\n");
-        break;
-    }
-    case LineForm::Symbol:
-        break;
-    }
+    WriteValueLine(out, *line, i, d);
 }
 
 void WriteLabelSections(NetOut& out, Record* common) {

@@ -74,11 +74,22 @@ void WritePoleCreationMode(NetOut& out, int mode);
 // coefficient); those of groups, filters and pattern models are left out.
 void WriteGraphicAttributes(NetOut& out, Record* common);
 
+// A graphic or text line of the value; nothing for a symbol or a value without a word.
+struct GraphicLine;
+void WriteValueLine(NetOut& out, const GraphicLine& line, std::int32_t i, double d);
+bool HasValueText(const GraphicLine& line, std::int32_t i);
+
 // Section bodies and sections.
 void WriteDrawingBody(NetOut& out, Record* common);
 void WriteLinkBody(NetOut& out, Record* link, bool sublink);
 void WriteParallelLinkBody(NetOut& out, Record* link);
 void WritePortSection(NetOut& out, Record* port);
+
+// Trunks.
+// The trunk group of a link (the axis and the links made on the trunk), or null.
+Record* GetTrunkGroup(Record* linkCommon);
+void WriteTrunkSection(NetOut& out, Record* trunkGroup);
+void WriteTrunkLinkBody(NetOut& out, Record* link);
 
 // Flags, poles, relaters, rerouters and labels.
 // "\tFDefaultFlagModel " or the flag model's reference, then the object the flag hangs on.

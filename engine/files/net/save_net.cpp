@@ -8,6 +8,7 @@
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/create/flag_create.h"
+#include "graph/create/trunk_links.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -99,6 +100,8 @@ int KindOf(Record* common) {
 struct NetContents {
     std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
     std::vector<Record*> flags, relaters, rerouters;
+    // Trunk groups, in the order their axes were made.
+    std::vector<Record*> trunks;
 };
 
 NetContents SortContents(Record* net) {
@@ -121,7 +124,13 @@ NetContents SortContents(Record* net) {
             break;
         case T_ARC: {
             Record* link = GetObjectSpecificRecord(common);
-            if (parent != nullptr)
+            if (Record* trunk = GetTrunkGroup(common)) {
+                // The axis stands for its trunk; a member without a parent is not written.
+                if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk))
+                    c.trunks.push_back(trunk);
+                else if (parent != nullptr)
+                    c.links.push_back(common);
+            } else if (parent != nullptr)
                 c.parallelLinks.push_back(common);
             else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr)
                 c.sublinks.push_back(common);
@@ -302,6 +311,21 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
             WritePortSection(out, GetObjectSpecificRecord(p));
     for (Record* flag : c.flags)
         WritePoleSection(out, flag);
+    for (Record* t : c.trunks) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_CLASSE, t);
+        if (model == nullptr) continue;
+        const char16_t* modelName = RecGetString(model, A_TYPEMOTIF_NOM);
+        if (checking_ && !HasSaveIdentifier(modelName != nullptr ? modelName : u"",
+                                            RecGetInt(model, A_TYPEMOTIF_NUM), o_.keyType)) {
+            keysOk = false;
+            return;
+        }
+        out.Text(u"PATTERN\tPATTERN_MODEL (")
+            .Key(RecGetString(model, A_TYPEMOTIF_NOM), RecGetInt(model, A_TYPEMOTIF_NUM))
+            .Text(u")\tTRUNK (")
+            .Key(RecGetString(t, A_CLASSE_NOM), RecGetInt(t, A_CLASSE_NUM))
+            .Text(u")\n\n");
+    }
     for (Record* r : c.relaters)
         if (HasFlagEnd(r)) WriteRelaterSection(out, GetObjectSpecificRecord(r));
 }
@@ -320,7 +344,15 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             WriteObjectTail(out, n);
             out.Text(u"END_NODE\n\n");
         }
+        for (Record* t : c.trunks)
+            WriteTrunkSection(out, t);
         for (Record* l : c.links) {
+            if (GetTrunkGroup(l) != nullptr) {
+                out.Text(u"BEGIN_TRUNK_LINK\n");
+                WriteTrunkLinkBody(out, GetObjectSpecificRecord(l));
+                out.Text(u"END_TRUNK_LINK\n\n");
+                continue;
+            }
             out.Text(u"BEGIN_LINK\n");
             WriteLinkBody(out, GetObjectSpecificRecord(l), false);
             out.Text(u"END_LINK\n\n");
@@ -435,6 +467,13 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (o_.topology)
         keysOk = CheckKeys(c.nodes) && CheckKeys(c.links) && CheckKeys(c.parallelLinks) &&
                  CheckKeys(c.nodesOnLinks) && CheckKeys(c.sublinks);
+    if (keysOk && (o_.topology || o_.dependency))
+        for (Record* t : c.trunks) {
+            const char16_t* trunkName = RecGetString(t, A_CLASSE_NOM);
+            if (checking_ && !HasSaveIdentifier(trunkName != nullptr ? trunkName : u"",
+                                                RecGetInt(t, A_CLASSE_NUM), o_.keyType))
+                keysOk = false;
+        }
     if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
     if (keysOk && (o_.drawings || o_.topology || o_.dependency))
         keysOk = CheckKeys(c.ports) && CheckKeys(c.relaters);
