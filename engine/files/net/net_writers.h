@@ -108,6 +108,15 @@ void WriteLabelAttribute(NetOut& out, Record* entry);
 // The label sections of the object's moved or restyled labels in the default space.
 void WriteLabelSections(NetOut& out, Record* common);
 
+// Private pictures: symbols without a name, with items, that the objects draw in the default
+// space. Each gets a temporary name "0x" and a counter unique among symbols; returned in the
+// order met.
+std::vector<Record*> NamePictures(const std::vector<Record*>& objects);
+// Gives them their empty name back and forgets them.
+void UnnamePictures(std::vector<Record*>& pictures);
+// The symbols made after the one that was newest (null: all), newest first.
+std::vector<Record*> SymbolsSince(Record* newest);
+
 // The symbol name a graphic in the default space draws, or null.
 const char16_t* GraphicSymbolName(Record* common);
 

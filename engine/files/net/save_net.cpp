@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/net/net_writers.h"
+#include "files/symbols/cgm_writer.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/create/flag_create.h"
@@ -480,6 +481,21 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (keysOk && o_.rerouters) keysOk = CheckKeys(c.rerouters);
     if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
 
+    // Private pictures go to the set's CGM file under the names the net file gives them.
+    std::vector<Record*> owners;
+    if (o_.drawings) owners.insert(owners.end(), c.drawings.begin(), c.drawings.end());
+    if (o_.topology) owners.insert(owners.end(), c.nodes.begin(), c.nodes.end());
+    if (o_.dependency) owners.insert(owners.end(), c.flags.begin(), c.flags.end());
+    symbols_ = NamePictures(owners);
+    if (!symbols_.empty()) {
+        if (checking_ && !resOut.Open()) return Fail(FERR_IO);
+        TextFile* cgm = Open(name, u".CGM");
+        if (cgm == nullptr) return Fail(FERR_IO);
+        const std::size_t slash = name.find_last_of(u'/');
+        WriteCgmFile(nullptr, symbols_, slash == name.npos ? name : name.substr(slash + 1), *cgm,
+                     0.0, 0.0);
+    }
+
     if (depOut.Open()) {
         WriteGroupLines(depOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
@@ -500,6 +516,7 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     }
     if (resOut.Open()) WriteNetFile(resOut, c);
 
+    UnnamePictures(symbols_);
     varOut.Text(u"END_NET_PROPERTIES\n\n");
     depOut.Text(u"END_NET_DEPENDENCIES\n\n");
     resOut.Text(u"END_NET\n\n");
