@@ -124,7 +124,8 @@ class DependencyParser : public NetParser {
     bool PropertyValue(void* property, void* object);
 
     const NetReadOptions& o_;
-    void* property_ = nullptr; // the property of the open label section
+    void* property_ = nullptr;     // the property of the open label section
+    void* patternModel_ = nullptr; // the model of the open pattern section
 };
 
 bool DependencyParser::NetReference() {
@@ -295,7 +296,7 @@ bool DependencyParser::Section() {
         if (!ReadReference(kwPATTERN_MODEL, F_PATTERN_MODEL_TYPE, model)) return false;
         if (IsWord(kwTRUNK)) {
             if (!ReadReference(kwTRUNK, F_GROUP_TYPE, target)) return false;
-            if (model != nullptr && target != nullptr && o_.topology)
+            if (model != nullptr && target != nullptr)
                 FSetTrunkAttribute(target, FPatternModel, model);
             return true;
         }
@@ -309,8 +310,9 @@ bool DependencyParser::Section() {
         if (!ReadReference(kwPATTERN_MODEL, F_PATTERN_MODEL_TYPE, model) ||
             !ReadLinkReference(link))
             return false;
-        // The pattern's own settings wait for the pattern subsystem's setter.
-        return Lines(nullptr, Kind::Pattern, kwEND_PATTERN);
+        patternModel_ = model;
+        return Lines(model != nullptr && link != nullptr ? link : nullptr, Kind::Pattern,
+                     kwEND_PATTERN);
     }
     case kwBEGIN_PORT: {
         void* owner = nullptr;
@@ -422,6 +424,16 @@ bool DependencyParser::Lines(void* object, Kind kind, int end) {
         }
         if (kind == Kind::Label) {
             if (!LabelLine(object)) return false;
+            continue;
+        }
+        if (kind == Kind::Pattern) {
+            LineValue v;
+            if (!ReadLineValue(v, ok) || !ok || v.kind == LineValue::Text) return false;
+            if (object == nullptr) continue;
+            if (v.kind == LineValue::Real)
+                FSetPatternLinkAttribute(patternModel_, object, v.code, v.d, 0);
+            else
+                FSetPatternLinkAttribute(patternModel_, object, v.code, v.i, 0);
             continue;
         }
         if (!ReadAttributeLine(object, ok) || !ok) return false;

@@ -187,6 +187,28 @@ void WriteRerouterSection(NetOut& out, Record* rerouter) {
     out.Text(u"END_REROUTER\n\n");
 }
 
+void WritePatternRecords(NetOut& out, Record* pattern) {
+    Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, pattern);
+    Record* link = RecGetOwner(R_ARC_MOTIF, pattern);
+    if (model == nullptr || link == nullptr) return;
+    Record* linkCommon = GetObjectCommonRecord(link);
+    const auto reference = [&] {
+        out.Text(u"\tPATTERN_MODEL (")
+            .Key(RecGetString(model, A_TYPEMOTIF_NOM), RecGetInt(model, A_TYPEMOTIF_NUM))
+            .Text(u")\tLINK (")
+            .Key(RecGetString(linkCommon, A_OBJAPP_NOM), RecGetInt(linkCommon, A_OBJAPP_NUM))
+            .Text(u")\n");
+    };
+    if (HasPatternModelEffect(linkCommon, model) == 0) return;
+    out.Text(u"PATTERN");
+    reference();
+    if (RecGetInt(pattern, A_MOTIF_MODIF) == 0) return;
+    out.Text(u"BEGIN_PATTERN\n");
+    reference();
+    WriteGraphicAttributes(out, GetObjectCommonRecord(pattern));
+    out.Text(u"END_PATTERN\n\n");
+}
+
 void WriteLabelAttribute(NetOut& out, Record* entry) {
     const int code = RecGetInt(entry, A_EFFTEXTEGRAPH_TYPEEFF);
     const std::int32_t i = RecGetInt(entry, A_EFFTEXTEGRAPH_VALINT);

@@ -103,6 +103,9 @@ void WriteFlagSections(NetOut& out, Record* flagCommon);
 void WritePoleSection(NetOut& out, Record* flagCommon);
 void WriteRelaterSection(NetOut& out, Record* relater);
 void WriteRerouterSection(NetOut& out, Record* rerouter);
+// The pattern line of a pattern its link carries as its own, then its own settings when it was
+// changed by itself.
+void WritePatternRecords(NetOut& out, Record* pattern);
 // One line for a label's own attribute entry.
 void WriteLabelAttribute(NetOut& out, Record* entry);
 // The label sections of the object's moved or restyled labels in the default space.

@@ -100,7 +100,7 @@ int KindOf(Record* common) {
 // The net's objects sorted by the pass that writes them, each list in creation order.
 struct NetContents {
     std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
-    std::vector<Record*> flags, relaters, rerouters;
+    std::vector<Record*> flags, relaters, rerouters, patterns;
     // Trunk groups, in the order their axes were made.
     std::vector<Record*> trunks;
 };
@@ -150,6 +150,9 @@ NetContents SortContents(Record* net) {
             break;
         case T_INDIC:
             c.rerouters.push_back(common);
+            break;
+        case T_MOTIF:
+            c.patterns.push_back(common);
             break;
         default:
             break;
@@ -326,6 +329,18 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
             .Text(u")\tTRUNK (")
             .Key(RecGetString(t, A_CLASSE_NOM), RecGetInt(t, A_CLASSE_NUM))
             .Text(u")\n\n");
+    }
+    for (Record* p : c.patterns) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, GetObjectSpecificRecord(p));
+        const char16_t* modelName =
+            model != nullptr ? RecGetString(model, A_TYPEMOTIF_NOM) : nullptr;
+        if (checking_ && model != nullptr &&
+            !HasSaveIdentifier(modelName != nullptr ? modelName : u"",
+                               RecGetInt(model, A_TYPEMOTIF_NUM), o_.keyType)) {
+            keysOk = false;
+            return;
+        }
+        WritePatternRecords(out, GetObjectSpecificRecord(p));
     }
     for (Record* r : c.relaters)
         if (HasFlagEnd(r)) WriteRelaterSection(out, GetObjectSpecificRecord(r));

@@ -227,3 +227,45 @@ TEST_F(NetHangers, LabelsMoveWhateverTheOptionsButTakeTheirLookOnlyWithFLabels) 
 }
 
 } // namespace
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::testing;
+
+// A pattern model set on a link travels as a pattern line, the settings of that one pattern as a
+// pattern section after it.
+TEST_F(NetHangers, PatternsOnLinksAndTheirOwnSettings) {
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    void* b = FCreateNode(100.0, 0.0, FObjectName, u"b", 0);
+    void* ab = FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, u"ab", 0);
+    void* model = FCreatePatternModel(FSymbol, u"NULL", FObjectName, u"dots", 0);
+    ASSERT_NE(model, nullptr);
+    FSetObjectAttribute(ab, FPatternModel, model, 0);
+    FSetPatternLinkAttribute(model, ab, FLineColor, 4, FXYScaling, 2.0, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    FSaveNet(net_, u"p", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string dep = Saved("p.DEP");
+    EXPECT_NE(dep.find("PATTERN\tPATTERN_MODEL (\"dots\")\tLINK (\"ab\")\n"
+                       "BEGIN_PATTERN\n"
+                       "\tPATTERN_MODEL (\"dots\")\tLINK (\"ab\")\n"
+                       "\tFLineColor\t4\n"
+                       "\tFXYScaling\t2.000000\n"
+                       "END_PATTERN\n\n"),
+              std::string::npos)
+        << dep;
+    void* loaded = FLoadNet(u"p", FTopology, FDependency, 0);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(FErrorCode, 0);
+    FSetCurrentNet(loaded);
+    FObjectList* models = FGetLinkPatternModels(Link(u"ab"));
+    ASSERT_NE(models, nullptr);
+    EXPECT_EQ(models->count, 1);
+    EXPECT_EQ(models->first->value, model);
+    FDeleteList(models);
+    FSaveNet(loaded, u"again", 0);
+    EXPECT_EQ(Saved("again.DEP"), dep);
+}
+
+} // namespace
