@@ -70,7 +70,14 @@ void WriteFlagReference(NetOut& out, Record* flagCommon) {
         out.Text(u"\tFLAG_MODEL (")
             .Key(RecGetString(model, A_CLASSE_NOM), RecGetInt(model, A_CLASSE_NUM))
             .Text(u")");
-    WriteObjectReference(out, RecGetOwner(R_OBJAPP_OBJAPP, flagCommon));
+    Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, flagCommon);
+    Record* link = parent != nullptr && RecGetInt(parent, A_OBJAPP_TYPEAPP) == T_ARC
+                       ? GetObjectSpecificRecord(parent)
+                       : nullptr;
+    if (link != nullptr && FirstCompactedLink(link) != nullptr)
+        WriteCompactedLinkChain(out, link);
+    else
+        WriteObjectReference(out, parent);
 }
 
 void WriteEndReference(NetOut& out, Record* common) {

@@ -1,5 +1,7 @@
 #include "files/net/net_parser.h"
 
+#include "store/registry.h"
+#include "store/store.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
@@ -116,8 +118,12 @@ bool NetParser::ReadCompactedLink(void*& link) {
     Advance();
     link = FindObjectByKey(F_LINK_TYPE, key);
     // The last listed link climbs once per entry to the link that folds the chain.
-    for (int i = 0; i < count && link != nullptr; ++i)
-        link = FGetCompactionLink(link);
+    for (int i = 0; i < count && IsRecordOfType(T_ARC, link); ++i) {
+        Record* r = static_cast<Record*>(link);
+        Record* up = RecGetOwner(R_ARC_ARC_NODECOMP, r);
+        link = up != nullptr ? up : RecGetOwner(R_ARC_ARC_FOLDED, r);
+    }
+    if (!IsRecordOfType(T_ARC, link)) link = nullptr;
     return true;
 }
 

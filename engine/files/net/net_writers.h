@@ -85,6 +85,15 @@ void WriteLinkBody(NetOut& out, Record* link, bool sublink);
 void WriteParallelLinkBody(NetOut& out, Record* link);
 void WritePortSection(NetOut& out, Record* port);
 
+// Compaction objects.
+// The first link folded into a link the engine made while folding nodes, or null.
+Record* FirstCompactedLink(Record* link);
+// "\tFCompactedLink\tLINK (" and the keys from the first folded link down to the last level.
+void WriteCompactedLinkChain(NetOut& out, Record* link);
+void WriteCompactionNodeSection(NetOut& out, Record* node);
+void WriteCompactionLinkSection(NetOut& out, Record* link);
+void WriteCompactionNodeLinkSection(NetOut& out, Record* link);
+
 // Trunks.
 // The trunk group of a link (the axis and the links made on the trunk), or null.
 Record* GetTrunkGroup(Record* linkCommon);

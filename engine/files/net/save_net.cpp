@@ -101,6 +101,8 @@ int KindOf(Record* common) {
 struct NetContents {
     std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
     std::vector<Record*> flags, relaters, rerouters, patterns;
+    // Compaction nodes and links, and the links the engine made while folding nodes.
+    std::vector<Record*> compactions, chainLinks;
     // Trunk groups, in the order their axes were made.
     std::vector<Record*> trunks;
 };
@@ -117,15 +119,27 @@ NetContents SortContents(Record* net) {
         case T_HABILLAGE:
             c.drawings.push_back(common);
             break;
-        case T_NOEUD:
-            if (KindOf(parent) == T_ARC)
+        case T_NOEUD: {
+            Record* node = GetObjectSpecificRecord(common);
+            // A node standing for a subnet is made again by folding the subnet.
+            if (RecGetOwner(R_SOUSRESEAU_NOEUD, node) != nullptr) break;
+            if (FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr)
+                c.compactions.push_back(common);
+            else if (KindOf(parent) == T_ARC)
                 c.nodesOnLinks.push_back(common);
             else
                 c.nodes.push_back(common);
             break;
+        }
         case T_ARC: {
             Record* link = GetObjectSpecificRecord(common);
-            if (Record* trunk = GetTrunkGroup(common)) {
+            if (FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link) != nullptr) break;
+            if (FirstCompactedLink(link) != nullptr) {
+                c.chainLinks.push_back(common);
+            } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
+                       FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
+                c.compactions.push_back(common);
+            } else if (Record* trunk = GetTrunkGroup(common)) {
                 // The axis stands for its trunk; a member without a parent is not written.
                 if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk))
                     c.trunks.push_back(trunk);
@@ -400,6 +414,15 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             WriteLinkBody(out, link, true);
             out.Text(u"END_SUBLINK\n\n");
         }
+        // Made in the order they were: what a fold names is there before it.
+        for (Record* k : c.compactions) {
+            if (KindOf(k) == T_NOEUD)
+                WriteCompactionNodeSection(out, GetObjectSpecificRecord(k));
+            else
+                WriteCompactionLinkSection(out, GetObjectSpecificRecord(k));
+        }
+        for (Record* l : c.chainLinks)
+            WriteCompactionNodeLinkSection(out, GetObjectSpecificRecord(l));
         out.Text(u"BEGIN_BOUND_OBJECTS\n");
         auto bindings = [&](Record* parent) {
             std::vector<Record*> bound;
