@@ -193,6 +193,10 @@ class NetSave {
         AbortFileOperation(function_, code, files_, names_, symbols_);
         return false;
     }
+    // Whether the identifier the key type needs is there (always, with checks off).
+    bool KeyOk(const char16_t* name, std::int32_t number) const {
+        return !checking_ || HasSaveIdentifier(name != nullptr ? name : u"", number, o_.keyType);
+    }
     bool CheckKeys(const std::vector<Record*>& objects) {
         if (!checking_) return true;
         for (Record* common : objects)
@@ -250,8 +254,7 @@ void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
         for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
             Record* group = *it;
             const char16_t* groupName = RecGetString(group, A_CLASSE_NOM);
-            if (checking_ && !HasSaveIdentifier(groupName != nullptr ? groupName : u"",
-                                                RecGetInt(group, A_CLASSE_NUM), o_.keyType)) {
+            if (!KeyOk(groupName, RecGetInt(group, A_CLASSE_NUM))) {
                 keysOk = false;
                 return;
             }
@@ -281,8 +284,7 @@ void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysO
             // A value of another type has no form in the file.
             if (type < 1 || type > 3) continue;
             const char16_t* name = RecGetString(property, A_VARAPP_NOM);
-            if (checking_ && !HasSaveIdentifier(name != nullptr ? name : u"",
-                                                RecGetInt(property, A_VARAPP_NUM), o_.keyType)) {
+            if (!KeyOk(name, RecGetInt(property, A_VARAPP_NUM))) {
                 keysOk = false;
                 return;
             }
@@ -316,8 +318,7 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
         if (checking_ && model != nullptr && model != GetDefaultFlagModel() &&
             NeedsFlagCreationRecord(flag)) {
             const char16_t* name = RecGetString(model, A_CLASSE_NOM);
-            if (!HasSaveIdentifier(name != nullptr ? name : u"", RecGetInt(model, A_CLASSE_NUM),
-                                   o_.keyType)) {
+            if (!KeyOk(name, RecGetInt(model, A_CLASSE_NUM))) {
                 keysOk = false;
                 return;
             }
@@ -333,8 +334,7 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
         Record* model = RecGetOwner(R_TYPEMOTIF_CLASSE, t);
         if (model == nullptr) continue;
         const char16_t* modelName = RecGetString(model, A_TYPEMOTIF_NOM);
-        if (checking_ && !HasSaveIdentifier(modelName != nullptr ? modelName : u"",
-                                            RecGetInt(model, A_TYPEMOTIF_NUM), o_.keyType)) {
+        if (!KeyOk(modelName, RecGetInt(model, A_TYPEMOTIF_NUM))) {
             keysOk = false;
             return;
         }
@@ -348,9 +348,7 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
         Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, GetObjectSpecificRecord(p));
         const char16_t* modelName =
             model != nullptr ? RecGetString(model, A_TYPEMOTIF_NOM) : nullptr;
-        if (checking_ && model != nullptr &&
-            !HasSaveIdentifier(modelName != nullptr ? modelName : u"",
-                               RecGetInt(model, A_TYPEMOTIF_NUM), o_.keyType)) {
+        if (model != nullptr && !KeyOk(modelName, RecGetInt(model, A_TYPEMOTIF_NUM))) {
             keysOk = false;
             return;
         }
@@ -490,9 +488,7 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     head(resOut, u"BEGIN_NET\t");
     if (resOut.Open()) {
         const char16_t* netName = RecGetString(net, A_RESEAU_NOM);
-        if (checking_ && !HasSaveIdentifier(netName != nullptr ? netName : u"",
-                                            RecGetInt(net, A_RESEAU_NUM), o_.keyType))
-            return Fail(FERR_NO_IDENTIFIER);
+        if (!KeyOk(netName, RecGetInt(net, A_RESEAU_NUM))) return Fail(FERR_NO_IDENTIFIER);
         if (RecGetInt(net, A_RESEAU_NUM) != 0)
             resOut.Text(u"FObjectNumber\t").Int(RecGetInt(net, A_RESEAU_NUM)).Text(u"\n\n");
         if (netName != nullptr && netName[0] != 0)
@@ -509,9 +505,7 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (keysOk && (o_.topology || o_.dependency))
         for (Record* t : c.trunks) {
             const char16_t* trunkName = RecGetString(t, A_CLASSE_NOM);
-            if (checking_ && !HasSaveIdentifier(trunkName != nullptr ? trunkName : u"",
-                                                RecGetInt(t, A_CLASSE_NUM), o_.keyType))
-                keysOk = false;
+            if (!KeyOk(trunkName, RecGetInt(t, A_CLASSE_NUM))) keysOk = false;
         }
     if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
     if (keysOk && (o_.drawings || o_.topology || o_.dependency))
