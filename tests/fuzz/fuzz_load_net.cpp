@@ -1,6 +1,7 @@
-// The input is a whole saved set: a net file, a dependency file and a property file, split at
-// the first two bytes 0x1E. FLoadNet reads it into a new net and again into that net. After
-// every input the engine, opened again, must still create a node and find it.
+// The input is a whole saved set: a net file, a dependency file, a property file and, after a
+// third byte 0x1E, a pictures file, split at the bytes 0x1E. FLoadNet reads it into a new net and
+// again into that net. After every input the engine, opened again, must still create a node and
+// find it.
 #include "engine_probe.h"
 #include "fuzz_support.h"
 #include "platform/text/utf.h"
@@ -20,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     vesk::fuzz::WriteFile(scratch / "set.RES", piece(data, first));
     vesk::fuzz::WriteFile(scratch / "set.DEP", piece(first == end ? end : first + 1, second));
-    vesk::fuzz::WriteFile(scratch / "set.VAR", piece(second == end ? end : second + 1, end));
+    const std::uint8_t* third = second == end ? end : std::find(second + 1, end, 0x1E);
+    vesk::fuzz::WriteFile(scratch / "set.VAR", piece(second == end ? end : second + 1, third));
+    std::filesystem::remove(scratch / "set.CGM");
+    if (third != end) vesk::fuzz::WriteFile(scratch / "set.CGM", piece(third + 1, end));
     if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     FSetVeskDefault(1074, 0, 0);
     const std::u16string base = vesk::text::FromUtf8((scratch / "set").string());

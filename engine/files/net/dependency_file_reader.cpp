@@ -1,12 +1,18 @@
 // The reader of the dependency and property files: group memberships, flags with their poles,
 // ports and relaters, pattern models on links; property values and the labels that show them.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "attributes/entries/attribute_entries.h"
 #include "files/net/net_parser.h"
 #include "files/net/net_readers.h"
+#include "graph/object_record.h"
+#include "store/object_state.h"
+#include "store/registry.h"
+#include "store/store.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
-
 
 namespace vesk {
 
@@ -112,10 +118,14 @@ class DependencyParser : public NetParser {
     bool FlagModel(void*& model, bool defaultAllowed);
     bool Reference(void*& object);
     bool Lines(void* object, Kind kind, int end);
-    bool PropertyReference(void*& property);
+    bool LabelLine(void* object);
+    bool PropertyKey(ObjectKey& key);
+    static void* ResolveProperty(const ObjectKey& key, void* object);
+    bool PropertyValue(void* property, void* object);
 
     const NetReadOptions& o_;
-    void* property_ = nullptr; // the property of the open label section
+    void* property_ = nullptr;     // the property of the open label section
+    void* patternModel_ = nullptr; // the model of the open pattern section
 };
 
 bool DependencyParser::NetReference() {
@@ -144,8 +154,58 @@ bool DependencyParser::Reference(void*& object) {
     return ReadObjectReference(object);
 }
 
-bool DependencyParser::PropertyReference(void*& property) {
-    return ReadReference(kwPROPERTY, F_PROPERTY_TYPE, property);
+// A label's text, state or background line, applied with FLabels only.
+bool DependencyParser::LabelLine(void* object) {
+    const bool apply = o_.labels && object != nullptr && property_ != nullptr;
+    if (Accept(kwFTextBkColor)) {
+        std::int32_t colour = 0;
+        if (!ReadInt(colour)) return false;
+        if (apply) FSetLabelAttribute(object, property_, FTextBkColor, colour, 0);
+        return true;
+    }
+    LineValue v;
+    bool ok = true;
+    if (!ReadLineValue(v, ok) || !ok) return false;
+    const bool label = (v.code >= FTextColor && v.code <= FTextPath) || v.code == FSeparator ||
+                       v.code == FInterlineSpacing || v.code == FDetectability ||
+                       v.code == FVisibility || v.code == FHighlighting;
+    if (!label) return false;
+    if (!apply) return true;
+    if (v.kind == LineValue::Real)
+        FSetLabelAttribute(object, property_, v.code, v.d, 0);
+    else
+        FSetLabelAttribute(object, property_, v.code, v.i, 0);
+    return true;
+}
+
+bool DependencyParser::PropertyKey(ObjectKey& key) {
+    return Expect(kwPROPERTY) && ReadKey(key);
+}
+
+// A number names a property of the engine; a name, the property the object finds by it.
+void* DependencyParser::ResolveProperty(const ObjectKey& key, void* object) {
+    if (!key.byName) return FGetObjectByNumber(F_PROPERTY_TYPE, key.number);
+    if (object == nullptr || IsValidObjectHandle(object) != 1) return nullptr;
+    return FindObjectPropertyByName(key.name.c_str(),
+                                    GetObjectCommonRecord(static_cast<Record*>(object)));
+}
+
+// Set only when its kind is the property's value type: a CHAR never is.
+bool DependencyParser::PropertyValue(void* property, void* object) {
+    const TokenKind kind = Peek().kind;
+    if (kind != TokenKind::Int && kind != TokenKind::Real && kind != TokenKind::String &&
+        kind != TokenKind::Char)
+        return false;
+    const Token token = Peek();
+    Advance();
+    if (!o_.propertyValues || property == nullptr || object == nullptr) return true;
+    if (!IsRecordOfType(T_VARAPP, property)) return true;
+    const int type = RecGetInt(static_cast<Record*>(property), A_VARAPP_TYPEVAR);
+    if (kind == TokenKind::Int && type == 1) FSetPropertyValue(property, object, token.i);
+    if (kind == TokenKind::Real && type == 2) FSetPropertyValue(property, object, token.d);
+    if (kind == TokenKind::String && type == 3)
+        FSetPropertyValue(property, object, token.s.c_str());
+    return true;
 }
 
 bool DependencyParser::Block(int end) {
@@ -181,8 +241,8 @@ bool DependencyParser::Section() {
         if (mode == 0) return false;
         bool at = false;
         double x = 0, y = 0, width = -1.0;
-        std::int32_t colour = -1, style = -1, priority = 0;
-        int detectable = 1, visible = 1, highlighted = 0;
+        std::int32_t colour = -1, style = -1;
+        std::vector<std::pair<int, int>> states;
         while (!Accept(kwEND_FLAG_CREATION)) {
             if (Accept(kwFXYPosition)) {
                 if (!ReadReal(x) || !ReadReal(y)) return false;
@@ -193,14 +253,16 @@ bool DependencyParser::Section() {
                 if (!ReadInt(style)) return false;
             } else if (Accept(FLineWidth)) {
                 if (!ReadReal(width)) return false;
-            } else if (Accept(FDetectability)) {
-                if (!ReadValueWord(ValueWords::None, detectable)) return false;
-            } else if (Accept(FVisibility)) {
-                if (!ReadValueWord(ValueWords::None, visible)) return false;
-            } else if (Accept(FHighlighting)) {
-                if (!ReadValueWord(ValueWords::None, highlighted)) return false;
+            } else if (IsWord(FDetectability) || IsWord(FVisibility) || IsWord(FHighlighting)) {
+                const int code = Peek().keyword;
+                Advance();
+                int value = 0;
+                if (!ReadValueWord(ValueWords::None, value)) return false;
+                states.emplace_back(code, value);
             } else if (Accept(FPriority)) {
+                std::int32_t priority = 0;
                 if (!ReadInt(priority)) return false;
+                states.emplace_back(FPriority, priority);
             } else {
                 return false;
             }
@@ -208,12 +270,14 @@ bool DependencyParser::Section() {
         if (model == nullptr || object == nullptr) return true;
         if (at)
             FCreateFlag(model, mode, object, FXYPosition, x, y, FLineColor, colour, FLineStyle,
-                        style, FLineWidth, width, FDetectability, detectable, FVisibility, visible,
-                        FHighlighting, highlighted, FPriority, priority, 0);
+                        style, FLineWidth, width, 0);
         else
             FCreateFlag(model, mode, object, FLineColor, colour, FLineStyle, style, FLineWidth,
-                        width, FDetectability, detectable, FVisibility, visible, FHighlighting,
-                        highlighted, FPriority, priority, 0);
+                        width, 0);
+        // The pole keeps its group's states unless the record names its own.
+        if (void* pole = FGetObjectPole(model, object))
+            for (const auto& [code, value] : states)
+                FSetObjectAttribute(pole, code, value, 0);
         return true;
     }
     case kwBEGIN_FLAG:
@@ -230,7 +294,12 @@ bool DependencyParser::Section() {
     case kwPATTERN: {
         void *model = nullptr, *target = nullptr;
         if (!ReadReference(kwPATTERN_MODEL, F_PATTERN_MODEL_TYPE, model)) return false;
-        if (IsWord(kwTRUNK)) return ReadReference(kwTRUNK, F_GROUP_TYPE, target);
+        if (IsWord(kwTRUNK)) {
+            if (!ReadReference(kwTRUNK, F_GROUP_TYPE, target)) return false;
+            if (model != nullptr && target != nullptr)
+                FSetTrunkAttribute(target, FPatternModel, model);
+            return true;
+        }
         if (!ReadLinkReference(target)) return false;
         if (model != nullptr && target != nullptr)
             FSetObjectAttribute(target, FPatternModel, model, 0);
@@ -241,8 +310,9 @@ bool DependencyParser::Section() {
         if (!ReadReference(kwPATTERN_MODEL, F_PATTERN_MODEL_TYPE, model) ||
             !ReadLinkReference(link))
             return false;
-        // The pattern's own settings wait for the pattern subsystem's setter.
-        return Lines(nullptr, Kind::Pattern, kwEND_PATTERN);
+        patternModel_ = model;
+        return Lines(model != nullptr && link != nullptr ? link : nullptr, Kind::Pattern,
+                     kwEND_PATTERN);
     }
     case kwBEGIN_PORT: {
         void* owner = nullptr;
@@ -272,24 +342,17 @@ bool DependencyParser::Section() {
     }
     case kwBEGIN_PROPERTY_VALUES:
         while (!Accept(kwEND_PROPERTY_VALUES)) {
-            void *property = nullptr, *object = nullptr;
-            if (!PropertyReference(property) || !Reference(object)) return false;
-            // A value of any kind; setting it waits for the property subsystem's setter.
-            switch (Peek().kind) {
-            case TokenKind::Int:
-            case TokenKind::Real:
-            case TokenKind::String:
-            case TokenKind::Char:
-                Advance();
-                break;
-            default:
-                return false;
-            }
+            ObjectKey key;
+            void* object = nullptr;
+            if (!PropertyKey(key) || !Reference(object)) return false;
+            if (!PropertyValue(ResolveProperty(key, object), object)) return false;
         }
         return true;
     case kwBEGIN_LABELS: {
-        void *object = nullptr, *property = nullptr;
-        if (!Reference(object) || !PropertyReference(property)) return false;
+        void* object = nullptr;
+        ObjectKey key;
+        if (!Reference(object) || !PropertyKey(key)) return false;
+        void* property = ResolveProperty(key, object);
         property_ = property;
         return Lines(object != nullptr && property != nullptr ? object : nullptr, Kind::Label,
                      kwEND_LABELS);
@@ -359,15 +422,21 @@ bool DependencyParser::Lines(void* object, Kind kind, int end) {
                 FSetObjectAttribute(object, FArrowMode, mode, 0);
             continue;
         }
-        if (word == kwFTextBkColor) {
-            Advance();
-            std::int32_t colour = 0;
-            if (!ReadInt(colour)) return false;
+        if (kind == Kind::Label) {
+            if (!LabelLine(object)) return false;
             continue;
         }
-        // Label attributes need their own setter: read, not applied.
-        void* target = kind == Kind::Label ? nullptr : object;
-        if (!ReadAttributeLine(target, ok) || !ok) return false;
+        if (kind == Kind::Pattern) {
+            LineValue v;
+            if (!ReadLineValue(v, ok) || !ok || v.kind == LineValue::Text) return false;
+            if (object == nullptr) continue;
+            if (v.kind == LineValue::Real)
+                FSetPatternLinkAttribute(patternModel_, object, v.code, v.d, 0);
+            else
+                FSetPatternLinkAttribute(patternModel_, object, v.code, v.i, 0);
+            continue;
+        }
+        if (!ReadAttributeLine(object, ok) || !ok) return false;
     }
 }
 

@@ -1,5 +1,6 @@
 // FLoadNet: a saved set read back, the net file first, then the dependency and property files
 // that name its objects.
+#include <algorithm>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -7,13 +8,16 @@
 #include "files/net/net_readers.h"
 #include "files/net/net_writers.h"
 #include "files/text/journal_pause.h"
+#include "files/symbols/cgm_reader.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
+#include "graph/open/symbols_default.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"
 #include "store/file_abort.h"
 #include "store/object_state.h"
 #include "store/store.h"
+#include "store/type_list.h"
 #include "vesk/errors.h"
 #include "vesk/vesk.h"
 
@@ -157,6 +161,31 @@ extern "C" VESK_API void* FLoadNet(const FChar* name, ...) {
         bool readNetFile = false;
         {
             const JournalPause pause;
+            // The pictures first, whatever the options: the net file names them.
+            std::u16string buffer;
+            TextFile* cgm = OpenNetFile(buffer, base, u".CGM", kTextFileRead, &names, &files);
+            if (cgm == nullptr)
+                cgm = OpenNetFile(buffer, base, u".cgm", kTextFileRead, &names, &files);
+            if (cgm != nullptr) {
+                Record* newest = RecFirstOfType(T_FIGURINE);
+                CgmRead pictures;
+                const int failed = ParseCgmFile(*cgm, pictures);
+                for (Record* s : SymbolsSince(newest)) {
+                    const bool library =
+                        std::find(pictures.newSubsymbols.begin(), pictures.newSubsymbols.end(),
+                                  s) != pictures.newSubsymbols.end();
+                    if (!library) symbols.push_back(s);
+                }
+                if (failed != 0) {
+                    const std::u16string location =
+                        FormatLoadErrorLocation(u"FLoadNet", base, u".CGM", pictures.line);
+                    restore();
+                    AbortFileOperation(location, FERR_SAVE_FILES, files, names, symbols);
+                    return nullptr;
+                }
+                for (Record* s : pictures.newSubsymbols)
+                    if (IsRecordOfType(T_FIGURINE, s)) LoadSymbolContents(s);
+            }
             // The net file first: the others name its objects.
             for (const char16_t* wanted : {u".RES", u".DEP", u".VAR"}) {
                 for (const auto& [extension, file] : opened) {
@@ -183,6 +212,12 @@ extern "C" VESK_API void* FLoadNet(const FChar* name, ...) {
         }
         void* result = readNetFile ? loaded : GetCurrentNet();
         restore();
+        // The pictures read become private to what draws them again.
+        UnnamePictures(symbols);
+        // The label scaling read already holds the label zoom it was saved with.
+        if (read.space != nullptr && IsRecordOfType(T_ESPACE, read.space) &&
+            !IsObjectAbsent(read.space))
+            RecSetDouble(static_cast<Record*>(read.space), A_ESPACE_ZOOMP, 1.0);
         CloseFileList(files);
         return result;
     });

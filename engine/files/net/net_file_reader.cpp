@@ -9,7 +9,6 @@
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
-
 namespace vesk {
 
 namespace {
@@ -430,7 +429,8 @@ bool NetFileParser::Lines(void* object, Kind kind, int end) {
     for (;;) {
         if (end >= 0 && Accept(end)) return true;
         bool ok = true;
-        if (ReadAttributeLine(object, ok) || ObjectLine(object, kind, ok)) {
+        const AttributeSetter set = kind == Kind::Trunk ? FSetTrunkAttribute : FSetObjectAttribute;
+        if (ReadAttributeLine(object, ok, set) || ObjectLine(object, kind, ok)) {
             if (!ok) return false;
             continue;
         }
@@ -499,8 +499,9 @@ bool NetFileParser::ObjectLine(void* object, Kind kind, bool& ok) {
         Advance();
         int mode = 0;
         ok = ReadValueWord(ValueWords::Arrow, mode);
-        if (ok && object != nullptr && kind != Kind::Trunk)
-            FSetObjectAttribute(object, FArrowMode, mode, 0);
+        if (ok && object != nullptr)
+            (kind == Kind::Trunk ? FSetTrunkAttribute : FSetObjectAttribute)(object, FArrowMode,
+                                                                             mode, 0);
         return true;
     }
     case kwFDrawAtOrigin:
@@ -508,6 +509,9 @@ bool NetFileParser::ObjectLine(void* object, Kind kind, bool& ok) {
         Advance();
         double d = 0;
         ok = ReadReal(d);
+        if (ok && object != nullptr && kind == Kind::Trunk)
+            FSetTrunkAttribute(object, word == kwFDrawAtOrigin ? FDrawAtOrigin : FDrawAtExtremity,
+                               d);
         return true;
     }
     case kwFXYPosition: {

@@ -1,5 +1,7 @@
 #include "files/net/net_parser.h"
 
+#include "store/registry.h"
+#include "store/store.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
@@ -116,8 +118,12 @@ bool NetParser::ReadCompactedLink(void*& link) {
     Advance();
     link = FindObjectByKey(F_LINK_TYPE, key);
     // The last listed link climbs once per entry to the link that folds the chain.
-    for (int i = 0; i < count && link != nullptr; ++i)
-        link = FGetCompactionLink(link);
+    for (int i = 0; i < count && IsRecordOfType(T_ARC, link); ++i) {
+        Record* r = static_cast<Record*>(link);
+        Record* up = RecGetOwner(R_ARC_ARC_NODECOMP, r);
+        link = up != nullptr ? up : RecGetOwner(R_ARC_ARC_FOLDED, r);
+    }
+    if (!IsRecordOfType(T_ARC, link)) link = nullptr;
     return true;
 }
 
@@ -132,24 +138,71 @@ bool NetParser::ReadObjectReference(void*& object) {
     return ReadLinkReference(object);
 }
 
-bool NetParser::ReadAttributeLine(void* object, bool& ok) {
+bool NetParser::ReadLineValue(LineValue& v, bool& ok) {
     ok = true;
     if (Peek().kind != TokenKind::Keyword) return false;
     const int word = Peek().keyword;
-    if (word == kwFObjectName) {
+    if (word == kwFObjectName || word == kwFObjectNumber) {
         Advance();
-        std::u16string name;
-        if (!(ok = ReadString(name))) return true;
-        if (object != nullptr) FSetObjectAttribute(object, FObjectName, name.c_str(), 0);
+        v.code = word == kwFObjectName ? FObjectName : FObjectNumber;
+        v.kind = word == kwFObjectName ? LineValue::Text : LineValue::Int;
+        ok = word == kwFObjectName ? ReadString(v.s) : ReadInt(v.i);
         return true;
     }
-    if (word == kwFObjectNumber) {
+    if (const StateLine* state = FindStateLine(word)) {
         Advance();
-        std::int32_t number = 0;
-        if (!(ok = ReadInt(number))) return true;
-        if (object != nullptr) FSetObjectAttribute(object, FObjectNumber, number, 0);
+        v.code = state->code;
+        v.kind = LineValue::Int;
+        if (state->code == FPriority) {
+            ok = ReadInt(v.i);
+        } else {
+            int value = 0;
+            ok = ReadValueWord(ValueWords::None, value);
+            v.i = value;
+        }
         return true;
     }
+    const GraphicLine* line = FindGraphicLine(word);
+    if (line == nullptr) return false;
+    Advance();
+    v.code = line->code;
+    switch (line->form) {
+    case LineForm::Int:
+        v.kind = LineValue::Int;
+        ok = ReadInt(v.i);
+        break;
+    case LineForm::Real:
+        v.kind = LineValue::Real;
+        ok = ReadReal(v.d);
+        break;
+    case LineForm::Char: {
+        char16_t c = 0;
+        v.kind = LineValue::Char;
+        ok = ReadChar(c);
+        v.i = c;
+        break;
+    }
+    case LineForm::Symbol:
+        v.kind = LineValue::Text;
+        ok = ReadString(v.s);
+        break;
+    case LineForm::Words: {
+        // The frame visibility is also read as its integer.
+        v.kind = LineValue::Int;
+        int value = 0;
+        if (line->words == ValueWords::Visibility && ReadInt(v.i)) break;
+        ok = ReadValueWord(line->words, value);
+        v.i = value;
+        break;
+    }
+    }
+    return true;
+}
+
+bool NetParser::ReadAttributeLine(void* object, bool& ok, AttributeSetter set) {
+    ok = true;
+    if (Peek().kind != TokenKind::Keyword) return false;
+    const int word = Peek().keyword;
     if (word == kwFBoundaryResizing) {
         Advance();
         double r = 0;
@@ -158,68 +211,37 @@ bool NetParser::ReadAttributeLine(void* object, bool& ok) {
         return true;
     }
     if (word == kwFSubGraphicEffect) {
-        // Symbol and subsymbol, then one line of its own; kept for the attribute subsystem.
+        // Symbol and subsymbol, then exactly one line of its own.
         Advance();
         std::u16string symbol, subsymbol;
+        LineValue v;
         if (!(ok = ReadString(symbol) && ReadString(subsymbol))) return true;
-        // Exactly one line follows, never a second sub-graphic head.
-        if (IsWord(kwFSubGraphicEffect)) {
+        if (!ReadLineValue(v, ok) || !ok || v.code == FObjectName || v.code == FObjectNumber) {
             ok = false;
             return true;
         }
-        ok = ReadAttributeLine(nullptr, ok) && ok;
+        // Only integer and real values have a setting.
+        if (object == nullptr) return true;
+        if (v.kind == LineValue::Int)
+            FSetSubsymbolObjectAttribute(object, symbol.c_str(), subsymbol.c_str(), v.code, v.i);
+        else if (v.kind == LineValue::Real)
+            FSetSubsymbolObjectAttribute(object, symbol.c_str(), subsymbol.c_str(), v.code, v.d);
         return true;
     }
-    if (const StateLine* state = FindStateLine(word)) {
-        Advance();
-        int value = 0;
-        if (state->code == FPriority) {
-            std::int32_t v = 0;
-            if (!(ok = ReadInt(v))) return true;
-            value = v;
-        } else if (!(ok = ReadValueWord(ValueWords::None, value))) {
-            return true;
-        }
-        if (object != nullptr) FSetObjectAttribute(object, state->code, value, 0);
-        return true;
-    }
-    const GraphicLine* line = FindGraphicLine(word);
-    if (line == nullptr) return false;
-    Advance();
-    switch (line->form) {
-    case LineForm::Int: {
-        std::int32_t v = 0;
-        if ((ok = ReadInt(v)) && object != nullptr) FSetObjectAttribute(object, line->code, v, 0);
+    LineValue v;
+    if (!ReadLineValue(v, ok)) return false;
+    if (!ok || object == nullptr) return true;
+    switch (v.kind) {
+    case LineValue::Int:
+    case LineValue::Char:
+        set(object, v.code, v.i, 0);
         break;
-    }
-    case LineForm::Real: {
-        double v = 0;
-        if ((ok = ReadReal(v)) && object != nullptr) FSetObjectAttribute(object, line->code, v, 0);
+    case LineValue::Real:
+        set(object, v.code, v.d, 0);
         break;
-    }
-    case LineForm::Char: {
-        char16_t c = 0;
-        if ((ok = ReadChar(c)) && object != nullptr)
-            FSetObjectAttribute(object, line->code, static_cast<int>(c), 0);
+    case LineValue::Text:
+        set(object, v.code, v.s.c_str(), 0);
         break;
-    }
-    case LineForm::Symbol: {
-        std::u16string name;
-        if ((ok = ReadString(name)) && object != nullptr)
-            FSetObjectAttribute(object, line->code, name.c_str(), 0);
-        break;
-    }
-    case LineForm::Words: {
-        // The frame visibility is also read as its integer.
-        int v = 0;
-        std::int32_t i = 0;
-        if (line->words == ValueWords::Visibility && ReadInt(i))
-            v = i;
-        else if (!(ok = ReadValueWord(line->words, v)))
-            break;
-        if (object != nullptr) FSetObjectAttribute(object, line->code, v, 0);
-        break;
-    }
     }
     return true;
 }

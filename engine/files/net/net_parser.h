@@ -11,6 +11,7 @@
 
 #include "files/net/net_words.h"
 #include "files/text/text_scanner.h"
+#include "vesk/vesk.h"
 
 namespace vesk {
 
@@ -192,7 +193,18 @@ class NetParser {
     // The attribute lines of an object section: key, state, graphic, text and frame lines, the
     // boundary coefficient and sub-graphic lines. Applied to the object when it is not null.
     // False when the current token starts no such line; ok false on a syntax error.
-    bool ReadAttributeLine(void* object, bool& ok);
+    // One key, state, graphic, text or frame line: its code and value.
+    struct LineValue {
+        enum Kind { Int, Real, Char, Text } kind = Int;
+        int code = 0;
+        std::int32_t i = 0;
+        double d = 0;
+        std::u16string s;
+    };
+    bool ReadLineValue(LineValue& v, bool& ok);
+    // The setter takes one code and its value (a trunk's lines go to its own).
+    using AttributeSetter = void (*)(void*, int, ...);
+    bool ReadAttributeLine(void* object, bool& ok, AttributeSetter set = FSetObjectAttribute);
 
     TextScanner scanner_;
 };

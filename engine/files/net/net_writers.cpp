@@ -224,33 +224,73 @@ void WriteGraphicAttributes(NetOut& out, Record* common) {
         const int code = RecGetInt(e, A_EFFDIR_TYPEEFF);
         const GraphicLine* line = FindGraphicLine(code);
         if (line == nullptr) continue;
-        const std::int32_t i = RecGetInt(e, A_EFFDIR_VALINT);
-        switch (line->form) {
-        case LineForm::Int:
-            out.Text(line->prefix).Int(i).Text(u"\n");
-            break;
-        case LineForm::Real:
-            out.Text(line->prefix).Real(RecGetDouble(e, A_EFFDIR_VALFLOAT)).Text(u"\n");
-            break;
-        case LineForm::Char:
-            out.Text(line->prefix).Text(u"'").Text(std::u16string(1, static_cast<char16_t>(i)));
-            out.Text(u"'\n");
-            break;
-        case LineForm::Symbol: {
+        if (line->form == LineForm::Symbol) {
             // A drawing names its picture in its head.
-            if (type == T_HABILLAGE) break;
             Record* symbol = RecGetOwner(R_FIGURINE_EFFDIR, e);
-            if (symbol == nullptr) break;
-            out.Text(line->prefix).Quoted(Name(RecGetString(symbol, A_FIGURINE_NOM))).Text(u"\n");
-            break;
+            if (type != T_HABILLAGE && symbol != nullptr)
+                out.Text(line->prefix)
+                    .Quoted(Name(RecGetString(symbol, A_FIGURINE_NOM)))
+                    .Text(u"\n");
+            continue;
         }
-        default: {
-            // A value without a word is left out: the file must read back.
-            const std::u16string_view word = WordOfValue(line->words, i);
-            if (!word.empty()) out.Text(line->prefix).Text(word).Text(u"\n");
-            break;
-        }
-        }
+        WriteValueLine(out, *line, RecGetInt(e, A_EFFDIR_VALINT),
+                       RecGetDouble(e, A_EFFDIR_VALFLOAT));
+    }
+    // Then the settings of its subsymbols, set on the object itself, oldest first.
+    std::vector<Record*> sub;
+    for (Record* e = FirstMemberOrNull(R_OBJGRAPH_EFFSSFIG, g); e != nullptr && e != g;
+         e = RecNextMember(R_OBJGRAPH_EFFSSFIG, e)) {
+        if (RecGetOwner(R_EFFCLASSE_EFFSSFIG, e) != nullptr) break;
+        if (RecGetOwner(R_EFFVAR_EFFSSFIG, e) != nullptr ||
+            RecGetInt(e, A_EFFSSFIG_ETAT) == kEntryPendingRemoval)
+            continue;
+        sub.push_back(e);
+    }
+    for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+        const int code = RecGetInt(*it, A_EFFSSFIG_TYPEEFF);
+        const std::int32_t i = RecGetInt(*it, A_EFFSSFIG_VALINT);
+        const GraphicLine* line = FindGraphicLine(code);
+        const bool visibility = code == FVisibility;
+        // Only a setting with a line of its own reads back.
+        if (!visibility && (line == nullptr || !HasValueText(*line, i))) continue;
+        out.Text(u"\tFSubGraphicEffect\t")
+            .Quoted(Name(RecGetString(*it, A_EFFSSFIG_NOMFIG)))
+            .Text(u"   ")
+            .Quoted(Name(RecGetString(*it, A_EFFSSFIG_NOMSSFIG)))
+            .Text(u" ");
+        if (visibility)
+            out.Text(i == 1 ? u"\tFVisibility\tF_VISIBLE\n" : u"\tFVisibility\tF_INVISIBLE\n");
+        else
+            WriteValueLine(out.Text(code == FLineColor ? u"\t" : u""), *line, i,
+                           RecGetDouble(*it, A_EFFSSFIG_VALFLOAT));
+    }
+}
+
+bool HasValueText(const GraphicLine& line, std::int32_t i) {
+    if (line.form == LineForm::Symbol) return false;
+    return line.form != LineForm::Words || !WordOfValue(line.words, i).empty();
+}
+
+void WriteValueLine(NetOut& out, const GraphicLine& line, std::int32_t i, double d) {
+    switch (line.form) {
+    case LineForm::Int:
+        out.Text(line.prefix).Int(i).Text(u"\n");
+        break;
+    case LineForm::Real:
+        out.Text(line.prefix).Real(d).Text(u"\n");
+        break;
+    case LineForm::Char:
+        out.Text(line.prefix).Text(u"'").Text(std::u16string(1, static_cast<char16_t>(i)));
+        out.Text(u"'\n");
+        break;
+    case LineForm::Words: {
+        // A value without a word is left out: the file must read back.
+        const std::u16string_view word = WordOfValue(line.words, i);
+        if (!word.empty()) out.Text(line.prefix).Text(word).Text(u"\n");
+        break;
+    }
+    case LineForm::Symbol:
+        break;
     }
 }
 
@@ -292,7 +332,7 @@ void WritePortSection(NetOut& out, Record* port) {
     Record* common = GetObjectCommonRecord(port);
     Record* owner = RecGetOwner(R_OBJAPP_OBJAPP, common);
     out.Text(u"BEGIN_PORT\n\tFObject");
-    WriteObjectReference(out, owner);
+    WriteEndReference(out, owner);
     out.Text(u"\n\tFPortNumber\t").Int(RecGetInt(port, A_POINTOBJET_NUM)).Text(u"\n");
     const std::u16string_view kind =
         WordOfValue(ValueWords::PortType, RecGetInt(port, A_POINTOBJET_TYPEPOINT));

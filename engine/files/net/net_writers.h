@@ -74,11 +74,60 @@ void WritePoleCreationMode(NetOut& out, int mode);
 // coefficient); those of groups, filters and pattern models are left out.
 void WriteGraphicAttributes(NetOut& out, Record* common);
 
+// A graphic or text line of the value; nothing for a symbol or a value without a word.
+struct GraphicLine;
+void WriteValueLine(NetOut& out, const GraphicLine& line, std::int32_t i, double d);
+bool HasValueText(const GraphicLine& line, std::int32_t i);
+
 // Section bodies and sections.
 void WriteDrawingBody(NetOut& out, Record* common);
 void WriteLinkBody(NetOut& out, Record* link, bool sublink);
 void WriteParallelLinkBody(NetOut& out, Record* link);
 void WritePortSection(NetOut& out, Record* port);
+
+// Compaction objects.
+// The first link folded into a link the engine made while folding nodes, or null.
+Record* FirstCompactedLink(Record* link);
+// "\tFCompactedLink\tLINK (" and the keys from the first folded link down to the last level.
+void WriteCompactedLinkChain(NetOut& out, Record* link);
+void WriteCompactionNodeSection(NetOut& out, Record* node);
+void WriteCompactionLinkSection(NetOut& out, Record* link);
+void WriteCompactionNodeLinkSection(NetOut& out, Record* link);
+
+// Trunks.
+// The trunk group of a link (the axis and the links made on the trunk), or null.
+Record* GetTrunkGroup(Record* linkCommon);
+void WriteTrunkSection(NetOut& out, Record* trunkGroup);
+void WriteTrunkLinkBody(NetOut& out, Record* link);
+
+// Flags, poles, relaters, rerouters and labels.
+// "\tFDefaultFlagModel " or the flag model's reference, then the object the flag hangs on.
+void WriteFlagReference(NetOut& out, Record* flagCommon);
+// A flag by its flag reference, anything else by its object reference.
+void WriteEndReference(NetOut& out, Record* common);
+// False when an assignment of the flag's model gives the flag back by itself at a load.
+bool NeedsFlagCreationRecord(Record* flagCommon);
+// The creation record the flag needs, then its flag section.
+void WriteFlagSections(NetOut& out, Record* flagCommon);
+void WritePoleSection(NetOut& out, Record* flagCommon);
+void WriteRelaterSection(NetOut& out, Record* relater);
+void WriteRerouterSection(NetOut& out, Record* rerouter);
+// The pattern line of a pattern its link carries as its own, then its own settings when it was
+// changed by itself.
+void WritePatternRecords(NetOut& out, Record* pattern);
+// One line for a label's own attribute entry.
+void WriteLabelAttribute(NetOut& out, Record* entry);
+// The label sections of the object's moved or restyled labels in the default space.
+void WriteLabelSections(NetOut& out, Record* common);
+
+// Private pictures: symbols without a name, with items, that the objects draw in the default
+// space. Each gets a temporary name "0x" and a counter unique among symbols; returned in the
+// order met.
+std::vector<Record*> NamePictures(const std::vector<Record*>& objects);
+// Gives them their empty name back and forgets them.
+void UnnamePictures(std::vector<Record*>& pictures);
+// The symbols made after the one that was newest (null: all), newest first.
+std::vector<Record*> SymbolsSince(Record* newest);
 
 // The symbol name a graphic in the default space draws, or null.
 const char16_t* GraphicSymbolName(Record* common);

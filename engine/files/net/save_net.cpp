@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "files/net/net_writers.h"
+#include "files/symbols/cgm_writer.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
+#include "graph/create/flag_create.h"
+#include "graph/create/trunk_links.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
+#include "graph/open/predefined.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"
 #include "store/file_abort.h"
@@ -96,6 +100,11 @@ int KindOf(Record* common) {
 // The net's objects sorted by the pass that writes them, each list in creation order.
 struct NetContents {
     std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
+    std::vector<Record*> flags, relaters, rerouters, patterns;
+    // Compaction nodes and links, and the links the engine made while folding nodes.
+    std::vector<Record*> compactions, chainLinks;
+    // Trunk groups, in the order their axes were made.
+    std::vector<Record*> trunks;
 };
 
 NetContents SortContents(Record* net) {
@@ -110,15 +119,33 @@ NetContents SortContents(Record* net) {
         case T_HABILLAGE:
             c.drawings.push_back(common);
             break;
-        case T_NOEUD:
-            if (KindOf(parent) == T_ARC)
+        case T_NOEUD: {
+            Record* node = GetObjectSpecificRecord(common);
+            // A node standing for a subnet is made again by folding the subnet.
+            if (RecGetOwner(R_SOUSRESEAU_NOEUD, node) != nullptr) break;
+            if (FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr)
+                c.compactions.push_back(common);
+            else if (KindOf(parent) == T_ARC)
                 c.nodesOnLinks.push_back(common);
             else
                 c.nodes.push_back(common);
             break;
+        }
         case T_ARC: {
             Record* link = GetObjectSpecificRecord(common);
-            if (parent != nullptr)
+            if (FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link) != nullptr) break;
+            if (FirstCompactedLink(link) != nullptr) {
+                c.chainLinks.push_back(common);
+            } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
+                       FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
+                c.compactions.push_back(common);
+            } else if (Record* trunk = GetTrunkGroup(common)) {
+                // The axis stands for its trunk; a member without a parent is not written.
+                if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk))
+                    c.trunks.push_back(trunk);
+                else if (parent != nullptr)
+                    c.links.push_back(common);
+            } else if (parent != nullptr)
                 c.parallelLinks.push_back(common);
             else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr)
                 c.sublinks.push_back(common);
@@ -128,6 +155,18 @@ NetContents SortContents(Record* net) {
         }
         case T_POINTOBJET:
             c.ports.push_back(common);
+            break;
+        case T_DRAPEAU:
+            c.flags.push_back(common);
+            break;
+        case T_TRAITUNION:
+            c.relaters.push_back(common);
+            break;
+        case T_INDIC:
+            c.rerouters.push_back(common);
+            break;
+        case T_MOTIF:
+            c.patterns.push_back(common);
             break;
         default:
             break;
@@ -154,6 +193,10 @@ class NetSave {
         AbortFileOperation(function_, code, files_, names_, symbols_);
         return false;
     }
+    // Whether the identifier the key type needs is there (always, with checks off).
+    bool KeyOk(const char16_t* name, std::int32_t number) const {
+        return !checking_ || HasSaveIdentifier(name != nullptr ? name : u"", number, o_.keyType);
+    }
     bool CheckKeys(const std::vector<Record*>& objects) {
         if (!checking_) return true;
         for (Record* common : objects)
@@ -164,6 +207,7 @@ class NetSave {
     void WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk);
     void WriteNetFile(NetOut& out, const NetContents& c);
     void WritePropertyValues(NetOut& out, const NetContents& c, bool& keysOk);
+    void WriteFlags(NetOut& out, const NetContents& c, bool& keysOk);
 
     std::u16string_view function_;
     const SaveOptions& o_;
@@ -186,8 +230,10 @@ void NetSave::WriteSpace(NetOut& out) {
     out.Text(u"BEGIN_SPACE\n");
     FGetSpaceAttribute(o_.space, FSymbolScaling, &v);
     out.Text(u"FSymbolScaling     ").Real(v.real).Text(u"\n");
+    // The label size as shown: times the space's label zoom, which a load sets back to 1.
     FGetSpaceAttribute(o_.space, FLabelScaling, &v);
-    out.Text(u"FLabelScaling      ").Real(v.real).Text(u"\n");
+    const double zoom = RecGetDouble(static_cast<Record*>(o_.space), A_ESPACE_ZOOMP);
+    out.Text(u"FLabelScaling      ").Real(v.real * zoom).Text(u"\n");
     FGetSpaceAttribute(o_.space, FBackgroundColor, &v);
     out.Text(u"FBackgroundColor   ").Int(v.integer).Text(u"\nEND_SPACE\n\n\n");
 }
@@ -208,8 +254,7 @@ void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
         for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
             Record* group = *it;
             const char16_t* groupName = RecGetString(group, A_CLASSE_NOM);
-            if (checking_ && !HasSaveIdentifier(groupName != nullptr ? groupName : u"",
-                                                RecGetInt(group, A_CLASSE_NUM), o_.keyType)) {
+            if (!KeyOk(groupName, RecGetInt(group, A_CLASSE_NUM))) {
                 keysOk = false;
                 return;
             }
@@ -239,8 +284,7 @@ void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysO
             // A value of another type has no form in the file.
             if (type < 1 || type > 3) continue;
             const char16_t* name = RecGetString(property, A_VARAPP_NOM);
-            if (checking_ && !HasSaveIdentifier(name != nullptr ? name : u"",
-                                                RecGetInt(property, A_VARAPP_NUM), o_.keyType)) {
+            if (!KeyOk(name, RecGetInt(property, A_VARAPP_NUM))) {
                 keysOk = false;
                 return;
             }
@@ -257,6 +301,63 @@ void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysO
     out.Text(u"END_PROPERTY_VALUES\n\n");
 }
 
+// A relater with a flag at either end goes with the flags; the others with the net file.
+bool HasFlagEnd(Record* relaterCommon) {
+    bool flag = false;
+    Record* relater = GetObjectSpecificRecord(relaterCommon);
+    for (int rel : {R_DRAPEAU_TRAITUNION_1, R_DRAPEAU_TRAITUNION_2}) {
+        Record* end = RecGetOwner(rel, relater);
+        if (end != nullptr && end->tag == T_DRAPEAU) flag = true;
+    }
+    return flag;
+}
+
+void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
+    for (Record* flag : c.flags) {
+        Record* model = GetFlagModel(flag);
+        if (checking_ && model != nullptr && model != GetDefaultFlagModel() &&
+            NeedsFlagCreationRecord(flag)) {
+            const char16_t* name = RecGetString(model, A_CLASSE_NOM);
+            if (!KeyOk(name, RecGetInt(model, A_CLASSE_NUM))) {
+                keysOk = false;
+                return;
+            }
+        }
+        WriteFlagSections(out, flag);
+    }
+    for (Record* p : c.ports)
+        if (KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p)) == T_DRAPEAU)
+            WritePortSection(out, GetObjectSpecificRecord(p));
+    for (Record* flag : c.flags)
+        WritePoleSection(out, flag);
+    for (Record* t : c.trunks) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_CLASSE, t);
+        if (model == nullptr) continue;
+        const char16_t* modelName = RecGetString(model, A_TYPEMOTIF_NOM);
+        if (!KeyOk(modelName, RecGetInt(model, A_TYPEMOTIF_NUM))) {
+            keysOk = false;
+            return;
+        }
+        out.Text(u"PATTERN\tPATTERN_MODEL (")
+            .Key(RecGetString(model, A_TYPEMOTIF_NOM), RecGetInt(model, A_TYPEMOTIF_NUM))
+            .Text(u")\tTRUNK (")
+            .Key(RecGetString(t, A_CLASSE_NOM), RecGetInt(t, A_CLASSE_NUM))
+            .Text(u")\n\n");
+    }
+    for (Record* p : c.patterns) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, GetObjectSpecificRecord(p));
+        const char16_t* modelName =
+            model != nullptr ? RecGetString(model, A_TYPEMOTIF_NOM) : nullptr;
+        if (model != nullptr && !KeyOk(modelName, RecGetInt(model, A_TYPEMOTIF_NUM))) {
+            keysOk = false;
+            return;
+        }
+        WritePatternRecords(out, GetObjectSpecificRecord(p));
+    }
+    for (Record* r : c.relaters)
+        if (HasFlagEnd(r)) WriteRelaterSection(out, GetObjectSpecificRecord(r));
+}
+
 void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
     if (o_.drawings)
         for (Record* d : c.drawings) {
@@ -271,7 +372,15 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             WriteObjectTail(out, n);
             out.Text(u"END_NODE\n\n");
         }
+        for (Record* t : c.trunks)
+            WriteTrunkSection(out, t);
         for (Record* l : c.links) {
+            if (GetTrunkGroup(l) != nullptr) {
+                out.Text(u"BEGIN_TRUNK_LINK\n");
+                WriteTrunkLinkBody(out, GetObjectSpecificRecord(l));
+                out.Text(u"END_TRUNK_LINK\n\n");
+                continue;
+            }
             out.Text(u"BEGIN_LINK\n");
             WriteLinkBody(out, GetObjectSpecificRecord(l), false);
             out.Text(u"END_LINK\n\n");
@@ -303,6 +412,15 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             WriteLinkBody(out, link, true);
             out.Text(u"END_SUBLINK\n\n");
         }
+        // Made in the order they were: what a fold names is there before it.
+        for (Record* k : c.compactions) {
+            if (KindOf(k) == T_NOEUD)
+                WriteCompactionNodeSection(out, GetObjectSpecificRecord(k));
+            else
+                WriteCompactionLinkSection(out, GetObjectSpecificRecord(k));
+        }
+        for (Record* l : c.chainLinks)
+            WriteCompactionNodeLinkSection(out, GetObjectSpecificRecord(l));
         out.Text(u"BEGIN_BOUND_OBJECTS\n");
         auto bindings = [&](Record* parent) {
             std::vector<Record*> bound;
@@ -330,6 +448,20 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             (owner == T_HABILLAGE && o_.drawings))
             WritePortSection(out, GetObjectSpecificRecord(p));
     }
+    // Relaters and rerouters come after the ports their ends may name.
+    for (Record* r : c.relaters) {
+        if (HasFlagEnd(r)) continue;
+        Record* relater = GetObjectSpecificRecord(r);
+        bool drawing = false;
+        for (int rel : {R_HABILLAGE_TRAITUNION_1, R_HABILLAGE_TRAITUNION_2}) {
+            Record* end = RecGetOwner(rel, relater);
+            if (end != nullptr && end->tag == T_HABILLAGE) drawing = true;
+        }
+        if (drawing ? o_.drawings : o_.topology) WriteRelaterSection(out, relater);
+    }
+    if (o_.rerouters)
+        for (Record* r : c.rerouters)
+            WriteRerouterSection(out, GetObjectSpecificRecord(r));
 }
 
 bool NetSave::Run(Record* net, std::u16string_view name) {
@@ -356,9 +488,7 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     head(resOut, u"BEGIN_NET\t");
     if (resOut.Open()) {
         const char16_t* netName = RecGetString(net, A_RESEAU_NOM);
-        if (checking_ && !HasSaveIdentifier(netName != nullptr ? netName : u"",
-                                            RecGetInt(net, A_RESEAU_NUM), o_.keyType))
-            return Fail(FERR_NO_IDENTIFIER);
+        if (!KeyOk(netName, RecGetInt(net, A_RESEAU_NUM))) return Fail(FERR_NO_IDENTIFIER);
         if (RecGetInt(net, A_RESEAU_NUM) != 0)
             resOut.Text(u"FObjectNumber\t").Int(RecGetInt(net, A_RESEAU_NUM)).Text(u"\n\n");
         if (netName != nullptr && netName[0] != 0)
@@ -372,20 +502,53 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (o_.topology)
         keysOk = CheckKeys(c.nodes) && CheckKeys(c.links) && CheckKeys(c.parallelLinks) &&
                  CheckKeys(c.nodesOnLinks) && CheckKeys(c.sublinks);
+    if (keysOk && (o_.topology || o_.dependency))
+        for (Record* t : c.trunks) {
+            const char16_t* trunkName = RecGetString(t, A_CLASSE_NOM);
+            if (!KeyOk(trunkName, RecGetInt(t, A_CLASSE_NUM))) keysOk = false;
+        }
     if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
-    if (keysOk && (o_.drawings || o_.topology || o_.dependency)) keysOk = CheckKeys(c.ports);
+    if (keysOk && (o_.drawings || o_.topology || o_.dependency))
+        keysOk = CheckKeys(c.ports) && CheckKeys(c.relaters);
+    if (keysOk && o_.rerouters) keysOk = CheckKeys(c.rerouters);
     if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+
+    // Private pictures go to the set's CGM file under the names the net file gives them.
+    std::vector<Record*> owners;
+    if (o_.drawings) owners.insert(owners.end(), c.drawings.begin(), c.drawings.end());
+    if (o_.topology) owners.insert(owners.end(), c.nodes.begin(), c.nodes.end());
+    if (o_.dependency) owners.insert(owners.end(), c.flags.begin(), c.flags.end());
+    symbols_ = NamePictures(owners);
+    if (!symbols_.empty()) {
+        if (checking_ && !resOut.Open()) return Fail(FERR_IO);
+        TextFile* cgm = Open(name, u".CGM");
+        if (cgm == nullptr) return Fail(FERR_IO);
+        const std::size_t slash = name.find_last_of(u'/');
+        WriteCgmFile(nullptr, symbols_, slash == name.npos ? name : name.substr(slash + 1), *cgm,
+                     0.0, 0.0);
+    }
 
     if (depOut.Open()) {
         WriteGroupLines(depOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
     }
+    if (depOut.Open()) {
+        WriteFlags(depOut, c, keysOk);
+        if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+    }
     if (varOut.Open()) {
         WritePropertyValues(varOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
+        if (o_.labels)
+            for (Record* common : c.all) {
+                const int kind = KindOf(common);
+                if (kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE || kind == T_DRAPEAU)
+                    WriteLabelSections(varOut, common);
+            }
     }
     if (resOut.Open()) WriteNetFile(resOut, c);
 
+    UnnamePictures(symbols_);
     varOut.Text(u"END_NET_PROPERTIES\n\n");
     depOut.Text(u"END_NET_DEPENDENCIES\n\n");
     resOut.Text(u"END_NET\n\n");

@@ -77,11 +77,19 @@ KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> 
         nodes_[n].firstEdge = static_cast<std::int32_t>(edges_.size());
         nodes_[n].edgeCount = static_cast<std::int32_t>(children[n].size());
         edges_.insert(edges_.end(), children[n].begin(), children[n].end());
+        // A node with many children (the first units of most keywords) answers from a table.
+        if (children[n].size() >= kDenseChildren) {
+            nodes_[n].dense = static_cast<std::int32_t>(dense_.size());
+            dense_.resize(dense_.size() + kDenseUnits, -1);
+            for (const Edge& e : children[n])
+                if (e.unit < kDenseUnits) dense_[nodes_[n].dense + e.unit] = e.next;
+        }
     }
 }
 
 std::int32_t KeywordTable::Child(std::int32_t node, char16_t unit) const {
     const Node& n = nodes_[node];
+    if (n.dense >= 0 && unit < kDenseUnits) return dense_[n.dense + unit];
     for (std::int32_t e = n.firstEdge; e < n.firstEdge + n.edgeCount; ++e)
         if (edges_[e].unit == unit) return edges_[e].next;
     return -1;

@@ -64,11 +64,16 @@ class KeywordTable {
         std::int32_t id = -1;
         std::int32_t firstEdge = 0;
         std::int32_t edgeCount = 0;
+        std::int32_t dense = -1; // its block in dense_, or -1
     };
+    static constexpr std::size_t kDenseChildren = 4;
+    static constexpr char16_t kDenseUnits = 128;
     std::int32_t Child(std::int32_t node, char16_t unit) const;
 
     std::vector<Node> nodes_;
     std::vector<Edge> edges_;
+    // Blocks of kDenseUnits children for the nodes with many: -1 where there is none.
+    std::vector<std::int32_t> dense_;
 };
 
 class TextScanner {

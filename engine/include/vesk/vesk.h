@@ -613,6 +613,9 @@ VESK_EXTERN_C VESK_API void* FCreateTrunk(void* origin, int originPort, void* ex
                                           int extremityPort, double distance, double shift, ...);
 /* A new link of the trunk; the others are spaced anew. The link, or null. */
 VESK_EXTERN_C VESK_API void* FCreateLinkOnTrunk(void* trunk, ...);
+/* One attribute of the trunk (key, states, line and fill, arrow mode, drawn
+   parts), set on its group. */
+VESK_EXTERN_C VESK_API void FSetTrunkAttribute(void* trunk, int code, ...);
 /* A node placed on the link at the position (F_RELATIVE: a fraction of its
    length, 0 to 1; F_ABSOLUTE: a distance along it), following the link; the
    list ends with 0. The node, or null. */

@@ -202,3 +202,38 @@ TEST_F(NetOptions, AFailedSaveKeepsThePreviousSetAndLeavesNoTemporary) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::testing;
+
+// The label scaling written holds the space's label zoom; a load gives the space the scaling and
+// sets its zoom back to 1, so labels keep their size on screen.
+TEST_F(NetOptions, TheLabelZoomGoesIntoTheLabelScaling) {
+    TwoNodes();
+    void* space = FCreateSpace(0.0, 100.0, 0.0, 100.0, FObjectName, u"v", 0);
+    FSetSpaceAttribute(space, FLabelScaling, 1.5, 0);
+    RecSetDouble(R(space), A_ESPACE_ZOOMP, 2.0);
+    FSaveNet(net_, u"s", FTopology, FSpace, space, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_NE(Saved("s.RES").find("FLabelScaling      3.000000\n"), std::string::npos);
+    ASSERT_NE(FLoadNet(u"s", FTopology, FSpace, space, 0), nullptr);
+    FEventParameter v{};
+    FGetSpaceAttribute(space, FLabelScaling, &v);
+    EXPECT_DOUBLE_EQ(v.real, 3.0);
+    EXPECT_DOUBLE_EQ(RecGetDouble(R(space), A_ESPACE_ZOOMP), 1.0);
+}
+
+// A pictures file is read whatever the options; a bad one fails the load with its own line.
+TEST_F(NetOptions, ABadPicturesFileFailsTheLoadWithItsLine) {
+    TwoNodes();
+    FSaveNet(net_, u"s", FTopology, 0);
+    Put("s.CGM", "BEGMF 's.CGM';\nMFVERSION 1 ;\nBEGPIC 'p';\nNOT A CGM LINE\n");
+    EXPECT_EQ(FLoadNet(u"s", FTopology, 0), nullptr);
+    EXPECT_EQ(FErrorCode, 1506);
+    EXPECT_NE(ErrorFile().find("FLoadNet, s.CGM: 4\t1506"), std::string::npos) << ErrorFile();
+    EXPECT_EQ(FGetCurrentNet(), net_);
+}
+
+} // namespace

@@ -131,3 +131,41 @@ TEST_F(NetRoundTrip, ALoadGivesBackNamesPlacesLinksAndPoints) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::testing;
+
+// Settings of a node's own subsymbols travel as sub-graphic lines, each read back as it was set.
+TEST_F(NetRoundTrip, SubsymbolSettingsComeBack) {
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    FSetSubsymbolObjectAttribute(a, u"S", u"lamp", FLineColor, 5);
+    FSetSubsymbolObjectAttribute(a, u"S", u"lamp", FLineWidth, 2.5);
+    FSetSubsymbolObjectAttribute(a, u"S", u"mark", FVisibility, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    FSaveNet(net_, u"sub", FTopology, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string res = Saved("sub.RES");
+    EXPECT_NE(res.find("\tFObjectName\t\"a\"\n"
+                       "\tFSubGraphicEffect\t\"S\"   \"lamp\" \t\tFLineColor\t5\n"
+                       "\tFSubGraphicEffect\t\"S\"   \"lamp\" \tFLineWidth\t2.500000\n"
+                       "\tFSubGraphicEffect\t\"S\"   \"mark\" \tFVisibility\tF_INVISIBLE\n"
+                       "END_NODE\n"),
+              std::string::npos)
+        << res;
+    void* loaded = FLoadNet(u"sub", FTopology, 0);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(FErrorCode, 0);
+    FSetCurrentNet(loaded);
+    Record* g = FindObjectGraphic(Common(Node(u"a")), GetDefaultSpace());
+    int entries = 0;
+    for (Record* e = RecFirstMember(R_OBJGRAPH_EFFSSFIG, g); e != nullptr && e != g;
+         e = RecNextMember(R_OBJGRAPH_EFFSSFIG, e))
+        ++entries;
+    EXPECT_EQ(entries, 3);
+    FSaveNet(loaded, u"again", FTopology, 0);
+    EXPECT_EQ(Saved("again.RES"), res);
+}
+
+} // namespace
