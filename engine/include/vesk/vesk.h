@@ -761,6 +761,21 @@ VESK_EXTERN_C VESK_API void FMoveRasterImage(void* image, double x, double y, ..
 VESK_EXTERN_C VESK_API void* FCreateVectorImage(const FChar* file, void* space, ...);
 VESK_EXTERN_C VESK_API void FDeleteVectorImage(void* image);
 VESK_EXTERN_C VESK_API void FMoveVectorImage(void* image, double x, double y, ...);
+/* ---- Trunk, image and drawing-item attributes ---- */
+/* One attribute of the trunk group (a group of kind 7); the getters set the
+   value's kind (-1 when there is none) and answer 1, or 0 after an argument
+   error or a code the object does not answer. */
+VESK_EXTERN_C VESK_API int FGetTrunkAttribute(void* trunk, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetTrunkAttribute(void* trunk, int code, ...);
+VESK_EXTERN_C VESK_API int FGetRasterImageAttribute(void* image, int code, FEventParameter* value);
+/* (code, value) pairs ended by 0: 1023, 1025, 1154, 1155, 1170, 1171. */
+VESK_EXTERN_C VESK_API void FSetRasterImageAttribute(void* image, ...);
+VESK_EXTERN_C VESK_API int FGetVectorImageAttribute(void* image, int code, FEventParameter* value);
+/* (code, value) pairs ended by 0: graphic attributes, 1023, 1025, 1170, 1171. */
+VESK_EXTERN_C VESK_API void FSetVectorImageAttribute(void* image, ...);
+/* The attribute items, text (1109) or subsymbol name (1112) of the drawing's
+   item `number` (drawable items from 1); (code, value) pairs ended by 0. */
+VESK_EXTERN_C VESK_API void FSetDrawingItemAttribute(void* drawing, int number, ...);
 /* ---- Fonts, printer set-up and metafile export ---- */
 /* The name in font slot `index` (1 to 64), or null for an empty slot or an
    index outside the table. */
