@@ -1038,6 +1038,16 @@ VESK_EXTERN_C VESK_API void FTkApplyGeneralLayout(double xmin, double xmax, doub
    copying it, removing link points), then redisplays every net; any other
    number only redisplays. The current net is kept. */
 VESK_EXTERN_C VESK_API void CvApplyOnView(void* space, int command);
+/* ---- Printing ---- */
+/* Code of FPrint's list, no keyword elsewhere: a position (12, 14, 22, 24,
+   32, 34: left, centre, right; top, bottom) and a drawing placed at that
+   corner of the printed area for the job. */
+enum { FPrintDrawing = 1231 };
+/* Prints the space's contents (of the net or subnet when not null) on one
+   page (paper scale 0) or on sheets at the space's paper scale; dialog not 0
+   shows the print dialog and asks to confirm a split. The list (FRectangle
+   xmin, xmax, ymin, ymax; FTitle; FPrintDrawing) ends with 0. */
+VESK_EXTERN_C VESK_API void FPrint(void* net, void* space, int dialog, ...);
 /* ---- PostScript files, bitmap files and the clipboard ---- */
 /* Writes the space as a one-page PostScript file. The list, closed by 0:
    FOrientation (F_LANDSCAPE or portrait), FTitle (empty: none), FPageSize
