@@ -1065,5 +1065,9 @@ VESK_EXTERN_C VESK_API void FCopyToClipboard(int number, FObjectList* list, int 
    the space has no window or the file cannot be written (nothing is left at
    the name then). */
 VESK_EXTERN_C VESK_API void FCreateBmpFile(void* space, const FChar* fileName);
+/* Writes what the space shows as a vector picture (.CVV): big-endian
+   records of objects, lines, polygons, texts, circles and arcs with their
+   attributes; 1501 when the file cannot be written. */
+VESK_EXTERN_C VESK_API void FCreateCvvFile(void* space, const FChar* fileName);
 
 #endif
