@@ -662,6 +662,8 @@ int main(int argc, char** argv) {
     const int exported = FontsPrinterAndMetafile();
     const int pictured = sample::SaveWindowPicture(host, "vesk_sample.png");
     const int printed = sample::WritePostscriptAndBitmap();
+    if (sample::PrintAndWriteVectorPicture() != 0)
+        std::printf("  printing or the picture failed\n");
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
