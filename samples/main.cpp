@@ -662,6 +662,7 @@ int main(int argc, char** argv) {
     const int exported = FontsPrinterAndMetafile();
     const int pictured = sample::SaveWindowPicture(host, "vesk_sample.png");
     const int printed = sample::WritePostscriptAndBitmap();
+    const int vectored = sample::PrintAndWriteVectorPicture();
     const int copied = CopyClearAndDeleteNet();
     std::printf("trunks, nodes on links and moves:\n");
     const int linked = TrunkNodesOnLinksAndMoves();
@@ -682,7 +683,7 @@ int main(int argc, char** argv) {
                    folded == 0 && flagged == 0 && drawn == 0 && saved == 1 && shown == 0 &&
                    copied == 0 && linked == 0 && planned == 0 && bypassed == 0 && outlined == 0 &&
                    exported == 0 && reloaded == 0 && clicked == 0 && pictured == 0 &&
-                   coloured == 0 && laidOut == 0 && printed == 0
+                   coloured == 0 && laidOut == 0 && printed == 0 && vectored == 0
                ? 0
                : 1;
 }

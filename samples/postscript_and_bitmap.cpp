@@ -15,7 +15,11 @@ int WritePostscriptAndBitmap() {
     int failed = FErrorCode;
     FCreateBmpFile(space, u"vesk_sample.bmp");
     failed = failed != 0 ? failed : FErrorCode;
-    for (const char* name : {"vesk_sample.ps", "vesk_sample.bmp"}) {
+    return ReportFiles({"vesk_sample.ps", "vesk_sample.bmp"}, failed);
+}
+
+int ReportFiles(std::initializer_list<const char*> names, int failed) {
+    for (const char* name : names) {
         std::error_code error;
         const auto size = std::filesystem::file_size(name, error);
         std::printf("  %s: %llu bytes\n", (std::filesystem::current_path() / name).string().c_str(),

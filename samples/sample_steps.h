@@ -1,6 +1,7 @@
 // Steps of the sample session kept in files of their own. Each prints what it did and returns 0
 // when everything went through (else the engine's error code or 1).
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "platform/text/utf.h"
@@ -14,6 +15,10 @@ namespace sample {
 
 // Shows the current net in an engine window and writes the window's picture as a PNG file.
 int SaveWindowPicture(const vesk::win::HeadlessHost& host, const char* file);
+
+// Prints the full path and size of each file of the current folder; the first error, or 1 when
+// a file is missing.
+int ReportFiles(std::initializer_list<const char*> names, int failed);
 
 inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
@@ -43,4 +48,6 @@ namespace sample {
 int SaveAndReloadSession(const char* parameterFile);
 // An exchange file imported, its net saved as a binary image and loaded into a fresh engine.
 int ImportExchangeAndSaveBinaryNet();
+// The "overview" space printed as vesk_sample.pdf and written as vesk_sample.cvv.
+int PrintAndWriteVectorPicture();
 } // namespace sample

@@ -148,7 +148,13 @@ int AddFont(std::u16string_view name) {
 }
 
 bool SetPostscriptFontName(int index, std::u16string_view name) {
-    if (!InTable(index)) return false;
+    if (!InTable(index)) {
+        if (TextFile* errors = ErrorStream()) {
+            WriteFormatted(*errors, u"Parameter File : PSPOLICE %d \t", index);
+            WriteText(*errors, u"invalid postscript font index \n\n");
+        }
+        return false;
+    }
     Tables().postscript[index - 1].assign(name);
     return true;
 }

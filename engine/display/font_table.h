@@ -59,7 +59,7 @@ int FindFontIndex(std::u16string_view name);
 int AddFont(std::u16string_view name);
 
 // PostScript font names, indexes 1 to 64; other indexes are refused (false,
-// null).
+// null), and setting one says so in the error file.
 bool SetPostscriptFontName(int index, std::u16string_view name);
 const char16_t* GetPostscriptFontName(int index);
 

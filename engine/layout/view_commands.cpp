@@ -3,8 +3,6 @@
 // gives the current net back.
 #include <vector>
 
-#include "vesk/vesk.h"
-#include "display/interaction/view_output_standin.h"
 #include "graph/create/flag_create.h"
 #include "graph/object_record.h"
 #include "layout/layout_common.h"

@@ -91,7 +91,37 @@ bool ReadSubsymbolItem(const Record* sub, int code, FEventParameter& value) {
     }
 }
 
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
 } // namespace
+
+bool SetAttributeItemValue(Record* item, int code, const AttrListValue& value) {
+    const int kind = RecGetInt(item, A_ITEM_CODE);
+    Record* r = GetItemRecord(item);
+    if (r == nullptr) return false;
+    if (code == FSeparator || code == FInterlineSpacing) {
+        if (kind != kItemParagraph) return false;
+        if (code == FSeparator)
+            RecSetInt(r, A_PARAGRAPH_SEP, value.i & 0xFFFF);
+        else
+            RecSetDouble(r, A_PARAGRAPH_SPACE, value.d);
+        return true;
+    }
+    const AttributeItem* a = FindAttributeItem(code);
+    if (a == nullptr || a->itemCode != kind) return false;
+    if (kind == kItemTextOrientation) {
+        RecSetDouble(r, A_TEXTEORIENT_X2, std::cos(value.d * kRadiansPerDegree));
+        RecSetDouble(r, A_TEXTEORIENT_Y2, std::sin(value.d * kRadiansPerDegree));
+    } else if (kind == kItemTextAlignment) {
+        RecSetInt(r, A_TEXTEALIGN_H, value.i / 10);
+        RecSetInt(r, A_TEXTEALIGN_V, value.i % 10);
+    } else if (a->real) {
+        RecSetDouble(r, a->field, value.d);
+    } else {
+        RecSetInt(r, a->field, value.i);
+    }
+    return true;
+}
 
 int GetAttributeItemCode(int code) {
     const AttributeItem* a = FindAttributeItem(code);

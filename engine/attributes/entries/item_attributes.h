@@ -2,6 +2,7 @@
 // the value in force at an item.
 #pragma once
 
+#include "store/attr_list.h"
 #include "store/record.h"
 #include "vesk/types.h"
 
@@ -9,6 +10,10 @@ namespace vesk {
 
 // The attribute item kind (642 to 664) that holds the code; 0 for a code without one.
 int GetAttributeItemCode(int code);
+
+// Gives the value of a graphic attribute code (1000 to 1017, the separator and the interline
+// spacing) to the attribute item when the item is of the code's kind; false when it is not.
+bool SetAttributeItemValue(Record* item, int code, const AttrListValue& value);
 
 // The value the code has at the item: the nearest attribute item of the code's kind before it
 // in drawing order. The record is left untouched when there is none.

@@ -1,8 +1,13 @@
 #include "attributes/groups/group_members.h"
 
+#include "attributes/groups/group_effects.h"
+
 #include "graph/context_services.h"
+#include "graph/create/link_create.h"
+#include "graph/delete/delete_cascades.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/query/object_sets.h"
 #include "graph/query/propagate.h"
@@ -14,6 +19,34 @@
 #include "vesk/codes.h"
 
 namespace vesk {
+namespace {
+
+Record* PatternOfModel(Record* link, Record* model) {
+    for (Record* p = FirstMemberOrNull(R_ARC_MOTIF, link); p != nullptr && p != link;
+         p = RecNextMember(R_ARC_MOTIF, p))
+        if (RecGetOwner(R_TYPEMOTIF_MOTIF, p) == model) return p;
+    return nullptr;
+}
+
+bool Interrupts(Record* model) {
+    return model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS;
+}
+
+} // namespace
+
+void ChangePatternModel(Record* group, const std::vector<Record*>& members, Record* model) {
+    Record* old = RecGetOwner(R_TYPEMOTIF_CLASSE, group);
+    if (old != nullptr) RecRemoveMember(R_TYPEMOTIF_CLASSE, old, group);
+    if (model != nullptr) RecInsertMember(R_TYPEMOTIF_CLASSE, model, group);
+    for (Record* common : members) {
+        Record* link = GetObjectSpecificRecord(common);
+        if (link == nullptr || link->tag != T_ARC) continue;
+        if (old != nullptr)
+            if (Record* p = PatternOfModel(link, old)) DeletePatternCascade(p);
+        if (model != nullptr) PlacePatternOnLink(link, model);
+        if (Interrupts(old) || Interrupts(model)) RebuildLinkInEverySpace(link);
+    }
+}
 
 std::vector<Record*> LiveGroupMembers(Record* group) {
     std::vector<Record*> out;
@@ -73,6 +106,45 @@ void PropagateBehaviour(Record* common, int code, int value) {
     default:
         break;
     }
+}
+
+int GroupBehaviourField(int code) {
+    switch (code) {
+    case FDetectability:
+        return A_CLASSE_DETEC;
+    case FVisibility:
+        return A_CLASSE_VISIB;
+    case FHighlighting:
+        return A_CLASSE_EVID;
+    default:
+        return A_CLASSE_PRIOR;
+    }
+}
+
+Record* SetGroupEffectOnMembers(Record* group, const std::vector<Record*>& members, int code,
+                                int kind, const EffectValue& value) {
+    Record* entry = AddGroupEffect(group, nullptr, nullptr, code, kind, value);
+    for (Record* common : members) {
+        ApplyGroupEffectToObject(common, entry);
+        if (code == FLineColor && RecGetInt(common, A_OBJAPP_TYPEAPP) == T_ARC)
+            RecolourSlavePatterns(common);
+    }
+    return entry;
+}
+
+void SetGroupBehaviourOnMembers(Record* group, const std::vector<Record*>& members, int code,
+                                int value) {
+    RecSetInt(group, GroupBehaviourField(code), value);
+    for (Record* common : members)
+        if (GetOwnAttributeValue(common, code) == -1 && GetEffectAttributeValue(common, code) == -1)
+            PropagateBehaviour(common, code, value);
+}
+
+void SetGroupStateBitOnMembers(Record* group, const std::vector<Record*>& members, int code,
+                               int value) {
+    SetStateBit(group, code, value);
+    for (Record* common : members)
+        if (GetOwnAttributeValue(common, code) == -1) SetStateBit(common, code, value);
 }
 
 int GroupBehaviourValue(Record* group, int code) {

@@ -40,45 +40,6 @@ bool Known(int code) {
            GroupListCodes().test(static_cast<std::size_t>(code - kFirstAttrCode));
 }
 
-int BehaviourField(int code) {
-    switch (code) {
-    case FDetectability:
-        return A_CLASSE_DETEC;
-    case FVisibility:
-        return A_CLASSE_VISIB;
-    case FHighlighting:
-        return A_CLASSE_EVID;
-    default:
-        return A_CLASSE_PRIOR;
-    }
-}
-
-Record* PatternOfModel(Record* link, Record* model) {
-    for (Record* p = FirstMemberOrNull(R_ARC_MOTIF, link); p != nullptr && p != link;
-         p = RecNextMember(R_ARC_MOTIF, p))
-        if (RecGetOwner(R_TYPEMOTIF_MOTIF, p) == model) return p;
-    return nullptr;
-}
-
-bool Interrupts(Record* model) {
-    return model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS;
-}
-
-// The group's pattern model becomes `model` (null: none) on the group and its member links.
-void ChangePatternModel(Record* group, const std::vector<Record*>& members, Record* model) {
-    Record* old = RecGetOwner(R_TYPEMOTIF_CLASSE, group);
-    if (old != nullptr) RecRemoveMember(R_TYPEMOTIF_CLASSE, old, group);
-    if (model != nullptr) RecInsertMember(R_TYPEMOTIF_CLASSE, model, group);
-    for (Record* common : members) {
-        Record* link = GetObjectSpecificRecord(common);
-        if (link == nullptr || link->tag != T_ARC) continue;
-        if (old != nullptr)
-            if (Record* p = PatternOfModel(link, old)) DeletePatternCascade(p);
-        if (model != nullptr) PlacePatternOnLink(link, model);
-        if (Interrupts(old) || Interrupts(model)) RebuildLinkInEverySpace(link);
-    }
-}
-
 void ChangeArrowMode(Record* group, const std::vector<Record*>& members, int mode) {
     if (group == GetDefaultLinkGroup())
         if (const DefaultRow* row = FindDefaultRow(1079)) {
@@ -123,11 +84,7 @@ int Set(Record* group, int code, const AttrListValue& v) {
         EffectValue value;
         value.i = code == FSeparator ? (v.i & 0xFFFF) : v.i;
         value.d = kind == 2 ? v.d : 0.0;
-        Record* entry = AddGroupEffect(group, nullptr, nullptr, code, kind, value);
-        for (Record* common : members) {
-            ApplyGroupEffectToObject(common, entry);
-            if (code == FLineColor && link) RecolourSlavePatterns(common);
-        }
+        SetGroupEffectOnMembers(group, members, code, kind, value);
         return 0;
     }
     switch (code) {
@@ -140,11 +97,7 @@ int Set(Record* group, int code, const AttrListValue& v) {
     case FDetectability:
     case FVisibility:
     case FHighlighting:
-        RecSetInt(group, BehaviourField(code), v.i);
-        for (Record* common : members)
-            if (GetOwnAttributeValue(common, code) == -1 &&
-                GetEffectAttributeValue(common, code) == -1)
-                PropagateBehaviour(common, code, v.i);
+        SetGroupBehaviourOnMembers(group, members, code, v.i);
         return 0;
     case FPriority:
         RecSetInt(group, A_CLASSE_PRIOR, v.i);
@@ -180,9 +133,7 @@ int Set(Record* group, int code, const AttrListValue& v) {
     case FSelectability:
     case FMobility:
         if (code == FResizing && link) return FERR_GROUP_ATTRIBUTE;
-        SetStateBit(group, code, v.i);
-        for (Record* common : members)
-            if (GetOwnAttributeValue(common, code) == -1) SetStateBit(common, code, v.i);
+        SetGroupStateBitOnMembers(group, members, code, v.i);
         return 0;
     default:
         return FERR_NO_SUCH_ATTRIBUTE;
@@ -214,7 +165,7 @@ int Unset(Record* group, int code) {
     case FVisibility:
     case FHighlighting: {
         const int value = code == FHighlighting ? 0 : 1;
-        RecSetInt(group, BehaviourField(code), value);
+        RecSetInt(group, GroupBehaviourField(code), value);
         for (Record* common : members)
             if (dominated(common) && GetOwnAttributeValue(common, code) == -1 &&
                 GetEffectAttributeValue(common, code) == -1)

@@ -441,9 +441,7 @@ void SetTextOrientation(double x, double y, const PlacementTransform& t) {
     } else if (g_selector == kVectorFileDevice) {
         const Point origin = TransformPoint(0, 0, t);
         const Point tip = TransformPoint(x, y, t);
-        double angle = std::atan2(tip.y - origin.y, tip.x - origin.x) * 57.29577951308232;
-        if (angle < 0) angle += 360;
-        SetVectorFileTextOrientation(angle);
+        SetVectorFileTextOrientation(VectorFileTextAngle(tip.x - origin.x, tip.y - origin.y));
     }
 }
 void SetTextAlignment(int horizontal, int vertical) {

@@ -1,12 +1,22 @@
-// The vector-file device as the dispatch layer reaches it. Until vector picture files are
-// written the records write nothing; the setters keep their value in the current block (the
-// character spacing and expansion are ignored), and each object header gets the next number
-// of the picture.
+// The vector-file device as the dispatch layer reaches it: each drawing call becomes records of
+// a vector picture (big-endian words and single-precision reals), preceded by the attributes
+// that changed since they were last written. The setters keep their value in the current block
+// (the character spacing and expansion are ignored), and each object header gets the next
+// number of the picture.
 #pragma once
+
+#include <string>
 
 #include "display/devices/device_dispatch.h"
 
 namespace vesk {
+
+// Where the records go while the device is selected; null writes nothing.
+void SetVectorFileOutput(std::string* out);
+
+// The text angle in degrees of an up vector: straight up 90, straight down -90, nothing 0,
+// else the vector's direction in [0, 360).
+double VectorFileTextAngle(double x, double y);
 
 void BeginVectorFileDrawing(Record* space);
 void EndVectorFileDrawing(Record* space);

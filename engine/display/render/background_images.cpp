@@ -62,7 +62,10 @@ PlacementTransform ImagePlacement(const Record* image) {
 void ShowVectorImage(Record* image, const PlacementTransform& t, unsigned locks) {
     Record* symbol = RecGetOwner(R_FIGURINE_FONDPLAN, image);
     if (RecGetInt(image, A_FONDPLAN_FORMATDXF) != 0) {
-        DrawSymbolItems(nullptr, symbol, t, locks);
+        // Only the bands on screen.
+        if (SetVectorImageBandMasks(image, t))
+            DrawSymbolItems(nullptr, symbol, ComposeTransforms(GetDeviceTransform(), t), locks);
+        SetItemBandMasks(0, 0);
         return;
     }
     const char16_t* file = RecGetString(image, A_FONDPLAN_NOMFIC);
@@ -138,6 +141,8 @@ void DrawVectorImage(Record* image) {
                                        RecGetDouble(symbol, A_FIGURINE_YMAX), t);
         ExtendRefreshArea(a.x, a.y, b.x, b.y);
     }
+    // A vector picture announces the plan as an object of its own.
+    if (RecGetInt(image, A_FONDPLAN_FORMATDXF) != 0) BeginDeviceObject(image);
     ShowVectorImage(image, t, locks);
 }
 
@@ -155,15 +160,7 @@ void EraseVectorImage(Record* image) {
     SetLineStyle(1);
     locks |= kOverrideLineColor | kOverrideFillColor | kOverrideTextColor | kOverrideMarkerColor |
              kOverrideLineType;
-    if (RecGetInt(image, A_FONDPLAN_FORMATDXF) == 0) {
-        ShowVectorImage(image, t, locks);
-        return;
-    }
-    // Only the bands on screen, where the drawing put them.
-    if (SetVectorImageBandMasks(image, t))
-        DrawSymbolItems(nullptr, RecGetOwner(R_FIGURINE_FONDPLAN, image),
-                        ComposeTransforms(GetDeviceTransform(), t), locks);
-    SetItemBandMasks(0, 0);
+    ShowVectorImage(image, t, locks);
 }
 
 void DrawSpaceBackgroundImages(Record* space) {

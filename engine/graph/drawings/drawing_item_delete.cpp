@@ -25,8 +25,7 @@ namespace {
 
 constexpr int kItemDeleted = 1034;
 
-// The removed items wait in a symbol of their own for the display pass, which erases them
-// through copies of the drawing's graphics drawn with it; a symbol no copy draws goes at once.
+// The removed items wait in a symbol of their own for the display pass, which erases them.
 void KeepRemovedItemsForErasing(Record* common, const std::vector<Record*>& group, Record* symbol) {
     Record* removed = RecCreateFIGURINE();
     RecSetString(removed, A_FIGURINE_NOM, u"");
@@ -34,20 +33,7 @@ void KeepRemovedItemsForErasing(Record* common, const std::vector<Record*>& grou
         RecRemoveMember(R_FIGURINE_ITEM, symbol, item);
         RecInsertMember(R_FIGURINE_ITEM, removed, item);
     }
-    std::vector<Record*> graphics;
-    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-        if (RecGetOwner(R_ESPACE_OBJGRAPH, g) != GetDefaultSpace()) graphics.push_back(g);
-    });
-    for (Record* g : graphics) {
-        RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);
-        Record* copy = CreateGraphicObject(g, RecGetOwner(R_ESPACE_OBJGRAPH, g), kGraphicCopyFull);
-        RecSetInt(copy, A_OBJGRAPH_NUM, RecGetInt(g, A_OBJGRAPH_NUM));
-        RecSetInt(g, A_OBJGRAPH_NUM, 0);
-        RecInsertMember(R_FIGURINE_OBJGRAPH, removed, copy);
-        RecSetInt(copy, A_OBJGRAPH_STATUT, kGraphicObsolete);
-        RecRemoveMember(R_OBJAPP_OBJGRAPH, common, copy);
-    }
-    if (graphics.empty()) RecDeleteFIGURINE(removed);
+    EraseWithOldLook(common, removed);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "display/render/graphic_object.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/symbols_default.h"
 #include "store/call_frame.h"
+#include "store/destructors.h"
 #include "store/record_attribute.h"
 #include "store/relation.h"
 #include "store/store.h"
@@ -60,6 +62,23 @@ void MarkDrawingGraphicsModified(Record* common) {
         if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
             RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
     });
+}
+
+void EraseWithOldLook(Record* common, Record* oldLook) {
+    std::vector<Record*> graphics;
+    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+        if (RecGetOwner(R_ESPACE_OBJGRAPH, g) != GetDefaultSpace()) graphics.push_back(g);
+    });
+    for (Record* g : graphics) {
+        RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);
+        Record* copy = CreateGraphicObject(g, RecGetOwner(R_ESPACE_OBJGRAPH, g), kGraphicCopyFull);
+        RecSetInt(copy, A_OBJGRAPH_NUM, RecGetInt(g, A_OBJGRAPH_NUM));
+        RecSetInt(g, A_OBJGRAPH_NUM, 0);
+        RecInsertMember(R_FIGURINE_OBJGRAPH, oldLook, copy);
+        RecSetInt(copy, A_OBJGRAPH_STATUT, kGraphicObsolete);
+        RecRemoveMember(R_OBJAPP_OBJGRAPH, common, copy);
+    }
+    if (graphics.empty()) RecDeleteFIGURINE(oldLook);
 }
 
 void EndDrawingSymbolEdit(Record* symbol) {

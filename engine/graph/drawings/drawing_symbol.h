@@ -17,6 +17,11 @@ Record* DrawingSymbolForEdit(Record* drawing);
 // Every displayed graphic of the drawing (its common record) becomes modified.
 void MarkDrawingGraphicsModified(Record* common);
 
+// The drawing's graphics outside the default space are drawn again whole, and copies of them
+// drawing `oldLook` are left to the next display pass, which erases them and deletes them; the
+// symbol goes at once when no copy draws it.
+void EraseWithOldLook(Record* common, Record* oldLook);
+
 // After a finished edit: the symbol is the drawing's own and no longer found by name.
 void EndDrawingSymbolEdit(Record* symbol);
 

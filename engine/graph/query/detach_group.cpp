@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "attributes/filters/filter_effects.h"
+#include "attributes/groups/group_effects.h"
 #include "attributes/properties/properties.h"
 #include "graph/context_services.h"
 #include "graph/create/link_create.h"
@@ -17,6 +18,7 @@
 #include "graph/open/predefined.h"
 #include "graph/query/group_membership.h"
 #include "store/call_frame.h"
+#include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/event.h"
 #include "store/object_state.h"
@@ -112,6 +114,8 @@ void RestoreSymbol(Record* group, Record* common, int type) {
     Record* master = FindObjectGraphic(common, GetDefaultSpace());
     if (master == nullptr) return;
     Record* symbol = FindDisplayedSymbol(master);
+    // A drawing that no group draws any more keeps an empty symbol of its own.
+    if (symbol == nullptr && type == T_HABILLAGE) symbol = RecCreateFIGURINE();
     if (symbol == nullptr) return;
     for (Record* g : Graphics(common)) {
         if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicObsolete) continue;
@@ -204,6 +208,10 @@ void DetachObjectFromGroup(Record* group, Record* common) {
     if (specific != nullptr && specific->tag == T_ARC && RecGetInt(group, A_CLASSE_TYPECL) == T_ARC)
         RestoreArrowAndPatterns(group, specific, common);
     ReapplyRemainingEffects(group, common);
+    // Patterns that follow the link's colour take the colour now in force.
+    if (specific != nullptr && specific->tag == T_ARC &&
+        FindGroupEffect(group, FLineColor) != nullptr)
+        RecolourSlavePatterns(common);
     ApplyDominantGroupSettings(common);
     DeleteAssignedFlags(group, common);
 }

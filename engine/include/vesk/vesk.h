@@ -613,9 +613,6 @@ VESK_EXTERN_C VESK_API void* FCreateTrunk(void* origin, int originPort, void* ex
                                           int extremityPort, double distance, double shift, ...);
 /* A new link of the trunk; the others are spaced anew. The link, or null. */
 VESK_EXTERN_C VESK_API void* FCreateLinkOnTrunk(void* trunk, ...);
-/* One attribute of the trunk (key, states, line and fill, arrow mode, drawn
-   parts), set on its group. */
-VESK_EXTERN_C VESK_API void FSetTrunkAttribute(void* trunk, int code, ...);
 /* A node placed on the link at the position (F_RELATIVE: a fraction of its
    length, 0 to 1; F_ABSOLUTE: a distance along it), following the link; the
    list ends with 0. The node, or null. */
@@ -764,6 +761,21 @@ VESK_EXTERN_C VESK_API void FMoveRasterImage(void* image, double x, double y, ..
 VESK_EXTERN_C VESK_API void* FCreateVectorImage(const FChar* file, void* space, ...);
 VESK_EXTERN_C VESK_API void FDeleteVectorImage(void* image);
 VESK_EXTERN_C VESK_API void FMoveVectorImage(void* image, double x, double y, ...);
+/* ---- Trunk, image and drawing-item attributes ---- */
+/* One attribute of the trunk group (a group of kind 7); the getters set the
+   value's kind (-1 when there is none) and answer 1, or 0 after an argument
+   error or a code the object does not answer. */
+VESK_EXTERN_C VESK_API int FGetTrunkAttribute(void* trunk, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetTrunkAttribute(void* trunk, int code, ...);
+VESK_EXTERN_C VESK_API int FGetRasterImageAttribute(void* image, int code, FEventParameter* value);
+/* (code, value) pairs ended by 0: 1023, 1025, 1154, 1155, 1170, 1171. */
+VESK_EXTERN_C VESK_API void FSetRasterImageAttribute(void* image, ...);
+VESK_EXTERN_C VESK_API int FGetVectorImageAttribute(void* image, int code, FEventParameter* value);
+/* (code, value) pairs ended by 0: graphic attributes, 1023, 1025, 1170, 1171. */
+VESK_EXTERN_C VESK_API void FSetVectorImageAttribute(void* image, ...);
+/* The attribute items, text (1109) or subsymbol name (1112) of the drawing's
+   item `number` (drawable items from 1); (code, value) pairs ended by 0. */
+VESK_EXTERN_C VESK_API void FSetDrawingItemAttribute(void* drawing, int number, ...);
 /* ---- Fonts, printer set-up and metafile export ---- */
 /* The name in font slot `index` (1 to 64), or null for an empty slot or an
    index outside the table. */
@@ -1046,6 +1058,16 @@ VESK_EXTERN_C VESK_API void FTkApplyGeneralLayout(double xmin, double xmax, doub
    copying it, removing link points), then redisplays every net; any other
    number only redisplays. The current net is kept. */
 VESK_EXTERN_C VESK_API void CvApplyOnView(void* space, int command);
+/* ---- Printing ---- */
+/* Code of FPrint's list, no keyword elsewhere: a position (12, 14, 22, 24,
+   32, 34: left, centre, right; top, bottom) and a drawing placed at that
+   corner of the printed area for the job. */
+enum { FPrintDrawing = 1231 };
+/* Prints the space's contents (of the net or subnet when not null) on one
+   page (paper scale 0) or on sheets at the space's paper scale; dialog not 0
+   shows the print dialog and asks to confirm a split. The list (FRectangle
+   xmin, xmax, ymin, ymax; FTitle; FPrintDrawing) ends with 0. */
+VESK_EXTERN_C VESK_API void FPrint(void* net, void* space, int dialog, ...);
 /* ---- PostScript files, bitmap files and the clipboard ---- */
 /* Writes the space as a one-page PostScript file. The list, closed by 0:
    FOrientation (F_LANDSCAPE or portrait), FTitle (empty: none), FPageSize
@@ -1063,6 +1085,10 @@ VESK_EXTERN_C VESK_API void FCopyToClipboard(int number, FObjectList* list, int 
    the space has no window or the file cannot be written (nothing is left at
    the name then). */
 VESK_EXTERN_C VESK_API void FCreateBmpFile(void* space, const FChar* fileName);
+/* Writes what the space shows as a vector picture (.CVV): big-endian
+   records of objects, lines, polygons, texts, circles and arcs with their
+   attributes; 1501 when the file cannot be written. */
+VESK_EXTERN_C VESK_API void FCreateCvvFile(void* space, const FChar* fileName);
 
 /* ---- Exchange files ---- */
 /* Receives each user record (kind U) of an exchange file: its fields after

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vesk::gdi::detail {
@@ -57,6 +58,8 @@ struct Dc {
 Dc* FindDc(HDC id);
 HDC AddDc(std::unique_ptr<Dc> dc);
 Device ScreenDevice();
+// A document or page step on a recording DC, written as a line; false for any other DC.
+bool RecordDocumentStep(HDC id, const std::string& line);
 
 // Logical to device, truncated toward zero.
 Point ToDevice(const Dc& dc, Point p);

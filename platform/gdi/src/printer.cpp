@@ -109,6 +109,10 @@ HDC CreatePrinterDC(const PrintSettings& s) {
 }
 
 int StartDoc(HDC id, const DocInfo& info) {
+    // A recording DC stands in for a printer in tests.
+    if (RecordDocumentStep(id, "StartDoc " + text::ToUtf8(info.docName) + " " +
+                                   text::ToUtf8(info.output)))
+        return 1;
     PrinterTarget* p = Printer(id);
     if (!p || p->surface) return -1;
     std::filesystem::path out = p->settings.output;
@@ -135,6 +139,7 @@ int StartDoc(HDC id, const DocInfo& info) {
 }
 
 int StartPage(HDC id) {
+    if (RecordDocumentStep(id, "StartPage")) return 1;
     PrinterTarget* p = Printer(id);
     if (!p || !p->surface || p->page) return -1;
     const PrintSettings& s = p->settings;
@@ -145,6 +150,7 @@ int StartPage(HDC id) {
 }
 
 int EndPage(HDC id) {
+    if (RecordDocumentStep(id, "EndPage")) return 1;
     PrinterTarget* p = Printer(id);
     if (!p || !p->page) return -1;
     p->page.reset();
@@ -153,6 +159,7 @@ int EndPage(HDC id) {
 }
 
 int EndDoc(HDC id) {
+    if (RecordDocumentStep(id, "EndDoc")) return 1;
     PrinterTarget* p = Printer(id);
     if (!p || !p->surface) return -1;
     if (p->page) EndPage(id);

@@ -135,6 +135,13 @@ RecordingTarget* Recorder(HDC id) {
 
 } // namespace
 
+bool detail::RecordDocumentStep(HDC id, const std::string& line) {
+    RecordingTarget* r = Recorder(id);
+    if (!r) return false;
+    r->lines.push_back(line);
+    return true;
+}
+
 HDC CreateRecordingDC(const DeviceCaps& caps) {
     if (caps.widthMm <= 0 || caps.heightMm <= 0 || caps.widthPixels <= 0 || caps.heightPixels <= 0)
         return 0;

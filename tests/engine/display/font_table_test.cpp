@@ -1,8 +1,12 @@
 #include "display/font_table.h"
 #include "platform/gdi/text.h"
+#include "store/error_files.h"
 #include "vesk/vesk.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,26 @@ TEST_F(FontTable, PostscriptNamesDefaultToTimesRoman) {
     EXPECT_EQ(GetPostscriptFontName(0), nullptr);
     ResetFontTable();
     EXPECT_EQ(std::u16string(GetPostscriptFontName(64)), u"Times-Roman");
+}
+
+TEST_F(FontTable, APostscriptIndexOutsideTheTableIsNotedInTheErrorFile) {
+    SetErrorFileName(u"postscript_fonts.log");
+    SetJournalFileName(u"stdout");
+    OpenErrorStreams();
+    EXPECT_FALSE(SetPostscriptFontName(0, u"Courier"));
+    EXPECT_FALSE(SetPostscriptFontName(65, u"Courier"));
+    EXPECT_TRUE(SetPostscriptFontName(1, u"Courier"));
+    CloseErrorStreams();
+    ResetErrorReporting();
+    std::ifstream in("postscript_fonts.log", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+    EXPECT_EQ(text, u"Parameter File : PSPOLICE 0 \tinvalid postscript font index \n\n"
+                    u"Parameter File : PSPOLICE 65 \tinvalid postscript font index \n\n");
+    std::filesystem::remove("postscript_fonts.log");
 }
 
 } // namespace

@@ -254,3 +254,50 @@ INSTANTIATE_TEST_SUITE_P(Masks, GroupFlagTest, ::testing::Values(0, 64));
 
 } // namespace
 } // namespace vesk::testing
+
+namespace vesk::testing {
+namespace {
+
+class GroupLeavingTest : public GroupTest {
+  protected:
+    static std::size_t ShapeItems(void* link) {
+        std::size_t n = 0;
+        Record* symbol = SymbolOf(link);
+        ForEachMember(R_FIGURINE_ITEM, symbol, [&](Record*) { ++n; });
+        return n;
+    }
+};
+
+TEST_F(GroupLeavingTest, ALinkLeavingAnArrowGroupLosesItsArrowAndIsRebuilt) {
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(100.0, 0.0, 0);
+    void* link = Link(a, b);
+    const std::size_t plain = ShapeItems(link);
+    Record* arrows = Group(T_ARC, 300);
+    RecSetInt(arrows, A_CLASSE_TYPEFLECHE, F_ORIGIN);
+    FInsertObjectInGroup(arrows, link);
+    ASSERT_EQ(RecGetInt(R(link), A_ARC_TYPEFLECHE), F_ORIGIN);
+    ASSERT_GT(ShapeItems(link), plain);
+
+    FRemoveObjectFromGroup(arrows, link);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(RecGetInt(R(link), A_ARC_TYPEFLECHE), F_NO_ARROW);
+    EXPECT_EQ(ShapeItems(link), plain);
+}
+
+TEST_F(GroupLeavingTest, ADrawingLeavingItsSymbolGroupKeepsAnEmptySymbolOfItsOwn) {
+    void* drawing = FCreateDrawing(0.0, 0.0, 0);
+    Record* symbol = RecCreateFIGURINE();
+    Record* group = Group(T_HABILLAGE, 300, symbol);
+    FInsertObjectInGroup(group, drawing);
+    ASSERT_EQ(SymbolOf(drawing), symbol);
+    FRemoveObjectFromGroup(group, drawing);
+    EXPECT_EQ(FErrorCode, 0);
+    Record* own = SymbolOf(drawing);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, symbol);
+    EXPECT_EQ(FirstMemberOrNull(R_FIGURINE_ITEM, own), nullptr);
+}
+
+} // namespace
+} // namespace vesk::testing
