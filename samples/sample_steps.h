@@ -36,3 +36,9 @@ int LayOutSampleTree();
 namespace sample {
 int WritePostscriptAndBitmap();
 } // namespace sample
+
+// The legend of the current net's stations in its window, saved as a PNG file; a legend saved
+// to a legend file and loaded back (legend_step.cpp).
+namespace sample {
+int ShowLegend(const vesk::win::HeadlessHost& host, const char* file);
+} // namespace sample
