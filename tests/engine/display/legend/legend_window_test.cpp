@@ -234,6 +234,21 @@ TEST_F(LegendWindowTest, HidingEndsTheWindowAndShowingAgainReusesTheNet) {
     EXPECT_EQ(Rows().size(), 4u);
 }
 
+TEST_F(LegendWindowTest, ALegendWithoutRowsStillOpensItsWindow) {
+    // Nothing shown is listed in legends: h = 10 and a window 100 wide.
+    FSetGroupAttribute(FDefaultNodeGroup, FLegendVisibility, 0);
+    FSetGroupAttribute(FDefaultLinkGroup, FLegendVisibility, 0);
+    Show();
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(Rows().empty());
+    ASSERT_NE(Parts().space, nullptr);
+    EXPECT_EQ(Attribute(Parts().space, FYmax), 10.0);
+    const WindowEntry* entry = FindWindowEntry(FGetWindowAssociatedWithSpace(Parts().space));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->width, 100);
+    EXPECT_EQ(entry->height, 10);
+}
+
 TEST_F(LegendWindowTest, ASpaceWithoutWindowGetsNoLegendAndBadHandlesAreRefused) {
     Pumps(u"Pumps", {1});
     void* bare = FCreateSpace(0.0, 10.0, 0.0, 10.0, 0);
