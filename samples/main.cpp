@@ -672,6 +672,7 @@ int main(int argc, char** argv) {
     const int coloured = sample::ColourStationsByLoad();
     std::printf("automatic layout:\n");
     const int laidOut = sample::LayOutSampleTree();
+    const int legend = sample::ShowLegend(host, "vesk_legend.png");
 
     FCloseVesk();
     std::printf("engine closed\n");
@@ -683,7 +684,7 @@ int main(int argc, char** argv) {
                    folded == 0 && flagged == 0 && drawn == 0 && saved == 1 && shown == 0 &&
                    copied == 0 && linked == 0 && planned == 0 && bypassed == 0 && outlined == 0 &&
                    exported == 0 && reloaded == 0 && clicked == 0 && pictured == 0 &&
-                   coloured == 0 && laidOut == 0 && printed == 0 && vectored == 0
+                   coloured == 0 && laidOut == 0 && printed == 0 && vectored == 0 && legend == 0
                ? 0
                : 1;
 }

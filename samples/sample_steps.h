@@ -50,4 +50,7 @@ int SaveAndReloadSession(const char* parameterFile);
 int ImportExchangeAndSaveBinaryNet();
 // The "overview" space printed as vesk_sample.pdf and written as vesk_sample.cvv.
 int PrintAndWriteVectorPicture();
+// The legend of the current net's stations in its window, saved as a PNG file; a legend saved
+// to a legend file and loaded back (legend_step.cpp).
+int ShowLegend(const vesk::win::HeadlessHost& host, const char* file);
 } // namespace sample

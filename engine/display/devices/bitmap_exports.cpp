@@ -1,8 +1,34 @@
-// Writing what a space's window shows as a BMP file.
+// Writing what a space's window shows as a BMP file, and its legend's beside it.
+#include <string>
+#include <string_view>
+
 #include "display/devices/bitmap_file.h"
+#include "display/legend/legend_window.h"
 #include "store/call_frame.h"
 #include "store/store.h"
 #include "vesk/vesk.h"
+
+namespace vesk {
+
+std::u16string LegendBitmapName(std::u16string_view file) {
+    constexpr std::u16string_view kSuffix = u"_Legend.bmp";
+    constexpr std::u16string_view kExtension = u".bmp";
+    std::u16string name(file);
+    if (name.size() >= kExtension.size()) {
+        const std::u16string_view tail =
+            std::u16string_view(name).substr(name.size() - kExtension.size());
+        bool bmp = true;
+        for (std::size_t i = 0; i < kExtension.size(); ++i) {
+            const char16_t c = tail[i] >= u'A' && tail[i] <= u'Z' ? tail[i] + 32 : tail[i];
+            bmp = bmp && c == kExtension[i];
+        }
+        if (bmp) name.resize(name.size() - kExtension.size());
+    }
+    name += kSuffix;
+    return name;
+}
+
+} // namespace vesk
 
 using namespace vesk;
 
@@ -12,7 +38,14 @@ extern "C" VESK_API void FCreateBmpFile(void* space, const FChar* fileName) {
         if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
         f.Journal({JournalObject(space), JournalString(fileName)});
         if (!IsRecordOfType(T_ESPACE, space)) return;
+        Record* s = static_cast<Record*>(space);
         const std::u16string_view name = fileName != nullptr ? fileName : u"";
-        if (WriteSpaceBitmapFile(static_cast<Record*>(space), name) != 0) f.Report(FERR_IO);
+        if (WriteSpaceBitmapFile(s, name) != 0) {
+            f.Report(FERR_IO);
+            return;
+        }
+        // The legend's picture is a bonus: its failure is not reported.
+        if (Record* legend = FindLegendParts(s).space)
+            WriteSpaceBitmapFile(legend, LegendBitmapName(name));
     });
 }

@@ -1,6 +1,7 @@
 // A space's backing written as an 8-bit BMP file, and the picture slots raster images hold.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "store/record.h"
@@ -11,6 +12,10 @@ namespace vesk {
 // drawn window, its bitmap cannot be read or the file cannot be written, and nothing is left
 // at the name then.
 int WriteSpaceBitmapFile(Record* space, std::u16string_view file);
+
+// The legend companion of a bitmap file: a final ".bmp" (any case) becomes "_Legend.bmp", any
+// other name gets "_Legend.bmp" appended.
+std::u16string LegendBitmapName(std::u16string_view file);
 
 inline constexpr int kPictureSlotCount = 100;
 // A free picture slot (1..100) taken; 0 when all are in use.

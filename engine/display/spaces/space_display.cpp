@@ -1,7 +1,9 @@
 #include "display/spaces/space_display.h"
 
+#include "attributes/legends/legends.h"
 #include "display/devices/printer_settings.h"
 #include "display/interaction/draw_queue.h"
+#include "display/legend/legend_window.h"
 #include "display/spaces/space_slots.h"
 #include "display/spaces/waiting_for_owners.h"
 
@@ -17,6 +19,7 @@ void CloseSpaceDisplay() {
     ReleasePrinterSettings();
     FreeToolPreferences();
     ResetCurrentLegend();
+    ForgetLegendWindows();
     ResetSpaceSlots();
 }
 

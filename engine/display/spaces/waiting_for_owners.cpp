@@ -4,6 +4,5 @@
 namespace vesk {
 
 void FreeToolPreferences() {}
-void ResetCurrentLegend() {}
 
 } // namespace vesk

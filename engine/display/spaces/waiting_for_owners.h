@@ -1,5 +1,5 @@
 // WAITING FOR THEIR OWNERS: the least of the services that engine close calls before the
-// built-in tools and legends exist. Each keeps its owner's name; the owners' versions replace
+// built-in tools exist. Each keeps its owner's name; the owners' versions replace
 // these bodies without touching the callers.
 #pragma once
 
@@ -7,7 +7,5 @@ namespace vesk {
 
 // The built-in tools' preference table.
 void FreeToolPreferences();
-// No legend is current.
-void ResetCurrentLegend();
 
 } // namespace vesk

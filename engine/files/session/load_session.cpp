@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "files/context/context_reader.h"
+#include "files/legend/legend_file.h"
 #include "files/net/net_readers.h"
 #include "files/net/net_writers.h"
-#include "files/session/legend_hooks.h"
 #include "files/text/journal_pause.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
@@ -116,9 +116,11 @@ extern "C" VESK_API void FLoadSession(const FChar* name, ...) {
             case 3:
                 failed = ReadDependencyFile(*opened[i], read, line);
                 break;
-            default:
-                failed = ReadLegendFile(*opened[i], line);
+            default: {
+                Record* last = nullptr;
+                failed = ReadLegendFile(*opened[i], line, last);
                 break;
+            }
             }
             if (i >= 1 && i <= 3) restore();
             if (failed != 0) {

@@ -7,7 +7,6 @@
 
 #include "files/context/context_save.h"
 #include "files/net/net_writers.h"
-#include "files/session/legend_hooks.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/open/predefined.h"

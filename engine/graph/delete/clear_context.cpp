@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "attributes/legends/legends.h"
 #include "graph/context_services.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/graphic_status.h"
@@ -122,6 +123,7 @@ void ClearContext() {
     Record* kept = GetDefaultLegend();
     for (Record* legend : RecordsOfType(T_LEGENDE))
         if (legend != kept) RecDeleteLEGENDE(legend);
+    ResetCurrentLegend();
     for (Record* model : RecordsOfType(T_TYPEMOTIF)) {
         if (IsBeingDeleted(model)) continue;
         ClearPatternModelContents(model);

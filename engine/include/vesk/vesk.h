@@ -1122,4 +1122,32 @@ VESK_EXTERN_C VESK_API void* FSaveBinaryNet(void* net, const FChar* fileName, ..
    the image is not valid. The net, or null. */
 VESK_EXTERN_C VESK_API void* FLoadBinaryNet(int code, ...);
 
+/* ---- Legends ----
+   A legend switches a set of filter effects on and off; at most one legend is
+   current (active) at a time. Lists take FObjectNumber, FObjectName and
+   FNotes and end with 0. */
+VESK_EXTERN_C VESK_API void* FCreateLegend(int code, ...);
+/* Deletes the legend with its effects; the current legend leaves none current. */
+VESK_EXTERN_C VESK_API void FDeleteLegend(void* legend);
+VESK_EXTERN_C VESK_API void* FGetCurrentLegend(void);
+/* Withdraws the current legend's effects and puts on the legend's (0: none). */
+VESK_EXTERN_C VESK_API void FSetCurrentLegend(void* legend);
+VESK_EXTERN_C VESK_API int FGetLegendAttribute(void* legend, int code, FEventParameter* value);
+VESK_EXTERN_C VESK_API void FSetLegendAttribute(void* legend, ...);
+/* Builds the space's legend in a child window of the space's window, each
+   row's count appended when showCounts is not 0. Nothing for a space without
+   a window. */
+VESK_EXTERN_C VESK_API void FDisplayLegend(void* space, int showCounts);
+VESK_EXTERN_C VESK_API void FHideLegend(void* space);
+/* 1 when the space's legend has a window, else 0. */
+VESK_EXTERN_C VESK_API int FIsLegendVisible(void* space);
+/* Writes the legend to <name>.LEG in the engine file folder (options, closed
+   by 0: FKeyType F_NAME or F_NUMBER; FCallerName, under which another caller
+   appends to that file). The file is replaced only when the save succeeded. */
+VESK_EXTERN_C VESK_API void FSaveLegend(void* legend, const FChar* name, ...);
+/* Reads <name>.LEG (or .leg): one new legend per block, whose effects go to
+   filter entries that exist already. The last legend created, 0 on failure
+   (error 1506 with the file and line, 1501 for a missing file). */
+VESK_EXTERN_C VESK_API void* FLoadLegend(const FChar* name);
+
 #endif

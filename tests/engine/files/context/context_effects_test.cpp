@@ -132,7 +132,9 @@ TEST_F(ContextEffects, EveryEffectCodeIsWrittenAndReadBack) {
         const int always = c.code == FPriority ? 2 : 0;
         EXPECT_GE(Count(first, c.keyword), Count(base, c.keyword) + taken - always) << first;
         // The legend's line colour (4) stays out of the context.
-        if (c.code == FLineColor) EXPECT_EQ(first.find("FLineColor\t4"), std::string::npos);
+        if (c.code == FLineColor) {
+            EXPECT_EQ(first.find("FLineColor\t4"), std::string::npos);
+        }
         Reopen();
         FLoadContext(u"one");
         ASSERT_EQ(FErrorCode, 0) << ErrorFile() << first;

@@ -1,0 +1,73 @@
+// The legend of a space over the current net shown in its own window, the window's picture
+// written as a PNG file, and a legend saved to a legend file and read back.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/win/headless_host.h"
+#include "sample_steps.h"
+
+namespace sample {
+namespace {
+
+// The legend space of a space is named by the space's handle in decimal.
+void* LegendSpaceOf(void* space) {
+    const std::string digits = std::to_string(reinterpret_cast<std::uintptr_t>(space));
+    const std::u16string name(digits.begin(), digits.end());
+    return FGetObjectByName(F_SPACE_TYPE, name.c_str());
+}
+
+int SaveAndLoadLegend() {
+    void* load = FGetObjectByName(F_PROPERTY_TYPE, u"load");
+    void* bright = FCreateLegend(FObjectName, u"bright", FObjectNumber, 1, 0);
+    FSetDiscreteFilterAttribute(load, 3, FLegendGraphicEffect, bright, FLineColor, 4,
+                                FLegendGraphicEffect, bright, FLineWidth, 2.0, 0);
+    FSetCurrentLegend(bright);
+    FSaveLegend(bright, u"vesk_sample", 0);
+    if (FErrorCode != 0) return FErrorCode;
+    void* loaded = FLoadLegend(u"vesk_sample");
+    FEventParameter name{};
+    FGetLegendAttribute(loaded, FObjectName, &name);
+    std::printf("  legend \"bright\" saved to %s and loaded back as \"%s\"\n",
+                (std::filesystem::current_path() / "vesk_sample.LEG").string().c_str(),
+                Narrow(name.text).c_str());
+    FSetCurrentLegend(nullptr);
+    FDeleteLegend(loaded);
+    FDeleteLegend(bright);
+    return loaded != nullptr ? FErrorCode : 1;
+}
+
+} // namespace
+
+int ShowLegend(const vesk::win::HeadlessHost& host, const char* file) {
+    std::printf("legend of the stations:\n");
+    FSetGroupAttribute(FDefaultNodeGroup, FNotes, u"Stations");
+    // The rows' samples are drawn like members of their group: with the stations' symbol.
+    FSetGroupAttribute(FDefaultNodeGroup, FSymbol, u"station");
+    FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
+    const int window = FCreateWindow(0, FTitle, u"legend sample", FVeskWindow, 0, 0, 400, 600, 0);
+    void* space = FCreateSpace(-15.0, 25.0, -15.0, 15.0, FObjectName, u"legend sample",
+                               FWindowNumber, window, 0);
+    FAssociateNetWithSpace(FGetCurrentNet(), space);
+    FDisplayNet(nullptr, space, FDisplayMode, 1, 0);
+    FDisplayLegend(space, 1);
+    const int shown = FErrorCode;
+    void* legend = LegendSpaceOf(space);
+    const int legendWindow = legend != nullptr ? FGetWindowAssociatedWithSpace(legend) : 0;
+    int width = 0, height = 0;
+    FGetEffectiveDisplayArea(legendWindow, &width, &height);
+    const bool written = legendWindow != 0 && host.SavePng(FGetWindowHandle(legendWindow), file);
+    std::printf("  legend shown: %s, window %d (%d x %d), picture %s: %s\n",
+                FIsLegendVisible(space) == 1 ? "yes" : "no", legendWindow, width, height,
+                (std::filesystem::current_path() / file).string().c_str(),
+                written ? "written" : "not written");
+    const int saved = SaveAndLoadLegend();
+    FHideLegend(space);
+    std::printf("  legend hidden: %s\n", FIsLegendVisible(space) == 0 ? "yes" : "no");
+    FDeleteSpace(space);
+    FDeleteWindow(window);
+    return written && shown == 0 && saved == 0 ? FErrorCode : 1;
+}
+
+} // namespace sample
