@@ -4,6 +4,7 @@
 #include "display/interaction/draw_queue.h"
 #include "display/spaces/space_slots.h"
 #include "display/spaces/waiting_for_owners.h"
+#include "display/tools/tool_preferences.h"
 
 namespace vesk {
 

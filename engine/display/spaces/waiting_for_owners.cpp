@@ -3,7 +3,6 @@
 
 namespace vesk {
 
-void FreeToolPreferences() {}
 void ResetCurrentLegend() {}
 
 } // namespace vesk

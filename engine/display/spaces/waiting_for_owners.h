@@ -5,8 +5,6 @@
 
 namespace vesk {
 
-// The built-in tools' preference table.
-void FreeToolPreferences();
 // No legend is current.
 void ResetCurrentLegend();
 
