@@ -219,7 +219,8 @@ bool HandleZone(FEventBlock* block, int variant, const Picked& pick, bool joined
         return false;
     }
     bool isDone = false;
-    if (g.zoneDragging) {
+    // A zone is only taken in the space it was dragged in.
+    if (g.zoneDragging && g.anchor.InSpace(b)) {
         *done = {std::min(g.corner.x, g.opposite.x), std::min(g.corner.y, g.opposite.y),
                  std::max(g.corner.x, g.opposite.x), std::max(g.corner.y, g.opposite.y)};
         isDone = true;

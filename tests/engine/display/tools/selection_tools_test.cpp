@@ -135,6 +135,25 @@ TEST_F(SelectionToolTest, TrackingAZoneReportsItsBoundsAndSelectsNothing) {
     EXPECT_TRUE(WindowShowsBacking());
 }
 
+TEST_F(SelectionToolTest, InstalledTogetherTheToolsShareOneGesture) {
+    // The click-or-zone tool takes the press and draws the one box; both take the zone.
+    FSetDefaultEventProcedure(space_, 0x6);
+    SelectFirst({c_});
+    Press({10, 10});
+    Move({80, 45});
+    EXPECT_FALSE(WindowShowsBacking());
+    Release({80, 45});
+    EXPECT_TRUE(WindowShowsBacking());
+    EXPECT_EQ(Actions(8195).size(), 1u);
+    EXPECT_EQ(Selected(), Sorted({a_, b_}));
+    // The next press is taken afresh.
+    Wait();
+    actions_.clear();
+    Click({50, 70});
+    EXPECT_EQ(Selected(), Sorted({c_}));
+    EXPECT_TRUE(Actions(8195).empty());
+}
+
 TEST_F(SelectionToolTest, AbortsAndOtherToolsDragsChangeNothing) {
     FSetDefaultEventProcedure(space_, 0x2);
     SelectFirst({c_});
