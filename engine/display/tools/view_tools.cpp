@@ -37,6 +37,13 @@ bool EndsOrRedrawsBand(const FEventBlock& b) {
     return IsPress(b) || IsRelease(b) || IsMove(b) || (b.kind & kToolAbortKinds) != 0;
 }
 
+// The zoom tools answer to the left button only, whatever the preferences say.
+bool ZoomToolIgnores(const FEventBlock& b) {
+    if (IsMove(b)) return b.space == nullptr || (b.state & HeldBitOfButton(kLeftButton)) == 0;
+    if (IsPress(b)) return b.space == nullptr || b.button != kLeftButton;
+    return false;
+}
+
 int ZoomModeOf(int bit) {
     return ToolPreferenceInt(bit, FZoomMode, kStandardZoom);
 }
@@ -199,8 +206,7 @@ int ZoomInTool(FEventBlock* block, void*) {
     const FEventBlock& b = *block;
     SetToolCursor(b, kZoomInCursor);
     ZoomInGesture& g = g_zoom_in;
-    if (IsMove(b) && (b.space == nullptr || (b.state & 16) == 0)) return 0;
-    if (IsPress(b) && (b.space == nullptr || b.button != kLeftButton)) return 0;
+    if (ZoomToolIgnores(b)) return 0;
     const bool boxWasDrawn = g.box.Drawn();
     if (EndsOrRedrawsBand(b)) g.box.Erase();
     if (IsPress(b)) {
@@ -222,8 +228,7 @@ int ZoomOutTool(FEventBlock* block, void*) {
     const FEventBlock& b = *block;
     SetToolCursor(b, kZoomOutCursor);
     ZoomOutGesture& g = g_zoom_out;
-    if (IsMove(b) && (b.space == nullptr || (b.state & 16) == 0)) return 0;
-    if (IsPress(b) && (b.space == nullptr || b.button != kLeftButton)) return 0;
+    if (ZoomToolIgnores(b)) return 0;
     if (EndsOrRedrawsBand(b)) g.line.Erase();
     if (IsPress(b)) {
         g.started = true;
