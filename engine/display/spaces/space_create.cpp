@@ -43,11 +43,12 @@ void InheritDefaultProcedures(Record* space) {
     RecSetPointer(space, A_ESPACE_MASQUETRAITDEF, RecGetPointer(source, A_ESPACE_MASQUETRAITDEF));
     std::vector<Record*> procedures;
     ForEachMember(R_ESPACE_TRAITEMENT, source, [&](Record* p) { procedures.push_back(p); });
-    for (auto it = procedures.rbegin(); it != procedures.rend(); ++it)
+    // Each registration goes after those of its priority, so the source's order is kept.
+    for (Record* p : procedures)
         RegisterEventProcedure(
-            space, RecGetInt(*it, A_TRAITEMENT_MASQUEEVT), RecGetInt(*it, A_TRAITEMENT_PRIORITE),
-            reinterpret_cast<FEventProcedure>(RecGetPointer(*it, A_TRAITEMENT_FONCTION)),
-            RecGetPointer(*it, A_TRAITEMENT_PARAM));
+            space, RecGetInt(p, A_TRAITEMENT_MASQUEEVT), RecGetInt(p, A_TRAITEMENT_PRIORITE),
+            reinterpret_cast<FEventProcedure>(RecGetPointer(p, A_TRAITEMENT_FONCTION)),
+            RecGetPointer(p, A_TRAITEMENT_PARAM));
 }
 
 void DeleteVectorImages(Record* space) {

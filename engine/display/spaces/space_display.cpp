@@ -5,7 +5,7 @@
 #include "display/interaction/draw_queue.h"
 #include "display/legend/legend_window.h"
 #include "display/spaces/space_slots.h"
-#include "display/spaces/waiting_for_owners.h"
+#include "display/tools/tool_preferences.h"
 
 namespace vesk {
 

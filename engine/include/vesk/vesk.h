@@ -997,6 +997,40 @@ VESK_EXTERN_C VESK_API int FWAnalyserPoint(uint32_t window, int pixelX, int pixe
 /* What lies at the world point of the space: 1 when an object was found. */
 VESK_EXTERN_C VESK_API int FGetObjectAtPoint(void* space, double x, double y, FPickResult* out);
 
+/* ---- The built-in tools ---- */
+/* Installs the tools of the mask's bits (0x1 ... 0x8000000) on the space, or
+   on every space for null, in place of the tools installed before (every
+   procedure of priority 0 goes). A mask holding the pan bit 0x800000 installs
+   the pan tool alone, else one holding 0x1000000 zoom-in alone, else one
+   holding 0x2000000 zoom-out alone. Returns the mask the space held before
+   (the default space's for null); 0 and error 901 for a handle that is no
+   space. */
+VESK_EXTERN_C VESK_API int FSetDefaultEventProcedure(void* space, int mask);
+/* Gives every tool of the mask one preference: the code and one value of its
+   kind (int, double, string, object or 16-bit character), replacing the
+   tool's earlier value of that code. Error 801 for a code tools do not take. */
+VESK_EXTERN_C VESK_API void FSetEventProcedurePreference(int mask, int code, ...);
+/* The preference of the code of the tool of one bit: 1 and the value when it
+   has one; else 0 (FZoomRate then reads 0.5). */
+VESK_EXTERN_C VESK_API int FGetEventProcedurePreference(int bit, int code,
+                                                        FEventParameter* value);
+/* Takes the code's preference from every tool of the mask. */
+VESK_EXTERN_C VESK_API void FUnsetEventProcedurePreference(int mask, int code);
+/* The objects of the current net of the type (2006, 2004, 2000, 2008 or -1
+   for all four) that lie inside a zone: FPolygon (points as x, y doubles,
+   count) or FRectangle (two opposite corners); with FDisplaySpace, by where
+   their graphics stand in that space. Null when none (no empty list). */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsInZone(int type, ...);
+/* Where a world point of the space lies on the link: at one of its points
+   (both numbers that point's: 0 for an end, 1..k for the link points; 2045
+   at the origin end, 2044 at the extremity end) or on a segment (the numbers
+   of its two points and the foot of the perpendicular). Points are x, y
+   doubles. -1 otherwise, and error 1204 when the point is on no segment. */
+VESK_EXTERN_C VESK_API int FGetLinkSegmentAtPoint(void* space, void* link, const double* point,
+                                                  double* projection, int* firstNumber,
+                                                  double* firstPoint, int* secondNumber,
+                                                  double* secondPoint);
+
 /* ---- Automatic layouts, subtree operations and view commands ---- */
 /* Layout rectangles are (xmin, xmax, ymin, ymax). The layouts neither
    journal their calls nor check their arguments beyond what they say. */

@@ -1,8 +1,0 @@
-// WAITING FOR THEIR OWNERS; see the header.
-#include "display/spaces/waiting_for_owners.h"
-
-namespace vesk {
-
-void FreeToolPreferences() {}
-
-} // namespace vesk
