@@ -1,6 +1,6 @@
 // The node, drawing-object, flag and rerouter tools driven by gestures: what a press creates,
 // with which button, group and look, what it selects and reports, and what it refuses.
-#include "gesture_harness.h"
+#include "creation_support.h"
 
 namespace vesk::testing {
 namespace {
@@ -18,23 +18,8 @@ int OwnInt(void* object, int code) {
     return FGetObjectAttribute(object, code, &v) == 1 && v.kind == F_EVENT_INT ? v.integer : -1;
 }
 
-class CreationToolTest : public GestureTest {
+class CreationToolTest : public CreationGestureTest {
   protected:
-    void Install(int mask) {
-        FSetDefaultEventProcedure(space_, mask);
-        win::Pump();
-        actions_.clear();
-    }
-    void TakeFocusAway() {
-        win::InjectFocus(hwnd_, true);
-        win::Pump();
-        LoseFocus();
-    }
-    // Far enough apart in time that two clicks at one place make no double click.
-    Input At(win::MouseButton button = win::MouseButton::Left) {
-        return {.button = button, .at = time_ += 2000};
-    }
-    std::uint64_t time_ = 10000;
     // A node drawn with a symbol, so that a press finds it.
     void* Shown(double x, double y) { return FCreateNode(x, y, FSymbol, u"#79", 0); }
     std::vector<void*> Selected(int type) {

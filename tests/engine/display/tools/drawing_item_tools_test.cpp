@@ -1,20 +1,15 @@
 // The nine drawing-item tools driven by gestures: the item each makes and where its drawing goes,
 // the grid, the spacing of clicked points, the tool's target drawing and look, and gestures that
 // end without an item. No rubber band stays on the window after any of them.
-#include "gesture_harness.h"
+#include "creation_support.h"
 
 namespace vesk::testing {
 namespace {
 
 constexpr int kItemAdded = 8200;
 
-class DrawingItemToolTest : public GestureTest {
+class DrawingItemToolTest : public CreationGestureTest {
   protected:
-    void Install(int mask) {
-        FSetDefaultEventProcedure(space_, mask);
-        win::Pump();
-        actions_.clear();
-    }
     void Grid(double step) { FSetVeskDefault(1207, step, 0); }
     // The drawings reported with their item number, in order.
     std::vector<void*> Reported() {
@@ -49,15 +44,6 @@ class DrawingItemToolTest : public GestureTest {
         EXPECT_EQ(reported.size(), 1u);
         return reported.empty() ? nullptr : reported[0];
     }
-    // The window has the focus, then loses it.
-    void TakeFocusAway() {
-        win::InjectFocus(hwnd_, true);
-        win::Pump();
-        LoseFocus();
-    }
-    // Far enough apart in time that two clicks at one place make no double click.
-    std::uint64_t Later() { return time_ += 2000; }
-    std::uint64_t time_ = 10000;
 };
 
 TEST_F(DrawingItemToolTest, DraggedBoxesAndLinesMakeTheirItemAtTheCentreOfTheirExtent) {
@@ -101,7 +87,7 @@ TEST_F(DrawingItemToolTest, DraggedBoxesAndLinesMakeTheirItemAtTheCentreOfTheirE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Install(c.bit);
-        Press(c.from, {.at = Later()});
+        Press(c.from, At());
         for (const Point& p : c.moves) {
             Move(p);
             EXPECT_FALSE(WindowShowsBacking()) << "the outline shows while dragging";
@@ -121,10 +107,10 @@ TEST_F(DrawingItemToolTest, DraggedBoxesAndLinesMakeTheirItemAtTheCentreOfTheirE
 TEST_F(DrawingItemToolTest, PressesWithoutADragOrWithAnotherButtonMakeNothing) {
     Install(0x20000 | 0x40000);
     const int drawings = CountOfType(T_HABILLAGE);
-    Click({20, 20}, {.at = Later()});
-    Drag({20, 20}, {{60, 60}}, {.button = win::MouseButton::Right, .at = Later()});
+    Click({20, 20}, At());
+    Drag({20, 20}, {{60, 60}}, At(win::MouseButton::Right));
     // A move that keeps the pressed x does not start the drag.
-    Drag({20, 20}, {{20, 60}}, {.at = Later()});
+    Drag({20, 20}, {{20, 60}}, At());
     EXPECT_EQ(CountOfType(T_HABILLAGE), drawings);
     EXPECT_TRUE(Reported().empty());
     EXPECT_TRUE(WindowShowsBacking());
@@ -133,9 +119,9 @@ TEST_F(DrawingItemToolTest, PressesWithoutADragOrWithAnotherButtonMakeNothing) {
 TEST_F(DrawingItemToolTest, ClickedPointsSnapToTheGridAndCloseSpacedPressesAddNone) {
     Grid(10);
     Install(0x4000);
-    Click({12, 18}, {.at = Later()});
+    Click({12, 18}, At());
     Move({25, 35});
-    DoubleClick({33, 1}, {.at = Later()});
+    DoubleClick({33, 1}, At());
     void* polyline = OnlyDrawing();
     ASSERT_NE(polyline, nullptr);
     EXPECT_EQ(FGetDrawingItemType(polyline, 1), 2021);
@@ -146,16 +132,16 @@ TEST_F(DrawingItemToolTest, ClickedPointsSnapToTheGridAndCloseSpacedPressesAddNo
     Grid(0);
     Install(0x8000);
     actions_.clear();
-    Click({10, 10}, {.at = Later()});
+    Click({10, 10}, At());
     Move({20, 20});
-    Click({30, 30}, {.at = Later()});
+    Click({30, 30}, At());
     // 3 pixels on from the last point: no new point.
     const win::Point near = Pixel(30, 30);
-    PressPixel({near.x + 3, near.y}, {.at = Later()});
+    PressPixel({near.x + 3, near.y}, At());
     ReleasePixel({near.x + 3, near.y});
     Move({40, 20});
-    Click({50, 10}, {.at = Later()});
-    DoubleClick({50, 40}, {.at = Later()});
+    Click({50, 10}, At());
+    DoubleClick({50, 40}, At());
     void* polygon = OnlyDrawing();
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(FGetDrawingItemType(polygon, 1), 2023);
@@ -181,10 +167,10 @@ TEST_F(DrawingItemToolTest, DoubleClicksEndOnlyItemsWithEnoughPoints) {
         SCOPED_TRACE(c.what);
         Install(c.bit);
         for (int i = 0; i < c.points; ++i) {
-            Click({10.0 + 20 * i, 10.0 + 30 * (i % 2)}, {.at = Later()});
+            Click({10.0 + 20 * i, 10.0 + 30 * (i % 2)}, At());
             Move({15.0 + 20 * i, 25});
         }
-        DoubleClick({80, 80}, {.at = Later()});
+        DoubleClick({80, 80}, At());
         const std::vector<void*> reported = Reported();
         ASSERT_EQ(reported.size(), c.madePoints != 0 ? 1u : 0u);
         if (c.madePoints != 0) {
@@ -214,15 +200,15 @@ TEST_F(DrawingItemToolTest, ThreePressesMakeAnArcAroundTheFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Install(c.bit);
-        Click({50, 50}, {.at = Later()});
-        Click({50, 50}, {.at = Later()}); // the centre again: ignored
+        Click({50, 50}, At());
+        Click({50, 50}, At()); // the centre again: ignored
         Move({52, 52});
-        Click({50, 50}, {.at = Later()}); // the start may not be the centre
-        Click({59, 55}, {.at = Later()});
+        Click({50, 50}, At()); // the start may not be the centre
+        Click({59, 55}, At());
         Move({56, 57});
-        Click({50, 50}, {.at = Later()}); // nor the end
+        Click({50, 50}, At()); // nor the end
         EXPECT_TRUE(Reported().empty());
-        Click({55, 59}, {.at = Later()});
+        Click({55, 59}, At());
         void* drawing = OnlyDrawing();
         ASSERT_NE(drawing, nullptr);
         EXPECT_EQ(FGetDrawingItemType(drawing, 1), c.type);
@@ -242,13 +228,13 @@ TEST_F(DrawingItemToolTest, ATargetDrawingTakesEveryItemAndTheToolsLookApplies) 
     FSetEventProcedurePreference(0x20000, FFillColor, 4);
     const int drawings = CountOfType(T_HABILLAGE);
     for (int i = 0; i < 2; ++i) {
-        Click({10, 10.0 + 20 * i}, {.at = Later()});
+        Click({10, 10.0 + 20 * i}, At());
         Move({20, 15});
-        DoubleClick({30, 10.0 + 20 * i}, {.at = Later()});
+        DoubleClick({30, 10.0 + 20 * i}, At());
     }
     EXPECT_EQ(Reported(), (std::vector<void*>{target, target}));
     Install(0x20000);
-    Drag({40, 40}, {{50, 45}}, {.at = Later()});
+    Drag({40, 40}, {{50, 45}}, At());
     EXPECT_EQ(Reported(), std::vector<void*>{target});
     EXPECT_EQ(CountOfType(T_HABILLAGE), drawings);
     EXPECT_EQ(FGetDrawingItemType(target, 1), 2032);
@@ -265,11 +251,11 @@ TEST_F(DrawingItemToolTest, ATargetDrawingTakesEveryItemAndTheToolsLookApplies) 
     FDeleteDrawing(target);
     Redraw();
     actions_.clear();
-    Drag({40, 40}, {{50, 45}}, {.at = Later()});
+    Drag({40, 40}, {{50, 45}}, At());
     EXPECT_TRUE(Reported().empty());
     EXPECT_TRUE(WindowShowsBacking());
     FUnsetEventProcedurePreference(0x20000, FDrawing);
-    Drag({40, 40}, {{50, 45}}, {.at = Later()});
+    Drag({40, 40}, {{50, 45}}, At());
     EXPECT_EQ(Reported().size(), 1u);
 }
 
@@ -291,10 +277,10 @@ TEST_F(DrawingItemToolTest, AnAbortLeavesNoBandAndNoItem) {
         win::ShowWindow(hwnd_, win::SW_SHOW);
         Redraw();
         Install(c.bit);
-        Press({10, 10}, {.at = Later()});
+        Press({10, 10}, At());
         Release({10, 10});
         Move({30, 20});
-        Press({40, 30}, {.at = Later()});
+        Press({40, 30}, At());
         Move({50, 20});
         EXPECT_FALSE(WindowShowsBacking());
         switch (c.abort) {
@@ -313,7 +299,7 @@ TEST_F(DrawingItemToolTest, AnAbortLeavesNoBandAndNoItem) {
         EXPECT_TRUE(WindowShowsBacking());
         // The gesture is gone: the next press starts a new one.
         Release({50, 20});
-        DoubleClick({60, 60}, {.at = Later()});
+        DoubleClick({60, 60}, At());
         Move({70, 70});
         EXPECT_TRUE(Reported().empty());
         TakeFocusAway();
