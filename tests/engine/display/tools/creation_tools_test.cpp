@@ -245,6 +245,7 @@ class RerouterToolTest : public CreationToolTest {
 };
 
 TEST_F(RerouterToolTest, TwoLinksSharingANodeMakeARerouterThere) {
+    FSetEventProcedurePreference(0x2000, FLineColor, 5);
     Click({30, 50}, At());
     EXPECT_EQ(Selected(F_LINK_TYPE), std::vector<void*>{ab_});
     Click({50, 70}, At());
@@ -254,7 +255,9 @@ TEST_F(RerouterToolTest, TwoLinksSharingANodeMakeARerouterThere) {
     EXPECT_EQ(made[0].first, ab_);
     EXPECT_EQ(made[0].second, bd_);
     EXPECT_EQ(Selected(-1).size(), 1u);
-    EXPECT_EQ(FGetObjectType(Selected(-1)[0]), F_REROUTER_TYPE);
+    void* rerouter = Selected(-1)[0];
+    EXPECT_EQ(FGetObjectType(rerouter), F_REROUTER_TYPE);
+    EXPECT_EQ(OwnInt(rerouter, FLineColor), 5);
     EXPECT_TRUE(WindowShowsBacking());
 }
 

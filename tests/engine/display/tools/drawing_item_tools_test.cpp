@@ -111,6 +111,9 @@ TEST_F(DrawingItemToolTest, PressesWithoutADragOrWithAnotherButtonMakeNothing) {
     Drag({20, 20}, {{60, 60}}, At(win::MouseButton::Right));
     // A move that keeps the pressed x does not start the drag.
     Drag({20, 20}, {{20, 60}}, At());
+    // A space that shows no net takes no item.
+    FDissociateNetFromSpace(net_, space_);
+    Drag({20, 20}, {{60, 60}}, At());
     EXPECT_EQ(CountOfType(T_HABILLAGE), drawings);
     EXPECT_TRUE(Reported().empty());
     EXPECT_TRUE(WindowShowsBacking());
