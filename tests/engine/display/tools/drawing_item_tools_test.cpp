@@ -119,6 +119,18 @@ TEST_F(DrawingItemToolTest, PressesWithoutADragOrWithAnotherButtonMakeNothing) {
     EXPECT_TRUE(WindowShowsBacking());
 }
 
+TEST_F(DrawingItemToolTest, ThePreferredButtonDragsAndTheOthersDoNot) {
+    Install(0x20000);
+    FSetEventProcedurePreference(0x20000, FMouseButton, 3);
+    Drag({20, 20}, {{60, 60}}, At());
+    EXPECT_TRUE(Reported().empty());
+    Drag({20, 20}, {{60, 60}}, At(win::MouseButton::Right));
+    void* drawing = OnlyDrawing();
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(Points(drawing), (std::vector<double>{20, 20, 60, 60}));
+    EXPECT_TRUE(WindowShowsBacking());
+}
+
 TEST_F(DrawingItemToolTest, ClickedPointsSnapToTheGridAndCloseSpacedPressesAddNone) {
     Grid(10);
     Install(0x4000);
