@@ -309,5 +309,21 @@ TEST_F(RerouterToolTest, AbortAndReinstallationStartAfresh) {
     EXPECT_TRUE(WindowShowsBacking());
 }
 
+TEST_F(RerouterToolTest, ARefusedRerouterLeavesTheToolIdle) {
+    Click({30, 50}, At());
+    FDeleteLink(ab_);
+    Redraw();
+    Click({50, 70}, At()); // the first link is gone: the rerouter is refused
+    EXPECT_TRUE(Rerouters().empty());
+    EXPECT_TRUE(Selected(-1).empty());
+    Click({70, 50}, At()); // a first link again
+    Click({50, 70}, At());
+    const std::vector<Made> made = Rerouters();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].first, bc_);
+    EXPECT_EQ(made[0].second, bd_);
+    EXPECT_TRUE(WindowShowsBacking());
+}
+
 } // namespace
 } // namespace vesk::testing
