@@ -19,55 +19,10 @@ int MoveLabelTool(FEventBlock*, void*) {
 int EditLinkPointsTool(FEventBlock*, void*) {
     return 0;
 }
-int CreateNodeTool(FEventBlock*, void*) {
-    return 0;
-}
-int CreateDrawingTool(FEventBlock*, void*) {
-    return 0;
-}
-int CreateFlagTool(FEventBlock*, void*) {
-    return 0;
-}
-int CreateNodeFlagTool(FEventBlock*, void*) {
-    return 0;
-}
-int CreateLinkFlagTool(FEventBlock*, void*) {
-    return 0;
-}
-int CreateRerouterTool(FEventBlock*, void*) {
-    return 0;
-}
 int DrawLinkTool(FEventBlock*, void*) {
     return 0;
 }
 int DrawStraightLinkTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawPolylineTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawPolygonTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawPolymarkerTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawCircleTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawRectangleTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawLineTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawArcTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawPieTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawChordTool(FEventBlock*, void*) {
     return 0;
 }
 
