@@ -375,9 +375,6 @@ VESK_EXTERN_C VESK_API void FGetSymbolBoundingBox(const FChar* name, double* xmi
    else the drawing's position is used; it ends with 0. The symbol then goes
    by that name. 1 when saved; 0 on failure, with the old file kept. */
 VESK_EXTERN_C VESK_API int FSaveDrawing(void* drawing, const FChar* name, ...);
-/* Gives graphic values, (code, value) pairs closed by 0, to the attribute
-   items of drawable item `number` (from 1). */
-VESK_EXTERN_C VESK_API void FSetDrawingItemAttribute(void* drawing, int number, ...);
 
 /* ---- Spaces ----
    A space is a world rectangle (xmin, xmax, ymin, ymax) that shows nets
