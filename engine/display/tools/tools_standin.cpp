@@ -4,18 +4,6 @@
 
 namespace vesk {
 
-int MoveSelectionTool(FEventBlock*, void*) {
-    return 0;
-}
-int DragSelectionTool(FEventBlock*, void*) {
-    return 0;
-}
-int ResizeObjectTool(FEventBlock*, void*) {
-    return 0;
-}
-int MoveLabelTool(FEventBlock*, void*) {
-    return 0;
-}
 int EditLinkPointsTool(FEventBlock*, void*) {
     return 0;
 }
@@ -35,12 +23,6 @@ int CreateLinkFlagTool(FEventBlock*, void*) {
     return 0;
 }
 int CreateRerouterTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawLinkTool(FEventBlock*, void*) {
-    return 0;
-}
-int DrawStraightLinkTool(FEventBlock*, void*) {
     return 0;
 }
 int DrawPolylineTool(FEventBlock*, void*) {
