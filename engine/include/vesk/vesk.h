@@ -981,6 +981,20 @@ VESK_EXTERN_C VESK_API int FGetEventProcedurePreference(int bit, int code,
                                                         FEventParameter* value);
 /* Takes the code's preference from every tool of the mask. */
 VESK_EXTERN_C VESK_API void FUnsetEventProcedurePreference(int mask, int code);
+/* The objects of the current net of the type (2006, 2004, 2000, 2008 or -1
+   for all four) that lie inside a zone: FPolygon (points as x, y doubles,
+   count) or FRectangle (two opposite corners); with FDisplaySpace, by where
+   their graphics stand in that space. Null when none (no empty list). */
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsInZone(int type, ...);
+/* Where a world point of the space lies on the link: at one of its points
+   (both numbers that point's: 0 for an end, 1..k for the link points; 2045
+   at the origin end, 2044 at the extremity end) or on a segment (the numbers
+   of its two points and the foot of the perpendicular). Points are x, y
+   doubles. -1 otherwise, and error 1204 when the point is on no segment. */
+VESK_EXTERN_C VESK_API int FGetLinkSegmentAtPoint(void* space, void* link, const double* point,
+                                                  double* projection, int* firstNumber,
+                                                  double* firstPoint, int* secondNumber,
+                                                  double* secondPoint);
 
 /* ---- Automatic layouts, subtree operations and view commands ---- */
 /* Layout rectangles are (xmin, xmax, ymin, ymax). The layouts neither
