@@ -4,9 +4,6 @@
 
 namespace vesk {
 
-int EditLinkPointsTool(FEventBlock*, void*) {
-    return 0;
-}
 int CreateNodeTool(FEventBlock*, void*) {
     return 0;
 }

@@ -211,7 +211,7 @@ TEST_F(MoveToolTest, GesturesThatMoveNothing) {
         const win::MouseButton button = std::string(c.what) == "another button"
                                             ? win::MouseButton::Right
                                             : win::MouseButton::Left;
-        Press(from, {.button = button});
+        Press(from, {.button = button, .at = 10000u + 1000u * (&c - cases)});
         Move({from.x + 3, from.y + 3}, {.button = button});
         Move({60, 40}, {.button = button});
         c.end();

@@ -67,7 +67,7 @@ TEST_F(ResizeToolTest, EachCornerGrowsAwayFromTheCentre) {
     for (const auto& c : cases) {
         FSetObjectAttribute(node_, FXYScaling, scale_);
         Redraw();
-        Press(c.handle);
+        Press(c.handle, {.at = 10000u + 1000u * (&c - cases)});
         Move({c.handle.x + 0.5, c.handle.y + 0.5});
         Move(c.to);
         Release(c.to);
@@ -106,7 +106,7 @@ TEST_F(ResizeToolTest, PressesThatResizeNothing) {
     for (const auto& c : cases) {
         c.prepare();
         Redraw();
-        Press(c.press);
+        Press(c.press, {.at = 10000u + 1000u * (&c - cases)});
         Move({c.press.x + 1, c.press.y + 1});
         Move({60, 55});
         c.end();
@@ -160,7 +160,7 @@ TEST_F(LabelToolTest, ALabelFollowsTheDragAndShiftKeepsItOnOneAxis) {
     for (const auto& c : cases) {
         const Point before = Label();
         const Point at = Middle();
-        Press(at);
+        Press(at, {.at = 10000u + 1000u * (&c - cases)});
         Move({at.x + 1, at.y + 1}, {.keys = c.keys});
         EXPECT_FALSE(WindowShowsBacking()) << "the label's box is shown";
         const Point to{at.x + c.offset.x, at.y + c.offset.y};
