@@ -304,15 +304,20 @@ void ReconnectEnd(FEventBlock* block, double x, double y) {
     void* link = g_edit.target;
     const FPickResult& pick = EventPick(block);
     const bool origin = g_edit.operation == kDragOrigin;
+    // A node of another net is no end for the link.
     if (pick.object != nullptr && FGetObjectType(pick.object) == F_NODE_TYPE &&
-        FIsCompactionObject(pick.object) == 0) {
+        FIsCompactionObject(pick.object) == 0 &&
+        FGetObjectNet(pick.object) == FGetObjectNet(link)) {
         FConnectLink(link, pick.object, origin ? kOriginEnd : kExtremityEnd,
                      pick.part == kPortPart ? pick.partNumber : 0);
         void *from = nullptr, *to = nullptr;
         FGetNodesConnectedToLink(link, &from, &to);
-        // The temporary end point goes only once the end is really attached.
-        if ((origin ? from : to) == pick.object) FDeleteLinkPoint(link, g_edit.number);
-        return;
+        // The temporary end point goes only once the end is really attached; a refused
+        // connection leaves the end free where it was released.
+        if ((origin ? from : to) == pick.object) {
+            FDeleteLinkPoint(link, g_edit.number);
+            return;
+        }
     }
     FMoveLinkPoint(link, g_edit.number, x, y, FMoveMode, F_ABSOLUTE, 0);
 }

@@ -141,6 +141,23 @@ TEST_F(LinkPointToolTest, CtrlOnAnEndSegmentDetachesTheEndForTheReleaseToReconne
     EXPECT_EQ(Actions(kReconnected).size(), 2u);
 }
 
+TEST_F(LinkPointToolTest, ANodeOfAnotherNetLeavesTheEndFreeThere) {
+    void* other = FCreateNet(FObjectName, u"other", 0);
+    FSetCurrentNet(other);
+    Letter(30, 20);
+    FSetCurrentNet(net_);
+    FAssociateNetWithSpace(other, space_);
+    Redraw();
+    DragFrom({30, 60}, {30, 20}, kCtrl);
+    EXPECT_EQ(Ends(), std::make_pair(static_cast<void*>(nullptr), b_));
+    EXPECT_EQ(PointsText(), Text({{30, 20}, {40, 70}, {60, 70}}));
+    EXPECT_EQ(Actions(kReconnected).size(), 1u);
+    FEventParameter checking{};
+    FGetVeskDefault(FErrorTesting, &checking);
+    EXPECT_EQ(checking.integer, 1) << "argument checking comes back";
+    EXPECT_TRUE(WindowShowsBacking());
+}
+
 TEST_F(LinkPointToolTest, TheOnlySegmentDetachesItsNearerEnd) {
     FDeleteLinkPoint(link_, -1);
     Redraw();
