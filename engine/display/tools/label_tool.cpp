@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "display/tools/drag_offset.h"
 #include "display/tools/tool_conventions.h"
 #include "display/tools/tools.h"
 #include "store/object_state.h"
@@ -57,14 +58,7 @@ void Follow(FEventBlock* block, int* dragWord) {
         g_label.armed = false;
         g_label.dragging = true;
     }
-    const Point p = SnapToGrid(Point{block->x, block->y});
-    Point offset{p.x - g_label.pressed.x, p.y - g_label.pressed.y};
-    if ((block->state & kShiftHeld) != 0) {
-        if (std::abs(offset.x) >= std::abs(offset.y))
-            offset.y = 0;
-        else
-            offset.x = 0;
-    }
+    const Point offset = DragOffset(*block, g_label.pressed);
     for (Point& corner : g_label.box) {
         corner.x += offset.x - g_label.offset.x;
         corner.y += offset.y - g_label.offset.y;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "display/tools/drag_offset.h"
 #include "display/tools/tool_conventions.h"
 #include "display/tools/tools.h"
 #include "vesk/vesk.h"
@@ -233,15 +234,7 @@ void Follow(FEventBlock* block, int* dragWord) {
         g_move.dragging = true;
         BuildOutlines();
     }
-    const Point p = SnapToGrid(Point{block->x, block->y});
-    Point offset{p.x - g_move.pressed.x, p.y - g_move.pressed.y};
-    // Shift keeps the move to the axis it goes furthest along.
-    if ((block->state & kShiftHeld) != 0) {
-        if (std::abs(offset.x) >= std::abs(offset.y))
-            offset.y = 0;
-        else
-            offset.x = 0;
-    }
+    const Point offset = DragOffset(*block, g_move.pressed);
     const double dx = offset.x - g_move.offset.x, dy = offset.y - g_move.offset.y;
     for (Outline& o : g_move.outlines) {
         for (std::size_t i = o.firstMoving; i <= o.lastMoving && i < o.points.size(); ++i) {
