@@ -137,6 +137,8 @@ class GestureTest : public SpaceTest {
     }
 
     void SetTime(std::uint64_t ms) { host_->Clock().Set(ms); }
+    // Lets time pass, so that the next press is not taken for a double click.
+    void Wait(std::uint64_t ms = 1000) { host_->Advance(ms); }
 
     // ---- what the tools did ----
     std::vector<PostedAction> Actions(int code) const {
