@@ -28,7 +28,7 @@ int ClickOnAStation();
 // Installs the selection, moving and straight-link tools on "overview", drags a station and
 // draws a link with the mouse through the host, prints what the tools posted, writes the
 // window's picture, and puts the net back (tool_step.cpp).
-int UseTheMouseTools(const vesk::win::HeadlessHost& host);
+int UseTheMouseTools(vesk::win::HeadlessHost& host);
 // Gives the stations a load whose filter colours them, shown as labels; disables and enables it.
 int ColourStationsByLoad();
 // Lays the sample net's ring and spur out as a tree and prints where the stations went.

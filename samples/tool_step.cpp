@@ -38,7 +38,9 @@ std::string Describe(int serial) {
         char buffer[64];
         switch (p.kind) {
         case F_EVENT_OBJECT:
-            std::snprintf(buffer, sizeof buffer, " object %s", NameOf(p.object).c_str());
+            std::snprintf(buffer, sizeof buffer, " %s",
+                          FGetObjectType(p.object) == F_LINK_TYPE ? "a link"
+                                                                  : NameOf(p.object).c_str());
             break;
         case F_EVENT_DOUBLE:
             std::snprintf(buffer, sizeof buffer, " %.2f", p.real);
@@ -100,7 +102,7 @@ void PrintPosition(const char* what, void* node) {
 
 } // namespace
 
-int UseTheMouseTools(const vesk::win::HeadlessHost& host) {
+int UseTheMouseTools(vesk::win::HeadlessHost& host) {
     std::printf("the mouse tools on the \"overview\" window:\n");
     void* space = FGetObjectByName(F_SPACE_TYPE, u"overview");
     void* west = FGetObjectByName(F_NODE_TYPE, u"West");
@@ -116,11 +118,14 @@ int UseTheMouseTools(const vesk::win::HeadlessHost& host) {
     const Pointer pointer{space, FGetWindowHandle(window)};
 
     // A drag starts once the pointer has left the pressed point in both directions.
+    // A click selects West, a drag then moves it.
     FSetDefaultEventProcedure(space, kSelectionAndMoving);
-    FSelectObject(west, space);
-    FDisplayNet(nullptr, space, 0);
     PrintPosition("before the drag", west);
     const auto [wx, wy] = pointer.At(west);
+    pointer.Press(wx, wy, true);
+    pointer.Press(wx, wy, false);
+    std::printf("  clicked: West %s\n", FIsSelected(space, west) ? "selected" : "not selected");
+    host.Advance(1000);
     pointer.Press(wx, wy, true);
     pointer.Move(wx - 10, wy + 1);
     pointer.Move(wx - 20, wy);
@@ -172,7 +177,7 @@ int UseTheMouseTools(const vesk::win::HeadlessHost& host) {
     FDisplayNet(nullptr, space, 0);
     FSetVeskDefault(FVeskEventGeneration, generation.integer, 0);
     vesk::win::Pump();
-    return link != nullptr && written && moved == 0 && posted.size() >= 2 ? 0 : 1;
+    return link != nullptr && written && moved == 0 && posted.size() >= 3 ? 0 : 1;
 }
 
 } // namespace sample
