@@ -112,7 +112,10 @@ int MoveLabelTool(FEventBlock* block, void* datum) {
         Release();
         break;
     default:
-        if (g_label.anchor.Aborts(*block)) EndGesture();
+        if (g_label.anchor.Aborts(*block))
+            EndGesture();
+        else if (g_label.armed || g_label.dragging)
+            g_label.band.Draw(g_label.anchor.space, g_label.box);
         break;
     }
     return 0;

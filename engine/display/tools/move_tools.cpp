@@ -340,7 +340,13 @@ int RunMoveTool(FEventBlock* block, int* dragWord, int variant) {
         if (block->key >= kKeyLeft && block->key <= kKeyDown) MoveByKey(*block);
         break;
     default:
-        if (g_move.anchor.Aborts(*block)) EndGesture();
+        if (g_move.anchor.Aborts(*block)) {
+            EndGesture();
+            break;
+        }
+        // A key let go during the drag changes nothing: the outlines stay on the screen.
+        for (Outline& o : g_move.outlines)
+            o.band.Draw(g_move.anchor.space, o.points);
         break;
     }
     return 0;

@@ -99,6 +99,8 @@ TEST_F(MoveToolTest, LinksToNodesThatStayAreRubberSegmentsWhileDragging) {
     EXPECT_TRUE(Marked({45, 45}));
     EXPECT_TRUE(Marked({55, 45}));
     EXPECT_FALSE(Marked({35, 55})) << "the fixed part of the link is not drawn";
+    Key(win::VK_SHIFT, false);
+    EXPECT_TRUE(Marked({45, 45})) << "a key let go leaves the outlines on the screen";
     Release({50, 30});
     EXPECT_AT(At(b_), 50, 30);
     EXPECT_AT(LinkPoint(ab_), 40, 60);
