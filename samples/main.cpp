@@ -647,6 +647,7 @@ int main(int argc, char** argv) {
     ShowInWindow();
     const int shown = FErrorCode;
     const int clicked = sample::ClickOnAStation();
+    const int tooled = sample::UseTheMouseTools(host);
     AddPortsAndSubnet();
     const int added = FErrorCode;
     const int folded = FoldTwoStations();
@@ -684,7 +685,8 @@ int main(int argc, char** argv) {
                    folded == 0 && flagged == 0 && drawn == 0 && saved == 1 && shown == 0 &&
                    copied == 0 && linked == 0 && planned == 0 && bypassed == 0 && outlined == 0 &&
                    exported == 0 && reloaded == 0 && clicked == 0 && pictured == 0 &&
-                   coloured == 0 && laidOut == 0 && printed == 0 && vectored == 0 && legend == 0
+                   coloured == 0 && laidOut == 0 && printed == 0 && vectored == 0 && legend == 0 &&
+                   tooled == 0
                ? 0
                : 1;
 }

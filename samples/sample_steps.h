@@ -30,6 +30,10 @@ int SaveAndLoadNet();
 // Registers an event procedure on "overview", clicks on the station East through the host and
 // prints what the procedure found there.
 int ClickOnAStation();
+// Installs the selection, moving and straight-link tools on "overview", drags a station and
+// draws a link with the mouse through the host, prints what the tools posted, writes the
+// window's picture, and puts the net back (tool_step.cpp).
+int UseTheMouseTools(vesk::win::HeadlessHost& host);
 // Gives the stations a load whose filter colours them, shown as labels; disables and enables it.
 int ColourStationsByLoad();
 // Lays the sample net's ring and spur out as a tree and prints where the stations went.
