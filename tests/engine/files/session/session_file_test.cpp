@@ -65,6 +65,14 @@ TEST_F(SessionFile, TwoNetsAndAUserLegendMakeOneSet) {
 
 TEST_F(SessionFile, SaveLoadSaveGivesTheSameFiles) {
     BuildSession();
+    // A value of the property and a legend with an effect on its entry go round too.
+    void* state = FGetObjectByName(F_PROPERTY_TYPE, u"state");
+    ASSERT_NE(state, nullptr);
+    FSetPropertyValue(state, FGetObjectByName(F_NODE_TYPE, u"a"), 1, 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    void* legend = FCreateLegend(FObjectName, u"pressure", FObjectNumber, 3, 0);
+    FSetDiscreteFilterAttribute(state, 1, FLegendGraphicEffect, legend, FLineColor, 5, 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
     FSaveSession(u"first", FKeyType, 2082, 0);
     ASSERT_EQ(FErrorCode, 0) << ErrorFile();
     Reopen();
@@ -80,6 +88,10 @@ TEST_F(SessionFile, SaveLoadSaveGivesTheSameFiles) {
     void* a = FGetObjectByName(F_NODE_TYPE, u"a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(FIsGroupMember(a, FGetObjectByName(F_GROUP_TYPE, u"pumps")), 1);
+    FEventParameter value{};
+    EXPECT_EQ(FGetPropertyValue(a, FGetObjectByName(F_PROPERTY_TYPE, u"state"), &value), 1);
+    EXPECT_EQ(value.integer, 1);
+    EXPECT_NE(Saved("first.LEG").find("FLineColor"), std::string::npos);
 }
 
 TEST_F(SessionFile, AFailedReadNamesItsFileAndLine) {
