@@ -30,6 +30,10 @@ Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
 }
 
+Record* NetOf(const Record* object) {
+    return RecGetOwner(R_RESEAU_OBJAPP, GetObjectCommonRecord(object));
+}
+
 const AttrDecodeRules& EndpointRules() {
     static const AttrCodeSet accepted = MakeAttrCodeSet({FNode, FPortNumber, FPoint});
     static const AttrDecodeRules rules{.accepted = &accepted};
@@ -181,6 +185,9 @@ extern "C" VESK_API void FConnectLink(void* linkHandle, void* nodeHandle, int en
             }
         }
         if (f.Rejected()) return;
+        // A link never joins two nets, whatever the checking.
+        const bool sameNet = NetOf(node) == NetOf(link);
+        if (!f.Check(sameNet, FERR_NODES_IN_DIFFERENT_NETWORKS) || !sameNet) return;
         f.Journal({JournalObject(link), JournalObject(node), JournalInt(end), JournalInt(port)});
 
         UnbindObject(GetObjectCommonRecord(link));
