@@ -30,14 +30,10 @@ Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
 }
 
-Record* NetOf(const Record* object) {
-    return RecGetOwner(R_RESEAU_OBJAPP, GetObjectCommonRecord(object));
-}
-
 // A link never joins two nets, whatever the checking: a node of another net is refused, with
 // its error while checking is on.
 bool InLinkNet(CallFrame& f, Record* link, Record* node) {
-    const bool same = NetOf(node) == NetOf(link);
+    const bool same = GetObjectNet(node) == GetObjectNet(link);
     return f.Check(same, FERR_NODES_IN_DIFFERENT_NETWORKS) && same;
 }
 
