@@ -31,6 +31,10 @@ Record* GetObjectCommonRecord(const Record* record) {
     return rel == 0 ? nullptr : RecGetOwner(rel, record);
 }
 
+Record* GetObjectNet(const Record* record) {
+    return RecGetOwner(R_RESEAU_OBJAPP, GetObjectCommonRecord(record));
+}
+
 Record* GetObjectSpecificRecord(const Record* common) {
     if (common == nullptr || common->tag != T_OBJAPP) return nullptr;
     // The core relations share the common record's first-member field.

@@ -13,6 +13,9 @@ namespace vesk {
 // port, relater); null for null and for a record of any other type, a common record included.
 Record* GetObjectCommonRecord(const Record* record);
 
+// The net that holds the object (the owner of its common record), or null.
+Record* GetObjectNet(const Record* record);
+
 // The specific record joined to a common record, or null.
 Record* GetObjectSpecificRecord(const Record* common);
 

@@ -4,7 +4,9 @@
 
 #include "display/interaction/window_events.h"
 #include "display/tools/tools.h"
+#include "graph/graphic_status_chain.h"
 #include "store/call_frame.h"
+#include "store/engine_window.h"
 #include "store/event_dispatch.h"
 #include "store/record_attribute.h"
 #include "store/registry.h"
@@ -77,24 +79,28 @@ int g_link_reset_word = 0;
 int g_rerouter_reset_word = 0;
 int g_point_list_reset_word = 0;
 
-// Makes the datum of a row, setting the reset word it stands for.
-void* DatumOf(Datum datum) {
+// The datum a row's tool already holds, its reset word left as it is.
+void* HeldDatumOf(Datum datum) {
     switch (datum) {
     case Datum::Drag:
         return &g_drag_word;
     case Datum::LinkReset:
-        g_link_reset_word = 1;
         return &g_link_reset_word;
     case Datum::RerouterReset:
-        g_rerouter_reset_word = 1;
         return &g_rerouter_reset_word;
     case Datum::PointListReset:
-        g_point_list_reset_word = 1;
         return &g_point_list_reset_word;
     case Datum::None:
         break;
     }
     return nullptr;
+}
+
+// Makes the datum of a row, setting the reset word it stands for.
+void* DatumOf(Datum datum) {
+    auto* word = static_cast<int*>(HeldDatumOf(datum));
+    if (word != nullptr && datum != Datum::Drag) *word = 1;
+    return word;
 }
 
 int ReduceMask(int mask) {
@@ -120,6 +126,32 @@ void StoreMaskOnEverySpace(int mask) {
     for (Record* s = RecFirstOfType(T_ESPACE); s != nullptr && s != head;
          s = RecNextOfType(T_ESPACE, s))
         if (RecGetInt(s, A_ESPACE_NUM) != INT_MAX) StoreMask(s, mask);
+}
+
+// The old tools never see another event: each window of the space loses the focus for them, so
+// that a gesture there ends and takes its band off the screen.
+void EndGesturesOn(Record* space) {
+    const int installed = StoredMask(space);
+    if (installed == 0) return;
+    ForEachMember(R_ESPACE_NUMFEN, space, [&](Record* numfen) {
+        FEventBlock block{};
+        block.kind = F_EVENT_FOCUS_LOST;
+        block.window = RecGetInt(numfen, A_NUMFEN_NUM);
+        block.windowHandle = GetEngineWindowHandle(block.window);
+        block.pixelX = block.pixelY = -1;
+        for (std::int32_t& word : block.rectangle)
+            word = -1;
+        block.pick = EmptyPickResult();
+        for (const ToolRow& row : kTools)
+            if ((installed & row.bit) != 0) row.procedure(&block, HeldDatumOf(row.datum));
+    });
+}
+
+void EndGesturesOnEverySpace() {
+    Record* head = RecTypeHead(T_ESPACE);
+    for (Record* s = RecFirstOfType(T_ESPACE); s != nullptr && s != head;
+         s = RecNextOfType(T_ESPACE, s))
+        EndGesturesOn(s);
 }
 
 } // namespace
@@ -158,6 +190,10 @@ extern "C" VESK_API int FSetDefaultEventProcedure(void* space, int mask) {
         const int reduced = ReduceMask(mask);
         const int previous = StoredMask(owner);
 
+        if (target != nullptr)
+            EndGesturesOn(target);
+        else
+            EndGesturesOnEverySpace();
         SetEngineCursor(0, 0);
         DeleteEventProcedures(target, 0, nullptr, 1);
         g_drag_word = 0;

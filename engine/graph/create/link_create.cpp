@@ -321,6 +321,10 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
             f.Report(FERR_NODE_COMPACTED);
             return nullptr;
         }
+        // A link never joins a node of another net, whatever the checking.
+        const bool inNet = (origin == nullptr || GetObjectNet(origin) == net) &&
+                           (extremity == nullptr || GetObjectNet(extremity) == net);
+        if (!f.Check(inNet, FERR_NODES_IN_DIFFERENT_NETWORKS) || !inNet) return nullptr;
         f.Journal({}, &list);
 
         // Nothing in this call can replace the predefined group: look it up once.

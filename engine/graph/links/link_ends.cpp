@@ -30,6 +30,13 @@ Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
 }
 
+// A link never joins two nets, whatever the checking: a node of another net is refused, with
+// its error while checking is on.
+bool InLinkNet(CallFrame& f, Record* link, Record* node) {
+    const bool same = GetObjectNet(node) == GetObjectNet(link);
+    return f.Check(same, FERR_NODES_IN_DIFFERENT_NETWORKS) && same;
+}
+
 const AttrDecodeRules& EndpointRules() {
     static const AttrCodeSet accepted = MakeAttrCodeSet({FNode, FPortNumber, FPoint});
     static const AttrDecodeRules rules{.accepted = &accepted};
@@ -181,6 +188,7 @@ extern "C" VESK_API void FConnectLink(void* linkHandle, void* nodeHandle, int en
             }
         }
         if (f.Rejected()) return;
+        if (!InLinkNet(f, link, node)) return;
         f.Journal({JournalObject(link), JournalObject(node), JournalInt(end), JournalInt(port)});
 
         UnbindObject(GetObjectCommonRecord(link));
@@ -243,6 +251,9 @@ extern "C" VESK_API void FChangeLinkEndpoint(void* linkHandle, int end, ...) {
             if (f.Rejected()) return;
         }
         if (entry == nullptr || !entry->accepted) return;
+        if (entry->code == FNode && entry->values[0].p != nullptr &&
+            !InLinkNet(f, link, AsRecord(entry->values[0].p)))
+            return;
 
         UnbindObject(GetObjectCommonRecord(link));
         ChangeLinkEnd(link, end, *entry);

@@ -457,6 +457,44 @@ TEST_F(CreateTest, RefusedCallsCreateNothing) {
     FSetCurrentNet(net_);
 }
 
+TEST_F(CreateTest, ALinkNeverJoinsANodeOfAnotherNet) {
+    void* mine = Node(u"mine");
+    void* other = FCreateNet(FObjectName, u"other", 0);
+    FSetCurrentNet(other);
+    void* stranger = Node(u"stranger");
+    void* stranger2 = Node(u"stranger2");
+    FSetCurrentNet(net_);
+    const struct {
+        const char* what;
+        void* origin;
+        void* extremity;
+    } cases[] = {
+        {"origin of another net", stranger, mine},
+        {"extremity of another net", mine, stranger},
+        {"both ends in another net than the current", stranger, stranger2},
+        {"one loose end, the other of another net", nullptr, stranger},
+    };
+    for (const auto& c : cases) {
+        for (int checking : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (checking ? ", checking on" : ", checking off"));
+            const auto before = Live();
+            FErrorCode = 0;
+            SetArgumentChecking(checking);
+            void* link = FCreateLink(FOriginNode, c.origin, FExtremityNode, c.extremity, 0);
+            SetArgumentChecking(1);
+            EXPECT_EQ(link, nullptr);
+            EXPECT_EQ(FErrorCode, checking ? FERR_NODES_IN_DIFFERENT_NETWORKS : 0);
+            EXPECT_EQ(Live(), before);
+        }
+    }
+    FSetCurrentNet(other);
+    void* link = FCreateLink(FOriginNode, stranger, FExtremityNode, stranger2, 0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(FGetObjectNet(link), other);
+    FSetCurrentNet(net_);
+}
+
 TEST_F(CreateTest, EveryFailingTestIsReported) {
     std::vector<int> reported;
     static std::vector<int>* sink;

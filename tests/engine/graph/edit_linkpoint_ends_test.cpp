@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "edit_delete_support.h"
 #include "graph/links/link_ends.h"
+#include "store/call_frame.h"
 
 namespace vesk::testing {
 namespace {
@@ -97,6 +100,53 @@ TEST_F(LinkEndTest, ConnectRefusesBadArguments) {
     EXPECT_EQ(FErrorCode, 0);
     EXPECT_EQ(Origin(loose), R(a_));
     EXPECT_EQ(RecGetInt(R(loose), A_ARC_PORIG), 3);
+}
+
+TEST_F(LinkEndTest, AnEndNeverJoinsANodeOfAnotherNet) {
+    void* loose = FCreateLink(FExtremityNode, b_, 0);
+    void* other = FCreateNet(FObjectName, u"other", 0);
+    FSetCurrentNet(other);
+    void* stranger = Node(u"s");
+    void* strangersLink = FCreateLink(FExtremityNode, stranger, 0);
+    Port(stranger, 2027, 3);
+    Port(a_, 2027, 3);
+    const struct {
+        const char* what;
+        void* link;
+        void* node;
+    } cases[] = {
+        {"a node of another net", loose, stranger},
+        {"a link of another net", strangersLink, a_},
+    };
+    for (const auto& c : cases) {
+        for (bool connect : {true, false}) {
+            for (int checking : {1, 0}) {
+                SCOPED_TRACE(std::string(c.what) + (connect ? ", connect" : ", change") +
+                             (checking ? ", checking on" : ", checking off"));
+                // A port number no call here would give, so that a partial change shows.
+                RecSetInt(R(c.link), A_ARC_PORIG, 5);
+                FErrorCode = 0;
+                SetArgumentChecking(checking);
+                if (connect)
+                    FConnectLink(c.link, c.node, kOriginEnd, 3);
+                else
+                    FChangeLinkEndpoint(c.link, F_ORIGIN, FNode, c.node, 0);
+                SetArgumentChecking(1);
+                EXPECT_EQ(FErrorCode, checking ? FERR_NODES_IN_DIFFERENT_NETWORKS : 0);
+                EXPECT_EQ(Origin(c.link), nullptr);
+                EXPECT_EQ(FirstMemberOrNull(R_NOEUD_ARC_ORIG, R(c.node)), nullptr);
+                EXPECT_EQ(RecGetInt(R(c.link), A_ARC_PORIG), 5);
+            }
+        }
+    }
+    // The link's own net counts, not the current one.
+    FConnectLink(loose, a_, kOriginEnd, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Origin(loose), R(a_));
+    FSetCurrentNet(net_);
+    FChangeLinkEndpoint(strangersLink, F_ORIGIN, FNode, stranger, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Origin(strangersLink), R(stranger));
 }
 
 TEST_F(LinkEndTest, ChangeEndpointRefusesBadArguments) {
