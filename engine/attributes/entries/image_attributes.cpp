@@ -2,6 +2,7 @@
 // change needs on the image's space.
 #include <cstdarg>
 
+#include "attributes/models/pattern_models.h"
 #include "display/devices/window/window_device.h"
 #include "display/interaction/space_redraw.h"
 #include "display/render/background_images.h"
@@ -132,25 +133,9 @@ bool IsVectorColourCode(int code) {
     return code == FLineColor || code == FMarkerColor || code == FFillColor || code == FTextColor;
 }
 
+// A vector image takes the integer codes of a pattern model, and its symmetry.
 bool IsVectorIntegerCode(int code) {
-    switch (code) {
-    case FLineColor:
-    case FLineStyle:
-    case FMarkerColor:
-    case FMarkerStyle:
-    case FFillColor:
-    case FFillStyle:
-    case FHatchIndex:
-    case FTextColor:
-    case FTextFont:
-    case FTextPrecision:
-    case FTextAlignment:
-    case FTextPath:
-    case FSymmetry:
-        return true;
-    default:
-        return false;
-    }
+    return IsPatternIntCode(code) || code == FSymmetry;
 }
 
 bool IsVectorDoubleCode(int code) {
