@@ -2,6 +2,7 @@
 
 #include "files/text/text_file.h"
 #include "store/error_report.h"
+#include "store/journal.h"
 #include "vesk/vesk.h"
 
 namespace vesk {
@@ -56,6 +57,7 @@ void OpenErrorStreams() {
 }
 
 void CloseErrorStreams() {
+    FlushJournalLines();
     ErrorFiles& s = State();
     s.journal.reset();
     s.error.reset();
@@ -72,6 +74,8 @@ void ResetErrorReporting() {
 }
 
 TextFile* ErrorStream() {
+    // Journal lines held by a batch go first: the two may share one file.
+    FlushJournalLines();
     return State().error.get();
 }
 

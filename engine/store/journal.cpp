@@ -7,6 +7,10 @@
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace vesk {
@@ -14,6 +18,19 @@ namespace {
 
 // Typed arguments of one UJournal call beyond this are not read.
 constexpr std::size_t kMaxJournalArgs = 4096;
+
+// A batch writes what it holds once it reaches this many units, so that memory stays bounded
+// however many calls it spans.
+constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 17;
+
+// Lines held by the open batches, for the stream they were written for.
+struct PendingLines {
+    int depth = 0;
+    TextFile* stream = nullptr;
+    std::u16string text;
+};
+
+PendingLines g_pending;
 
 // Text from callers and files is written escaped, so that a quote or a line
 // break in the data can neither end a string nor forge a journal line.
@@ -61,7 +78,30 @@ void AppendDecimal(std::u16string& out, std::int32_t value) {
     text::AppendDecimal(out, value);
 }
 
+// Two decimals, as text::AppendFixed writes them, without the general conversion: a layout
+// writes four numbers per node. A double times 100 is exact in a 64-bit significand (53 + 7
+// bits), so the hundredths are that product rounded half to even.
 void AppendFixed2(std::u16string& out, double value) {
+    const double magnitude = std::fabs(value);
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        if (magnitude < 0x1p56) { // false for NaN and infinities
+            const long double scaled = static_cast<long double>(magnitude) * 100;
+            const long double whole = std::floor(scaled);
+            const long double rest = scaled - whole; // exact
+            auto hundredths = static_cast<std::uint64_t>(whole);
+            if (rest > 0.5L || (rest == 0.5L && (hundredths & 1) != 0)) ++hundredths;
+            if (std::signbit(value)) out.push_back(u'-');
+            // At most 17 digits before the point, then the point and two digits.
+            char buf[24];
+            char* end = std::to_chars(buf, buf + 20, hundredths / 100).ptr;
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+            *end++ = static_cast<char>('0' + hundredths % 10);
+            for (const char* c = buf; c != end; ++c)
+                out.push_back(static_cast<char16_t>(*c));
+            return;
+        }
+    }
     text::AppendFixed(out, value, 2);
 }
 
@@ -258,10 +298,33 @@ std::u16string FormatJournalLine(std::u16string_view functionName, std::span<con
     return line;
 }
 
+JournalBatch::JournalBatch() {
+    ++g_pending.depth;
+}
+
+JournalBatch::~JournalBatch() {
+    if (--g_pending.depth == 0) FlushJournalLines();
+}
+
+void FlushJournalLines() noexcept {
+    if (g_pending.text.empty()) return;
+    // A failed write loses the lines, as a failed write of a single line does.
+    WriteText(*g_pending.stream, g_pending.text);
+    g_pending.text.clear();
+    g_pending.stream = nullptr;
+}
+
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
                  const AttrList* attributes) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
+    if (g_pending.depth > 0) {
+        if (g_pending.stream != stream) FlushJournalLines();
+        g_pending.stream = stream;
+        AppendJournalLine(g_pending.text, functionName, args, attributes);
+        if (g_pending.text.size() >= kBatchFlushUnits) FlushJournalLines();
+        return;
+    }
     // The engine runs on one thread: one buffer serves every line.
     static std::u16string line;
     line.clear();

@@ -74,6 +74,22 @@ std::u16string FormatJournalLine(std::u16string_view functionName, std::span<con
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
                  const AttrList* attributes);
 
+// While one lives, the journal lines of the calls made go to the file together, in bulk,
+// instead of one write per line: a layout makes two calls per node. Lines outside every batch
+// are on disk at once, as before. The text and order of the lines do not change; lines still
+// held go out before anything else is written to the error file (which the journal may share)
+// and before the streams close.
+class JournalBatch {
+  public:
+    JournalBatch();
+    ~JournalBatch();
+    JournalBatch(const JournalBatch&) = delete;
+    JournalBatch& operator=(const JournalBatch&) = delete;
+};
+
+// Writes the lines an open batch holds; nothing when it holds none.
+void FlushJournalLines() noexcept;
+
 // How the journal names an object: its record type's name and its place in
 // the type list ("NOEUD(3)"), the oldest record being 1; "NULL" for null or
 // a pointer that is no record on its type list.

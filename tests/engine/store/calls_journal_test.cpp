@@ -1,3 +1,4 @@
+#include "platform/text/format.h"
 #include "store/journal.h"
 #include "store/list_registry.h"
 #include "store/result_list.h"
@@ -7,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +182,49 @@ TEST_F(JournalObjects, DeletedRecordIsNullAndOthersRenumber) {
     nodes[1] = nullptr;
     EXPECT_EQ(Line(u"F", {JournalObject(gone), JournalObject(nodes[0]), JournalObject(nodes[2])}),
               u"F(NULL,NOEUD(1),NOEUD(2),0)\n");
+}
+
+// Doubles are written with two decimals exactly as the general fixed-point conversion writes
+// them: halves of a hundredth round to even, large and special values alike.
+TEST(JournalLines, DoublesAsTheFixedPointConversionWritesThem) {
+    std::vector<double> values = {0,
+                                  -0.0,
+                                  0.005,
+                                  0.015,
+                                  0.125,
+                                  0.375,
+                                  -0.125,
+                                  2.675,
+                                  1.005,
+                                  99.995,
+                                  -0.001,
+                                  1e15 + 0.5,
+                                  0x1p56,
+                                  0x1p56 - 8,
+                                  0x1p53 + 2,
+                                  1e300,
+                                  5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        // Whole hundredths and their halves, then arbitrary bit patterns.
+        const double k = static_cast<double>(random() % 2000000) - 1000000;
+        values.push_back(k / 100);
+        values.push_back((k + 0.5) / 100);
+        std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+        values.push_back(std::ldexp(static_cast<double>(random() % 1000000), -int(random() % 40)));
+    }
+    for (double v : values) {
+        std::u16string expected = u"F(";
+        text::AppendFixed(expected, v, 2);
+        expected += u",0)\n";
+        ASSERT_EQ(Line(u"F", {JournalDouble(v)}), expected) << v;
+    }
 }
 
 TEST(JournalLines, NumbersIgnoreTheUserLocale) {

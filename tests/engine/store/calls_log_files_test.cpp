@@ -109,6 +109,40 @@ TEST_F(LogFiles, SharedFileKeepsCallOrder) {
                                 u"FSetVeskDefault(0)\n");
 }
 
+TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
+    OpenErrorStreams();
+    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
+    {
+        const JournalBatch outer;
+        UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 1.0, F_JOURNAL_END);
+        {
+            const JournalBatch inner;
+            UJournal(u"FAddLinkPoint", nullptr, F_JOURNAL_INT, 1, F_JOURNAL_END);
+        }
+        // Held until the outermost batch ends.
+        EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\n");
+        // An error line in the shared file comes after the calls made before it.
+        SetEngineError(u"FMoveNode", 301);
+        EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFMoveNode(1.00,0)\nFAddLinkPoint(1,0)\n"
+                                    u"FMoveNode\t301\tno such node\n");
+        UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 2.0, F_JOURNAL_END);
+    }
+    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
+    EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFMoveNode(1.00,0)\nFAddLinkPoint(1,0)\n"
+                                u"FMoveNode\t301\tno such node\nFMoveNode(2.00,0)\n"
+                                u"FClearNet(0)\n");
+    // Closing the streams inside a batch writes what it holds first.
+    SetJournalFileName(u"calls.log");
+    OpenErrorStreams();
+    {
+        const JournalBatch batch;
+        UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
+        CloseErrorStreams();
+        UJournal(u"FClearNet", nullptr, F_JOURNAL_END); // no journal open: dropped
+    }
+    EXPECT_EQ(Read("calls.log"), u"FSetVeskDefault(0)\n");
+}
+
 TEST_F(LogFiles, SeparateJournalFile) {
     SetJournalFileName(u"calls.log");
     OpenErrorStreams();
