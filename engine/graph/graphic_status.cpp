@@ -30,8 +30,10 @@ void SetStatus(Record* g, int status) {
 }
 
 // The rebuild rule. Returns the graphic that now carries the symbol: the copy, or the graphic
-// itself when it was not on screen.
-template <class Build> Record* RebuildGraphic(Record* graphic, int copyStatus, Build build) {
+// itself when it was not on screen. Off screen, `reshape` may rewrite the symbol in place
+// (true when it did); else the old symbol goes and `build` makes a new one.
+template <class Build, class Reshape>
+Record* RebuildGraphic(Record* graphic, int copyStatus, Build build, Reshape reshape) {
     const int status = GetGraphicStatus(graphic);
     if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden) {
         Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
@@ -43,9 +45,14 @@ template <class Build> Record* RebuildGraphic(Record* graphic, int copyStatus, B
         if (status != kGraphicHidden) SetStatus(copy, copyStatus);
         return copy;
     }
+    if (reshape(graphic)) return graphic;
     if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) RecDeleteFIGURINE(symbol);
     build(graphic);
     return graphic;
+}
+
+template <class Build> Record* RebuildGraphic(Record* graphic, int copyStatus, Build build) {
+    return RebuildGraphic(graphic, copyStatus, build, [](Record*) { return false; });
 }
 
 // The pole's segment in the space, object end first: the default segment between the flag and
@@ -68,15 +75,20 @@ bool PoleSegmentInSpace(Record* pole, Record* graphic, PoleSegment& segment) {
 
 } // namespace
 
-void RebuildLinkGraphics(Record* link, Record* space) {
+namespace {
+
+void RebuildLink(Record* link, Record* space, bool reuseSymbol) {
     Record* common = GetObjectCommonRecord(link);
     Record* graphic = FindObjectGraphic(common, space);
     if (graphic == nullptr) return;
     ForEachMember(R_ARC_MOTIF, link, [&](Record* p) { RebuildPatternGraphic(p, space); });
-    Record* current = RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
-        BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
-                        RecGetOwner(R_NOEUD_ARC_EXT, link), g);
-    });
+    Record* current = RebuildGraphic(
+        graphic, kGraphicRefreshed,
+        [&](Record* g) {
+            BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
+                            RecGetOwner(R_NOEUD_ARC_EXT, link), g);
+        },
+        [&](Record* g) { return reuseSymbol && ReshapeLinkSymbol(link, g); });
     UpdateGraphicLabels(current);
     for (int rel : {R_ARC_INDIC_1, R_ARC_INDIC_2})
         ForEachMember(rel, link, [&](Record* r) { RebuildRerouterGraphic(r, space); });
@@ -106,6 +118,16 @@ void RebuildLinkGraphics(Record* link, Record* space) {
             RecGetOwner(R_NOEUD_ARC_EXT, other) == extremity)
             RebuildLinkGraphics(other, space);
     });
+}
+
+} // namespace
+
+void RebuildLinkGraphics(Record* link, Record* space) {
+    RebuildLink(link, space, false);
+}
+
+void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space) {
+    RebuildLink(link, space, true);
 }
 
 void RebuildLinkShape(Record* graphic) {

@@ -53,6 +53,9 @@ inline bool IsGraphicNeverDrawn(const Record* graphic) {
 // copy takes the new symbol; a hidden one likewise with the copy hidden off screen; a graphic
 // not on screen (new, hidden off screen, refreshed) is rebuilt in place.
 void RebuildLinkGraphics(Record* link, Record* space);
+// The same, the link's symbol off screen rewritten in its own records where it can be rather
+// than replaced by a new one: a batch of rebuilds then allocates only what shapes gain.
+void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space);
 void RebuildLinkShape(Record* graphic);
 void RebuildPoleGraphic(Record* pole, Record* space);
 void RebuildRerouterGraphic(Record* rerouter, Record* space);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "graph/create/trunk_links.h"
 #include "graph/drawings/pattern_gaps.h"
@@ -121,6 +122,254 @@ void AddArrow(Record* symbol, Point from, Point tip, double size) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- Rewriting a link symbol in place ----
+
+// One item of a link symbol without pattern gaps, its points in `points` from `first`.
+struct ItemSpec {
+    int code;
+    std::size_t first;
+    std::size_t count;
+};
+
+// The record type an item of the code holds, the point items' and shapes'.
+int ItemPartType(int code) {
+    switch (code) {
+    case kItemLinkEnd:
+        return T_PTEXTR;
+    case kItemLinkPoint:
+        return T_PTINT;
+    case kItemPolyline:
+        return T_POLYLINE;
+    case kItemPolygon:
+        return T_POLYGONE;
+    case kItemFillStyle:
+        return T_PGINTSTYLE;
+    default:
+        return 0;
+    }
+}
+
+// A symbol that only BuildLinkSymbol wrote: unnamed, no box of its own, nothing attached but
+// its items and the one graphic.
+bool IsPlainLinkSymbol(const Record* symbol, const Record* graphic) {
+    if (RecGetString(symbol, A_FIGURINE_NOM) != nullptr ||
+        RecGetDouble(symbol, A_FIGURINE_XMIN) != 0 || RecGetDouble(symbol, A_FIGURINE_XMAX) != 0 ||
+        RecGetDouble(symbol, A_FIGURINE_YMIN) != 0 || RecGetDouble(symbol, A_FIGURINE_YMAX) != 0)
+        return false;
+    for (int rel : {R_FIGURINE_CLASSE, R_FIGURINE_TYPEMOTIF, R_FIGURINE_EFFVAR, R_FIGURINE_CTPG,
+                    R_FIGURINE_SOUSFIG, R_FIGURINE_FONDPLAN, R_FIGURINE_EFFDIR, R_FIGURINE_CADRE,
+                    R_FIGURINE_COUCHE})
+        if (RecFirstMember(rel, symbol) != nullptr) return false;
+    Record* first = RecFirstMember(R_FIGURINE_OBJGRAPH, symbol);
+    return first == graphic && RecNextMember(R_FIGURINE_OBJGRAPH, first) == symbol;
+}
+
+// Whether the old item can take the spec's place: same code, same kind of part, and for the
+// fill style the value BuildLinkSymbol gives it.
+bool FitsItem(Record* item, int code) {
+    if (RecGetInt(item, A_ITEM_CODE) != code) return false;
+    const Record* part = GetItemRecord(item);
+    if (part == nullptr || part->tag != ItemPartType(code)) return false;
+    return code != kItemFillStyle || RecGetInt(part, A_PGINTSTYLE_N) == 1;
+}
+
+// Gives the shape exactly these points, in order: the old point records take the new places,
+// the missing ones are added after them, the extra ones go.
+void SetShapePoints(Record* shape, int code, std::span<const Point> points) {
+    const int rel = code == kItemPolyline ? R_POLYLINE_PTPL : R_POLYGONE_PTPG;
+    const int xAttr = code == kItemPolyline ? A_PTPL_X : A_PTPG_X;
+    const int yAttr = code == kItemPolyline ? A_PTPL_Y : A_PTPG_Y;
+    const int countAttr = code == kItemPolyline ? A_POLYLINE_NBPOINT : A_POLYGONE_NBPOINT;
+    std::size_t i = 0;
+    // Oldest first, as they were added.
+    for (Record* q = RecLastMember(rel, shape); q != nullptr && q != shape;) {
+        Record* newer = RecPrevMember(rel, q);
+        if (i < points.size()) {
+            RecSetDouble(q, xAttr, points[i].x);
+            RecSetDouble(q, yAttr, points[i].y);
+        } else {
+            RecDeleteRecord(q);
+        }
+        ++i;
+        q = newer;
+    }
+    for (std::size_t k = std::min(i, points.size()); k < points.size(); ++k)
+        AddShapePoint(shape, code, points[k].x, points[k].y, static_cast<int>(k) + 1);
+    RecSetInt(shape, countAttr, static_cast<int>(points.size()));
+}
+
+void FillItem(Record* item, const ItemSpec& spec, std::span<const Point> points) {
+    Record* part = GetItemRecord(item);
+    switch (spec.code) {
+    case kItemLinkEnd:
+        RecSetDouble(part, A_PTEXTR_X, points[0].x);
+        RecSetDouble(part, A_PTEXTR_Y, points[0].y);
+        break;
+    case kItemLinkPoint:
+        RecSetDouble(part, A_PTINT_X, points[0].x);
+        RecSetDouble(part, A_PTINT_Y, points[0].y);
+        break;
+    case kItemPolyline:
+    case kItemPolygon:
+        SetShapePoints(part, spec.code, points);
+        break;
+    default: // the fill style keeps its value
+        break;
+    }
+}
+
+// A new item of the spec, just before `at` in drawing order (at the end without one).
+Record* NewItem(Record* symbol, Record* at, const ItemSpec& spec) {
+    ItemPlace place{.symbol = symbol, .at = at};
+    switch (spec.code) {
+    case kItemLinkEnd:
+    case kItemLinkPoint: {
+        Record* item = RecCreateITEMAfter(symbol, at);
+        RecSetInt(item, A_ITEM_CODE, spec.code);
+        if (spec.code == kItemLinkEnd)
+            RecCreatePTEXTR(item);
+        else
+            RecCreatePTINT(item);
+        return item;
+    }
+    case kItemFillStyle:
+        return AddItemAttribute(place, kItemFillStyle, 1, 0);
+    default:
+        AddShapeItem(place, spec.code);
+        return place.first;
+    }
+}
+
+// Makes the symbol's items those of the specs, in order, reusing the items that fit.
+void ReconcileItems(Record* symbol, std::span<const ItemSpec> specs,
+                    std::span<const Point> points) {
+    std::vector<Record*> old;
+    for (Record* it = RecLastMember(R_FIGURINE_ITEM, symbol); it != nullptr && it != symbol;
+         it = RecPrevMember(R_FIGURINE_ITEM, it))
+        old.push_back(it);
+    std::size_t j = 0;
+    for (const ItemSpec& spec : specs) {
+        // An old item that fits neither this spec nor, one further, goes; one that fits the
+        // next spec waits for it.
+        if (j + 1 < old.size() && !FitsItem(old[j], spec.code) && FitsItem(old[j + 1], spec.code))
+            RecDeleteRecord(old[j++]);
+        Record* item;
+        if (j < old.size() && FitsItem(old[j], spec.code)) {
+            item = old[j++];
+        } else {
+            item = NewItem(symbol, j < old.size() ? old[j] : nullptr, spec);
+        }
+        FillItem(item, spec, points.subspan(spec.first, spec.count));
+    }
+    for (; j < old.size(); ++j)
+        RecDeleteRecord(old[j]);
+}
+
+bool HasGappedPattern(Record* link) {
+    bool gapped = false;
+    ForEachMember(R_ARC_MOTIF, link, [&](Record* m) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, m);
+        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
+            gapped = true;
+    });
+    return gapped;
+}
+
+void SetGraphicBox(Record* graphic, const Box& box) {
+    RecSetDouble(graphic, A_OBJGRAPH_XMIN, box.xmin);
+    RecSetDouble(graphic, A_OBJGRAPH_XMAX, box.xmax);
+    RecSetDouble(graphic, A_OBJGRAPH_YMIN, box.ymin);
+    RecSetDouble(graphic, A_OBJGRAPH_YMAX, box.ymax);
+}
+
+} // namespace
+
+bool ReshapeLinkSymbol(Record* link, Record* graphic) {
+    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    if (symbol == nullptr || !IsPlainLinkSymbol(symbol, graphic) || HasGappedPattern(link))
+        return false;
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
+    std::vector<int> flags;
+    const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
+    const std::size_t n = p.size();
+    std::vector<ItemSpec> specs;
+    std::vector<Point> points;
+    auto add = [&](int code, std::span<const Point> at) {
+        specs.push_back({code, points.size(), at.size()});
+        points.insert(points.end(), at.begin(), at.end());
+    };
+    auto addPoint = [&](int code, Point at) { add(code, std::span<const Point>(&at, 1)); };
+    if (n < 2) {
+        const Point at = n == 1 ? p[0] : Point{};
+        SetGraphicBox(graphic, {at.x, at.y, at.x, at.y});
+        RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, 0);
+        if (n == 1) {
+            addPoint(kItemLinkEnd, at);
+            addPoint(kItemLinkEnd, at);
+        }
+        ReconcileItems(symbol, specs, points);
+        return true;
+    }
+    // The same items, in the same order, as BuildLinkSymbol below.
+    addPoint(kItemLinkEnd, p.front());
+    int count = 0;
+    for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
+         q = RecPrevMember(R_ARC_POINTARC, q), ++count)
+        addPoint(kItemLinkPoint, {RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
+    addPoint(kItemLinkEnd, p.back());
+    RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
+
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    std::vector<Point> line;
+    bool open = flags[0] == 1;
+    if (open) line.push_back(p[0]);
+    auto closeLine = [&] {
+        if (open && line.size() >= 2) add(kItemPolyline, line);
+        line.clear();
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        box = {std::fmin(box.xmin, p[i].x), std::fmin(box.ymin, p[i].y),
+               std::fmax(box.xmax, p[i].x), std::fmax(box.ymax, p[i].y)};
+        if (flags[i - 1] == 1 && open) {
+            line.push_back(p[i]);
+        } else if (flags[i] == 1) {
+            closeLine();
+            open = true;
+            line.push_back(p[i]);
+        } else {
+            closeLine();
+            open = false;
+        }
+    }
+    closeLine();
+
+    const int arrows = RecGetInt(link, A_ARC_TYPEFLECHE);
+    if (arrows != F_NO_ARROW && space != nullptr) {
+        const double size = 2 * RecGetDouble(space, A_ESPACE_ZOOMP) *
+                            RecGetDouble(space, A_ESPACE_PRECISION) * ArrowScaling();
+        auto arrow = [&](Point from, Point tip) {
+            Point u{tip.x - from.x, tip.y - from.y};
+            const double len = std::hypot(u.x, u.y);
+            if (len <= size) return;
+            u = {u.x / len, u.y / len};
+            const Point v{-u.y, u.x};
+            const Point base{tip.x - u.x * size, tip.y - u.y * size};
+            const Point corners[] = {tip,
+                                     {base.x + v.x * size / 2, base.y + v.y * size / 2},
+                                     {base.x - v.x * size / 2, base.y - v.y * size / 2}};
+            add(kItemFillStyle, {});
+            add(kItemPolygon, corners);
+        };
+        if (arrows == F_ORIGIN || arrows == F_ENDPOINTS) arrow(p[1], p[0]);
+        if (arrows == F_EXTREMITY || arrows == F_ENDPOINTS) arrow(p[n - 2], p[n - 1]);
+    }
+    SetGraphicBox(graphic, box);
+    ReconcileItems(symbol, specs, points);
+    return true;
+}
 
 void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     Record* symbol = RecCreateFIGURINE();

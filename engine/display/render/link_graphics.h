@@ -17,6 +17,12 @@ void BuildRerouterSymbol(Record* rerouter, Record* firstLink, Record* secondLink
                          Record* graphic);
 void BuildRelaterSymbol(Record* relater, Record* firstEnd, Record* secondEnd, Record* graphic);
 
+// Rewrites the link's symbol in the graphic in place, with the items and values BuildLinkSymbol
+// would give a new one, reusing the records that fit: a rebuild then allocates only what the
+// shape gained. False, with nothing changed, when the graphic has no symbol, the symbol holds
+// anything BuildLinkSymbol does not write, or the line is cut under patterns.
+bool ReshapeLinkSymbol(Record* link, Record* graphic);
+
 // The points of the link in the space: its origin end when it has an origin node, its link
 // points in order, its extremity end when it has an extremity node. A link bound to another
 // link, or lying on a section of one, first takes its points from that link. Each end sits at

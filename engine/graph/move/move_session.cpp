@@ -73,11 +73,14 @@ template <class Fn> void ForEachSpace(Fn fn) {
     }
 }
 
-void RunRebuild(RebuildKind kind, Record* r) {
+void RunRebuild(RebuildKind kind, Record* r, bool reuseSymbols = false) {
     ForEachSpace([&](Record* space) {
         switch (kind) {
         case RebuildKind::Link:
-            RebuildLinkGraphics(r, space);
+            if (reuseSymbols)
+                RebuildLinkGraphicsReusingSymbol(r, space);
+            else
+                RebuildLinkGraphics(r, space);
             break;
         case RebuildKind::Relater:
             RebuildRelaterGraphic(r, space);
@@ -296,7 +299,7 @@ DeferredRebuilds::~DeferredRebuilds() {
         // reused slot is a record of the same kind, harmless to rebuild).
         if (RecRegisteredType(r) == 0) continue;
         try {
-            RunRebuild(kind, r);
+            RunRebuild(kind, r, true);
         } catch (...) {
             // Out of memory: the graphic keeps its old shape until its next rebuild.
         }
