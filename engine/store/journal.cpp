@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace vesk {
@@ -79,30 +78,38 @@ void AppendDecimal(std::u16string& out, std::int32_t value) {
 }
 
 // Two decimals, as text::AppendFixed writes them, without the general conversion: a layout
-// writes four numbers per node. A double times 100 is exact in a 64-bit significand (53 + 7
-// bits), so the hundredths are that product rounded half to even.
+// writes four numbers per node. With the value as m * 2^e (m below 2^53), m * 100 fits in 64
+// bits, and the hundredths are that product shifted by e, rounded half to even.
 void AppendFixed2(std::u16string& out, double value) {
-    const double magnitude = std::fabs(value);
-    if constexpr (std::numeric_limits<long double>::digits >= 64) {
-        if (magnitude < 0x1p56) { // false for NaN and infinities
-            const long double scaled = static_cast<long double>(magnitude) * 100;
-            const long double whole = std::floor(scaled);
-            const long double rest = scaled - whole; // exact
-            auto hundredths = static_cast<std::uint64_t>(whole);
-            if (rest > 0.5L || (rest == 0.5L && (hundredths & 1) != 0)) ++hundredths;
-            if (std::signbit(value)) out.push_back(u'-');
-            // At most 17 digits before the point, then the point and two digits.
-            char buf[24];
-            char* end = std::to_chars(buf, buf + 20, hundredths / 100).ptr;
-            *end++ = '.';
-            *end++ = static_cast<char>('0' + hundredths % 100 / 10);
-            *end++ = static_cast<char>('0' + hundredths % 10);
-            for (const char* c = buf; c != end; ++c)
-                out.push_back(static_cast<char16_t>(*c));
-            return;
-        }
+    int e = 0;
+    const double fraction = std::frexp(std::fabs(value), &e); // in [0.5, 1)
+    if (!std::isfinite(value) || e > 53) {
+        text::AppendFixed(out, value, 2);
+        return;
     }
-    text::AppendFixed(out, value, 2);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // exact
+    const std::uint64_t scaled = m * 100;                                // below 2^60
+    const int shift = 53 - e; // value = scaled / 100 / 2^shift
+    std::uint64_t hundredths = 0;
+    if (value == 0) {
+        hundredths = 0;
+    } else if (shift <= 0) {
+        hundredths = scaled << -shift; // e = 53 at most: below 2^60
+    } else if (shift < 64) {
+        hundredths = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
+    } // else below 2^-11 hundredths: rounds to 0
+    if (std::signbit(value)) out.push_back(u'-');
+    // At most 17 digits before the point, then the point and two digits.
+    char buf[24];
+    char* end = std::to_chars(buf, buf + 20, hundredths / 100).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+    *end++ = static_cast<char>('0' + hundredths % 10);
+    for (const char* c = buf; c != end; ++c)
+        out.push_back(static_cast<char16_t>(*c));
 }
 
 void AppendCharacter(std::u16string& out, std::int32_t value) {

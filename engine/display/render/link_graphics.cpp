@@ -246,7 +246,9 @@ Record* NewItem(Record* symbol, Record* at, const ItemSpec& spec) {
 // Makes the symbol's items those of the specs, in order, reusing the items that fit.
 void ReconcileItems(Record* symbol, std::span<const ItemSpec> specs,
                     std::span<const Point> points) {
-    std::vector<Record*> old;
+    // The engine runs on one thread: the buffers serve every rewrite.
+    static std::vector<Record*> old;
+    old.clear();
     for (Record* it = RecLastMember(R_FIGURINE_ITEM, symbol); it != nullptr && it != symbol;
          it = RecPrevMember(R_FIGURINE_ITEM, it))
         old.push_back(it);
@@ -295,8 +297,12 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
     std::vector<int> flags;
     const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
     const std::size_t n = p.size();
-    std::vector<ItemSpec> specs;
-    std::vector<Point> points;
+    static std::vector<ItemSpec> specs;
+    static std::vector<Point> points;
+    static std::vector<Point> line;
+    specs.clear();
+    points.clear();
+    line.clear();
     auto add = [&](int code, std::span<const Point> at) {
         specs.push_back({code, points.size(), at.size()});
         points.insert(points.end(), at.begin(), at.end());
@@ -323,7 +329,6 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
     RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
 
     Box box{p[0].x, p[0].y, p[0].x, p[0].y};
-    std::vector<Point> line;
     bool open = flags[0] == 1;
     if (open) line.push_back(p[0]);
     auto closeLine = [&] {

@@ -1,4 +1,7 @@
 // The moved-objects list and the move session: undo log, deferred rebuilds and events.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -51,10 +54,11 @@ struct SessionState {
 
 SessionState g_session;
 
+// Requests are kept as they come, repeats included, and made unique once at the end: a layout
+// asks about three times per link, and a set would allocate for each.
 struct DeferredState {
     int depth = 0;
     std::vector<std::pair<RebuildKind, Record*>> rebuilds;
-    std::unordered_set<const Record*> queued;
 };
 
 DeferredState g_deferred;
@@ -93,7 +97,23 @@ void RunRebuild(RebuildKind kind, Record* r, bool reuseSymbols = false) {
 }
 
 void Defer(RebuildKind kind, Record* r) {
-    if (g_deferred.queued.insert(r).second) g_deferred.rebuilds.emplace_back(kind, r);
+    g_deferred.rebuilds.emplace_back(kind, r);
+}
+
+// Keeps the first request of each record, in request order.
+void KeepFirstRequests(std::vector<std::pair<RebuildKind, Record*>>& rebuilds) {
+    std::vector<std::uint32_t> order(rebuilds.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::ranges::stable_sort(order, std::less<>{},
+                             [&](std::uint32_t i) { return rebuilds[i].second; });
+    std::vector<bool> repeat(rebuilds.size(), false);
+    for (std::size_t k = 1; k < order.size(); ++k)
+        if (rebuilds[order[k]].second == rebuilds[order[k - 1]].second) repeat[order[k]] = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rebuilds.size(); ++i)
+        if (!repeat[i]) rebuilds[kept++] = rebuilds[i];
+    rebuilds.resize(kept);
 }
 
 void Queue(RebuildKind kind, Record* r) {
@@ -293,7 +313,11 @@ DeferredRebuilds::~DeferredRebuilds() {
     if (--g_deferred.depth > 0) return;
     std::vector<std::pair<RebuildKind, Record*>> rebuilds;
     rebuilds.swap(g_deferred.rebuilds);
-    g_deferred.queued.clear();
+    try {
+        KeepFirstRequests(rebuilds);
+    } catch (...) {
+        // Out of memory: repeats are rebuilt again, which is only slower.
+    }
     for (const auto& [kind, r] : rebuilds) {
         // A record deleted meanwhile has nothing left to rebuild (slabs hold one type, so a
         // reused slot is a record of the same kind, harmless to rebuild).
