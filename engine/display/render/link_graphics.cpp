@@ -280,11 +280,15 @@ bool HasGappedPattern(Record* link) {
     return gapped;
 }
 
+// The four bounds with one notice to the display's index, which only marks the graphic.
 void SetGraphicBox(Record* graphic, const Box& box) {
-    RecSetDouble(graphic, A_OBJGRAPH_XMIN, box.xmin);
-    RecSetDouble(graphic, A_OBJGRAPH_XMAX, box.xmax);
-    RecSetDouble(graphic, A_OBJGRAPH_YMIN, box.ymin);
-    RecSetDouble(graphic, A_OBJGRAPH_YMAX, box.ymax);
+    const std::pair<int, double> bounds[] = {{A_OBJGRAPH_XMIN, box.xmin},
+                                             {A_OBJGRAPH_XMAX, box.xmax},
+                                             {A_OBJGRAPH_YMIN, box.ymin},
+                                             {A_OBJGRAPH_YMAX, box.ymax}};
+    for (const auto& [attr, value] : bounds)
+        FieldAt<double>(graphic, CheckedAttribute(graphic, attr, kDouble).offset) = value;
+    NoteRecordWritten(graphic);
 }
 
 } // namespace
