@@ -105,25 +105,58 @@ Record* StartPolyline(Record* symbol, Point p) {
     return line;
 }
 
-// A filled triangle whose tip is `tip`, pointing along `from` -> `tip`.
-void AddArrow(Record* symbol, Point from, Point tip, double size) {
+// The corners of a filled triangle whose tip is `tip`, pointing along `from` -> `tip`; false
+// when the segment is no longer than the arrow.
+bool ArrowCorners(Point from, Point tip, double size, Point (&corners)[3]) {
     Point u{tip.x - from.x, tip.y - from.y};
     const double len = std::hypot(u.x, u.y);
-    if (len <= size) return;
+    if (len <= size) return false;
     u = {u.x / len, u.y / len};
     const Point v{-u.y, u.x};
+    const Point base{tip.x - u.x * size, tip.y - u.y * size};
+    corners[0] = tip;
+    corners[1] = {base.x + v.x * size / 2, base.y + v.y * size / 2};
+    corners[2] = {base.x - v.x * size / 2, base.y - v.y * size / 2};
+    return true;
+}
+
+void AddArrow(Record* symbol, Point from, Point tip, double size) {
+    Point corners[3];
+    if (!ArrowCorners(from, tip, size, corners)) return;
     ItemPlace place{.symbol = symbol};
     AddItemAttribute(place, kItemFillStyle, 1, 0);
     Record* polygon = AddShapeItem(place, kItemPolygon);
-    const Point base{tip.x - u.x * size, tip.y - u.y * size};
-    AppendShapePoint(polygon, tip.x, tip.y);
-    AppendShapePoint(polygon, base.x + v.x * size / 2, base.y + v.y * size / 2);
-    AppendShapePoint(polygon, base.x - v.x * size / 2, base.y - v.y * size / 2);
+    for (const Point& c : corners)
+        AppendShapePoint(polygon, c.x, c.y);
 }
 
-} // namespace
+// The arrow size of links in the space.
+double ArrowSize(Record* space) {
+    return 2 * RecGetDouble(space, A_ESPACE_ZOOMP) * RecGetDouble(space, A_ESPACE_PRECISION) *
+           ArrowScaling();
+}
 
-namespace {
+// The patterns of discontinuous models on the link, under which its line is interrupted.
+std::vector<Record*> GappedPatterns(Record* link) {
+    std::vector<Record*> gapped;
+    ForEachMember(R_ARC_MOTIF, link, [&](Record* m) {
+        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, m);
+        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
+            gapped.push_back(m);
+    });
+    return gapped;
+}
+
+// The four bounds with one notice to the display's index, which only marks the graphic.
+void SetGraphicBox(Record* graphic, const Box& box) {
+    const std::pair<int, double> bounds[] = {{A_OBJGRAPH_XMIN, box.xmin},
+                                             {A_OBJGRAPH_XMAX, box.xmax},
+                                             {A_OBJGRAPH_YMIN, box.ymin},
+                                             {A_OBJGRAPH_YMAX, box.ymax}};
+    for (const auto& [attr, value] : bounds)
+        FieldAt<double>(graphic, CheckedAttribute(graphic, attr, kDouble).offset) = value;
+    NoteRecordWritten(graphic);
+}
 
 // ---- Rewriting a link symbol in place ----
 
@@ -270,32 +303,11 @@ void ReconcileItems(Record* symbol, std::span<const ItemSpec> specs,
         RecDeleteRecord(old[j]);
 }
 
-bool HasGappedPattern(Record* link) {
-    bool gapped = false;
-    ForEachMember(R_ARC_MOTIF, link, [&](Record* m) {
-        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, m);
-        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
-            gapped = true;
-    });
-    return gapped;
-}
-
-// The four bounds with one notice to the display's index, which only marks the graphic.
-void SetGraphicBox(Record* graphic, const Box& box) {
-    const std::pair<int, double> bounds[] = {{A_OBJGRAPH_XMIN, box.xmin},
-                                             {A_OBJGRAPH_XMAX, box.xmax},
-                                             {A_OBJGRAPH_YMIN, box.ymin},
-                                             {A_OBJGRAPH_YMAX, box.ymax}};
-    for (const auto& [attr, value] : bounds)
-        FieldAt<double>(graphic, CheckedAttribute(graphic, attr, kDouble).offset) = value;
-    NoteRecordWritten(graphic);
-}
-
 } // namespace
 
 bool ReshapeLinkSymbol(Record* link, Record* graphic) {
     Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
-    if (symbol == nullptr || !IsPlainLinkSymbol(symbol, graphic) || HasGappedPattern(link))
+    if (symbol == nullptr || !IsPlainLinkSymbol(symbol, graphic) || !GappedPatterns(link).empty())
         return false;
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
     std::vector<int> flags;
@@ -357,18 +369,10 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
 
     const int arrows = RecGetInt(link, A_ARC_TYPEFLECHE);
     if (arrows != F_NO_ARROW && space != nullptr) {
-        const double size = 2 * RecGetDouble(space, A_ESPACE_ZOOMP) *
-                            RecGetDouble(space, A_ESPACE_PRECISION) * ArrowScaling();
+        const double size = ArrowSize(space);
         auto arrow = [&](Point from, Point tip) {
-            Point u{tip.x - from.x, tip.y - from.y};
-            const double len = std::hypot(u.x, u.y);
-            if (len <= size) return;
-            u = {u.x / len, u.y / len};
-            const Point v{-u.y, u.x};
-            const Point base{tip.x - u.x * size, tip.y - u.y * size};
-            const Point corners[] = {tip,
-                                     {base.x + v.x * size / 2, base.y + v.y * size / 2},
-                                     {base.x - v.x * size / 2, base.y - v.y * size / 2}};
+            Point corners[3];
+            if (!ArrowCorners(from, tip, size, corners)) return;
             add(kItemFillStyle, {});
             add(kItemPolygon, corners);
         };
@@ -389,10 +393,7 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     const std::size_t n = p.size();
     if (n < 2) {
         const Point at = n == 1 ? p[0] : Point{};
-        RecSetDouble(graphic, A_OBJGRAPH_XMIN, at.x);
-        RecSetDouble(graphic, A_OBJGRAPH_XMAX, at.x);
-        RecSetDouble(graphic, A_OBJGRAPH_YMIN, at.y);
-        RecSetDouble(graphic, A_OBJGRAPH_YMAX, at.y);
+        SetGraphicBox(graphic, {at.x, at.y, at.x, at.y});
         RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, 0);
         if (n == 1) {
             AddPointItem(symbol, kItemLinkEnd, at);
@@ -410,13 +411,7 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     AddPointItem(symbol, kItemLinkEnd, p.back());
     RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
 
-    // The line is interrupted under the patterns of discontinuous models.
-    std::vector<Record*> gapped;
-    ForEachMember(R_ARC_MOTIF, link, [&](Record* m) {
-        Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, m);
-        if (model != nullptr && RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
-            gapped.push_back(m);
-    });
+    const std::vector<Record*> gapped = GappedPatterns(link);
     Box box{p[0].x, p[0].y, p[0].x, p[0].y};
     Record* line = flags[0] == 1 ? StartPolyline(symbol, p[0]) : nullptr;
     for (std::size_t i = 1; i < n; ++i) {
@@ -436,16 +431,12 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
 
     const int arrows = RecGetInt(link, A_ARC_TYPEFLECHE);
     if (arrows != F_NO_ARROW && space != nullptr) {
-        const double size = 2 * RecGetDouble(space, A_ESPACE_ZOOMP) *
-                            RecGetDouble(space, A_ESPACE_PRECISION) * ArrowScaling();
+        const double size = ArrowSize(space);
         if (arrows == F_ORIGIN || arrows == F_ENDPOINTS) AddArrow(symbol, p[1], p[0], size);
         if (arrows == F_EXTREMITY || arrows == F_ENDPOINTS)
             AddArrow(symbol, p[n - 2], p[n - 1], size);
     }
-    RecSetDouble(graphic, A_OBJGRAPH_XMIN, box.xmin);
-    RecSetDouble(graphic, A_OBJGRAPH_XMAX, box.xmax);
-    RecSetDouble(graphic, A_OBJGRAPH_YMIN, box.ymin);
-    RecSetDouble(graphic, A_OBJGRAPH_YMAX, box.ymax);
+    SetGraphicBox(graphic, box);
 }
 
 void BuildLinkPatternSymbol(Record* link, Record* patternModel, Record* graphic) {
