@@ -15,6 +15,7 @@
 namespace vesk {
 
 struct TextFile;
+struct TextCursor;
 
 // A token other than a string, a comment or ignored text longer than this is refused.
 inline constexpr std::size_t kMaxTokenLength = 200;
@@ -42,6 +43,7 @@ struct Token {
 };
 
 // One reader's keywords with their ids (any non-negative ints), looked up by longest match.
+// Keywords are shorter than kMaxTokenLength.
 class KeywordTable {
   public:
     KeywordTable(std::initializer_list<std::pair<std::u16string_view, int>> words)
@@ -89,6 +91,14 @@ class TextScanner {
     long Line() const { return line_; }
 
   private:
+    // Units a number or a keyword may look at, from its first on.
+    static constexpr std::size_t kLookahead = kMaxTokenLength + 8;
+    // The units from the one just read on, up to kLookahead of them (fewer only at the end of
+    // the input): in the buffer where it holds them all, else read ahead into ahead_.
+    std::u16string_view Ahead(int first);
+    // Takes the first count units of the view Ahead gave; the rest are read again.
+    void Consume(std::u16string_view ahead, std::size_t count);
+
     int Read();
     void Unread(int unit);
     void SkipComment();
@@ -98,10 +108,11 @@ class TextScanner {
     bool ScanKeyword(int first);
 
     TextFile& file_;
+    TextCursor& cursor_;
     const KeywordTable& keywords_;
     Token token_;
     long line_ = 1;
-    std::u16string text_; // the units of the number or keyword being read
+    char16_t ahead_[kLookahead] = {};
 };
 
 } // namespace vesk
