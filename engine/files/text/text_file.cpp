@@ -36,7 +36,7 @@ struct TextFile {
     std::string carry;                  // the bytes of a character cut by the buffer
     bool pendingReturn = false;         // 8-bit text: a carriage return waiting for its line feed
     std::size_t chunk = kTextReadChunk; // bytes read at a time
-    std::string bytes;                  // the bytes being decoded
+    std::string bytes;                  // the bytes being decoded, at its start
     std::u16string in;                  // the decoded units of the buffer
     TextCursor cursor;                  // over in, or empty while units given back wait
     std::vector<char16_t> back;         // units given back, last on top
@@ -119,7 +119,16 @@ void DecodeUtf16(TextFile& file, std::string_view bytes) {
         for (std::size_t i = 0; i < whole; i += 2)
             out[n++] = unitAt(i);
     }
-    for (std::size_t i = 0; i < n; ++i) {
+    // Most text holds no surrogate: skip the blocks without one.
+    constexpr std::size_t kBlock = 64;
+    std::size_t from = 0;
+    for (; from + kBlock <= n; from += kBlock) {
+        unsigned any = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            any |= (out[from + i] & 0xF800u) == 0xD800u;
+        if (any != 0) break;
+    }
+    for (std::size_t i = from; i < n; ++i) {
         const char16_t u = out[i];
         if (u < 0xD800 || u > 0xDFFF) continue;
         if (IsHigh(u) && i + 1 < n && IsLow(out[i + 1]))
@@ -185,10 +194,10 @@ bool Refill(TextFile& file) {
     while (file.in.empty()) {
         if (file.end || file.fd < 0) return false;
         // The bytes of a character cut by the last read come first.
-        file.bytes.assign(file.carry);
+        const std::size_t kept = file.carry.size();
+        if (file.bytes.size() < kept + file.chunk) file.bytes.resize(kept + file.chunk);
+        file.carry.copy(file.bytes.data(), kept);
         file.carry.clear();
-        const std::size_t kept = file.bytes.size();
-        file.bytes.resize(kept + file.chunk);
         ssize_t n = ReadSome(file.fd, file.bytes.data() + kept, std::min(file.chunk, file.left));
         // A read error ends the input: the reader then fails on what it has.
         if (n <= 0) {
@@ -196,8 +205,7 @@ bool Refill(TextFile& file) {
             file.end = true;
         }
         file.left -= static_cast<std::size_t>(n);
-        file.bytes.resize(kept + static_cast<std::size_t>(n));
-        Decode(file, file.bytes);
+        Decode(file, std::string_view(file.bytes).substr(0, kept + static_cast<std::size_t>(n)));
     }
     ResetCursor(file, 0);
     return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -84,9 +85,49 @@ std::int32_t LeadingInt(std::u16string_view text) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
 }
 
+// A hash of a keyword's units, four at a time.
+std::size_t HashUnits(std::u16string_view units) {
+    std::uint64_t h = units.size();
+    std::size_t i = 0;
+    for (; i + 4 <= units.size(); i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, units.data() + i, sizeof four);
+        h = (h ^ four) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    }
+    for (; i < units.size(); ++i)
+        h = (h ^ units[i]) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 } // namespace
 
 KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> words) {
+    // The hash of whole keywords; a keyword given again takes its last id, as in the trie.
+    std::size_t size = 8;
+    while (size < 2 * words.size())
+        size *= 2;
+    slots_.resize(size);
+    for (const auto& [word, id] : words) {
+        for (char16_t unit : word) {
+            if (unit < 128)
+                wordUnits_[unit >> 6] |= std::uint64_t{1} << (unit & 63);
+            else
+                wholeWords_ = false;
+        }
+        if (word.empty()) continue;
+        std::size_t i = HashUnits(word) & (size - 1);
+        while (slots_[i].id >= 0 &&
+               std::u16string_view(units_).substr(slots_[i].first, slots_[i].length) != word)
+            i = (i + 1) & (size - 1);
+        if (slots_[i].id < 0) {
+            slots_[i].first = static_cast<std::uint32_t>(units_.size());
+            slots_[i].length = static_cast<std::uint32_t>(word.size());
+            units_.append(word);
+        }
+        slots_[i].id = id;
+    }
+
     // Built with one edge list per node, then laid flat so each node's edges are contiguous.
     std::vector<std::vector<Edge>> children(1);
     std::vector<std::int32_t> ids(1, -1);
@@ -130,7 +171,25 @@ std::int32_t KeywordTable::Child(std::int32_t node, char16_t unit) const {
     return -1;
 }
 
+int KeywordTable::WholeWord(std::u16string_view word) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = HashUnits(word) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.id < 0) return -1;
+        if (slot.length == word.size() &&
+            std::u16string_view(units_).substr(slot.first, slot.length) == word)
+            return slot.id;
+    }
+}
+
 std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text) const {
+    if (wholeWords_) {
+        std::size_t run = 0;
+        while (run < text.size() && IsWordUnit(text[run]))
+            ++run;
+        if (run > 0)
+            if (const int id = WholeWord(text.substr(0, run)); id >= 0) return {id, run};
+    }
     std::pair<int, std::size_t> best{-1, 0};
     std::int32_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

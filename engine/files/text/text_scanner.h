@@ -76,6 +76,22 @@ class KeywordTable {
     std::vector<Edge> edges_;
     // Blocks of kDenseUnits children for the nodes with many: -1 where there is none.
     std::vector<std::int32_t> dense_;
+    // Whole keywords by hash: a run of units keywords are made of that is itself a keyword is
+    // the longest match, found without walking the trie.
+    struct Slot {
+        std::uint32_t first = 0;
+        std::uint32_t length = 0;
+        std::int32_t id = -1;
+    };
+    bool IsWordUnit(char16_t unit) const {
+        return unit < 128 && (wordUnits_[unit >> 6] >> (unit & 63) & 1) != 0;
+    }
+    int WholeWord(std::u16string_view word) const;
+
+    std::u16string units_;    // the keywords' units, one after another
+    std::vector<Slot> slots_; // open addressing, a power of two, at most half full
+    std::uint64_t wordUnits_[2] = {};
+    bool wholeWords_ = true; // false when a keyword holds a unit beyond ASCII
 };
 
 class TextScanner {
