@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -30,18 +31,18 @@ struct TextFile {
     // Reading, through a fixed buffer.
     int fd = -1;
     Encoding encoding = Encoding::Utf16;
-    bool end = false;           // the last bytes are read
-    std::size_t left = 0;       // bytes still taken: a file that grows is held to its bound
-    std::string carry;          // the bytes of a character cut by the buffer
-    bool pendingReturn = false; // 8-bit text: a carriage return waiting for its line feed
-    std::u16string in;          // the decoded units of the buffer
-    std::size_t pos = 0;        // next unit of in
-    std::vector<char16_t> back; // units given back, last on top
+    bool end = false;                   // the last bytes are read
+    std::size_t left = 0;               // bytes still taken: a file that grows is held to its bound
+    std::string carry;                  // the bytes of a character cut by the buffer
+    bool pendingReturn = false;         // 8-bit text: a carriage return waiting for its line feed
+    std::size_t chunk = kTextReadChunk; // bytes read at a time
+    std::string bytes;                  // the bytes being decoded, at its start
+    std::u16string in;                  // the decoded units of the buffer
+    TextCursor cursor;                  // over in, or empty while units given back wait
+    std::vector<char16_t> back;         // units given back, last on top
 };
 
 namespace {
-
-constexpr std::size_t kReadChunk = 65536;
 
 // The files of this process being written aside: an append to one of them goes to the new file,
 // so that a save that appends to its caller's files (a session) is replaced whole or not at all.
@@ -77,9 +78,9 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 
 // Whether the bytes from where the file stands to its end are valid UTF-8: one pass through the
 // buffer, a character cut by it carried to the next read.
-bool IsUtf8Stream(int fd) {
+bool IsUtf8Stream(int fd, std::size_t chunkBytes) {
     std::string chunk;
-    std::vector<char> buffer(kReadChunk);
+    std::vector<char> buffer(chunkBytes);
     for (;;) {
         const ssize_t n = ReadSome(fd, buffer.data(), buffer.size());
         if (n < 0) return false;
@@ -92,33 +93,65 @@ bool IsUtf8Stream(int fd) {
     }
 }
 
+bool IsHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLow(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// UTF-16LE bytes to units, lone surrogates read as U+FFFD, straight into the file's buffer.
+void DecodeUtf16(TextFile& file, std::string_view bytes) {
+    std::size_t whole = bytes.size() & ~std::size_t{1};
+    const auto unitAt = [&](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    // A high surrogate at the cut waits for its pair.
+    if (!file.end && whole >= 2 && IsHigh(unitAt(whole - 2))) whole -= 2;
+    file.in.resize(whole / 2 + 1);
+    char16_t* out = file.in.data();
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, bytes.data(), whole);
+        n = whole / 2;
+    } else {
+        for (std::size_t i = 0; i < whole; i += 2)
+            out[n++] = unitAt(i);
+    }
+    // Most text holds no surrogate: skip the blocks without one.
+    constexpr std::size_t kBlock = 64;
+    std::size_t from = 0;
+    for (; from + kBlock <= n; from += kBlock) {
+        unsigned any = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            any |= (out[from + i] & 0xF800u) == 0xD800u;
+        if (any != 0) break;
+    }
+    for (std::size_t i = from; i < n; ++i) {
+        const char16_t u = out[i];
+        if (u < 0xD800 || u > 0xDFFF) continue;
+        if (IsHigh(u) && i + 1 < n && IsLow(out[i + 1]))
+            ++i;
+        else
+            out[i] = text::kReplacementCharacter;
+    }
+    if (file.end) {
+        if (whole < bytes.size()) out[n++] = text::kReplacementCharacter;
+    } else {
+        file.carry.assign(bytes.substr(whole));
+    }
+    file.in.resize(n);
+}
+
 // Decodes the bytes into the file's units; at the end, a cut character becomes U+FFFD.
 void Decode(TextFile& file, std::string_view bytes) {
     file.in.clear();
-    file.pos = 0;
     std::u16string units;
     switch (file.encoding) {
-    case Encoding::Utf16: {
-        std::size_t whole = bytes.size() & ~std::size_t{1};
-        units.reserve(whole / 2 + 1);
-        for (std::size_t i = 0; i < whole; i += 2) {
-            const auto lo = static_cast<unsigned char>(bytes[i]);
-            const auto hi = static_cast<unsigned char>(bytes[i + 1]);
-            units.push_back(static_cast<char16_t>(lo | (hi << 8)));
-        }
-        // A high surrogate at the cut waits for its pair.
-        if (!file.end && !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) {
-            units.pop_back();
-            whole -= 2;
-        }
-        if (file.end) {
-            if (whole < bytes.size()) units.push_back(text::kReplacementCharacter);
-        } else {
-            file.carry.assign(bytes.substr(whole));
-        }
-        file.in = text::ReplaceLoneSurrogates(units);
+    case Encoding::Utf16:
+        DecodeUtf16(file, bytes);
         return;
-    }
     case Encoding::Utf8: {
         const std::size_t tail = file.end ? 0 : Utf8TailLength(bytes);
         file.carry.assign(bytes.substr(bytes.size() - tail));
@@ -147,23 +180,34 @@ void Decode(TextFile& file, std::string_view bytes) {
     }
 }
 
+// The cursor over the whole of the buffer from unit pos.
+void ResetCursor(TextFile& file, std::size_t pos) {
+    file.cursor.start = file.in.data();
+    file.cursor.next = file.in.data() + pos;
+    file.cursor.limit = file.in.data() + file.in.size();
+}
+
 // The next buffer of units; false at the end of the input.
 bool Refill(TextFile& file) {
-    std::vector<char> buffer(kReadChunk);
-    while (file.pos >= file.in.size()) {
+    file.in.clear();
+    ResetCursor(file, 0);
+    while (file.in.empty()) {
         if (file.end || file.fd < 0) return false;
-        ssize_t n = ReadSome(file.fd, buffer.data(), std::min(buffer.size(), file.left));
+        // The bytes of a character cut by the last read come first.
+        const std::size_t kept = file.carry.size();
+        if (file.bytes.size() < kept + file.chunk) file.bytes.resize(kept + file.chunk);
+        file.carry.copy(file.bytes.data(), kept);
+        file.carry.clear();
+        ssize_t n = ReadSome(file.fd, file.bytes.data() + kept, std::min(file.chunk, file.left));
         // A read error ends the input: the reader then fails on what it has.
         if (n <= 0) {
             n = 0;
             file.end = true;
         }
         file.left -= static_cast<std::size_t>(n);
-        std::string bytes = std::move(file.carry);
-        file.carry.clear();
-        if (n > 0) bytes.append(buffer.data(), static_cast<std::size_t>(n));
-        Decode(file, bytes);
+        Decode(file, std::string_view(file.bytes).substr(0, kept + static_cast<std::size_t>(n)));
     }
+    ResetCursor(file, 0);
     return true;
 }
 
@@ -212,7 +256,7 @@ TextFile* OpenAside(std::u16string_view path) {
 
 } // namespace
 
-TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes) {
+TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes, std::size_t chunkBytes) {
     const std::string osPath = OsPathOf(path);
     if (osPath.empty()) return nullptr;
     file::ReadStatus status = file::ReadStatus::Ok;
@@ -221,6 +265,7 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes) {
     auto* file = new TextFile;
     file->fd = fd;
     file->left = maxBytes;
+    file->chunk = std::max<std::size_t>(chunkBytes, 1);
     // The mark decides; without it one pass over the bytes tells UTF-8 from Windows-1252, and
     // the second decodes.
     char mark[3] = {};
@@ -231,7 +276,7 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes) {
         return file;
     }
     ::lseek(fd, 0, SEEK_SET);
-    file->encoding = IsUtf8Stream(fd) ? Encoding::Utf8 : Encoding::Windows1252;
+    file->encoding = IsUtf8Stream(fd, file->chunk) ? Encoding::Utf8 : Encoding::Windows1252;
     ::lseek(fd, 0, SEEK_SET);
     if (file->encoding == Encoding::Utf8 && ReadSome(fd, mark, 3) == 3 &&
         std::string_view(mark, 3) == "\xEF\xBB\xBF") {
@@ -296,19 +341,36 @@ void DiscardTextFile(TextFile* file) {
     delete file;
 }
 
+TextCursor& ReadCursor(TextFile& file) {
+    return file.cursor;
+}
+
 int ReadUnit(TextFile& file) {
+    TextCursor& c = file.cursor;
+    if (c.next < c.limit) return *c.next++;
     if (!file.back.empty()) {
         const char16_t unit = file.back.back();
         file.back.pop_back();
+        // The buffer again, from where the first unit was given back.
+        if (file.back.empty())
+            ResetCursor(file,
+                        file.in.empty() ? 0 : static_cast<std::size_t>(c.next - file.in.data()));
         return unit;
     }
-    if (file.pos >= file.in.size() && !Refill(file)) return kEndOfText;
-    return file.in[file.pos++];
+    if (!Refill(file)) return kEndOfText;
+    return *c.next++;
 }
 
 void UnreadUnit(TextFile& file, int unit) {
     if (unit == kEndOfText) return;
+    TextCursor& c = file.cursor;
+    // The unit just read from the buffer: one step back.
+    if (c.next > c.start && c.next[-1] == unit) {
+        --c.next;
+        return;
+    }
     file.back.push_back(static_cast<char16_t>(unit));
+    c.start = c.limit = c.next;
 }
 
 bool ReadLine(TextFile& file, std::u16string& line) {

@@ -35,8 +35,13 @@ inline constexpr int kEndOfText = -1;
 // written. Only a regular file is read, never a device or a FIFO.
 TextFile* OpenTextFile(std::u16string_view path, int mode);
 
-// Reading as OpenTextFile does, of a file of at most maxBytes bytes.
-TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes);
+// The bytes read from a file at a time.
+inline constexpr std::size_t kTextReadChunk = 65536;
+
+// Reading as OpenTextFile does, of a file of at most maxBytes bytes, chunkBytes (at least 1) at
+// a time.
+TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes,
+                       std::size_t chunkBytes = kTextReadChunk);
 
 // A log (error file, journal): created or truncated in place, each finished
 // line on disk at once. None for "stdout".
@@ -69,6 +74,20 @@ int ReadUnit(TextFile& file);
 // Gives a unit back: the next ReadUnit returns it. Any number may be given
 // back; they come again last-in first-out. kEndOfText is ignored.
 void UnreadUnit(TextFile& file, int unit);
+
+// The decoded units of a file read, for a reader's tight loop: while next < limit, *next++ is
+// what ReadUnit returns, and stepping next back (never before start) gives back the units
+// stepped over. ReadUnit and UnreadUnit keep it valid; when it is empty they take over (the
+// next buffer, units given back). start, next and limit stay equal while units given back are
+// waiting.
+struct TextCursor {
+    const char16_t* start = nullptr;
+    const char16_t* next = nullptr;
+    const char16_t* limit = nullptr;
+};
+
+// The cursor of a file read; it lives as long as the file.
+TextCursor& ReadCursor(TextFile& file);
 
 // Reads up to the next line feed; the line is returned without it (a carriage
 // return of a UTF-16 file stays). False at the end of the input with nothing

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -22,18 +23,53 @@ bool IsSeparator(int unit) {
 }
 
 // The leading decimal number of the text, as the standard conversion reads it ("1.-5" is 1).
+// The text is a number token: at most kMaxTokenLength units, all ASCII.
 double LeadingReal(std::u16string_view text) {
-    std::string narrow;
-    narrow.reserve(text.size());
-    for (char16_t u : text)
-        narrow.push_back(static_cast<char>(u));
-    const char* first = narrow.data();
-    if (!narrow.empty() && narrow[0] == '+') ++first;
+    char narrow[kMaxTokenLength];
+    const std::size_t n = std::min(text.size(), kMaxTokenLength);
+    for (std::size_t i = 0; i < n; ++i)
+        narrow[i] = static_cast<char>(text[i]);
+    const char* first = narrow;
+    if (n > 0 && narrow[0] == '+') ++first;
     double value = 0;
-    const auto [end, ec] =
-        std::from_chars(first, narrow.data() + narrow.size(), value, std::chars_format::fixed);
+    const auto [end, ec] = std::from_chars(first, narrow + n, value, std::chars_format::fixed);
     (void)end;
     return ec == std::errc() ? value : 0.0;
+}
+
+// How a number token starts the units (past their end, the input ends): its length, its
+// leading signs and whether it is a real. Up to two signs, digits; a point followed by an
+// optional sign and digits makes a real ("1." is the integer 1 and an ignored point). Not a
+// number (length 1: the first sign is an ignored character) without a digit after the signs.
+struct NumberShape {
+    bool number = false;
+    bool real = false;
+    std::size_t signs = 0;
+    std::size_t length = 1;
+};
+
+NumberShape MeasureNumber(std::u16string_view units) {
+    const auto at = [&](std::size_t i) -> int { return i < units.size() ? units[i] : kEndOfText; };
+    NumberShape shape;
+    std::size_t i = 0;
+    while (i < 2 && IsSign(at(i)))
+        ++i;
+    if (!IsDigit(at(i))) return shape;
+    shape.number = true;
+    shape.signs = i;
+    while (IsDigit(at(i)) && i <= kMaxTokenLength)
+        ++i;
+    if (at(i) == u'.' && i <= kMaxTokenLength) {
+        std::size_t j = i + 1;
+        if (IsSign(at(j))) ++j;
+        if (IsDigit(at(j))) {
+            shape.real = true;
+            for (i = j; IsDigit(at(i)) && i <= kMaxTokenLength;)
+                ++i;
+        }
+    }
+    shape.length = i;
+    return shape;
 }
 
 // An integer's decimal value, held to the 32-bit range.
@@ -49,9 +85,49 @@ std::int32_t LeadingInt(std::u16string_view text) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
 }
 
+// A hash of a keyword's units, four at a time.
+std::size_t HashUnits(std::u16string_view units) {
+    std::uint64_t h = units.size();
+    std::size_t i = 0;
+    for (; i + 4 <= units.size(); i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, units.data() + i, sizeof four);
+        h = (h ^ four) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    }
+    for (; i < units.size(); ++i)
+        h = (h ^ units[i]) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 } // namespace
 
 KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> words) {
+    // The hash of whole keywords; a keyword given again takes its last id, as in the trie.
+    std::size_t size = 8;
+    while (size < 2 * words.size())
+        size *= 2;
+    slots_.resize(size);
+    for (const auto& [word, id] : words) {
+        for (char16_t unit : word) {
+            if (unit < 128)
+                wordUnits_[unit >> 6] |= std::uint64_t{1} << (unit & 63);
+            else
+                wholeWords_ = false;
+        }
+        if (word.empty()) continue;
+        std::size_t i = HashUnits(word) & (size - 1);
+        while (slots_[i].id >= 0 &&
+               std::u16string_view(units_).substr(slots_[i].first, slots_[i].length) != word)
+            i = (i + 1) & (size - 1);
+        if (slots_[i].id < 0) {
+            slots_[i].first = static_cast<std::uint32_t>(units_.size());
+            slots_[i].length = static_cast<std::uint32_t>(word.size());
+            units_.append(word);
+        }
+        slots_[i].id = id;
+    }
+
     // Built with one edge list per node, then laid flat so each node's edges are contiguous.
     std::vector<std::vector<Edge>> children(1);
     std::vector<std::int32_t> ids(1, -1);
@@ -95,7 +171,25 @@ std::int32_t KeywordTable::Child(std::int32_t node, char16_t unit) const {
     return -1;
 }
 
+int KeywordTable::WholeWord(std::u16string_view word) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = HashUnits(word) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.id < 0) return -1;
+        if (slot.length == word.size() &&
+            std::u16string_view(units_).substr(slot.first, slot.length) == word)
+            return slot.id;
+    }
+}
+
 std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text) const {
+    if (wholeWords_) {
+        std::size_t run = 0;
+        while (run < text.size() && IsWordUnit(text[run]))
+            ++run;
+        if (run > 0)
+            if (const int id = WholeWord(text.substr(0, run)); id >= 0) return {id, run};
+    }
     std::pair<int, std::size_t> best{-1, 0};
     std::int32_t node = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -107,10 +201,10 @@ std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text)
 }
 
 TextScanner::TextScanner(TextFile& file, const KeywordTable& keywords)
-    : file_(file), keywords_(keywords) {}
+    : file_(file), cursor_(ReadCursor(file)), keywords_(keywords) {}
 
-int TextScanner::Read() {
-    const int unit = ReadUnit(file_);
+inline int TextScanner::Read() {
+    const int unit = cursor_.next < cursor_.limit ? *cursor_.next++ : ReadUnit(file_);
     if (unit == u'\n') ++line_;
     return unit;
 }
@@ -121,9 +215,44 @@ void TextScanner::Unread(int unit) {
     UnreadUnit(file_, unit);
 }
 
+std::u16string_view TextScanner::Ahead(int first) {
+    // The unit just read stands before the cursor, and the units after it are the input's
+    // next ones, when it came from the buffer.
+    const TextCursor& c = cursor_;
+    if (c.next > c.start && c.next[-1] == first &&
+        static_cast<std::size_t>(c.limit - c.next) >= kLookahead - 1)
+        return {c.next - 1, kLookahead};
+    // Near the end of the buffer, or after units given back: read ahead, give back later.
+    std::size_t n = 0;
+    ahead_[n++] = static_cast<char16_t>(first);
+    while (n < kLookahead) {
+        const int unit = Read();
+        if (unit == kEndOfText) break;
+        ahead_[n++] = static_cast<char16_t>(unit);
+    }
+    return {ahead_, n};
+}
+
+void TextScanner::Consume(std::u16string_view ahead, std::size_t count) {
+    if (ahead.data() != ahead_) {
+        // Numbers and keywords hold no line feed: the line stays.
+        cursor_.next = ahead.data() + count;
+        return;
+    }
+    for (std::size_t k = ahead.size(); k > count; --k)
+        Unread(ahead[k - 1]);
+}
+
 void TextScanner::SkipComment() {
-    // To the end of the line, its line feed included. A "#" on a last line without a line feed
-    // is only an ignored character: the rest of that line is read as text.
+    // To the end of the line, its line feed included.
+    const char16_t* feed = std::find(cursor_.next, cursor_.limit, u'\n');
+    if (feed != cursor_.limit) {
+        cursor_.next = feed + 1;
+        ++line_;
+        return;
+    }
+    // A "#" on a last line without a line feed is only an ignored character: the rest of that
+    // line is read as text.
     std::u16string rest;
     for (int unit = Read(); unit != kEndOfText; unit = Read()) {
         if (unit == u'\n') return;
@@ -134,65 +263,22 @@ void TextScanner::SkipComment() {
 }
 
 bool TextScanner::ScanNumber(int first) {
-    // Up to two signs, digits; a point followed by an optional sign and digits makes a real.
-    text_.clear();
-    int unit = first;
-    while (IsSign(unit) && text_.size() < 2) {
-        text_.push_back(static_cast<char16_t>(unit));
-        unit = Read();
-    }
-    if (!IsDigit(unit)) {
-        // Not a number: the first sign is an ignored character.
-        Unread(unit);
-        for (std::size_t k = text_.size(); k > 1; --k)
-            Unread(text_[k - 1]);
-        return false;
-    }
-    const std::size_t signs = text_.size();
-    while (IsDigit(unit) && text_.size() <= kMaxTokenLength) {
-        text_.push_back(static_cast<char16_t>(unit));
-        unit = Read();
-    }
-    bool real = false;
-    if (unit == u'.' && text_.size() <= kMaxTokenLength) {
-        const int after = Read();
-        int sign = 0;
-        int digit = after;
-        if (IsSign(after)) {
-            sign = after;
-            digit = Read();
-        }
-        if (IsDigit(digit)) {
-            real = true;
-            text_.push_back(u'.');
-            if (sign != 0) text_.push_back(static_cast<char16_t>(sign));
-            unit = digit;
-            while (IsDigit(unit) && text_.size() <= kMaxTokenLength) {
-                text_.push_back(static_cast<char16_t>(unit));
-                unit = Read();
-            }
-        } else {
-            // "1." is the integer 1 and an ignored point.
-            Unread(digit);
-            if (sign != 0) Unread(sign);
-            unit = u'.';
-        }
-    }
-    Unread(unit);
-    if (text_.size() > kMaxTokenLength) {
+    const std::u16string_view ahead = Ahead(first);
+    const NumberShape shape = MeasureNumber(ahead);
+    Consume(ahead, shape.length);
+    if (!shape.number) return false;
+    if (shape.length > kMaxTokenLength) {
         token_.kind = TokenKind::TooLong;
         return true;
     }
-    if (real) {
+    const std::u16string_view text = ahead.substr(0, shape.length);
+    if (shape.real) {
         token_.kind = TokenKind::Real;
-        token_.d = LeadingReal(text_);
-    } else if (signs == 2) {
+        token_.d = LeadingReal(text);
+    } else {
         // Two signs before an integer: the first is an ignored character.
         token_.kind = TokenKind::Int;
-        token_.i = LeadingInt(std::u16string_view(text_).substr(1));
-    } else {
-        token_.kind = TokenKind::Int;
-        token_.i = LeadingInt(text_);
+        token_.i = LeadingInt(shape.signs == 2 ? text.substr(1) : text);
     }
     return true;
 }
@@ -200,7 +286,20 @@ bool TextScanner::ScanNumber(int first) {
 bool TextScanner::ScanString() {
     // Any length: a name of the engine has no limit, so none here either.
     token_.s.clear();
-    for (int unit = Read(); unit != kEndOfText; unit = Read()) {
+    for (;;) {
+        const char16_t* from = cursor_.next;
+        const char16_t* quote = std::find(from, cursor_.limit, u'"');
+        line_ += std::count(from, quote, u'\n');
+        token_.s.append(from, quote);
+        cursor_.next = quote;
+        if (quote != cursor_.limit) {
+            ++cursor_.next;
+            token_.kind = TokenKind::String;
+            return true;
+        }
+        // The next buffer, or units given back.
+        const int unit = Read();
+        if (unit == kEndOfText) break;
         if (unit == u'"') {
             token_.kind = TokenKind::String;
             return true;
@@ -229,30 +328,11 @@ bool TextScanner::ScanChar() {
 }
 
 bool TextScanner::ScanKeyword(int first) {
-    // Longest match: walk the trie as far as the text follows it, then give back what came
-    // after the last complete keyword.
-    text_.clear();
-    std::int32_t node = 0;
-    int id = -1;
-    std::size_t matched = 0;
-    int unit = first;
-    for (;;) {
-        const std::int32_t next =
-            unit == kEndOfText ? -1 : keywords_.Child(node, static_cast<char16_t>(unit));
-        if (next < 0) break;
-        node = next;
-        text_.push_back(static_cast<char16_t>(unit));
-        if (keywords_.nodes_[node].id >= 0) {
-            id = keywords_.nodes_[node].id;
-            matched = text_.size();
-        }
-        unit = Read();
-    }
-    // The first unit is the caller's: without a keyword it is an ignored character.
-    if (text_.empty()) return false;
-    Unread(unit);
-    for (std::size_t k = text_.size(); k > std::max<std::size_t>(matched, 1); --k)
-        Unread(text_[k - 1]);
+    // Longest match; what came after the last complete keyword is read again. The first unit
+    // is the caller's: without a keyword it is an ignored character.
+    const std::u16string_view ahead = Ahead(first);
+    const auto [id, length] = keywords_.LongestMatch(ahead);
+    Consume(ahead, std::max<std::size_t>(length, 1));
     if (id < 0) return false;
     token_.kind = TokenKind::Keyword;
     token_.keyword = id;
@@ -261,6 +341,12 @@ bool TextScanner::ScanKeyword(int first) {
 
 const Token& TextScanner::Next() {
     for (;;) {
+        const char16_t* p = cursor_.next;
+        while (p < cursor_.limit && IsSeparator(*p)) {
+            if (*p == u'\n') ++line_;
+            ++p;
+        }
+        cursor_.next = p;
         const int unit = Read();
         if (unit == kEndOfText) {
             token_.kind = TokenKind::End;

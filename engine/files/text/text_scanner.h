@@ -15,6 +15,7 @@
 namespace vesk {
 
 struct TextFile;
+struct TextCursor;
 
 // A token other than a string, a comment or ignored text longer than this is refused.
 inline constexpr std::size_t kMaxTokenLength = 200;
@@ -42,6 +43,7 @@ struct Token {
 };
 
 // One reader's keywords with their ids (any non-negative ints), looked up by longest match.
+// Keywords are shorter than kMaxTokenLength.
 class KeywordTable {
   public:
     KeywordTable(std::initializer_list<std::pair<std::u16string_view, int>> words)
@@ -74,6 +76,22 @@ class KeywordTable {
     std::vector<Edge> edges_;
     // Blocks of kDenseUnits children for the nodes with many: -1 where there is none.
     std::vector<std::int32_t> dense_;
+    // Whole keywords by hash: a run of units keywords are made of that is itself a keyword is
+    // the longest match, found without walking the trie.
+    struct Slot {
+        std::uint32_t first = 0;
+        std::uint32_t length = 0;
+        std::int32_t id = -1;
+    };
+    bool IsWordUnit(char16_t unit) const {
+        return unit < 128 && (wordUnits_[unit >> 6] >> (unit & 63) & 1) != 0;
+    }
+    int WholeWord(std::u16string_view word) const;
+
+    std::u16string units_;    // the keywords' units, one after another
+    std::vector<Slot> slots_; // open addressing, a power of two, at most half full
+    std::uint64_t wordUnits_[2] = {};
+    bool wholeWords_ = true; // false when a keyword holds a unit beyond ASCII
 };
 
 class TextScanner {
@@ -89,6 +107,14 @@ class TextScanner {
     long Line() const { return line_; }
 
   private:
+    // Units a number or a keyword may look at, from its first on.
+    static constexpr std::size_t kLookahead = kMaxTokenLength + 8;
+    // The units from the one just read on, up to kLookahead of them (fewer only at the end of
+    // the input): in the buffer where it holds them all, else read ahead into ahead_.
+    std::u16string_view Ahead(int first);
+    // Takes the first count units of the view Ahead gave; the rest are read again.
+    void Consume(std::u16string_view ahead, std::size_t count);
+
     int Read();
     void Unread(int unit);
     void SkipComment();
@@ -98,10 +124,11 @@ class TextScanner {
     bool ScanKeyword(int first);
 
     TextFile& file_;
+    TextCursor& cursor_;
     const KeywordTable& keywords_;
     Token token_;
     long line_ = 1;
-    std::u16string text_; // the units of the number or keyword being read
+    char16_t ahead_[kLookahead] = {};
 };
 
 } // namespace vesk

@@ -1,5 +1,7 @@
 #include "files/text/text_file.h"
 
+#include "platform/file/read_file.h"
+
 #include "fifo.h"
 #include "temp_folder.h"
 
@@ -18,8 +20,8 @@ class TextFileTest : public vesk::testing::TempFolder {
     long Entries() const {
         return std::distance(fs::directory_iterator(root), fs::directory_iterator());
     }
-    std::u16string ReadAllUnits(const std::string& relative) {
-        TextFile* f = OpenTextFile(Path(relative), kTextFileRead);
+    std::u16string ReadAllUnits(const std::string& relative, std::size_t chunk = kTextReadChunk) {
+        TextFile* f = ReadTextFile(Path(relative), file::kNoSizeLimit, chunk);
         EXPECT_NE(f, nullptr);
         if (f == nullptr) return u"<none>";
         std::u16string units;
@@ -126,7 +128,9 @@ TEST_F(TextFileTest, ReadsEveryEncoding) {
     for (const auto& c : cases) {
         const std::string name = "f" + std::to_string(n++);
         Put(name, c.bytes);
-        EXPECT_EQ(ReadAllUnits(name), c.units) << name;
+        // A read of a few bytes cuts every character and every CR LF somewhere.
+        for (std::size_t chunk : {kTextReadChunk, std::size_t{1}, std::size_t{2}, std::size_t{3}})
+            EXPECT_EQ(ReadAllUnits(name, chunk), c.units) << name << " by " << chunk;
     }
 }
 
@@ -138,9 +142,11 @@ TEST_F(TextFileTest, InvalidUtf16BecomesReplacement) {
                                    "b\x00"
                                    "c",
                                    9));
-    EXPECT_EQ(ReadAllUnits("bad"), u"\uFFFDa\uFFFDb\uFFFD");
     Put("end", kMark + std::string("\x3D\xD8", 2)); // pair cut at the end
-    EXPECT_EQ(ReadAllUnits("end"), u"\uFFFD");
+    for (std::size_t chunk : {kTextReadChunk, std::size_t{1}, std::size_t{3}}) {
+        EXPECT_EQ(ReadAllUnits("bad", chunk), u"\uFFFDa\uFFFDb\uFFFD") << chunk;
+        EXPECT_EQ(ReadAllUnits("end", chunk), u"\uFFFD") << chunk;
+    }
 }
 
 TEST_F(TextFileTest, LinesAndGivingUnitsBack) {
@@ -166,6 +172,40 @@ TEST_F(TextFileTest, LinesAndGivingUnitsBack) {
     EXPECT_EQ(ReadUnit(*f), kEndOfText);
     EXPECT_FALSE(WriteText(*f, u"x")); // not open for writing
     CloseTextFile(f);
+}
+
+TEST_F(TextFileTest, GivingBackAcrossBuffers) {
+    // Units given back come again in order wherever the buffer was cut, also when a refill
+    // came between reading them and giving them back, and also units that were never read.
+    std::string ascii;
+    for (int i = 0; i < 40; ++i)
+        ascii.push_back(static_cast<char>('a' + i % 26));
+    Put("g", kMark + Le(ascii));
+    const std::u16string all = text::FromUtf8(ascii);
+    for (std::size_t chunk : {std::size_t{2}, std::size_t{5}, std::size_t{8}, kTextReadChunk}) {
+        for (std::size_t back = 1; back <= 7; ++back) {
+            TextFile* f = ReadTextFile(Path("g"), file::kNoSizeLimit, chunk);
+            ASSERT_NE(f, nullptr);
+            std::u16string seen;
+            std::u16string read;
+            for (int u = ReadUnit(*f); u != kEndOfText; u = ReadUnit(*f)) {
+                seen.push_back(static_cast<char16_t>(u));
+                read.push_back(static_cast<char16_t>(u));
+                if (read.size() == back) {
+                    // Everything read since the last give-back goes back, then a stranger.
+                    for (auto it = read.rbegin(); it != read.rend(); ++it)
+                        UnreadUnit(*f, *it);
+                    UnreadUnit(*f, u'#');
+                    EXPECT_EQ(ReadUnit(*f), u'#');
+                    for (char16_t again : read)
+                        EXPECT_EQ(ReadUnit(*f), again) << chunk << " " << back;
+                    read.clear();
+                }
+            }
+            EXPECT_EQ(seen, all) << chunk << " " << back;
+            CloseTextFile(f);
+        }
+    }
 }
 
 TEST_F(TextFileTest, OpensNothingWhenItShouldNot) {

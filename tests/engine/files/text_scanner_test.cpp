@@ -2,6 +2,8 @@
 
 #include "files/text/text_file.h"
 
+#include "platform/file/read_file.h"
+
 #include "temp_folder.h"
 
 #include <string>
@@ -26,9 +28,9 @@ const KeywordTable& Words() {
 class TextScannerTest : public vesk::testing::TempFolder {
   protected:
     // Every token of the file as a short text, then the line reached.
-    std::string Scan(const std::string& bytes) {
+    std::string Scan(const std::string& bytes, std::size_t chunk = kTextReadChunk) {
         Put("t.RES", bytes);
-        TextFile* f = OpenTextFile(Path("t.RES"), kTextFileRead);
+        TextFile* f = ReadTextFile(Path("t.RES"), file::kNoSizeLimit, chunk);
         EXPECT_NE(f, nullptr);
         if (f == nullptr) return "<none>";
         TextScanner scanner(*f, Words());
@@ -100,8 +102,38 @@ TEST_F(TextScannerTest, TokensOfATable) {
         {"\"open", "unclosed @1"},
         {"fline 4", "i4 end @1"},
     };
+    // Read a few bytes at a time too, so that every token is cut by the buffer somewhere.
     for (const auto& c : cases)
-        EXPECT_EQ(Scan(c.in), c.tokens) << c.in;
+        for (std::size_t chunk : {kTextReadChunk, std::size_t{1}, std::size_t{3}})
+            EXPECT_EQ(Scan(c.in, chunk), c.tokens) << c.in << " by " << chunk;
+}
+
+TEST_F(TextScannerTest, TokensCutByTheBufferReadAlike) {
+    // Far more than one buffer of every kind of token, in both encodings, read whole and in
+    // odd pieces: the tokens and the line reached never depend on where the buffer cuts.
+    const struct {
+        std::string text, tokens;
+    } pieces[] = {
+        {"FLineColor", "k2"}, {"FLineColorX", "k2"}, {"FLineWid", "k1"},    {"-12", "i-12"},
+        {"+-7", "i-7"},       {"3.25", "r3.250000"}, {"1.-5", "r1.000000"}, {"1.", "i1"},
+        {"\"a\nb\"", "s3"},   {"# note\n", ""},      {"'x'", "cx"},         {"(", "("},
+        {")", ")"},           {"F", "k0"},
+    };
+    const char* separators[] = {" ", "\n", "\t", ", ", "  \n"};
+    std::string text, tokens;
+    long lines = 1;
+    for (int i = 0; text.size() < 80'000; ++i) {
+        const auto& p = pieces[(i * 7) % std::size(pieces)];
+        const std::string separator = separators[i % std::size(separators)];
+        text += p.text + separator;
+        if (!p.tokens.empty()) tokens += p.tokens + " ";
+        for (char c : p.text + separator)
+            lines += c == '\n';
+    }
+    tokens += "end @" + std::to_string(lines);
+    for (const std::string& bytes : {text, kMark + Le(text)})
+        for (std::size_t chunk : {kTextReadChunk, std::size_t{7}, std::size_t{4097}})
+            EXPECT_EQ(Scan(bytes, chunk), tokens) << bytes.size() << " by " << chunk;
 }
 
 TEST_F(TextScannerTest, Utf16AndEightBitCrLfReadAlike) {
