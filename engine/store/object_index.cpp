@@ -30,9 +30,9 @@ constexpr IndexShape kShapes[] = {
     {T_ARC, A_ARC_PHASHNUM, R_OBJAPP_ARC, false},
 };
 
-// Arrays of a huge page or more are mapped on their own and asked for transparent huge pages:
-// at a million entries a lookup would otherwise pay a page walk beside each cache miss. The
-// memory comes zeroed either way.
+// Arrays of a huge page or more are mapped on their own, aligned so that the system may back them
+// with huge pages by its own policy (no hint: see the record arena). The memory comes zeroed
+// either way.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::size_t MappedBytes(std::size_t bytes) {
@@ -55,7 +55,6 @@ void* AllocZeroed(std::size_t bytes) {
     const std::size_t head = ((address + kHugePage - 1) & ~(kHugePage - 1)) - address;
     if (head != 0) munmap(base, head);
     if (kHugePage - head != 0) munmap(base + head + size, kHugePage - head);
-    madvise(base + head, size, MADV_HUGEPAGE);
     return base + head;
 }
 

@@ -20,8 +20,9 @@ namespace vesk::arena {
 
 namespace {
 
-// Committed in steps of a few huge pages, each marked for transparent huge pages: first
-// touches and TLB misses then cost one page per 2 MiB.
+// Committed in steps of a few MiB. No huge-page hint: where the system hands freed memory back
+// to a host (virtual machines), faulting in a fresh huge page was measured 10-20 times slower than
+// its 512 small pages, and a growing net pays it at every step. The system's own policy decides.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kCommitStep = 4 * kHugePage;
 
@@ -69,7 +70,6 @@ std::byte* Take(std::size_t bytes, std::size_t alignment) {
         const std::size_t committed = std::min(AlignUp(end, kCommitStep), g_reserved);
         if (mprotect(g_base + g_committed, committed - g_committed, PROT_READ | PROT_WRITE) != 0)
             throw std::bad_alloc();
-        madvise(g_base + g_committed, committed - g_committed, MADV_HUGEPAGE); // a hint
         g_committed = committed;
     }
     g_used = end;
