@@ -1,0 +1,61 @@
+// The repulsion of the general layout on large graphs: a pyramid of square grids over the
+// nodes, fitted to them at the start of each pass. Nodes in the 3 x 3 finest cells around a
+// node push it exactly, from where they are now; every other node pushes it through the
+// cells it was in at the start of the pass, by their centres of mass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vesk::layout {
+
+class FarField {
+  public:
+    explicit FarField(std::size_t count);
+
+    // Refits the grid to the nodes at (xs[i], ys[i]) and works out the far field for the pass.
+    void Rebuild(std::span<const double> xs, std::span<const double> ys);
+    // Node i has moved to (x, y) during the pass.
+    void Moved(std::size_t i, double x, double y) {
+        xs_[slot_[i]] = x;
+        ys_[slot_[i]] = y;
+    }
+    // Adds to (ix, iy) the push of all other nodes on node i at (x, y).
+    void AddRepulsion(std::size_t i, std::int64_t x, std::int64_t y, std::int64_t* ix,
+                      std::int64_t* iy) const;
+
+  private:
+    struct Level {
+        int size = 1; // cells along an axis
+        std::vector<std::int32_t> count;
+        std::vector<double> sumX, sumY;
+    };
+    // The far field of a cell near its centre, to first order: the push there and how it
+    // changes across the cell (the field has no curl and no divergence, so two numbers
+    // say how).
+    struct Field {
+        double x = 0;
+        double y = 0;
+        double xx = 0; // d(push x)/dx = -d(push y)/dy
+        double xy = 0; // d(push x)/dy = d(push y)/dx
+    };
+
+    int CellOf(double x, double y) const;
+    void SumLevels();
+    void FieldsAtCells();
+
+    std::vector<Level> levels_; // coarsest first; the last one is the finest grid
+    int grid_ = 4;
+    double originX_ = 0;
+    double originY_ = 0;
+    double width_ = 1; // of a finest cell
+    // The finest cells' nodes side by side, cell after cell, row after row.
+    std::vector<std::int32_t> cellStart_, cursor_;
+    std::vector<std::int32_t> cell_, slot_;
+    std::vector<double> xs_, ys_;
+    std::vector<Field> fields_, parents_;
+};
+
+} // namespace vesk::layout
