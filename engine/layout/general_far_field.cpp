@@ -21,6 +21,8 @@ FarField::FarField(std::size_t count) {
         level.count.resize(cells);
         level.sumX.resize(cells);
         level.sumY.resize(cells);
+        level.centreX.resize(cells);
+        level.centreY.resize(cells);
         levels_.push_back(std::move(level));
     }
     const std::size_t cells = static_cast<std::size_t>(grid_) * grid_;
@@ -67,7 +69,7 @@ void FarField::AddRepulsion(std::size_t i, i64 x, i64 y, i64* ix, i64* iy) const
     const double ox = static_cast<double>(x) - (originX_ + (a + 0.5) * width_);
     const double oy = static_cast<double>(y) - (originY_ + (c + 0.5) * width_);
     *ix += static_cast<i64>(f.x + f.xx * ox + f.xy * oy);
-    *iy += static_cast<i64>(f.y + f.xy * ox - f.xx * oy);
+    *iy += static_cast<i64>(f.y + f.yx * ox + f.yy * oy);
     const int a0 = std::max(0, a - 1);
     const int a1 = std::min(grid_ - 1, a + 1);
     for (int q = std::max(0, c - 1); q <= std::min(grid_ - 1, c + 1); ++q) {
@@ -117,13 +119,23 @@ void FarField::SumLevels() {
                 up.sumY[u] += down.sumY[k];
             }
     }
+    for (Level& level : levels_)
+        for (std::size_t k = 0; k < level.count.size(); ++k)
+            if (const double n = level.count[k]; n != 0) {
+                level.centreX[k] = level.sumX[k] / n;
+                level.centreY[k] = level.sumY[k] / n;
+            }
 }
 
 // The far field near the centre of every cell that holds nodes, level by level: a cell takes
 // its parent's, moved to its own centre, and adds the push of the cells that are not next to
 // it but whose parents are next to its parent. Those are at least a cell's width away, so that
-// their centres of mass stand for their nodes.
+// their centres of mass stand for their nodes. Each node's push is truncated to whole units:
+// the nodes of a cell, spread over a range of quotients, lose about half a unit each, and
+// those too far to push by a whole unit push by nothing, so that the layout spreads as far as
+// with every pair worked out.
 void FarField::FieldsAtCells() {
+    constexpr double kLoss = 0.5;
     fields_[0] = Field{};
     for (std::size_t l = 1; l < levels_.size(); ++l) {
         std::swap(fields_, parents_);
@@ -134,32 +146,45 @@ void FarField::FieldsAtCells() {
             for (int a = 0; a < size; ++a) {
                 const std::size_t k = static_cast<std::size_t>(c) * size + a;
                 if (level.count[k] == 0) continue;
-                const Field& p =
+                const Field& up =
                     parents_[static_cast<std::size_t>(c >> 1) * (size >> 1) + (a >> 1)];
                 const double x = originX_ + (a + 0.5) * width;
                 const double y = originY_ + (c + 0.5) * width;
                 const double ox = x - (originX_ + ((a >> 1) + 0.5) * 2 * width);
                 const double oy = y - (originY_ + ((c >> 1) + 0.5) * 2 * width);
-                Field f{p.x + p.xx * ox + p.xy * oy, p.y + p.xy * ox - p.xx * oy, p.xx, p.xy};
+                Field f = up;
+                f.x += up.xx * ox + up.xy * oy;
+                f.y += up.yx * ox + up.yy * oy;
                 const int x0 = std::max(0, ((a >> 1) - 1) * 2);
                 const int x1 = std::min(size - 1, ((a >> 1) + 1) * 2 + 1);
                 const int y0 = std::max(0, ((c >> 1) - 1) * 2);
                 const int y1 = std::min(size - 1, ((c >> 1) + 1) * 2 + 1);
                 for (int q = y0; q <= y1; ++q)
-                    for (int p2 = x0; p2 <= x1; ++p2) {
-                        if (std::abs(p2 - a) <= 1 && std::abs(q - c) <= 1) continue;
-                        const std::size_t j = static_cast<std::size_t>(q) * size + p2;
+                    for (int p = x0; p <= x1; ++p) {
+                        if (std::abs(p - a) <= 1 && std::abs(q - c) <= 1) continue;
+                        const std::size_t j = static_cast<std::size_t>(q) * size + p;
                         const double n = level.count[j];
                         if (n == 0) continue;
-                        const double dx = x - level.sumX[j] / n;
-                        const double dy = y - level.sumY[j] / n;
+                        const double dx = x - level.centreX[j];
+                        const double dy = y - level.centreY[j];
                         const double r2 = dx * dx + dy * dy;
                         if (r2 == 0) continue;
-                        const double g = n * 16384 / r2;
-                        f.x += dx * g;
-                        f.y += dy * g;
-                        f.xx += g * (dy * dy - dx * dx) / r2;
-                        f.xy -= 2 * g * dx * dy / r2;
+                        const double inverse = 1 / r2;
+                        const double g = 16384 * inverse;
+                        const double vx = dx * g;
+                        const double vy = dy * g;
+                        const double dxx = g * (dy * dy - dx * dx) * inverse;
+                        const double dxy = -2 * g * dx * dy * inverse;
+                        if (std::abs(vx) > kLoss) {
+                            f.x += n * (vx > 0 ? vx - kLoss : vx + kLoss);
+                            f.xx += n * dxx;
+                            f.xy += n * dxy;
+                        }
+                        if (std::abs(vy) > kLoss) {
+                            f.y += n * (vy > 0 ? vy - kLoss : vy + kLoss);
+                            f.yx += n * dxy;
+                            f.yy -= n * dxx;
+                        }
                     }
                 fields_[k] = f;
             }

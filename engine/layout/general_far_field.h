@@ -31,15 +31,17 @@ class FarField {
         int size = 1; // cells along an axis
         std::vector<std::int32_t> count;
         std::vector<double> sumX, sumY;
+        std::vector<double> centreX, centreY; // of mass
     };
     // The far field of a cell near its centre, to first order: the push there and how it
-    // changes across the cell (the field has no curl and no divergence, so two numbers
-    // say how).
+    // changes across the cell.
     struct Field {
         double x = 0;
         double y = 0;
-        double xx = 0; // d(push x)/dx = -d(push y)/dy
-        double xy = 0; // d(push x)/dy = d(push y)/dx
+        double xx = 0; // d(push x) / dx
+        double xy = 0; // d(push x) / dy
+        double yx = 0;
+        double yy = 0;
     };
 
     int CellOf(double x, double y) const;

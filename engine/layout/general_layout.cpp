@@ -126,9 +126,9 @@ void RunPasses(Layout& lay) {
             }
             const i64 pull = (b.degree + 1) * 16384;
             for (int k = lay.start[i]; k < lay.start[i + 1]; ++k) {
-                const Body& o = bodies[static_cast<std::size_t>(lay.adjacency[k])];
-                const i64 dx = b.x - o.x;
-                const i64 dy = b.y - o.y;
+                const auto j = static_cast<std::size_t>(lay.adjacency[k]);
+                const i64 dx = b.x - static_cast<i64>(xs[j]);
+                const i64 dy = b.y - static_cast<i64>(ys[j]);
                 const i64 d2 = dx * dx + dy * dy;
                 ix -= Pull(d2, dx, pull);
                 iy -= Pull(d2, dy, pull);
