@@ -21,8 +21,8 @@ FarField::FarField(std::size_t count) {
         level.count.resize(cells);
         level.sumX.resize(cells);
         level.sumY.resize(cells);
-        level.centreX.resize(cells);
-        level.centreY.resize(cells);
+        level.dipoleX.resize(cells);
+        level.dipoleY.resize(cells);
         levels_.push_back(std::move(level));
     }
     const std::size_t cells = static_cast<std::size_t>(grid_) * grid_;
@@ -119,39 +119,74 @@ void FarField::SumLevels() {
                 up.sumY[u] += down.sumY[k];
             }
     }
-    for (Level& level : levels_)
-        for (std::size_t k = 0; k < level.count.size(); ++k)
-            if (const double n = level.count[k]; n != 0) {
-                level.centreX[k] = level.sumX[k] / n;
-                level.centreY[k] = level.sumY[k] / n;
+    for (Level& level : levels_) {
+        const double width = width_ * (grid_ / level.size);
+        for (int c = 0; c < level.size; ++c)
+            for (int a = 0; a < level.size; ++a) {
+                const std::size_t k = static_cast<std::size_t>(c) * level.size + a;
+                const double n = level.count[k];
+                level.dipoleX[k] = level.sumX[k] - n * (originX_ + (a + 0.5) * width);
+                level.dipoleY[k] = level.sumY[k] - n * (originY_ + (c + 0.5) * width);
             }
+    }
+}
+
+// Each node's push is truncated to whole units: the nodes of a cell, spread over a range of
+// quotients, lose about half a unit each, and those too far to push by a whole unit push by
+// nothing, so that the layout spreads as far as with every pair worked out. A node off the
+// source cell's centre by e pushes by about the push from the centre less its change along e.
+void FarField::FillKernel(double width, Kernel* kernel) {
+    constexpr double kLoss = 0.5;
+    for (int oy = -3; oy <= 3; ++oy)
+        for (int ox = -3; ox <= 3; ++ox) {
+            Field& k =
+                (*kernel)[static_cast<std::size_t>(oy + 3)][static_cast<std::size_t>(ox + 3)];
+            k = Field{};
+            if (ox == 0 && oy == 0) continue;
+            // From the source's centre to the target's.
+            const double dx = -ox * width;
+            const double dy = -oy * width;
+            const double inverse = 1 / (dx * dx + dy * dy);
+            const double g = 16384 * inverse;
+            const double vx = dx * g;
+            const double vy = dy * g;
+            const double dxx = g * (dy * dy - dx * dx) * inverse;
+            const double dxy = -2 * g * dx * dy * inverse;
+            if (std::abs(vx) > kLoss) {
+                k.x = vx > 0 ? vx - kLoss : vx + kLoss;
+                k.xx = dxx;
+                k.xy = dxy;
+            }
+            if (std::abs(vy) > kLoss) {
+                k.y = vy > 0 ? vy - kLoss : vy + kLoss;
+                k.yx = dxy;
+                k.yy = -dxx;
+            }
+        }
 }
 
 // The far field near the centre of every cell that holds nodes, level by level: a cell takes
 // its parent's, moved to its own centre, and adds the push of the cells that are not next to
 // it but whose parents are next to its parent. Those are at least a cell's width away, so that
-// their centres of mass stand for their nodes. Each node's push is truncated to whole units:
-// the nodes of a cell, spread over a range of quotients, lose about half a unit each, and
-// those too far to push by a whole unit push by nothing, so that the layout spreads as far as
-// with every pair worked out.
+// their nodes push much as from the cell's centre.
 void FarField::FieldsAtCells() {
-    constexpr double kLoss = 0.5;
+    Kernel kernel;
     fields_[0] = Field{};
     for (std::size_t l = 1; l < levels_.size(); ++l) {
         std::swap(fields_, parents_);
         const Level& level = levels_[l];
         const int size = level.size;
         const double width = width_ * (grid_ / size);
+        FillKernel(width, &kernel);
         for (int c = 0; c < size; ++c)
             for (int a = 0; a < size; ++a) {
                 const std::size_t k = static_cast<std::size_t>(c) * size + a;
                 if (level.count[k] == 0) continue;
                 const Field& up =
                     parents_[static_cast<std::size_t>(c >> 1) * (size >> 1) + (a >> 1)];
-                const double x = originX_ + (a + 0.5) * width;
-                const double y = originY_ + (c + 0.5) * width;
-                const double ox = x - (originX_ + ((a >> 1) + 0.5) * 2 * width);
-                const double oy = y - (originY_ + ((c >> 1) + 0.5) * 2 * width);
+                // From the parent's centre to this one's.
+                const double ox = ((a & 1) - 0.5) * width;
+                const double oy = ((c & 1) - 0.5) * width;
                 Field f = up;
                 f.x += up.xx * ox + up.xy * oy;
                 f.y += up.yx * ox + up.yy * oy;
@@ -159,33 +194,24 @@ void FarField::FieldsAtCells() {
                 const int x1 = std::min(size - 1, ((a >> 1) + 1) * 2 + 1);
                 const int y0 = std::max(0, ((c >> 1) - 1) * 2);
                 const int y1 = std::min(size - 1, ((c >> 1) + 1) * 2 + 1);
-                for (int q = y0; q <= y1; ++q)
+                for (int q = y0; q <= y1; ++q) {
+                    const auto& row = kernel[static_cast<std::size_t>(q - c + 3)];
+                    const bool nearRow = std::abs(q - c) <= 1;
                     for (int p = x0; p <= x1; ++p) {
-                        if (std::abs(p - a) <= 1 && std::abs(q - c) <= 1) continue;
+                        if (nearRow && std::abs(p - a) <= 1) continue;
                         const std::size_t j = static_cast<std::size_t>(q) * size + p;
+                        const Field& push = row[static_cast<std::size_t>(p - a + 3)];
                         const double n = level.count[j];
-                        if (n == 0) continue;
-                        const double dx = x - level.centreX[j];
-                        const double dy = y - level.centreY[j];
-                        const double r2 = dx * dx + dy * dy;
-                        if (r2 == 0) continue;
-                        const double inverse = 1 / r2;
-                        const double g = 16384 * inverse;
-                        const double vx = dx * g;
-                        const double vy = dy * g;
-                        const double dxx = g * (dy * dy - dx * dx) * inverse;
-                        const double dxy = -2 * g * dx * dy * inverse;
-                        if (std::abs(vx) > kLoss) {
-                            f.x += n * (vx > 0 ? vx - kLoss : vx + kLoss);
-                            f.xx += n * dxx;
-                            f.xy += n * dxy;
-                        }
-                        if (std::abs(vy) > kLoss) {
-                            f.y += n * (vy > 0 ? vy - kLoss : vy + kLoss);
-                            f.yx += n * dxy;
-                            f.yy -= n * dxx;
-                        }
+                        const double ex = level.dipoleX[j];
+                        const double ey = level.dipoleY[j];
+                        f.x += n * push.x - push.xx * ex - push.xy * ey;
+                        f.y += n * push.y - push.yx * ex - push.yy * ey;
+                        f.xx += n * push.xx;
+                        f.xy += n * push.xy;
+                        f.yx += n * push.yx;
+                        f.yy += n * push.yy;
                     }
+                }
                 fields_[k] = f;
             }
     }

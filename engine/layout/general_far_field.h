@@ -4,6 +4,7 @@
 // cells it was in at the start of the pass, by their centres of mass.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,7 +32,8 @@ class FarField {
         int size = 1; // cells along an axis
         std::vector<std::int32_t> count;
         std::vector<double> sumX, sumY;
-        std::vector<double> centreX, centreY; // of mass
+        // How far the nodes sit from the cell's centre, summed.
+        std::vector<double> dipoleX, dipoleY;
     };
     // The far field of a cell near its centre, to first order: the push there and how it
     // changes across the cell.
@@ -44,8 +46,13 @@ class FarField {
         double yy = 0;
     };
 
+    // What the nodes of a cell push another cell's centre by, per node and per unit of their
+    // summed offset, for each offset between the two, -3 to 3 cells along each axis.
+    using Kernel = std::array<std::array<Field, 7>, 7>;
+
     int CellOf(double x, double y) const;
     void SumLevels();
+    static void FillKernel(double width, Kernel* kernel);
     void FieldsAtCells();
 
     std::vector<Level> levels_; // coarsest first; the last one is the finest grid
