@@ -1,7 +1,8 @@
 #include "layout/general_repulsion.h"
 
-#include <algorithm>
 #include <cstddef>
+
+#include <immintrin.h>
 
 namespace vesk::layout {
 namespace {
@@ -16,40 +17,61 @@ inline i64 Push(i64 d, i64 d2) {
     return d * 16384 / d2;
 }
 
-// The quotients in floating point, truncated, are the integer ones: a quotient of 1 or more
-// needs |dx| <= 16384 and dy² <= 16384 |dx|, where every operand is exact and the rounded
-// quotient cannot cross a whole number; smaller ones stay below 1. No branch, so that the
-// loop runs on vectors of pairs, which pays where a vector holds four.
-__attribute__((target("avx2"))) void AddPushesInVectors(double x, double y,
-                                                        std::span<const double> xs,
-                                                        std::span<const double> ys, i64* ix,
-                                                        i64* iy) {
-    const std::size_t n = xs.size();
-    const double* px = xs.data();
-    const double* py = ys.data();
-    i64 tx = 0;
-    i64 ty = 0;
-    // Each quotient is at most 16384 in size: sums of 2^16 of them fit 32 bits.
-    constexpr std::size_t kChunk = 1 << 16;
-    for (std::size_t start = 0; start < n; start += kChunk) {
-        const std::size_t end = n - start < kChunk ? n : start + kChunk;
-        std::int32_t sx = 0;
-        std::int32_t sy = 0;
-        for (std::size_t j = start; j < end; ++j) {
-            const double dx = x - px[j];
-            const double dy = y - py[j];
-            // Nothing from a node that shares an x or a y; d2 is then kept off zero.
-            const double apart = static_cast<double>((dx != 0) & (dy != 0));
-            const double d2 = std::max(dx * dx + dy * dy, 1.0);
-            sx += static_cast<std::int32_t>(dx * 16384 * apart / d2);
-            sy += static_cast<std::int32_t>(dy * 16384 * apart / d2);
-        }
-        tx += sx;
-        ty += sy;
-    }
-    *ix += tx;
-    *iy += ty;
+#define VESK_AVX2 __attribute__((target("avx2")))
+
+// Four pairs at once, into four 32-bit sums a coordinate; a node on the same x or y and a lane
+// off lanes push nothing.
+VESK_AVX2 inline void PushFour(const double* node, const double* otherX, const double* otherY,
+                               __m256i lanes, __m128i* sumX, __m128i* sumY) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d dx = _mm256_sub_pd(_mm256_set1_pd(node[0]), _mm256_maskload_pd(otherX, lanes));
+    const __m256d dy = _mm256_sub_pd(_mm256_set1_pd(node[1]), _mm256_maskload_pd(otherY, lanes));
+    const __m256d apart = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(dx, zero, _CMP_NEQ_OQ), _mm256_cmp_pd(dy, zero, _CMP_NEQ_OQ)),
+        _mm256_castsi256_pd(lanes));
+    const __m256d d2 = _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)),
+                                     _mm256_set1_pd(1));
+    const __m256d push = _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(16384), d2), apart);
+    *sumX = _mm_add_epi32(*sumX, _mm256_cvttpd_epi32(_mm256_mul_pd(dx, push)));
+    *sumY = _mm_add_epi32(*sumY, _mm256_cvttpd_epi32(_mm256_mul_pd(dy, push)));
 }
+
+VESK_AVX2 inline i64 SumOfLanes(__m128i sum) {
+    alignas(16) std::int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
+    return i64{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+}
+
+// The quotients in floating point, truncated, are the integer ones. A quotient of 1 or more
+// needs |dx| <= 16384 and dy² <= 16384 |dx|, where dx * 16384 and d2 are exact, and the two
+// roundings of dx * (16384 / d2) move it by less than its distance 1 / d2 to a whole number,
+// unless it is one: then dx = ±dy is a power of two and nothing is rounded. Smaller quotients
+// stay below 1 in the same way.
+VESK_AVX2 void AddPushesInVectors(double x, double y, std::span<const double> xs,
+                                  std::span<const double> ys, i64* ix, i64* iy) {
+    const double node[2] = {x, y};
+    const std::size_t n = xs.size();
+    const __m256i all = _mm256_set1_epi64x(-1);
+    // Each quotient is at most 16384 in size: a lane holds the sum of 2^16 of them.
+    constexpr std::size_t kRun = std::size_t{1} << 18;
+    for (std::size_t start = 0; start < n; start += kRun) {
+        const std::size_t end = n - start < kRun ? n : start + kRun;
+        __m128i sumX = _mm_setzero_si128();
+        __m128i sumY = _mm_setzero_si128();
+        std::size_t j = start;
+        for (; j + 4 <= end; j += 4)
+            PushFour(node, xs.data() + j, ys.data() + j, all, &sumX, &sumY);
+        if (j < end) {
+            const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<i64>(end - j)),
+                                                     _mm256_setr_epi64x(0, 1, 2, 3));
+            PushFour(node, xs.data() + j, ys.data() + j, lanes, &sumX, &sumY);
+        }
+        *ix += SumOfLanes(sumX);
+        *iy += SumOfLanes(sumY);
+    }
+}
+
+#undef VESK_AVX2
 
 bool HasVectors() {
     static const bool has = __builtin_cpu_supports("avx2");
