@@ -45,10 +45,18 @@ i64 Length(i64 x, i64 y) {
     return static_cast<i64>(std::floor(std::sqrt(dx * dx + dy * dy)));
 }
 
-// d2 * d / pull, in integers while the product fits, else in floating point.
+// d2 * d / pull, in integers while the product fits, else in floating point. Below 2^52 the
+// integer quotient comes out of one floating-point division as well (both operands exact, the
+// rounding less than the quotient's distance to a whole number), and sooner.
 i64 Pull(i64 d2, i64 d, i64 pull) {
     constexpr i64 kFits = i64{1} << 31;
-    if (d2 < kFits && d < kFits && d > -kFits) return d2 * d / pull;
+    constexpr i64 kExact = i64{1} << 52;
+    if (d2 < kFits && d < kFits && d > -kFits) {
+        const i64 product = d2 * d;
+        if (product < kExact && product > -kExact)
+            return static_cast<i64>(static_cast<double>(product) / static_cast<double>(pull));
+        return product / pull;
+    }
     return static_cast<i64>(static_cast<double>(d2) * static_cast<double>(d) / pull);
 }
 
