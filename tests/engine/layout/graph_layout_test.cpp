@@ -88,6 +88,18 @@ class GeneralLayoutTest : public LayoutTest {
         FDeleteList(links_);
         LayoutTest::TearDown();
     }
+    // A binary tree of count nodes, node i below node (i - 1) / 2: the list of its links, which
+    // the caller deletes.
+    FObjectList* BinaryTree(int count, std::vector<void*>* nodes) {
+        nodes->assign(1, Node(u"t"));
+        std::vector<void*> links;
+        for (int i = 1; i < count; ++i) {
+            nodes->push_back(FCreateNode(0.0, 0.0, 0));
+            links.push_back(Link((*nodes)[static_cast<std::size_t>((i - 1) / 2)], nodes->back()));
+        }
+        return List(links);
+    }
+
     std::vector<void*> n_;
     FObjectList* links_ = nullptr;
 };
@@ -156,14 +168,8 @@ TEST_F(GeneralLayoutTest, PutsALonelyNodeInTheCentreAndKeepsLargeGraphsFinite) {
     FDeleteList(loop);
 
     // A binary tree beyond the exact limit runs with the far field from the grid.
-    const int count = layout::kExactGeneralLayoutLimit + 200;
-    std::vector<void*> nodes{Node(u"t")};
-    std::vector<void*> links;
-    for (int i = 1; i < count; ++i) {
-        nodes.push_back(FCreateNode(0.0, 0.0, 0));
-        links.push_back(Link(nodes[static_cast<std::size_t>((i - 1) / 2)], nodes.back()));
-    }
-    FObjectList* tree = List(links);
+    std::vector<void*> nodes;
+    FObjectList* tree = BinaryTree(layout::kExactGeneralLayoutLimit + 200, &nodes);
     FTkApplyGeneralLayout(0, 1000, 0, 1000, tree, nullptr);
     FDeleteList(tree);
     double minX = 1e9, maxX = -1e9;
@@ -182,14 +188,8 @@ TEST_F(GeneralLayoutTest, PutsALonelyNodeInTheCentreAndKeepsLargeGraphsFinite) {
 // Beyond the exact limit the far field is approximated; the result still looks like a layout:
 // linked nodes lie close together compared with any two nodes, and no two share a point.
 TEST_F(GeneralLayoutTest, SpreadsALargeTreeWithLinkedNodesCloseTogether) {
-    const int count = layout::kExactGeneralLayoutLimit + 500;
-    std::vector<void*> nodes{Node(u"t")};
-    std::vector<void*> links;
-    for (int i = 1; i < count; ++i) {
-        nodes.push_back(FCreateNode(0.0, 0.0, 0));
-        links.push_back(Link(nodes[static_cast<std::size_t>((i - 1) / 2)], nodes.back()));
-    }
-    FObjectList* tree = List(links);
+    std::vector<void*> nodes;
+    FObjectList* tree = BinaryTree(layout::kExactGeneralLayoutLimit + 500, &nodes);
     FTkApplyGeneralLayout(0, 1000, 0, 1000, tree, nullptr);
     FDeleteList(tree);
     const std::vector<XY> at = Positions(nodes);
