@@ -45,18 +45,20 @@ i64 Length(i64 x, i64 y) {
     return static_cast<i64>(std::floor(std::sqrt(dx * dx + dy * dy)));
 }
 
-// d2 * d / pull, in integers while the product fits, else in floating point. Below 2^52 the
-// integer quotient comes out of one floating-point division as well (both operands exact, the
-// rounding less than the quotient's distance to a whole number), and sooner.
+// a / b truncated. Below 2^52 the quotient comes out of one floating-point division as well
+// (both operands exact, the rounding less than the quotient's distance to a whole number), and
+// sooner.
+i64 Quotient(i64 a, i64 b) {
+    constexpr i64 kExact = i64{1} << 52;
+    if (a < kExact && a > -kExact && b < kExact && b > -kExact)
+        return static_cast<i64>(static_cast<double>(a) / static_cast<double>(b));
+    return a / b;
+}
+
+// d2 * d / pull, in integers while the product fits, else in floating point.
 i64 Pull(i64 d2, i64 d, i64 pull) {
     constexpr i64 kFits = i64{1} << 31;
-    constexpr i64 kExact = i64{1} << 52;
-    if (d2 < kFits && d < kFits && d > -kFits) {
-        const i64 product = d2 * d;
-        if (product < kExact && product > -kExact)
-            return static_cast<i64>(static_cast<double>(product) / static_cast<double>(pull));
-        return product / pull;
-    }
+    if (d2 < kFits && d < kFits && d > -kFits) return Quotient(d2 * d, pull);
     return static_cast<i64>(static_cast<double>(d2) * static_cast<double>(d) / pull);
 }
 
@@ -144,8 +146,8 @@ void RunPasses(Layout& lay) {
 
             const i64 len = Length(ix, iy);
             if (len == 0) continue;
-            const i64 sx = b.temperature * ix / len;
-            const i64 sy = b.temperature * iy / len;
+            const i64 sx = Quotient(b.temperature * ix, len);
+            const i64 sy = Quotient(b.temperature * iy, len);
             b.x += sx;
             b.y += sy;
             lay.sumX += sx;

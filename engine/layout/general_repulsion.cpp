@@ -21,14 +21,14 @@ inline i64 Push(i64 d, i64 d2) {
 
 // Four pairs at once, into four 32-bit sums a coordinate; a node on the same x or y and a lane
 // off lanes push nothing.
-VESK_AVX2 inline void PushFour(const double* node, const double* otherX, const double* otherY,
-                               __m256i lanes, __m128i* sumX, __m128i* sumY) {
+VESK_AVX2 inline void PushFour(__m256d nodeX, __m256d nodeY, __m256d otherX, __m256d otherY,
+                               __m256d lanes, __m128i* sumX, __m128i* sumY) {
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d dx = _mm256_sub_pd(_mm256_set1_pd(node[0]), _mm256_maskload_pd(otherX, lanes));
-    const __m256d dy = _mm256_sub_pd(_mm256_set1_pd(node[1]), _mm256_maskload_pd(otherY, lanes));
+    const __m256d dx = _mm256_sub_pd(nodeX, otherX);
+    const __m256d dy = _mm256_sub_pd(nodeY, otherY);
     const __m256d apart = _mm256_and_pd(
         _mm256_and_pd(_mm256_cmp_pd(dx, zero, _CMP_NEQ_OQ), _mm256_cmp_pd(dy, zero, _CMP_NEQ_OQ)),
-        _mm256_castsi256_pd(lanes));
+        lanes);
     const __m256d d2 = _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)),
                                      _mm256_set1_pd(1));
     const __m256d push = _mm256_and_pd(_mm256_div_pd(_mm256_set1_pd(16384), d2), apart);
@@ -49,9 +49,10 @@ VESK_AVX2 inline i64 SumOfLanes(__m128i sum) {
 // stay below 1 in the same way.
 VESK_AVX2 void AddPushesInVectors(double x, double y, std::span<const double> xs,
                                   std::span<const double> ys, i64* ix, i64* iy) {
-    const double node[2] = {x, y};
+    const __m256d nodeX = _mm256_set1_pd(x);
+    const __m256d nodeY = _mm256_set1_pd(y);
     const std::size_t n = xs.size();
-    const __m256i all = _mm256_set1_epi64x(-1);
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     // Each quotient is at most 16384 in size: a lane holds the sum of 2^16 of them.
     constexpr std::size_t kRun = std::size_t{1} << 18;
     for (std::size_t start = 0; start < n; start += kRun) {
@@ -60,11 +61,15 @@ VESK_AVX2 void AddPushesInVectors(double x, double y, std::span<const double> xs
         __m128i sumY = _mm_setzero_si128();
         std::size_t j = start;
         for (; j + 4 <= end; j += 4)
-            PushFour(node, xs.data() + j, ys.data() + j, all, &sumX, &sumY);
+            PushFour(nodeX, nodeY, _mm256_loadu_pd(xs.data() + j), _mm256_loadu_pd(ys.data() + j),
+                     all, &sumX, &sumY);
         if (j < end) {
+            // The last lanes are neither read nor counted.
             const __m256i lanes = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<i64>(end - j)),
                                                      _mm256_setr_epi64x(0, 1, 2, 3));
-            PushFour(node, xs.data() + j, ys.data() + j, lanes, &sumX, &sumY);
+            PushFour(nodeX, nodeY, _mm256_maskload_pd(xs.data() + j, lanes),
+                     _mm256_maskload_pd(ys.data() + j, lanes), _mm256_castsi256_pd(lanes), &sumX,
+                     &sumY);
         }
         *ix += SumOfLanes(sumX);
         *iy += SumOfLanes(sumY);
