@@ -1,7 +1,8 @@
 // The repulsion of the general layout on large graphs: a pyramid of square grids over the
 // nodes, fitted to them at the start of each pass. Nodes in the 3 x 3 finest cells around a
 // node push it exactly, from where they are now; every other node pushes it through the
-// cells it was in at the start of the pass, by their centres of mass.
+// cells it was in at the start of the pass, as from the cell's centre corrected for the
+// nodes' offsets from it, the push worked out once a pass near each finest cell's centre.
 #pragma once
 
 #include <array>
@@ -16,7 +17,8 @@ class FarField {
   public:
     explicit FarField(std::size_t count);
 
-    // Refits the grid to the nodes at (xs[i], ys[i]) and works out the far field for the pass.
+    // Refits the grid to the nodes at (xs[i], ys[i]), at least one, and works out the far field
+    // for the pass.
     void Rebuild(std::span<const double> xs, std::span<const double> ys);
     // Node i has moved to (x, y) during the pass.
     void Moved(std::size_t i, double x, double y) {

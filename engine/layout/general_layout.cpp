@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "layout/general_far_field.h"
@@ -107,8 +108,8 @@ void RunPasses(Layout& lay) {
     const double sigma = 0.1 / static_cast<double>(n);
     std::vector<int> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    const bool exact = n <= kExactGeneralLayoutLimit;
-    FarField far(bodies.size());
+    std::optional<FarField> far;
+    if (n > kExactGeneralLayoutLimit) far.emplace(bodies.size());
     // The positions again as floating point, side by side, for the repulsion.
     std::vector<double> xs(static_cast<std::size_t>(n));
     std::vector<double> ys(static_cast<std::size_t>(n));
@@ -123,17 +124,16 @@ void RunPasses(Layout& lay) {
         for (i64 p = n - 1; p >= 2; --p)
             std::swap(order[static_cast<std::size_t>(p)],
                       order[static_cast<std::size_t>(LayoutRand() % n)]);
-        if (!exact) far.Rebuild(xs, ys);
+        if (far) far->Rebuild(xs, ys);
         for (int i : order) {
             Body& b = bodies[static_cast<std::size_t>(i)];
             const i64 phi = b.degree / 2 + 1;
             i64 ix = ((lay.sumX / n - b.x) / 16) * phi + (LayoutRand() % 64 - 32);
             i64 iy = ((lay.sumY / n - b.y) / 16) * phi + (LayoutRand() % 64 - 32);
-            if (exact) {
+            if (far)
+                far->AddRepulsion(static_cast<std::size_t>(i), b.x, b.y, &ix, &iy);
+            else
                 AddPushes(b.x, b.y, xs, ys, &ix, &iy);
-            } else {
-                far.AddRepulsion(static_cast<std::size_t>(i), b.x, b.y, &ix, &iy);
-            }
             const i64 pull = (b.degree + 1) * 16384;
             for (int k = lay.start[i]; k < lay.start[i + 1]; ++k) {
                 const auto j = static_cast<std::size_t>(lay.adjacency[k]);
@@ -154,9 +154,9 @@ void RunPasses(Layout& lay) {
             lay.sumY += sy;
             xs[static_cast<std::size_t>(i)] = static_cast<double>(b.x);
             ys[static_cast<std::size_t>(i)] = static_cast<double>(b.y);
-            if (!exact)
-                far.Moved(static_cast<std::size_t>(i), xs[static_cast<std::size_t>(i)],
-                          ys[static_cast<std::size_t>(i)]);
+            if (far)
+                far->Moved(static_cast<std::size_t>(i), xs[static_cast<std::size_t>(i)],
+                           ys[static_cast<std::size_t>(i)]);
             const i64 a = Length(b.px, b.py);
             const i64 c = Length(sx, sy);
             if (a * c != 0) {
