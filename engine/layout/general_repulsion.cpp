@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 namespace vesk::layout {
 namespace {
@@ -17,6 +19,7 @@ inline i64 Push(i64 d, i64 d2) {
     return d * 16384 / d2;
 }
 
+#if defined(__x86_64__)
 #define VESK_AVX2 __attribute__((target("avx2")))
 
 // Four pairs at once, into four 32-bit sums a coordinate; a node on the same x or y and a lane
@@ -82,6 +85,7 @@ bool HasVectors() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+#endif
 
 } // namespace
 
@@ -99,10 +103,13 @@ void AddPushesInIntegers(i64 x, i64 y, std::span<const double> xs, std::span<con
 
 void AddPushes(i64 x, i64 y, std::span<const double> xs, std::span<const double> ys, i64* ix,
                i64* iy) {
-    if (HasVectors())
+#if defined(__x86_64__)
+    if (HasVectors()) {
         AddPushesInVectors(static_cast<double>(x), static_cast<double>(y), xs, ys, ix, iy);
-    else
-        AddPushesInIntegers(x, y, xs, ys, ix, iy);
+        return;
+    }
+#endif
+    AddPushesInIntegers(x, y, xs, ys, ix, iy);
 }
 
 } // namespace vesk::layout
