@@ -5,6 +5,7 @@
 // nodes' offsets from it, the push worked out once a pass near each finest cell's centre.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,21 @@ class FarField {
     void Moved(std::size_t i, double x, double y) {
         xs_[slot_[i]] = x;
         ys_[slot_[i]] = y;
+    }
+    // Brings in early what AddRepulsion(i) reads: first the node's cell, then what the cell
+    // holds.
+    void Prefetch(std::size_t i) const { __builtin_prefetch(&cell_[i]); }
+    void PrefetchCell(std::size_t i) const {
+        const int cell = cell_[i];
+        __builtin_prefetch(&fields_[static_cast<std::size_t>(cell)]);
+        __builtin_prefetch(&slot_[i]);
+        const int a0 = std::max(0, cell % grid_ - 1);
+        const int c = cell / grid_;
+        for (int q = std::max(0, c - 1); q <= std::min(grid_ - 1, c + 1); ++q) {
+            const auto start = static_cast<std::size_t>(cellStart_[q * grid_ + a0]);
+            __builtin_prefetch(xs_.data() + start);
+            __builtin_prefetch(ys_.data() + start);
+        }
     }
     // Adds to (ix, iy) the push of all other nodes on node i at (x, y).
     void AddRepulsion(std::size_t i, std::int64_t x, std::int64_t y, std::int64_t* ix,

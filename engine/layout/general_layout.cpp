@@ -95,6 +95,34 @@ Layout BuildBodies(const LinkTree& t) {
     return lay;
 }
 
+// The nodes come in random order: what the nodes a few steps ahead will read is fetched
+// early, in stages, each from what the stage before brought in.
+void Prefetch(const Layout& lay, const std::vector<double>& xs, const std::vector<double>& ys,
+              const std::optional<FarField>& far, const std::vector<int>& order, std::size_t step) {
+    constexpr std::size_t kBody = 12;
+    constexpr std::size_t kLinks = 8;
+    constexpr std::size_t kNeighbours = 4;
+    if (step + kBody < order.size()) {
+        const auto i = static_cast<std::size_t>(order[step + kBody]);
+        __builtin_prefetch(&lay.bodies[i]);
+        __builtin_prefetch(&lay.start[i]);
+        if (far) far->Prefetch(i);
+    }
+    if (step + kLinks < order.size()) {
+        const auto i = static_cast<std::size_t>(order[step + kLinks]);
+        __builtin_prefetch(lay.adjacency.data() + lay.start[i]);
+        if (far) far->PrefetchCell(i);
+    }
+    if (step + kNeighbours < order.size()) {
+        const auto i = static_cast<std::size_t>(order[step + kNeighbours]);
+        for (int k = lay.start[i]; k < lay.start[i + 1]; ++k) {
+            const auto j = static_cast<std::size_t>(lay.adjacency[static_cast<std::size_t>(k)]);
+            __builtin_prefetch(&xs[j]);
+            __builtin_prefetch(&ys[j]);
+        }
+    }
+}
+
 void RunPasses(Layout& lay) {
     std::vector<Body>& bodies = lay.bodies;
     const i64 n = static_cast<i64>(bodies.size());
@@ -125,7 +153,9 @@ void RunPasses(Layout& lay) {
             std::swap(order[static_cast<std::size_t>(p)],
                       order[static_cast<std::size_t>(LayoutRand() % n)]);
         if (far) far->Rebuild(xs, ys);
-        for (int i : order) {
+        for (std::size_t step = 0; step < order.size(); ++step) {
+            Prefetch(lay, xs, ys, far, order, step);
+            const int i = order[step];
             Body& b = bodies[static_cast<std::size_t>(i)];
             const i64 phi = b.degree / 2 + 1;
             i64 ix = ((lay.sumX / n - b.x) / 16) * phi + (LayoutRand() % 64 - 32);
