@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
+#include "layout/general_far_field.h"
+#include "layout/general_repulsion.h"
 #include "layout/layout_common.h"
 #include "layout/layout_random.h"
 #include "layout/link_tree.h"
@@ -43,203 +46,22 @@ i64 Length(i64 x, i64 y) {
     return static_cast<i64>(std::floor(std::sqrt(dx * dx + dy * dy)));
 }
 
-// (d * 16384) / d2 truncated, in 32 bits while the numbers fit: the same quotient, faster.
-inline i64 Push(i64 d, i64 d2) {
-    constexpr i64 kSmall = i64{1} << 17;
-    if (d2 <= INT32_MAX && d < kSmall && d > -kSmall)
-        return static_cast<std::int32_t>(d * 16384) / static_cast<std::int32_t>(d2);
-    return d * 16384 / d2;
+// a / b truncated. Below 2^52 the quotient comes out of one floating-point division as well
+// (both operands exact, the rounding less than the quotient's distance to a whole number), and
+// sooner.
+i64 Quotient(i64 a, i64 b) {
+    constexpr i64 kExact = i64{1} << 52;
+    if (a < kExact && a > -kExact && b < kExact && b > -kExact)
+        return static_cast<i64>(static_cast<double>(a) / static_cast<double>(b));
+    return a / b;
 }
 
 // d2 * d / pull, in integers while the product fits, else in floating point.
 i64 Pull(i64 d2, i64 d, i64 pull) {
     constexpr i64 kFits = i64{1} << 31;
-    if (d2 < kFits && d < kFits && d > -kFits) return d2 * d / pull;
+    if (d2 < kFits && d < kFits && d > -kFits) return Quotient(d2 * d, pull);
     return static_cast<i64>(static_cast<double>(d2) * static_cast<double>(d) / pull);
 }
-
-// The repulsion for large graphs: a pyramid of square grids over the bounding box of the
-// pass's start, each cell holding the count and coordinate sums of its nodes at the start of
-// the pass, and the finest cells holding their nodes, kept up to date as nodes move. Nodes in the 3
-// x 3 finest cells around a node push it exactly; farther cells push it by their centre of mass,
-// the far field being worked out once a pass at the centre of each finest cell. Nodes outside the
-// box count in the border cells.
-class FarField {
-  public:
-    FarField(std::vector<Body>& bodies) : bodies_(bodies) {
-        // About two nodes to a finest cell.
-        const double side = std::sqrt(static_cast<double>(bodies.size()) / 2);
-        levels_ = std::max(2, static_cast<int>(std::round(std::log2(std::max(side, 2.0)))));
-        grid_ = 1 << levels_;
-        for (int l = 0; l <= levels_; ++l) {
-            const std::size_t cells = static_cast<std::size_t>(1) << (2 * l);
-            count_.emplace_back(cells);
-            sumX_.emplace_back(cells);
-            sumY_.emplace_back(cells);
-        }
-        head_.resize(static_cast<std::size_t>(grid_) * grid_);
-        next_.resize(bodies.size());
-        prev_.resize(bodies.size());
-        cell_.resize(bodies.size());
-    }
-
-    // Refits the grid to where the nodes are now.
-    void Rebuild() {
-        i64 minX = bodies_[0].x, maxX = minX, minY = bodies_[0].y, maxY = minY;
-        for (const Body& b : bodies_) {
-            minX = std::min(minX, b.x);
-            maxX = std::max(maxX, b.x);
-            minY = std::min(minY, b.y);
-            maxY = std::max(maxY, b.y);
-        }
-        originX_ = minX;
-        originY_ = minY;
-        span_ = static_cast<double>(std::max(maxX - minX, maxY - minY) + 1);
-        for (int l = 0; l <= levels_; ++l) {
-            std::fill(count_[l].begin(), count_[l].end(), 0);
-            std::fill(sumX_[l].begin(), sumX_[l].end(), 0);
-            std::fill(sumY_[l].begin(), sumY_[l].end(), 0);
-        }
-        std::fill(head_.begin(), head_.end(), -1);
-        for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) {
-            cell_[i] = CellOf(bodies_[i]);
-            Link(i);
-            Account(cell_[i], 1, bodies_[i].x, bodies_[i].y);
-        }
-        FarFieldAtCells();
-    }
-
-    // Repulsion on node i from the nodes near it, exactly, and from farther cells by their
-    // centre of mass.
-    void Repulsion(int i, i64* ix, i64* iy) const {
-        const Body& b = bodies_[i];
-        const int ci = cell_[i] % grid_;
-        const int cj = cell_[i] / grid_;
-        double fx = farX_[static_cast<std::size_t>(cell_[i])];
-        double fy = farY_[static_cast<std::size_t>(cell_[i])];
-        for (int q = std::max(0, cj - 1); q <= std::min(grid_ - 1, cj + 1); ++q)
-            for (int p = std::max(0, ci - 1); p <= std::min(grid_ - 1, ci + 1); ++p)
-                for (int j = head_[static_cast<std::size_t>(q) * grid_ + p]; j != -1;
-                     j = next_[j]) {
-                    const double dx = static_cast<double>(b.x - bodies_[j].x);
-                    const double dy = static_cast<double>(b.y - bodies_[j].y);
-                    if (dx == 0 || dy == 0) continue;
-                    const double push = 16384 / (dx * dx + dy * dy);
-                    fx += dx * push;
-                    fy += dy * push;
-                }
-        *ix += static_cast<i64>(fx);
-        *iy += static_cast<i64>(fy);
-    }
-
-    // Node i has moved: it changes bucket when it leaves its cell. The cell sums are made
-    // again with the far field at the next pass.
-    void Moved(int i) {
-        const int now = CellOf(bodies_[i]);
-        if (now == cell_[i]) return;
-        Unlink(i);
-        cell_[i] = now;
-        Link(i);
-    }
-
-  private:
-    // The far field at the centre of every cell, level by level: a cell takes its parent's
-    // and adds the push of the cells that are not next to it but whose parents are next to
-    // its parent. The finest level's values serve the nodes for the whole pass.
-    void FarFieldAtCells() {
-        std::vector<double> parentX{0}, parentY{0};
-        for (int l = 1; l <= levels_; ++l) {
-            const int size = 1 << l;
-            const std::size_t cells = static_cast<std::size_t>(size) * size;
-            centreX_.assign(cells, 0);
-            centreY_.assign(cells, 0);
-            for (std::size_t k = 0; k < cells; ++k)
-                if (const i64 n = count_[l][k]) {
-                    centreX_[k] = static_cast<double>(sumX_[l][k]) / n;
-                    centreY_[k] = static_cast<double>(sumY_[l][k]) / n;
-                }
-            std::vector<double> fieldX(cells), fieldY(cells);
-            const double width = span_ / size;
-            for (int c = 0; c < size; ++c)
-                for (int a = 0; a < size; ++a) {
-                    const std::size_t k = static_cast<std::size_t>(c) * size + a;
-                    const std::size_t up =
-                        static_cast<std::size_t>(c >> 1) * (size >> 1) + (a >> 1);
-                    double fx = parentX[up];
-                    double fy = parentY[up];
-                    const double x = originX_ + (a + 0.5) * width;
-                    const double y = originY_ + (c + 0.5) * width;
-                    const int x0 = std::max(0, ((a >> 1) - 1) * 2);
-                    const int x1 = std::min(size - 1, ((a >> 1) + 1) * 2 + 1);
-                    const int y0 = std::max(0, ((c >> 1) - 1) * 2);
-                    const int y1 = std::min(size - 1, ((c >> 1) + 1) * 2 + 1);
-                    for (int q = y0; q <= y1; ++q)
-                        for (int p = x0; p <= x1; ++p) {
-                            if (std::abs(p - a) <= 1 && std::abs(q - c) <= 1) continue;
-                            const std::size_t j = static_cast<std::size_t>(q) * size + p;
-                            const i64 n = count_[l][j];
-                            if (n == 0) continue;
-                            const double dx = x - centreX_[j];
-                            const double dy = y - centreY_[j];
-                            const double d2 = dx * dx + dy * dy;
-                            if (d2 == 0) continue;
-                            const double push = static_cast<double>(n) * 16384 / d2;
-                            fx += dx * push;
-                            fy += dy * push;
-                        }
-                    fieldX[k] = fx;
-                    fieldY[k] = fy;
-                }
-            parentX.swap(fieldX);
-            parentY.swap(fieldY);
-        }
-        farX_.swap(parentX);
-        farY_.swap(parentY);
-    }
-
-    int CellOf(const Body& b) const {
-        auto axis = [&](i64 v, i64 origin) {
-            const int c = static_cast<int>(std::floor((v - origin) * grid_ / span_));
-            return std::clamp(c, 0, grid_ - 1);
-        };
-        return axis(b.y, originY_) * grid_ + axis(b.x, originX_);
-    }
-    void Account(int cell, int count, i64 x, i64 y) {
-        const int ci = cell % grid_;
-        const int cj = cell / grid_;
-        for (int l = 0; l <= levels_; ++l) {
-            const int shift = levels_ - l;
-            const std::size_t k = static_cast<std::size_t>(cj >> shift) * (1u << l) + (ci >> shift);
-            count_[l][k] += count;
-            sumX_[l][k] += x;
-            sumY_[l][k] += y;
-        }
-    }
-    void Link(int i) {
-        int& h = head_[static_cast<std::size_t>(cell_[i])];
-        prev_[i] = -1;
-        next_[i] = h;
-        if (h != -1) prev_[h] = i;
-        h = i;
-    }
-    void Unlink(int i) {
-        if (prev_[i] != -1)
-            next_[prev_[i]] = next_[i];
-        else
-            head_[static_cast<std::size_t>(cell_[i])] = next_[i];
-        if (next_[i] != -1) prev_[next_[i]] = prev_[i];
-    }
-
-    std::vector<Body>& bodies_;
-    int levels_ = 2;
-    int grid_ = 4;
-    i64 originX_ = 0;
-    i64 originY_ = 0;
-    double span_ = 1;
-    std::vector<std::vector<i64>> count_, sumX_, sumY_;
-    std::vector<int> head_, next_, prev_, cell_;
-    std::vector<double> farX_, farY_, centreX_, centreY_;
-};
 
 struct Layout {
     std::vector<Body> bodies;
@@ -273,6 +95,34 @@ Layout BuildBodies(const LinkTree& t) {
     return lay;
 }
 
+// The nodes come in random order: what the nodes a few steps ahead will read is fetched
+// early, in stages, each from what the stage before brought in.
+void Prefetch(const Layout& lay, const std::vector<double>& xs, const std::vector<double>& ys,
+              const std::optional<FarField>& far, const std::vector<int>& order, std::size_t step) {
+    constexpr std::size_t kBody = 12;
+    constexpr std::size_t kLinks = 8;
+    constexpr std::size_t kNeighbours = 4;
+    if (step + kBody < order.size()) {
+        const auto i = static_cast<std::size_t>(order[step + kBody]);
+        __builtin_prefetch(&lay.bodies[i]);
+        __builtin_prefetch(&lay.start[i]);
+        if (far) far->Prefetch(i);
+    }
+    if (step + kLinks < order.size()) {
+        const auto i = static_cast<std::size_t>(order[step + kLinks]);
+        __builtin_prefetch(lay.adjacency.data() + lay.start[i]);
+        if (far) far->PrefetchCell(i);
+    }
+    if (step + kNeighbours < order.size()) {
+        const auto i = static_cast<std::size_t>(order[step + kNeighbours]);
+        for (int k = lay.start[i]; k < lay.start[i + 1]; ++k) {
+            const auto j = static_cast<std::size_t>(lay.adjacency[static_cast<std::size_t>(k)]);
+            __builtin_prefetch(&xs[j]);
+            __builtin_prefetch(&ys[j]);
+        }
+    }
+}
+
 void RunPasses(Layout& lay) {
     std::vector<Body>& bodies = lay.bodies;
     const i64 n = static_cast<i64>(bodies.size());
@@ -286,8 +136,15 @@ void RunPasses(Layout& lay) {
     const double sigma = 0.1 / static_cast<double>(n);
     std::vector<int> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    const bool exact = n <= kExactGeneralLayoutLimit;
-    FarField far(bodies);
+    std::optional<FarField> far;
+    if (n > kExactGeneralLayoutLimit) far.emplace(bodies.size());
+    // The positions again as floating point, side by side, for the repulsion.
+    std::vector<double> xs(static_cast<std::size_t>(n));
+    std::vector<double> ys(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        xs[i] = static_cast<double>(bodies[i].x);
+        ys[i] = static_cast<double>(bodies[i].y);
+    }
 
     i64 average = kStartTemperature;
     int pass = 0;
@@ -295,29 +152,23 @@ void RunPasses(Layout& lay) {
         for (i64 p = n - 1; p >= 2; --p)
             std::swap(order[static_cast<std::size_t>(p)],
                       order[static_cast<std::size_t>(LayoutRand() % n)]);
-        if (!exact) far.Rebuild();
-        for (int i : order) {
+        if (far) far->Rebuild(xs, ys);
+        for (std::size_t step = 0; step < order.size(); ++step) {
+            Prefetch(lay, xs, ys, far, order, step);
+            const int i = order[step];
             Body& b = bodies[static_cast<std::size_t>(i)];
             const i64 phi = b.degree / 2 + 1;
             i64 ix = ((lay.sumX / n - b.x) / 16) * phi + (LayoutRand() % 64 - 32);
             i64 iy = ((lay.sumY / n - b.y) / 16) * phi + (LayoutRand() % 64 - 32);
-            if (exact) {
-                for (const Body& o : bodies) {
-                    const i64 dx = b.x - o.x;
-                    const i64 dy = b.y - o.y;
-                    if (dx == 0 || dy == 0) continue;
-                    const i64 d2 = dx * dx + dy * dy;
-                    ix += Push(dx, d2);
-                    iy += Push(dy, d2);
-                }
-            } else {
-                far.Repulsion(i, &ix, &iy);
-            }
+            if (far)
+                far->AddRepulsion(static_cast<std::size_t>(i), b.x, b.y, &ix, &iy);
+            else
+                AddPushes(b.x, b.y, xs, ys, &ix, &iy);
             const i64 pull = (b.degree + 1) * 16384;
             for (int k = lay.start[i]; k < lay.start[i + 1]; ++k) {
-                const Body& o = bodies[static_cast<std::size_t>(lay.adjacency[k])];
-                const i64 dx = b.x - o.x;
-                const i64 dy = b.y - o.y;
+                const auto j = static_cast<std::size_t>(lay.adjacency[k]);
+                const i64 dx = b.x - static_cast<i64>(xs[j]);
+                const i64 dy = b.y - static_cast<i64>(ys[j]);
                 const i64 d2 = dx * dx + dy * dy;
                 ix -= Pull(d2, dx, pull);
                 iy -= Pull(d2, dy, pull);
@@ -325,13 +176,17 @@ void RunPasses(Layout& lay) {
 
             const i64 len = Length(ix, iy);
             if (len == 0) continue;
-            const i64 sx = b.temperature * ix / len;
-            const i64 sy = b.temperature * iy / len;
+            const i64 sx = Quotient(b.temperature * ix, len);
+            const i64 sy = Quotient(b.temperature * iy, len);
             b.x += sx;
             b.y += sy;
             lay.sumX += sx;
             lay.sumY += sy;
-            if (!exact) far.Moved(i);
+            xs[static_cast<std::size_t>(i)] = static_cast<double>(b.x);
+            ys[static_cast<std::size_t>(i)] = static_cast<double>(b.y);
+            if (far)
+                far->Moved(static_cast<std::size_t>(i), xs[static_cast<std::size_t>(i)],
+                           ys[static_cast<std::size_t>(i)]);
             const i64 a = Length(b.px, b.py);
             const i64 c = Length(sx, sy);
             if (a * c != 0) {

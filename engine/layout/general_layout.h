@@ -7,7 +7,8 @@
 namespace vesk::layout {
 
 // Up to this many nodes every pass computes the repulsion between every pair exactly; beyond
-// it the far field comes from grid cells kept up to date as nodes move.
+// it the nodes near a node push it exactly and the others through a grid pyramid refitted at
+// each pass (general_far_field.h).
 inline constexpr int kExactGeneralLayoutLimit = 2048;
 
 // The number of passes the last general layout ran.

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "layout/general_layout.h"
@@ -86,6 +88,18 @@ class GeneralLayoutTest : public LayoutTest {
         FDeleteList(links_);
         LayoutTest::TearDown();
     }
+    // A binary tree of count nodes, node i below node (i - 1) / 2: the list of its links, which
+    // the caller deletes.
+    FObjectList* BinaryTree(int count, std::vector<void*>* nodes) {
+        nodes->assign(1, Node(u"t"));
+        std::vector<void*> links;
+        for (int i = 1; i < count; ++i) {
+            nodes->push_back(FCreateNode(0.0, 0.0, 0));
+            links.push_back(Link((*nodes)[static_cast<std::size_t>((i - 1) / 2)], nodes->back()));
+        }
+        return List(links);
+    }
+
     std::vector<void*> n_;
     FObjectList* links_ = nullptr;
 };
@@ -154,14 +168,8 @@ TEST_F(GeneralLayoutTest, PutsALonelyNodeInTheCentreAndKeepsLargeGraphsFinite) {
     FDeleteList(loop);
 
     // A binary tree beyond the exact limit runs with the far field from the grid.
-    const int count = layout::kExactGeneralLayoutLimit + 200;
-    std::vector<void*> nodes{Node(u"t")};
-    std::vector<void*> links;
-    for (int i = 1; i < count; ++i) {
-        nodes.push_back(FCreateNode(0.0, 0.0, 0));
-        links.push_back(Link(nodes[static_cast<std::size_t>((i - 1) / 2)], nodes.back()));
-    }
-    FObjectList* tree = List(links);
+    std::vector<void*> nodes;
+    FObjectList* tree = BinaryTree(layout::kExactGeneralLayoutLimit + 200, &nodes);
     FTkApplyGeneralLayout(0, 1000, 0, 1000, tree, nullptr);
     FDeleteList(tree);
     double minX = 1e9, maxX = -1e9;
@@ -175,6 +183,33 @@ TEST_F(GeneralLayoutTest, PutsALonelyNodeInTheCentreAndKeepsLargeGraphsFinite) {
     }
     EXPECT_NEAR(minX, 50, 1e-9);
     EXPECT_NEAR(maxX, 950, 1e-9);
+}
+
+// Beyond the exact limit the far field is approximated; the result still looks like a layout:
+// linked nodes lie close together compared with any two nodes, and no two share a point.
+TEST_F(GeneralLayoutTest, SpreadsALargeTreeWithLinkedNodesCloseTogether) {
+    std::vector<void*> nodes;
+    FObjectList* tree = BinaryTree(layout::kExactGeneralLayoutLimit + 500, &nodes);
+    FTkApplyGeneralLayout(0, 1000, 0, 1000, tree, nullptr);
+    FDeleteList(tree);
+    const std::vector<XY> at = Positions(nodes);
+    std::set<std::pair<double, double>> points;
+    for (const XY& p : at) {
+        ASSERT_TRUE(p.x >= 50 - 1e-9 && p.x <= 950 + 1e-9 && p.y >= 50 - 1e-9 && p.y <= 950 + 1e-9);
+        points.insert({p.x, p.y});
+    }
+    EXPECT_EQ(points.size(), at.size());
+    auto distance = [&](std::size_t a, std::size_t b) {
+        return std::hypot(at[a].x - at[b].x, at[a].y - at[b].y);
+    };
+    double linked = 0;
+    double any = 0;
+    const std::size_t n = at.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        linked += distance(i, (i - 1) / 2);
+        any += distance(i, (i * 7919 + 1) % n);
+    }
+    EXPECT_LT(linked, 0.1 * any);
 }
 
 } // namespace
