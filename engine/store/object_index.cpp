@@ -55,6 +55,11 @@ void* AllocZeroed(std::size_t bytes) {
     const std::size_t head = ((address + kHugePage - 1) & ~(kHugePage - 1)) - address;
     if (head != 0) munmap(base, head);
     if (kHugePage - head != 0) munmap(base + head + size, kHugePage - head);
+#ifdef MADV_POPULATE_WRITE
+    // The slots fill spread over the whole array, and a page first read (as empty) and then
+    // written faults twice: commit it all at once. Best effort on older systems.
+    madvise(base + head, size, MADV_POPULATE_WRITE);
+#endif
     return base + head;
 }
 

@@ -95,12 +95,9 @@ void RecRemoveMember(int rel, Record* owner, Record* member) {
     if (info.owner_stored) LinkAt(member, info.owner) = nullptr;
 }
 
-Record* RecGetOwner(int rel, const Record* member) {
-    assert(IsValidRelation(rel));
-    if (member == nullptr) return nullptr;
-    assert(IsMember(rel, member));
+Record* RecWalkToOwner(int rel, const Record* member) {
+    assert(IsValidRelation(rel) && IsMember(rel, member));
     const RelationInfo& info = g_relations[rel];
-    if (info.owner_stored) return LinkAt(member, info.owner);
     Record* r = LinkAt(member, info.next);
     while (r != nullptr && r->tag != info.owner_type)
         r = LinkAt(r, info.next);

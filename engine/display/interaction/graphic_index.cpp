@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
+#include "store/record_arena.h"
+#include "store/slab.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -41,11 +44,37 @@ struct SpaceIndex {
 
 std::vector<Entry> g_entries;
 std::vector<std::uint32_t> g_free;
-std::unordered_map<const Record*, std::uint32_t> g_ids;
+// Entry ids, plus one, by the graphic's slab in the record range and its slot there: every
+// status and bounds write asks for one, so it is two loads away rather than a hash lookup.
+std::vector<std::unique_ptr<std::uint32_t[]>> g_idPages;
 std::unordered_map<const Record*, SpaceIndex> g_spaces;
 std::uint32_t g_dirtyHead = kNone;
 std::uint64_t g_rank = 0;
 std::uint32_t g_stamp = 0;
+
+// The id word of the graphic; null when its slab has none and `make` is false.
+std::uint32_t* IdWord(const Record* graphic, bool make) {
+    if (graphic == nullptr || !arena::Contains(graphic)) return nullptr;
+    const auto offset =
+        static_cast<std::size_t>(reinterpret_cast<const std::byte*>(graphic) - arena::g_base);
+    const std::size_t page = offset / slab::kSlabBytes;
+    if (page >= g_idPages.size()) {
+        if (!make) return nullptr;
+        g_idPages.resize(page + 1);
+    }
+    std::unique_ptr<std::uint32_t[]>& words = g_idPages[page];
+    const slab::SlabHeader* s = slab::SlabOf(graphic);
+    if (words == nullptr) {
+        if (!make) return nullptr;
+        words = std::make_unique<std::uint32_t[]>(s->capacity);
+    }
+    return &words[slab::SlotIndex(s, graphic)];
+}
+
+std::uint32_t IdOf(const Record* graphic) {
+    const std::uint32_t* word = IdWord(graphic, false);
+    return word == nullptr ? kNone : *word - 1;
+}
 
 bool AsksForWork(int status) {
     return status != kGraphicDisplayed && status != kGraphicHiddenOffScreen;
@@ -68,7 +97,12 @@ void RemoveFrom(std::vector<std::uint32_t>& v, std::uint32_t id) {
     v.pop_back();
 }
 
+// The last space asked for: graphics come in runs of one space. Map nodes stay put.
+Record* g_lastSpace = nullptr;
+SpaceIndex* g_lastIndex = nullptr;
+
 SpaceIndex& IndexOfSpace(Record* space) {
+    if (space == g_lastSpace) return *g_lastIndex;
     auto [it, made] = g_spaces.try_emplace(space);
     if (made) {
         const SpaceRect e = SpaceExtent(space);
@@ -77,6 +111,8 @@ SpaceIndex& IndexOfSpace(Record* space) {
         it->second.ox = std::isfinite(e[0]) ? e[0] : 0.0;
         it->second.oy = std::isfinite(e[2]) ? e[2] : 0.0;
     }
+    g_lastSpace = space;
+    g_lastIndex = &it->second;
     return it->second;
 }
 
@@ -181,27 +217,30 @@ void OnAdded(Record* graphic) {
     e.graphic = graphic;
     e.space = space;
     e.rank = ++g_rank;
-    g_ids[graphic] = id;
+    *IdWord(graphic, true) = id + 1;
     ++IndexOfSpace(space).count;
     MarkDirty(id);
 }
 
 void OnChanged(Record* graphic) {
-    auto it = g_ids.find(graphic);
-    if (it != g_ids.end()) MarkDirty(it->second);
+    const std::uint32_t id = IdOf(graphic);
+    if (id != kNone) MarkDirty(id);
 }
 
 void OnRemoved(Record* graphic) {
-    auto it = g_ids.find(graphic);
-    if (it == g_ids.end()) return;
-    const std::uint32_t id = it->second;
-    g_ids.erase(it);
+    std::uint32_t* word = IdWord(graphic, false);
+    if (word == nullptr || *word == 0) return;
+    const std::uint32_t id = *word - 1;
+    *word = 0;
     Entry& e = g_entries[id];
     auto s = g_spaces.find(e.space);
     if (s != g_spaces.end()) {
         Unplace(s->second, id);
         SetWork(s->second, id, false);
-        if (--s->second.count == 0) g_spaces.erase(s);
+        if (--s->second.count == 0) {
+            if (g_lastIndex == &s->second) g_lastSpace = nullptr;
+            g_spaces.erase(s);
+        }
     }
     e.graphic = nullptr;
     e.space = nullptr;
@@ -271,8 +310,8 @@ void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
 }
 
 std::uint64_t GraphicRank(const Record* graphic) {
-    auto it = g_ids.find(graphic);
-    return it == g_ids.end() ? 0 : g_entries[it->second].rank;
+    const std::uint32_t id = IdOf(graphic);
+    return id == kNone ? 0 : g_entries[id].rank;
 }
 
 void SortGraphicsNewestFirst(std::vector<Record*>& graphics) {
@@ -289,8 +328,9 @@ void SortGraphicsNewestFirst(std::vector<Record*>& graphics) {
 void ResetGraphicIndexes() {
     g_entries.clear();
     g_free.clear();
-    g_ids.clear();
+    g_idPages.clear();
     g_spaces.clear();
+    g_lastSpace = nullptr;
     g_dirtyHead = kNone;
     g_rank = 0;
     g_stamp = 0;

@@ -38,10 +38,14 @@ void MarkModified(Record* common, Record* space) {
         RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
 }
 
-// Where the end at the node lies in the space: the node's position, plus the offset for port
-// -1, or its link port n.
-Point EndPoint(Record* link, Record* node, Record* space, int portAttr, int xAttr, int yAttr) {
-    Record* g = FindObjectGraphic(GetObjectCommonRecord(node), space);
+// The node's graphic in the space, if any.
+Record* NodeGraphic(Record* node, Record* space) {
+    return node != nullptr ? FindObjectGraphic(GetObjectCommonRecord(node), space) : nullptr;
+}
+
+// Where the end at the node whose graphic in the space is g lies: the node's position, plus the
+// offset for port -1, or its link port n.
+Point EndPoint(Record* link, Record* g, int portAttr, int xAttr, int yAttr) {
     const int port = RecGetInt(link, portAttr);
     if (g != nullptr && port > 0) return ComputePortPosition(g, kLinkPortPointKind, port);
     Point p;
@@ -482,11 +486,16 @@ std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<in
     RefreshFollowedPoints(link, space);
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
     Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
+    // Each end's graphic serves its point and its clipping.
+    Record* og = NodeGraphic(origin, space);
+    Record* eg = NodeGraphic(extremity, space);
     std::vector<Point> points;
     std::vector<int> marks;
-    points.reserve(static_cast<std::size_t>(std::max(0, RecGetInt(link, A_ARC_NBPOINTS))) + 2);
+    const auto room = static_cast<std::size_t>(std::max(0, RecGetInt(link, A_ARC_NBPOINTS))) + 2;
+    points.reserve(room);
+    marks.reserve(room);
     if (origin != nullptr) {
-        points.push_back(EndPoint(link, origin, space, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG));
+        points.push_back(EndPoint(link, og, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG));
         marks.push_back(1);
     }
     // The chain runs from the last link point to the first.
@@ -496,22 +505,16 @@ std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<in
         marks.push_back(RecGetInt(q, A_POINTARC_MODE));
     }
     if (extremity != nullptr) {
-        points.push_back(EndPoint(link, extremity, space, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT));
+        points.push_back(EndPoint(link, eg, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT));
         marks.push_back(1);
     }
     if (clip && points.size() >= 2 && DefaultInt(FSymbolClipping) == 1) {
-        Record* og = origin != nullptr && RecGetInt(link, A_ARC_PORIG) == 0
-                         ? FindObjectGraphic(GetObjectCommonRecord(origin), space)
-                         : nullptr;
-        if (og != nullptr) {
+        if (og != nullptr && RecGetInt(link, A_ARC_PORIG) == 0) {
             const std::size_t dropped = ClipFront(og, points);
             points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(dropped));
             marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(dropped));
         }
-        Record* eg = extremity != nullptr && RecGetInt(link, A_ARC_PEXT) == 0
-                         ? FindObjectGraphic(GetObjectCommonRecord(extremity), space)
-                         : nullptr;
-        if (eg != nullptr && points.size() >= 2) {
+        if (eg != nullptr && RecGetInt(link, A_ARC_PEXT) == 0 && points.size() >= 2) {
             std::ranges::reverse(points);
             const std::size_t dropped = ClipFront(eg, points);
             std::ranges::reverse(points);

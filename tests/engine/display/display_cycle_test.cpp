@@ -311,5 +311,36 @@ TEST_F(DisplayCycleTest, TheGraphicIndexAnswersAsAWalkOfTheSpace) {
     }
 }
 
+// Graphics over several slabs, some freed and their slots taken again by new ones: each keeps
+// its own place in the index, and the dead ones leave it.
+TEST_F(DisplayCycleTest, TheGraphicIndexKeepsGraphicsApartOverSlabsAndReusedSlots) {
+    std::vector<void*> nodes;
+    for (int i = 0; i < 1200; ++i)
+        nodes.push_back(Node(5.0 + (i % 40) * 3.0, 5.0 + (i / 40) * 3.0));
+    FDisplayNet(net_, space_, 0);
+    for (std::size_t i = 0; i < nodes.size(); i += 3)
+        FDeleteNode(nodes[i]);
+    FDisplayNet(net_, space_, 0);
+    for (int i = 0; i < 600; ++i)
+        Node(200.0 + (i % 20) * 3.0, 5.0 + (i / 20) * 3.0);
+    for (std::size_t i = 1; i < nodes.size(); i += 7)
+        FMoveNode(nodes[i], 150.0, 150.0, 2059, 0);
+    Record* s = R(space_);
+    std::vector<Record*> chain, working;
+    for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, s); g != nullptr && g != s;
+         g = RecNextMember(R_ESPACE_OBJGRAPH, g)) {
+        chain.push_back(g);
+        const int st = GetGraphicStatus(g);
+        if (st != kGraphicDisplayed && st != kGraphicHiddenOffScreen) working.push_back(g);
+    }
+    std::vector<Record*> got;
+    CollectGraphicsToWork(s, got);
+    EXPECT_EQ(got, working);
+    CollectGraphicsInBox(s, SpaceRect{-1e6, 1e6, -1e6, 1e6}, got);
+    EXPECT_EQ(got, chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        ASSERT_GT(GraphicRank(chain[i - 1]), GraphicRank(chain[i])) << i;
+}
+
 } // namespace
 } // namespace vesk::testing
