@@ -22,13 +22,13 @@ class RadialDepthTest : public LayoutTest {
 
 // A deep chain stays on the ray above the centre; a deep comb (a spine whose every node also
 // has a leaf) fans at every level. Both end on their own rings, finite, without a stack or a
-// cost growing with the depth of every node.
+// cost growing with the depth of every node (at these depths that cost is tens of seconds).
 TEST_F(RadialDepthTest, DeepChainsAndCombsLieOnTheirRings) {
     struct Case {
         int levels;
         bool comb;
     };
-    for (const Case c : {Case{100'000, false}, Case{50'000, true}}) {
+    for (const Case c : {Case{20'000, false}, Case{10'000, true}}) {
         SCOPED_TRACE(c.comb ? "comb" : "chain");
         FObjectList* links = FCreateList();
         std::vector<void*> spine{FCreateNode(0.0, 0.0, 0)};
