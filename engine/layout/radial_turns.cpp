@@ -55,6 +55,8 @@ std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vecto
     const std::size_t count = tree.nodes.size();
     std::vector<double> turn(count, 0.0);
     std::vector<double> base(count, 0.0);  // the root child's turn and the swings' angles
+    std::vector<double> carry(count, 0.0); // what rounding dropped from base: on deep paths
+                                           // the same angle added again and again drifts
     std::vector<double> angle(count, 0.0); // the swing from the parent's outward direction
     std::vector<int> size(count, 1);
     int widest = 1;
@@ -96,7 +98,7 @@ std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vecto
             Derive(cur, tree.nodes[static_cast<std::size_t>(parent)].level, angle[v]);
         }
         for (;;) {
-            turn[v] = base[v] - Arcsines(coef, cur);
+            turn[v] = (base[v] - Arcsines(coef, cur)) + carry[v];
             const TreeNode& n = tree.nodes[static_cast<std::size_t>(v)];
             if (n.firstChild == kNone) break;
             int heavy = kNone;
@@ -104,6 +106,8 @@ std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vecto
             for (int c = n.firstChild; c != kNone; c = tree.nodes[c].rightSibling, ++k) {
                 angle[c] = (1 - n.childCount) * fan / 2 + k * fan;
                 base[c] = base[v] + angle[c];
+                const double added = base[c] - base[v];
+                carry[c] = carry[v] + ((base[v] - (base[c] - added)) + (angle[c] - added));
                 if (heavy == kNone || size[c] > size[heavy]) heavy = c;
             }
             if (n.childCount > 1) {
