@@ -8,6 +8,7 @@
 
 #include "layout/layout_common.h"
 #include "layout/link_tree.h"
+#include "layout/radial_turns.h"
 #include "layout/reach_graph.h"
 #include "store/call_frame.h"
 #include "store/list_registry.h"
@@ -20,14 +21,57 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kUndetectable = 0; // FDetectability F_UNDETECTABLE
 
 // The turn about the centre that puts a node j links below a child, swung by a from the
-// outward direction at its parent on ring a, onto its own ring b.
+// outward direction at its parent on ring a, onto its own ring b: the angle at the centre of
+// the triangle centre, parent, the point of ring b on the child's ray. Taken from the sine
+// rule rather than the cosine rule so that a child straight outwards turns nothing at all.
 double SwingAngle(double ringA, double ringB, double a) {
-    const double cc = -std::cos(a);
-    const double d = cc * ringA + std::sqrt(ringB * ringB - ringA * ringA * (1 - cc * cc));
-    double q = std::abs(ringB * ringB - d * d + ringA * ringA) / (2 * ringA * ringB);
-    q = std::min(q, 1.0);
-    const double theta = std::acos(q);
-    return a < 0 ? -theta : theta;
+    return a - std::asin(ringA * std::sin(a) / ringB);
+}
+
+// The fan-out for a net where it reaches more than the tree: each child's swing walks
+// everything reachable from it.
+void FanOutByWalks(ReachGraph& graph, const LinkTree& tree, int root, double fan, double ringStep,
+                   std::vector<double>& turn) {
+    auto childrenOf = [&](int i) {
+        std::vector<int> out;
+        for (int c = tree.nodes[i].firstChild; c != kNone; c = tree.nodes[c].rightSibling)
+            out.push_back(c);
+        return out;
+    };
+    struct Item {
+        int node;
+        int level;
+    };
+    std::vector<Item> fanStack;
+    const std::vector<int> rootChildren = childrenOf(root);
+    const int n0 = static_cast<int>(rootChildren.size());
+    for (int k = 1; k <= n0; ++k) {
+        const int c = rootChildren[static_cast<std::size_t>(k - 1)];
+        const double alpha = 2 * kPi * k / n0;
+        graph.Walk(graph.Find(tree.nodes[c].node), [&](int g, int) { turn[g] += alpha; });
+    }
+    for (auto c = rootChildren.rbegin(); c != rootChildren.rend(); ++c)
+        fanStack.push_back({*c, 1});
+    std::vector<double> thetas;
+    while (!fanStack.empty()) {
+        const Item it = fanStack.back();
+        fanStack.pop_back();
+        const std::vector<int> children = childrenOf(it.node);
+        const int n = static_cast<int>(children.size());
+        const double ringA = it.level * ringStep;
+        for (int k = 0; k < n; ++k) {
+            const double angle = (1 - n) * fan / 2 + k * fan;
+            thetas.clear();
+            graph.Walk(graph.Find(tree.nodes[children[k]].node), [&](int g, int j) {
+                while (static_cast<int>(thetas.size()) <= j)
+                    thetas.push_back(SwingAngle(
+                        ringA, (it.level + 1 + static_cast<int>(thetas.size())) * ringStep, angle));
+                turn[g] += thetas[static_cast<std::size_t>(j)];
+            });
+        }
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            fanStack.push_back({*c, it.level + 1});
+    }
 }
 
 void* DrawRings(double cx, double cy, int depth, double ringStep, int colour, double width,
@@ -39,6 +83,24 @@ void* DrawRings(double cx, double cy, int depth, double ringStep, int colour, do
     for (int i = 1; i <= depth; ++i)
         FAddDrawingItem(drawing, i, FCircle, cx, cy, i * ringStep, 0);
     return drawing;
+}
+
+// True when the fan-out reaches the tree and nothing else: the graph holds the tree nodes in
+// the order given and its links are the tree's, each once. Each subtree then turns as a whole.
+bool OnlyTheTree(const ReachGraph& graph, const LinkTree& tree, const std::vector<int>& order) {
+    if (graph.Size() != static_cast<int>(order.size())) return false;
+    std::vector<char> reached(order.size(), 0);
+    std::size_t links = 0;
+    for (int g = 0; g < graph.Size(); ++g)
+        for (int s : graph.Successors(g)) {
+            const int i = order[static_cast<std::size_t>(s)];
+            if (tree.nodes[i].parent != order[static_cast<std::size_t>(g)] ||
+                reached[static_cast<std::size_t>(s)] != 0)
+                return false;
+            reached[static_cast<std::size_t>(s)] = 1;
+            ++links;
+        }
+    return links + 1 == order.size();
 }
 
 } // namespace
@@ -92,46 +154,12 @@ extern "C" VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double 
         }
 
         const double fan = 4 * kPi / (5 * widest);
-        auto childrenOf = [&](int i) {
-            std::vector<int> out;
-            for (int c = tree.nodes[i].firstChild; c != kNone; c = tree.nodes[c].rightSibling)
-                out.push_back(c);
-            return out;
-        };
-        struct Item {
-            int node;
-            int level;
-        };
-        std::vector<Item> fanStack;
-        const std::vector<int> rootChildren = childrenOf(root);
-        const int n0 = static_cast<int>(rootChildren.size());
-        for (int k = 1; k <= n0; ++k) {
-            const int c = rootChildren[static_cast<std::size_t>(k - 1)];
-            const double alpha = 2 * kPi * k / n0;
-            graph.Walk(graph.Find(tree.nodes[c].node), [&](int g, int) { turn[g] += alpha; });
-        }
-        for (auto c = rootChildren.rbegin(); c != rootChildren.rend(); ++c)
-            fanStack.push_back({*c, 1});
-        std::vector<double> thetas;
-        while (!fanStack.empty()) {
-            const Item it = fanStack.back();
-            fanStack.pop_back();
-            const std::vector<int> children = childrenOf(it.node);
-            const int n = static_cast<int>(children.size());
-            const double ringA = it.level * ringStep;
-            for (int k = 0; k < n; ++k) {
-                const double angle = (1 - n) * fan / 2 + k * fan;
-                thetas.clear();
-                graph.Walk(graph.Find(tree.nodes[children[k]].node), [&](int g, int j) {
-                    while (static_cast<int>(thetas.size()) <= j)
-                        thetas.push_back(SwingAngle(
-                            ringA, (it.level + 1 + static_cast<int>(thetas.size())) * ringStep,
-                            angle));
-                    turn[g] += thetas[static_cast<std::size_t>(j)];
-                });
-            }
-            for (auto c = children.rbegin(); c != children.rend(); ++c)
-                fanStack.push_back({*c, it.level + 1});
+        if (OnlyTheTree(graph, tree, order)) {
+            const std::vector<double> turns = RadialTurns(tree, root, order, fan);
+            for (int g = 0; g < graph.Size(); ++g)
+                turn[g] = turns[static_cast<std::size_t>(order[static_cast<std::size_t>(g)])];
+        } else {
+            FanOutByWalks(graph, tree, root, fan, ringStep, turn);
         }
 
         for (int g = 0; g < graph.Size(); ++g) {
