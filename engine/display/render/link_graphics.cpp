@@ -165,7 +165,7 @@ void SetGraphicBox(Record* graphic, const Box& box) {
 // ---- Rewriting a link symbol in place ----
 
 // One item of a link symbol without pattern gaps, its points in `points` from `first`.
-struct ItemSpec {
+struct WantedItem {
     int code;
     std::size_t first;
     std::size_t count;
@@ -204,7 +204,7 @@ bool IsPlainLinkSymbol(const Record* symbol, const Record* graphic) {
     return first == graphic && RecNextMember(R_FIGURINE_OBJGRAPH, first) == symbol;
 }
 
-// Whether the old item can take the spec's place: same code, same kind of part, and for the
+// Whether the old item can stand for the wanted one: same code, same kind of part, and for the
 // fill style the value BuildLinkSymbol gives it.
 bool FitsItem(Record* item, int code) {
     if (RecGetInt(item, A_ITEM_CODE) != code) return false;
@@ -238,9 +238,9 @@ void SetShapePoints(Record* shape, int code, std::span<const Point> points) {
     RecSetInt(shape, countAttr, static_cast<int>(points.size()));
 }
 
-void FillItem(Record* item, const ItemSpec& spec, std::span<const Point> points) {
+void FillItem(Record* item, const WantedItem& want, std::span<const Point> points) {
     Record* part = GetItemRecord(item);
-    switch (spec.code) {
+    switch (want.code) {
     case kItemLinkEnd:
         RecSetDouble(part, A_PTEXTR_X, points[0].x);
         RecSetDouble(part, A_PTEXTR_Y, points[0].y);
@@ -251,22 +251,22 @@ void FillItem(Record* item, const ItemSpec& spec, std::span<const Point> points)
         break;
     case kItemPolyline:
     case kItemPolygon:
-        SetShapePoints(part, spec.code, points);
+        SetShapePoints(part, want.code, points);
         break;
     default: // the fill style keeps its value
         break;
     }
 }
 
-// A new item of the spec, just before `at` in drawing order (at the end without one).
-Record* NewItem(Record* symbol, Record* at, const ItemSpec& spec) {
+// A new item as wanted, just before `at` in drawing order (at the end without one).
+Record* NewItem(Record* symbol, Record* at, const WantedItem& want) {
     ItemPlace place{.symbol = symbol, .at = at};
-    switch (spec.code) {
+    switch (want.code) {
     case kItemLinkEnd:
     case kItemLinkPoint: {
         Record* item = RecCreateITEMAfter(symbol, at);
-        RecSetInt(item, A_ITEM_CODE, spec.code);
-        if (spec.code == kItemLinkEnd)
+        RecSetInt(item, A_ITEM_CODE, want.code);
+        if (want.code == kItemLinkEnd)
             RecCreatePTEXTR(item);
         else
             RecCreatePTINT(item);
@@ -275,13 +275,13 @@ Record* NewItem(Record* symbol, Record* at, const ItemSpec& spec) {
     case kItemFillStyle:
         return AddItemAttribute(place, kItemFillStyle, 1, 0);
     default:
-        AddShapeItem(place, spec.code);
+        AddShapeItem(place, want.code);
         return place.first;
     }
 }
 
-// Makes the symbol's items those of the specs, in order, reusing the items that fit.
-void ReconcileItems(Record* symbol, std::span<const ItemSpec> specs,
+// Makes the symbol's items the wanted ones, in order, reusing the items that fit.
+void ReconcileItems(Record* symbol, std::span<const WantedItem> wanted,
                     std::span<const Point> points) {
     // The engine runs on one thread: the buffers serve every rewrite.
     static std::vector<Record*> old;
@@ -290,18 +290,18 @@ void ReconcileItems(Record* symbol, std::span<const ItemSpec> specs,
          it = RecPrevMember(R_FIGURINE_ITEM, it))
         old.push_back(it);
     std::size_t j = 0;
-    for (const ItemSpec& spec : specs) {
-        // An old item that fits neither this spec nor, one further, goes; one that fits the
-        // next spec waits for it.
-        if (j + 1 < old.size() && !FitsItem(old[j], spec.code) && FitsItem(old[j + 1], spec.code))
+    for (const WantedItem& want : wanted) {
+        // An old item that fits neither this wanted item nor, one further, goes; one that fits the
+        // next wanted item waits for it.
+        if (j + 1 < old.size() && !FitsItem(old[j], want.code) && FitsItem(old[j + 1], want.code))
             RecDeleteRecord(old[j++]);
         Record* item;
-        if (j < old.size() && FitsItem(old[j], spec.code)) {
+        if (j < old.size() && FitsItem(old[j], want.code)) {
             item = old[j++];
         } else {
-            item = NewItem(symbol, j < old.size() ? old[j] : nullptr, spec);
+            item = NewItem(symbol, j < old.size() ? old[j] : nullptr, want);
         }
-        FillItem(item, spec, points.subspan(spec.first, spec.count));
+        FillItem(item, want, points.subspan(want.first, want.count));
     }
     for (; j < old.size(); ++j)
         RecDeleteRecord(old[j]);
@@ -317,14 +317,14 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
     std::vector<int> flags;
     const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
     const std::size_t n = p.size();
-    static std::vector<ItemSpec> specs;
+    static std::vector<WantedItem> wanted;
     static std::vector<Point> points;
     static std::vector<Point> line;
-    specs.clear();
+    wanted.clear();
     points.clear();
     line.clear();
     auto add = [&](int code, std::span<const Point> at) {
-        specs.push_back({code, points.size(), at.size()});
+        wanted.push_back({code, points.size(), at.size()});
         points.insert(points.end(), at.begin(), at.end());
     };
     auto addPoint = [&](int code, Point at) { add(code, std::span<const Point>(&at, 1)); };
@@ -336,7 +336,7 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
             addPoint(kItemLinkEnd, at);
             addPoint(kItemLinkEnd, at);
         }
-        ReconcileItems(symbol, specs, points);
+        ReconcileItems(symbol, wanted, points);
         return true;
     }
     // The same items, in the same order, as BuildLinkSymbol below.
@@ -384,7 +384,7 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
         if (arrows == F_EXTREMITY || arrows == F_ENDPOINTS) arrow(p[n - 2], p[n - 1]);
     }
     SetGraphicBox(graphic, box);
-    ReconcileItems(symbol, specs, points);
+    ReconcileItems(symbol, wanted, points);
     return true;
 }
 
