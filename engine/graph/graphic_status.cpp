@@ -78,6 +78,7 @@ bool PoleSegmentInSpace(Record* pole, Record* graphic, PoleSegment& segment) {
 namespace {
 
 void RebuildLink(Record* link, Record* space, bool reuseSymbol) {
+    PrefetchLinkRebuild(link);
     Record* common = GetObjectCommonRecord(link);
     Record* graphic = FindObjectGraphic(common, space);
     if (graphic == nullptr) return;
@@ -107,7 +108,9 @@ void RebuildLink(Record* link, Record* space, bool reuseSymbol) {
             break;
         }
     });
-    PlaceNodesOnLinkGraphic(link, current);
+    // Most links have nothing bound: the placing pass would only note and forget the link.
+    if (FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr)
+        PlaceNodesOnLinkGraphic(link, current);
     for (int rel : {R_ARC_TRAITUNION_1, R_ARC_TRAITUNION_2})
         ForEachMember(rel, link, [&](Record* r) { RebuildRelaterGraphic(r, space); });
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);

@@ -2,7 +2,9 @@
 #include "display/render/link_pattern_positions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "graph/create/trunk_links.h"
@@ -20,6 +22,7 @@
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
+#include "store/small_vector.h"
 #include "store/store.h"
 #include "vesk/codes.h"
 
@@ -36,11 +39,6 @@ void MarkModified(Record* common, Record* space) {
     Record* g = FindObjectGraphic(common, space);
     if (g != nullptr && RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicDisplayed)
         RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicModified);
-}
-
-// The node's graphic in the space, if any.
-Record* NodeGraphic(Record* node, Record* space) {
-    return node != nullptr ? FindObjectGraphic(GetObjectCommonRecord(node), space) : nullptr;
 }
 
 // Where the end at the node whose graphic in the space is g lies: the node's position, plus the
@@ -70,21 +68,74 @@ void RefreshFollowedPoints(Record* link, Record* space) {
             DeriveLinkPointsFromTrunkSection(carrying, link, space);
 }
 
-// Cuts the end at points.front() where the path leaves the node's symbol boundary; points wholly
-// inside it go, as long as two points remain. Returns how many points went from the front.
-std::size_t ClipFront(Record* nodeGraphic, std::vector<Point>& points) {
+// Cuts the end at the first point (the last with `back`) where the path leaves the node's symbol
+// boundary; points wholly inside it go, as long as two points remain. Returns how many points
+// went from that end.
+std::size_t ClipEnd(Record* nodeGraphic, std::span<Point> points, bool back) {
+    const std::size_t n = points.size();
+    auto at = [&](std::size_t k) -> Point& { return points[back ? n - 1 - k : k]; };
     std::size_t i = 0;
-    while (points.size() - i >= 2) {
+    while (n - i >= 2) {
         int flag = 0;
-        const Point c = GetSymbolContourPoint(nodeGraphic, points[i], points[i + 1], flag);
+        const Point c = GetSymbolContourPoint(nodeGraphic, at(i), at(i + 1), flag);
         if (flag == 0) {
-            points[i] = c;
+            at(i) = c;
             break;
         }
-        if (points.size() - i - 1 < 2) break;
+        if (n - i - 1 < 2) break;
         ++i;
     }
     return i;
+}
+
+// A link's path with each point's flag. Most links have few points: these stay off the heap.
+struct LinkPath {
+    SmallVector<Point, 8> points;
+    SmallVector<int, 8> flags;
+    std::size_t from = 0; // clipping keeps [from, to)
+    std::size_t to = 0;
+    std::span<Point> Points() { return {points.data() + from, to - from}; }
+    std::span<const int> Flags() const { return {flags.data() + from, to - from}; }
+};
+
+// What BuildLinkPolyline computes, into `path`.
+void TraceLinkPath(Record* link, Record* space, bool clip, LinkPath& path) {
+    RefreshFollowedPoints(link, space);
+    Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
+    Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
+    // Each end's graphic serves its point and its clipping. Both ends are looked up step by
+    // step side by side: their records are far apart and rarely cached, so the fetches overlap.
+    Record* oc = GetObjectCommonRecord(origin);
+    Record* ec = GetObjectCommonRecord(extremity);
+    Record* og = FindObjectGraphic(oc, space);
+    Record* eg = FindObjectGraphic(ec, space);
+    const auto room = static_cast<std::size_t>(std::max(0, RecGetInt(link, A_ARC_NBPOINTS))) + 2;
+    path.points.clear();
+    path.flags.clear();
+    path.points.reserve(room);
+    path.flags.reserve(room);
+    if (origin != nullptr) {
+        path.points.push_back(EndPoint(link, og, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG));
+        path.flags.push_back(1);
+    }
+    // The chain runs from the last link point to the first.
+    for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
+         q = RecPrevMember(R_ARC_POINTARC, q)) {
+        path.points.push_back({RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
+        path.flags.push_back(RecGetInt(q, A_POINTARC_MODE));
+    }
+    if (extremity != nullptr) {
+        path.points.push_back(EndPoint(link, eg, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT));
+        path.flags.push_back(1);
+    }
+    path.from = 0;
+    path.to = path.points.size();
+    if (clip && path.to >= 2 && DefaultInt(FSymbolClipping) == 1) {
+        if (og != nullptr && RecGetInt(link, A_ARC_PORIG) == 0)
+            path.from += ClipEnd(og, path.Points(), false);
+        if (eg != nullptr && RecGetInt(link, A_ARC_PEXT) == 0 && path.to - path.from >= 2)
+            path.to -= ClipEnd(eg, path.Points(), true);
+    }
 }
 
 // The points in the symbol's item order, of one point-item code.
@@ -151,15 +202,20 @@ std::vector<Record*> GappedPatterns(Record* link) {
     return gapped;
 }
 
-// The four bounds with one notice to the display's index, which only marks the graphic.
+// The four bounds with one notice to the display's index, which only marks the graphic; none
+// when every bound keeps its bits, as the index already holds them.
 void SetGraphicBox(Record* graphic, const Box& box) {
     const std::pair<int, double> bounds[] = {{A_OBJGRAPH_XMIN, box.xmin},
                                              {A_OBJGRAPH_XMAX, box.xmax},
                                              {A_OBJGRAPH_YMIN, box.ymin},
                                              {A_OBJGRAPH_YMAX, box.ymax}};
-    for (const auto& [attr, value] : bounds)
-        FieldAt<double>(graphic, CheckedAttribute(graphic, attr, kDouble).offset) = value;
-    NoteRecordWritten(graphic);
+    bool changed = false;
+    for (const auto& [attr, value] : bounds) {
+        double& field = FieldAt<double>(graphic, CheckedAttribute(graphic, attr, kDouble).offset);
+        changed |= std::bit_cast<std::uint64_t>(field) != std::bit_cast<std::uint64_t>(value);
+        field = value;
+    }
+    if (changed) NoteRecordWritten(graphic);
 }
 
 // ---- Rewriting a link symbol in place ----
@@ -204,13 +260,19 @@ bool IsPlainLinkSymbol(const Record* symbol, const Record* graphic) {
     return first == graphic && RecNextMember(R_FIGURINE_OBJGRAPH, first) == symbol;
 }
 
+// An item of the symbol as found, read once.
+struct OldItem {
+    Record* item;
+    Record* part;
+    int code;
+};
+
 // Whether the old item can stand for the wanted one: same code, same kind of part, and for the
 // fill style the value BuildLinkSymbol gives it.
-bool FitsItem(Record* item, int code) {
-    if (RecGetInt(item, A_ITEM_CODE) != code) return false;
-    const Record* part = GetItemRecord(item);
-    if (part == nullptr || part->tag != ItemPartType(code)) return false;
-    return code != kItemFillStyle || RecGetInt(part, A_PGINTSTYLE_N) == 1;
+bool FitsItem(const OldItem& old, int code) {
+    if (old.code != code || old.part == nullptr || old.part->tag != ItemPartType(code))
+        return false;
+    return code != kItemFillStyle || RecGetInt(old.part, A_PGINTSTYLE_N) == 1;
 }
 
 // Gives the shape exactly these points, in order: the old point records take the new places,
@@ -238,8 +300,7 @@ void SetShapePoints(Record* shape, int code, std::span<const Point> points) {
     RecSetInt(shape, countAttr, static_cast<int>(points.size()));
 }
 
-void FillItem(Record* item, const WantedItem& want, std::span<const Point> points) {
-    Record* part = GetItemRecord(item);
+void FillItem(Record* part, const WantedItem& want, std::span<const Point> points) {
     switch (want.code) {
     case kItemLinkEnd:
         RecSetDouble(part, A_PTEXTR_X, points[0].x);
@@ -283,39 +344,55 @@ Record* NewItem(Record* symbol, Record* at, const WantedItem& want) {
 // Makes the symbol's items the wanted ones, in order, reusing the items that fit.
 void ReconcileItems(Record* symbol, std::span<const WantedItem> wanted,
                     std::span<const Point> points) {
-    // The engine runs on one thread: the buffers serve every rewrite.
-    static std::vector<Record*> old;
+    // The engine runs on one thread: the buffer serves every rewrite.
+    static std::vector<OldItem> old;
     old.clear();
     for (Record* it = RecLastMember(R_FIGURINE_ITEM, symbol); it != nullptr && it != symbol;
          it = RecPrevMember(R_FIGURINE_ITEM, it))
-        old.push_back(it);
+        old.push_back({it, GetItemRecord(it), RecGetInt(it, A_ITEM_CODE)});
     std::size_t j = 0;
     for (const WantedItem& want : wanted) {
         // An old item that fits neither this wanted item nor, one further, goes; one that fits the
         // next wanted item waits for it.
         if (j + 1 < old.size() && !FitsItem(old[j], want.code) && FitsItem(old[j + 1], want.code))
-            RecDeleteRecord(old[j++]);
-        Record* item;
+            RecDeleteRecord(old[j++].item);
+        Record* part;
         if (j < old.size() && FitsItem(old[j], want.code)) {
-            item = old[j++];
+            part = old[j++].part;
         } else {
-            item = NewItem(symbol, j < old.size() ? old[j] : nullptr, want);
+            part = GetItemRecord(NewItem(symbol, j < old.size() ? old[j].item : nullptr, want));
         }
-        FillItem(item, want, points.subspan(want.first, want.count));
+        FillItem(part, want, points.subspan(want.first, want.count));
     }
     for (; j < old.size(); ++j)
-        RecDeleteRecord(old[j]);
+        RecDeleteRecord(old[j].item);
+}
+
+// Asks for the cache line of the record that holds the link field, without waiting for it.
+void PrefetchLinkField(const Record* r, int rel, int RelationInfo::*field) {
+    if (r != nullptr) __builtin_prefetch(&FieldAt<LinkWord>(r, g_relations[rel].*field));
 }
 
 } // namespace
+
+void PrefetchLinkRebuild(const Record* link) {
+    PrefetchLinkField(RecGetOwner(R_NOEUD_ARC_ORIG, link), R_OBJAPP_NOEUD, &RelationInfo::next);
+    PrefetchLinkField(RecGetOwner(R_NOEUD_ARC_EXT, link), R_OBJAPP_NOEUD, &RelationInfo::next);
+    if (Record* q = RecLastMember(R_ARC_POINTARC, link); q != link)
+        PrefetchLinkField(q, R_ARC_POINTARC, &RelationInfo::prev);
+}
 
 bool ReshapeLinkSymbol(Record* link, Record* graphic) {
     Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
     if (symbol == nullptr || !IsPlainLinkSymbol(symbol, graphic) || !GappedPatterns(link).empty())
         return false;
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
-    std::vector<int> flags;
-    const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
+    // The items are read last; their fetch overlaps the path's.
+    PrefetchLinkField(RecLastMember(R_FIGURINE_ITEM, symbol), R_FIGURINE_ITEM, &RelationInfo::prev);
+    LinkPath path;
+    TraceLinkPath(link, space, true, path);
+    const std::span<const Point> p = path.Points();
+    const std::span<const int> flags = path.Flags();
     const std::size_t n = p.size();
     static std::vector<WantedItem> wanted;
     static std::vector<Point> points;
@@ -392,8 +469,10 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     Record* symbol = RecCreateFIGURINE();
     RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
-    std::vector<int> flags;
-    const std::vector<Point> p = BuildLinkPolyline(link, space, &flags, true);
+    LinkPath path;
+    TraceLinkPath(link, space, true, path);
+    const std::span<const Point> p = path.Points();
+    const std::span<const int> flags = path.Flags();
     const std::size_t n = p.size();
     if (n < 2) {
         const Point at = n == 1 ? p[0] : Point{};
@@ -483,47 +562,11 @@ void BuildLinkPatternSymbol(Record* link, Record* patternModel, Record* graphic)
 
 std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<int>* flags,
                                      bool clip) {
-    RefreshFollowedPoints(link, space);
-    Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
-    Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
-    // Each end's graphic serves its point and its clipping.
-    Record* og = NodeGraphic(origin, space);
-    Record* eg = NodeGraphic(extremity, space);
-    std::vector<Point> points;
-    std::vector<int> marks;
-    const auto room = static_cast<std::size_t>(std::max(0, RecGetInt(link, A_ARC_NBPOINTS))) + 2;
-    points.reserve(room);
-    marks.reserve(room);
-    if (origin != nullptr) {
-        points.push_back(EndPoint(link, og, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG));
-        marks.push_back(1);
-    }
-    // The chain runs from the last link point to the first.
-    for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
-         q = RecPrevMember(R_ARC_POINTARC, q)) {
-        points.push_back({RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
-        marks.push_back(RecGetInt(q, A_POINTARC_MODE));
-    }
-    if (extremity != nullptr) {
-        points.push_back(EndPoint(link, eg, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT));
-        marks.push_back(1);
-    }
-    if (clip && points.size() >= 2 && DefaultInt(FSymbolClipping) == 1) {
-        if (og != nullptr && RecGetInt(link, A_ARC_PORIG) == 0) {
-            const std::size_t dropped = ClipFront(og, points);
-            points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(dropped));
-            marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(dropped));
-        }
-        if (eg != nullptr && RecGetInt(link, A_ARC_PEXT) == 0 && points.size() >= 2) {
-            std::ranges::reverse(points);
-            const std::size_t dropped = ClipFront(eg, points);
-            std::ranges::reverse(points);
-            points.resize(points.size() - dropped);
-            marks.resize(marks.size() - dropped);
-        }
-    }
-    if (flags != nullptr) *flags = std::move(marks);
-    return points;
+    LinkPath path;
+    TraceLinkPath(link, space, clip, path);
+    const std::span<const Point> points = path.Points();
+    if (flags != nullptr) flags->assign(path.Flags().begin(), path.Flags().end());
+    return {points.begin(), points.end()};
 }
 
 int DeriveLinkPointsFromTrunkSection(Record* carryingLink, Record* link, Record* space) {

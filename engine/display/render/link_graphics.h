@@ -23,6 +23,10 @@ void BuildRelaterSymbol(Record* relater, Record* firstEnd, Record* secondEnd, Re
 // anything BuildLinkSymbol does not write, or the line is cut under patterns.
 bool ReshapeLinkSymbol(Record* link, Record* graphic);
 
+// Starts fetching the records of the link's ends and last point that a rebuild of its symbol
+// reads, so that their fetches overlap the link's own lookups. Reads nothing else.
+void PrefetchLinkRebuild(const Record* link);
+
 // The points of the link in the space: its origin end when it has an origin node, its link
 // points in order, its extremity end when it has an extremity node. A link bound to another
 // link, or lying on a section of one, first takes its points from that link. Each end sits at

@@ -146,6 +146,11 @@ TEST_F(LinkSymbolTest, EndsClippedAtTheNodesBoundaries) {
     void* straight = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
     void* bent = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 0.5, 0.0, FLinkPoint,
                              5.0, 5.0, 0);
+    // Mirrored: the point inside a boundary is at the extremity, then at both ends.
+    void* bentBack = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 5.0, 5.0,
+                                 FLinkPoint, 9.5, 0.0, 0);
+    void* bentBoth = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 0.5, 0.0,
+                                 FLinkPoint, 5.0, 5.0, FLinkPoint, 9.5, 0.0, 0);
     const double kT = (-4.5 + std::sqrt(156.0)) / 90.5;
     struct Row {
         void* link;
@@ -159,6 +164,8 @@ TEST_F(LinkSymbolTest, EndsClippedAtTheNodesBoundaries) {
         // The first point lies inside a's boundary: the path starts where (0.5, 0)-(5, 5)
         // leaves it, at t solving |(0.5 + 4.5t, 5t)| = 1.
         {bent, 1, {{0.5 + 4.5 * kT, 5 * kT}, {5, 5}, {10 - std::sqrt(0.5), std::sqrt(0.5)}}},
+        {bentBack, 1, {{std::sqrt(0.5), std::sqrt(0.5)}, {5, 5}, {9.5 - 4.5 * kT, 5 * kT}}},
+        {bentBoth, 1, {{0.5 + 4.5 * kT, 5 * kT}, {5, 5}, {9.5 - 4.5 * kT, 5 * kT}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.clipping);
