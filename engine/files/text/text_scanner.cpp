@@ -164,7 +164,8 @@ std::uint64_t NextMultiplier(std::uint64_t& state) {
 KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> words) {
     // The whole keywords, a keyword given again with its last id, as in the trie.
     std::vector<std::pair<std::u16string_view, int>> whole;
-    for (const auto& [word, id] : words) {
+    for (const auto& entry : words) {
+        const std::u16string_view word = entry.first;
         for (char16_t unit : word) {
             if (unit < 128)
                 wordUnits_[unit] = 1;
@@ -176,9 +177,9 @@ KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> 
         auto same = std::find_if(whole.begin(), whole.end(),
                                  [&](const auto& w) { return w.first == word; });
         if (same != whole.end())
-            same->second = id;
+            same->second = entry.second;
         else
-            whole.emplace_back(word, id);
+            whole.push_back(entry);
     }
     // The first multiplier that gives every keyword a slot of its own, in a table at most a
     // quarter full, or else the one with the fewest shared slots: probing still finds them.
