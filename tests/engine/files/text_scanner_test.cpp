@@ -189,8 +189,10 @@ TEST_F(TextScannerTest, ManyKeywordsEachFoundWholeAndNoOtherWord) {
             other[at] = other[at] == u'Q' ? u'R' : u'Q';
             const auto [id, length] = table.LongestMatch(other);
             // Only a shorter keyword the changed word starts with may match.
-            if (id >= 0) EXPECT_LT(length, w.size()) << text::ToUtf8(other);
-            if (id >= 0) EXPECT_EQ(words[static_cast<std::size_t>(id)], other.substr(0, length));
+            if (id >= 0) {
+                EXPECT_LT(length, w.size()) << text::ToUtf8(other);
+                EXPECT_EQ(words[static_cast<std::size_t>(id)], other.substr(0, length));
+            }
         }
     }
     EXPECT_EQ(table.LongestMatch(u"ABCD"),
