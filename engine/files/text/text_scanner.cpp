@@ -262,23 +262,38 @@ std::size_t KeywordTable::SlotOf(std::u16string_view word) const {
     return static_cast<std::size_t>((SampleKey(word) * multiplier_) >> shift_);
 }
 
-int KeywordTable::WholeWord(std::u16string_view word) const {
+std::int32_t KeywordTable::WholeWordSlot(std::u16string_view word) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = SlotOf(word);; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.id < 0) return -1;
         if (slot.length == word.size() && SameUnits(units_.data() + slot.first, word))
-            return slot.id;
+            return static_cast<std::int32_t>(i);
     }
 }
 
+bool KeywordTable::IsWholeWordAt(std::int32_t slot, std::u16string_view text) const {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    // The run ends after the keyword, or the text does (as LongestMatch would also find it).
+    return s.length <= text.size() &&
+           SameUnits(units_.data() + s.first, text.substr(0, s.length)) &&
+           (s.length == text.size() || !IsWordUnit(text[s.length]));
+}
+
 std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text) const {
+    std::int32_t slot = -1;
+    return LongestMatch(text, slot);
+}
+
+std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text,
+                                                       std::int32_t& slot) const {
+    slot = -1;
     if (wholeWords_) {
         std::size_t run = 0;
         while (run < text.size() && IsWordUnit(text[run]))
             ++run;
-        if (run > 0)
-            if (const int id = WholeWord(text.substr(0, run)); id >= 0) return {id, run};
+        if (run > 0) slot = WholeWordSlot(text.substr(0, run));
+        if (slot >= 0) return {slots_[static_cast<std::size_t>(slot)].id, run};
     }
     std::pair<int, std::size_t> best{-1, 0};
     std::int32_t node = 0;
@@ -431,11 +446,28 @@ bool TextScanner::ScanKeyword(int first) {
         first, std::min(keywords_.longest_, kLookahead), [](const TextScanner& scanner, int unit) {
             return unit >= 128 || scanner.keywords_.wordUnits_[unit] != 0;
         });
-    const auto [id, length] = keywords_.LongestMatch(ahead);
+    // A saved file says its keywords in the same order again and again: the keyword that came
+    // after the last two the previous time is tried first, by one comparison.
+    const std::uint32_t pair =
+        static_cast<std::uint32_t>(previous_[0]) * 31u + static_cast<std::uint32_t>(previous_[1]);
+    Guess& guess = guesses_[pair % std::size(guesses_)];
+    std::int32_t slot = -1;
+    std::pair<int, std::size_t> match;
+    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1] &&
+        keywords_.IsWholeWordAt(guess.slot, ahead)) {
+        const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
+        match = {s.id, s.length};
+    } else {
+        match = keywords_.LongestMatch(ahead, slot);
+        if (slot >= 0) guess = {{previous_[0], previous_[1]}, slot};
+    }
+    const auto [id, length] = match;
     Consume(ahead, std::max<std::size_t>(length, 1));
     if (id < 0) return false;
     token_.kind = TokenKind::Keyword;
     token_.keyword = id;
+    previous_[0] = previous_[1];
+    previous_[1] = id;
     return true;
 }
 

@@ -87,7 +87,12 @@ class KeywordTable {
     };
     bool IsWordUnit(char16_t unit) const { return unit < 128 && wordUnits_[unit] != 0; }
     std::size_t SlotOf(std::u16string_view word) const;
-    int WholeWord(std::u16string_view word) const;
+    // The slot of the keyword the word is, or -1.
+    std::int32_t WholeWordSlot(std::u16string_view word) const;
+    // Whether the longest match of the text is the keyword of the slot, found whole.
+    bool IsWholeWordAt(std::int32_t slot, std::u16string_view text) const;
+    // LongestMatch, with the slot of a keyword found whole (else -1).
+    std::pair<int, std::size_t> LongestMatch(std::u16string_view text, std::int32_t& slot) const;
 
     std::u16string units_;    // the keywords' units, one after another
     std::vector<Slot> slots_; // open addressing, a power of two, at most a quarter full
@@ -135,6 +140,14 @@ class TextScanner {
     Token token_;
     long line_ = 1;
     char16_t ahead_[kLookahead] = {};
+    // The last two keywords read (-1 before them), and by a hash of two keywords the slot of the
+    // keyword that followed them last time.
+    int previous_[2] = {-1, -1};
+    struct Guess {
+        int before[2] = {-1, -1};
+        std::int32_t slot = -1;
+    };
+    Guess guesses_[256];
 };
 
 } // namespace vesk

@@ -107,6 +107,10 @@ TEST_F(TextScannerTest, TokensOfATable) {
         {std::string(200, '7'), "i2147483647 end @1"},
         {"\"open", "unclosed @1"},
         {"fline 4", "i4 end @1"},
+        // After the same two keywords come others, some only starting like the one before.
+        {"BEGIN F FLine BEGIN F FLineColor BEGIN F FLineWidth BEGIN F FLineWid BEGIN F "
+         "FLineColorFLine BEGIN F FLine",
+         "k4 k0 k1 k4 k0 k2 k4 k0 k3 k4 k0 k1 k4 k0 k2 k1 k4 k0 k1 end @1"},
     };
     // Read a few bytes at a time too, so that every token is cut by the buffer somewhere.
     for (const auto& c : cases)
