@@ -1,6 +1,7 @@
 // FSetObjectAttribute and FUnsetObjectAttribute: an object's own value of one attribute, or
 // every member's of a group.
 #include <cstdarg>
+#include <span>
 #include <vector>
 
 #include "attributes/entries/attribute_pair.h"
@@ -35,9 +36,13 @@ bool AnyKindSets(int code) {
 // The records the call works on: the net or subnet itself, the element's common record, or
 // the common records of a group's members; kind is the record type their codes follow.
 struct Targets {
-    std::vector<Record*> records;
+    std::vector<Record*> members; // a group's
+    Record* single = nullptr;     // else the one record, held without an allocation
     int kind = 0;
     bool group = false;
+    std::span<Record* const> Records() const {
+        return group ? std::span<Record* const>(members) : std::span<Record* const>(&single, 1);
+    }
 };
 
 // Null error: the targets; else the error of the object.
@@ -47,13 +52,13 @@ int FindTargets(Record* object, bool setting, Targets& out) {
         out.kind = RecGetInt(object, A_CLASSE_TYPECL);
         const bool accepted = setting ? SetsGroupMembers(out.kind) : UnsetsGroupMembers(out.kind);
         if (!accepted) return FERR_GROUP_TYPE;
-        out.records = LiveGroupMembers(object);
+        out.members = LiveGroupMembers(object);
         return 0;
     }
     out.kind = object->tag == T_SOUSRESEAU ? T_RESEAU : object->tag;
-    out.records.push_back(object->tag == T_RESEAU || object->tag == T_SOUSRESEAU
-                              ? object
-                              : GetObjectCommonRecord(object));
+    out.single = object->tag == T_RESEAU || object->tag == T_SOUSRESEAU
+                     ? object
+                     : GetObjectCommonRecord(object);
     return 0;
 }
 
@@ -84,16 +89,8 @@ int CheckValue(int code, const AttrListValue& v) {
 }
 
 } // namespace
-} // namespace vesk
 
-using namespace vesk;
-
-extern "C" VESK_API void FSetObjectAttribute(void* object, int code, ...) {
-    va_list args;
-    va_start(args, code);
-    AttrListValue value{};
-    if (AnyKindSets(code)) value = ReadAttributeValue(code, args);
-    va_end(args);
+void SetObjectAttribute(void* object, int code, const AttrListValue& value) {
     RunExport(u"FSetObjectAttribute", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (!f.CheckObject(object, FERR_NO_SUCH_OBJECT_OR_GROUP)) return;
@@ -111,15 +108,31 @@ extern "C" VESK_API void FSetObjectAttribute(void* object, int code, ...) {
             f.Check(false, error);
             return;
         }
-        for (Record* r : targets.records)
+        for (Record* r : targets.Records())
             SetOwnValue(r, code, value);
-        const AttrList list = OneAttributePair(code, value);
-        f.Journal({JournalObject(object)}, &list);
-        for (Record* r : targets.records)
+        // The pair list is only the journal's: not built when nothing is recorded.
+        if (GetJournalRecording() != 0) {
+            const AttrList list = OneAttributePair(code, value);
+            f.Journal({JournalObject(object)}, &list);
+        }
+        for (Record* r : targets.Records())
             f.PostEvent(GetObjectNetForEvents(r), kAttributeSet,
                         {EventMarker(), EventObject(EventObjectOf(r)), EventInt(code),
                          EventValueOf(value)});
     });
+}
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FSetObjectAttribute(void* object, int code, ...) {
+    va_list args;
+    va_start(args, code);
+    AttrListValue value{};
+    if (AnyKindSets(code)) value = ReadAttributeValue(code, args);
+    va_end(args);
+    SetObjectAttribute(object, code, value);
 }
 
 extern "C" VESK_API void FUnsetObjectAttribute(void* object, int code, void* model) {
@@ -141,9 +154,9 @@ extern "C" VESK_API void FUnsetObjectAttribute(void* object, int code, void* mod
             return;
         }
         Record* m = code == FPatternModel ? static_cast<Record*>(model) : nullptr;
-        for (Record* r : targets.records)
+        for (Record* r : targets.Records())
             UnsetOwnValue(r, code, m);
-        for (Record* r : targets.records)
+        for (Record* r : targets.Records())
             f.PostEvent(
                 GetObjectNetForEvents(r), kAttributeUnset,
                 {EventMarker(), EventObject(EventObjectOf(r)), EventInt(code), EventObject(m)});

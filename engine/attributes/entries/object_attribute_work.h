@@ -14,6 +14,10 @@ int SetOwnValue(Record* object, int code, const AttrListValue& value);
 // applies; the code must be one its kind takes.
 void UnsetOwnValue(Record* object, int code, Record* model);
 
+// FSetObjectAttribute on a value already read, with the export's checks, errors, journal line
+// and event: for the engine's own readers, which hold the value and need no variable arguments.
+void SetObjectAttribute(void* object, int code, const AttrListValue& value);
+
 // Rebuilds the arrows of a link, rerouter or relater in every space that shows it.
 void RebuildArrows(Record* common);
 

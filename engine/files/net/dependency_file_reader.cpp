@@ -126,6 +126,7 @@ class DependencyParser : public NetParser {
     const NetReadOptions& o_;
     void* property_ = nullptr;     // the property of the open label section
     void* patternModel_ = nullptr; // the model of the open pattern section
+    ObjectKey propertyKey_;        // kept from one value to the next, its room reused
 };
 
 bool DependencyParser::NetReference() {
@@ -196,15 +197,17 @@ bool DependencyParser::PropertyValue(void* property, void* object) {
     if (kind != TokenKind::Int && kind != TokenKind::Real && kind != TokenKind::String &&
         kind != TokenKind::Char)
         return false;
-    const Token token = Peek();
+    // Set from the token itself before the next is read: no copy of its text.
+    const Token& token = Peek();
+    if (o_.propertyValues && property != nullptr && object != nullptr &&
+        IsRecordOfType(T_VARAPP, property)) {
+        const int type = RecGetInt(static_cast<Record*>(property), A_VARAPP_TYPEVAR);
+        if (kind == TokenKind::Int && type == 1) FSetPropertyValue(property, object, token.i);
+        if (kind == TokenKind::Real && type == 2) FSetPropertyValue(property, object, token.d);
+        if (kind == TokenKind::String && type == 3)
+            FSetPropertyValue(property, object, token.s.c_str());
+    }
     Advance();
-    if (!o_.propertyValues || property == nullptr || object == nullptr) return true;
-    if (!IsRecordOfType(T_VARAPP, property)) return true;
-    const int type = RecGetInt(static_cast<Record*>(property), A_VARAPP_TYPEVAR);
-    if (kind == TokenKind::Int && type == 1) FSetPropertyValue(property, object, token.i);
-    if (kind == TokenKind::Real && type == 2) FSetPropertyValue(property, object, token.d);
-    if (kind == TokenKind::String && type == 3)
-        FSetPropertyValue(property, object, token.s.c_str());
     return true;
 }
 
@@ -342,7 +345,7 @@ bool DependencyParser::Section() {
     }
     case kwBEGIN_PROPERTY_VALUES:
         while (!Accept(kwEND_PROPERTY_VALUES)) {
-            ObjectKey key;
+            ObjectKey& key = propertyKey_;
             void* object = nullptr;
             if (!PropertyKey(key) || !Reference(object)) return false;
             if (!PropertyValue(ResolveProperty(key, object), object)) return false;

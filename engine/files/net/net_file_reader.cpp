@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes/entries/object_attribute_work.h"
 #include "files/net/net_parser.h"
 #include "files/net/net_readers.h"
 #include "store/store.h"
@@ -186,7 +187,7 @@ bool NetFileParser::NodeList(FObjectList*& list) {
     if (!Expect(kwBEGIN_LIST)) return false;
     list = FCreateList();
     while (Peek().kind == TokenKind::Int || Peek().kind == TokenKind::String) {
-        ObjectKey key;
+        ObjectKey& key = key_;
         key.byName = Peek().kind == TokenKind::String;
         if (key.byName)
             key.name = Peek().s;
@@ -224,7 +225,7 @@ bool NetFileParser::Section() {
         if (!Expect(kwFXPosition) || !ReadReal(x) || !Expect(kwFYPosition) || !ReadReal(y))
             return false;
         // The key lines the writer puts first go into the creation call.
-        std::u16string name;
+        std::u16string& name = name_;
         std::int32_t number = 0;
         bool named = false, numbered = false;
         for (;;) {
@@ -376,7 +377,7 @@ bool NetFileParser::Section() {
 // and the link is made with them in one call, drawn once; the lines after them apply to it one
 // by one as in any section.
 bool NetFileParser::LinkSection() {
-    std::u16string name;
+    std::u16string& name = name_;
     std::int32_t number = 0, originPort = 0, extremityPort = 0;
     bool named = false, numbered = false;
     void *origin = nullptr, *extremity = nullptr;
@@ -420,8 +421,16 @@ bool NetFileParser::LinkSection() {
                                 count, ordered.data(), 0)
                   : FCreateLink(FOriginNode, origin, FOriginPortNumber, originPort, FExtremityNode,
                                 extremity, FExtremityPortNumber, extremityPort, 0);
-    if (link != nullptr && named) FSetObjectAttribute(link, FObjectName, name.c_str(), 0);
-    if (link != nullptr && numbered) FSetObjectAttribute(link, FObjectNumber, number, 0);
+    if (link != nullptr && named) {
+        AttrListValue value{AttrValueType::String, {}};
+        value.s = name.c_str();
+        SetObjectAttribute(link, FObjectName, value);
+    }
+    if (link != nullptr && numbered) {
+        AttrListValue value{AttrValueType::Int, {}};
+        value.i = number;
+        SetObjectAttribute(link, FObjectNumber, value);
+    }
     return Lines(link, Kind::Link, kwEND_LINK);
 }
 

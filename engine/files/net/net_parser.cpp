@@ -1,5 +1,6 @@
 #include "files/net/net_parser.h"
 
+#include "graph/query/find_object.h"
 #include "store/registry.h"
 #include "store/store.h"
 #include "vesk/codes.h"
@@ -22,8 +23,8 @@ KeywordTable MakeNetKeywordTable(std::span<const std::pair<std::u16string_view, 
 }
 
 void* FindObjectByKey(int publicType, const ObjectKey& key) {
-    return key.byName ? FGetObjectByName(publicType, key.name.c_str())
-                      : FGetObjectByNumber(publicType, key.number);
+    return key.byName ? FindObjectByName(publicType, key.name.c_str())
+                      : FindObjectByNumber(publicType, key.number);
 }
 
 bool NetParser::ReadInt(std::int32_t& value) {
@@ -93,9 +94,8 @@ bool NetParser::ReadKey(ObjectKey& key) {
 }
 
 bool NetParser::ReadReference(int word, int publicType, void*& object) {
-    ObjectKey key;
-    if (!Expect(word) || !ReadKey(key)) return false;
-    object = FindObjectByKey(publicType, key);
+    if (!Expect(word) || !ReadKey(key_)) return false;
+    object = FindObjectByKey(publicType, key_);
     return true;
 }
 
@@ -103,7 +103,7 @@ bool NetParser::ReadCompactedLink(void*& link) {
     if (!Expect(kwFCompactedLink) || !Expect(kwLINK) || Peek().kind != TokenKind::Open)
         return false;
     Advance();
-    ObjectKey key;
+    ObjectKey& key = key_;
     int count = 0;
     while (Peek().kind == TokenKind::Int || Peek().kind == TokenKind::String) {
         key.byName = Peek().kind == TokenKind::String;

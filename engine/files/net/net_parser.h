@@ -207,6 +207,9 @@ class NetParser {
     bool ReadAttributeLine(void* object, bool& ok, AttributeSetter set = FSetObjectAttribute);
 
     TextScanner scanner_;
+    // Kept from one section to the next, so that a long name costs no allocation per token.
+    ObjectKey key_;
+    std::u16string name_;
 };
 
 } // namespace vesk

@@ -3,6 +3,7 @@
 #include "files/text/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -22,9 +23,37 @@ bool IsSeparator(int unit) {
     return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n' || unit == u',';
 }
 
+// A decimal "-ddd.ddd" of at most 15 digits, as the writer puts reals: the digits as an integer
+// and the power of ten are both exact doubles, so their quotient is the correctly rounded value
+// the standard conversion gives too. False for any other form.
+bool ShortDecimal(std::u16string_view text, double& value) {
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == u'-';
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == u'.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (!IsDigit(unit)) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(unit - u'0');
+        if (fraction >= 0) ++fraction;
+        if (++count > 15) return false;
+    }
+    if (fraction <= 0 || count == fraction) return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The leading decimal number of the text, as the standard conversion reads it ("1.-5" is 1).
 // The text is a number token: at most kMaxTokenLength units, all ASCII.
 double LeadingReal(std::u16string_view text) {
+    if (double value; ShortDecimal(text.substr(!text.empty() && text[0] == u'+' ? 1 : 0), value))
+        return value;
     char narrow[kMaxTokenLength];
     const std::size_t n = std::min(text.size(), kMaxTokenLength);
     for (std::size_t i = 0; i < n; ++i)
@@ -85,47 +114,105 @@ std::int32_t LeadingInt(std::u16string_view text) {
     return static_cast<std::int32_t>(std::min<std::int64_t>(value, kLimit - 1));
 }
 
-// A hash of a keyword's units, four at a time.
-std::size_t HashUnits(std::u16string_view units) {
-    std::uint64_t h = units.size();
-    std::size_t i = 0;
-    for (; i + 4 <= units.size(); i += 4) {
-        std::uint64_t four;
-        std::memcpy(&four, units.data() + i, sizeof four);
-        h = (h ^ four) * 0x9E3779B97F4A7C15ULL;
-        h ^= h >> 29;
+// A word's length and three samples of four units (its start, middle and end), folded into one
+// number: enough to tell apart the keywords of a table without a loop over their units.
+std::uint64_t SampleKey(std::u16string_view word) {
+    const std::size_t n = word.size();
+    if (n < 4) {
+        std::uint64_t key = n;
+        for (char16_t unit : word)
+            key = key << 16 | unit;
+        return key;
     }
-    for (; i < units.size(); ++i)
-        h = (h ^ units[i]) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(h ^ (h >> 32));
+    std::uint64_t start, middle, end;
+    std::memcpy(&start, word.data(), sizeof start);
+    std::memcpy(&middle, word.data() + (n - 4) / 2, sizeof middle);
+    std::memcpy(&end, word.data() + n - 4, sizeof end);
+    return start ^ std::rotl(middle, 21) ^ std::rotl(end, 42) ^ (n * 0x9E3779B97F4A7C15ULL);
+}
+
+// Whether the units at a are the word's; inline, four units at a time, since keywords are short.
+bool SameUnits(const char16_t* a, std::u16string_view word) {
+    const std::size_t n = word.size();
+    if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != word[i]) return false;
+        return true;
+    }
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 4 < n; i += 4) {
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, word.data() + i, sizeof y);
+        if (x != y) return false;
+    }
+    // The last four, overlapping those before when the length is not a multiple of four.
+    std::memcpy(&x, a + n - 4, sizeof x);
+    std::memcpy(&y, word.data() + n - 4, sizeof y);
+    return x == y;
+}
+
+// Multipliers to try, one after another, from a fixed seed (splitmix64): the same table every run.
+std::uint64_t NextMultiplier(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return (z ^ (z >> 31)) | 1;
 }
 
 } // namespace
 
 KeywordTable::KeywordTable(std::span<const std::pair<std::u16string_view, int>> words) {
-    // The hash of whole keywords; a keyword given again takes its last id, as in the trie.
-    std::size_t size = 8;
-    while (size < 2 * words.size())
-        size *= 2;
-    slots_.resize(size);
-    for (const auto& [word, id] : words) {
+    // The whole keywords, a keyword given again with its last id, as in the trie.
+    std::vector<std::pair<std::u16string_view, int>> whole;
+    for (const auto& entry : words) {
+        const std::u16string_view word = entry.first;
         for (char16_t unit : word) {
             if (unit < 128)
-                wordUnits_[unit >> 6] |= std::uint64_t{1} << (unit & 63);
+                wordUnits_[unit] = 1;
             else
                 wholeWords_ = false;
         }
         if (word.empty()) continue;
-        std::size_t i = HashUnits(word) & (size - 1);
-        while (slots_[i].id >= 0 &&
-               std::u16string_view(units_).substr(slots_[i].first, slots_[i].length) != word)
-            i = (i + 1) & (size - 1);
-        if (slots_[i].id < 0) {
-            slots_[i].first = static_cast<std::uint32_t>(units_.size());
-            slots_[i].length = static_cast<std::uint32_t>(word.size());
-            units_.append(word);
+        longest_ = std::max(longest_, word.size());
+        auto same = std::find_if(whole.begin(), whole.end(),
+                                 [&](const auto& w) { return w.first == word; });
+        if (same != whole.end())
+            same->second = entry.second;
+        else
+            whole.push_back(entry);
+    }
+    // The first multiplier that gives every keyword a slot of its own, in a table at most a
+    // quarter full, or else the one with the fewest shared slots: probing still finds them.
+    int bits = 3;
+    while ((std::size_t{1} << bits) < 4 * whole.size())
+        ++bits;
+    shift_ = 64 - bits;
+    std::vector<std::uint64_t> keys;
+    for (const auto& w : whole)
+        keys.push_back(SampleKey(w.first));
+    std::vector<std::uint8_t> used(std::size_t{1} << bits);
+    std::uint64_t state = 0x5EED;
+    std::size_t fewest = whole.size() + 1;
+    for (int attempt = 0; attempt < 256 && fewest > 0; ++attempt) {
+        const std::uint64_t multiplier = NextMultiplier(state);
+        std::fill(used.begin(), used.end(), 0);
+        std::size_t shared = 0;
+        for (std::uint64_t key : keys)
+            shared += used[(key * multiplier) >> shift_]++ != 0;
+        if (shared < fewest) {
+            fewest = shared;
+            multiplier_ = multiplier;
         }
-        slots_[i].id = id;
+    }
+    slots_.resize(used.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (const auto& [word, id] : whole) {
+        std::size_t i = SlotOf(word);
+        while (slots_[i].id >= 0)
+            i = (i + 1) & mask;
+        slots_[i] = {static_cast<std::uint32_t>(units_.size()),
+                     static_cast<std::uint32_t>(word.size()), id};
+        units_.append(word);
     }
 
     // Built with one edge list per node, then laid flat so each node's edges are contiguous.
@@ -171,24 +258,42 @@ std::int32_t KeywordTable::Child(std::int32_t node, char16_t unit) const {
     return -1;
 }
 
-int KeywordTable::WholeWord(std::u16string_view word) const {
+std::size_t KeywordTable::SlotOf(std::u16string_view word) const {
+    return static_cast<std::size_t>((SampleKey(word) * multiplier_) >> shift_);
+}
+
+std::int32_t KeywordTable::WholeWordSlot(std::u16string_view word) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = HashUnits(word) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = SlotOf(word);; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.id < 0) return -1;
-        if (slot.length == word.size() &&
-            std::u16string_view(units_).substr(slot.first, slot.length) == word)
-            return slot.id;
+        if (slot.length == word.size() && SameUnits(units_.data() + slot.first, word))
+            return static_cast<std::int32_t>(i);
     }
 }
 
+bool KeywordTable::IsWholeWordAt(std::int32_t slot, std::u16string_view text) const {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    // The run ends after the keyword, or the text does (as LongestMatch would also find it).
+    return s.length <= text.size() &&
+           SameUnits(units_.data() + s.first, text.substr(0, s.length)) &&
+           (s.length == text.size() || !IsWordUnit(text[s.length]));
+}
+
 std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text) const {
+    std::int32_t slot = -1;
+    return LongestMatch(text, slot);
+}
+
+std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text,
+                                                       std::int32_t& slot) const {
+    slot = -1;
     if (wholeWords_) {
         std::size_t run = 0;
         while (run < text.size() && IsWordUnit(text[run]))
             ++run;
-        if (run > 0)
-            if (const int id = WholeWord(text.substr(0, run)); id >= 0) return {id, run};
+        if (run > 0) slot = WholeWordSlot(text.substr(0, run));
+        if (slot >= 0) return {slots_[static_cast<std::size_t>(slot)].id, run};
     }
     std::pair<int, std::size_t> best{-1, 0};
     std::int32_t node = 0;
@@ -215,20 +320,23 @@ void TextScanner::Unread(int unit) {
     UnreadUnit(file_, unit);
 }
 
-std::u16string_view TextScanner::Ahead(int first) {
+std::u16string_view TextScanner::Ahead(int first, std::size_t most,
+                                       bool (*continues)(const TextScanner&, int)) {
     // The unit just read stands before the cursor, and the units after it are the input's
     // next ones, when it came from the buffer.
     const TextCursor& c = cursor_;
     if (c.next > c.start && c.next[-1] == first &&
-        static_cast<std::size_t>(c.limit - c.next) >= kLookahead - 1)
-        return {c.next - 1, kLookahead};
-    // Near the end of the buffer, or after units given back: read ahead, give back later.
+        static_cast<std::size_t>(c.limit - c.next) >= most - 1)
+        return {c.next - 1, most};
+    // Near the end of the buffer, or after units given back: read ahead, give back later. Only
+    // as far as the token may reach, since each unit read ahead is given back one at a time.
     std::size_t n = 0;
     ahead_[n++] = static_cast<char16_t>(first);
-    while (n < kLookahead) {
+    while (n < most) {
         const int unit = Read();
         if (unit == kEndOfText) break;
         ahead_[n++] = static_cast<char16_t>(unit);
+        if (!continues(*this, unit)) break;
     }
     return {ahead_, n};
 }
@@ -263,7 +371,10 @@ void TextScanner::SkipComment() {
 }
 
 bool TextScanner::ScanNumber(int first) {
-    const std::u16string_view ahead = Ahead(first);
+    // Signs, digits and the point are all a number is made of.
+    const std::u16string_view ahead = Ahead(first, kLookahead, [](const TextScanner&, int unit) {
+        return IsDigit(unit) || IsSign(unit) || unit == u'.';
+    });
     const NumberShape shape = MeasureNumber(ahead);
     Consume(ahead, shape.length);
     if (!shape.number) return false;
@@ -330,12 +441,33 @@ bool TextScanner::ScanChar() {
 bool TextScanner::ScanKeyword(int first) {
     // Longest match; what came after the last complete keyword is read again. The first unit
     // is the caller's: without a keyword it is an ignored character.
-    const std::u16string_view ahead = Ahead(first);
-    const auto [id, length] = keywords_.LongestMatch(ahead);
+    // No keyword reaches past its longest, nor past a unit no keyword holds.
+    const std::u16string_view ahead = Ahead(
+        first, std::min(keywords_.longest_, kLookahead), [](const TextScanner& scanner, int unit) {
+            return unit >= 128 || scanner.keywords_.wordUnits_[unit] != 0;
+        });
+    // A saved file says its keywords in the same order again and again: the keyword that came
+    // after the last two the previous time is tried first, by one comparison.
+    const std::uint32_t pair =
+        static_cast<std::uint32_t>(previous_[0]) * 31u + static_cast<std::uint32_t>(previous_[1]);
+    Guess& guess = guesses_[pair % std::size(guesses_)];
+    std::int32_t slot = -1;
+    std::pair<int, std::size_t> match;
+    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1] &&
+        keywords_.IsWholeWordAt(guess.slot, ahead)) {
+        const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
+        match = {s.id, s.length};
+    } else {
+        match = keywords_.LongestMatch(ahead, slot);
+        if (slot >= 0) guess = {{previous_[0], previous_[1]}, slot};
+    }
+    const auto [id, length] = match;
     Consume(ahead, std::max<std::size_t>(length, 1));
     if (id < 0) return false;
     token_.kind = TokenKind::Keyword;
     token_.keyword = id;
+    previous_[0] = previous_[1];
+    previous_[1] = id;
     return true;
 }
 

@@ -77,21 +77,30 @@ class KeywordTable {
     // Blocks of kDenseUnits children for the nodes with many: -1 where there is none.
     std::vector<std::int32_t> dense_;
     // Whole keywords by hash: a run of units keywords are made of that is itself a keyword is
-    // the longest match, found without walking the trie.
+    // the longest match, found without walking the trie. The hash reads the run's length and
+    // three samples of four units (its start, middle and end), and the table's size and
+    // multiplier are picked so that keywords rarely share a slot: one probe answers.
     struct Slot {
         std::uint32_t first = 0;
         std::uint32_t length = 0;
         std::int32_t id = -1;
     };
-    bool IsWordUnit(char16_t unit) const {
-        return unit < 128 && (wordUnits_[unit >> 6] >> (unit & 63) & 1) != 0;
-    }
-    int WholeWord(std::u16string_view word) const;
+    bool IsWordUnit(char16_t unit) const { return unit < 128 && wordUnits_[unit] != 0; }
+    std::size_t SlotOf(std::u16string_view word) const;
+    // The slot of the keyword the word is, or -1.
+    std::int32_t WholeWordSlot(std::u16string_view word) const;
+    // Whether the longest match of the text is the keyword of the slot, found whole.
+    bool IsWholeWordAt(std::int32_t slot, std::u16string_view text) const;
+    // LongestMatch, with the slot of a keyword found whole (else -1).
+    std::pair<int, std::size_t> LongestMatch(std::u16string_view text, std::int32_t& slot) const;
 
     std::u16string units_;    // the keywords' units, one after another
-    std::vector<Slot> slots_; // open addressing, a power of two, at most half full
-    std::uint64_t wordUnits_[2] = {};
-    bool wholeWords_ = true; // false when a keyword holds a unit beyond ASCII
+    std::vector<Slot> slots_; // open addressing, a power of two, at most a quarter full
+    std::uint64_t multiplier_ = 0;
+    int shift_ = 0; // 64 less the table's bits
+    std::uint8_t wordUnits_[128] = {};
+    std::size_t longest_ = 1; // the longest keyword's length, at least 1
+    bool wholeWords_ = true;  // false when a keyword holds a unit beyond ASCII
 };
 
 class TextScanner {
@@ -109,9 +118,11 @@ class TextScanner {
   private:
     // Units a number or a keyword may look at, from its first on.
     static constexpr std::size_t kLookahead = kMaxTokenLength + 8;
-    // The units from the one just read on, up to kLookahead of them (fewer only at the end of
-    // the input): in the buffer where it holds them all, else read ahead into ahead_.
-    std::u16string_view Ahead(int first);
+    // The units from the one just read on, up to most of them (at most kLookahead): in the
+    // buffer where it holds them all, else read ahead into ahead_ up to the first unit that
+    // cannot continue the token (fewer also at the end of the input).
+    std::u16string_view Ahead(int first, std::size_t most,
+                              bool (*continues)(const TextScanner&, int));
     // Takes the first count units of the view Ahead gave; the rest are read again.
     void Consume(std::u16string_view ahead, std::size_t count);
 
@@ -129,6 +140,14 @@ class TextScanner {
     Token token_;
     long line_ = 1;
     char16_t ahead_[kLookahead] = {};
+    // The last two keywords read (-1 before them), and by a hash of two keywords the slot of the
+    // keyword that followed them last time.
+    int previous_[2] = {-1, -1};
+    struct Guess {
+        int before[2] = {-1, -1};
+        std::int32_t slot = -1;
+    };
+    Guess guesses_[256];
 };
 
 } // namespace vesk

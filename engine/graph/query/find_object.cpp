@@ -242,6 +242,15 @@ bool HasNet(int type) {
 }
 
 } // namespace
+
+void* FindObjectByName(int code, const char16_t* name) {
+    return FindOne(code, {true, name, 0});
+}
+
+void* FindObjectByNumber(int code, std::int32_t number) {
+    return FindOne(code, {false, {}, number});
+}
+
 } // namespace vesk
 
 using namespace vesk;
@@ -249,14 +258,13 @@ using namespace vesk;
 extern "C" VESK_API void* FGetObjectByName(int code, const FChar* name) {
     return RunExport<void*>(u"FGetObjectByName", nullptr, [&](CallFrame&) -> void* {
         if (name == nullptr) return nullptr;
-        return FindOne(code, {true, name, 0});
+        return FindObjectByName(code, name);
     });
 }
 
 extern "C" VESK_API void* FGetObjectByNumber(int code, int number) {
-    return RunExport<void*>(u"FGetObjectByNumber", nullptr, [&](CallFrame&) -> void* {
-        return FindOne(code, {false, {}, number});
-    });
+    return RunExport<void*>(u"FGetObjectByNumber", nullptr,
+                            [&](CallFrame&) -> void* { return FindObjectByNumber(code, number); });
 }
 
 extern "C" VESK_API FObjectList* FGetObjectsByName(int code, const FChar* name) {

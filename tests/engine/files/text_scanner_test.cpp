@@ -6,7 +6,13 @@
 
 #include "temp_folder.h"
 
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/text/utf.h"
 
 namespace {
 
@@ -101,6 +107,10 @@ TEST_F(TextScannerTest, TokensOfATable) {
         {std::string(200, '7'), "i2147483647 end @1"},
         {"\"open", "unclosed @1"},
         {"fline 4", "i4 end @1"},
+        // After the same two keywords come others, some only starting like the one before.
+        {"BEGIN F FLine BEGIN F FLineColor BEGIN F FLineWidth BEGIN F FLineWid BEGIN F "
+         "FLineColorFLine BEGIN F FLine",
+         "k4 k0 k1 k4 k0 k2 k4 k0 k3 k4 k0 k1 k4 k0 k2 k1 k4 k0 k1 end @1"},
     };
     // Read a few bytes at a time too, so that every token is cut by the buffer somewhere.
     for (const auto& c : cases)
@@ -114,10 +124,24 @@ TEST_F(TextScannerTest, TokensCutByTheBufferReadAlike) {
     const struct {
         std::string text, tokens;
     } pieces[] = {
-        {"FLineColor", "k2"}, {"FLineColorX", "k2"}, {"FLineWid", "k1"},    {"-12", "i-12"},
-        {"+-7", "i-7"},       {"3.25", "r3.250000"}, {"1.-5", "r1.000000"}, {"1.", "i1"},
-        {"\"a\nb\"", "s3"},   {"# note\n", ""},      {"'x'", "cx"},         {"(", "("},
-        {")", ")"},           {"F", "k0"},
+        {"FLineColor", "k2"},
+        {"FLineColorX", "k2"},
+        {"FLineWid", "k1"},
+        {"-12", "i-12"},
+        {"+-7", "i-7"},
+        {"3.25", "r3.250000"},
+        {"1.-5", "r1.000000"},
+        {"1.", "i1"},
+        {"\"a\nb\"", "s3"},
+        {"# note\n", ""},
+        {"'x'", "cx"},
+        {"(", "("},
+        {")", ")"},
+        {"F", "k0"},
+        {"FLineWidth1.5", "k3 r1.500000"},
+        {"7FLine", "i7 k1"},
+        {"BEGINF", "k4 k0"},
+        {"FLineColorFLine", "k2 k1"},
     };
     const char* separators[] = {" ", "\n", "\t", ", ", "  \n"};
     std::string text, tokens;
@@ -141,6 +165,83 @@ TEST_F(TextScannerTest, Utf16AndEightBitCrLfReadAlike) {
     std::string unix = "BEGIN\n FLineWidth 1.5\n\"x\"\n";
     EXPECT_EQ(Scan(text), "k4 k3 r1.500000 s1 end @4");
     EXPECT_EQ(Scan(kMark + Le(unix)), "k4 k3 r1.500000 s1 end @4");
+}
+
+TEST_F(TextScannerTest, ManyKeywordsEachFoundWholeAndNoOtherWord) {
+    // Far more keywords than the table above, many alike in their length, start and end: each
+    // reads back as itself, a word differing in any one unit reads as none of them, and a
+    // keyword glued to more units still gives its longest keyword first.
+    std::vector<std::u16string> words;
+    for (const char* stem : {"FFrame", "FLine", "BEGIN_", "END_", "F_"})
+        for (const char* middle : {"Fill", "Line", "Text", "Mark"})
+            for (const char* tail : {"Color", "Style", "Width", "NODE", "LINK", "X"})
+                words.push_back(text::FromUtf8(std::string(stem) + middle + tail));
+    words.push_back(u"A");
+    words.push_back(u"AB");
+    words.push_back(u"ABC");
+    std::vector<std::pair<std::u16string_view, int>> entries;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        entries.emplace_back(words[i], static_cast<int>(i));
+    const KeywordTable table(entries);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::u16string& w = words[i];
+        EXPECT_EQ(table.LongestMatch(w),
+                  (std::pair<int, std::size_t>(static_cast<int>(i), w.size())))
+            << text::ToUtf8(w);
+        for (std::size_t at = 0; at < w.size(); ++at) {
+            std::u16string other = w;
+            other[at] = other[at] == u'Q' ? u'R' : u'Q';
+            const auto [id, length] = table.LongestMatch(other);
+            // Only a shorter keyword the changed word starts with may match.
+            if (id >= 0) {
+                EXPECT_LT(length, w.size()) << text::ToUtf8(other);
+                EXPECT_EQ(words[static_cast<std::size_t>(id)], other.substr(0, length));
+            }
+        }
+    }
+    EXPECT_EQ(table.LongestMatch(u"ABCD"),
+              (std::pair<int, std::size_t>(static_cast<int>(words.size() - 1), 3)));
+    EXPECT_EQ(table.LongestMatch(u"ABA"),
+              (std::pair<int, std::size_t>(static_cast<int>(words.size() - 2), 2)));
+    EXPECT_EQ(table.LongestMatch(u"Q").first, -1);
+    // A keyword given twice takes its last id.
+    const KeywordTable twice{{u"FLine", 1}, {u"FLine", 2}};
+    EXPECT_EQ(twice.LongestMatch(u"FLine"), (std::pair<int, std::size_t>(2, 5)));
+}
+
+TEST_F(TextScannerTest, RealsReadAsTheStandardConversionReadsThem) {
+    // Short decimals take a quicker road than long ones: both must give the same double, bit
+    // for bit, as the standard conversion of the same text.
+    std::string text;
+    std::vector<std::string> numbers = {
+        "0.000000",           "-0.000000",         "+1.500000",         "0.1",
+        "123456789.012345",   "1234567890.123456", "-999999999999.999", "0.000000000000001",
+        "9007199254740993.0", "1.7976931348623157"};
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int whole = static_cast<int>(state >> 40) % 2000000 - 1000000;
+        const int fraction = static_cast<int>((state >> 8) % 1000000);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%d.%06d", whole, fraction);
+        numbers.push_back(buffer);
+    }
+    for (const std::string& n : numbers)
+        text += n + "\n";
+    Put("r.RES", text);
+    TextFile* f = ReadTextFile(Path("r.RES"), file::kNoSizeLimit);
+    ASSERT_NE(f, nullptr);
+    TextScanner scanner(*f, Words());
+    for (const std::string& n : numbers) {
+        const Token& t = scanner.Next();
+        ASSERT_EQ(t.kind, TokenKind::Real) << n;
+        const std::string plain = n[0] == '+' ? n.substr(1) : n;
+        double expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        EXPECT_EQ(std::memcmp(&t.d, &expected, sizeof expected), 0) << n;
+    }
+    EXPECT_EQ(scanner.Next().kind, TokenKind::End);
+    CloseTextFile(f);
 }
 
 } // namespace

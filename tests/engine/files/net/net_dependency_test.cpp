@@ -100,4 +100,39 @@ TEST_F(NetDependencies, AFlagsPortIsMadeWithTheTopologyOff) {
     EXPECT_EQ(FGetObjectByName(F_PORT_TYPE, u"on node"), nullptr);
 }
 
+TEST_F(NetDependencies, PropertyValuesOfEachTypeComeBack) {
+    // An integer, a real and a text longer than any short string, each on its own property.
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    void* b = FCreateNode(5.0, 0.0, FObjectName, u"b", 0);
+    void* count = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 1, FObjectName, u"count", 0);
+    void* weight = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 2, FObjectName, u"weight", 0);
+    void* note = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"note", 0);
+    ASSERT_NE(note, nullptr);
+    const std::u16string text = u"a note far longer than the room a short string keeps";
+    FSetPropertyValue(count, a, 12);
+    FSetPropertyValue(weight, a, 2.5);
+    FSetPropertyValue(note, a, text.c_str());
+    FSetPropertyValue(note, b, u"b");
+    FSaveNet(net_, u"p", 0);
+    ASSERT_EQ(FErrorCode, 0);
+
+    void* loaded = FLoadNet(u"p", FTopology, FPropertyValues, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    FSetCurrentNet(loaded);
+    void* a2 = Node(u"a");
+    void* b2 = Node(u"b");
+    ASSERT_NE(a2, a);
+    FEventParameter v{};
+    ASSERT_EQ(FGetPropertyValue(a2, count, &v), 1);
+    EXPECT_EQ(v.integer, 12);
+    ASSERT_EQ(FGetPropertyValue(a2, weight, &v), 1);
+    EXPECT_EQ(v.real, 2.5);
+    ASSERT_EQ(FGetPropertyValue(a2, note, &v), 1);
+    EXPECT_EQ(std::u16string(v.text), text);
+    ASSERT_EQ(FGetPropertyValue(b2, note, &v), 1);
+    EXPECT_EQ(std::u16string(v.text), u"b");
+    EXPECT_EQ(FGetPropertyValue(b2, count, &v), 0);
+}
+
 } // namespace

@@ -169,3 +169,35 @@ TEST_F(NetRoundTrip, SubsymbolSettingsComeBack) {
 }
 
 } // namespace
+
+TEST_F(NetRoundTrip, ALoadedLinkGetsItsKeyWithTheEventsOfTheSettingCall) {
+    // A link is made first, then given its name and number: each setting posts the attribute
+    // event a caller's own setting call would, with the link and the value read.
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    void* b = FCreateNode(9.0, 0.0, FObjectName, u"b", 0);
+    void* ab = FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName,
+                           u"a link with a name longer than any short string", 0);
+    FSetObjectAttribute(ab, FObjectNumber, 12, 0);
+    FSaveNet(net_, u"keyed", 0);
+    ASSERT_EQ(FErrorCode, 0);
+
+    SetEventMask(0x80); // the class of attribute events
+    const auto mark = Mark();
+    void* loaded = FLoadNet(u"keyed", FTopology, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FErrorCode, 0);
+    FSetCurrentNet(loaded);
+    void* link = Link(u"a link with a name longer than any short string");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(FGetObjectByNumber(F_LINK_TYPE, 12), link);
+    std::vector<PostedEvent> set;
+    for (const PostedEvent& e : EventsSince(mark))
+        if (e.code == 133 && ObjectParam(e, 1) == link) set.push_back(e);
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(IntParam(set[0], 2), FObjectName);
+    EXPECT_EQ(std::u16string(
+                  static_cast<const char16_t*>(RecGetPointer(set[0].params[3], A_PARAMEVT_VALSTR))),
+              u"a link with a name longer than any short string");
+    EXPECT_EQ(IntParam(set[1], 2), FObjectNumber);
+    EXPECT_EQ(IntParam(set[1], 3), 12);
+}
