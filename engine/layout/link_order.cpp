@@ -7,6 +7,7 @@
 #include "display/render/link_graphics.h"
 #include "graph/object_record.h"
 #include "layout/layout_common.h"
+#include "layout/prefetch.h"
 #include "store/call_frame.h"
 #include "store/registry.h"
 #include "store/store.h"
@@ -29,13 +30,27 @@ Direction Normalised(double x, double y) {
     return {x / len, y / len};
 }
 
-Entry MakeEntry(void* link, Direction d) {
+// The origin's creation order, asked once for a run of links from the same origin.
+struct OriginOrder {
+    const Record* origin = nullptr;
+    int order = 0;
+
+    int Of(const Record* node) {
+        if (node != origin) {
+            origin = node;
+            order = TypeOrderIndex(node);
+        }
+        return order;
+    }
+};
+
+Entry MakeEntry(void* link, Direction d, OriginOrder& orders) {
     Entry e{link, 0, 0, 0};
     if (!IsRecordOfType(T_ARC, link)) return e;
     Record* l = static_cast<Record*>(link);
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, l);
     if (origin == nullptr) return e;
-    e.originOrder = TypeOrderIndex(origin);
+    e.originOrder = orders.Of(origin);
     const std::vector<Point> path = BuildLinkPolyline(l, GetDefaultSpace());
     if (path.size() >= 2)
         e.key1 = PseudoAngle(d, Normalised(path[1].x - path[0].x, path[1].y - path[0].y));
@@ -68,8 +83,12 @@ void OrderLinks(FObjectList* links, int direction) {
     const Direction d = GrowthVector(direction);
     std::vector<Entry> entries;
     entries.reserve(values.size());
-    for (void* link : values)
-        entries.push_back(MakeEntry(link, d));
+    OriginOrder orders;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        for (std::size_t s = 1; s <= kLookahead && k + s < values.size(); ++s)
+            PrefetchLinkEnds(values[k + s], static_cast<int>(s));
+        entries.push_back(MakeEntry(values[k], d, orders));
+    }
     // A strict weak ordering: origins by creation, then the port direction and the leaving
     // direction, larger first; ties keep their list order.
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {

@@ -1,50 +1,39 @@
 #include "layout/reach_graph.h"
 
-#include "layout/layout_common.h"
-#include "store/registry.h"
-#include "vesk/vesk.h"
+#include "layout/prefetch.h"
 
 namespace vesk::layout {
 
-namespace {
-constexpr int kLinksFromNode = 2045;
-} // namespace
-
 std::vector<Record*> OutgoingExtremities(Record* node) {
     std::vector<Record*> out;
-    if (!IsRecordOfType(T_NOEUD, node)) return out;
-    FObjectList* links = FGetIncidentLinks(node, kLinksFromNode);
-    for (void* link : ListValues(links)) {
-        Record* o = nullptr;
-        Record* e = nullptr;
-        LinkEnds(link, &o, &e);
-        if (e != nullptr) out.push_back(e);
-    }
-    FDeleteList(links);
+    ForEachOutgoingExtremity(node, [&](Record* e) { out.push_back(e); });
     return out;
 }
 
+void ReachGraph::Reserve(std::size_t n) {
+    nodes_.reserve(n);
+    first_.reserve(n + 1);
+    next_.reserve(n);
+    index_.Reserve(n);
+}
+
 int ReachGraph::Add(Record* node) {
-    auto [it, added] = index_.try_emplace(node, static_cast<int>(nodes_.size()));
-    if (added) {
-        nodes_.push_back(node);
-        next_.emplace_back();
-    }
-    return it->second;
+    auto [i, added] = index_.TryEmplace(node, static_cast<int>(nodes_.size()));
+    if (added) nodes_.push_back(node);
+    return i;
 }
 
 void ReachGraph::Close() {
     for (; closed_ < nodes_.size(); ++closed_) {
-        std::vector<int> next;
-        for (Record* e : OutgoingExtremities(nodes_[closed_]))
-            next.push_back(Add(e));
-        next_[closed_] = std::move(next);
+        for (std::size_t s = 1; s <= kLookahead && closed_ + s < nodes_.size(); ++s)
+            PrefetchOutgoing(nodes_[closed_ + s], static_cast<int>(s));
+        ForEachOutgoingExtremity(nodes_[closed_], [&](Record* e) { next_.push_back(Add(e)); });
+        first_.push_back(next_.size());
     }
 }
 
 int ReachGraph::Find(const Record* node) const {
-    auto it = index_.find(node);
-    return it != index_.end() ? it->second : -1;
+    return index_.Find(node);
 }
 
 } // namespace vesk::layout

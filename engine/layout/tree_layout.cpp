@@ -8,14 +8,13 @@
 #include "layout/layout_common.h"
 #include "layout/link_order.h"
 #include "layout/link_tree.h"
+#include "layout/prefetch.h"
 #include "store/call_frame.h"
 #include "store/list_registry.h"
 #include "vesk/vesk.h"
 
 namespace vesk::layout {
 namespace {
-
-constexpr int kLinksEndingAtNode = 2044;
 
 // One run's frame: filled from the arguments, read by every step.
 struct Frame {
@@ -154,11 +153,8 @@ void FirstWalk(LinkTree& t, int root, Frame& f) {
                 stack.pop_back();
                 continue;
             }
-            std::vector<int> children;
-            for (int c = n[i].firstChild; c != kNone; c = n[c].rightSibling)
-                children.push_back(c);
-            for (auto c = children.rbegin(); c != children.rend(); ++c)
-                stack.push_back({*c, false});
+            for (int c = n[i].lastChild; c != kNone; c = n[c].leftSibling)
+                stack.push_back({c, false});
             continue;
         }
         stack.pop_back();
@@ -266,7 +262,10 @@ void WalkAndPlace(LinkTree& t, int root, Frame& f, double ratio) {
     }
 
     const double d = f.levelStep * ratio * factor;
-    for (int i : order) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        for (std::size_t s = 1; s <= kLookahead && k + s < order.size(); ++s)
+            PrefetchForMove(n[order[k + s]].node, static_cast<int>(s));
+        const int i = order[k];
         const Placed p = placed[static_cast<std::size_t>(i)];
         MoveNodeTo(n[i].node, p.x, p.y);
         const bool stacked =
@@ -301,10 +300,8 @@ void WalkAndPlace(LinkTree& t, int root, Frame& f, double ratio) {
             }
         }
         if (!bend) continue;
-        FObjectList* incoming = FGetIncidentLinks(n[i].node, kLinksEndingAtNode);
-        for (void* link : ListValues(incoming))
-            AddBend(link, 1, b.x, b.y);
-        FDeleteList(incoming);
+        ForEachIncidentLink(n[i].node, R_NOEUD_ARC_EXT,
+                            [&](Record* link) { AddBend(link, 1, b.x, b.y); });
     }
 }
 
