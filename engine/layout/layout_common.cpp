@@ -42,12 +42,13 @@ void LinkEnds(void* link, Record** origin, Record** extremity) {
 
 void LinkEndsOf(const Record* link, Record** origin, Record** extremity) {
     StandInForQuery();
-    auto live = [](Record* node) -> Record* {
-        const Record* common = GetObjectCommonRecord(node);
-        return common != nullptr && !IsBeingDeleted(common) ? node : nullptr;
-    };
-    *origin = live(RecGetOwner(R_NOEUD_ARC_ORIG, link));
-    *extremity = live(RecGetOwner(R_NOEUD_ARC_EXT, link));
+    *origin = LiveEnd(RecGetOwner(R_NOEUD_ARC_ORIG, link));
+    *extremity = LiveEnd(RecGetOwner(R_NOEUD_ARC_EXT, link));
+}
+
+Record* LiveEnd(Record* node) {
+    const Record* common = GetObjectCommonRecord(node);
+    return common != nullptr && !IsBeingDeleted(common) ? node : nullptr;
 }
 
 bool NodePosition(const void* node, double* x, double* y) {

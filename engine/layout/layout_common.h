@@ -48,6 +48,8 @@ void StandInForQuery();
 void LinkEnds(void* link, Record** origin, Record** extremity);
 // The same for a record known to be a link.
 void LinkEndsOf(const Record* link, Record** origin, Record** extremity);
+// The end node as those give it: null unless its common record is there and not being deleted.
+Record* LiveEnd(Record* node);
 
 // Calls fn(link) for the links FGetIncidentLinks lists at the node (a live node) for one end:
 // the relation R_NOEUD_ARC_ORIG for the links leaving it, R_NOEUD_ARC_EXT for those ending at

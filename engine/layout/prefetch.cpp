@@ -52,7 +52,6 @@ void PrefetchOutgoing(const Record* node, int stage) {
         return;
     }
     Fetch(CommonOf(R_OBJAPP_ARC, out));
-    Fetch(RecGetOwner(R_NOEUD_ARC_EXT, out));
     Fetch(RecNextMember(R_NOEUD_ARC_ORIG, out));
 }
 

@@ -15,8 +15,8 @@ inline constexpr int kLookahead = 3;
 // For reading a listed link's ends: the link, its end nodes, their common records.
 void PrefetchLinkEnds(const void* link, int stage);
 
-// For walking a node's outgoing links to their extremities: the node, its first outgoing
-// link, that link's common record, extremity and the next link.
+// For walking a node's outgoing links: the node, its first outgoing link, that link's common
+// record and the next link.
 void PrefetchOutgoing(const Record* node, int stage);
 
 // For moving a node: the node, its common record and first links, its graphic and the links'

@@ -142,9 +142,7 @@ extern "C" VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double 
         // Start positions: the tree on the ray above the centre, anything else reachable
         // where it is. Turns are then summed per node.
         ReachGraph graph;
-        graph.Reserve(order.size());
-        for (int i : order)
-            graph.Add(tree.nodes[i].node);
+        graph.SeedFromTree(tree, order);
         graph.Close();
         // The tree's nodes come first, in their order.
         const int inOrder = static_cast<int>(order.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/layout_common.h"
+#include "layout/link_tree.h"
 #include "layout/record_index.h"
 #include "store/record.h"
 #include "store/registry.h"
@@ -30,8 +31,10 @@ std::vector<Record*> OutgoingExtremities(Record* node);
 
 class ReachGraph {
   public:
-    // Room for n nodes before the index grows.
-    void Reserve(std::size_t n);
+    // Starts from the tree's nodes in the given order, each once: node k of the graph is
+    // tree.nodes[order[k]]. They are found through the tree's own index, which must outlive
+    // the graph, rather than a copy of it.
+    void SeedFromTree(const LinkTree& tree, const std::vector<int>& order);
     // Index of the node, adding it (and later its successors) when new.
     int Add(Record* node);
     // Adds everything reachable from the nodes added so far.
@@ -79,7 +82,9 @@ class ReachGraph {
     // The successors of node i are next_[first_[i]] to next_[first_[i + 1]] (closed nodes).
     std::vector<int> next_;
     std::vector<std::size_t> first_{0};
-    RecordIndex index_;
+    RecordIndex index_; // the nodes that are not the seed's
+    const RecordIndex* treeIndex_ = nullptr;
+    std::vector<int> treePlace_; // graph index of each tree node, -1 outside the seed
     std::size_t closed_ = 0;
     std::vector<unsigned> seen_;
     unsigned stamp_ = 0;

@@ -142,6 +142,33 @@ TEST_F(LinkReadingTest, BendsGoOnEveryIncomingLinkInTheEnginesOrder) {
     EXPECT_LT(at[1], at[2]);
 }
 
+// Beyond the listed tree the radial fan-out walks what the nodes' own links reach: here a node
+// of the tree reached again from another branch, and a pair of nodes outside the list that
+// reach each other.
+TEST_F(LinkReadingTest, RadialTurnsWhatTheTreeReachesBeyondTheList) {
+    void* r = Node(u"R", 100, 100);
+    void* a = Node(u"A", 200, 150);
+    void* b = Node(u"B", 300, 120);
+    void* c = Node(u"C", 400, 700);
+    void* d = Node(u"D", 600, 300);
+    void* e = Node(u"E", 500, 100);
+    void* f = Node(u"F", 800, 900);
+    FObjectList* links = List({Link(r, a), Link(r, b), Link(a, c), Link(b, d)});
+    Link(c, e);
+    Link(d, c);
+    Link(e, f);
+    Link(f, e);
+    EXPECT_EQ(FTkApplyRadialLayout(0, 1000, 0, 1000, links, 0, 0, -1), nullptr);
+    FDeleteList(links);
+    const std::vector<XY> expected = {{500, 500}, {500, 725}, {500, 275}, {500, 50},
+                                      {500, 50},  {500, 900}, {200, 100}};
+    const std::vector<XY> got = Positions({r, a, b, c, d, e, f});
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_XY(got[i], expected[i].x, expected[i].y);
+    }
+}
+
 TEST_F(LinkReadingTest, LayoutsReadingLinksClearTheErrorCodeAsTheQueriesDo) {
     void* a = Node(u"A", 0, 0);
     void* b = Node(u"B", 10, 0);
