@@ -85,8 +85,8 @@ void OrderLinks(FObjectList* links, int direction) {
     entries.reserve(values.size());
     OriginOrder orders;
     for (std::size_t k = 0; k < values.size(); ++k) {
-        for (std::size_t s = 1; s <= kLookahead && k + s < values.size(); ++s)
-            PrefetchLinkEnds(values[k + s], static_cast<int>(s));
+        FetchAhead(k, values.size(),
+                   [&](std::size_t i, int level) { PrefetchLinkEnds(values[i], level); });
         entries.push_back(MakeEntry(values[k], d, orders));
     }
     // A strict weak ordering: origins by creation, then the port direction and the leaving

@@ -47,8 +47,8 @@ LinkTree BuildLinkTree(const std::vector<void*>& links) {
     tree.index.Reserve(links.size() + 1);
     OriginPairs originPairs;
     for (std::size_t k = 0; k < links.size(); ++k) {
-        for (std::size_t s = 1; s <= kLookahead && k + s < links.size(); ++s)
-            PrefetchLinkEnds(links[k + s], static_cast<int>(s));
+        FetchAhead(k, links.size(),
+                   [&](std::size_t i, int level) { PrefetchLinkEnds(links[i], level); });
         void* link = links[k];
         Record* o = nullptr;
         Record* e = nullptr;

@@ -164,8 +164,10 @@ extern "C" VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double 
         }
 
         for (int g = 0; g < graph.Size(); ++g) {
-            for (int s = 1; s <= kLookahead && g + s < graph.Size(); ++s)
-                PrefetchForMove(graph.Node(g + s), s);
+            FetchAhead(static_cast<std::size_t>(g), static_cast<std::size_t>(graph.Size()),
+                       [&](std::size_t i, int level) {
+                           PrefetchForMove(graph.Node(static_cast<int>(i)), level);
+                       });
             const bool inTree = g < inOrder || tree.index.Contains(graph.Node(g));
             const double dx = sx[g] - cx;
             const double dy = sy[g] - cy;

@@ -32,8 +32,8 @@ int ReachGraph::Add(Record* node) {
 
 void ReachGraph::Close() {
     for (; closed_ < nodes_.size(); ++closed_) {
-        for (std::size_t s = 1; s <= kLookahead && closed_ + s < nodes_.size(); ++s)
-            PrefetchOutgoing(nodes_[closed_ + s], static_cast<int>(s));
+        FetchAhead(closed_, nodes_.size(),
+                   [&](std::size_t i, int level) { PrefetchOutgoing(nodes_[i], level); });
         Record* node = nodes_[closed_];
         if (!IsRecordOfType(T_NOEUD, node)) {
             first_.push_back(next_.size());

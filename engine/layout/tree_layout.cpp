@@ -261,13 +261,19 @@ void WalkAndPlace(LinkTree& t, int root, Frame& f, double ratio) {
         placed[static_cast<std::size_t>(i)] = {x, y};
     }
 
+    // Every move and bend is known before the first move: the tree's arrays are read here, in
+    // one pass, and the moves then only read the steps in order.
+    struct Step {
+        Record* node;
+        Placed p;
+        bool bend;
+        Placed b;
+    };
+    std::vector<Step> steps;
+    steps.reserve(order.size());
     const double d = f.levelStep * ratio * factor;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        for (std::size_t s = 1; s <= kLookahead && k + s < order.size(); ++s)
-            PrefetchForMove(n[order[k + s]].node, static_cast<int>(s));
-        const int i = order[k];
+    for (int i : order) {
         const Placed p = placed[static_cast<std::size_t>(i)];
-        MoveNodeTo(n[i].node, p.x, p.y);
         const bool stacked =
             f.mode == 1 && n[i].firstChild == kNone && n[i].level == f.maxDepth + 1;
         bool bend = false;
@@ -299,9 +305,17 @@ void WalkAndPlace(LinkTree& t, int root, Frame& f, double ratio) {
                 break;
             }
         }
-        if (!bend) continue;
-        ForEachIncidentLink(n[i].node, R_NOEUD_ARC_EXT,
-                            [&](Record* link) { AddBend(link, 1, b.x, b.y); });
+        steps.push_back({n[i].node, p, bend, b});
+    }
+
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        FetchAhead(k, steps.size(),
+                   [&](std::size_t i, int level) { PrefetchForMove(steps[i].node, level); });
+        const Step& step = steps[k];
+        MoveNodeTo(step.node, step.p.x, step.p.y);
+        if (!step.bend) continue;
+        ForEachIncidentLink(step.node, R_NOEUD_ARC_EXT,
+                            [&](Record* link) { AddBend(link, 1, step.b.x, step.b.y); });
     }
 }
 
