@@ -44,7 +44,6 @@ class OriginPairs {
 LinkTree BuildLinkTree(const std::vector<void*>& links) {
     LinkTree tree;
     tree.nodes.reserve(links.size() + 1);
-    tree.index.Reserve(links.size() + 1);
     OriginPairs originPairs;
     for (std::size_t k = 0; k < links.size(); ++k) {
         FetchAhead(k, links.size(),

@@ -39,27 +39,30 @@ class LinkReadingTest : public LayoutTest {
     }
 };
 
-TEST_F(LinkReadingTest, IndexFindsEveryRecordAfterGrowingAndNothingElse) {
+TEST_F(LinkReadingTest, IndexFindsEveryRecordItHoldsAndNothingElse) {
+    // Enough nodes to fill several slabs, links between them in slabs of their own.
     std::vector<void*> nodes;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 2000; ++i)
         nodes.push_back(Node(u"", i, 0));
     void* other = Link(nodes[0], nodes[1]);
-    for (std::size_t reserved : {std::size_t{0}, std::size_t{300}}) {
-        SCOPED_TRACE(reserved);
-        RecordIndex index;
-        EXPECT_EQ(index.Find(R(nodes[0])), -1);
-        index.Reserve(reserved);
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            EXPECT_EQ(index.TryEmplace(R(nodes[i]), static_cast<int>(i)),
-                      std::make_pair(static_cast<int>(i), true));
-        // A record met again keeps its first index.
-        EXPECT_EQ(index.TryEmplace(R(nodes[7]), 1000), std::make_pair(7, false));
-        EXPECT_EQ(index.Size(), nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            EXPECT_EQ(index.Find(R(nodes[i])), static_cast<int>(i));
-        EXPECT_FALSE(index.Contains(R(other)));
-        EXPECT_FALSE(index.Contains(nullptr));
-    }
+    RecordIndex index;
+    EXPECT_EQ(index.Find(R(nodes[0])), -1);
+    for (std::size_t i = 0; i < nodes.size(); i += 2)
+        EXPECT_EQ(index.TryEmplace(R(nodes[i]), static_cast<int>(i)),
+                  std::make_pair(static_cast<int>(i), true));
+    // A record met again keeps its first index.
+    EXPECT_EQ(index.TryEmplace(R(nodes[6]), 1000), std::make_pair(6, false));
+    EXPECT_EQ(index.Size(), nodes.size() / 2);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(index.Find(R(nodes[i])), i % 2 == 0 ? static_cast<int>(i) : -1) << i;
+    // Only the start of a record names it.
+    int local = 0;
+    const auto* inside =
+        reinterpret_cast<const Record*>(reinterpret_cast<const char*>(nodes[0]) + 8);
+    for (const Record* r :
+         {static_cast<const Record*>(other), inside, reinterpret_cast<const Record*>(&local),
+          static_cast<const Record*>(nullptr)})
+        EXPECT_FALSE(index.Contains(r));
 }
 
 TEST_F(LinkReadingTest, TreeNotesEachOriginOnceAndHangsANodeUnderItsFirst) {
