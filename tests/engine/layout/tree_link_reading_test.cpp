@@ -1,7 +1,5 @@
 // How the tree layouts read a net: the link tree built from a list, the index of its nodes, the
 // links met at a node, and what a layout leaves in the journal and the error code for them.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,15 +21,8 @@ using layout::RecordIndex;
 
 class LinkReadingTest : public LayoutTest {
   protected:
-    // The journal so far (UTF-16LE after its byte-order mark, all ASCII here).
-    static std::string Journal() {
-        std::ifstream in("vesk.log", std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::string text;
-        for (std::size_t i = 2; i < bytes.size(); i += 2)
-            text.push_back(bytes[i]);
-        return text;
-    }
+    // The journal so far: the engine writes it to the error file.
+    static std::string Journal() { return ErrorFile(); }
     static std::vector<void*> Incident(void* node, int rel) {
         std::vector<void*> out;
         ForEachIncidentLink(R(node), rel, [&](Record* l) { out.push_back(l); });
