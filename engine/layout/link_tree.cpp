@@ -117,18 +117,15 @@ int MaximumDepth(const LinkTree& tree, int root) {
 
 std::vector<int> PreOrder(const LinkTree& tree, int root, int maxLevel) {
     std::vector<int> out;
+    out.reserve(tree.nodes.size());
     std::vector<int> stack{root};
-    std::vector<int> children;
     while (!stack.empty()) {
         const int i = stack.back();
         stack.pop_back();
         out.push_back(i);
         if (tree.nodes[i].level >= maxLevel) continue;
-        children.clear();
-        for (int c = tree.nodes[i].firstChild; c != kNone; c = tree.nodes[c].rightSibling)
-            children.push_back(c);
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(*it);
+        for (int c = tree.nodes[i].lastChild; c != kNone; c = tree.nodes[c].leftSibling)
+            stack.push_back(c);
     }
     return out;
 }

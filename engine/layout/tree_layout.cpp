@@ -49,16 +49,12 @@ int LeftmostBelow(const LinkTree& t, int i, int depth) {
         int level;
     };
     std::vector<Item> stack{{i, 0}};
-    std::vector<int> children;
     while (!stack.empty()) {
         const Item it = stack.back();
         stack.pop_back();
         if (it.level >= depth) return it.node;
-        children.clear();
-        for (int c = t.nodes[it.node].firstChild; c != kNone; c = t.nodes[c].rightSibling)
-            children.push_back(c);
-        for (auto c = children.rbegin(); c != children.rend(); ++c)
-            stack.push_back({*c, it.level + 1});
+        for (int c = t.nodes[it.node].lastChild; c != kNone; c = t.nodes[c].leftSibling)
+            stack.push_back({c, it.level + 1});
     }
     return kNone;
 }
