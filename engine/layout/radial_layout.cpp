@@ -156,9 +156,8 @@ extern "C" VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double 
 
         const double fan = 4 * kPi / (5 * widest);
         if (OnlyTheTree(graph, tree, order)) {
-            const std::vector<double> turns = RadialTurns(tree, root, order, fan);
-            for (int g = 0; g < graph.Size(); ++g)
-                turn[g] = turns[static_cast<std::size_t>(order[static_cast<std::size_t>(g)])];
+            // The graph holds the tree's nodes alone, in the same order.
+            turn = RadialTurns(tree, order, fan);
         } else {
             FanOutByWalks(graph, tree, root, fan, ringStep, turn);
         }
