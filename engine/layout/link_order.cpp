@@ -63,6 +63,45 @@ Entry MakeEntry(void* link, Direction d, OriginOrder& orders) {
     return e;
 }
 
+// Around one origin: the port direction and the leaving direction, larger first.
+bool BeforeAroundOrigin(const Entry& a, const Entry& b) {
+    if (a.key2 != b.key2) return a.key2 > b.key2;
+    return a.key1 > b.key1;
+}
+
+// A strict weak ordering: origins by creation, then around each origin; ties keep their list
+// order. Lists often come grouped by origin already (links made origin by origin): then only
+// each origin's few links are sorted, in place.
+void SortEntries(std::vector<Entry>& entries) {
+    auto byOrigin = [](const Entry& a, const Entry& b) { return a.originOrder < b.originOrder; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byOrigin)) {
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            if (a.originOrder != b.originOrder) return byOrigin(a, b);
+            return BeforeAroundOrigin(a, b);
+        });
+        return;
+    }
+    constexpr std::ptrdiff_t kInsertionSortUpTo = 16;
+    for (auto first = entries.begin(); first != entries.end();) {
+        const int origin = first->originOrder;
+        const auto last = std::find_if(first, entries.end(),
+                                       [&](const Entry& e) { return e.originOrder != origin; });
+        if (last - first > kInsertionSortUpTo) {
+            std::stable_sort(first, last, BeforeAroundOrigin);
+        } else {
+            // Insertion moving each entry only past those strictly after it: stable.
+            for (auto i = first + 1; i < last; ++i) {
+                const Entry e = *i;
+                auto j = i;
+                for (; j > first && BeforeAroundOrigin(e, *(j - 1)); --j)
+                    *j = *(j - 1);
+                *j = e;
+            }
+        }
+        first = last;
+    }
+}
+
 } // namespace
 
 Direction GrowthVector(int direction) {
@@ -89,13 +128,7 @@ void OrderLinks(FObjectList* links, int direction) {
                    [&](std::size_t i, int level) { PrefetchLinkEnds(values[i], level); });
         entries.push_back(MakeEntry(values[k], d, orders));
     }
-    // A strict weak ordering: origins by creation, then the port direction and the leaving
-    // direction, larger first; ties keep their list order.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.originOrder != b.originOrder) return a.originOrder < b.originOrder;
-        if (a.key2 != b.key2) return a.key2 > b.key2;
-        return a.key1 > b.key1;
-    });
+    SortEntries(entries);
     if (direction == 0 || direction == 3) std::reverse(entries.begin(), entries.end());
     std::size_t i = 0;
     for (FListCell* c = links->first; c != nullptr && i < entries.size(); c = c->next)

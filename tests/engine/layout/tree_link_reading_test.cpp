@@ -1,9 +1,11 @@
 // How the tree layouts read a net: the link tree built from a list, the index of its nodes, the
 // links met at a node, and what a layout leaves in the journal and the error code for them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "layout/layout_common.h"
+#include "layout/link_order.h"
 #include "layout/link_tree.h"
 #include "layout/reach_graph.h"
 #include "layout/record_index.h"
@@ -23,6 +25,12 @@ class LinkReadingTest : public LayoutTest {
   protected:
     // The journal so far: the engine writes it to the error file.
     static std::string Journal() { return ErrorFile(); }
+    static void* Other(void* link) {
+        void* o = nullptr;
+        void* e = nullptr;
+        FGetNodesConnectedToLink(link, &o, &e);
+        return e;
+    }
     static std::vector<void*> Incident(void* node, int rel) {
         std::vector<void*> out;
         ForEachIncidentLink(R(node), rel, [&](Record* l) { out.push_back(l); });
@@ -134,6 +142,37 @@ TEST_F(LinkReadingTest, BendsGoOnEveryIncomingLinkInTheEnginesOrder) {
     EXPECT_NE(at[2], std::string::npos);
     EXPECT_LT(at[0], at[1]);
     EXPECT_LT(at[1], at[2]);
+}
+
+// Growing downwards, a link leaving further to the right comes first; links leaving alike keep
+// their list order; origins go by creation, whether or not the list had them grouped.
+TEST_F(LinkReadingTest, LinksAreOrderedByOriginThenByTheirWayOut) {
+    void* r = Node(u"R", 500, 1000);
+    std::vector<void*> children;
+    std::vector<void*> links;
+    for (int i = 0; i < 20; ++i) {
+        const int place = i * 7 % 20; // the list meets them out of place
+        children.push_back(Node(u"", 10 + 45.0 * place, 0));
+        links.push_back(Link(r, children.back()));
+    }
+    void* twin = Link(r, children[3]); // leaves exactly as links[3] does
+    void* below = Node(u"B", 0, -500);
+    void* fromChild = Link(children[0], below);
+    std::vector<void*> expected = links;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](void* a, void* b) { return Pos(Other(a)).x > Pos(Other(b)).x; });
+    expected.insert(std::find(expected.begin(), expected.end(), links[3]) + 1, twin);
+    expected.push_back(fromChild);
+    for (bool grouped : {true, false}) {
+        SCOPED_TRACE(grouped);
+        std::vector<void*> given = links;
+        given.insert(given.begin() + 5, twin);
+        given.insert(grouped ? given.end() : given.begin(), fromChild);
+        FObjectList* list = List(given);
+        layout::OrderLinks(list, 1);
+        EXPECT_EQ(Cells(list), expected);
+        FDeleteList(list);
+    }
 }
 
 // Beyond the listed tree the radial fan-out walks what the nodes' own links reach: here a node
