@@ -124,8 +124,9 @@ void OrderLinks(FObjectList* links, int direction) {
     entries.reserve(values.size());
     OriginOrder orders;
     for (std::size_t k = 0; k < values.size(); ++k) {
-        FetchAhead(k, values.size(),
-                   [&](std::size_t i, int level) { PrefetchLinkEnds(values[i], level); });
+        FetchAhead<kPathLevels>(k, values.size(), [&](std::size_t i, int level) {
+            PrefetchLinkPath(values[i], level);
+        });
         entries.push_back(MakeEntry(values[k], d, orders));
     }
     SortEntries(entries);

@@ -51,6 +51,24 @@ void PrefetchLinkEnds(const void* link, int level) {
     }
 }
 
+void PrefetchLinkPath(const void* link, int level) {
+    if (level < 3) {
+        PrefetchLinkEnds(link, level);
+        if (level == 1 && IsRecordOfType(T_ARC, link))
+            Fetch(CommonOf(R_OBJAPP_ARC, static_cast<const Record*>(link)), T_OBJAPP);
+        return;
+    }
+    if (!IsRecordOfType(T_ARC, link)) return;
+    const Record* l = static_cast<const Record*>(link);
+    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
+        const Record* node = RecGetOwner(rel, l);
+        if (node == nullptr) continue;
+        const Record* common = CommonOf(R_OBJAPP_NOEUD, node);
+        if (common != nullptr && common->tag == T_OBJAPP)
+            Fetch(RecFirstMember(R_OBJAPP_OBJGRAPH, common), T_OBJGRAPH);
+    }
+}
+
 void PrefetchOutgoing(const Record* node, int level) {
     if (node == nullptr) return;
     if (level == 0) {

@@ -15,15 +15,21 @@ inline constexpr int kFetchLevels = 3;
 inline constexpr std::size_t kFetchGap = 2; // steps between two levels of one item
 
 // At step k of `size`, calls fetch(item, level) for the items whose level is due.
-template <class Fetch> void FetchAhead(std::size_t k, std::size_t size, Fetch&& fetch) {
-    for (int level = 0; level < kFetchLevels; ++level) {
-        const std::size_t item = k + static_cast<std::size_t>(kFetchLevels - level) * kFetchGap;
+template <int Levels = kFetchLevels, class Fetch>
+void FetchAhead(std::size_t k, std::size_t size, Fetch&& fetch) {
+    for (int level = 0; level < Levels; ++level) {
+        const std::size_t item = k + static_cast<std::size_t>(Levels - level) * kFetchGap;
         if (item < size) fetch(item, level);
     }
 }
 
 // For reading a listed link's ends: the link, its end nodes, their common records.
 void PrefetchLinkEnds(const void* link, int level);
+
+// For reading a listed link's path as well (four levels): then the link's common record and
+// its end nodes' graphics.
+inline constexpr int kPathLevels = 4;
+void PrefetchLinkPath(const void* link, int level);
 
 // For walking a node's outgoing links: the node, its first outgoing link, that link's common
 // record and the next link.
