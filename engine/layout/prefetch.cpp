@@ -32,6 +32,19 @@ const Record* CommonOf(int rel, const Record* r) {
     return RecNextMember(rel, r);
 }
 
+// The first graphic of an object, from its common record (already fetched).
+void FetchFirstGraphic(const Record* common) {
+    if (common != nullptr && common->tag == T_OBJAPP)
+        Fetch(RecFirstMember(R_OBJAPP_OBJGRAPH, common), T_OBJGRAPH);
+}
+
+// Calls fn(node) for the end nodes of a link (already fetched); nothing for anything else.
+template <class Fn> void ForEachEnd(const void* link, Fn&& fn) {
+    if (!IsRecordOfType(T_ARC, link)) return;
+    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
+        if (const Record* node = RecGetOwner(rel, static_cast<const Record*>(link))) fn(node);
+}
+
 } // namespace
 
 void PrefetchLinkEnds(const void* link, int level) {
@@ -39,16 +52,12 @@ void PrefetchLinkEnds(const void* link, int level) {
         Fetch(static_cast<const Record*>(link), T_ARC);
         return;
     }
-    if (!IsRecordOfType(T_ARC, link)) return;
-    const Record* l = static_cast<const Record*>(link);
-    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
-        const Record* node = RecGetOwner(rel, l);
-        if (node == nullptr) continue;
+    ForEachEnd(link, [&](const Record* node) {
         if (level == 1)
             Fetch(node, T_NOEUD);
         else
             Fetch(CommonOf(R_OBJAPP_NOEUD, node), T_OBJAPP);
-    }
+    });
 }
 
 void PrefetchLinkPath(const void* link, int level) {
@@ -58,15 +67,7 @@ void PrefetchLinkPath(const void* link, int level) {
             Fetch(CommonOf(R_OBJAPP_ARC, static_cast<const Record*>(link)), T_OBJAPP);
         return;
     }
-    if (!IsRecordOfType(T_ARC, link)) return;
-    const Record* l = static_cast<const Record*>(link);
-    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
-        const Record* node = RecGetOwner(rel, l);
-        if (node == nullptr) continue;
-        const Record* common = CommonOf(R_OBJAPP_NOEUD, node);
-        if (common != nullptr && common->tag == T_OBJAPP)
-            Fetch(RecFirstMember(R_OBJAPP_OBJGRAPH, common), T_OBJGRAPH);
-    }
+    ForEachEnd(link, [](const Record* node) { FetchFirstGraphic(CommonOf(R_OBJAPP_NOEUD, node)); });
 }
 
 void PrefetchOutgoing(const Record* node, int level) {
@@ -100,8 +101,7 @@ void PrefetchForMove(const Record* node, int level) {
         Fetch(out, T_ARC);
         return;
     }
-    if (common != nullptr && common->tag == T_OBJAPP)
-        Fetch(RecFirstMember(R_OBJAPP_OBJGRAPH, common), T_OBJGRAPH);
+    FetchFirstGraphic(common);
     if (in != nullptr) {
         Fetch(CommonOf(R_OBJAPP_ARC, in), T_OBJAPP);
         Fetch(RecNextMember(R_NOEUD_ARC_EXT, in), T_ARC);
