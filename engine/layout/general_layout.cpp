@@ -259,9 +259,9 @@ extern "C" VESK_API void FTkApplyGeneralLayout(double xmin, double xmax, double 
             ys[i] = lay.bodies[i].y;
         }
         if (root != nullptr) {
-            const auto found = t.index.find(static_cast<const Record*>(root));
-            if (found == t.index.end()) return;
-            const Body& rb = lay.bodies[n - 1 - static_cast<std::size_t>(found->second)];
+            const int found = t.index.Find(static_cast<const Record*>(root));
+            if (found == -1) return;
+            const Body& rb = lay.bodies[n - 1 - static_cast<std::size_t>(found)];
             const i64 bx = lay.sumX / static_cast<i64>(n);
             const i64 by = lay.sumY / static_cast<i64>(n);
             const i64 len = Length(rb.x - bx, rb.y - by);

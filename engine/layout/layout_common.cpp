@@ -2,8 +2,10 @@
 
 #include "graph/object_record.h"
 #include "graph/query/object_list.h"
+#include "store/call_frame.h"
 #include "store/object_state.h"
 #include "store/registry.h"
+#include "store/relation.h"
 #include "vesk/vesk.h"
 
 namespace vesk::layout {
@@ -27,15 +29,26 @@ std::vector<void*> ListValues(const FObjectList* list) {
     return out;
 }
 
+void StandInForQuery() {
+    if (GetArgumentChecking() != 0) FErrorCode = 0;
+}
+
 void LinkEnds(void* link, Record** origin, Record** extremity) {
     *origin = nullptr;
     *extremity = nullptr;
-    if (!IsRecordOfType(T_ARC, link)) return;
-    void* o = nullptr;
-    void* e = nullptr;
-    FGetNodesConnectedToLink(link, &o, &e);
-    *origin = static_cast<Record*>(o);
-    *extremity = static_cast<Record*>(e);
+    if (IsRecordOfType(T_ARC, link))
+        LinkEndsOf(static_cast<const Record*>(link), origin, extremity);
+}
+
+void LinkEndsOf(const Record* link, Record** origin, Record** extremity) {
+    StandInForQuery();
+    *origin = LiveEnd(RecGetOwner(R_NOEUD_ARC_ORIG, link));
+    *extremity = LiveEnd(RecGetOwner(R_NOEUD_ARC_EXT, link));
+}
+
+Record* LiveEnd(Record* node) {
+    const Record* common = GetObjectCommonRecord(node);
+    return common != nullptr && !IsBeingDeleted(common) ? node : nullptr;
 }
 
 bool NodePosition(const void* node, double* x, double* y) {

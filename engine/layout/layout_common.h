@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "graph/move/move_objects.h"
+#include "graph/query/link_filter.h"
 #include "store/record.h"
+#include "store/small_vector.h"
 #include "vesk/types.h"
 
 namespace vesk::layout {
@@ -36,8 +38,32 @@ ShrunkRect ShrinkByMargins(const LayoutRect& r);
 // The values of a list's cells in order; none for anything that is not a live list.
 std::vector<void*> ListValues(const FObjectList* list);
 
+// The layouts read what the public queries would give them straight from the records. Those
+// queries clear the error code on entry while argument checking is on; so does this, once for
+// each query read in its place, so that callers see the same code.
+void StandInForQuery();
+
 // The live end nodes of a link (null for a missing end); both null for anything but a link.
+// Reads what FGetNodesConnectedToLink gives.
 void LinkEnds(void* link, Record** origin, Record** extremity);
+// The same for a record known to be a link.
+void LinkEndsOf(const Record* link, Record** origin, Record** extremity);
+// The end node as those give it: null unless its common record is there and not being deleted.
+Record* LiveEnd(Record* node);
+
+// Calls fn(link) for the links FGetIncidentLinks lists at the node (a live node) for one end:
+// the relation R_NOEUD_ARC_ORIG for the links leaving it, R_NOEUD_ARC_EXT for those ending at
+// it. Read from the node's chain without making a list.
+template <class Fn> void ForEachIncidentLink(Record* node, int rel, Fn&& fn) {
+    StandInForQuery();
+    SmallVector<Record*, 4> links;
+    for (Record* l = RecFirstMember(rel, node); l != nullptr && l != node;
+         l = RecNextMember(rel, l))
+        if (PassesLinkFilter(l)) links.push_back(l);
+    // The query prepends as it walks the chain: its list runs the chain backwards.
+    for (auto l = links.rbegin(); l != links.rend(); ++l)
+        fn(*l);
+}
 
 // A node's position; false (0, 0) for anything that is not a live node.
 bool NodePosition(const void* node, double* x, double* y);

@@ -7,6 +7,7 @@
 #include "display/render/link_graphics.h"
 #include "graph/object_record.h"
 #include "layout/layout_common.h"
+#include "layout/prefetch.h"
 #include "store/call_frame.h"
 #include "store/registry.h"
 #include "store/store.h"
@@ -29,13 +30,27 @@ Direction Normalised(double x, double y) {
     return {x / len, y / len};
 }
 
-Entry MakeEntry(void* link, Direction d) {
+// The origin's creation order, asked once for a run of links from the same origin.
+struct OriginOrder {
+    const Record* origin = nullptr;
+    int order = 0;
+
+    int Of(const Record* node) {
+        if (node != origin) {
+            origin = node;
+            order = TypeOrderIndex(node);
+        }
+        return order;
+    }
+};
+
+Entry MakeEntry(void* link, Direction d, OriginOrder& orders) {
     Entry e{link, 0, 0, 0};
     if (!IsRecordOfType(T_ARC, link)) return e;
     Record* l = static_cast<Record*>(link);
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, l);
     if (origin == nullptr) return e;
-    e.originOrder = TypeOrderIndex(origin);
+    e.originOrder = orders.Of(origin);
     const std::vector<Point> path = BuildLinkPolyline(l, GetDefaultSpace());
     if (path.size() >= 2)
         e.key1 = PseudoAngle(d, Normalised(path[1].x - path[0].x, path[1].y - path[0].y));
@@ -46,6 +61,45 @@ Entry MakeEntry(void* link, Direction d) {
         e.key2 = PseudoAngle(d, Normalised(path[0].x - x, path[0].y - y));
     }
     return e;
+}
+
+// Around one origin: the port direction and the leaving direction, larger first.
+bool BeforeAroundOrigin(const Entry& a, const Entry& b) {
+    if (a.key2 != b.key2) return a.key2 > b.key2;
+    return a.key1 > b.key1;
+}
+
+// A strict weak ordering: origins by creation, then around each origin; ties keep their list
+// order. Lists often come grouped by origin already (links made origin by origin): then only
+// each origin's few links are sorted, in place.
+void SortEntries(std::vector<Entry>& entries) {
+    auto byOrigin = [](const Entry& a, const Entry& b) { return a.originOrder < b.originOrder; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byOrigin)) {
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            if (a.originOrder != b.originOrder) return byOrigin(a, b);
+            return BeforeAroundOrigin(a, b);
+        });
+        return;
+    }
+    constexpr std::ptrdiff_t kInsertionSortUpTo = 16;
+    for (auto first = entries.begin(); first != entries.end();) {
+        const int origin = first->originOrder;
+        const auto last = std::find_if(first, entries.end(),
+                                       [&](const Entry& e) { return e.originOrder != origin; });
+        if (last - first > kInsertionSortUpTo) {
+            std::stable_sort(first, last, BeforeAroundOrigin);
+        } else {
+            // Insertion moving each entry only past those strictly after it: stable.
+            for (auto i = first + 1; i < last; ++i) {
+                const Entry e = *i;
+                auto j = i;
+                for (; j > first && BeforeAroundOrigin(e, *(j - 1)); --j)
+                    *j = *(j - 1);
+                *j = e;
+            }
+        }
+        first = last;
+    }
 }
 
 } // namespace
@@ -68,15 +122,14 @@ void OrderLinks(FObjectList* links, int direction) {
     const Direction d = GrowthVector(direction);
     std::vector<Entry> entries;
     entries.reserve(values.size());
-    for (void* link : values)
-        entries.push_back(MakeEntry(link, d));
-    // A strict weak ordering: origins by creation, then the port direction and the leaving
-    // direction, larger first; ties keep their list order.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.originOrder != b.originOrder) return a.originOrder < b.originOrder;
-        if (a.key2 != b.key2) return a.key2 > b.key2;
-        return a.key1 > b.key1;
-    });
+    OriginOrder orders;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        FetchAhead<kPathLevels>(k, values.size(), [&](std::size_t i, int level) {
+            PrefetchLinkPath(values[i], level);
+        });
+        entries.push_back(MakeEntry(values[k], d, orders));
+    }
+    SortEntries(entries);
     if (direction == 0 || direction == 3) std::reverse(entries.begin(), entries.end());
     std::size_t i = 0;
     for (FListCell* c = links->first; c != nullptr && i < entries.size(); c = c->next)

@@ -1,34 +1,61 @@
 #include "layout/link_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_set>
 
 #include "layout/layout_common.h"
+#include "layout/prefetch.h"
 
 namespace vesk::layout {
 
 namespace {
 
 int FindOrAdd(LinkTree& tree, Record* node) {
-    auto [it, added] = tree.index.try_emplace(node, static_cast<int>(tree.nodes.size()));
+    auto [i, added] = tree.index.TryEmplace(node, static_cast<int>(tree.nodes.size()));
     if (added) tree.nodes.push_back(TreeNode{.node = node});
-    return it->second;
+    return i;
 }
+
+// The (origin, extremity) pairs met so far. A node's first origin is on the node itself; only
+// the pairs of nodes with two origins or more go to a hash set, so that a tree needs none.
+class OriginPairs {
+  public:
+    // Whether the pair is new, noting it.
+    bool Add(const LinkTree& tree, int origin, int extremity) {
+        const TreeNode& e = tree.nodes[static_cast<std::size_t>(extremity)];
+        if (e.originCount == 0) return true;
+        if (e.originCount == 1) {
+            if (e.firstOrigin == origin) return false;
+            shared_.insert(Key(e.firstOrigin, extremity));
+        }
+        return shared_.insert(Key(origin, extremity)).second;
+    }
+
+  private:
+    static std::uint64_t Key(int origin, int extremity) {
+        return (static_cast<std::uint64_t>(origin) << 32) | static_cast<unsigned>(extremity);
+    }
+    std::unordered_set<std::uint64_t> shared_;
+};
 
 } // namespace
 
 LinkTree BuildLinkTree(const std::vector<void*>& links) {
     LinkTree tree;
-    std::unordered_set<std::uint64_t> originPairs;
-    for (void* link : links) {
+    tree.nodes.reserve(links.size() + 1);
+    OriginPairs originPairs;
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        FetchAhead(k, links.size(),
+                   [&](std::size_t i, int level) { PrefetchLinkEnds(links[i], level); });
+        void* link = links[k];
         Record* o = nullptr;
         Record* e = nullptr;
         LinkEnds(link, &o, &e);
         if (o == nullptr || e == nullptr) continue;
         const int oi = FindOrAdd(tree, o);
         const int ei = FindOrAdd(tree, e);
-        const std::uint64_t pair =
-            (static_cast<std::uint64_t>(oi) << 32) | static_cast<unsigned>(ei);
-        if (originPairs.insert(pair).second) {
+        if (originPairs.Add(tree, oi, ei)) {
             tree.originLinks.emplace_back(oi, ei);
             tree.nodes[ei].firstOrigin = oi;
             ++tree.nodes[ei].originCount;
@@ -90,18 +117,15 @@ int MaximumDepth(const LinkTree& tree, int root) {
 
 std::vector<int> PreOrder(const LinkTree& tree, int root, int maxLevel) {
     std::vector<int> out;
+    out.reserve(tree.nodes.size());
     std::vector<int> stack{root};
-    std::vector<int> children;
     while (!stack.empty()) {
         const int i = stack.back();
         stack.pop_back();
         out.push_back(i);
         if (tree.nodes[i].level >= maxLevel) continue;
-        children.clear();
-        for (int c = tree.nodes[i].firstChild; c != kNone; c = tree.nodes[c].rightSibling)
-            children.push_back(c);
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(*it);
+        for (int c = tree.nodes[i].lastChild; c != kNone; c = tree.nodes[c].leftSibling)
+            stack.push_back(c);
     }
     return out;
 }

@@ -2,12 +2,10 @@
 // of a listed link, each hung under the origin of the first listed link that reached it.
 #pragma once
 
-#include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "layout/record_index.h"
 #include "store/record.h"
 #include "vesk/types.h"
 
@@ -35,7 +33,7 @@ struct TreeNode {
 
 struct LinkTree {
     std::vector<TreeNode> nodes; // in the order they were met
-    std::unordered_map<const Record*, int> index;
+    RecordIndex index;           // engine node to its place in nodes
     // Every (origin, extremity) pair once, in the order met.
     std::vector<std::pair<int, int>> originLinks;
 };

@@ -8,6 +8,7 @@
 
 #include "layout/layout_common.h"
 #include "layout/link_tree.h"
+#include "layout/prefetch.h"
 #include "layout/radial_turns.h"
 #include "layout/reach_graph.h"
 #include "store/call_frame.h"
@@ -141,29 +142,32 @@ extern "C" VESK_API void* FTkApplyRadialLayout(double xmin, double xmax, double 
         // Start positions: the tree on the ray above the centre, anything else reachable
         // where it is. Turns are then summed per node.
         ReachGraph graph;
-        for (int i : order)
-            graph.Add(tree.nodes[i].node);
+        graph.SeedFromTree(tree, order);
         graph.Close();
+        // The tree's nodes come first, in their order.
+        const int inOrder = static_cast<int>(order.size());
         std::vector<double> sx(graph.Size()), sy(graph.Size()), turn(graph.Size(), 0.0);
-        for (int g = 0; g < graph.Size(); ++g)
-            NodePosition(graph.Node(g), &sx[g], &sy[g]);
-        for (int i : order) {
-            const int g = graph.Find(tree.nodes[i].node);
+        for (int g = 0; g < inOrder; ++g) {
             sx[g] = cx;
-            sy[g] = cy + tree.nodes[i].level * ringStep;
+            sy[g] = cy + tree.nodes[order[g]].level * ringStep;
         }
+        for (int g = inOrder; g < graph.Size(); ++g)
+            NodePosition(graph.Node(g), &sx[g], &sy[g]);
 
         const double fan = 4 * kPi / (5 * widest);
         if (OnlyTheTree(graph, tree, order)) {
-            const std::vector<double> turns = RadialTurns(tree, root, order, fan);
-            for (int g = 0; g < graph.Size(); ++g)
-                turn[g] = turns[static_cast<std::size_t>(order[static_cast<std::size_t>(g)])];
+            // The graph holds the tree's nodes alone, in the same order.
+            turn = RadialTurns(tree, order, fan);
         } else {
             FanOutByWalks(graph, tree, root, fan, ringStep, turn);
         }
 
         for (int g = 0; g < graph.Size(); ++g) {
-            const bool inTree = tree.index.contains(graph.Node(g));
+            FetchAhead(static_cast<std::size_t>(g), static_cast<std::size_t>(graph.Size()),
+                       [&](std::size_t i, int level) {
+                           PrefetchForMove(graph.Node(static_cast<int>(i)), level);
+                       });
+            const bool inTree = g < inOrder || tree.index.Contains(graph.Node(g));
             const double dx = sx[g] - cx;
             const double dy = sy[g] - cy;
             if (dx == 0 && dy == 0) {

@@ -50,22 +50,46 @@ double Arcsines(const std::vector<double>& coef, const std::vector<double>& w) {
 
 } // namespace
 
-std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vector<int>& order,
-                                double fan) {
-    const std::size_t count = tree.nodes.size();
+std::vector<double> RadialTurns(const LinkTree& tree, const std::vector<int>& order, double fan) {
+    // The walk works on places in the pre-order rather than on tree nodes: a node's first child
+    // comes right after it and each next child after its elder sibling's subtree, so its
+    // arrays are read mostly in order instead of all over the tree.
+    const std::size_t count = order.size();
     std::vector<double> turn(count, 0.0);
+    if (count == 0) return turn;
     std::vector<double> base(count, 0.0);  // the root child's turn and the swings' angles
     std::vector<double> carry(count, 0.0); // what rounding dropped from base: on deep paths
                                            // the same angle added again and again drifts
     std::vector<double> angle(count, 0.0); // the swing from the parent's outward direction
     std::vector<int> size(count, 1);
+    std::vector<int> children(count);
+    std::vector<int> level(count);
+    std::vector<int> parent(count, -1);
+    {
+        std::vector<int> place(tree.nodes.size(), -1);
+        for (std::size_t p = 0; p < count; ++p)
+            place[static_cast<std::size_t>(order[p])] = static_cast<int>(p);
+        for (std::size_t p = 0; p < count; ++p) {
+            const TreeNode& n = tree.nodes[static_cast<std::size_t>(order[p])];
+            children[p] = n.childCount;
+            level[p] = n.level;
+            if (p > 0) parent[p] = place[static_cast<std::size_t>(n.parent)];
+        }
+    }
     int widest = 1;
-    for (auto i = order.rbegin(); i != order.rend(); ++i) {
-        const TreeNode& n = tree.nodes[static_cast<std::size_t>(*i)];
-        if (n.parent != kNone && *i != root) size[static_cast<std::size_t>(n.parent)] += size[*i];
-        if (*i != root) widest = std::max(widest, n.childCount);
+    for (std::size_t p = count; p-- > 1;) {
+        size[static_cast<std::size_t>(parent[p])] += size[p];
+        widest = std::max(widest, children[p]);
     }
     const std::vector<double> coef = ArcsineSeries(std::sin((widest - 1) * fan / 2));
+    // The places of a node's children in order.
+    auto forEachChild = [&](int v, auto&& fn) {
+        int c = v + 1;
+        for (int k = 0; k < children[static_cast<std::size_t>(v)]; ++k) {
+            fn(c, k);
+            c += size[static_cast<std::size_t>(c)];
+        }
+    };
 
     // Light children first from a copy of their parent's sums; the heaviest child last, from
     // the parent's own, so that at most log n sums wait on the stack.
@@ -77,9 +101,11 @@ std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vecto
         std::vector<double> w;
     };
     std::vector<Frame> stack;
-    const TreeNode& r = tree.nodes[static_cast<std::size_t>(root)];
-    for (int c = r.lastChild, k = r.childCount; c != kNone; c = tree.nodes[c].leftSibling, --k) {
-        base[c] = 2 * std::numbers::pi * k / r.childCount;
+    std::vector<int> rootChildren;
+    forEachChild(0, [&](int c, int) { rootChildren.push_back(c); });
+    for (int k = children[0]; k > 0; --k) {
+        const int c = rootChildren[static_cast<std::size_t>(k - 1)];
+        base[static_cast<std::size_t>(c)] = 2 * std::numbers::pi * k / children[0];
         stack.push_back({c, kZero, {}});
     }
     std::vector<double> cur;
@@ -90,34 +116,36 @@ std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vecto
         if (f.from == kZero) {
             cur.assign(coef.size(), 0.0);
         } else {
-            const int parent = tree.nodes[static_cast<std::size_t>(v)].parent;
             if (f.from == kOwn)
                 cur = std::move(f.w);
             else
                 cur = stack[static_cast<std::size_t>(f.from)].w;
-            Derive(cur, tree.nodes[static_cast<std::size_t>(parent)].level, angle[v]);
+            Derive(cur, level[static_cast<std::size_t>(parent[static_cast<std::size_t>(v)])],
+                   angle[static_cast<std::size_t>(v)]);
         }
         for (;;) {
-            turn[v] = (base[v] - Arcsines(coef, cur)) + carry[v];
-            const TreeNode& n = tree.nodes[static_cast<std::size_t>(v)];
-            if (n.firstChild == kNone) break;
+            const auto at = static_cast<std::size_t>(v);
+            turn[at] = (base[at] - Arcsines(coef, cur)) + carry[at];
+            const int n = children[at];
+            if (n == 0) break;
             int heavy = kNone;
-            int k = 0;
-            for (int c = n.firstChild; c != kNone; c = tree.nodes[c].rightSibling, ++k) {
-                angle[c] = (1 - n.childCount) * fan / 2 + k * fan;
-                base[c] = base[v] + angle[c];
-                const double added = base[c] - base[v];
-                carry[c] = carry[v] + ((base[v] - (base[c] - added)) + (angle[c] - added));
-                if (heavy == kNone || size[c] > size[heavy]) heavy = c;
-            }
-            if (n.childCount > 1) {
+            forEachChild(v, [&](int c, int k) {
+                const auto ca = static_cast<std::size_t>(c);
+                angle[ca] = (1 - n) * fan / 2 + k * fan;
+                base[ca] = base[at] + angle[ca];
+                const double added = base[ca] - base[at];
+                carry[ca] = carry[at] + ((base[at] - (base[ca] - added)) + (angle[ca] - added));
+                if (heavy == kNone || size[ca] > size[static_cast<std::size_t>(heavy)]) heavy = c;
+            });
+            if (n > 1) {
                 const int held = static_cast<int>(stack.size());
                 stack.push_back({heavy, kOwn, std::move(cur)});
-                for (int c = n.firstChild; c != kNone; c = tree.nodes[c].rightSibling)
+                forEachChild(v, [&](int c, int) {
                     if (c != heavy) stack.push_back({c, held, {}});
+                });
                 break;
             }
-            Derive(cur, n.level, angle[heavy]);
+            Derive(cur, level[at], angle[static_cast<std::size_t>(heavy)]);
             v = heavy;
         }
     }

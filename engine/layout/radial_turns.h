@@ -8,11 +8,10 @@
 
 namespace vesk::layout {
 
-// Per tree node (indexed as tree.nodes, levels assigned): the root's children a k/n-th of a
-// whole turn, and each deeper child swung by its place in the fan from the outward direction
-// at its parent; a swing turns every node below the child so that its ring meets the child's
-// ray. Nodes outside the root's tree keep 0.
-std::vector<double> RadialTurns(const LinkTree& tree, int root, const std::vector<int>& order,
-                                double fan);
+// Per place in `order` (the tree's pre-order from its root, levels assigned): the root's
+// children a k/n-th of a whole turn, and each deeper child swung by its place in the fan from
+// the outward direction at its parent; a swing turns every node below the child so that its
+// ring meets the child's ray.
+std::vector<double> RadialTurns(const LinkTree& tree, const std::vector<int>& order, double fan);
 
 } // namespace vesk::layout

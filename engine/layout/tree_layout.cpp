@@ -8,14 +8,13 @@
 #include "layout/layout_common.h"
 #include "layout/link_order.h"
 #include "layout/link_tree.h"
+#include "layout/prefetch.h"
 #include "store/call_frame.h"
 #include "store/list_registry.h"
 #include "vesk/vesk.h"
 
 namespace vesk::layout {
 namespace {
-
-constexpr int kLinksEndingAtNode = 2044;
 
 // One run's frame: filled from the arguments, read by every step.
 struct Frame {
@@ -50,16 +49,12 @@ int LeftmostBelow(const LinkTree& t, int i, int depth) {
         int level;
     };
     std::vector<Item> stack{{i, 0}};
-    std::vector<int> children;
     while (!stack.empty()) {
         const Item it = stack.back();
         stack.pop_back();
         if (it.level >= depth) return it.node;
-        children.clear();
-        for (int c = t.nodes[it.node].firstChild; c != kNone; c = t.nodes[c].rightSibling)
-            children.push_back(c);
-        for (auto c = children.rbegin(); c != children.rend(); ++c)
-            stack.push_back({*c, it.level + 1});
+        for (int c = t.nodes[it.node].lastChild; c != kNone; c = t.nodes[c].leftSibling)
+            stack.push_back({c, it.level + 1});
     }
     return kNone;
 }
@@ -154,11 +149,8 @@ void FirstWalk(LinkTree& t, int root, Frame& f) {
                 stack.pop_back();
                 continue;
             }
-            std::vector<int> children;
-            for (int c = n[i].firstChild; c != kNone; c = n[c].rightSibling)
-                children.push_back(c);
-            for (auto c = children.rbegin(); c != children.rend(); ++c)
-                stack.push_back({*c, false});
+            for (int c = n[i].lastChild; c != kNone; c = n[c].leftSibling)
+                stack.push_back({c, false});
             continue;
         }
         stack.pop_back();
@@ -265,10 +257,19 @@ void WalkAndPlace(LinkTree& t, int root, Frame& f, double ratio) {
         placed[static_cast<std::size_t>(i)] = {x, y};
     }
 
+    // Every move and bend is known before the first move: the tree's arrays are read here, in
+    // one pass, and the moves then only read the steps in order.
+    struct Step {
+        Record* node;
+        Placed p;
+        bool bend;
+        Placed b;
+    };
+    std::vector<Step> steps;
+    steps.reserve(order.size());
     const double d = f.levelStep * ratio * factor;
     for (int i : order) {
         const Placed p = placed[static_cast<std::size_t>(i)];
-        MoveNodeTo(n[i].node, p.x, p.y);
         const bool stacked =
             f.mode == 1 && n[i].firstChild == kNone && n[i].level == f.maxDepth + 1;
         bool bend = false;
@@ -300,11 +301,17 @@ void WalkAndPlace(LinkTree& t, int root, Frame& f, double ratio) {
                 break;
             }
         }
-        if (!bend) continue;
-        FObjectList* incoming = FGetIncidentLinks(n[i].node, kLinksEndingAtNode);
-        for (void* link : ListValues(incoming))
-            AddBend(link, 1, b.x, b.y);
-        FDeleteList(incoming);
+        steps.push_back({n[i].node, p, bend, b});
+    }
+
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        FetchAhead(k, steps.size(),
+                   [&](std::size_t i, int level) { PrefetchForMove(steps[i].node, level); });
+        const Step& step = steps[k];
+        MoveNodeTo(step.node, step.p.x, step.p.y);
+        if (!step.bend) continue;
+        ForEachIncidentLink(step.node, R_NOEUD_ARC_EXT,
+                            [&](Record* link) { AddBend(link, 1, step.b.x, step.b.y); });
     }
 }
 

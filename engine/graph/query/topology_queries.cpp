@@ -4,6 +4,7 @@
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/overlaps/node_bypass.h"
+#include "graph/query/link_filter.h"
 #include "graph/query/object_list.h"
 #include "store/call_frame.h"
 #include "store/object_state.h"
@@ -11,19 +12,19 @@
 #include "vesk/vesk.h"
 
 namespace vesk {
+
+bool PassesLinkFilter(Record* link) {
+    Record* common = GetObjectCommonRecord(link);
+    if (common == nullptr || IsBeingDeleted(common)) return false;
+    return RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr || IsInTrunkGroup(link) == 0;
+}
+
 namespace {
 
 constexpr int kOriginEnd = 2045; // the links leaving the node
 constexpr int kExtremityEnd = 2044;
 constexpr int kBothDirections = -1;
 constexpr int kAnyPort = -1;
-
-// Links being deleted and trunk axes (trunk members without a parent) are never listed.
-bool PassesLinkFilter(Record* link) {
-    Record* common = GetObjectCommonRecord(link);
-    if (common == nullptr || IsBeingDeleted(common)) return false;
-    return RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr || IsInTrunkGroup(link) == 0;
-}
 
 bool PortMatches(int wanted, int actual) {
     return wanted == kAnyPort || wanted == actual;

@@ -1,0 +1,115 @@
+#include "layout/prefetch.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "store/registry.h"
+#include "store/relation.h"
+
+namespace vesk::layout {
+namespace {
+
+constexpr int kCacheLine = 64;
+
+// Every cache line of a record of the type: the fields a step reads lie anywhere in it.
+void Fetch(const Record* r, int type) {
+    if (r == nullptr) return;
+    const auto* p = reinterpret_cast<const std::byte*>(r);
+    const int size = g_types[type].size;
+    for (int at = 0; at < size; at += kCacheLine)
+        __builtin_prefetch(p + at);
+    __builtin_prefetch(p + size - 1);
+}
+
+// The first link of the node's chain, or null.
+const Record* FirstLink(int rel, const Record* node) {
+    const Record* l = RecFirstMember(rel, node);
+    return l != node ? l : nullptr;
+}
+
+// A node or link is the only member of its common record's chain: its next is that record.
+const Record* CommonOf(int rel, const Record* r) {
+    return RecNextMember(rel, r);
+}
+
+// The first graphic of an object, from its common record (already fetched).
+void FetchFirstGraphic(const Record* common) {
+    if (common != nullptr && common->tag == T_OBJAPP)
+        Fetch(RecFirstMember(R_OBJAPP_OBJGRAPH, common), T_OBJGRAPH);
+}
+
+// Calls fn(node) for the end nodes of a link (already fetched); nothing for anything else.
+template <class Fn> void ForEachEnd(const void* link, Fn&& fn) {
+    if (!IsRecordOfType(T_ARC, link)) return;
+    for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
+        if (const Record* node = RecGetOwner(rel, static_cast<const Record*>(link))) fn(node);
+}
+
+} // namespace
+
+void PrefetchLinkEnds(const void* link, int level) {
+    if (level == 0) {
+        Fetch(static_cast<const Record*>(link), T_ARC);
+        return;
+    }
+    ForEachEnd(link, [&](const Record* node) {
+        if (level == 1)
+            Fetch(node, T_NOEUD);
+        else
+            Fetch(CommonOf(R_OBJAPP_NOEUD, node), T_OBJAPP);
+    });
+}
+
+void PrefetchLinkPath(const void* link, int level) {
+    if (level < 3) {
+        PrefetchLinkEnds(link, level);
+        if (level == 1 && IsRecordOfType(T_ARC, link))
+            Fetch(CommonOf(R_OBJAPP_ARC, static_cast<const Record*>(link)), T_OBJAPP);
+        return;
+    }
+    ForEachEnd(link, [](const Record* node) { FetchFirstGraphic(CommonOf(R_OBJAPP_NOEUD, node)); });
+}
+
+void PrefetchOutgoing(const Record* node, int level) {
+    if (node == nullptr) return;
+    if (level == 0) {
+        Fetch(node, T_NOEUD);
+        return;
+    }
+    const Record* out = FirstLink(R_NOEUD_ARC_ORIG, node);
+    if (out == nullptr) return;
+    if (level == 1) {
+        Fetch(out, T_ARC);
+        return;
+    }
+    Fetch(CommonOf(R_OBJAPP_ARC, out), T_OBJAPP);
+    Fetch(RecNextMember(R_NOEUD_ARC_ORIG, out), T_ARC);
+}
+
+void PrefetchForMove(const Record* node, int level) {
+    if (node == nullptr) return;
+    if (level == 0) {
+        Fetch(node, T_NOEUD);
+        return;
+    }
+    const Record* common = CommonOf(R_OBJAPP_NOEUD, node);
+    const Record* in = FirstLink(R_NOEUD_ARC_EXT, node);
+    const Record* out = FirstLink(R_NOEUD_ARC_ORIG, node);
+    if (level == 1) {
+        Fetch(common, T_OBJAPP);
+        Fetch(in, T_ARC);
+        Fetch(out, T_ARC);
+        return;
+    }
+    FetchFirstGraphic(common);
+    if (in != nullptr) {
+        Fetch(CommonOf(R_OBJAPP_ARC, in), T_OBJAPP);
+        Fetch(RecNextMember(R_NOEUD_ARC_EXT, in), T_ARC);
+    }
+    if (out != nullptr) {
+        Fetch(CommonOf(R_OBJAPP_ARC, out), T_OBJAPP);
+        Fetch(RecNextMember(R_NOEUD_ARC_ORIG, out), T_ARC);
+    }
+}
+
+} // namespace vesk::layout
