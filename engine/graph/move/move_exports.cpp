@@ -14,6 +14,7 @@
 #include "store/call_frame.h"
 #include "store/event.h"
 #include "store/object_state.h"
+#include "store/small_vector.h"
 #include "store/store.h"
 #include "vesk/vesk.h"
 
@@ -46,8 +47,8 @@ bool IsFreeNode(Record* node) {
 
 // The nodes a move or an alignment works on: the free member nodes of a node group in the
 // reverse of the group's chain order (oldest membership first), or the node itself.
-std::vector<Record*> NodesOf(void* handle, bool freeOnly) {
-    std::vector<Record*> nodes;
+SmallVector<Record*, 4> NodesOf(void* handle, bool freeOnly) {
+    SmallVector<Record*, 4> nodes;
     if (IsRecordOfType(T_CLASSE, handle)) {
         Record* group = static_cast<Record*>(handle);
         if (RecGetInt(group, A_CLASSE_TYPECL) != kNodeGroupKind) return nodes;
@@ -107,7 +108,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         const int moveMode = LeadingMoveMode(list, F_RELATIVE);
         const bool absolute = moveMode == F_ABSOLUTE;
 
-        const std::vector<Record*> nodes = NodesOf(object, IsRecordOfType(T_CLASSE, object));
+        const SmallVector<Record*, 4> nodes = NodesOf(object, IsRecordOfType(T_CLASSE, object));
         // In relative mode a node whose master moves too is left to its master, whichever
         // comes first, so that it moves once.
         std::unordered_set<const Record*> moving;
@@ -136,9 +137,10 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
                 const double dy = absolute ? y - Y(common) : y;
                 MoveNodeGraphic(common, dx, dy, linkPointMode);
             }
-            QueueMoveEvent(GetObjectNetForEvents(node), kEventNodeMoved,
-                           {EventMarker(), EventObject(object), EventDouble(x), EventDouble(y),
-                            EventInt(linkPointMode), EventInt(FMoveMode), EventInt(moveMode)});
+            if (IsEventClassEnabled(kEventNodeMoved))
+                QueueMoveEvent(GetObjectNetForEvents(node), kEventNodeMoved,
+                               {EventMarker(), EventObject(object), EventDouble(x), EventDouble(y),
+                                EventInt(linkPointMode), EventInt(FMoveMode), EventInt(moveMode)});
         }
         session.Commit();
     });

@@ -100,6 +100,41 @@ TEST_F(MoveTest, BoundNodeMovesOnceWhateverTheOrderAndItsLinkIsTranslated) {
         }
 }
 
+// Enough pairs that the moved nodes and the translated links outgrow a short list: still each
+// node moves once and each link between a pair is translated once.
+TEST_F(MoveTest, ManyBoundPairsMoveOnceEach) {
+    constexpr int kPairs = 12;
+    enum How { GroupMove, ListMove };
+    for (How how : {GroupMove, ListMove}) {
+        SCOPED_TRACE(how);
+        std::vector<void*> masters, bounds, pairs, order;
+        for (int i = 0; i < kPairs; ++i) {
+            const double x = 100.0 * i;
+            masters.push_back(Node(u"m", x, 0));
+            bounds.push_back(Node(u"b", x + 10, 0));
+            Bind(masters.back(), bounds.back());
+            pairs.push_back(Link(masters.back(), bounds.back(), {{x + 5, 5}}));
+            // Half the pairs come bound node first.
+            order.push_back(i % 2 == 0 ? masters.back() : bounds.back());
+            order.push_back(i % 2 == 0 ? bounds.back() : masters.back());
+        }
+        if (how == GroupMove) {
+            FMoveNode(NodeGroup(order), 1, 2, kDeleteLinkPoints, 0);
+        } else {
+            FObjectList* list = List(order);
+            FMoveObjects(list, 1, 2, kDeleteLinkPoints);
+            FDeleteList(list);
+        }
+        EXPECT_EQ(FErrorCode, 0);
+        for (int i = 0; i < kPairs; ++i) {
+            const double x = 100.0 * i;
+            EXPECT_EQ(Pos(masters[i]), (XY{x + 1, 2})) << i;
+            EXPECT_EQ(Pos(bounds[i]), (XY{x + 11, 2})) << i;
+            EXPECT_EQ(Points(pairs[i]), (std::vector<XY>{{x + 6, 7}})) << i;
+        }
+    }
+}
+
 TEST_F(MoveTest, DroppingPointsKeepsTheFreeEndOfALooseLink) {
     void* a = Node(u"a", 0, 0);
     void* b = Node(u"b", 10, 0);
