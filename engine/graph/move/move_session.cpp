@@ -91,9 +91,16 @@ SessionState g_session;
 
 // Requests are kept as they come, repeats included, and made unique once at the end: a layout
 // asks about three times per link, and a set would allocate for each.
+// A request in eight bytes, the record as its place in the record range: a layout of a
+// million nodes makes some three million.
+struct DeferredRequest {
+    LinkWord record;
+    RebuildKind kind;
+};
+
 struct DeferredState {
     int depth = 0;
-    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    std::vector<DeferredRequest> rebuilds;
 };
 
 DeferredState g_deferred;
@@ -134,18 +141,18 @@ void RunRebuild(RebuildKind kind, Record* r, bool reuseSymbols = false) {
 void Defer(RebuildKind kind, Record* r) {
     // A node's move and the bend added to its link next ask for the same link in a row.
     auto& rebuilds = g_deferred.rebuilds;
-    if (!rebuilds.empty() && rebuilds.back().second == r) return;
-    rebuilds.emplace_back(kind, r);
+    const LinkWord record = EncodeLink(r);
+    if (!rebuilds.empty() && rebuilds.back().record == record) return;
+    rebuilds.push_back({record, kind});
 }
 
 // Keeps the first request of each record, in request order.
-void KeepFirstRequests(std::vector<std::pair<RebuildKind, Record*>>& rebuilds) {
-    // Each request as one word, the record's place in the record range above the request's
-    // number (requests stay far below 2^32): sorted, the first request of a record leads the
-    // record's run.
+void KeepFirstRequests(std::vector<DeferredRequest>& rebuilds) {
+    // Each request as one word, the record above the request's number (requests stay far
+    // below 2^32): sorted, the first request of a record leads the record's run.
     std::vector<std::uint64_t> keys(rebuilds.size());
     for (std::uint32_t i = 0; i < keys.size(); ++i)
-        keys[i] = std::uint64_t{EncodeLink(rebuilds[i].second)} << 32 | i;
+        keys[i] = std::uint64_t{rebuilds[i].record} << 32 | i;
     std::ranges::sort(keys);
     std::vector<bool> repeat(rebuilds.size(), false);
     for (std::size_t k = 1; k < keys.size(); ++k)
@@ -361,14 +368,16 @@ DeferredRebuilds::DeferredRebuilds() {
 
 DeferredRebuilds::~DeferredRebuilds() {
     if (--g_deferred.depth > 0) return;
-    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    std::vector<DeferredRequest> rebuilds;
     rebuilds.swap(g_deferred.rebuilds);
     try {
         KeepFirstRequests(rebuilds);
     } catch (...) {
         // Out of memory: repeats are rebuilt again, which is only slower.
     }
-    for (const auto& [kind, r] : rebuilds) {
+    for (const DeferredRequest& request : rebuilds) {
+        Record* r = DecodeLink(request.record);
+        const RebuildKind kind = request.kind;
         // A record deleted meanwhile has nothing left to rebuild (slabs hold one type, so a
         // reused slot is a record of the same kind, harmless to rebuild).
         if (RecRegisteredType(r) == 0) continue;
