@@ -2,7 +2,7 @@
 // grows by doubling and is kept for the next lines (a layout writes two lines per node).
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,28 +30,53 @@ class JournalText {
         size_ += s.size();
     }
     // The decimal digits of the value.
-    void AppendUnsigned(std::uint64_t value) { AppendDigits(value, 0); }
+    void AppendUnsigned(std::uint64_t value) {
+        const std::size_t length = DigitCount(value);
+        WriteDigits(Room(length) + length, value);
+        size_ += length;
+    }
     // A count of hundredths with two decimals: 1234 as "12.34", 5 as "0.05".
-    void AppendHundredths(std::uint64_t hundredths) { AppendDigits(hundredths, 2); }
+    void AppendHundredths(std::uint64_t hundredths) {
+        const std::uint64_t whole = hundredths / 100;
+        const std::size_t length = DigitCount(whole) + 3;
+        char16_t* end = Room(length) + length;
+        WritePair(end - 2, hundredths % 100);
+        end[-3] = u'.';
+        WriteDigits(end - 3, whole);
+        size_ += length;
+    }
 
   private:
-    // The digits straight into the buffer, right to left, with a point before the last
-    // `decimals` of them.
-    void AppendDigits(std::uint64_t value, std::size_t decimals) {
-        std::size_t length = 1;
-        for (std::uint64_t rest = value; rest >= 10; rest /= 10)
-            ++length;
-        // Below 10^decimals: a zero before the point and zeros after it; then the point.
-        if (decimals != 0) length = std::max(length, decimals + 1) + 1;
-        char16_t* p = Room(length) + length;
-        size_ += length;
-        for (std::size_t i = 0; i < decimals; ++i, value /= 10)
-            *--p = static_cast<char16_t>(u'0' + value % 10);
-        if (decimals != 0) *--p = u'.';
-        do {
-            *--p = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        } while (value != 0);
+    // "00" to "99": the digits go two per division.
+    static constexpr auto kPairs = [] {
+        std::array<char16_t, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+        }
+        return pairs;
+    }();
+
+    static std::size_t DigitCount(std::uint64_t value) {
+        std::size_t count = 1;
+        for (; value >= 100; value /= 100)
+            count += 2;
+        return value >= 10 ? count + 1 : count;
+    }
+    static void WritePair(char16_t* at, std::uint64_t pair) {
+        at[0] = kPairs[2 * pair];
+        at[1] = kPairs[2 * pair + 1];
+    }
+    // The digits of the value, right to left, ending just before `end`.
+    static void WriteDigits(char16_t* end, std::uint64_t value) {
+        for (; value >= 100; value /= 100) {
+            end -= 2;
+            WritePair(end, value % 100);
+        }
+        if (value >= 10)
+            WritePair(end - 2, value);
+        else
+            end[-1] = static_cast<char16_t>(u'0' + value);
     }
 
     // Room for n more units at the end.
