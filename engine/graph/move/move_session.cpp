@@ -89,8 +89,6 @@ struct SessionState {
 
 SessionState g_session;
 
-// Requests are kept as they come, repeats included, and made unique once at the end: a layout
-// asks about three times per link, and a set would allocate for each.
 // A request in eight bytes, the record as its place in the record range: a layout of a
 // million nodes makes some three million.
 struct DeferredRequest {
@@ -98,6 +96,8 @@ struct DeferredRequest {
     RebuildKind kind;
 };
 
+// Requests are kept as they come, repeats included, and made unique once at the end: a layout
+// asks about three times per link, and a set would allocate for each.
 struct DeferredState {
     int depth = 0;
     std::vector<DeferredRequest> rebuilds;
