@@ -3,13 +3,17 @@
 #include "files/text/text_file.h"
 #include "platform/text/format.h"
 #include "store/error_files.h"
+#include "store/journal_text.h"
 #include "store/list_registry.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
-#include <charconv>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vesk {
@@ -26,123 +30,121 @@ constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 17;
 struct PendingLines {
     int depth = 0;
     TextFile* stream = nullptr;
-    std::u16string text;
+    JournalText text;
 };
 
 PendingLines g_pending;
 
 // Text from callers and files is written escaped, so that a quote or a line
 // break in the data can neither end a string nor forge a journal line.
-void AppendEscaped(std::u16string& out, std::u16string_view text) {
+void AppendEscaped(JournalText& out, std::u16string_view text) {
     // The text up to the first unit to escape goes in whole.
     std::size_t plain = 0;
     while (plain < text.size() && text[plain] >= 0x20 && text[plain] != u'"' &&
            text[plain] != u'\\')
         ++plain;
-    out.append(text.substr(0, plain));
+    out.Append(text.substr(0, plain));
     for (char16_t c : text.substr(plain)) {
         switch (c) {
         case u'"':
-            out.append(u"\\\"");
+            out.Append(u"\\\"");
             break;
         case u'\\':
-            out.append(u"\\\\");
+            out.Append(u"\\\\");
             break;
         case u'\n':
-            out.append(u"\\n");
+            out.Append(u"\\n");
             break;
         case u'\r':
-            out.append(u"\\r");
+            out.Append(u"\\r");
             break;
         case u'\t':
-            out.append(u"\\t");
+            out.Append(u"\\t");
             break;
         default:
             if (c < 0x20) {
-                out.append(text::Format(u"\\x%02x", static_cast<unsigned>(c)));
+                out.Append(text::Format(u"\\x%02x", static_cast<unsigned>(c)));
             } else {
-                out.push_back(c);
+                out.Put(c);
             }
         }
     }
 }
 
-void AppendQuoted(std::u16string& out, const char16_t* text) {
-    out.push_back(u'"');
+void AppendQuoted(JournalText& out, const char16_t* text) {
+    out.Put(u'"');
     if (text != nullptr) AppendEscaped(out, text);
-    out.push_back(u'"');
+    out.Put(u'"');
 }
 
-void AppendDecimal(std::u16string& out, std::int32_t value) {
-    text::AppendDecimal(out, value);
+void AppendDecimal(JournalText& out, std::int32_t value) {
+    const auto wide = static_cast<std::int64_t>(value);
+    if (wide < 0) out.Put(u'-');
+    out.AppendUnsigned(static_cast<std::uint64_t>(wide < 0 ? -wide : wide));
 }
 
 // Two decimals, as text::AppendFixed writes them, without the general conversion: a layout
-// writes four numbers per node. With the value as m * 2^e (m below 2^53), m * 100 fits in 64
-// bits, and the hundredths are that product shifted by e, rounded half to even.
-void AppendFixed2(std::u16string& out, double value) {
-    int e = 0;
-    const double fraction = std::frexp(std::fabs(value), &e); // in [0.5, 1)
-    if (!std::isfinite(value) || e > 53) {
-        text::AppendFixed(out, value, 2);
+// writes four numbers per node. A finite double is m * 2^(E - 1075) (m below 2^53, E the
+// biased exponent); m * 100 fits in 64 bits, and the hundredths are that product shifted by
+// 1075 - E, rounded half to even.
+void AppendFixed2(JournalText& out, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
+    if (biased == 0x7FF || biased > 1075) { // not finite, or 2^53 and beyond
+        std::u16string general;
+        text::AppendFixed(general, value, 2);
+        out.Append(general);
         return;
     }
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53)); // exact
-    const std::uint64_t scaled = m * 100;                                // below 2^60
-    const int shift = 53 - e; // value = scaled / 100 / 2^shift
     std::uint64_t hundredths = 0;
-    if (value == 0) {
-        hundredths = 0;
-    } else if (shift <= 0) {
-        hundredths = scaled << -shift; // e = 53 at most: below 2^60
-    } else if (shift < 64) {
-        hundredths = scaled >> shift;
-        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
-    } // else below 2^-11 hundredths: rounds to 0
-    if (std::signbit(value)) out.push_back(u'-');
-    // At most 17 digits before the point, then the point and two digits.
-    char buf[24];
-    char* end = std::to_chars(buf, buf + 20, hundredths / 100).ptr;
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + hundredths % 100 / 10);
-    *end++ = static_cast<char>('0' + hundredths % 10);
-    for (const char* c = buf; c != end; ++c)
-        out.push_back(static_cast<char16_t>(*c));
+    if (biased != 0) { // subnormals are far below half a hundredth
+        const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+        const std::uint64_t scaled = m * 100; // below 2^60
+        const int shift = 1075 - biased;
+        if (shift == 0) {
+            hundredths = scaled;
+        } else if (shift < 64) {
+            hundredths = scaled >> shift;
+            const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
+        } // else below 2^-11 hundredths: rounds to 0
+    }
+    if (std::signbit(value)) out.Put(u'-');
+    out.AppendHundredths(hundredths);
 }
 
-void AppendCharacter(std::u16string& out, std::int32_t value) {
-    out.push_back(u'\'');
+void AppendCharacter(JournalText& out, std::int32_t value) {
+    out.Put(u'\'');
     const char16_t c = static_cast<char16_t>(value);
     AppendEscaped(out, std::u16string_view(&c, 1));
-    out.push_back(u'\'');
+    out.Put(u'\'');
 }
 
 // A list is walked only when the registry holds it: a freed or foreign block is "NULL".
-void AppendObjectList(std::u16string& out, const void* pointer) {
+void AppendObjectList(JournalText& out, const void* pointer) {
     if (pointer != nullptr && !IsObjectList(pointer)) {
-        out.append(u"NULL");
+        out.Append(u"NULL");
         return;
     }
     const auto* list = static_cast<const FObjectList*>(pointer);
-    out.append(u"LIST(");
+    out.Append(u"LIST(");
     if (list != nullptr) {
         std::int32_t n = 0;
         for (const FListCell* cell = list->first; cell != nullptr && n < list->count;
              cell = cell->next, ++n) {
-            if (n > 0) out.push_back(u',');
+            if (n > 0) out.Put(u',');
             AppendJournalObject(out, cell->value);
         }
     }
-    out.append(u")");
+    out.Append(u")");
 }
 
 // Writes the value and its ","; false when the value writes nothing at all.
-bool AppendNamed(std::u16string& out, const AttrNames& names, std::int32_t value) {
+bool AppendNamed(JournalText& out, const AttrNames& names, std::int32_t value) {
     for (const AttrNamedValue& named : names.values) {
         if (named.value == value) {
-            out.append(named.name);
+            out.Append(named.name);
             return true;
         }
     }
@@ -151,25 +153,25 @@ bool AppendNamed(std::u16string& out, const AttrNames& names, std::int32_t value
         return true;
     }
     if (names.otherwise.empty()) return false;
-    out.append(names.otherwise);
+    out.Append(names.otherwise);
     return true;
 }
 
-void AppendPointPairs(std::u16string& out, std::int32_t count, const void* array,
-                      bool asLinkPoints) {
+void AppendPointPairs(JournalText& out, std::int32_t count, const void* array, bool asLinkPoints) {
     const auto* xy = static_cast<const double*>(array);
     if (xy == nullptr) return;
     for (std::int32_t k = 0; k < count; ++k) {
-        if (asLinkPoints) out.append(u"FLinkPoint,");
+        if (asLinkPoints) out.Append(u"FLinkPoint,");
         AppendFixed2(out, xy[2 * k]);
-        out.push_back(u',');
+        out.Put(u',');
         AppendFixed2(out, xy[2 * k + 1]);
-        out.push_back(u',');
+        out.Put(u',');
     }
 }
 
-void AppendEntry(std::u16string& out, const AttrEntry& entry, std::u16string_view keyword) {
-    out.append(keyword).push_back(u',');
+void AppendEntry(JournalText& out, const AttrEntry& entry, std::u16string_view keyword) {
+    out.Append(keyword);
+    out.Put(u',');
     for (int k = 0; k < entry.count; ++k) {
         const AttrValueShape& shape = entry.layout->values[k];
         const AttrListValue& value = entry.values[k];
@@ -183,7 +185,7 @@ void AppendEntry(std::u16string& out, const AttrEntry& entry, std::u16string_vie
             AppendFixed2(out, value.d);
             break;
         case AttrFormat::Fixed6:
-            out.append(text::Format(u"%f", value.d));
+            out.Append(text::Format(u"%f", value.d));
             break;
         case AttrFormat::Quoted:
             AppendQuoted(out, value.s);
@@ -201,7 +203,7 @@ void AppendEntry(std::u16string& out, const AttrEntry& entry, std::u16string_vie
             AppendCharacter(out, value.i);
             break;
         case AttrFormat::Unsigned:
-            out.append(text::Format(u"%u", value.u));
+            out.Append(text::Format(u"%u", value.u));
             break;
         case AttrFormat::Named:
             if (!AppendNamed(out, *shape.names, value.i)) continue;
@@ -213,7 +215,7 @@ void AppendEntry(std::u16string& out, const AttrEntry& entry, std::u16string_vie
                              shape.format == AttrFormat::LinkPointPairs);
             continue;
         }
-        out.push_back(u',');
+        out.Put(u',');
     }
 }
 
@@ -234,11 +236,11 @@ std::u16string_view PropertyTypeName(std::int32_t value) {
 }
 
 // Appends the argument and its ","; false for a kind the journal lacks.
-bool AppendArg(std::u16string& out, const JournalArg& arg) {
+bool AppendArg(JournalText& out, const JournalArg& arg) {
     switch (arg.kind) {
     case F_JOURNAL_INT:
         if (std::u16string_view name = PropertyTypeName(arg.i); !name.empty()) {
-            out.append(name);
+            out.Append(name);
         } else {
             AppendDecimal(out, arg.i);
         }
@@ -248,7 +250,7 @@ bool AppendArg(std::u16string& out, const JournalArg& arg) {
         break;
     case F_JOURNAL_STRING:
         if (arg.s == nullptr) {
-            out.append(u"NULL");
+            out.Append(u"NULL");
         } else {
             AppendQuoted(out, arg.s);
         }
@@ -270,18 +272,18 @@ bool AppendArg(std::u16string& out, const JournalArg& arg) {
     default:
         return false;
     }
-    out.push_back(u',');
+    out.Put(u',');
     return true;
 }
 
 // Appends the call's line to out, line feed included.
-void AppendJournalLine(std::u16string& line, std::u16string_view functionName,
+void AppendJournalLine(JournalText& line, std::u16string_view functionName,
                        std::span<const JournalArg> args, const AttrList* attributes) {
     AppendEscaped(line, functionName);
-    line.push_back(u'(');
+    line.Put(u'(');
     for (const JournalArg& arg : args) {
         if (!AppendArg(line, arg)) {
-            line.append(u" UNKNOWN\n");
+            line.Append(u" UNKNOWN\n");
             return;
         }
     }
@@ -293,16 +295,24 @@ void AppendJournalLine(std::u16string& line, std::u16string_view functionName,
             AppendEntry(line, entry, info->keyword);
         }
     }
-    line.append(u"0)\n");
+    line.Append(u"0)\n");
 }
 
 } // namespace
 
 std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
                                  const AttrList* attributes) {
-    std::u16string line;
+    JournalText line;
     AppendJournalLine(line, functionName, args, attributes);
-    return line;
+    return std::u16string(line.View());
+}
+
+void JournalText::Grow(std::size_t n) {
+    const std::size_t capacity = std::max({capacity_ * 2, size_ + n, std::size_t{256}});
+    auto data = std::make_unique_for_overwrite<char16_t[]>(capacity);
+    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_ * sizeof(char16_t));
+    data_ = std::move(data);
+    capacity_ = capacity;
 }
 
 JournalBatch::JournalBatch() {
@@ -314,10 +324,10 @@ JournalBatch::~JournalBatch() {
 }
 
 void FlushJournalLines() noexcept {
-    if (g_pending.text.empty()) return;
+    if (g_pending.text.Empty()) return;
     // A failed write loses the lines, as a failed write of a single line does.
-    WriteText(*g_pending.stream, g_pending.text);
-    g_pending.text.clear();
+    WriteText(*g_pending.stream, g_pending.text.View());
+    g_pending.text.Clear();
     g_pending.stream = nullptr;
 }
 
@@ -328,15 +338,21 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
     if (g_pending.depth > 0) {
         if (g_pending.stream != stream) FlushJournalLines();
         g_pending.stream = stream;
-        AppendJournalLine(g_pending.text, functionName, args, attributes);
-        if (g_pending.text.size() >= kBatchFlushUnits) FlushJournalLines();
+        const std::size_t start = g_pending.text.Size();
+        try {
+            AppendJournalLine(g_pending.text, functionName, args, attributes);
+        } catch (...) {
+            g_pending.text.Truncate(start); // no half line among the held ones
+            throw;
+        }
+        if (g_pending.text.Size() >= kBatchFlushUnits) FlushJournalLines();
         return;
     }
     // The engine runs on one thread: one buffer serves every line.
-    static std::u16string line;
-    line.clear();
+    static JournalText line;
+    line.Clear();
     AppendJournalLine(line, functionName, args, attributes);
-    WriteText(*stream, line);
+    WriteText(*stream, line.View());
 }
 
 } // namespace vesk

@@ -11,6 +11,8 @@
 
 namespace vesk {
 
+class JournalText;
+
 // One typed argument; kind is that of FJournalKind (vesk/codes.h).
 struct JournalArg {
     int kind;
@@ -93,6 +95,6 @@ void FlushJournalLines() noexcept;
 // How the journal names an object: its record type's name and its place in
 // the type list ("NOEUD(3)"), the oldest record being 1; "NULL" for null or
 // a pointer that is no record on its type list.
-void AppendJournalObject(std::u16string& out, const void* object);
+void AppendJournalObject(JournalText& out, const void* object);
 
 } // namespace vesk

@@ -14,6 +14,7 @@
 #include "store/call_frame.h"
 #include "store/event.h"
 #include "store/object_state.h"
+#include "store/small_vector.h"
 #include "store/store.h"
 #include "vesk/vesk.h"
 
@@ -29,9 +30,10 @@ bool IsLinkPointMode(int mode) {
     return mode == kDeleteLinkPoints || mode == kKeepLinkPoints;
 }
 
-// The handle tests FMoveNode and FAlignNodes share: a node group, or a node.
-void CheckNodeOrNodeGroup(CallFrame& f, void* handle) {
-    if (IsRecordOfType(T_CLASSE, handle)) {
+// The handle tests FMoveNode and FAlignNodes share: a node group, or a node. `isGroup` tells
+// whether the registry holds the handle as a group record (asked once per call).
+void CheckNodeOrNodeGroup(CallFrame& f, void* handle, bool isGroup) {
+    if (isGroup) {
         if (f.CheckRecord(T_CLASSE, handle, FERR_NO_SUCH_OBJECT_OR_GROUP))
             f.Check(RecGetInt(static_cast<Record*>(handle), A_CLASSE_TYPECL) == kNodeGroupKind,
                     FERR_GROUP_TYPE);
@@ -46,9 +48,9 @@ bool IsFreeNode(Record* node) {
 
 // The nodes a move or an alignment works on: the free member nodes of a node group in the
 // reverse of the group's chain order (oldest membership first), or the node itself.
-std::vector<Record*> NodesOf(void* handle, bool freeOnly) {
-    std::vector<Record*> nodes;
-    if (IsRecordOfType(T_CLASSE, handle)) {
+SmallVector<Record*, 4> NodesOf(void* handle, bool isGroup, bool freeOnly) {
+    SmallVector<Record*, 4> nodes;
+    if (isGroup) {
         Record* group = static_cast<Record*>(handle);
         if (RecGetInt(group, A_CLASSE_TYPECL) != kNodeGroupKind) return nodes;
         ForEachMember(R_CLASSE_ELTCLASSE, group, [&](Record* membership) {
@@ -98,7 +100,8 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
     va_end(args);
     RunExport(u"FMoveNode", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        CheckNodeOrNodeGroup(f, object);
+        const bool group = IsRecordOfType(T_CLASSE, object);
+        CheckNodeOrNodeGroup(f, object, group);
         f.Check(IsLinkPointMode(linkPointMode), FERR_NODE_REPLOTTING_MODE);
         if (f.Rejected()) return;
         f.Journal(
@@ -107,7 +110,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         const int moveMode = LeadingMoveMode(list, F_RELATIVE);
         const bool absolute = moveMode == F_ABSOLUTE;
 
-        const std::vector<Record*> nodes = NodesOf(object, IsRecordOfType(T_CLASSE, object));
+        const SmallVector<Record*, 4> nodes = NodesOf(object, group, group);
         // In relative mode a node whose master moves too is left to its master, whichever
         // comes first, so that it moves once.
         std::unordered_set<const Record*> moving;
@@ -136,9 +139,10 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
                 const double dy = absolute ? y - Y(common) : y;
                 MoveNodeGraphic(common, dx, dy, linkPointMode);
             }
-            QueueMoveEvent(GetObjectNetForEvents(node), kEventNodeMoved,
-                           {EventMarker(), EventObject(object), EventDouble(x), EventDouble(y),
-                            EventInt(linkPointMode), EventInt(FMoveMode), EventInt(moveMode)});
+            if (IsEventClassEnabled(kEventNodeMoved))
+                QueueMoveEvent(GetObjectNetForEvents(node), kEventNodeMoved,
+                               {EventMarker(), EventObject(object), EventDouble(x), EventDouble(y),
+                                EventInt(linkPointMode), EventInt(FMoveMode), EventInt(moveMode)});
         }
         session.Commit();
     });
@@ -182,7 +186,8 @@ extern "C" VESK_API void FAlignNodes(void* object, void* reference, int directio
     if (object == nullptr) return;
     RunExport(u"FAlignNodes", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        CheckNodeOrNodeGroup(f, object);
+        const bool group = IsRecordOfType(T_CLASSE, object);
+        CheckNodeOrNodeGroup(f, object, group);
         f.CheckRecord(T_NOEUD, reference, FERR_NO_SUCH_NODE);
         f.Check(direction == F_HORIZONTAL || direction == F_VERTICAL, FERR_ALIGNMENT_MODE);
         if (f.Rejected()) return;
@@ -195,7 +200,7 @@ extern "C" VESK_API void FAlignNodes(void* object, void* reference, int directio
 
         MoveSession session;
         AddMovedObject(refCommon);
-        for (Record* node : NodesOf(object, true)) {
+        for (Record* node : NodesOf(object, group, true)) {
             Record* common = GetObjectCommonRecord(node);
             if (common == nullptr || IsBeingDeleted(common)) continue;
             AddMovedObject(common);

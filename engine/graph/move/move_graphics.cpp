@@ -13,6 +13,7 @@
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "store/call_frame.h"
+#include "store/small_vector.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -109,14 +110,15 @@ bool FollowsAnotherLink(const Record* link) {
 // Drops the intermediate points of a link of the moved node; a link whose other end is loose
 // keeps the point at that end.
 void DropLinkPoints(Record* link, bool leaving) {
-    if (FollowsAnotherLink(link)) return;
+    // Without points there is nothing to drop: the link's common record is not even read.
+    if (!HasLinkPoints(link) || FollowsAnotherLink(link)) return;
     const bool otherEndHasNode = leaving ? RecGetOwner(R_NOEUD_ARC_EXT, link) != nullptr
                                          : RecGetOwner(R_NOEUD_ARC_ORIG, link) != nullptr;
     // The chain runs newest first: its first member is the last point of the polyline.
     Record* keep = nullptr;
-    if (!otherEndHasNode && HasLinkPoints(link))
+    if (!otherEndHasNode)
         keep = leaving ? RecFirstMember(R_ARC_POINTARC, link) : RecLastMember(R_ARC_POINTARC, link);
-    std::vector<Record*> points;
+    SmallVector<Record*, 8> points;
     ForEachMember(R_ARC_POINTARC, link, [&](Record* p) {
         if (p != keep) points.push_back(p);
     });
@@ -146,7 +148,7 @@ void MoveNodeGraphic(Record* nodeCommon, double dx, double dy, int linkPointMode
     QueueRelaters(R_NOEUD_TRAITUNION_1, R_NOEUD_TRAITUNION_2, node);
 
     // Links to a bound node move whole with the pair: their points are translated, once.
-    std::vector<Record*> translated;
+    SmallVector<Record*, 4> translated;
     ForEachMember(R_NOEUD_ARC_ORIG, node, [&](Record* l) {
         if (HasLinkPoints(l) && OtherEndBoundTo(RecGetOwner(R_NOEUD_ARC_EXT, l), nodeCommon))
             translated.push_back(l);

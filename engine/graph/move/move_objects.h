@@ -45,7 +45,7 @@ int LeadingMoveMode(const AttrList& list, int otherwise);
 void ClearMovedObjects();
 void AddMovedObject(Record* common);
 bool IsObjectMoved(const Record* common);
-// The list itself, newest first; null when empty.
+// The list, newest first, made anew by each call (the one before is freed); null when empty.
 const ResultCell* GetMovedObjects();
 
 // ---- The move session ----

@@ -1,7 +1,6 @@
 // The moved-objects list and the move session: undo log, deferred rebuilds and events.
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -16,10 +15,46 @@
 namespace vesk {
 namespace {
 
+// Records in the order they joined. Most moves touch a handful of records, which are found by
+// looking along the short list; a longer one gets a hash set beside it (a set alone would
+// allocate a node per record on every move).
+class RecordSet {
+  public:
+    bool Contains(const Record* r) const {
+        if (index_.empty()) return std::ranges::find(items_, r) != items_.end();
+        return index_.contains(r);
+    }
+    // False when the record is in already.
+    bool Insert(Record* r) {
+        if (Contains(r)) return false;
+        items_.push_back(r);
+        try {
+            if (!index_.empty())
+                index_.insert(r);
+            else if (items_.size() > kShortList)
+                index_.insert(items_.begin(), items_.end());
+        } catch (...) {
+            items_.pop_back();
+            index_.clear();
+            throw;
+        }
+        return true;
+    }
+    void Clear() noexcept {
+        items_.clear();
+        if (!index_.empty()) index_ = {}; // a large table would be swept on every later clear
+    }
+    const std::vector<Record*>& Items() const { return items_; }
+
+  private:
+    static constexpr std::size_t kShortList = 8;
+    std::vector<Record*> items_;
+    std::unordered_set<const Record*> index_;
+};
+
 // ---- Moved objects ----
 
-ResultCell* g_moved = nullptr;
-std::unordered_set<const Record*> g_moved_set;
+RecordSet g_moved;
 
 // ---- Session ----
 
@@ -47,18 +82,25 @@ struct SessionState {
     int depth = 0;
     std::vector<UndoEntry> log;
     std::vector<std::pair<RebuildKind, Record*>> rebuilds;
-    std::unordered_set<const Record*> queued;
-    std::unordered_set<const Record*> translated;
+    RecordSet queued;
+    RecordSet translated;
     std::vector<QueuedEvent> events;
 };
 
 SessionState g_session;
 
+// A request in eight bytes, the record as its place in the record range: a layout of a
+// million nodes makes some three million.
+struct DeferredRequest {
+    LinkWord record;
+    RebuildKind kind;
+};
+
 // Requests are kept as they come, repeats included, and made unique once at the end: a layout
 // asks about three times per link, and a set would allocate for each.
 struct DeferredState {
     int depth = 0;
-    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    std::vector<DeferredRequest> rebuilds;
 };
 
 DeferredState g_deferred;
@@ -97,19 +139,24 @@ void RunRebuild(RebuildKind kind, Record* r, bool reuseSymbols = false) {
 }
 
 void Defer(RebuildKind kind, Record* r) {
-    g_deferred.rebuilds.emplace_back(kind, r);
+    // A node's move and the bend added to its link next ask for the same link in a row.
+    auto& rebuilds = g_deferred.rebuilds;
+    const LinkWord record = EncodeLink(r);
+    if (!rebuilds.empty() && rebuilds.back().record == record) return;
+    rebuilds.push_back({record, kind});
 }
 
 // Keeps the first request of each record, in request order.
-void KeepFirstRequests(std::vector<std::pair<RebuildKind, Record*>>& rebuilds) {
-    std::vector<std::uint32_t> order(rebuilds.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::ranges::stable_sort(order, std::less<>{},
-                             [&](std::uint32_t i) { return rebuilds[i].second; });
+void KeepFirstRequests(std::vector<DeferredRequest>& rebuilds) {
+    // Each request as one word, the record above the request's number (requests stay far
+    // below 2^32): sorted, the first request of a record leads the record's run.
+    std::vector<std::uint64_t> keys(rebuilds.size());
+    for (std::uint32_t i = 0; i < keys.size(); ++i)
+        keys[i] = std::uint64_t{rebuilds[i].record} << 32 | i;
+    std::ranges::sort(keys);
     std::vector<bool> repeat(rebuilds.size(), false);
-    for (std::size_t k = 1; k < order.size(); ++k)
-        if (rebuilds[order[k]].second == rebuilds[order[k - 1]].second) repeat[order[k]] = true;
+    for (std::size_t k = 1; k < keys.size(); ++k)
+        if (keys[k] >> 32 == keys[k - 1] >> 32) repeat[keys[k] & 0xFFFFFFFF] = true;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rebuilds.size(); ++i)
         if (!repeat[i]) rebuilds[kept++] = rebuilds[i];
@@ -126,7 +173,14 @@ void Queue(RebuildKind kind, Record* r) {
         RunRebuild(kind, r);
         return;
     }
-    if (g_session.queued.insert(r).second) g_session.rebuilds.emplace_back(kind, r);
+    if (g_session.queued.Contains(r)) return;
+    g_session.rebuilds.emplace_back(kind, r);
+    try {
+        g_session.queued.Insert(r);
+    } catch (...) {
+        g_session.rebuilds.pop_back();
+        throw;
+    }
 }
 
 // Undoes the log newest first; allocates nothing.
@@ -156,30 +210,33 @@ void RollBack() noexcept {
 void ResetSession() noexcept {
     g_session.log.clear();
     g_session.rebuilds.clear();
-    g_session.queued.clear();
-    g_session.translated.clear();
+    g_session.queued.Clear();
+    g_session.translated.Clear();
     g_session.events.clear();
 }
 
 } // namespace
 
 void ClearMovedObjects() {
-    FreeResultList(g_moved);
-    g_moved = nullptr;
-    g_moved_set.clear();
+    g_moved.Clear();
 }
 
 void AddMovedObject(Record* common) {
-    if (!g_moved_set.insert(common).second) return;
-    g_moved = PrependResult(common, g_moved);
+    g_moved.Insert(common);
 }
 
 bool IsObjectMoved(const Record* common) {
-    return g_moved_set.contains(common);
+    return g_moved.Contains(common);
 }
 
 const ResultCell* GetMovedObjects() {
-    return g_moved;
+    // Made when asked for: moves keep the records in a vector.
+    static ResultCell* list = nullptr;
+    FreeResultList(list);
+    list = nullptr;
+    for (Record* r : g_moved.Items())
+        list = PrependResult(r, list);
+    return list;
 }
 
 MoveSession::MoveSession() : outer_(g_session.depth == 0) {
@@ -279,10 +336,10 @@ void MoveRecordCreated(Record* r) {
 }
 
 void MarkLinkTranslated(Record* link) {
-    if (InSession()) g_session.translated.insert(link);
+    if (InSession()) g_session.translated.Insert(link);
 }
 bool WasLinkTranslated(const Record* link) {
-    return g_session.translated.contains(link);
+    return g_session.translated.Contains(link);
 }
 
 void QueueLinkRebuild(Record* link) {
@@ -311,14 +368,16 @@ DeferredRebuilds::DeferredRebuilds() {
 
 DeferredRebuilds::~DeferredRebuilds() {
     if (--g_deferred.depth > 0) return;
-    std::vector<std::pair<RebuildKind, Record*>> rebuilds;
+    std::vector<DeferredRequest> rebuilds;
     rebuilds.swap(g_deferred.rebuilds);
     try {
         KeepFirstRequests(rebuilds);
     } catch (...) {
         // Out of memory: repeats are rebuilt again, which is only slower.
     }
-    for (const auto& [kind, r] : rebuilds) {
+    for (const DeferredRequest& request : rebuilds) {
+        Record* r = DecodeLink(request.record);
+        const RebuildKind kind = request.kind;
         // A record deleted meanwhile has nothing left to rebuild (slabs hold one type, so a
         // reused slot is a record of the same kind, harmless to rebuild).
         if (RecRegisteredType(r) == 0) continue;

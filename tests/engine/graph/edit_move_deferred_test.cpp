@@ -34,6 +34,29 @@ TEST_F(DeferredRebuildTest, MovesAndBendsRebuildTheLinkOnceWhenTheOutermostBatch
     EXPECT_EQ(RecGetDouble(Graphics(l)[0], A_OBJGRAPH_YMIN), 0);
 }
 
+// A chain laid out the way a layout does it, each link asked for by both ends and its bend:
+// every link ends up drawn through its final ends and bend.
+TEST_F(DeferredRebuildTest, EveryLinkOfALongChainIsDrawnWhereItEndsUp) {
+    constexpr int kNodes = 40;
+    std::vector<void*> nodes, links;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(Node(u"n", 10.0 * i, 0));
+        if (i > 0) links.push_back(Link(nodes[i - 1], nodes[i]));
+    }
+    {
+        const DeferredRebuilds batch;
+        for (int i = 0; i < kNodes; ++i) {
+            FMoveNode(nodes[i], 10.0 * i, i, kDeleteLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+            if (i > 0) FAddLinkPoint(links[i - 1], 1, FLinkPoint, 10.0 * i - 5, 100.0 + i, 0);
+        }
+        EXPECT_EQ(FErrorCode, 0);
+    }
+    for (int i = 0; i + 1 < kNodes; ++i) {
+        EXPECT_EQ(LinkTop(links[i]), 101.0 + i) << i;
+        EXPECT_EQ(RecGetDouble(Graphics(links[i])[0], A_OBJGRAPH_YMIN), i) << i;
+    }
+}
+
 TEST_F(DeferredRebuildTest, ALinkDeletedBeforeTheBatchEndsIsLeftAlone) {
     void* a = Node(u"a", 0, 0);
     void* b = Node(u"b", 10, 0);

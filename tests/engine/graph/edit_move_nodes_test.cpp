@@ -6,8 +6,6 @@
 namespace vesk::testing {
 namespace {
 
-using MoveTest = EditTest;
-
 Record* NodeGroup(const std::vector<void*>& members, int priority = 0) {
     Record* group = RecCreateCLASSE();
     RecSetInt(group, A_CLASSE_TYPECL, T_NOEUD);
@@ -16,6 +14,22 @@ Record* NodeGroup(const std::vector<void*>& members, int priority = 0) {
         RecCreateELTCLASSE(GetObjectCommonRecord(static_cast<Record*>(m)), group);
     return group;
 }
+
+enum How { GroupMove, ListMove };
+
+class MoveTest : public EditTest {
+  protected:
+    // Moves the nodes by (1, 2) dropping link points, as a node group or as a list of objects.
+    static void MoveTogether(How how, const std::vector<void*>& nodes) {
+        if (how == GroupMove) {
+            FMoveNode(NodeGroup(nodes), 1, 2, kDeleteLinkPoints, 0);
+        } else {
+            FObjectList* list = List(nodes);
+            FMoveObjects(list, 1, 2, kDeleteLinkPoints);
+            FDeleteList(list);
+        }
+    }
+};
 
 TEST_F(MoveTest, NodeMovesByOffsetOrToTargetWithEveryGraphicAndItsLinks) {
     void* a = Node(u"a", 0, 0);
@@ -72,7 +86,6 @@ TEST_F(MoveTest, GroupInAbsoluteModePutsEveryFreeMemberThereAndLeavesNodesOnLink
 
 TEST_F(MoveTest, BoundNodeMovesOnceWhateverTheOrderAndItsLinkIsTranslated) {
     // Each case: how the pair is moved, and in which order master and bound node come.
-    enum How { GroupMove, ListMove };
     for (How how : {GroupMove, ListMove})
         for (bool masterFirst : {true, false}) {
             SCOPED_TRACE(::testing::Message() << how << masterFirst);
@@ -84,13 +97,7 @@ TEST_F(MoveTest, BoundNodeMovesOnceWhateverTheOrderAndItsLinkIsTranslated) {
             void* away = Link(bound, far, {{30, 30}});
             std::vector<void*> order{master, bound};
             if (!masterFirst) std::swap(order[0], order[1]);
-            if (how == GroupMove) {
-                FMoveNode(NodeGroup(order), 1, 2, kDeleteLinkPoints, 0);
-            } else {
-                FObjectList* list = List(order);
-                FMoveObjects(list, 1, 2, kDeleteLinkPoints);
-                FDeleteList(list);
-            }
+            MoveTogether(how, order);
             EXPECT_EQ(FErrorCode, 0);
             EXPECT_EQ(Pos(master), (XY{1, 2}));
             EXPECT_EQ(Pos(bound), (XY{11, 2}));
@@ -98,6 +105,34 @@ TEST_F(MoveTest, BoundNodeMovesOnceWhateverTheOrderAndItsLinkIsTranslated) {
             EXPECT_EQ(Points(pair), (std::vector<XY>{{6, 7}}));
             EXPECT_TRUE(Points(away).empty());
         }
+}
+
+// Enough pairs that the moved nodes and the translated links outgrow a short list: still each
+// node moves once and each link between a pair is translated once.
+TEST_F(MoveTest, ManyBoundPairsMoveOnceEach) {
+    constexpr int kPairs = 12;
+    for (How how : {GroupMove, ListMove}) {
+        SCOPED_TRACE(how);
+        std::vector<void*> masters, bounds, pairs, order;
+        for (int i = 0; i < kPairs; ++i) {
+            const double x = 100.0 * i;
+            masters.push_back(Node(u"m", x, 0));
+            bounds.push_back(Node(u"b", x + 10, 0));
+            Bind(masters.back(), bounds.back());
+            pairs.push_back(Link(masters.back(), bounds.back(), {{x + 5, 5}}));
+            // Half the pairs come bound node first.
+            order.push_back(i % 2 == 0 ? masters.back() : bounds.back());
+            order.push_back(i % 2 == 0 ? bounds.back() : masters.back());
+        }
+        MoveTogether(how, order);
+        EXPECT_EQ(FErrorCode, 0);
+        for (int i = 0; i < kPairs; ++i) {
+            const double x = 100.0 * i;
+            EXPECT_EQ(Pos(masters[i]), (XY{x + 1, 2})) << i;
+            EXPECT_EQ(Pos(bounds[i]), (XY{x + 11, 2})) << i;
+            EXPECT_EQ(Points(pairs[i]), (std::vector<XY>{{x + 6, 7}})) << i;
+        }
+    }
 }
 
 TEST_F(MoveTest, DroppingPointsKeepsTheFreeEndOfALooseLink) {

@@ -132,6 +132,22 @@ TEST(JournalLines, CodesWithAFormOfTheirOwn) {
         EXPECT_EQ(ListLine(c.list), u"F(" + std::u16string(c.written) + u"0)\n");
 }
 
+// Whole numbers at every width and sign, as "%d" writes them, and a line far longer than any
+// the buffer held before.
+TEST(JournalLines, WholeNumbersAtEveryWidthAndLongLines) {
+    for (std::int32_t v :
+         {std::numeric_limits<std::int32_t>::min(), -2147483647, -100, -10, -9, -1, 0, 1, 9, 10, 99,
+          100, 101, 999999999, 1000000000, std::numeric_limits<std::int32_t>::max()}) {
+        const std::u16string digits = text::Format(u"%d", v);
+        EXPECT_EQ(Line(u"F", {JournalInt(v), JournalLong(v)}),
+                  u"F(" + digits + u"," + digits + u",0)\n")
+            << v;
+    }
+    const std::u16string text(70000, u'x');
+    EXPECT_EQ(Line(u"F", {JournalString(text.c_str()), JournalDouble(0.25)}),
+              u"F(\"" + text + u"\",0.25,0)\n");
+}
+
 TEST(JournalLines, TextsCannotBreakTheLine) {
     const AttrList list = Decode({}, FObjectName, u"a\"b\nc\\d", FTitle, u"x\ry", 0);
     EXPECT_EQ(Line(u"FCreateNet", {JournalString(u"q\"\t")}, &list),

@@ -1,3 +1,4 @@
+#include "platform/text/format.h"
 #include "platform/text/utf.h"
 #include "store/error_files.h"
 #include "store/error_report.h"
@@ -141,6 +142,23 @@ TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
         UJournal(u"FClearNet", nullptr, F_JOURNAL_END); // no journal open: dropped
     }
     EXPECT_EQ(Read("calls.log"), u"FSetVeskDefault(0)\n");
+}
+
+// A batch long enough to be written in several parts: every line whole, in call order.
+TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
+    OpenErrorStreams();
+    std::u16string expected;
+    {
+        const JournalBatch batch;
+        for (int i = 0; i < 20000; ++i) {
+            UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_DOUBLE, i / 8.0,
+                     F_JOURNAL_END);
+            expected += u"FMoveNode(" + text::Format(u"%d", i) + u"," +
+                        text::Format(u"%.2f", i / 8.0) + u",0)\n";
+        }
+    }
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), expected);
 }
 
 TEST_F(LogFiles, SeparateJournalFile) {
