@@ -47,7 +47,7 @@ inline bool IsLive(const SlabHeader* s, std::uint32_t slot) {
     return (s->live[slot / 64] >> (slot % 64)) & 1U;
 }
 
-// The set of slab addresses handed out by the allocator (open addressing, never shrinks).
+// The set of slabs handed out by the allocator (a bit per slab of the record range).
 void RegisterSlab(const SlabHeader* s);
 bool IsRegisteredSlab(std::uintptr_t base);
 std::size_t RegistryBytes();

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "store/record_arena.h"
 #include "store/slab.h"
 #include "store_support.h"
 
@@ -29,6 +30,11 @@ TEST_F(RegistryTest, AcceptsOnlyLiveRecordsOfTheirType) {
         reinterpret_cast<std::byte*>(node) + g_types[T_NOEUD].size, // next, never used slot
         reinterpret_cast<const void*>(slab::SlabBase(node)),        // the slab header
         RecTypeHead(T_NOEUD),
+        // Slab-aligned addresses no slab was handed out at: below the record range, in its
+        // reserved but never committed end, and at the top of the address space.
+        arena::g_base - slab::kSlabBytes,
+        arena::g_base + arena::ReservedBytes() - slab::kSlabBytes,
+        reinterpret_cast<const void*>(~std::uintptr_t{0} & ~(slab::kSlabBytes - 1)),
     };
     for (const void* p : foreign) {
         EXPECT_EQ(RecRegisteredType(p), 0) << p;
