@@ -72,6 +72,7 @@ void StartSlab(int type, Pool& pool) {
     const std::uint32_t first = kFirstSlot + (slots * 4 * side + 63) / 64 * 64;
     s->type = type;
     s->record_size = size;
+    s->reciprocal = slab::SizeReciprocal(size);
     s->first = first;
     s->capacity = std::min(slots, static_cast<std::uint32_t>((kSlabBytes - first) / size));
     s->used = 0;

@@ -52,11 +52,11 @@ int RecRegisteredType(const void* p) {
     std::uintptr_t base = slab::SlabBase(p);
     if (!slab::IsRegisteredSlab(base)) return 0;
     const auto* s = reinterpret_cast<const slab::SlabHeader*>(base);
-    // One 32-bit division gives both the slot and the alignment check (a slab is 64 KiB).
+    // One quotient gives both the slot and the alignment check (a slab is 64 KiB).
     const auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) - base);
     if (offset < s->first) return 0;
     const std::uint32_t rel = offset - s->first;
-    const std::uint32_t slot = rel / s->record_size;
+    const std::uint32_t slot = slab::DivideBySize(s, rel);
     if (slot * s->record_size != rel) return 0;
     if (slot >= s->used || !slab::IsLive(s, slot)) return 0;
     // Only now is the tag known to be ours to read.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "store/record_arena.h"
+#include "store/schema_layout.h"
 #include "store/slab.h"
 #include "store_support.h"
 
@@ -78,6 +79,24 @@ TEST_F(RegistryTest, ManySlabs) {
         ASSERT_EQ(IsRecordOfType(T_PTPL, records[i]), i % 2 == 1) << i;
     for (std::size_t i = 1; i < records.size(); i += 2)
         RecFree(records[i]);
+}
+
+// Slots are found by a multiplication standing in for the division by the record size: it must
+// give the exact quotient for every offset in a slab and every size a record can have.
+TEST(SlabSlots, QuotientByTheRecordSizeIsExact) {
+    slab::SlabHeader header{};
+    for (int type = 1; type <= kTypeCount; ++type) {
+        const auto size = static_cast<std::uint32_t>(schema_layout::kLayout.size[type]);
+        header.reciprocal = slab::SizeReciprocal(size);
+        for (std::uint32_t offset = 0; offset < slab::kSlabBytes; ++offset)
+            ASSERT_EQ(slab::DivideBySize(&header, offset), offset / size) << size << " " << offset;
+    }
+    // The largest size a slab could hold, and the smallest.
+    for (std::uint32_t size : {std::uint32_t{16}, std::uint32_t{slab::kSlabBytes}}) {
+        header.reciprocal = slab::SizeReciprocal(size);
+        for (std::uint32_t offset = 0; offset < slab::kSlabBytes; ++offset)
+            ASSERT_EQ(slab::DivideBySize(&header, offset), offset / size) << size << " " << offset;
+    }
 }
 
 #ifndef NDEBUG
