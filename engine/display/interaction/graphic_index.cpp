@@ -42,7 +42,29 @@ struct SpaceIndex {
     std::size_t count = 0;
 };
 
-std::vector<Entry> g_entries;
+// Entries by id in chunks of fixed size: an entry never moves, and a growing index neither
+// copies its entries nor faults in a doubled array at every growth.
+class EntryStore {
+  public:
+    Entry& operator[](std::uint32_t id) { return chunks_[id / kChunk][id % kChunk]; }
+    std::uint32_t size() const { return size_; }
+    // A new entry at the end, its id returned.
+    std::uint32_t Append() {
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+        return size_++;
+    }
+    void clear() {
+        chunks_.clear();
+        size_ = 0;
+    }
+
+  private:
+    static constexpr std::uint32_t kChunk = 1024;
+    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    std::uint32_t size_ = 0;
+};
+
+EntryStore g_entries;
 std::vector<std::uint32_t> g_free;
 // Entry ids, plus one, by the graphic's slab in the record range and its slot there: every
 // status and bounds write asks for one, so it is two loads away rather than a hash lookup.
@@ -209,8 +231,7 @@ void OnAdded(Record* graphic) {
         id = g_free.back();
         g_free.pop_back();
     } else {
-        id = static_cast<std::uint32_t>(g_entries.size());
-        g_entries.emplace_back();
+        id = g_entries.Append();
     }
     Entry& e = g_entries[id];
     e = Entry{};
@@ -270,8 +291,8 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
     if (s == g_spaces.end()) return;
     SpaceIndex& index = s->second;
     if (++g_stamp == 0) {
-        for (Entry& e : g_entries)
-            e.stamp = 0;
+        for (std::uint32_t id = 0; id < g_entries.size(); ++id)
+            g_entries[id].stamp = 0;
         g_stamp = 1;
     }
     for (std::uint32_t id : index.big)
