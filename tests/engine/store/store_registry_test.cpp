@@ -84,15 +84,12 @@ TEST_F(RegistryTest, ManySlabs) {
 // Slots are found by a multiplication standing in for the division by the record size: it must
 // give the exact quotient for every offset in a slab and every size a record can have.
 TEST(SlabSlots, QuotientByTheRecordSizeIsExact) {
+    // Every record size, and the smallest and largest a slab could hold.
+    std::vector<std::uint32_t> sizes = {16, slab::kSlabBytes};
+    for (int type = 1; type <= kTypeCount; ++type)
+        sizes.push_back(static_cast<std::uint32_t>(schema_layout::kLayout.size[type]));
     slab::SlabHeader header{};
-    for (int type = 1; type <= kTypeCount; ++type) {
-        const auto size = static_cast<std::uint32_t>(schema_layout::kLayout.size[type]);
-        header.reciprocal = slab::SizeReciprocal(size);
-        for (std::uint32_t offset = 0; offset < slab::kSlabBytes; ++offset)
-            ASSERT_EQ(slab::DivideBySize(&header, offset), offset / size) << size << " " << offset;
-    }
-    // The largest size a slab could hold, and the smallest.
-    for (std::uint32_t size : {std::uint32_t{16}, std::uint32_t{slab::kSlabBytes}}) {
+    for (std::uint32_t size : sizes) {
         header.reciprocal = slab::SizeReciprocal(size);
         for (std::uint32_t offset = 0; offset < slab::kSlabBytes; ++offset)
             ASSERT_EQ(slab::DivideBySize(&header, offset), offset / size) << size << " " << offset;
