@@ -134,9 +134,10 @@ void PlaceListedPatterns(Record* link, Record* common, const AttrList& list) {
     }
 }
 
-// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
+// A live node not being deleted. One registry look-up: once it vouches for the node, the
+// node's state is read directly (a node without a common record counts as being deleted).
 bool IsLiveNode(const void* p) {
-    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
+    return IsRecordOfType(T_NOEUD, p) && IsBeingDeleted(GetStateRecord(AsRecord(p))) == 0;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/error_report.h"
+#include "store/type_list.h"
 
 namespace vesk::testing {
 namespace {
@@ -372,6 +373,32 @@ TEST_F(CreateTest, ALinkIsFiledUnderTheFoldOfItsFirstEnd) {
     }
     RecRemoveMember(R_ARC_NOEUD, R(folding), R(a));
     RecRemoveMember(R_ARC_NOEUD, R(folding), R(b));
+}
+
+// A node being deleted, or a node record that lost its common record, is no end for a link,
+// at either end; nothing is made.
+TEST_F(CreateTest, ALinkEndMustBeANodeThatIsNotGoing) {
+    void* a = Node(u"A");
+    void* dying = Node(u"D");
+    SetBeingDeleted(Common(dying), 1);
+    Record* bare = RecCreateNOEUD(nullptr);
+    auto linkCount = [] {
+        std::size_t n = 0;
+        for (Record* r = RecFirstOfType(T_ARC); r != nullptr && r != RecTypeHead(T_ARC);
+             r = RecNextOfType(T_ARC, r))
+            ++n;
+        return n;
+    };
+    const std::size_t links = linkCount();
+    for (void* end : {dying, static_cast<void*>(bare)}) {
+        EXPECT_EQ(FCreateLink(FOriginNode, end, FExtremityNode, a, 0), nullptr);
+        EXPECT_EQ(FErrorCode, 301);
+        EXPECT_EQ(FCreateLink(FOriginNode, a, FExtremityNode, end, 0), nullptr);
+        EXPECT_EQ(FErrorCode, 301);
+    }
+    EXPECT_EQ(linkCount(), links);
+    SetBeingDeleted(Common(dying), 0);
+    RecDeleteRecord(bare);
 }
 
 TEST_F(CreateTest, AssignedFlagsComeWithTheirPoles) {
