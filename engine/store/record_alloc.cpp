@@ -1,5 +1,7 @@
 // Per-type slab allocation. Freed slots queue first in, first out, so that a freed address is
 // reused as late as possible and a stale handle fails the registry meanwhile.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -64,6 +66,11 @@ std::byte* TakeSlabMemory() {
 
 void StartSlab(int type, Pool& pool) {
     std::byte* memory = TakeSlabMemory();
+#ifdef MADV_POPULATE_WRITE
+    // A type's further slabs fill up as its first did: one call faults in the whole slab
+    // instead of one fault per page. Best effort on older systems.
+    if (pool.slabs != 0) madvise(memory, kSlabBytes, MADV_POPULATE_WRITE);
+#endif
     auto* s = reinterpret_cast<SlabHeader*>(memory);
     const auto size = static_cast<std::uint32_t>(g_types[type].size);
     const std::uint32_t side = TypeListSideWords(g_types[type].list);
@@ -72,6 +79,7 @@ void StartSlab(int type, Pool& pool) {
     const std::uint32_t first = kFirstSlot + (slots * 4 * side + 63) / 64 * 64;
     s->type = type;
     s->record_size = size;
+    s->reciprocal = slab::SizeReciprocal(size);
     s->first = first;
     s->capacity = std::min(slots, static_cast<std::uint32_t>((kSlabBytes - first) / size));
     s->used = 0;

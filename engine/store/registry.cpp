@@ -1,6 +1,8 @@
-// The registry of live records: a hash set of slab addresses plus the live bit of each slot.
+// The registry of live records: a bit per slab of the record range, and each slot's live bit.
+#include <cassert>
 #include <vector>
 
+#include "store/record_arena.h"
 #include "store/registry.h"
 #include "store/slab.h"
 
@@ -10,54 +12,37 @@ namespace slab {
 
 namespace {
 
-// Open addressing with linear probing over slab numbers (address / 64 KiB); 0 marks a free
-// entry, which no slab can have since address 0 is never allocated.
-std::vector<std::uintptr_t> g_table;
-std::size_t g_count = 0;
-// The slab of the last successful look-up: handles come in runs from the same slab, and a
-// registered slab is never removed, so a hit here needs no probe.
-std::uintptr_t g_lastHit = ~std::uintptr_t{0}; // no slab has this number
+// One bit per 64 KiB of the record range, set when a slab starts there: every slab comes from
+// the range, so a look-up is a bounds check and a bit test, whatever the number of slabs.
+// Grows with the highest slab; a registered slab is never removed.
+std::vector<std::uint64_t> g_bits;
 
-std::size_t Home(std::uintptr_t key, std::size_t mask) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-}
-
-void Insert(std::uintptr_t key) {
-    std::size_t mask = g_table.size() - 1;
-    std::size_t i = Home(key, mask);
-    while (g_table[i] != 0)
-        i = (i + 1) & mask;
-    g_table[i] = key;
+// The slab number of an address in the record range, or false when it lies outside it.
+bool SlabNumber(std::uintptr_t base, std::size_t& number) {
+    const auto start = reinterpret_cast<std::uintptr_t>(arena::g_base);
+    if (arena::g_base == nullptr || base < start) return false;
+    number = (base - start) / kSlabBytes;
+    return true;
 }
 
 } // namespace
 
 void RegisterSlab(const SlabHeader* s) {
-    if ((g_count + 1) * 2 > g_table.size()) {
-        std::vector<std::uintptr_t> old = std::move(g_table);
-        g_table.assign(old.empty() ? 64 : old.size() * 2, 0);
-        for (std::uintptr_t key : old)
-            if (key != 0) Insert(key);
-    }
-    Insert(reinterpret_cast<std::uintptr_t>(s) / kSlabBytes);
-    ++g_count;
+    std::size_t number = 0;
+    [[maybe_unused]] const bool inRange = SlabNumber(reinterpret_cast<std::uintptr_t>(s), number);
+    assert(inRange && "a slab outside the record range");
+    if (number / 64 >= g_bits.size()) g_bits.resize(number / 64 + 1, 0);
+    g_bits[number / 64] |= std::uint64_t{1} << (number % 64);
 }
 
 bool IsRegisteredSlab(std::uintptr_t base) {
-    if (g_table.empty()) return false;
-    std::uintptr_t key = base / kSlabBytes;
-    if (key == g_lastHit) return true;
-    std::size_t mask = g_table.size() - 1;
-    for (std::size_t i = Home(key, mask); g_table[i] != 0; i = (i + 1) & mask)
-        if (g_table[i] == key) {
-            g_lastHit = key;
-            return true;
-        }
-    return false;
+    std::size_t number = 0;
+    if (!SlabNumber(base, number) || number / 64 >= g_bits.size()) return false;
+    return (g_bits[number / 64] >> (number % 64)) & 1U;
 }
 
 std::size_t RegistryBytes() {
-    return g_table.capacity() * sizeof(std::uintptr_t);
+    return g_bits.capacity() * sizeof(std::uint64_t);
 }
 
 } // namespace slab
@@ -67,11 +52,11 @@ int RecRegisteredType(const void* p) {
     std::uintptr_t base = slab::SlabBase(p);
     if (!slab::IsRegisteredSlab(base)) return 0;
     const auto* s = reinterpret_cast<const slab::SlabHeader*>(base);
-    // One 32-bit division gives both the slot and the alignment check (a slab is 64 KiB).
+    // One quotient gives both the slot and the alignment check (a slab is 64 KiB).
     const auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) - base);
     if (offset < s->first) return 0;
     const std::uint32_t rel = offset - s->first;
-    const std::uint32_t slot = rel / s->record_size;
+    const std::uint32_t slot = slab::DivideBySize(s, rel);
     if (slot * s->record_size != rel) return 0;
     if (slot >= s->used || !slab::IsLive(s, slot)) return 0;
     // Only now is the tag known to be ours to read.

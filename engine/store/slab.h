@@ -16,12 +16,24 @@ inline constexpr std::size_t kMaxSlots = kSlabBytes / kMinRecordBytes;
 struct SlabHeader {
     std::int32_t type;
     std::uint32_t record_size;
-    std::uint32_t first;    // offset of slot 0 from the slab start
-    std::uint32_t capacity; // slots that fit
-    std::uint32_t used;     // slots handed out at least once
-    std::uint32_t side;     // side words per slot
+    std::uint32_t first;      // offset of slot 0 from the slab start
+    std::uint32_t capacity;   // slots that fit
+    std::uint32_t used;       // slots handed out at least once
+    std::uint32_t side;       // side words per slot
+    std::uint32_t reciprocal; // SizeReciprocal(record_size)
     std::uint64_t live[kMaxSlots / 64];
 };
+
+// Offsets within a slab take 16 bits, so a multiplication by ceil(2^32 / size) and a shift
+// give the exact quotient by the record size; a division would cost several times as much on
+// every handle check.
+static_assert(kSlabBytes <= 65536);
+constexpr std::uint32_t SizeReciprocal(std::uint32_t size) {
+    return static_cast<std::uint32_t>(((std::uint64_t{1} << 32) + size - 1) / size);
+}
+inline std::uint32_t DivideBySize(const SlabHeader* s, std::uint32_t offset) {
+    return static_cast<std::uint32_t>((std::uint64_t{offset} * s->reciprocal) >> 32);
+}
 
 inline constexpr std::uint32_t kFirstSlot = (sizeof(SlabHeader) + 63) / 64 * 64;
 
@@ -33,9 +45,9 @@ inline SlabHeader* SlabOf(const void* p) {
 }
 
 inline std::uint32_t SlotIndex(const SlabHeader* s, const void* p) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) -
-                                      reinterpret_cast<std::uintptr_t>(s) - s->first) /
-           s->record_size;
+    return DivideBySize(s,
+                        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) -
+                                                   reinterpret_cast<std::uintptr_t>(s) - s->first));
 }
 // The side words of a slot, zero while the slot is free.
 inline std::uint32_t* SideWords(SlabHeader* s, std::uint32_t slot) {
@@ -47,7 +59,7 @@ inline bool IsLive(const SlabHeader* s, std::uint32_t slot) {
     return (s->live[slot / 64] >> (slot % 64)) & 1U;
 }
 
-// The set of slab addresses handed out by the allocator (open addressing, never shrinks).
+// The set of slabs handed out by the allocator (a bit per slab of the record range).
 void RegisterSlab(const SlabHeader* s);
 bool IsRegisteredSlab(std::uintptr_t base);
 std::size_t RegistryBytes();

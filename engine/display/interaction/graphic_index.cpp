@@ -21,17 +21,23 @@ constexpr double kCellsAcross = 256.0;
 // A box over more cells than this is kept aside and offered to every question.
 constexpr std::int64_t kMaxCellsPerBox = 64;
 
+// One per graphic of the net: the records are held as link words, as records hold them, which
+// keeps an entry at 48 bytes.
 struct Entry {
-    Record* graphic = nullptr;
-    Record* space = nullptr;
+    LinkWord graphicWord = 0;
+    LinkWord spaceWord = 0;
     std::uint64_t rank = 0;
     std::int32_t cx0 = 0, cx1 = -1, cy0 = 0, cy1 = -1; // cells held; empty when cx1 < cx0
-    bool big = false;
-    bool dirty = false;
     std::int32_t workPos = -1;
     std::uint32_t nextDirty = kNone;
     std::uint32_t stamp = 0;
+    bool big = false;
+    bool dirty = false;
+
+    Record* graphic() const { return DecodeLink(graphicWord); }
+    Record* space() const { return DecodeLink(spaceWord); }
 };
+static_assert(sizeof(Entry) == 48);
 
 struct SpaceIndex {
     double cell = 1.0;
@@ -42,7 +48,29 @@ struct SpaceIndex {
     std::size_t count = 0;
 };
 
-std::vector<Entry> g_entries;
+// Entries by id in chunks of fixed size: an entry never moves, and a growing index neither
+// copies its entries nor faults in a doubled array at every growth.
+class EntryStore {
+  public:
+    Entry& operator[](std::uint32_t id) { return chunks_[id / kChunk][id % kChunk]; }
+    std::uint32_t size() const { return size_; }
+    // A new entry at the end, its id returned.
+    std::uint32_t Append() {
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+        return size_++;
+    }
+    void clear() {
+        chunks_.clear();
+        size_ = 0;
+    }
+
+  private:
+    static constexpr std::uint32_t kChunk = 1024;
+    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    std::uint32_t size_ = 0;
+};
+
+EntryStore g_entries;
 std::vector<std::uint32_t> g_free;
 // Entry ids, plus one, by the graphic's slab in the record range and its slot there: every
 // status and bounds write asks for one, so it is two loads away rather than a hash lookup.
@@ -134,10 +162,10 @@ void Unplace(SpaceIndex& index, std::uint32_t id) {
 
 void Place(SpaceIndex& index, std::uint32_t id) {
     Entry& e = g_entries[id];
-    const double xmin = RecGetDouble(e.graphic, A_OBJGRAPH_XMIN);
-    const double xmax = RecGetDouble(e.graphic, A_OBJGRAPH_XMAX);
-    const double ymin = RecGetDouble(e.graphic, A_OBJGRAPH_YMIN);
-    const double ymax = RecGetDouble(e.graphic, A_OBJGRAPH_YMAX);
+    const double xmin = RecGetDouble(e.graphic(), A_OBJGRAPH_XMIN);
+    const double xmax = RecGetDouble(e.graphic(), A_OBJGRAPH_XMAX);
+    const double ymin = RecGetDouble(e.graphic(), A_OBJGRAPH_YMIN);
+    const double ymax = RecGetDouble(e.graphic(), A_OBJGRAPH_YMAX);
     const std::int32_t cx0 = CellOf(xmin, index.ox, index.cell);
     const std::int32_t cx1 = CellOf(xmax, index.ox, index.cell);
     const std::int32_t cy0 = CellOf(ymin, index.oy, index.cell);
@@ -191,13 +219,13 @@ void Flush() {
         g_dirtyHead = e.nextDirty;
         e.nextDirty = kNone;
         e.dirty = false;
-        if (e.graphic == nullptr) {
+        if (e.graphic() == nullptr) {
             g_free.push_back(id);
             continue;
         }
-        SpaceIndex& index = IndexOfSpace(e.space);
+        SpaceIndex& index = IndexOfSpace(e.space());
         Place(index, id);
-        SetWork(index, id, AsksForWork(GetGraphicStatus(e.graphic)));
+        SetWork(index, id, AsksForWork(GetGraphicStatus(e.graphic())));
     }
 }
 
@@ -209,13 +237,12 @@ void OnAdded(Record* graphic) {
         id = g_free.back();
         g_free.pop_back();
     } else {
-        id = static_cast<std::uint32_t>(g_entries.size());
-        g_entries.emplace_back();
+        id = g_entries.Append();
     }
     Entry& e = g_entries[id];
     e = Entry{};
-    e.graphic = graphic;
-    e.space = space;
+    e.graphicWord = EncodeLink(graphic);
+    e.spaceWord = EncodeLink(space);
     e.rank = ++g_rank;
     *IdWord(graphic, true) = id + 1;
     ++IndexOfSpace(space).count;
@@ -233,7 +260,7 @@ void OnRemoved(Record* graphic) {
     const std::uint32_t id = *word - 1;
     *word = 0;
     Entry& e = g_entries[id];
-    auto s = g_spaces.find(e.space);
+    auto s = g_spaces.find(e.space());
     if (s != g_spaces.end()) {
         Unplace(s->second, id);
         SetWork(s->second, id, false);
@@ -242,8 +269,8 @@ void OnRemoved(Record* graphic) {
             g_spaces.erase(s);
         }
     }
-    e.graphic = nullptr;
-    e.space = nullptr;
+    e.graphicWord = 0;
+    e.spaceWord = 0;
     // A dirty entry is freed when the flush reaches it, so it is never listed twice.
     if (!e.dirty) g_free.push_back(id);
 }
@@ -258,7 +285,7 @@ void Take(std::uint32_t id, const SpaceRect& box, std::vector<Record*>& out) {
     Entry& e = g_entries[id];
     if (e.stamp == g_stamp) return;
     e.stamp = g_stamp;
-    if (Meets(e.graphic, box)) out.push_back(e.graphic);
+    if (Meets(e.graphic(), box)) out.push_back(e.graphic());
 }
 
 } // namespace
@@ -270,8 +297,8 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
     if (s == g_spaces.end()) return;
     SpaceIndex& index = s->second;
     if (++g_stamp == 0) {
-        for (Entry& e : g_entries)
-            e.stamp = 0;
+        for (std::uint32_t id = 0; id < g_entries.size(); ++id)
+            g_entries[id].stamp = 0;
         g_stamp = 1;
     }
     for (std::uint32_t id : index.big)
@@ -305,7 +332,7 @@ void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
     auto s = g_spaces.find(space);
     if (s == g_spaces.end()) return;
     for (std::uint32_t id : s->second.work)
-        out.push_back(g_entries[id].graphic);
+        out.push_back(g_entries[id].graphic());
     SortGraphicsNewestFirst(out);
 }
 

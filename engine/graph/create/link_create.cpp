@@ -2,6 +2,7 @@
 #include "graph/create/link_create.h"
 
 #include <cstdarg>
+#include <optional>
 #include <vector>
 
 #include "display/render/link_graphics.h"
@@ -63,19 +64,6 @@ const AttrDecodeRules& SublinkRules() {
 
 Record* AsRecord(const void* p) {
     return static_cast<Record*>(const_cast<void*>(p));
-}
-
-// Nodes folded into a compaction node, a compacted subnet or a compaction link.
-struct CompactionState {
-    Record* node;
-    Record* subnetNode;
-    Record* link;
-    bool operator==(const CompactionState&) const = default;
-};
-
-CompactionState CompactionOf(Record* node) {
-    return {RecGetOwner(R_NOEUD_NOEUD, node), FindSubnetCompactionNode(node),
-            RecGetOwner(R_ARC_NOEUD, node)};
 }
 
 // The graphics of a new link, one per space that shows its net.
@@ -146,12 +134,18 @@ void PlaceListedPatterns(Record* link, Record* common, const AttrList& list) {
     }
 }
 
-// A new link whose first end is folded is hidden; folded into a compaction link, it joins it.
+// A live node not being deleted. One registry look-up: once it vouches for the node, the
+// node's state is read directly (a node without a common record counts as being deleted).
 bool IsLiveNode(const void* p) {
-    return IsRecordOfType(T_NOEUD, p) && !IsObjectAbsent(p);
+    return IsRecordOfType(T_NOEUD, p) && IsBeingDeleted(GetStateRecord(AsRecord(p))) == 0;
 }
 
 } // namespace
+
+CompactionState CompactionOf(Record* node) {
+    return {RecGetOwner(R_NOEUD_NOEUD, node), FindSubnetCompactionNode(node),
+            RecGetOwner(R_ARC_NOEUD, node)};
+}
 
 bool SameCompaction(Record* a, Record* b) {
     return a == nullptr || b == nullptr || CompactionOf(a) == CompactionOf(b);
@@ -167,13 +161,13 @@ void BuildLinkSymbols(Record* link, Record* common) {
 }
 
 void FileUnderCompaction(Record* link, Record* common, Record* node) {
-    if (node == nullptr) return;
-    Record* compactionLink = RecGetOwner(R_ARC_NOEUD, node);
-    if (RecGetOwner(R_NOEUD_NOEUD, node) == nullptr && compactionLink == nullptr &&
-        FindSubnetCompactionNode(node) == nullptr)
-        return;
+    if (node != nullptr) FileUnderCompaction(link, common, CompactionOf(node));
+}
+
+void FileUnderCompaction(Record* link, Record* common, const CompactionState& state) {
+    if (state == CompactionState{}) return;
     SetNewObjectGraphicsVisible(common, false);
-    if (compactionLink != nullptr) RecInsertMember(R_ARC_ARC_FOLDED, compactionLink, link);
+    if (state.link != nullptr) RecInsertMember(R_ARC_ARC_FOLDED, state.link, link);
 }
 
 bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e) {
@@ -317,9 +311,16 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
             if (e.code == FOriginPortNumber) originPort = e.values[0].i;
             if (e.code == FExtremityPortNumber) extremityPort = e.values[0].i;
         }
-        if (f.Checking() && !SameCompaction(origin, extremity)) {
-            f.Report(FERR_NODE_COMPACTED);
-            return nullptr;
+        // The first end's folding, worked out once: compared with the other end's when
+        // checking, and deciding where the link is filed.
+        Record* const firstEnd = origin != nullptr ? origin : extremity;
+        std::optional<CompactionState> firstState;
+        if (f.Checking() && origin != nullptr && extremity != nullptr) {
+            firstState = CompactionOf(origin);
+            if (!(*firstState == CompactionOf(extremity))) {
+                f.Report(FERR_NODE_COMPACTED);
+                return nullptr;
+            }
         }
         // A link never joins a node of another net, whatever the checking.
         const bool inNet = (origin == nullptr || GetObjectNet(origin) == net) &&
@@ -372,7 +373,8 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
         PlaceListedPatterns(link, common, list);
         BuildLinkSymbols(link, common);
         CreateAssignedFlagsOfGroup(group, link);
-        FileUnderCompaction(link, common, origin != nullptr ? origin : extremity);
+        if (firstEnd != nullptr)
+            FileUnderCompaction(link, common, firstState ? *firstState : CompactionOf(firstEnd));
         PostCreationAttributeEvents(link, list);
         return link;
     });

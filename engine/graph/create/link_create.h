@@ -23,9 +23,21 @@ Record* CreateDefaultLink(Record* origin, Record* extremity);
 // which is left to the caller. A pattern model is taken (true) but placed by the caller.
 bool ApplySharedLinkEntry(Record* link, Record* common, const AttrEntry& e);
 
+// What a node is folded into: a compaction node, a compacted subnet's node, a compaction link
+// (each null when none).
+struct CompactionState {
+    Record* node = nullptr;
+    Record* subnetNode = nullptr;
+    Record* link = nullptr;
+    bool operator==(const CompactionState&) const = default;
+};
+CompactionState CompactionOf(Record* node);
+
 // A new link at a node folded into a compaction node, a compacted subnet or a compaction link
 // is hidden; under a compaction link it is folded into it too.
 void FileUnderCompaction(Record* link, Record* common, Record* node);
+// The same with the node's state already known.
+void FileUnderCompaction(Record* link, Record* common, const CompactionState& state);
 
 // Places one pattern of the model on the link, with a graphic in every space where the link
 // has one that is not obsolete.

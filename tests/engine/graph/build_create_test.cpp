@@ -8,6 +8,7 @@
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/error_report.h"
+#include "store/type_list.h"
 
 namespace vesk::testing {
 namespace {
@@ -330,6 +331,74 @@ TEST_F(CreateTest, LinkOnACompactedNodeIsHiddenAndFolded) {
     RecRemoveMember(R_ARC_ARC_FOLDED, R(folding), R(inside));
     RecRemoveMember(R_ARC_NOEUD, R(folding), R(a));
     RecRemoveMember(R_ARC_NOEUD, R(folding), R(b));
+}
+
+// Whichever end is given first decides the filing, checked or not; unchecked, ends folded apart
+// are joined and the link goes with its origin's fold.
+TEST_F(CreateTest, ALinkIsFiledUnderTheFoldOfItsFirstEnd) {
+    void* a = Node(u"A");
+    void* b = Node(u"B");
+    void* free = Node(u"F");
+    void* folding = FCreateLink(0);
+    RecInsertMember(R_ARC_NOEUD, R(folding), R(a));
+    RecInsertMember(R_ARC_NOEUD, R(folding), R(b));
+    struct Row {
+        const char* what;
+        void* origin;
+        void* extremity;
+        int checking;
+        bool folded;
+    };
+    const Row rows[] = {
+        {"origin only", a, nullptr, 1, true},
+        {"extremity only", nullptr, a, 1, true},
+        {"both folded", a, b, 1, true},
+        {"both folded, unchecked", a, b, 0, true},
+        {"origin folded, unchecked", a, free, 0, true},
+        {"extremity folded, unchecked", free, a, 0, false},
+        {"none folded", free, nullptr, 1, false},
+    };
+    for (const Row& row : rows) {
+        SetArgumentChecking(row.checking);
+        void* link = row.extremity == nullptr ? FCreateLink(FOriginNode, row.origin, 0)
+                     : row.origin == nullptr
+                         ? FCreateLink(FExtremityNode, row.extremity, 0)
+                         : FCreateLink(FOriginNode, row.origin, FExtremityNode, row.extremity, 0);
+        SetArgumentChecking(1);
+        ASSERT_NE(link, nullptr) << row.what;
+        EXPECT_EQ(RecGetInt(Graphics(link)[0], A_OBJGRAPH_STATUT) == 5, row.folded) << row.what;
+        EXPECT_EQ(RecGetOwner(R_ARC_ARC_FOLDED, R(link)), row.folded ? R(folding) : nullptr)
+            << row.what;
+        if (row.folded) RecRemoveMember(R_ARC_ARC_FOLDED, R(folding), R(link));
+    }
+    RecRemoveMember(R_ARC_NOEUD, R(folding), R(a));
+    RecRemoveMember(R_ARC_NOEUD, R(folding), R(b));
+}
+
+// A node being deleted, or a node record that lost its common record, is no end for a link,
+// at either end; nothing is made.
+TEST_F(CreateTest, ALinkEndMustBeANodeThatIsNotGoing) {
+    void* a = Node(u"A");
+    void* dying = Node(u"D");
+    SetBeingDeleted(Common(dying), 1);
+    Record* bare = RecCreateNOEUD(nullptr);
+    auto linkCount = [] {
+        std::size_t n = 0;
+        for (Record* r = RecFirstOfType(T_ARC); r != nullptr && r != RecTypeHead(T_ARC);
+             r = RecNextOfType(T_ARC, r))
+            ++n;
+        return n;
+    };
+    const std::size_t links = linkCount();
+    for (void* end : {dying, static_cast<void*>(bare)}) {
+        EXPECT_EQ(FCreateLink(FOriginNode, end, FExtremityNode, a, 0), nullptr);
+        EXPECT_EQ(FErrorCode, 301);
+        EXPECT_EQ(FCreateLink(FOriginNode, a, FExtremityNode, end, 0), nullptr);
+        EXPECT_EQ(FErrorCode, 301);
+    }
+    EXPECT_EQ(linkCount(), links);
+    SetBeingDeleted(Common(dying), 0);
+    RecDeleteRecord(bare);
 }
 
 TEST_F(CreateTest, AssignedFlagsComeWithTheirPoles) {

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "store/record_arena.h"
+#include "store/schema_layout.h"
 #include "store/slab.h"
 #include "store_support.h"
 
@@ -29,6 +31,11 @@ TEST_F(RegistryTest, AcceptsOnlyLiveRecordsOfTheirType) {
         reinterpret_cast<std::byte*>(node) + g_types[T_NOEUD].size, // next, never used slot
         reinterpret_cast<const void*>(slab::SlabBase(node)),        // the slab header
         RecTypeHead(T_NOEUD),
+        // Slab-aligned addresses no slab was handed out at: below the record range, in its
+        // reserved but never committed end, and at the top of the address space.
+        arena::g_base - slab::kSlabBytes,
+        arena::g_base + arena::ReservedBytes() - slab::kSlabBytes,
+        reinterpret_cast<const void*>(~std::uintptr_t{0} & ~(slab::kSlabBytes - 1)),
     };
     for (const void* p : foreign) {
         EXPECT_EQ(RecRegisteredType(p), 0) << p;
@@ -72,6 +79,21 @@ TEST_F(RegistryTest, ManySlabs) {
         ASSERT_EQ(IsRecordOfType(T_PTPL, records[i]), i % 2 == 1) << i;
     for (std::size_t i = 1; i < records.size(); i += 2)
         RecFree(records[i]);
+}
+
+// Slots are found by a multiplication standing in for the division by the record size: it must
+// give the exact quotient for every offset in a slab and every size a record can have.
+TEST(SlabSlots, QuotientByTheRecordSizeIsExact) {
+    // Every record size, and the smallest and largest a slab could hold.
+    std::vector<std::uint32_t> sizes = {16, slab::kSlabBytes};
+    for (int type = 1; type <= kTypeCount; ++type)
+        sizes.push_back(static_cast<std::uint32_t>(schema_layout::kLayout.size[type]));
+    slab::SlabHeader header{};
+    for (std::uint32_t size : sizes) {
+        header.reciprocal = slab::SizeReciprocal(size);
+        for (std::uint32_t offset = 0; offset < slab::kSlabBytes; ++offset)
+            ASSERT_EQ(slab::DivideBySize(&header, offset), offset / size) << size << " " << offset;
+    }
 }
 
 #ifndef NDEBUG
