@@ -133,6 +133,25 @@ void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space) {
     RebuildLink(link, space, true);
 }
 
+bool IsLinkRebuildSelfContained(Record* link) {
+    Record* common = GetObjectCommonRecord(link);
+    if (common == nullptr) return false;
+    for (int rel : {R_ARC_MOTIF, R_ARC_INDIC_1, R_ARC_INDIC_2, R_ARC_TRAITUNION_1,
+                    R_ARC_TRAITUNION_2, R_ARC_TRONCON})
+        if (FirstMemberOrNull(rel, link) != nullptr) return false;
+    if (FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr ||
+        RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr)
+        return false;
+    bool own = true;
+    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+        const int status = GetGraphicStatus(g);
+        if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden ||
+            FirstMemberOrNull(R_OBJGRAPH_TEXTEGRAPH, g) != nullptr)
+            own = false;
+    });
+    return own;
+}
+
 void RebuildLinkShape(Record* graphic) {
     if (GetGraphicStatus(graphic) == kGraphicObsolete) return;
     Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, graphic));

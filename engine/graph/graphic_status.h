@@ -56,6 +56,11 @@ void RebuildLinkGraphics(Record* link, Record* space);
 // The same, the link's symbol off screen rewritten in its own records where it can be rather
 // than replaced by a new one: a batch of rebuilds then allocates only what shapes gain.
 void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space);
+// True when rebuilding the link's graphics touches only its own graphics, symbol and their
+// records: nothing bound to it or it to anything, no patterns, rerouters, relaters or
+// sections, no labels, and no graphic on screen (a copy would join its space's chain). Such
+// rebuilds commute, so a batch may run them in any order.
+bool IsLinkRebuildSelfContained(Record* link);
 void RebuildLinkShape(Record* graphic);
 void RebuildPoleGraphic(Record* pole, Record* space);
 void RebuildRerouterGraphic(Record* rerouter, Record* space);

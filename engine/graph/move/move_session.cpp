@@ -146,20 +146,36 @@ void Defer(RebuildKind kind, Record* r) {
     rebuilds.push_back({record, kind});
 }
 
-// Keeps the first request of each record, in request order.
-void KeepFirstRequests(std::vector<DeferredRequest>& rebuilds) {
+// Keeps the first request of each record and moves those whose rebuilds touch only their own
+// link into `own`, in record order: neighbouring links' records sit side by side, so running
+// them so walks memory forward instead of jumping about as a layout's walk does. The rest keep
+// request order. Throws (out of memory) before `rebuilds` changes.
+void SortOutRequests(std::vector<DeferredRequest>& rebuilds, std::vector<DeferredRequest>& own) {
     // Each request as one word, the record above the request's number (requests stay far
     // below 2^32): sorted, the first request of a record leads the record's run.
     std::vector<std::uint64_t> keys(rebuilds.size());
     for (std::uint32_t i = 0; i < keys.size(); ++i)
         keys[i] = std::uint64_t{rebuilds[i].record} << 32 | i;
     std::ranges::sort(keys);
-    std::vector<bool> repeat(rebuilds.size(), false);
-    for (std::size_t k = 1; k < keys.size(); ++k)
-        if (keys[k] >> 32 == keys[k - 1] >> 32) repeat[keys[k] & 0xFFFFFFFF] = true;
+    std::vector<bool> taken(rebuilds.size(), false);
+    own.reserve(rebuilds.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::size_t i = keys[k] & 0xFFFFFFFF;
+        if (k > 0 && keys[k] >> 32 == keys[k - 1] >> 32) {
+            taken[i] = true;
+            continue;
+        }
+        const DeferredRequest& request = rebuilds[i];
+        Record* r = DecodeLink(request.record);
+        if (request.kind == RebuildKind::Link && RecRegisteredType(r) == T_ARC &&
+            IsLinkRebuildSelfContained(r)) {
+            own.push_back(request);
+            taken[i] = true;
+        }
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rebuilds.size(); ++i)
-        if (!repeat[i]) rebuilds[kept++] = rebuilds[i];
+        if (!taken[i]) rebuilds[kept++] = rebuilds[i];
     rebuilds.resize(kept);
 }
 
@@ -366,27 +382,38 @@ DeferredRebuilds::DeferredRebuilds() {
     ++g_deferred.depth;
 }
 
+namespace {
+
+void RunDeferred(const DeferredRequest& request) {
+    Record* r = DecodeLink(request.record);
+    // A record deleted meanwhile has nothing left to rebuild (slabs hold one type, so a
+    // reused slot is a record of the same kind, harmless to rebuild).
+    if (RecRegisteredType(r) == 0) return;
+    try {
+        RunRebuild(request.kind, r, true);
+    } catch (...) {
+        // Out of memory: the graphic keeps its old shape until its next rebuild.
+    }
+}
+
+} // namespace
+
 DeferredRebuilds::~DeferredRebuilds() {
     if (--g_deferred.depth > 0) return;
     std::vector<DeferredRequest> rebuilds;
     rebuilds.swap(g_deferred.rebuilds);
+    std::vector<DeferredRequest> own;
     try {
-        KeepFirstRequests(rebuilds);
+        SortOutRequests(rebuilds, own);
     } catch (...) {
-        // Out of memory: repeats are rebuilt again, which is only slower.
+        // Out of memory (before either list changed): repeats are rebuilt again and all in
+        // request order, which is only slower.
+        own.clear();
     }
-    for (const DeferredRequest& request : rebuilds) {
-        Record* r = DecodeLink(request.record);
-        const RebuildKind kind = request.kind;
-        // A record deleted meanwhile has nothing left to rebuild (slabs hold one type, so a
-        // reused slot is a record of the same kind, harmless to rebuild).
-        if (RecRegisteredType(r) == 0) continue;
-        try {
-            RunRebuild(kind, r, true);
-        } catch (...) {
-            // Out of memory: the graphic keeps its old shape until its next rebuild.
-        }
-    }
+    for (const DeferredRequest& request : own)
+        RunDeferred(request);
+    for (const DeferredRequest& request : rebuilds)
+        RunDeferred(request);
 }
 
 bool DeferLinkRebuild(Record* link) {

@@ -1,4 +1,6 @@
 // Rebuilds held back while a layout moves many nodes: each link rebuilt once, at the end.
+#include <functional>
+
 #include "edit_move_support.h"
 
 namespace vesk::testing {
@@ -55,6 +57,63 @@ TEST_F(DeferredRebuildTest, EveryLinkOfALongChainIsDrawnWhereItEndsUp) {
         EXPECT_EQ(LinkTop(links[i]), 101.0 + i) << i;
         EXPECT_EQ(RecGetDouble(Graphics(links[i])[0], A_OBJGRAPH_YMIN), i) << i;
     }
+}
+
+// A batch may run a link's rebuild out of turn only when it reaches nothing but the link's own
+// graphics: anything bound, a label or a graphic on screen (which gets a copy) keeps it in turn.
+TEST_F(DeferredRebuildTest, OnlyALinkWhoseRebuildStaysWithItselfCountsAsSelfContained) {
+    void* a = Node(u"a", 0, 0);
+    void* b = Node(u"b", 10, 0);
+    const struct {
+        const char* what;
+        std::function<void(void*)> make;
+        bool self;
+    } cases[] = {
+        {"plain", [](void*) {}, true},
+        {"on screen", [](void* l) { SetStatuses(l, kGraphicDisplayed); }, false},
+        {"modified on screen", [](void* l) { SetStatuses(l, kGraphicModified); }, false},
+        {"hidden, still on screen", [](void* l) { SetStatuses(l, kGraphicHidden); }, false},
+        {"new", [](void* l) { SetStatuses(l, kGraphicNew); }, true},
+        {"carrying a flag", [](void* l) { Flag(l); }, false},
+        {"carrying a node", [&](void* l) { PlaceOnLink(Node(u"c", 5, 5), l, 1, 0.5); }, false},
+        {"bound to another link", [&](void* l) { Bind(Link(a, b), l); }, false},
+    };
+    for (const auto& c : cases) {
+        void* l = Link(a, b);
+        c.make(l);
+        EXPECT_EQ(IsLinkRebuildSelfContained(R(l)), c.self) << c.what;
+    }
+}
+
+// Links rebuilt out of turn and in turn in one batch: a link on screen keeps its old drawing
+// for erasing and its copy takes the new shape; a link bound to another is rebuilt through it.
+TEST_F(DeferredRebuildTest, LinksRebuiltInAndOutOfTurnAllEndUpDrawnWhereTheyEnd) {
+    constexpr int kNodes = 12;
+    std::vector<void*> nodes, links;
+    for (int i = 0; i < kNodes; ++i) {
+        nodes.push_back(Node(u"n", 10.0 * i, 0));
+        if (i > 0) links.push_back(Link(nodes[i - 1], nodes[i]));
+    }
+    SetStatuses(links[3], kGraphicDisplayed);
+    Flag(links[6]);
+    Bind(links[8], links[9]);
+    {
+        const DeferredRebuilds batch;
+        for (int i = 0; i < kNodes; ++i) {
+            FMoveNode(nodes[i], 10.0 * i, i, kDeleteLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+            if (i > 0) FAddLinkPoint(links[i - 1], 1, FLinkPoint, 10.0 * i - 5, 100.0 + i, 0);
+        }
+        EXPECT_EQ(FErrorCode, 0);
+    }
+    for (int i = 0; i + 1 < kNodes; ++i) {
+        std::vector<Record*> current;
+        for (Record* g : Graphics(links[i]))
+            if (GetGraphicStatus(g) != kGraphicObsolete) current.push_back(g);
+        ASSERT_EQ(current.size(), 1u) << i;
+        EXPECT_EQ(RecGetDouble(current[0], A_OBJGRAPH_YMAX), 101.0 + i) << i;
+        EXPECT_EQ(RecGetDouble(current[0], A_OBJGRAPH_YMIN), i) << i;
+    }
+    EXPECT_EQ(Graphics(links[3]).size(), 2u) << "the old drawing stays to be erased";
 }
 
 TEST_F(DeferredRebuildTest, ALinkDeletedBeforeTheBatchEndsIsLeftAlone) {
