@@ -1,5 +1,6 @@
 // The moved-objects list and the move session: undo log, deferred rebuilds and events.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <new>
 #include <unordered_set>
@@ -146,6 +147,27 @@ void Defer(RebuildKind kind, Record* r) {
     rebuilds.push_back({record, kind});
 }
 
+// Sorts request keys (the record above the request's number, numbers rising) as a plain sort
+// would: a stable radix sort on the record's 32 bits keeps each record's requests in order.
+// A layout makes a few hundred thousand requests; this is several times faster than sorting.
+void SortByRecord(std::vector<std::uint64_t>& keys) {
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::vector<std::uint64_t> other(keys.size());
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::array<std::size_t, kBuckets + 1> start{};
+        for (std::uint64_t k : keys)
+            ++start[((k >> shift) & (kBuckets - 1)) + 1];
+        if (start[((keys.empty() ? 0 : keys[0] >> shift) & (kBuckets - 1)) + 1] == keys.size())
+            continue; // every key has the same digit here
+        for (std::size_t b = 1; b <= kBuckets; ++b)
+            start[b] += start[b - 1];
+        for (std::uint64_t k : keys)
+            other[start[(k >> shift) & (kBuckets - 1)]++] = k;
+        keys.swap(other);
+    }
+}
+
 // Keeps the first request of each record and moves those whose rebuilds touch only their own
 // link into `own`, in record order: neighbouring links' records sit side by side, so running
 // them so walks memory forward instead of jumping about as a layout's walk does. The rest keep
@@ -156,7 +178,7 @@ void SortOutRequests(std::vector<DeferredRequest>& rebuilds, std::vector<Deferre
     std::vector<std::uint64_t> keys(rebuilds.size());
     for (std::uint32_t i = 0; i < keys.size(); ++i)
         keys[i] = std::uint64_t{rebuilds[i].record} << 32 | i;
-    std::ranges::sort(keys);
+    SortByRecord(keys);
     std::vector<bool> taken(rebuilds.size(), false);
     own.reserve(rebuilds.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
