@@ -9,6 +9,28 @@ namespace {
 class DeferredRebuildTest : public EditTest {
   protected:
     static double LinkTop(void* link) { return RecGetDouble(Graphics(link)[0], A_OBJGRAPH_YMAX); }
+
+    // A chain along the x axis, its links from each node to the next.
+    void MakeChain(int n, std::vector<void*>& nodes, std::vector<void*>& links) {
+        for (int i = 0; i < n; ++i) {
+            nodes.push_back(Node(u"n", 10.0 * i, 0));
+            if (i > 0) links.push_back(Link(nodes[i - 1], nodes[i]));
+        }
+    }
+    // The chain laid out the way a layout does it, each link asked for by both ends and its
+    // bend: node i to height i, the bend of the link into it at 100 + i.
+    static void LayOutChain(const std::vector<void*>& nodes, const std::vector<void*>& links) {
+        const DeferredRebuilds batch;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const double x = 10.0 * static_cast<double>(i);
+            FMoveNode(nodes[i], x, static_cast<double>(i), kDeleteLinkPoints, FMoveMode, F_ABSOLUTE,
+                      0);
+            if (i > 0)
+                FAddLinkPoint(links[i - 1], 1, FLinkPoint, x - 5, 100.0 + static_cast<double>(i),
+                              0);
+        }
+        EXPECT_EQ(FErrorCode, 0);
+    }
 };
 
 TEST_F(DeferredRebuildTest, MovesAndBendsRebuildTheLinkOnceWhenTheOutermostBatchEnds) {
@@ -41,18 +63,8 @@ TEST_F(DeferredRebuildTest, MovesAndBendsRebuildTheLinkOnceWhenTheOutermostBatch
 TEST_F(DeferredRebuildTest, EveryLinkOfALongChainIsDrawnWhereItEndsUp) {
     constexpr int kNodes = 40;
     std::vector<void*> nodes, links;
-    for (int i = 0; i < kNodes; ++i) {
-        nodes.push_back(Node(u"n", 10.0 * i, 0));
-        if (i > 0) links.push_back(Link(nodes[i - 1], nodes[i]));
-    }
-    {
-        const DeferredRebuilds batch;
-        for (int i = 0; i < kNodes; ++i) {
-            FMoveNode(nodes[i], 10.0 * i, i, kDeleteLinkPoints, FMoveMode, F_ABSOLUTE, 0);
-            if (i > 0) FAddLinkPoint(links[i - 1], 1, FLinkPoint, 10.0 * i - 5, 100.0 + i, 0);
-        }
-        EXPECT_EQ(FErrorCode, 0);
-    }
+    MakeChain(kNodes, nodes, links);
+    LayOutChain(nodes, links);
     for (int i = 0; i + 1 < kNodes; ++i) {
         EXPECT_EQ(LinkTop(links[i]), 101.0 + i) << i;
         EXPECT_EQ(RecGetDouble(Graphics(links[i])[0], A_OBJGRAPH_YMIN), i) << i;
@@ -90,21 +102,11 @@ TEST_F(DeferredRebuildTest, OnlyALinkWhoseRebuildStaysWithItselfCountsAsSelfCont
 TEST_F(DeferredRebuildTest, LinksRebuiltInAndOutOfTurnAllEndUpDrawnWhereTheyEnd) {
     constexpr int kNodes = 12;
     std::vector<void*> nodes, links;
-    for (int i = 0; i < kNodes; ++i) {
-        nodes.push_back(Node(u"n", 10.0 * i, 0));
-        if (i > 0) links.push_back(Link(nodes[i - 1], nodes[i]));
-    }
+    MakeChain(kNodes, nodes, links);
     SetStatuses(links[3], kGraphicDisplayed);
     Flag(links[6]);
     Bind(links[8], links[9]);
-    {
-        const DeferredRebuilds batch;
-        for (int i = 0; i < kNodes; ++i) {
-            FMoveNode(nodes[i], 10.0 * i, i, kDeleteLinkPoints, FMoveMode, F_ABSOLUTE, 0);
-            if (i > 0) FAddLinkPoint(links[i - 1], 1, FLinkPoint, 10.0 * i - 5, 100.0 + i, 0);
-        }
-        EXPECT_EQ(FErrorCode, 0);
-    }
+    LayOutChain(nodes, links);
     for (int i = 0; i + 1 < kNodes; ++i) {
         std::vector<Record*> current;
         for (Record* g : Graphics(links[i]))
