@@ -1,16 +1,13 @@
-// Record to dense index for the layouts' walks. Records live in slabs of the record range, so
-// the index keeps one array per slab met, by slot: a look-up is two loads rather than a hash
-// probe, and records made one after the other (the nodes of a net, mostly) sit side by side
-// in it, which keeps a large layout's look-ups in the cache.
+// Record to dense index for the layouts' walks, a word per record slot: records made one after
+// the other (the nodes of a net, mostly) sit side by side in it, which keeps a large layout's
+// look-ups in the cache.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #include "store/record.h"
+#include "store/slot_words.h"
 
 namespace vesk::layout {
 
@@ -26,15 +23,10 @@ class RecordIndex {
     std::size_t Size() const { return size_; }
 
   private:
-    struct Place {
-        std::size_t slab;
-        std::uint32_t slot;
-        std::uint32_t slots;
-    };
-    // Where the record's word is; false for anything but the start of a record's slot.
-    static bool Locate(const Record* r, Place* at);
+    // False for anything but the start of a slot in a slab of the record range.
+    static bool IsSlotStart(const Record* r);
 
-    std::vector<std::unique_ptr<int[]>> slabs_; // by slab number in the record range
+    SlotWords<int, -1> words_;
     std::size_t size_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
 #include "store/record_arena.h"
-#include "store/slab.h"
+#include "store/slot_words.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -72,9 +72,9 @@ class EntryStore {
 
 EntryStore g_entries;
 std::vector<std::uint32_t> g_free;
-// Entry ids, plus one, by the graphic's slab in the record range and its slot there: every
-// status and bounds write asks for one, so it is two loads away rather than a hash lookup.
-std::vector<std::unique_ptr<std::uint32_t[]>> g_idPages;
+// Entry ids, plus one, by the graphic's slot: every status and bounds write asks for one, so
+// it is two loads away rather than a hash lookup.
+SlotWords<std::uint32_t, 0> g_ids;
 std::unordered_map<const Record*, SpaceIndex> g_spaces;
 std::uint32_t g_dirtyHead = kNone;
 std::uint64_t g_rank = 0;
@@ -83,20 +83,7 @@ std::uint32_t g_stamp = 0;
 // The id word of the graphic; null when its slab has none and `make` is false.
 std::uint32_t* IdWord(const Record* graphic, bool make) {
     if (graphic == nullptr || !arena::Contains(graphic)) return nullptr;
-    const auto offset =
-        static_cast<std::size_t>(reinterpret_cast<const std::byte*>(graphic) - arena::g_base);
-    const std::size_t page = offset / slab::kSlabBytes;
-    if (page >= g_idPages.size()) {
-        if (!make) return nullptr;
-        g_idPages.resize(page + 1);
-    }
-    std::unique_ptr<std::uint32_t[]>& words = g_idPages[page];
-    const slab::SlabHeader* s = slab::SlabOf(graphic);
-    if (words == nullptr) {
-        if (!make) return nullptr;
-        words = std::make_unique<std::uint32_t[]>(s->capacity);
-    }
-    return &words[slab::SlotIndex(s, graphic)];
+    return g_ids.At(graphic, make);
 }
 
 std::uint32_t IdOf(const Record* graphic) {
@@ -355,7 +342,7 @@ void SortGraphicsNewestFirst(std::vector<Record*>& graphics) {
 void ResetGraphicIndexes() {
     g_entries.clear();
     g_free.clear();
-    g_idPages.clear();
+    g_ids.Clear();
     g_spaces.clear();
     g_lastSpace = nullptr;
     g_dirtyHead = kNone;

@@ -149,7 +149,7 @@ void Defer(RebuildKind kind, Record* r) {
 
 // Sorts request keys (the record above the request's number, numbers rising) as a plain sort
 // would: a stable radix sort on the record's 32 bits keeps each record's requests in order.
-// A layout makes a few hundred thousand requests; this is several times faster than sorting.
+// A layout makes a few hundred thousand requests: three linear passes at most.
 void SortByRecord(std::vector<std::uint64_t>& keys) {
     constexpr int kBits = 11;
     constexpr std::size_t kBuckets = std::size_t{1} << kBits;
