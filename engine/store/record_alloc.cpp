@@ -69,7 +69,8 @@ void StartSlab(int type, Pool& pool) {
 #ifdef MADV_POPULATE_WRITE
     // A type's further slabs fill up as its first did: one call faults in the whole slab
     // instead of one fault per page. Best effort on older systems.
-    if (pool.slabs != 0) madvise(memory, kSlabBytes, MADV_POPULATE_WRITE);
+    if (pool.slabs != 0 && !arena::IsFaultedIn(memory + kSlabBytes))
+        madvise(memory, kSlabBytes, MADV_POPULATE_WRITE);
 #endif
     auto* s = reinterpret_cast<SlabHeader*>(memory);
     const auto size = static_cast<std::uint32_t>(g_types[type].size);

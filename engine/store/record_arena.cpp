@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <new>
 
+#include "store/page_prefault.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VESK_ARENA_LSAN 1
 #elif defined(__has_feature)
@@ -25,6 +27,12 @@ namespace {
 // its 512 small pages, and a growing net pays it at every step. The system's own policy decides.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kCommitStep = 4 * kHugePage;
+
+// Once the records pass a few MiB, the pages ahead of them are faulted in on another thread, a
+// quarter of what is used ahead (up to 16 MiB): a small engine keeps to what it touches.
+constexpr std::size_t kPrefaultFrom = std::size_t{4} << 20;
+constexpr std::size_t kPrefaultStep = std::size_t{1} << 20;
+constexpr std::size_t kPrefaultMost = std::size_t{16} << 20;
 
 std::size_t g_reserved = 0;
 std::size_t g_committed = 0;
@@ -61,19 +69,39 @@ void Reserve() {
     throw std::bad_alloc();
 }
 
+namespace {
+
+bool Commit(std::size_t end) {
+    if (end <= g_committed) return true;
+    const std::size_t committed = std::min(AlignUp(end, kCommitStep), g_reserved);
+    if (mprotect(g_base + g_committed, committed - g_committed, PROT_READ | PROT_WRITE) != 0)
+        return false;
+    g_committed = committed;
+    return true;
+}
+
+void PrefaultAhead(std::size_t used) {
+    if (used < kPrefaultFrom) return;
+    const std::size_t ahead = std::clamp(used / 4, kPrefaultStep, kPrefaultMost);
+    const std::size_t end = std::min(AlignUp(used + ahead, kPrefaultStep), g_reserved);
+    // Only committed memory can be faulted in; failing to commit ahead is no error yet.
+    if (Commit(end)) prefault::Request(g_base, used, end);
+}
+
+} // namespace
+
 std::byte* Take(std::size_t bytes, std::size_t alignment) {
     Reserve();
     const std::size_t start = AlignUp(g_used, alignment);
     const std::size_t end = start + bytes;
-    if (end > g_reserved) throw std::bad_alloc();
-    if (end > g_committed) {
-        const std::size_t committed = std::min(AlignUp(end, kCommitStep), g_reserved);
-        if (mprotect(g_base + g_committed, committed - g_committed, PROT_READ | PROT_WRITE) != 0)
-            throw std::bad_alloc();
-        g_committed = committed;
-    }
+    if (end > g_reserved || !Commit(end)) throw std::bad_alloc();
     g_used = end;
+    PrefaultAhead(end);
     return g_base + start;
+}
+
+bool IsFaultedIn(const std::byte* end) {
+    return static_cast<std::size_t>(end - g_base) <= prefault::Done();
 }
 
 bool Contains(const void* p) {

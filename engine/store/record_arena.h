@@ -22,6 +22,10 @@ void Reserve();
 // std::bad_alloc when the range is used up. Never given back.
 std::byte* Take(std::size_t bytes, std::size_t alignment);
 
+// Whether everything handed out below `end` is already faulted in (by the thread that faults
+// fresh memory in ahead of use).
+bool IsFaultedIn(const std::byte* end);
+
 // Whether p lies in the part of the range handed out so far.
 bool Contains(const void* p);
 

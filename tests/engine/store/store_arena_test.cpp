@@ -1,5 +1,10 @@
 // The record range: link fields are 32-bit words naming records in it.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "store/constructors.h"
 #include "store/destructors.h"
@@ -43,6 +48,39 @@ TEST_F(ArenaTest, LinkFieldsNameRecordsAndNothing) {
     LinkAt(b, rel.next) = was;
     RecDeleteRESEAU(net);
     EXPECT_EQ(Verify(), "");
+}
+
+// Past a few MiB, fresh memory is faulted in ahead of use by another thread: it must still read
+// as zero and take writes, in this process and in a child forked while it ran.
+TEST_F(ArenaTest, MemoryFaultedInAheadStaysZeroAndWritable) {
+    constexpr std::size_t kStep = std::size_t{64} << 10;
+    std::byte* last = nullptr;
+    for (int i = 0; i < 160; ++i) { // 10 MiB past wherever earlier tests left the range
+        last = arena::Take(kStep, kStep);
+        ASSERT_EQ(last[0], std::byte{0});
+        ASSERT_EQ(last[kStep - 1], std::byte{0});
+        last[kStep / 2] = std::byte{7};
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!arena::IsFaultedIn(last + 2 * kStep) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(arena::IsFaultedIn(last + 2 * kStep)) << "nothing faulted in ahead";
+    EXPECT_EQ(last[kStep / 2], std::byte{7});
+
+    const pid_t child = fork();
+    if (child == 0) {
+        bool ok = true;
+        for (int i = 0; i < 160 && ok; ++i) {
+            std::byte* p = arena::Take(kStep, kStep);
+            ok = p[0] == std::byte{0} && p[kStep - 1] == std::byte{0};
+            p[kStep - 1] = std::byte{1};
+        }
+        _exit(ok ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
