@@ -19,8 +19,11 @@ bool IsDigit(int unit) {
 bool IsSign(int unit) {
     return unit == u'+' || unit == u'-';
 }
+// Space, tab, carriage return, line feed and comma, as bits by unit: one test per unit.
+constexpr std::uint64_t kSeparators =
+    1ULL << u' ' | 1ULL << u'\t' | 1ULL << u'\r' | 1ULL << u'\n' | 1ULL << u',';
 bool IsSeparator(int unit) {
-    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n' || unit == u',';
+    return static_cast<unsigned>(unit) < 64 && (kSeparators >> unit & 1) != 0;
 }
 
 // The value of at most 15 decimal digits with a point before the last `fraction` of them: the
@@ -466,12 +469,12 @@ bool TextScanner::ScanKeyword(int first) {
         });
     // A saved file says its keywords in the same order again and again: the keyword that came
     // after the last two the previous time is tried first, by one comparison.
-    const std::int32_t guessed = GuessedSlot();
+    Guess& guess = GuessSlot();
     std::int32_t slot = -1;
     std::pair<int, std::size_t> match;
-    if (guessed >= 0 && keywords_.IsWholeWordAt(guessed, ahead)) {
-        slot = guessed;
-        const auto& s = keywords_.slots_[static_cast<std::size_t>(slot)];
+    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1] &&
+        keywords_.IsWholeWordAt(guess.slot, ahead)) {
+        const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
         match = {s.id, s.length};
     } else {
         match = keywords_.LongestMatch(ahead, slot);
@@ -479,7 +482,7 @@ bool TextScanner::ScanKeyword(int first) {
     const auto [id, length] = match;
     Consume(ahead, std::max<std::size_t>(length, 1));
     if (id < 0) return false;
-    KeywordToken(slot, id);
+    KeywordToken(guess, slot, id);
     return true;
 }
 
@@ -489,15 +492,10 @@ TextScanner::Guess& TextScanner::GuessSlot() {
     return guesses_[pair % std::size(guesses_)];
 }
 
-std::int32_t TextScanner::GuessedSlot() {
-    const Guess& guess = GuessSlot();
-    return guess.before[0] == previous_[0] && guess.before[1] == previous_[1] ? guess.slot : -1;
-}
-
-void TextScanner::KeywordToken(std::int32_t slot, int id) {
+void TextScanner::KeywordToken(Guess& guess, std::int32_t slot, int id) {
     token_.kind = TokenKind::Keyword;
     token_.keyword = id;
-    if (slot >= 0) GuessSlot() = {{previous_[0], previous_[1]}, slot};
+    if (slot >= 0) guess = {{previous_[0], previous_[1]}, slot};
     previous_[0] = previous_[1];
     previous_[1] = id;
 }
@@ -507,16 +505,22 @@ TextScanner::Quick TextScanner::QuickKeyword(const char16_t* p) {
     const char16_t* const limit = cursor_.limit;
     // The keyword that followed the last two keywords before, when the run of word units here
     // is that keyword whole.
-    if (const std::int32_t guessed = GuessedSlot(); guessed >= 0) {
-        const auto& s = keywords_.slots_[static_cast<std::size_t>(guessed)];
+    Guess& guess = GuessSlot();
+    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1]) {
+        const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
         if (static_cast<std::size_t>(limit - p) > s.length &&
             SameUnits(p, {keywords_.units_.data() + s.first, s.length}) &&
             !keywords_.IsWordUnit(p[s.length])) {
             cursor_.next = p + s.length;
-            KeywordToken(guessed, s.id);
+            KeywordToken(guess, -1, s.id); // the guess stays
             return Quick::Token;
         }
     }
+    return QuickKeywordRun(p, guess);
+}
+
+TextScanner::Quick TextScanner::QuickKeywordRun(const char16_t* p, Guess& guess) {
+    const char16_t* const limit = cursor_.limit;
     const char16_t* end = p;
     while (end < limit && keywords_.IsWordUnit(*end))
         ++end;
@@ -531,7 +535,7 @@ TextScanner::Quick TextScanner::QuickKeyword(const char16_t* p) {
         return Quick::Skipped;
     }
     cursor_.next = p + length;
-    KeywordToken(slot, id);
+    KeywordToken(guess, slot, id);
     return Quick::Token;
 }
 
@@ -573,11 +577,17 @@ TextScanner::Quick TextScanner::QuickNumber(const char16_t* p) {
 
 TextScanner::Quick TextScanner::QuickString(const char16_t* p) {
     const char16_t* const from = p + 1;
-    const char16_t* const quote = std::find(from, cursor_.limit, u'"');
-    if (quote == cursor_.limit) return Quick::Slow;
-    line_ += std::count(from, quote, u'\n');
+    const char16_t* const limit = cursor_.limit;
+    const char16_t* quote = from;
+    long feeds = 0;
+    for (; quote < limit && *quote != u'"'; ++quote)
+        feeds += *quote == u'\n';
+    if (quote == limit) return Quick::Slow;
+    line_ += feeds;
     token_.kind = TokenKind::String;
-    token_.s.assign(from, quote);
+    // Appending to the cleared string copies without the checks an assignment makes.
+    token_.s.clear();
+    token_.s.append(from, quote);
     cursor_.next = quote + 1;
     return Quick::Token;
 }
@@ -605,12 +615,13 @@ TextScanner::Quick TextScanner::QuickToken(const char16_t* p) {
 const Token& TextScanner::Next() {
     for (;;) {
         const char16_t* p = cursor_.next;
-        while (p < cursor_.limit && IsSeparator(*p)) {
-            if (*p == u'\n') ++line_;
-            ++p;
-        }
+        const char16_t* const limit = cursor_.limit;
+        long feeds = 0;
+        for (; p < limit && IsSeparator(*p); ++p)
+            feeds += *p == u'\n';
+        line_ += feeds;
         cursor_.next = p;
-        if (p < cursor_.limit) {
+        if (p < limit) {
             const Quick quick = QuickToken(p);
             if (quick == Quick::Token) return token_;
             if (quick == Quick::Skipped) continue;

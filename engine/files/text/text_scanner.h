@@ -138,13 +138,17 @@ class TextScanner {
     enum class Quick : std::uint8_t { Token, Skipped, Slow };
     Quick QuickToken(const char16_t* p);
     Quick QuickKeyword(const char16_t* p);
+    struct Guess;
+    // QuickKeyword when the keyword guessed is not the one here.
+    Quick QuickKeywordRun(const char16_t* p, Guess& guess);
     Quick QuickNumber(const char16_t* p);
     Quick QuickString(const char16_t* p);
     // The number at the start of the units (kLookahead of them, or fewer at the end of the
     // input) into the token: the units it takes (1 for a sign without a digit, no token then).
     std::size_t NumberToken(std::u16string_view ahead, bool& number);
-    // The keyword of the slot found: the token, and the guess of the keyword after the last two.
-    void KeywordToken(std::int32_t slot, int id);
+    // The keyword found: the token, and as the guess after the last two, the keyword found
+    // whole in the slot (none for -1).
+    void KeywordToken(Guess& guess, std::int32_t slot, int id);
     bool ScanNumber(int first);
     bool ScanString();
     bool ScanChar();
@@ -164,9 +168,8 @@ class TextScanner {
         std::int32_t slot = -1;
     };
     Guess guesses_[256];
-    // The guess kept for the last two keywords read, and its slot when it was made after them.
+    // The guess kept for the last two keywords read (made after them or after others).
     Guess& GuessSlot();
-    std::int32_t GuessedSlot();
 };
 
 } // namespace vesk
