@@ -472,8 +472,7 @@ bool TextScanner::ScanKeyword(int first) {
     Guess& guess = GuessSlot();
     std::int32_t slot = -1;
     std::pair<int, std::size_t> match;
-    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1] &&
-        keywords_.IsWholeWordAt(guess.slot, ahead)) {
+    if (MadeAfterLastTwo(guess) && keywords_.IsWholeWordAt(guess.slot, ahead)) {
         const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
         match = {s.id, s.length};
     } else {
@@ -506,7 +505,7 @@ TextScanner::Quick TextScanner::QuickKeyword(const char16_t* p) {
     // The keyword that followed the last two keywords before, when the run of word units here
     // is that keyword whole.
     Guess& guess = GuessSlot();
-    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1]) {
+    if (MadeAfterLastTwo(guess)) {
         const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
         if (static_cast<std::size_t>(limit - p) > s.length &&
             SameUnits(p, {keywords_.units_.data() + s.first, s.length}) &&

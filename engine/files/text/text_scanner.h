@@ -170,6 +170,10 @@ class TextScanner {
     Guess guesses_[256];
     // The guess kept for the last two keywords read (made after them or after others).
     Guess& GuessSlot();
+    bool MadeAfterLastTwo(const Guess& guess) const {
+        return guess.slot >= 0 && guess.before[0] == previous_[0] &&
+               guess.before[1] == previous_[1];
+    }
 };
 
 } // namespace vesk
