@@ -549,12 +549,15 @@ TextScanner::Quick TextScanner::QuickNumber(const char16_t* p) {
     const char16_t* const digits = q;
     std::uint64_t value = 0;
     constexpr std::ptrdiff_t kExactDigits = 15;
-    while (IsDigit(*q) && q - digits <= kExactDigits)
+    // Reading stops one unit past the exact digits: a digit there sends the number the general
+    // way.
+    const char16_t* const stop = digits + kExactDigits + 1;
+    while (q < stop && IsDigit(*q))
         value = value * 10 + static_cast<std::uint64_t>(*q++ - u'0');
     const std::ptrdiff_t whole = q - digits;
     if (whole > 0 && *q == u'.' && IsDigit(q[1])) {
         const char16_t* const fraction = ++q;
-        while (IsDigit(*q) && q - digits <= kExactDigits)
+        while (q < stop && IsDigit(*q))
             value = value * 10 + static_cast<std::uint64_t>(*q++ - u'0');
         if (q - digits - 1 <= kExactDigits && !IsDigit(*q)) {
             token_.kind = TokenKind::Real;
@@ -591,7 +594,7 @@ TextScanner::Quick TextScanner::QuickString(const char16_t* p) {
     return Quick::Token;
 }
 
-TextScanner::Quick TextScanner::QuickToken(const char16_t* p) {
+inline TextScanner::Quick TextScanner::QuickToken(const char16_t* p) {
     const char16_t unit = *p;
     switch (unit) {
     case u'(':
