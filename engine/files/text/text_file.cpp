@@ -36,10 +36,13 @@ struct TextFile {
     std::string carry;                  // the bytes of a character cut by the buffer
     bool pendingReturn = false;         // 8-bit text: a carriage return waiting for its line feed
     std::size_t chunk = kTextReadChunk; // bytes read at a time
-    std::string bytes;                  // the bytes being decoded, at its start
-    std::u16string in;                  // the decoded units of the buffer
-    TextCursor cursor;                  // over in, or empty while units given back wait
-    std::vector<char16_t> back;         // units given back, last on top
+    std::string bytes;                  // 8-bit text: the bytes being decoded
+    // The decoded units of the buffer: a UTF-16 file is read straight into it.
+    std::unique_ptr<char16_t[]> units;
+    std::size_t capacity = 0;   // units the buffer holds
+    std::size_t count = 0;      // units decoded
+    TextCursor cursor;          // over the units, or empty while units given back wait
+    std::vector<char16_t> back; // units given back, last on top
 };
 
 namespace {
@@ -100,24 +103,27 @@ bool IsLow(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-// UTF-16LE bytes to units, lone surrogates read as U+FFFD, straight into the file's buffer.
-void DecodeUtf16(TextFile& file, std::string_view bytes) {
-    std::size_t whole = bytes.size() & ~std::size_t{1};
-    const auto unitAt = [&](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    };
+// A buffer of at least n units (a fresh one keeps nothing).
+char16_t* UnitsFor(TextFile& file, std::size_t n) {
+    if (file.capacity < n) {
+        file.units = std::make_unique_for_overwrite<char16_t[]>(n);
+        file.capacity = n;
+    }
+    return file.units.get();
+}
+
+// The units of a UTF-16LE buffer, read into place (its first `total` bytes): lone surrogates
+// become U+FFFD; a unit cut by the buffer, and a high surrogate at its end, wait in carry.
+void DecodeUtf16(TextFile& file, std::size_t total) {
+    char16_t* out = file.units.get();
+    const char* bytes = reinterpret_cast<const char*>(out);
+    std::size_t whole = total & ~std::size_t{1};
     // A high surrogate at the cut waits for its pair.
-    if (!file.end && whole >= 2 && IsHigh(unitAt(whole - 2))) whole -= 2;
-    file.in.resize(whole / 2 + 1);
-    char16_t* out = file.in.data();
-    std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, bytes.data(), whole);
-        n = whole / 2;
-    } else {
-        for (std::size_t i = 0; i < whole; i += 2)
-            out[n++] = unitAt(i);
+    if (!file.end && whole >= 2 && IsHigh(out[whole / 2 - 1])) whole -= 2;
+    std::size_t n = whole / 2;
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<char16_t>(out[i] << 8 | out[i] >> 8);
     }
     // Most text holds no surrogate: skip the blocks without one.
     constexpr std::size_t kBlock = 64;
@@ -137,75 +143,87 @@ void DecodeUtf16(TextFile& file, std::string_view bytes) {
             out[i] = text::kReplacementCharacter;
     }
     if (file.end) {
-        if (whole < bytes.size()) out[n++] = text::kReplacementCharacter;
+        if (whole < total) out[n++] = text::kReplacementCharacter;
     } else {
-        file.carry.assign(bytes.substr(whole));
+        file.carry.assign(bytes + whole, total - whole);
     }
-    file.in.resize(n);
+    file.count = n;
 }
 
-// Decodes the bytes into the file's units; at the end, a cut character becomes U+FFFD.
-void Decode(TextFile& file, std::string_view bytes) {
-    file.in.clear();
+// Decodes 8-bit bytes into the file's units; at the end, a cut character becomes U+FFFD.
+void Decode8Bit(TextFile& file, std::string_view bytes) {
     std::u16string units;
-    switch (file.encoding) {
-    case Encoding::Utf16:
-        DecodeUtf16(file, bytes);
-        return;
-    case Encoding::Utf8: {
+    if (file.encoding == Encoding::Utf8) {
         const std::size_t tail = file.end ? 0 : Utf8TailLength(bytes);
         file.carry.assign(bytes.substr(bytes.size() - tail));
         units = text::FromUtf8(bytes.substr(0, bytes.size() - tail));
-        break;
-    }
-    case Encoding::Windows1252:
+    } else {
         units = text::FromWindows1252(bytes);
-        break;
     }
-    // CR LF read as LF, also when the buffer cuts between them.
-    file.in.reserve(units.size() + 1);
+    // CR LF read as LF, also when the buffer cuts between them: a unit a byte, and a return
+    // kept from the last buffer.
+    char16_t* out = UnitsFor(file, bytes.size() + 1);
+    std::size_t n = 0;
     for (char16_t u : units) {
         if (file.pendingReturn) {
             file.pendingReturn = false;
-            if (u != u'\n') file.in.push_back(u'\r');
+            if (u != u'\n') out[n++] = u'\r';
         }
         if (u == u'\r')
             file.pendingReturn = true;
         else
-            file.in.push_back(u);
+            out[n++] = u;
     }
     if (file.end && file.pendingReturn) {
         file.pendingReturn = false;
-        file.in.push_back(u'\r');
+        out[n++] = u'\r';
     }
+    file.count = n;
 }
 
 // The cursor over the whole of the buffer from unit pos.
 void ResetCursor(TextFile& file, std::size_t pos) {
-    file.cursor.start = file.in.data();
-    file.cursor.next = file.in.data() + pos;
-    file.cursor.limit = file.in.data() + file.in.size();
+    file.cursor.start = file.units.get();
+    file.cursor.next = file.units.get() + pos;
+    file.cursor.limit = file.units.get() + file.count;
+}
+
+// Reads the next bytes into the buffer: how many came (none at the end of the input).
+std::size_t ReadMore(TextFile& file, char* buffer) {
+    ssize_t n = ReadSome(file.fd, buffer, std::min(file.chunk, file.left));
+    // A read error ends the input: the reader then fails on what it has.
+    if (n <= 0) {
+        n = 0;
+        file.end = true;
+    }
+    file.left -= static_cast<std::size_t>(n);
+    return static_cast<std::size_t>(n);
 }
 
 // The next buffer of units; false at the end of the input.
 bool Refill(TextFile& file) {
-    file.in.clear();
-    ResetCursor(file, 0);
-    while (file.in.empty()) {
-        if (file.end || file.fd < 0) return false;
+    file.count = 0;
+    while (file.count == 0) {
+        if (file.end || file.fd < 0) {
+            ResetCursor(file, 0);
+            return false;
+        }
         // The bytes of a character cut by the last read come first.
         const std::size_t kept = file.carry.size();
-        if (file.bytes.size() < kept + file.chunk) file.bytes.resize(kept + file.chunk);
-        file.carry.copy(file.bytes.data(), kept);
-        file.carry.clear();
-        ssize_t n = ReadSome(file.fd, file.bytes.data() + kept, std::min(file.chunk, file.left));
-        // A read error ends the input: the reader then fails on what it has.
-        if (n <= 0) {
-            n = 0;
-            file.end = true;
+        if (file.encoding == Encoding::Utf16) {
+            // Read in place: the bytes are the units, but for surrogates and the byte order.
+            // Room for the kept bytes, a chunk and the U+FFFD of an odd last byte.
+            char* bytes = reinterpret_cast<char*>(UnitsFor(file, (kept + file.chunk) / 2 + 2));
+            file.carry.copy(bytes, kept);
+            file.carry.clear();
+            DecodeUtf16(file, kept + ReadMore(file, bytes + kept));
+        } else {
+            if (file.bytes.size() < kept + file.chunk) file.bytes.resize(kept + file.chunk);
+            file.carry.copy(file.bytes.data(), kept);
+            file.carry.clear();
+            const std::size_t n = ReadMore(file, file.bytes.data() + kept);
+            Decode8Bit(file, std::string_view(file.bytes).substr(0, kept + n));
         }
-        file.left -= static_cast<std::size_t>(n);
-        Decode(file, std::string_view(file.bytes).substr(0, kept + static_cast<std::size_t>(n)));
     }
     ResetCursor(file, 0);
     return true;
@@ -354,7 +372,7 @@ int ReadUnit(TextFile& file) {
         // The buffer again, from where the first unit was given back.
         if (file.back.empty())
             ResetCursor(file,
-                        file.in.empty() ? 0 : static_cast<std::size_t>(c.next - file.in.data()));
+                        file.count == 0 ? 0 : static_cast<std::size_t>(c.next - file.units.get()));
         return unit;
     }
     if (!Refill(file)) return kEndOfText;

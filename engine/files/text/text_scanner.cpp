@@ -19,16 +19,26 @@ bool IsDigit(int unit) {
 bool IsSign(int unit) {
     return unit == u'+' || unit == u'-';
 }
+// Space, tab, carriage return, line feed and comma, as bits by unit: one test per unit.
+constexpr std::uint64_t kSeparators =
+    1ULL << u' ' | 1ULL << u'\t' | 1ULL << u'\r' | 1ULL << u'\n' | 1ULL << u',';
 bool IsSeparator(int unit) {
-    return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n' || unit == u',';
+    return static_cast<unsigned>(unit) < 64 && (kSeparators >> unit & 1) != 0;
 }
 
-// A decimal "-ddd.ddd" of at most 15 digits, as the writer puts reals: the digits as an integer
-// and the power of ten are both exact doubles, so their quotient is the correctly rounded value
-// the standard conversion gives too. False for any other form.
-bool ShortDecimal(std::u16string_view text, double& value) {
+// The value of at most 15 decimal digits with a point before the last `fraction` of them: the
+// digits as an integer and the power of ten are both exact doubles, so their quotient is the
+// correctly rounded value the standard conversion gives too.
+double ExactDecimal(std::uint64_t digits, int fraction, bool negative) {
     constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+    return negative ? -magnitude : magnitude;
+}
+
+// A decimal "-ddd.ddd" of at most 15 digits, as the writer puts reals, by ExactDecimal. False
+// for any other form.
+bool ShortDecimal(std::u16string_view text, double& value) {
     const bool negative = !text.empty() && text[0] == u'-';
     std::uint64_t digits = 0;
     int count = 0, fraction = -1;
@@ -44,8 +54,7 @@ bool ShortDecimal(std::u16string_view text, double& value) {
         if (++count > 15) return false;
     }
     if (fraction <= 0 || count == fraction) return false;
-    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
-    value = negative ? -magnitude : magnitude;
+    value = ExactDecimal(digits, fraction, negative);
     return true;
 }
 
@@ -287,12 +296,18 @@ std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text)
 
 std::pair<int, std::size_t> KeywordTable::LongestMatch(std::u16string_view text,
                                                        std::int32_t& slot) const {
-    slot = -1;
-    if (wholeWords_) {
-        std::size_t run = 0;
+    std::size_t run = 0;
+    if (wholeWords_)
         while (run < text.size() && IsWordUnit(text[run]))
             ++run;
-        if (run > 0) slot = WholeWordSlot(text.substr(0, run));
+    return MatchRun(text, run, slot);
+}
+
+std::pair<int, std::size_t> KeywordTable::MatchRun(std::u16string_view text, std::size_t run,
+                                                   std::int32_t& slot) const {
+    slot = -1;
+    if (wholeWords_ && run > 0) {
+        slot = WholeWordSlot(text.substr(0, run));
         if (slot >= 0) return {slots_[static_cast<std::size_t>(slot)].id, run};
     }
     std::pair<int, std::size_t> best{-1, 0};
@@ -370,17 +385,13 @@ void TextScanner::SkipComment() {
         Unread(*it);
 }
 
-bool TextScanner::ScanNumber(int first) {
-    // Signs, digits and the point are all a number is made of.
-    const std::u16string_view ahead = Ahead(first, kLookahead, [](const TextScanner&, int unit) {
-        return IsDigit(unit) || IsSign(unit) || unit == u'.';
-    });
+std::size_t TextScanner::NumberToken(std::u16string_view ahead, bool& number) {
     const NumberShape shape = MeasureNumber(ahead);
-    Consume(ahead, shape.length);
-    if (!shape.number) return false;
+    number = shape.number;
+    if (!shape.number) return shape.length;
     if (shape.length > kMaxTokenLength) {
         token_.kind = TokenKind::TooLong;
-        return true;
+        return shape.length;
     }
     const std::u16string_view text = ahead.substr(0, shape.length);
     if (shape.real) {
@@ -391,7 +402,17 @@ bool TextScanner::ScanNumber(int first) {
         token_.kind = TokenKind::Int;
         token_.i = LeadingInt(shape.signs == 2 ? text.substr(1) : text);
     }
-    return true;
+    return shape.length;
+}
+
+bool TextScanner::ScanNumber(int first) {
+    // Signs, digits and the point are all a number is made of.
+    const std::u16string_view ahead = Ahead(first, kLookahead, [](const TextScanner&, int unit) {
+        return IsDigit(unit) || IsSign(unit) || unit == u'.';
+    });
+    bool number = false;
+    Consume(ahead, NumberToken(ahead, number));
+    return number;
 }
 
 bool TextScanner::ScanString() {
@@ -448,37 +469,165 @@ bool TextScanner::ScanKeyword(int first) {
         });
     // A saved file says its keywords in the same order again and again: the keyword that came
     // after the last two the previous time is tried first, by one comparison.
-    const std::uint32_t pair =
-        static_cast<std::uint32_t>(previous_[0]) * 31u + static_cast<std::uint32_t>(previous_[1]);
-    Guess& guess = guesses_[pair % std::size(guesses_)];
+    Guess& guess = GuessSlot();
     std::int32_t slot = -1;
     std::pair<int, std::size_t> match;
-    if (guess.slot >= 0 && guess.before[0] == previous_[0] && guess.before[1] == previous_[1] &&
-        keywords_.IsWholeWordAt(guess.slot, ahead)) {
+    if (MadeAfterLastTwo(guess) && keywords_.IsWholeWordAt(guess.slot, ahead)) {
         const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
         match = {s.id, s.length};
     } else {
         match = keywords_.LongestMatch(ahead, slot);
-        if (slot >= 0) guess = {{previous_[0], previous_[1]}, slot};
     }
     const auto [id, length] = match;
     Consume(ahead, std::max<std::size_t>(length, 1));
     if (id < 0) return false;
+    KeywordToken(guess, slot, id);
+    return true;
+}
+
+TextScanner::Guess& TextScanner::GuessSlot() {
+    const std::uint32_t pair =
+        static_cast<std::uint32_t>(previous_[0]) * 31u + static_cast<std::uint32_t>(previous_[1]);
+    return guesses_[pair % std::size(guesses_)];
+}
+
+void TextScanner::KeywordToken(Guess& guess, std::int32_t slot, int id) {
     token_.kind = TokenKind::Keyword;
     token_.keyword = id;
+    if (slot >= 0) guess = {{previous_[0], previous_[1]}, slot};
     previous_[0] = previous_[1];
     previous_[1] = id;
-    return true;
+}
+
+TextScanner::Quick TextScanner::QuickKeyword(const char16_t* p) {
+    if (!keywords_.wholeWords_) return Quick::Slow;
+    const char16_t* const limit = cursor_.limit;
+    // The keyword that followed the last two keywords before, when the run of word units here
+    // is that keyword whole.
+    Guess& guess = GuessSlot();
+    if (MadeAfterLastTwo(guess)) {
+        const auto& s = keywords_.slots_[static_cast<std::size_t>(guess.slot)];
+        if (static_cast<std::size_t>(limit - p) > s.length &&
+            SameUnits(p, {keywords_.units_.data() + s.first, s.length}) &&
+            !keywords_.IsWordUnit(p[s.length])) {
+            cursor_.next = p + s.length;
+            KeywordToken(guess, -1, s.id); // the guess stays
+            return Quick::Token;
+        }
+    }
+    return QuickKeywordRun(p, guess);
+}
+
+TextScanner::Quick TextScanner::QuickKeywordRun(const char16_t* p, Guess& guess) {
+    const char16_t* const limit = cursor_.limit;
+    const char16_t* end = p;
+    while (end < limit && keywords_.IsWordUnit(*end))
+        ++end;
+    if (end == limit) return Quick::Slow;
+    // No keyword reaches past its longest.
+    const std::size_t run = std::min(static_cast<std::size_t>(end - p), keywords_.longest_);
+    std::int32_t slot = -1;
+    const auto [id, length] = keywords_.MatchRun({p, run}, run, slot);
+    if (id < 0) {
+        // The unit begins no token: ignored.
+        cursor_.next = p + 1;
+        return Quick::Skipped;
+    }
+    cursor_.next = p + length;
+    KeywordToken(guess, slot, id);
+    return Quick::Token;
+}
+
+TextScanner::Quick TextScanner::QuickNumber(const char16_t* p) {
+    // The same view ScanNumber would take.
+    if (static_cast<std::size_t>(cursor_.limit - p) < kLookahead) return Quick::Slow;
+    // The forms the writer puts ("-12", "3.250000") are read in one pass; any other goes the
+    // general way.
+    const char16_t* q = p;
+    const bool negative = *q == u'-';
+    if (IsSign(*q)) ++q;
+    const char16_t* const digits = q;
+    std::uint64_t value = 0;
+    constexpr std::ptrdiff_t kExactDigits = 15;
+    // Reading stops one unit past the exact digits: a digit there sends the number the general
+    // way.
+    const char16_t* const stop = digits + kExactDigits + 1;
+    while (q < stop && IsDigit(*q))
+        value = value * 10 + static_cast<std::uint64_t>(*q++ - u'0');
+    const std::ptrdiff_t whole = q - digits;
+    if (whole > 0 && *q == u'.' && IsDigit(q[1])) {
+        const char16_t* const fraction = ++q;
+        while (q < stop && IsDigit(*q))
+            value = value * 10 + static_cast<std::uint64_t>(*q++ - u'0');
+        if (q - digits - 1 <= kExactDigits && !IsDigit(*q)) {
+            token_.kind = TokenKind::Real;
+            token_.d = ExactDecimal(value, static_cast<int>(q - fraction), negative);
+            cursor_.next = q;
+            return Quick::Token;
+        }
+    } else if (whole > 0 && whole <= 9 && !IsDigit(*q) && *q != u'.') {
+        token_.kind = TokenKind::Int;
+        const auto magnitude = static_cast<std::int32_t>(value);
+        token_.i = negative ? -magnitude : magnitude;
+        cursor_.next = q;
+        return Quick::Token;
+    }
+    bool number = false;
+    cursor_.next = p + NumberToken({p, kLookahead}, number);
+    return number ? Quick::Token : Quick::Skipped;
+}
+
+TextScanner::Quick TextScanner::QuickString(const char16_t* p) {
+    const char16_t* const from = p + 1;
+    const char16_t* const limit = cursor_.limit;
+    const char16_t* quote = from;
+    long feeds = 0;
+    for (; quote < limit && *quote != u'"'; ++quote)
+        feeds += *quote == u'\n';
+    if (quote == limit) return Quick::Slow;
+    line_ += feeds;
+    token_.kind = TokenKind::String;
+    // Appending to the cleared string copies without the checks an assignment makes.
+    token_.s.clear();
+    token_.s.append(from, quote);
+    cursor_.next = quote + 1;
+    return Quick::Token;
+}
+
+inline TextScanner::Quick TextScanner::QuickToken(const char16_t* p) {
+    const char16_t unit = *p;
+    switch (unit) {
+    case u'(':
+    case u')':
+        token_.kind = unit == u'(' ? TokenKind::Open : TokenKind::Close;
+        cursor_.next = p + 1;
+        return Quick::Token;
+    case u'"':
+        return QuickString(p);
+    case u'#':
+    case u'\'':
+        return Quick::Slow;
+    default:
+        break;
+    }
+    if (IsDigit(unit) || IsSign(unit)) return QuickNumber(p);
+    return QuickKeyword(p);
 }
 
 const Token& TextScanner::Next() {
     for (;;) {
         const char16_t* p = cursor_.next;
-        while (p < cursor_.limit && IsSeparator(*p)) {
-            if (*p == u'\n') ++line_;
-            ++p;
-        }
+        const char16_t* const limit = cursor_.limit;
+        long feeds = 0;
+        for (; p < limit && IsSeparator(*p); ++p)
+            feeds += *p == u'\n';
+        line_ += feeds;
         cursor_.next = p;
+        if (p < limit) {
+            const Quick quick = QuickToken(p);
+            if (quick == Quick::Token) return token_;
+            if (quick == Quick::Skipped) continue;
+        }
         const int unit = Read();
         if (unit == kEndOfText) {
             token_.kind = TokenKind::End;

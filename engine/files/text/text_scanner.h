@@ -93,6 +93,9 @@ class KeywordTable {
     bool IsWholeWordAt(std::int32_t slot, std::u16string_view text) const;
     // LongestMatch, with the slot of a keyword found whole (else -1).
     std::pair<int, std::size_t> LongestMatch(std::u16string_view text, std::int32_t& slot) const;
+    // LongestMatch of a text whose first run units are word units (all of it when none follows).
+    std::pair<int, std::size_t> MatchRun(std::u16string_view text, std::size_t run,
+                                         std::int32_t& slot) const;
 
     std::u16string units_;    // the keywords' units, one after another
     std::vector<Slot> slots_; // open addressing, a power of two, at most a quarter full
@@ -129,6 +132,23 @@ class TextScanner {
     int Read();
     void Unread(int unit);
     void SkipComment();
+    // A token that ends inside the buffer, read from its first unit p (at the cursor) straight
+    // from the buffer: Token when it made one, Skipped when the unit begins none and was
+    // passed, Slow when the token may reach past the buffer (nothing is taken then).
+    enum class Quick : std::uint8_t { Token, Skipped, Slow };
+    Quick QuickToken(const char16_t* p);
+    Quick QuickKeyword(const char16_t* p);
+    struct Guess;
+    // QuickKeyword when the keyword guessed is not the one here.
+    Quick QuickKeywordRun(const char16_t* p, Guess& guess);
+    Quick QuickNumber(const char16_t* p);
+    Quick QuickString(const char16_t* p);
+    // The number at the start of the units (kLookahead of them, or fewer at the end of the
+    // input) into the token: the units it takes (1 for a sign without a digit, no token then).
+    std::size_t NumberToken(std::u16string_view ahead, bool& number);
+    // The keyword found: the token, and as the guess after the last two, the keyword found
+    // whole in the slot (none for -1).
+    void KeywordToken(Guess& guess, std::int32_t slot, int id);
     bool ScanNumber(int first);
     bool ScanString();
     bool ScanChar();
@@ -148,6 +168,12 @@ class TextScanner {
         std::int32_t slot = -1;
     };
     Guess guesses_[256];
+    // The guess kept for the last two keywords read (made after them or after others).
+    Guess& GuessSlot();
+    bool MadeAfterLastTwo(const Guess& guess) const {
+        return guess.slot >= 0 && guess.before[0] == previous_[0] &&
+               guess.before[1] == previous_[1];
+    }
 };
 
 } // namespace vesk

@@ -149,6 +149,24 @@ TEST_F(TextFileTest, InvalidUtf16BecomesReplacement) {
     }
 }
 
+TEST_F(TextFileTest, Utf16ReadAlikeByEveryChunkSize) {
+    // Pairs, lone surrogates and an odd last byte, the buffer cutting them at every byte.
+    const char16_t units[] = {u'a', 0xD83D, 0xDE00, u'b',   0xD800,
+                              u'c', 0xDC00, 0xD83D, 0xDE01, 0xDBFF};
+    std::string bytes = kMark;
+    for (char16_t u : units) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    Put("pairs", bytes + "z");
+    Put("even", bytes);
+    const std::u16string pairs = u"a\U0001F600b\uFFFDc\uFFFD\U0001F601\uFFFD";
+    for (std::size_t chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
+        EXPECT_EQ(ReadAllUnits("pairs", chunk), pairs + u"\uFFFD") << chunk;
+        EXPECT_EQ(ReadAllUnits("even", chunk), pairs) << chunk;
+    }
+}
+
 TEST_F(TextFileTest, LinesAndGivingUnitsBack) {
     Put("lines", kMark + Le("one\n\nthree"));
     TextFile* f = OpenTextFile(Path("lines"), kTextFileRead);

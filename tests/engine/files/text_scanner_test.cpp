@@ -160,6 +160,30 @@ TEST_F(TextScannerTest, TokensCutByTheBufferReadAlike) {
             EXPECT_EQ(Scan(bytes, chunk), tokens) << bytes.size() << " by " << chunk;
 }
 
+TEST_F(TextScannerTest, TokensReadAlikeWhereverTheBufferEnds) {
+    // A token lying whole in the buffer is read straight from it, one the buffer's end cuts
+    // is read unit by unit: the buffer's end is moved across the text one unit at a time and
+    // it always gives the same tokens and lines, in both encodings and with CR LF.
+    const std::string text =
+        "BEGIN FLineColor -12 3.250000 \"a\nb\" FLineWid 1.-5 'x' ( ) +-7 12345678901234.5 "
+        "123456789012345.5 1234567890 99999999999 --2.5 7. -0 # c\n FLineColorFLine 1. F";
+    const std::string tokens = "k4 k2 i-12 r3.250000 s3 k1 r1.000000 cx ( ) i-7 "
+                               "r12345678901234.500000 r123456789012345.500000 i1234567890 "
+                               "i2147483647 r0.000000 i7 i0 k2 k1 i1 k0 end @3";
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // Between pads as long as a number may look ahead, a buffer of pad + cut units ends cut
+    // units into the text (the CR LF one a little later), or in the pad after it.
+    const std::string pad(kMaxTokenLength + 8, ' ');
+    const std::string files[] = {pad + text + pad, pad + crlf + pad, kMark + Le(pad + text + pad)};
+    const std::size_t unitBytes[] = {1, 1, 2};
+    for (std::size_t cut = 0; cut <= crlf.size() + pad.size(); ++cut)
+        for (std::size_t f = 0; f < std::size(files); ++f)
+            EXPECT_EQ(Scan(files[f], (pad.size() + cut) * unitBytes[f]), tokens)
+                << "file " << f << ", cut " << cut;
+}
+
 TEST_F(TextScannerTest, Utf16AndEightBitCrLfReadAlike) {
     const std::string text = "BEGIN\r\n FLineWidth 1.5\r\n\"x\"\r\n";
     std::string unix = "BEGIN\n FLineWidth 1.5\n\"x\"\n";
