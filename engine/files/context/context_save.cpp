@@ -553,7 +553,8 @@ extern "C" VESK_API void FSaveContext(const FChar* name, int reserved, ...) {
         }
         NetOut out(file, options.keyType);
         ContextSave save(out, options, checking);
-        if (!save.Run()) {
+        // A name holding a double quote would make the file unreadable: refused like a missing one.
+        if (!save.Run() || out.Unreadable()) {
             AbortFileOperation(function, FERR_NO_IDENTIFIER, files, names, symbols);
             return;
         }

@@ -73,6 +73,7 @@ NetOut& NetOut::Point(double x, double y) {
 }
 
 NetOut& NetOut::Quoted(std::u16string_view text) {
+    if (text.find(u'"') != std::u16string_view::npos) unreadable_ = true;
     pending_.push_back(u'"');
     pending_.append(text);
     pending_.push_back(u'"');

@@ -42,18 +42,22 @@ class NetOut {
     NetOut& Real(double value); // "%f"
     // Two reals and the line end: "%f\t%f\n".
     NetOut& Point(double x, double y);
-    // The text in double quotes (a name; it holds no double quote).
+    // The text in double quotes. The files have no escape: a text holding a double quote is
+    // written as it stands and marks the file unreadable (see Unreadable).
     NetOut& Quoted(std::u16string_view text);
     // "%d" or "\"%s\"" by the key type; nothing for another key type.
     NetOut& Key(const char16_t* name, std::int32_t number);
     // Writes what was gathered; false when a write failed.
     bool Flush();
+    // Whether a quoted text held a double quote: the reader could not take the file back.
+    bool Unreadable() const { return unreadable_; }
 
   private:
     TextFile* file_;
     int keyType_;
     std::u16string pending_;
     bool failed_ = false;
+    bool unreadable_ = false;
 };
 
 // References (no line end).

@@ -554,6 +554,9 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     resOut.Text(u"END_NET\n\n");
     const bool written = varOut.Flush() & depOut.Flush() & resOut.Flush();
     if (!written) return Fail(FERR_IO);
+    // A name the files cannot hold would come back as a refused load: the previous set stays.
+    if (varOut.Unreadable() || depOut.Unreadable() || resOut.Unreadable())
+        return Fail(FERR_NO_IDENTIFIER);
     names_.clear();
     if (!CommitFileList(files_)) {
         SetEngineError(function_, FERR_IO);

@@ -71,7 +71,7 @@ extern "C" VESK_API void FSaveSession(const FChar* name, ...) {
         }
         // The context goes with the set, so that it too stays as it was when a part fails.
         NetOut out(context, keyType);
-        const bool keyed = WriteContext(out, GetArgumentChecking() != 0);
+        const bool keyed = WriteContext(out, GetArgumentChecking() != 0) && !out.Unreadable();
         if (!keyed || !out.Flush()) {
             AbortFileOperation(u"FSaveSession", keyed ? FERR_IO : FERR_NO_IDENTIFIER, files, names,
                                symbols);

@@ -212,6 +212,14 @@ TEST_F(ContextFile, AnObjectWithoutItsKeyStopsTheSaveAndKeepsTheOldFile) {
     EXPECT_NE(Saved("old.CTX").find("\tFObjectName\t\"named only\""), std::string::npos);
 }
 
+TEST_F(ContextFile, ANameHoldingADoubleQuoteStopsTheSaveAndKeepsTheOldFile) {
+    FCreateGroup(F_NODE_TYPE, FObjectName, u"the \"main\" ones", 0);
+    std::ofstream("old.CTX", std::ios::binary) << "old";
+    FSaveContext(u"old.CTX", 0, FKeyType, 2082, 0);
+    EXPECT_EQ(FErrorCode, 1502);
+    EXPECT_EQ(Raw("old.CTX"), "old");
+}
+
 TEST_F(ContextFile, BadValuesFailAtTheirLine) {
     struct Case {
         const char* line;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file/safe_save.h"
+#include "store/call_frame.h"
 #include "store/error_report.h"
 
 namespace {
@@ -199,6 +200,32 @@ TEST_F(NetOptions, AFailedSaveKeepsThePreviousSetAndLeavesNoTemporary) {
     EXPECT_EQ(Raw("s.RES"), res);
     EXPECT_EQ(Raw("s.DEP"), dep);
     EXPECT_EQ(Raw("s.VAR"), var);
+}
+
+// A string has no escape: a name holding a double quote cannot be written so that it reads back.
+TEST_F(NetOptions, ANameHoldingADoubleQuoteRefusesTheSaveAndKeepsThePreviousSet) {
+    TwoNodes();
+    FSaveNet(net_, u"s", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string res = Raw("s.RES");
+    const std::vector<std::string> before = Folder();
+
+    void* quoted = FCreateNode(9.0, 9.0, FObjectName, u"say \"hi\"", 0);
+    for (int checking : {1, 0}) {
+        SetArgumentChecking(checking);
+        FErrorCode = 0;
+        FSaveNet(net_, u"s", 0);
+        EXPECT_EQ(FErrorCode, 1502) << checking;
+        EXPECT_EQ(Folder(), before);
+        EXPECT_EQ(Raw("s.RES"), res);
+    }
+    SetArgumentChecking(1);
+
+    // By number the name is still written as the object's name line.
+    FSetObjectAttribute(quoted, FObjectNumber, 9, 0);
+    FSaveNet(net_, u"s", FKeyType, 2083, 0);
+    EXPECT_EQ(FErrorCode, 1502);
+    EXPECT_EQ(Raw("s.RES"), res);
 }
 
 } // namespace
