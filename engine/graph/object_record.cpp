@@ -28,7 +28,7 @@ void StoreName(Record* common, const char16_t* name) {
 Record* GetObjectCommonRecord(const Record* record) {
     if (record == nullptr) return nullptr;
     const int rel = GetCoreRelationOfType(record->tag);
-    return rel == 0 ? nullptr : RecGetOwner(rel, record);
+    return rel == 0 ? nullptr : CommonOfCore(rel, record);
 }
 
 Record* GetObjectNet(const Record* record) {

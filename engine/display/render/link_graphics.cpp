@@ -105,8 +105,9 @@ void TraceLinkPath(Record* link, Record* space, bool clip, LinkPath& path) {
     Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
     // Each end's graphic serves its point and its clipping. Both ends are looked up step by
     // step side by side: their records are far apart and rarely cached, so the fetches overlap.
-    Record* oc = GetObjectCommonRecord(origin);
-    Record* ec = GetObjectCommonRecord(extremity);
+    // The ends are nodes: their type needs no reading.
+    Record* oc = origin != nullptr ? CommonOfCore(R_OBJAPP_NOEUD, origin) : nullptr;
+    Record* ec = extremity != nullptr ? CommonOfCore(R_OBJAPP_NOEUD, extremity) : nullptr;
     Record* og = FindObjectGraphic(oc, space);
     Record* eg = FindObjectGraphic(ec, space);
     const auto room = static_cast<std::size_t>(std::max(0, RecGetInt(link, A_ARC_NBPOINTS))) + 2;
