@@ -101,7 +101,10 @@ Record* RecAllocate(int type) {
     if (pool.free_head != nullptr) {
         p = pool.free_head;
         pool.free_head = FreeLink(p);
-        if (pool.free_head == nullptr) pool.free_tail = nullptr;
+        if (pool.free_head == nullptr)
+            pool.free_tail = nullptr;
+        else // freed long ago, so cold: the next take reads its link and clears it
+            __builtin_prefetch(&FreeLink(pool.free_head), 1);
         Unpoison(p, size);
         std::memset(p, 0, size);
     } else {
