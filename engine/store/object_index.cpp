@@ -147,23 +147,35 @@ constexpr std::uint32_t kFnvPrime = 16777619U;
 // The published name hash puts similar names (a prefix and a counter) into few distinct sums,
 // so the tables key on a hash over every unit instead. A trailing counter of up to nine digits
 // is read as a number.
+//
+// One pass over the name: every name indexed or looked up is hashed, and a loop per part
+// (length, counter, prefix) cost a mispredicted exit each. The hash before each of the last
+// units is kept, so that the counter's units can be taken back out once the end is known.
 std::uint32_t FullNameHash(const char16_t* name) {
-    std::size_t length = 0;
-    while (name[length] != 0)
-        ++length;
-    std::size_t digits = 0;
-    while (digits < length && digits < 9 && name[length - 1 - digits] >= u'0' &&
-           name[length - 1 - digits] <= u'9')
-        ++digits;
+    constexpr std::size_t kMaxDigits = 9;
+    std::uint32_t before[16]; // the hash before unit i, at i % 16
     std::uint32_t h = kFnvBasis;
-    for (std::size_t i = 0; i < length - digits; ++i)
-        h = (h ^ name[i]) * kFnvPrime;
-    if (digits == 0) return BlockHash(h, Mix(h ^ kFnvPrime));
-    std::uint32_t counter = 0;
-    for (std::size_t i = length - digits; i < length; ++i)
-        counter = counter * 10 + static_cast<std::uint32_t>(name[i] - u'0');
-    h = (h ^ static_cast<std::uint32_t>(digits)) * kFnvPrime;
-    return BlockHash(h ^ (counter >> 3), counter);
+    std::size_t run = 0;       // trailing digits so far
+    std::uint64_t counter = 0; // their value, exact while there are at most nine
+    std::size_t length = 0;
+    for (; name[length] != 0; ++length) {
+        const char16_t c = name[length];
+        before[length % 16] = h;
+        h = (h ^ c) * kFnvPrime;
+        const bool digit = c >= u'0' && c <= u'9';
+        run = digit ? run + 1 : 0;
+        counter = digit ? counter * 10 + static_cast<std::uint32_t>(c - u'0') : 0;
+    }
+    if (run == 0) return BlockHash(h, Mix(h ^ kFnvPrime));
+    const std::size_t digits = std::min(run, kMaxDigits);
+    if (run > kMaxDigits) {
+        counter = 0;
+        for (std::size_t i = length - digits; i < length; ++i)
+            counter = counter * 10 + static_cast<std::uint32_t>(name[i] - u'0');
+    }
+    h = (before[(length - digits) % 16] ^ static_cast<std::uint32_t>(digits)) * kFnvPrime;
+    const auto value = static_cast<std::uint32_t>(counter);
+    return BlockHash(h ^ (value >> 3), value);
 }
 
 std::uint32_t FullNumberHash(std::int32_t number) {
