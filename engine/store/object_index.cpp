@@ -333,6 +333,23 @@ IndexEntry* LastInRun(Table& t, std::uint32_t hash, const IndexEntry* end, Match
     return found;
 }
 
+void PrefetchRecord(const Record* r, int size) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(r);
+    for (int offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + size - 1);
+}
+
+// Whoever finds an object by its key nearly always works on it next (its state, its net, its
+// links): its record and the rest of its common record are fetched now, so that those misses
+// overlap with the caller's own work instead of coming one after another.
+IndexEntry* PrefetchFound(ObjectIndex index, IndexEntry* e) {
+    if (e == nullptr) return nullptr;
+    PrefetchRecord(e->Indexed(), g_types[ShapeOf(index).type].size);
+    if (e->common != 0) PrefetchRecord(e->Common(), g_types[T_OBJAPP].size);
+    return e;
+}
+
 IndexEntry* NameIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
                    const char16_t* name) {
     return LastInRun(TableOf(index), hash, end,
@@ -397,7 +414,7 @@ IndexEntry* FindNameEntry(ObjectIndex index, const char16_t* name) {
     Table& t = TableOf(index);
     PlaceQueue(t);
     if (t.count == 0 || name == nullptr || name[0] == 0) return nullptr;
-    return NameIn(index, FullNameHash(name), nullptr, name);
+    return PrefetchFound(index, NameIn(index, FullNameHash(name), nullptr, name));
 }
 
 IndexEntry* NextNameEntry(const IndexEntry* entry, const char16_t* name) {
@@ -412,7 +429,7 @@ IndexEntry* FindNumberEntry(ObjectIndex index, std::int32_t number) {
     Table& t = TableOf(index);
     PlaceQueue(t);
     if (t.count == 0 || number == 0) return nullptr;
-    return NumberIn(index, FullNumberHash(number), nullptr, number);
+    return PrefetchFound(index, NumberIn(index, FullNumberHash(number), nullptr, number));
 }
 
 IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number) {
