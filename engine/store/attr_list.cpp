@@ -226,11 +226,27 @@ class SlotSource {
     const FAttrSlot* next_;
 };
 
+// A new entry with every member as value-initialized, written member by member: decoding
+// makes one per code of every call, and a fill of the whole entry compiles to a string store
+// that costs more than all of these stores.
+AttrEntry& AppendBlankEntry(AttrList& list) {
+    AttrEntry& entry = list.entries.emplace_back_for_overwrite();
+    entry.code = 0;
+    entry.accepted = false;
+    entry.layout = nullptr;
+    entry.count = 0;
+    for (AttrListValue& value : entry.values) {
+        value.type = AttrValueType{};
+        value.p = nullptr; // the widest member: the whole value reads as zero
+    }
+    return entry;
+}
+
 template <class Source> AttrList Decode(int code, Source& source, const AttrDecodeRules& rules) {
     AttrList list;
     // Most lists hold a few codes: one allocation instead of one per doubling.
     while (code != 0) {
-        AttrEntry& entry = list.entries.emplace_back();
+        AttrEntry& entry = AppendBlankEntry(list);
         entry.code = code;
         const AttrForm* form = AcceptedForm(code, rules);
         if (form == nullptr) {

@@ -147,23 +147,35 @@ constexpr std::uint32_t kFnvPrime = 16777619U;
 // The published name hash puts similar names (a prefix and a counter) into few distinct sums,
 // so the tables key on a hash over every unit instead. A trailing counter of up to nine digits
 // is read as a number.
+//
+// One pass over the name: every name indexed or looked up is hashed, and a loop per part
+// (length, counter, prefix) cost a mispredicted exit each. The hash before each of the last
+// units is kept, so that the counter's units can be taken back out once the end is known.
 std::uint32_t FullNameHash(const char16_t* name) {
-    std::size_t length = 0;
-    while (name[length] != 0)
-        ++length;
-    std::size_t digits = 0;
-    while (digits < length && digits < 9 && name[length - 1 - digits] >= u'0' &&
-           name[length - 1 - digits] <= u'9')
-        ++digits;
+    constexpr std::size_t kMaxDigits = 9;
+    std::uint32_t before[16]; // the hash before unit i, at i % 16
     std::uint32_t h = kFnvBasis;
-    for (std::size_t i = 0; i < length - digits; ++i)
-        h = (h ^ name[i]) * kFnvPrime;
-    if (digits == 0) return BlockHash(h, Mix(h ^ kFnvPrime));
-    std::uint32_t counter = 0;
-    for (std::size_t i = length - digits; i < length; ++i)
-        counter = counter * 10 + static_cast<std::uint32_t>(name[i] - u'0');
-    h = (h ^ static_cast<std::uint32_t>(digits)) * kFnvPrime;
-    return BlockHash(h ^ (counter >> 3), counter);
+    std::size_t run = 0;       // trailing digits so far
+    std::uint64_t counter = 0; // their value, exact while there are at most nine
+    std::size_t length = 0;
+    for (; name[length] != 0; ++length) {
+        const char16_t c = name[length];
+        before[length % 16] = h;
+        h = (h ^ c) * kFnvPrime;
+        const bool digit = c >= u'0' && c <= u'9';
+        run = digit ? run + 1 : 0;
+        counter = digit ? counter * 10 + static_cast<std::uint32_t>(c - u'0') : 0;
+    }
+    if (run == 0) return BlockHash(h, Mix(h ^ kFnvPrime));
+    const std::size_t digits = std::min(run, kMaxDigits);
+    if (run > kMaxDigits) {
+        counter = 0;
+        for (std::size_t i = length - digits; i < length; ++i)
+            counter = counter * 10 + static_cast<std::uint32_t>(name[i] - u'0');
+    }
+    h = (before[(length - digits) % 16] ^ static_cast<std::uint32_t>(digits)) * kFnvPrime;
+    const auto value = static_cast<std::uint32_t>(counter);
+    return BlockHash(h ^ (value >> 3), value);
 }
 
 std::uint32_t FullNumberHash(std::int32_t number) {
@@ -321,6 +333,23 @@ IndexEntry* LastInRun(Table& t, std::uint32_t hash, const IndexEntry* end, Match
     return found;
 }
 
+void PrefetchRecord(const Record* r, int size) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(r);
+    for (int offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + size - 1);
+}
+
+// Whoever finds an object by its key nearly always works on it next (its state, its net, its
+// links): its record and the rest of its common record are fetched now, so that those misses
+// overlap with the caller's own work instead of coming one after another.
+IndexEntry* PrefetchFound(ObjectIndex index, IndexEntry* e) {
+    if (e == nullptr) return nullptr;
+    PrefetchRecord(e->Indexed(), g_types[ShapeOf(index).type].size);
+    if (e->common != 0) PrefetchRecord(e->Common(), g_types[T_OBJAPP].size);
+    return e;
+}
+
 IndexEntry* NameIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
                    const char16_t* name) {
     return LastInRun(TableOf(index), hash, end,
@@ -385,7 +414,7 @@ IndexEntry* FindNameEntry(ObjectIndex index, const char16_t* name) {
     Table& t = TableOf(index);
     PlaceQueue(t);
     if (t.count == 0 || name == nullptr || name[0] == 0) return nullptr;
-    return NameIn(index, FullNameHash(name), nullptr, name);
+    return PrefetchFound(index, NameIn(index, FullNameHash(name), nullptr, name));
 }
 
 IndexEntry* NextNameEntry(const IndexEntry* entry, const char16_t* name) {
@@ -400,7 +429,7 @@ IndexEntry* FindNumberEntry(ObjectIndex index, std::int32_t number) {
     Table& t = TableOf(index);
     PlaceQueue(t);
     if (t.count == 0 || number == 0) return nullptr;
-    return NumberIn(index, FullNumberHash(number), nullptr, number);
+    return PrefetchFound(index, NumberIn(index, FullNumberHash(number), nullptr, number));
 }
 
 IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number) {

@@ -71,9 +71,12 @@ template <class T, std::size_t N> class SmallVector {
         heap_ = std::move(grown);
         capacity_ = capacity;
     }
-    T& emplace_back() {
+    T& emplace_back() { return emplace_back_for_overwrite() = T{}; }
+    // A new last element left as it is, for a caller that writes every member itself: a large
+    // T zero-filled as a whole costs a string store whose start-up outweighs a few stores.
+    T& emplace_back_for_overwrite() {
         if (size_ == capacity_) reserve(capacity_ * 2);
-        return data()[size_++] = T{};
+        return data()[size_++];
     }
     void push_back(const T& value) {
         const T copy = value; // value may live in this vector

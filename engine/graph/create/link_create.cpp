@@ -143,7 +143,11 @@ bool IsLiveNode(const void* p) {
 } // namespace
 
 CompactionState CompactionOf(Record* node) {
-    return {RecGetOwner(R_NOEUD_NOEUD, node), FindSubnetCompactionNode(node),
+    // A node in no subnet, the usual case, has no subnet's node to look for: the search would
+    // only check its common record in the registry once more.
+    Record* common = GetObjectCommonRecord(node);
+    const bool inSubnet = common != nullptr && RecFirstMember(R_OBJAPP_ELTSSRES, common) != nullptr;
+    return {RecGetOwner(R_NOEUD_NOEUD, node), inSubnet ? FindSubnetCompactionNode(node) : nullptr,
             RecGetOwner(R_ARC_NOEUD, node)};
 }
 

@@ -278,6 +278,39 @@ TEST_F(SubnetTest, ANodeLeavingAFoldedSubnetIsShownWithLinksIntoIt) {
     EXPECT_EQ(Roster(), "11110000000");
 }
 
+// A new link at a node inside a folded subnet takes the fold's part: refused towards a node
+// outside it (when checking), hidden when its other end is loose or inside the same fold.
+TEST_F(SubnetTest, ANewLinkAtAMemberOfAFoldedSubnet) {
+    FInsertObjectInSubnet(s_, n2_, kEnd);
+    FInsertObjectInSubnet(s_, bound_, kEnd);
+    RecInsertMember(R_SOUSRESEAU_NOEUD, s_, R(Node(u"fold", 50)));
+    const struct {
+        const char* what;
+        void* origin;
+        void* extremity;
+        int error;
+    } cases[] = {
+        {"towards a node outside", n2_, n3_, FERR_NODE_COMPACTED},
+        {"from a node outside", n3_, n2_, FERR_NODE_COMPACTED},
+        {"loose other end", n2_, nullptr, 0},
+        {"loose origin", nullptr, n2_, 0},
+        {"both inside the fold", n2_, bound_, 0},
+    };
+    for (const auto& c : cases) {
+        void* link = FCreateLink(FOriginNode, c.origin, FExtremityNode, c.extremity, 0);
+        EXPECT_EQ(FErrorCode, c.error) << c.what;
+        if (c.error != 0) {
+            EXPECT_EQ(link, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(link, nullptr) << c.what;
+        EXPECT_EQ(GetGraphicStatus(Graphics(link).front()), kGraphicHiddenOffScreen) << c.what;
+    }
+    // Outside any fold a new link is shown.
+    void* plain = FCreateLink(FOriginNode, n1_, FExtremityNode, n3_, 0);
+    EXPECT_EQ(GetGraphicStatus(Graphics(plain).front()), kGraphicNew);
+}
+
 // What a fold elsewhere hides cannot be shown in the subnet; the subnet's own fold does not count.
 TEST_F(SubnetTest, ObjectsHiddenByAFoldAreNotShowable) {
     Record* rep = R(FCreateLink(FOriginNode, n1_, FExtremityNode, n3_, 0));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <new>
 #include <vector>
 
 namespace vesk {
@@ -86,6 +87,34 @@ TEST(AttrList, CodeNotAcceptedHasNoValueSoTheNextWordIsACode) {
     const AttrList open = Decode({}, 9999, 1234, FLineColor, 4, 0);
     EXPECT_EQ(Codes(open), (std::vector<int>{9999, 1234, FLineColor}));
     EXPECT_EQ(open.entries[2].values[0].i, 4);
+}
+
+// Every member of an entry reads as value-initialized past its own values, whatever a longer
+// list left before in the same storage; a code not accepted is a blank entry.
+TEST(AttrList, EntriesStartBlank) {
+    const AttrCodeSet accepted = MakeAttrCodeSet({FLineColor, FClosedCircleArc});
+    const AttrDecodeRules rules{.accepted = &accepted};
+    // The second list is decoded right into the storage the first one filled.
+    alignas(AttrList) unsigned char storage[sizeof(AttrList)];
+    auto* full = new (storage)
+        AttrList(Decode(rules, FClosedCircleArc, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, F_PIE,
+                        FClosedCircleArc, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, F_PIE, 0));
+    ASSERT_EQ(full->entries.size(), 2U);
+    ASSERT_EQ(full->entries[1].count, 8);
+    full->~AttrList();
+    auto* list = new (storage) AttrList(Decode(rules, FLineColor, 5, FStatus, 0));
+    ASSERT_EQ(Codes(*list), (std::vector<int>{FLineColor, FStatus}));
+    EXPECT_EQ(list->entries[0].count, 1);
+    EXPECT_EQ(list->entries[0].values[0].i, 5);
+    EXPECT_FALSE(list->entries[1].accepted);
+    EXPECT_EQ(list->entries[1].count, 0);
+    EXPECT_EQ(list->entries[1].layout->count, 0);
+    for (const AttrEntry& e : list->entries)
+        for (int i = e.count; i < kMaxAttrValues; ++i) {
+            EXPECT_EQ(e.values[i].type, AttrValueType::Int) << e.code << " value " << i;
+            EXPECT_EQ(e.values[i].p, nullptr) << e.code << " value " << i;
+        }
+    list->~AttrList();
 }
 
 TEST(AttrList, EndListStopsAtTheFirstCodeNotAccepted) {
