@@ -4,6 +4,7 @@
 #include "platform/text/format.h"
 #include "store/error_files.h"
 #include "store/journal_text.h"
+#include "store/journal_writer.h"
 #include "store/list_registry.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
@@ -22,8 +23,8 @@ namespace {
 // Typed arguments of one UJournal call beyond this are not read.
 constexpr std::size_t kMaxJournalArgs = 4096;
 
-// A batch writes what it holds once it reaches this many units, so that memory stays bounded
-// however many calls it spans.
+// A batch hands what it holds to the writer once it reaches this many units, so that memory
+// stays bounded however many calls it spans.
 constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 17;
 
 // Lines held by the open batches, for the stream they were written for.
@@ -324,6 +325,7 @@ JournalBatch::~JournalBatch() {
 }
 
 void FlushJournalLines() noexcept {
+    WaitForJournalWriter();
     if (g_pending.text.Empty()) return;
     // A failed write loses the lines, as a failed write of a single line does.
     WriteText(*g_pending.stream, g_pending.text.View());
@@ -345,7 +347,7 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
             g_pending.text.Truncate(start); // no half line among the held ones
             throw;
         }
-        if (g_pending.text.Size() >= kBatchFlushUnits) FlushJournalLines();
+        if (g_pending.text.Size() >= kBatchFlushUnits) WriteJournalAside(*stream, g_pending.text);
         return;
     }
     // The engine runs on one thread: one buffer serves every line.

@@ -144,19 +144,29 @@ TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
     EXPECT_EQ(Read("calls.log"), u"FSetVeskDefault(0)\n");
 }
 
-// A batch long enough to be written in several parts: every line whole, in call order.
+// A batch long enough to be written in several parts: every line whole, in call order, and an
+// error reported in the middle after every line before it, though parts are still being
+// written when it comes.
 TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
     OpenErrorStreams();
     std::u16string expected;
+    auto call = [&](int i) {
+        UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_DOUBLE, i / 8.0,
+                 F_JOURNAL_END);
+        expected += u"FMoveNode(" + text::Format(u"%d", i) + u"," + text::Format(u"%.2f", i / 8.0) +
+                    u",0)\n";
+    };
     {
         const JournalBatch batch;
-        for (int i = 0; i < 20000; ++i) {
-            UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_DOUBLE, i / 8.0,
-                     F_JOURNAL_END);
-            expected += u"FMoveNode(" + text::Format(u"%d", i) + u"," +
-                        text::Format(u"%.2f", i / 8.0) + u",0)\n";
-        }
+        for (int i = 0; i < 20000; ++i)
+            call(i);
+        SetEngineError(u"FMoveNode", 301);
+        expected += u"FMoveNode\t301\tno such node\n";
+        EXPECT_EQ(Read("vesk.log"), expected);
+        for (int i = 20000; i < 40000; ++i)
+            call(i);
     }
+    EXPECT_EQ(Read("vesk.log"), expected);
     CloseErrorStreams();
     EXPECT_EQ(Read("vesk.log"), expected);
 }
