@@ -92,12 +92,10 @@ int LeadingMoveMode(const AttrList& list, int otherwise) {
 
 using namespace vesk;
 
-extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPointMode, ...) {
-    if (object == nullptr) return;
-    va_list args;
-    va_start(args, linkPointMode);
-    const AttrList list = DecodeAttrListArgs(args, MoveModeRules());
-    va_end(args);
+namespace {
+
+// FMoveNode on a decoded list (the object not null).
+void MoveNodeWithList(void* object, double x, double y, int linkPointMode, const AttrList& list) {
     RunExport(u"FMoveNode", [&](CallFrame& f) {
         if (!f.Enter()) return;
         const bool group = IsRecordOfType(T_CLASSE, object);
@@ -146,6 +144,26 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         }
         session.Commit();
     });
+}
+
+} // namespace
+
+void vesk::MoveNodeAbsolute(void* node, double x, double y, int linkPointMode) {
+    // What FMoveNode(node, x, y, linkPointMode, FMoveMode, F_ABSOLUTE, 0) decodes, once.
+    static const AttrList list = [] {
+        const FAttrSlot slots[] = {{.i = FMoveMode}, {.i = F_ABSOLUTE}, {.i = 0}};
+        return DecodeAttrSlots(slots, MoveModeRules());
+    }();
+    if (node != nullptr) MoveNodeWithList(node, x, y, linkPointMode, list);
+}
+
+extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPointMode, ...) {
+    if (object == nullptr) return;
+    va_list args;
+    va_start(args, linkPointMode);
+    const AttrList list = DecodeAttrListArgs(args, MoveModeRules());
+    va_end(args);
+    MoveNodeWithList(object, x, y, linkPointMode, list);
 }
 
 extern "C" VESK_API void FMoveNodeOnLink(void* node, double position, int linkPointMode) {
