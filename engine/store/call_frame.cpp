@@ -126,7 +126,7 @@ void CallFrame::Journal(std::initializer_list<JournalArg> args, const AttrList* 
 void CallFrame::Journal(std::span<const JournalArg> args, const AttrList* attributes) {
     if (journaled_ || g_journal_recording == 0) return;
     journaled_ = true;
-    JournalCall(name_, args, attributes);
+    JournalCall(name_, args, attributes, JournalName::Plain); // export names are plain
 }
 
 bool CallFrame::PostEvent(Record* target, int code, std::initializer_list<FEventParameter> params) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -279,8 +280,17 @@ bool AppendArg(JournalText& out, const JournalArg& arg) {
 
 // Appends the call's line to out, line feed included.
 void AppendJournalLine(JournalText& line, std::u16string_view functionName,
-                       std::span<const JournalArg> args, const AttrList* attributes) {
-    AppendEscaped(line, functionName);
+                       std::span<const JournalArg> args, const AttrList* attributes,
+                       JournalName name = JournalName::Escaped) {
+    if (name == JournalName::Plain) {
+        assert(std::ranges::all_of(functionName, [](char16_t c) {
+            return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'a' && c <= u'z');
+        }));
+        line.Append(functionName);
+    } else {
+        AppendEscaped(line, functionName);
+    }
     line.Put(u'(');
     for (const JournalArg& arg : args) {
         if (!AppendArg(line, arg)) {
@@ -334,7 +344,7 @@ void FlushJournalLines() noexcept {
 }
 
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
-                 const AttrList* attributes) {
+                 const AttrList* attributes, JournalName name) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
     if (g_pending.depth > 0) {
@@ -342,7 +352,7 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
         g_pending.stream = stream;
         const std::size_t start = g_pending.text.Size();
         try {
-            AppendJournalLine(g_pending.text, functionName, args, attributes);
+            AppendJournalLine(g_pending.text, functionName, args, attributes, name);
         } catch (...) {
             g_pending.text.Truncate(start); // no half line among the held ones
             throw;
@@ -353,7 +363,7 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
     // The engine runs on one thread: one buffer serves every line.
     static JournalText line;
     line.Clear();
-    AppendJournalLine(line, functionName, args, attributes);
+    AppendJournalLine(line, functionName, args, attributes, name);
     WriteText(*stream, line.View());
 }
 
