@@ -10,6 +10,18 @@
 namespace vesk {
 namespace {
 
+// Makes the lines' text and writes it; out is the text's room, kept for the next lines.
+void WriteHeld(TextFile& stream, HeldJournal& held, JournalText& out) noexcept {
+    try {
+        AppendHeldJournal(out, held);
+        WriteText(stream, out.View());
+    } catch (...) {
+        // Out of memory: the lines are lost, as with a failed write.
+    }
+    out.Clear();
+    held.Clear();
+}
+
 class Writer {
   public:
     ~Writer() {
@@ -21,16 +33,15 @@ class Writer {
         if (thread_.joinable()) thread_.join();
     }
 
-    void Write(TextFile& stream, JournalText& text) {
+    void Write(TextFile& stream, HeldJournal& held) {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [&] { return !busy_; });
         if (!Started()) {
             lock.unlock();
-            WriteText(stream, text.View());
-            text.Clear();
+            WriteHeld(stream, held, text_);
             return;
         }
-        text_.Swap(text); // text_ was cleared by the thread
+        held_.Swap(held); // held_ was cleared by the thread
         stream_ = &stream;
         busy_ = true;
         work_.notify_one();
@@ -59,10 +70,9 @@ class Writer {
         for (;;) {
             work_.wait(lock, [&] { return busy_ || stop_; });
             if (!busy_) return;
-            // While busy the text and the stream are this thread's alone.
+            // While busy the lines, their text and the stream are this thread's alone.
             lock.unlock();
-            WriteText(*stream_, text_.View()); // a failed write loses the lines, as before
-            text_.Clear();
+            WriteHeld(*stream_, held_, text_);
             lock.lock();
             busy_ = false;
             idle_.notify_all();
@@ -77,6 +87,7 @@ class Writer {
     bool stop_ = false;
     bool failed_ = false;
     TextFile* stream_ = nullptr;
+    HeldJournal held_;
     JournalText text_;
 };
 
@@ -84,8 +95,8 @@ Writer g_writer;
 
 } // namespace
 
-void WriteJournalAside(TextFile& stream, JournalText& text) {
-    g_writer.Write(stream, text);
+void WriteJournalAside(TextFile& stream, HeldJournal& held) noexcept {
+    g_writer.Write(stream, held);
 }
 
 void WaitForJournalWriter() noexcept {
