@@ -27,9 +27,11 @@ void FetchAhead(std::size_t k, std::size_t size, Fetch&& fetch) {
 void PrefetchLinkEnds(const void* link, int level);
 
 // For reading a listed link's path as well (four levels): then the link's common record and
-// its end nodes' graphics.
+// its end nodes' graphics. Level 0 fetches the listed item; the later levels read `link`, the
+// item once the caller has found it to be a link (null otherwise), so that the registry is
+// asked once per item rather than at every level.
 inline constexpr int kPathLevels = 4;
-void PrefetchLinkPath(const void* link, int level);
+void PrefetchLinkPath(const void* item, const Record* link, int level);
 
 // For walking a node's outgoing links: the node, its first outgoing link, that link's common
 // record and the next link.

@@ -99,8 +99,13 @@ bool CallFrame::Check(bool condition, int code) {
 
 bool CallFrame::CheckRecord(int type, const void* handle, int code) {
     if (!checking_) return true;
+    return CheckRecord(type, RecRegisteredType(handle), handle, code);
+}
+
+bool CallFrame::CheckRecord(int type, int registeredType, const void* handle, int code) {
+    if (!checking_) return true;
     // The registry answers first; only a live record of the type is read.
-    const bool passes = IsRecordOfType(type, handle) && !IsObjectAbsent(handle);
+    const bool passes = registeredType == type && !IsObjectAbsent(handle);
     return Check(passes, code);
 }
 
