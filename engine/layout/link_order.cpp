@@ -1,7 +1,6 @@
 #include "layout/link_order.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -127,16 +126,10 @@ std::vector<ListedLink> OrderLinks(FObjectList* links, int direction) {
     std::vector<Entry> entries;
     entries.reserve(values.size());
     OriginOrder orders;
-    // The items being fetched ahead, each asked about at level 1 and read again at levels 2
-    // and 3 (four and two steps later, well within the ring's span).
-    std::array<const Record*, 8> ahead{};
+    FetchedLinks ahead;
     for (std::size_t k = 0; k < values.size(); ++k) {
         FetchAhead<kPathLevels>(k, values.size(), [&](std::size_t i, int level) {
-            const Record*& link = ahead[i % ahead.size()];
-            if (level == 1)
-                link = IsRecordOfType(T_ARC, values[i]) ? static_cast<const Record*>(values[i])
-                                                        : nullptr;
-            PrefetchLinkPath(values[i], link, level);
+            PrefetchLinkPath(values[i], ahead.At(values[i], i, level), level);
         });
         entries.push_back(MakeEntry(values[k], d, orders));
     }

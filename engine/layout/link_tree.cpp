@@ -69,9 +69,11 @@ LinkTree BuildLinkTree(const std::vector<void*>& links) {
     LinkTree tree;
     tree.nodes.reserve(links.size() + 1);
     OriginPairs originPairs;
+    FetchedLinks ahead;
     for (std::size_t k = 0; k < links.size(); ++k) {
-        FetchAhead(k, links.size(),
-                   [&](std::size_t i, int level) { PrefetchLinkEnds(links[i], level); });
+        FetchAhead(k, links.size(), [&](std::size_t i, int level) {
+            PrefetchLinkEnds(links[i], ahead.At(links[i], i, level), level);
+        });
         Record* o = nullptr;
         Record* e = nullptr;
         LinkEnds(links[k], &o, &e);

@@ -45,10 +45,6 @@ template <class Fn> void ForEachEnd(const Record* link, Fn&& fn) {
         if (const Record* node = RecGetOwner(rel, link)) fn(node);
 }
 
-const Record* AsLink(const void* link) {
-    return IsRecordOfType(T_ARC, link) ? static_cast<const Record*>(link) : nullptr;
-}
-
 // Levels 1 and 2 of a link's ends, for a link record or null.
 void PrefetchEndsOf(const Record* link, int level) {
     ForEachEnd(link, [&](const Record* node) {
@@ -61,18 +57,16 @@ void PrefetchEndsOf(const Record* link, int level) {
 
 } // namespace
 
-void PrefetchLinkEnds(const void* link, int level) {
+void PrefetchLinkEnds(const void* item, const Record* link, int level) {
     if (level == 0)
-        Fetch(static_cast<const Record*>(link), T_ARC);
+        Fetch(static_cast<const Record*>(item), T_ARC);
     else
-        PrefetchEndsOf(AsLink(link), level);
+        PrefetchEndsOf(link, level);
 }
 
 void PrefetchLinkPath(const void* item, const Record* link, int level) {
-    if (level == 0) {
-        Fetch(static_cast<const Record*>(item), T_ARC);
-    } else if (level < 3) {
-        PrefetchEndsOf(link, level);
+    if (level < 3) {
+        PrefetchLinkEnds(item, link, level);
         if (level == 1 && link != nullptr) Fetch(CommonOf(R_OBJAPP_ARC, link), T_OBJAPP);
     } else {
         ForEachEnd(link,
