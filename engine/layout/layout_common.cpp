@@ -1,5 +1,6 @@
 #include "layout/layout_common.h"
 
+#include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/query/object_list.h"
 #include "store/call_frame.h"
@@ -9,10 +10,6 @@
 #include "vesk/vesk.h"
 
 namespace vesk::layout {
-
-namespace {
-constexpr int kDropLinkPoints = 2058;
-} // namespace
 
 ShrunkRect ShrinkByMargins(const LayoutRect& r) {
     const double w = r.Width();
@@ -63,11 +60,11 @@ bool NodePosition(const void* node, double* x, double* y) {
 }
 
 void MoveNodeTo(void* node, double x, double y) {
-    FMoveNode(node, x, y, kDropLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+    MoveNodeAbsolute(node, x, y, kDeleteLinkPoints);
 }
 
 void AddBend(void* link, int position, double x, double y) {
-    FAddLinkPoint(link, position, FLinkPoint, x, y, 0);
+    AddOneLinkPoint(link, position, x, y);
 }
 
 } // namespace vesk::layout

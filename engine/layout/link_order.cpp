@@ -18,7 +18,7 @@ namespace vesk::layout {
 namespace {
 
 struct Entry {
-    void* link;
+    ListedLink listed;
     int originOrder; // the origin node's creation order, 0 without one
     double key1;     // leaving direction of the first segment
     double key2;     // direction from the origin node to its port, 0 without one
@@ -44,22 +44,25 @@ struct OriginOrder {
     }
 };
 
+// The link's keys and, read while its records are at hand, its live ends.
 Entry MakeEntry(void* link, Direction d, OriginOrder& orders) {
-    Entry e{link, 0, 0, 0};
+    Entry e{{link}, 0, 0, 0};
     if (!IsRecordOfType(T_ARC, link)) return e;
     Record* l = static_cast<Record*>(link);
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, l);
-    if (origin == nullptr) return e;
-    e.originOrder = orders.Of(origin);
-    const std::vector<Point> path = BuildLinkPolyline(l, GetDefaultSpace());
-    if (path.size() >= 2)
-        e.key1 = PseudoAngle(d, Normalised(path[1].x - path[0].x, path[1].y - path[0].y));
-    if (RecGetInt(l, A_ARC_PORIG) != 0 && !path.empty()) {
-        double x = 0;
-        double y = 0;
-        NodePosition(origin, &x, &y);
-        e.key2 = PseudoAngle(d, Normalised(path[0].x - x, path[0].y - y));
+    if (origin != nullptr) {
+        e.originOrder = orders.Of(origin);
+        const std::vector<Point> path = BuildLinkPolyline(l, GetDefaultSpace());
+        if (path.size() >= 2)
+            e.key1 = PseudoAngle(d, Normalised(path[1].x - path[0].x, path[1].y - path[0].y));
+        if (RecGetInt(l, A_ARC_PORIG) != 0 && !path.empty()) {
+            double x = 0;
+            double y = 0;
+            NodePosition(origin, &x, &y);
+            e.key2 = PseudoAngle(d, Normalised(path[0].x - x, path[0].y - y));
+        }
     }
+    LinkEndsOf(l, &e.listed.origin, &e.listed.extremity);
     return e;
 }
 
@@ -117,23 +120,29 @@ double PseudoAngle(Direction a, Direction b) {
     return dot - 1;
 }
 
-void OrderLinks(FObjectList* links, int direction) {
+std::vector<ListedLink> OrderLinks(FObjectList* links, int direction) {
     const std::vector<void*> values = ListValues(links);
     const Direction d = GrowthVector(direction);
     std::vector<Entry> entries;
     entries.reserve(values.size());
     OriginOrder orders;
+    FetchedLinks ahead;
     for (std::size_t k = 0; k < values.size(); ++k) {
         FetchAhead<kPathLevels>(k, values.size(), [&](std::size_t i, int level) {
-            PrefetchLinkPath(values[i], level);
+            PrefetchLinkPath(values[i], ahead.At(values[i], i, level), level);
         });
         entries.push_back(MakeEntry(values[k], d, orders));
     }
     SortEntries(entries);
     if (direction == 0 || direction == 3) std::reverse(entries.begin(), entries.end());
+    std::vector<ListedLink> ordered;
+    ordered.reserve(entries.size());
+    for (const Entry& e : entries)
+        ordered.push_back(e.listed);
     std::size_t i = 0;
-    for (FListCell* c = links->first; c != nullptr && i < entries.size(); c = c->next)
-        c->value = entries[i++].link;
+    for (FListCell* c = links->first; c != nullptr && i < ordered.size(); c = c->next)
+        c->value = ordered[i++].link;
+    return ordered;
 }
 
 } // namespace vesk::layout

@@ -3,6 +3,9 @@
 // they already show along the sibling axis.
 #pragma once
 
+#include <vector>
+
+#include "layout/link_tree.h"
 #include "vesk/types.h"
 
 namespace vesk::layout {
@@ -17,7 +20,8 @@ Direction GrowthVector(int direction);
 // Grows with the counter-clockwise angle from a to b over (-2, 2].
 double PseudoAngle(Direction a, Direction b);
 
-// Reorders the list's cells for the growth direction.
-void OrderLinks(FObjectList* links, int direction);
+// Reorders the list's cells for the growth direction; the links in their new order with their
+// ends, read on the way.
+std::vector<ListedLink> OrderLinks(FObjectList* links, int direction);
 
 } // namespace vesk::layout

@@ -39,41 +39,56 @@ class OriginPairs {
     std::unordered_set<std::uint64_t> shared_;
 };
 
+// Hangs the extremity under the origin unless it hangs somewhere already.
+void AddLink(LinkTree& tree, OriginPairs& originPairs, Record* o, Record* e) {
+    const int oi = FindOrAdd(tree, o);
+    const int ei = FindOrAdd(tree, e);
+    if (originPairs.Add(tree, oi, ei)) {
+        tree.originLinks.emplace_back(oi, ei);
+        tree.nodes[ei].firstOrigin = oi;
+        ++tree.nodes[ei].originCount;
+    }
+    TreeNode& en = tree.nodes[ei];
+    if (en.level == -1) return;
+    TreeNode& on = tree.nodes[oi];
+    en.parent = oi;
+    en.rightSibling = on.firstChild;
+    en.leftSibling = kNone;
+    if (on.firstChild != kNone)
+        tree.nodes[on.firstChild].leftSibling = ei;
+    else
+        on.lastChild = ei;
+    on.firstChild = ei;
+    ++on.childCount;
+    en.level = -1;
+}
+
 } // namespace
 
 LinkTree BuildLinkTree(const std::vector<void*>& links) {
     LinkTree tree;
     tree.nodes.reserve(links.size() + 1);
     OriginPairs originPairs;
+    FetchedLinks ahead;
     for (std::size_t k = 0; k < links.size(); ++k) {
-        FetchAhead(k, links.size(),
-                   [&](std::size_t i, int level) { PrefetchLinkEnds(links[i], level); });
-        void* link = links[k];
+        FetchAhead(k, links.size(), [&](std::size_t i, int level) {
+            PrefetchLinkEnds(links[i], ahead.At(links[i], i, level), level);
+        });
         Record* o = nullptr;
         Record* e = nullptr;
-        LinkEnds(link, &o, &e);
-        if (o == nullptr || e == nullptr) continue;
-        const int oi = FindOrAdd(tree, o);
-        const int ei = FindOrAdd(tree, e);
-        if (originPairs.Add(tree, oi, ei)) {
-            tree.originLinks.emplace_back(oi, ei);
-            tree.nodes[ei].firstOrigin = oi;
-            ++tree.nodes[ei].originCount;
-        }
-        TreeNode& en = tree.nodes[ei];
-        if (en.level == -1) continue;
-        TreeNode& on = tree.nodes[oi];
-        en.parent = oi;
-        en.rightSibling = on.firstChild;
-        en.leftSibling = kNone;
-        if (on.firstChild != kNone)
-            tree.nodes[on.firstChild].leftSibling = ei;
-        else
-            on.lastChild = ei;
-        on.firstChild = ei;
-        ++on.childCount;
-        en.level = -1;
+        LinkEnds(links[k], &o, &e);
+        if (o != nullptr && e != nullptr) AddLink(tree, originPairs, o, e);
     }
+    return tree;
+}
+
+LinkTree BuildLinkTree(std::span<const ListedLink> links) {
+    LinkTree tree;
+    tree.nodes.reserve(links.size() + 1);
+    OriginPairs originPairs;
+    for (const ListedLink& l : links)
+        if (l.origin != nullptr && l.extremity != nullptr)
+            AddLink(tree, originPairs, l.origin, l.extremity);
     return tree;
 }
 

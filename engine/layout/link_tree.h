@@ -2,6 +2,7 @@
 // of a listed link, each hung under the origin of the first listed link that reached it.
 #pragma once
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,8 +39,18 @@ struct LinkTree {
     std::vector<std::pair<int, int>> originLinks;
 };
 
+// A listed link with its live end nodes (null for a missing end; both null for anything but a
+// link), read once.
+struct ListedLink {
+    void* link = nullptr;
+    Record* origin = nullptr;
+    Record* extremity = nullptr;
+};
+
 // Builds the tree from the list, in list order; links missing an end are skipped.
 LinkTree BuildLinkTree(const std::vector<void*>& links);
+// The same from links whose ends are read already.
+LinkTree BuildLinkTree(std::span<const ListedLink> links);
 
 // The only tree node without origins, or kNone.
 int FindTreeRoot(const LinkTree& tree);

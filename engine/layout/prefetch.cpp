@@ -38,20 +38,15 @@ void FetchFirstGraphic(const Record* common) {
         Fetch(RecFirstMember(R_OBJAPP_OBJGRAPH, common), T_OBJGRAPH);
 }
 
-// Calls fn(node) for the end nodes of a link (already fetched); nothing for anything else.
-template <class Fn> void ForEachEnd(const void* link, Fn&& fn) {
-    if (!IsRecordOfType(T_ARC, link)) return;
+// Calls fn(node) for the end nodes of a link record (already fetched); nothing for null.
+template <class Fn> void ForEachEnd(const Record* link, Fn&& fn) {
+    if (link == nullptr) return;
     for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT})
-        if (const Record* node = RecGetOwner(rel, static_cast<const Record*>(link))) fn(node);
+        if (const Record* node = RecGetOwner(rel, link)) fn(node);
 }
 
-} // namespace
-
-void PrefetchLinkEnds(const void* link, int level) {
-    if (level == 0) {
-        Fetch(static_cast<const Record*>(link), T_ARC);
-        return;
-    }
+// Levels 1 and 2 of a link's ends, for a link record or null.
+void PrefetchEndsOf(const Record* link, int level) {
     ForEachEnd(link, [&](const Record* node) {
         if (level == 1)
             Fetch(node, T_NOEUD);
@@ -60,14 +55,23 @@ void PrefetchLinkEnds(const void* link, int level) {
     });
 }
 
-void PrefetchLinkPath(const void* link, int level) {
+} // namespace
+
+void PrefetchLinkEnds(const void* item, const Record* link, int level) {
+    if (level == 0)
+        Fetch(static_cast<const Record*>(item), T_ARC);
+    else
+        PrefetchEndsOf(link, level);
+}
+
+void PrefetchLinkPath(const void* item, const Record* link, int level) {
     if (level < 3) {
-        PrefetchLinkEnds(link, level);
-        if (level == 1 && IsRecordOfType(T_ARC, link))
-            Fetch(CommonOf(R_OBJAPP_ARC, static_cast<const Record*>(link)), T_OBJAPP);
-        return;
+        PrefetchLinkEnds(item, link, level);
+        if (level == 1 && link != nullptr) Fetch(CommonOf(R_OBJAPP_ARC, link), T_OBJAPP);
+    } else {
+        ForEachEnd(link,
+                   [](const Record* node) { FetchFirstGraphic(CommonOf(R_OBJAPP_NOEUD, node)); });
     }
-    ForEachEnd(link, [](const Record* node) { FetchFirstGraphic(CommonOf(R_OBJAPP_NOEUD, node)); });
 }
 
 void PrefetchOutgoing(const Record* node, int level) {

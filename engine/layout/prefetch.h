@@ -5,9 +5,11 @@
 // Fetching never changes anything, and a record fetched in vain costs nothing but the fetch.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "store/record.h"
+#include "store/registry.h"
 
 namespace vesk::layout {
 
@@ -23,13 +25,35 @@ void FetchAhead(std::size_t k, std::size_t size, Fetch&& fetch) {
     }
 }
 
-// For reading a listed link's ends: the link, its end nodes, their common records.
-void PrefetchLinkEnds(const void* link, int level);
+// Listed items fetched ahead as links: each is asked once whether it is a link, at level 1
+// (the first level that reads it), and read as such at the later levels, which come within
+// the ring's span.
+class FetchedLinks {
+  public:
+    // The item as a link record at this level, or null for anything else.
+    const Record* At(const void* item, std::size_t i, int level) {
+        const Record*& link = ring_[i % ring_.size()];
+        if (level == 1)
+            link = IsRecordOfType(T_ARC, item) ? static_cast<const Record*>(item) : nullptr;
+        return level == 0 ? nullptr : link;
+    }
+
+    static constexpr std::size_t kRing = 8;
+
+  private:
+    std::array<const Record*, kRing> ring_{};
+};
+
+// For reading a listed link's ends: the link, its end nodes, their common records. Level 0
+// fetches the listed item; the later levels read `link`, the item as FetchedLinks gives it.
+void PrefetchLinkEnds(const void* item, const Record* link, int level);
 
 // For reading a listed link's path as well (four levels): then the link's common record and
-// its end nodes' graphics.
+// its end nodes' graphics; the arguments as for PrefetchLinkEnds.
 inline constexpr int kPathLevels = 4;
-void PrefetchLinkPath(const void* link, int level);
+void PrefetchLinkPath(const void* item, const Record* link, int level);
+// Levels 1 to the last of one item come within the ring.
+static_assert((kPathLevels - 2) * kFetchGap < FetchedLinks::kRing);
 
 // For walking a node's outgoing links: the node, its first outgoing link, that link's common
 // record and the next link.

@@ -363,8 +363,7 @@ int CountLeaves(const LinkTree& t) {
 
 // Orders the links, builds the tree and finds its root and levels; kNone on a refusal.
 int PrepareTree(FObjectList* links, int direction, LinkTree& tree, Frame& f) {
-    OrderLinks(links, direction);
-    tree = BuildLinkTree(ListValues(links));
+    tree = BuildLinkTree(OrderLinks(links, direction));
     const int root = FindTreeRoot(tree);
     if (root == kNone || !AssignTreeLevels(tree, root)) return kNone;
     f.direction = direction;

@@ -99,8 +99,13 @@ bool CallFrame::Check(bool condition, int code) {
 
 bool CallFrame::CheckRecord(int type, const void* handle, int code) {
     if (!checking_) return true;
+    return CheckRecord(type, RecRegisteredType(handle), handle, code);
+}
+
+bool CallFrame::CheckRecord(int type, int registeredType, const void* handle, int code) {
+    if (!checking_) return true;
     // The registry answers first; only a live record of the type is read.
-    const bool passes = IsRecordOfType(type, handle) && !IsObjectAbsent(handle);
+    const bool passes = registeredType == type && !IsObjectAbsent(handle);
     return Check(passes, code);
 }
 
@@ -126,7 +131,7 @@ void CallFrame::Journal(std::initializer_list<JournalArg> args, const AttrList* 
 void CallFrame::Journal(std::span<const JournalArg> args, const AttrList* attributes) {
     if (journaled_ || g_journal_recording == 0) return;
     journaled_ = true;
-    JournalCall(name_, args, attributes);
+    JournalCall(name_, args, attributes, JournalName::Plain); // export names are plain
 }
 
 bool CallFrame::PostEvent(Record* target, int code, std::initializer_list<FEventParameter> params) {

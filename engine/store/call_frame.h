@@ -79,6 +79,8 @@ class CallFrame {
     bool Check(bool condition, int code);
     // The handle is a live record of the type whose state record is not being deleted.
     bool CheckRecord(int type, const void* handle, int code);
+    // The same for a handle whose type as the registry holds it (RecRegisteredType) is known.
+    bool CheckRecord(int type, int registeredType, const void* handle, int code);
     // The handle is a live object of any public kind, not being deleted (error 9 by default).
     bool CheckObject(const void* handle, int code = 9);
     // Error 200 without a current net, then the net test (201) on it all the same.

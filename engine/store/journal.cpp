@@ -3,13 +3,16 @@
 #include "files/text/text_file.h"
 #include "platform/text/format.h"
 #include "store/error_files.h"
+#include "store/journal_held.h"
 #include "store/journal_text.h"
+#include "store/journal_writer.h"
 #include "store/list_registry.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,15 +25,16 @@ namespace {
 // Typed arguments of one UJournal call beyond this are not read.
 constexpr std::size_t kMaxJournalArgs = 4096;
 
-// A batch writes what it holds once it reaches this many units, so that memory stays bounded
-// however many calls it spans.
+// A batch hands what it holds to the writer once it holds this many lines or units of text
+// made at once, so that memory stays bounded however many calls it spans.
+constexpr std::size_t kBatchFlushLines = 4096;
 constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 17;
 
 // Lines held by the open batches, for the stream they were written for.
 struct PendingLines {
     int depth = 0;
     TextFile* stream = nullptr;
-    JournalText text;
+    HeldJournal held;
 };
 
 PendingLines g_pending;
@@ -235,8 +239,9 @@ std::u16string_view PropertyTypeName(std::int32_t value) {
     }
 }
 
-// Appends the argument and its ","; false for a kind the journal lacks.
-bool AppendArg(JournalText& out, const JournalArg& arg) {
+// Appends the argument and its ","; false for a kind the journal lacks. An object argument is
+// named as `object` says when given, else from the store now.
+bool AppendArg(JournalText& out, const JournalArg& arg, const JournalObjectName* object) {
     switch (arg.kind) {
     case F_JOURNAL_INT:
         if (std::u16string_view name = PropertyTypeName(arg.i); !name.empty()) {
@@ -256,7 +261,10 @@ bool AppendArg(JournalText& out, const JournalArg& arg) {
         }
         break;
     case F_JOURNAL_OBJECT:
-        AppendJournalObject(out, arg.p);
+        if (object != nullptr)
+            AppendJournalObjectName(out, *object);
+        else
+            AppendJournalObject(out, arg.p);
         break;
     case F_JOURNAL_CHAR:
         AppendCharacter(out, arg.i);
@@ -276,34 +284,133 @@ bool AppendArg(JournalText& out, const JournalArg& arg) {
     return true;
 }
 
-// Appends the call's line to out, line feed included.
-void AppendJournalLine(JournalText& line, std::u16string_view functionName,
-                       std::span<const JournalArg> args, const AttrList* attributes) {
-    AppendEscaped(line, functionName);
+std::span<const AttrEntry> EntriesOf(const AttrList* attributes) {
+    if (attributes == nullptr) return {};
+    return {attributes->entries.data(), attributes->entries.size()};
+}
+
+// Appends the call's line to out, line feed included. `objects`, when given, names the object
+// arguments (beside args).
+void AppendJournalLine(JournalText& line, std::u16string_view functionName, JournalName name,
+                       std::span<const JournalArg> args, const JournalObjectName* objects,
+                       std::span<const AttrEntry> entries) {
+    if (name == JournalName::Plain) {
+        assert(std::ranges::all_of(functionName, [](char16_t c) {
+            return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'a' && c <= u'z');
+        }));
+        line.Append(functionName);
+    } else {
+        AppendEscaped(line, functionName);
+    }
     line.Put(u'(');
-    for (const JournalArg& arg : args) {
-        if (!AppendArg(line, arg)) {
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (!AppendArg(line, args[k], objects != nullptr ? &objects[k] : nullptr)) {
             line.Append(u" UNKNOWN\n");
             return;
         }
     }
-    if (attributes != nullptr) {
-        for (const AttrEntry& entry : attributes->entries) {
-            // A code without keyword ends what the journal shows of the list.
-            const AttrCodeInfo* info = FindAttributeCode(entry.code);
-            if (info == nullptr) break;
-            AppendEntry(line, entry, info->keyword);
-        }
+    for (const AttrEntry& entry : entries) {
+        // A code without keyword ends what the journal shows of the list.
+        const AttrCodeInfo* info = FindAttributeCode(entry.code);
+        if (info == nullptr) break;
+        AppendEntry(line, entry, info->keyword);
     }
     line.Append(u"0)\n");
 }
 
+// Whether the line can be held as values: nothing in it points to what the caller owns.
+bool CanHoldAsValues(JournalName name, std::span<const JournalArg> args,
+                     std::span<const AttrEntry> entries) {
+    if (name != JournalName::Plain) return false; // a caller's name may be a buffer reused
+    for (const JournalArg& arg : args) {
+        switch (arg.kind) {
+        case F_JOURNAL_INT:
+        case F_JOURNAL_DOUBLE:
+        case F_JOURNAL_OBJECT:
+        case F_JOURNAL_CHAR:
+        case F_JOURNAL_VALUE_TYPE:
+        case F_JOURNAL_LONG:
+            break;
+        default:
+            return false;
+        }
+    }
+    for (const AttrEntry& entry : entries) {
+        for (int k = 0; k < entry.count; ++k) {
+            switch (entry.layout->values[k].format) {
+            case AttrFormat::Decimal:
+            case AttrFormat::Fixed2:
+            case AttrFormat::Fixed6:
+            case AttrFormat::Character:
+            case AttrFormat::Unsigned:
+            case AttrFormat::Named:
+                break;
+            default:
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Adds the line to those held; on a failure the held lines are as they were.
+void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName name,
+              std::span<const JournalArg> args, std::span<const AttrEntry> entries) {
+    const std::size_t lines = held.lines.size();
+    const std::size_t argCount = held.args.size();
+    const std::size_t entryCount = held.entries.size();
+    const std::size_t textSize = held.text.Size();
+    try {
+        if (CanHoldAsValues(name, args, entries)) {
+            for (const JournalArg& arg : args) {
+                held.args.push_back(arg);
+                held.objects.push_back(arg.kind == F_JOURNAL_OBJECT ? NameJournalObject(arg.p)
+                                                                    : JournalObjectName{});
+            }
+            held.entries.insert(held.entries.end(), entries.begin(), entries.end());
+            held.lines.push_back({.name = functionName,
+                                  .args = static_cast<std::uint32_t>(args.size()),
+                                  .entries = static_cast<std::uint32_t>(entries.size())});
+        } else {
+            AppendJournalLine(held.text, functionName, name, args, nullptr, entries);
+            held.lines.push_back({.text = true, .textEnd = held.text.Size()});
+        }
+    } catch (...) {
+        held.lines.resize(lines);
+        held.args.resize(argCount);
+        held.objects.resize(argCount);
+        held.entries.resize(entryCount);
+        held.text.Truncate(textSize);
+        throw;
+    }
+}
+
 } // namespace
+
+void AppendHeldJournal(JournalText& out, const HeldJournal& held) {
+    std::size_t arg = 0;
+    std::size_t entry = 0;
+    std::size_t text = 0;
+    for (const HeldJournalLine& line : held.lines) {
+        if (line.text) {
+            out.Append(held.text.View().substr(text, line.textEnd - text));
+            text = line.textEnd;
+            continue;
+        }
+        AppendJournalLine(out, line.name, JournalName::Plain,
+                          std::span(held.args).subspan(arg, line.args), held.objects.data() + arg,
+                          std::span(held.entries).subspan(entry, line.entries));
+        arg += line.args;
+        entry += line.entries;
+    }
+}
 
 std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
                                  const AttrList* attributes) {
     JournalText line;
-    AppendJournalLine(line, functionName, args, attributes);
+    AppendJournalLine(line, functionName, JournalName::Escaped, args, nullptr,
+                      EntriesOf(attributes));
     return std::u16string(line.View());
 }
 
@@ -324,34 +431,28 @@ JournalBatch::~JournalBatch() {
 }
 
 void FlushJournalLines() noexcept {
-    if (g_pending.text.Empty()) return;
-    // A failed write loses the lines, as a failed write of a single line does.
-    WriteText(*g_pending.stream, g_pending.text.View());
-    g_pending.text.Clear();
+    if (!g_pending.held.Empty()) WriteJournalAside(*g_pending.stream, g_pending.held);
+    WaitForJournalWriter();
     g_pending.stream = nullptr;
 }
 
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
-                 const AttrList* attributes) {
+                 const AttrList* attributes, JournalName name) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
     if (g_pending.depth > 0) {
         if (g_pending.stream != stream) FlushJournalLines();
         g_pending.stream = stream;
-        const std::size_t start = g_pending.text.Size();
-        try {
-            AppendJournalLine(g_pending.text, functionName, args, attributes);
-        } catch (...) {
-            g_pending.text.Truncate(start); // no half line among the held ones
-            throw;
-        }
-        if (g_pending.text.Size() >= kBatchFlushUnits) FlushJournalLines();
+        HeldJournal& held = g_pending.held;
+        HoldLine(held, functionName, name, args, EntriesOf(attributes));
+        if (held.lines.size() >= kBatchFlushLines || held.text.Size() >= kBatchFlushUnits)
+            WriteJournalAside(*stream, held);
         return;
     }
     // The engine runs on one thread: one buffer serves every line.
     static JournalText line;
     line.Clear();
-    AppendJournalLine(line, functionName, args, attributes);
+    AppendJournalLine(line, functionName, name, args, nullptr, EntriesOf(attributes));
     WriteText(*stream, line.View());
 }
 

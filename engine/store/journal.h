@@ -71,10 +71,14 @@ inline JournalArg JournalLong(std::int32_t value) {
 std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
                                  const AttrList* attributes);
 
+// How a line writes the function's name: escaped as any text, or as it stands (the engine's
+// own export names, letters and digits only, need no look at each unit).
+enum class JournalName : bool { Escaped, Plain };
+
 // Writes the call's line to the journal file; nothing when none is open. The
 // caller tests the journal flag.
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
-                 const AttrList* attributes);
+                 const AttrList* attributes, JournalName name = JournalName::Escaped);
 
 // While one lives, the journal lines of the calls made go to the file together, in bulk,
 // instead of one write per line: a layout makes two calls per node. Lines outside every batch

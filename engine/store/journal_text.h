@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace vesk {
 
@@ -19,6 +20,11 @@ class JournalText {
     void Clear() { size_ = 0; }
     // Back to an earlier size: drops a line left half-written.
     void Truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
+    void Swap(JournalText& other) noexcept {
+        data_.swap(other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
 
     void Put(char16_t c) {
         *Room(1) = c;

@@ -101,11 +101,10 @@ void RebuildLinkInEverySpace(Record* link) {
 
 using namespace vesk;
 
-extern "C" VESK_API void FAddLinkPoint(void* linkHandle, int number, ...) {
-    va_list args;
-    va_start(args, number);
-    const AttrList list = DecodeAttrListArgs(args, AddPointRules());
-    va_end(args);
+namespace {
+
+// FAddLinkPoint on a decoded list.
+void AddLinkPointsWithList(void* linkHandle, int number, const AttrList& list) {
     RunExport(u"FAddLinkPoint", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (!f.CheckRecord(T_ARC, linkHandle, FERR_NO_SUCH_LINK)) return;
@@ -145,6 +144,28 @@ extern "C" VESK_API void FAddLinkPoint(void* linkHandle, int number, ...) {
         }
         RebuildLinkInEverySpace(link);
     });
+}
+
+} // namespace
+
+void vesk::AddOneLinkPoint(void* link, int number, double x, double y) {
+    // What FAddLinkPoint(link, number, FLinkPoint, x, y, 0) decodes: made once, the point put in.
+    static const AttrList onePoint = [] {
+        const FAttrSlot slots[] = {{.i = FLinkPoint}, {.d = 0}, {.d = 0}, {.i = 0}};
+        return DecodeAttrSlots(slots, AddPointRules());
+    }();
+    AttrList list = onePoint;
+    list.entries.front().values[0].d = x;
+    list.entries.front().values[1].d = y;
+    AddLinkPointsWithList(link, number, list);
+}
+
+extern "C" VESK_API void FAddLinkPoint(void* linkHandle, int number, ...) {
+    va_list args;
+    va_start(args, number);
+    const AttrList list = DecodeAttrListArgs(args, AddPointRules());
+    va_end(args);
+    AddLinkPointsWithList(linkHandle, number, list);
 }
 
 extern "C" VESK_API void FDeleteLinkPoint(void* linkHandle, int number) {

@@ -32,4 +32,8 @@ void UnbindObject(Record* common);
 // Rebuilds the link's graphics in every space of the engine, in type-list order.
 void RebuildLinkInEverySpace(Record* link);
 
+// FAddLinkPoint(link, number, FLinkPoint, x, y, 0) without decoding the list on every call: a
+// layout adds a bend to most links of a net so.
+void AddOneLinkPoint(void* link, int number, double x, double y);
+
 } // namespace vesk

@@ -30,15 +30,15 @@ bool IsLinkPointMode(int mode) {
     return mode == kDeleteLinkPoints || mode == kKeepLinkPoints;
 }
 
-// The handle tests FMoveNode and FAlignNodes share: a node group, or a node. `isGroup` tells
-// whether the registry holds the handle as a group record (asked once per call).
-void CheckNodeOrNodeGroup(CallFrame& f, void* handle, bool isGroup) {
-    if (isGroup) {
-        if (f.CheckRecord(T_CLASSE, handle, FERR_NO_SUCH_OBJECT_OR_GROUP))
+// The handle tests FMoveNode and FAlignNodes share: a node group, or a node. `type` is the
+// handle's type as the registry holds it (asked once per call).
+void CheckNodeOrNodeGroup(CallFrame& f, void* handle, int type) {
+    if (type == T_CLASSE) {
+        if (f.CheckRecord(T_CLASSE, type, handle, FERR_NO_SUCH_OBJECT_OR_GROUP))
             f.Check(RecGetInt(static_cast<Record*>(handle), A_CLASSE_TYPECL) == kNodeGroupKind,
                     FERR_GROUP_TYPE);
     } else {
-        f.CheckRecord(T_NOEUD, handle, FERR_NO_SUCH_OBJECT_OR_GROUP);
+        f.CheckRecord(T_NOEUD, type, handle, FERR_NO_SUCH_OBJECT_OR_GROUP);
     }
 }
 
@@ -47,10 +47,11 @@ bool IsFreeNode(Record* node) {
 }
 
 // The nodes a move or an alignment works on: the free member nodes of a node group in the
-// reverse of the group's chain order (oldest membership first), or the node itself.
-SmallVector<Record*, 4> NodesOf(void* handle, bool isGroup, bool freeOnly) {
+// reverse of the group's chain order (oldest membership first), or the node itself. `type` as
+// CheckNodeOrNodeGroup takes it.
+SmallVector<Record*, 4> NodesOf(void* handle, int type, bool freeOnly) {
     SmallVector<Record*, 4> nodes;
-    if (isGroup) {
+    if (type == T_CLASSE) {
         Record* group = static_cast<Record*>(handle);
         if (RecGetInt(group, A_CLASSE_TYPECL) != kNodeGroupKind) return nodes;
         ForEachMember(R_CLASSE_ELTCLASSE, group, [&](Record* membership) {
@@ -59,7 +60,7 @@ SmallVector<Record*, 4> NodesOf(void* handle, bool isGroup, bool freeOnly) {
             if (node != nullptr && node->tag == T_NOEUD && IsFreeNode(node)) nodes.push_back(node);
         });
         std::reverse(nodes.begin(), nodes.end());
-    } else if (IsRecordOfType(T_NOEUD, handle)) {
+    } else if (type == T_NOEUD) {
         Record* node = static_cast<Record*>(handle);
         if (!freeOnly || IsFreeNode(node)) nodes.push_back(node);
     }
@@ -92,16 +93,15 @@ int LeadingMoveMode(const AttrList& list, int otherwise) {
 
 using namespace vesk;
 
-extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPointMode, ...) {
-    if (object == nullptr) return;
-    va_list args;
-    va_start(args, linkPointMode);
-    const AttrList list = DecodeAttrListArgs(args, MoveModeRules());
-    va_end(args);
+namespace {
+
+// FMoveNode on a decoded list (the object not null).
+void MoveNodeWithList(void* object, double x, double y, int linkPointMode, const AttrList& list) {
     RunExport(u"FMoveNode", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        const bool group = IsRecordOfType(T_CLASSE, object);
-        CheckNodeOrNodeGroup(f, object, group);
+        const int type = RecRegisteredType(object);
+        const bool group = type == T_CLASSE;
+        CheckNodeOrNodeGroup(f, object, type);
         f.Check(IsLinkPointMode(linkPointMode), FERR_NODE_REPLOTTING_MODE);
         if (f.Rejected()) return;
         f.Journal(
@@ -110,7 +110,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         const int moveMode = LeadingMoveMode(list, F_RELATIVE);
         const bool absolute = moveMode == F_ABSOLUTE;
 
-        const SmallVector<Record*, 4> nodes = NodesOf(object, group, group);
+        const SmallVector<Record*, 4> nodes = NodesOf(object, type, group);
         // In relative mode a node whose master moves too is left to its master, whichever
         // comes first, so that it moves once.
         std::unordered_set<const Record*> moving;
@@ -146,6 +146,26 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
         }
         session.Commit();
     });
+}
+
+} // namespace
+
+void vesk::MoveNodeAbsolute(void* node, double x, double y, int linkPointMode) {
+    // What FMoveNode(node, x, y, linkPointMode, FMoveMode, F_ABSOLUTE, 0) decodes, once.
+    static const AttrList list = [] {
+        const FAttrSlot slots[] = {{.i = FMoveMode}, {.i = F_ABSOLUTE}, {.i = 0}};
+        return DecodeAttrSlots(slots, MoveModeRules());
+    }();
+    if (node != nullptr) MoveNodeWithList(node, x, y, linkPointMode, list);
+}
+
+extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPointMode, ...) {
+    if (object == nullptr) return;
+    va_list args;
+    va_start(args, linkPointMode);
+    const AttrList list = DecodeAttrListArgs(args, MoveModeRules());
+    va_end(args);
+    MoveNodeWithList(object, x, y, linkPointMode, list);
 }
 
 extern "C" VESK_API void FMoveNodeOnLink(void* node, double position, int linkPointMode) {
@@ -186,8 +206,8 @@ extern "C" VESK_API void FAlignNodes(void* object, void* reference, int directio
     if (object == nullptr) return;
     RunExport(u"FAlignNodes", [&](CallFrame& f) {
         if (!f.Enter()) return;
-        const bool group = IsRecordOfType(T_CLASSE, object);
-        CheckNodeOrNodeGroup(f, object, group);
+        const int type = RecRegisteredType(object);
+        CheckNodeOrNodeGroup(f, object, type);
         f.CheckRecord(T_NOEUD, reference, FERR_NO_SUCH_NODE);
         f.Check(direction == F_HORIZONTAL || direction == F_VERTICAL, FERR_ALIGNMENT_MODE);
         if (f.Rejected()) return;
@@ -200,7 +220,7 @@ extern "C" VESK_API void FAlignNodes(void* object, void* reference, int directio
 
         MoveSession session;
         AddMovedObject(refCommon);
-        for (Record* node : NodesOf(object, group, true)) {
+        for (Record* node : NodesOf(object, type, true)) {
             Record* common = GetObjectCommonRecord(node);
             if (common == nullptr || IsBeingDeleted(common)) continue;
             AddMovedObject(common);

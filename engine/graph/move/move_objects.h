@@ -38,6 +38,10 @@ const AttrDecodeRules& MoveModeRules();
 // The mode of the list's first pair when it is FMoveMode, else `otherwise`.
 int LeadingMoveMode(const AttrList& list, int otherwise);
 
+// FMoveNode(node, x, y, linkPointMode, FMoveMode, F_ABSOLUTE, 0) without decoding the list on
+// every call: a layout moves every node of a net so.
+void MoveNodeAbsolute(void* node, double x, double y, int linkPointMode);
+
 // ---- The moved-objects list ----
 
 // Common records already moved by the move in progress. Lookups go through a set beside the

@@ -4,6 +4,9 @@
 #include "store/error_report.h"
 #include "store/journal.h"
 #include "store/list_registry.h"
+#include "store/registry.h"
+#include "store/schema.h"
+#include "store/store.h"
 #include "temp_dir.h"
 #include "vesk/vesk.h"
 
@@ -144,19 +147,86 @@ TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
     EXPECT_EQ(Read("calls.log"), u"FSetVeskDefault(0)\n");
 }
 
-// A batch long enough to be written in several parts: every line whole, in call order.
+// A batch long enough to be written in several parts: every line whole, in call order, and an
+// error reported in the middle after every line before it, though parts are still being
+// written when it comes.
 TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
+    OpenErrorStreams();
+    std::u16string expected;
+    auto call = [&](int i) {
+        UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_DOUBLE, i / 8.0,
+                 F_JOURNAL_END);
+        expected += u"FMoveNode(" + text::Format(u"%d", i) + u"," + text::Format(u"%.2f", i / 8.0) +
+                    u",0)\n";
+    };
+    {
+        const JournalBatch batch;
+        for (int i = 0; i < 20000; ++i)
+            call(i);
+        SetEngineError(u"FMoveNode", 301);
+        expected += u"FMoveNode\t301\tno such node\n";
+        EXPECT_EQ(Read("vesk.log"), expected);
+        for (int i = 20000; i < 40000; ++i)
+            call(i);
+    }
+    EXPECT_EQ(Read("vesk.log"), expected);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), expected);
+}
+
+// Export lines held in a batch as their values come out as the lines made at once would, with
+// their objects named as at the call, though the object is gone by the time they are written;
+// mixed with lines that can only be held as text, across several hand-overs.
+TEST_F(LogFiles, HeldExportLinesMatchTheLinesMadeAtOnce) {
+    BuildSchema();
+    Record* nodes[2] = {};
+    for (Record*& node : nodes) {
+        node = RecAllocate(T_NOEUD);
+        RecAddToTypeList(T_NOEUD, node);
+    }
+    const FAttrSlot moveSlots[] = {{.i = FMoveMode}, {.i = F_ABSOLUTE}, {.i = 0}};
+    const AttrList move = DecodeAttrSlots(moveSlots);
+    const FAttrSlot pointSlots[] = {{.i = FLinkPoint}, {.d = 1.5}, {.d = -2.25}, {.i = 0}};
+    const AttrList point = DecodeAttrSlots(pointSlots);
+    const FAttrSlot nameSlots[] = {{.i = FObjectName}, {.s = u"N \"1\""}, {.i = 0}};
+    const AttrList named = DecodeAttrSlots(nameSlots);
+    struct Call {
+        std::u16string_view name;
+        JournalName kind;
+        std::vector<JournalArg> args;
+        const AttrList* list;
+    };
     OpenErrorStreams();
     std::u16string expected;
     {
         const JournalBatch batch;
-        for (int i = 0; i < 20000; ++i) {
-            UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_DOUBLE, i / 8.0,
-                     F_JOURNAL_END);
-            expected += u"FMoveNode(" + text::Format(u"%d", i) + u"," +
-                        text::Format(u"%.2f", i / 8.0) + u",0)\n";
+        for (int i = 0; i < 2000; ++i) {
+            const Call calls[] = {
+                {u"FMoveNode",
+                 JournalName::Plain,
+                 {JournalObject(nodes[i % 2]), JournalDouble(i / 8.0), JournalDouble(-i * 1e3),
+                  JournalInt(2058)},
+                 &move},
+                {u"FAddLinkPoint",
+                 JournalName::Plain,
+                 {JournalObject(nodes[1]), JournalInt(i), JournalChar(u'x'), JournalLong(-i)},
+                 &point},
+                {u"F\"q", JournalName::Escaped, {JournalObject(nodes[0])}, nullptr},
+                {u"FString", JournalName::Plain, {JournalString(u"a\tb")}, nullptr},
+                {u"FUnknown", JournalName::Plain, {JournalInt(1), JournalArg{6, {}}}, nullptr},
+                {u"FNamed", JournalName::Plain, {JournalObject(nullptr)}, &named},
+            };
+            for (const Call& c : calls) {
+                JournalCall(c.name, c.args, c.list, c.kind);
+                expected += FormatJournalLine(c.name, c.args, c.list);
+            }
         }
+        // Gone before its lines are written; the other node is then the first.
+        RecUnlinkAndFree(T_NOEUD, nodes[0]);
     }
+    RecUnlinkAndFree(T_NOEUD, nodes[1]);
+    EXPECT_NE(expected.find(u"FMoveNode(NOEUD(1),0.25,-2000.00,2058,FMoveMode,F_ABSOLUTE,0)\n"),
+              std::u16string::npos);
     CloseErrorStreams();
     EXPECT_EQ(Read("vesk.log"), expected);
 }

@@ -1,0 +1,106 @@
+#include "store/journal_writer.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "files/text/text_file.h"
+
+namespace vesk {
+namespace {
+
+// Makes the lines' text and writes it; out is the text's room, kept for the next lines.
+void WriteHeld(TextFile& stream, HeldJournal& held, JournalText& out) noexcept {
+    try {
+        AppendHeldJournal(out, held);
+        WriteText(stream, out.View());
+    } catch (...) {
+        // Out of memory: the lines are lost, as with a failed write.
+    }
+    out.Clear();
+    held.Clear();
+}
+
+class Writer {
+  public:
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        work_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Write(TextFile& stream, HeldJournal& held) {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !busy_; });
+        if (!Started()) {
+            lock.unlock();
+            WriteHeld(stream, held, text_);
+            return;
+        }
+        held_.Swap(held); // held_ was cleared by the thread
+        stream_ = &stream;
+        busy_ = true;
+        work_.notify_one();
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !busy_; });
+    }
+
+  private:
+    // Under the lock: whether the thread runs, starting it the first time.
+    bool Started() {
+        if (thread_.joinable()) return true;
+        if (failed_) return false;
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            failed_ = true; // no thread to be had: every write stays on the caller's
+        }
+        return !failed_;
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return busy_ || stop_; });
+            if (!busy_) return;
+            // While busy the lines, their text and the stream are this thread's alone.
+            lock.unlock();
+            WriteHeld(*stream_, held_, text_);
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable idle_;
+    std::thread thread_;
+    bool busy_ = false;
+    bool stop_ = false;
+    bool failed_ = false;
+    TextFile* stream_ = nullptr;
+    HeldJournal held_;
+    JournalText text_;
+};
+
+Writer g_writer;
+
+} // namespace
+
+void WriteJournalAside(TextFile& stream, HeldJournal& held) noexcept {
+    g_writer.Write(stream, held);
+}
+
+void WaitForJournalWriter() noexcept {
+    g_writer.Wait();
+}
+
+} // namespace vesk
