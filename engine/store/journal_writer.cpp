@@ -1,7 +1,11 @@
 #include "store/journal_writer.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -24,6 +28,7 @@ void WriteHeld(TextFile& stream, HeldJournal& held, JournalText& out) noexcept {
 
 class Writer {
   public:
+    Writer() { forkSafe_ = pthread_atfork(BeforeFork, AfterForkParent, AfterForkChild) == 0; }
     ~Writer() {
         {
             const std::lock_guard lock(mutex_);
@@ -56,14 +61,24 @@ class Writer {
     // Under the lock: whether the thread runs, starting it the first time.
     bool Started() {
         if (thread_.joinable()) return true;
-        if (failed_) return false;
+        if (failed_ || !forkSafe_) return false;
         try {
             thread_ = std::thread([this] { Run(); });
         } catch (const std::system_error&) {
             failed_ = true; // no thread to be had: every write stays on the caller's
+            return false;
         }
-        return !failed_;
+        // Runs before the statics built earlier (the streams) go at exit: a layout's last
+        // lines are in the file by then.
+        if (!atExit_) atExit_ = std::atexit([] { WaitForJournalWriter(); }) == 0;
+        return true;
     }
+
+    // A fork happens with the writer idle and its lock held, so that the child starts from a
+    // consistent state; the child has no writer thread and starts its own when it needs one.
+    static void BeforeFork();
+    static void AfterForkParent();
+    static void AfterForkChild();
 
     void Run() {
         std::unique_lock lock(mutex_);
@@ -86,12 +101,33 @@ class Writer {
     bool busy_ = false;
     bool stop_ = false;
     bool failed_ = false;
+    bool forkSafe_ = false;
+    bool atExit_ = false;
     TextFile* stream_ = nullptr;
     HeldJournal held_;
     JournalText text_;
 };
 
 Writer g_writer;
+
+void Writer::BeforeFork() {
+    std::unique_lock lock(g_writer.mutex_);
+    g_writer.idle_.wait(lock, [] { return !g_writer.busy_; });
+    lock.release(); // held across the fork
+}
+
+void Writer::AfterForkParent() {
+    g_writer.mutex_.unlock();
+}
+
+void Writer::AfterForkChild() {
+    g_writer.mutex_.unlock();
+    // The parent's thread does not exist here: forget it without joining, and start the
+    // condition variables afresh (the parent's thread was waiting on one).
+    new (&g_writer.thread_) std::thread();
+    new (&g_writer.work_) std::condition_variable();
+    new (&g_writer.idle_) std::condition_variable();
+}
 
 } // namespace
 

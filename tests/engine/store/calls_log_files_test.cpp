@@ -11,6 +11,8 @@
 #include "vesk/vesk.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
@@ -172,6 +174,34 @@ TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
     EXPECT_EQ(Read("vesk.log"), expected);
     CloseErrorStreams();
     EXPECT_EQ(Read("vesk.log"), expected);
+}
+
+// A child forked once the writer's thread ran has no such thread: its batches still reach the
+// file, with no wait for the parent's thread.
+TEST_F(LogFiles, AForkedChildWritesItsOwnBatches) {
+    OpenErrorStreams();
+    auto batch = [](int from) {
+        const JournalBatch held;
+        for (int i = from; i < from + 20000; ++i)
+            UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_END);
+    };
+    batch(0);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(60); // a child left waiting fails instead of hanging
+        batch(20000);
+        CloseErrorStreams();
+        const std::u16string text = Read("vesk.log");
+        const std::u16string last = u"FMoveNode(39999,0)\n";
+        _exit(text.size() >= last.size() && text.ends_with(last) ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    batch(40000);
+    CloseErrorStreams();
+    EXPECT_TRUE(Read("vesk.log").ends_with(u"FMoveNode(59999,0)\n"));
 }
 
 // Export lines held in a batch as their values come out as the lines made at once would, with
