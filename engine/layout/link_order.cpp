@@ -52,10 +52,11 @@ Entry MakeEntry(void* link, Direction d, OriginOrder& orders) {
     Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, l);
     if (origin != nullptr) {
         e.originOrder = orders.Of(origin);
-        const std::vector<Point> path = BuildLinkPolyline(l, GetDefaultSpace());
-        if (path.size() >= 2)
+        Point path[2];
+        const std::size_t points = LinkPolylineHead(l, GetDefaultSpace(), path);
+        if (points >= 2)
             e.key1 = PseudoAngle(d, Normalised(path[1].x - path[0].x, path[1].y - path[0].y));
-        if (RecGetInt(l, A_ARC_PORIG) != 0 && !path.empty()) {
+        if (RecGetInt(l, A_ARC_PORIG) != 0 && points != 0) {
             double x = 0;
             double y = 0;
             NodePosition(origin, &x, &y);

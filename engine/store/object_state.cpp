@@ -1,6 +1,7 @@
 #include "store/object_state.h"
 
 #include <array>
+#include <cassert>
 
 #include "store/record_attribute.h"
 #include "store/registry.h"
@@ -138,7 +139,12 @@ int GetCoreRelationOfType(int type) {
 
 Record* GetStateRecord(Record* object) {
     if (object == nullptr) return nullptr;
-    if (int rel = kCoreRelation[object->tag]; rel != 0) return RecGetOwner(rel, object);
+    // The common record's chain holds this one specific record: its next is the owner.
+    if (int rel = kCoreRelation[object->tag]; rel != 0) {
+        Record* common = RecNextMember(rel, object);
+        assert(common == nullptr || common->tag == T_OBJAPP);
+        return common;
+    }
     return kMaskSlots[object->tag].attribute != 0 ? object : nullptr;
 }
 

@@ -570,6 +570,15 @@ std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<in
     return {points.begin(), points.end()};
 }
 
+std::size_t LinkPolylineHead(Record* link, Record* space, Point (&head)[2]) {
+    LinkPath path;
+    TraceLinkPath(link, space, false, path);
+    const std::span<const Point> points = path.Points();
+    for (std::size_t i = 0; i < 2 && i < points.size(); ++i)
+        head[i] = points[i];
+    return points.size();
+}
+
 int DeriveLinkPointsFromTrunkSection(Record* carryingLink, Record* link, Record* space) {
     while (Record* q = FirstMemberOrNull(R_ARC_POINTARC, link))
         RemoveLinkPoint(q);

@@ -37,6 +37,10 @@ void PrefetchLinkRebuild(const Record* link);
 std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<int>* flags = nullptr,
                                      bool clip = false);
 
+// The first two points of BuildLinkPolyline(link, space), without making the list: for callers
+// that only need where the link starts and heads. Returns the number of points of the path.
+std::size_t LinkPolylineHead(Record* link, Record* space, Point (&head)[2]);
+
 // Replaces the link's points by the vertices of the carrying link that lie between the
 // positions of the link's end nodes on it, in the link's direction. 1 when done, 0 when the
 // carrying link has fewer than two segments (the link is then left without points).
