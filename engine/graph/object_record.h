@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "store/object_state.h"
 #include "store/record.h"
 
 namespace vesk {
@@ -12,15 +13,6 @@ namespace vesk {
 // The common record of a specific record (node, link, flag, drawing, pole, rerouter, pattern,
 // port, relater); null for null and for a record of any other type, a common record included.
 Record* GetObjectCommonRecord(const Record* record);
-
-// The common record of a specific record of the core relation's member type, null when it has
-// none. A common record's chain of that group holds its one specific record alone, so the
-// member's next field leads straight back to the owner: no walk, and the owner is not read.
-inline Record* CommonOfCore(int rel, const Record* member) {
-    Record* common = RecNextMember(rel, member);
-    assert(common == nullptr || common->tag == T_OBJAPP);
-    return common;
-}
 
 // The net that holds the object (the owner of its common record), or null.
 Record* GetObjectNet(const Record* record);

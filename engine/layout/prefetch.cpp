@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "store/object_state.h"
 #include "store/registry.h"
 #include "store/relation.h"
 
@@ -27,11 +28,6 @@ const Record* FirstLink(int rel, const Record* node) {
     return l != node ? l : nullptr;
 }
 
-// A node or link is the only member of its common record's chain: its next is that record.
-const Record* CommonOf(int rel, const Record* r) {
-    return RecNextMember(rel, r);
-}
-
 // The first graphic of an object, from its common record (already fetched).
 void FetchFirstGraphic(const Record* common) {
     if (common != nullptr && common->tag == T_OBJAPP)
@@ -51,7 +47,7 @@ void PrefetchEndsOf(const Record* link, int level) {
         if (level == 1)
             Fetch(node, T_NOEUD);
         else
-            Fetch(CommonOf(R_OBJAPP_NOEUD, node), T_OBJAPP);
+            Fetch(CommonOfCore(R_OBJAPP_NOEUD, node), T_OBJAPP);
     });
 }
 
@@ -67,10 +63,11 @@ void PrefetchLinkEnds(const void* item, const Record* link, int level) {
 void PrefetchLinkPath(const void* item, const Record* link, int level) {
     if (level < 3) {
         PrefetchLinkEnds(item, link, level);
-        if (level == 1 && link != nullptr) Fetch(CommonOf(R_OBJAPP_ARC, link), T_OBJAPP);
+        if (level == 1 && link != nullptr) Fetch(CommonOfCore(R_OBJAPP_ARC, link), T_OBJAPP);
     } else {
-        ForEachEnd(link,
-                   [](const Record* node) { FetchFirstGraphic(CommonOf(R_OBJAPP_NOEUD, node)); });
+        ForEachEnd(link, [](const Record* node) {
+            FetchFirstGraphic(CommonOfCore(R_OBJAPP_NOEUD, node));
+        });
     }
 }
 
@@ -86,7 +83,7 @@ void PrefetchOutgoing(const Record* node, int level) {
         Fetch(out, T_ARC);
         return;
     }
-    Fetch(CommonOf(R_OBJAPP_ARC, out), T_OBJAPP);
+    Fetch(CommonOfCore(R_OBJAPP_ARC, out), T_OBJAPP);
     Fetch(RecNextMember(R_NOEUD_ARC_ORIG, out), T_ARC);
 }
 
@@ -96,7 +93,7 @@ void PrefetchForMove(const Record* node, int level) {
         Fetch(node, T_NOEUD);
         return;
     }
-    const Record* common = CommonOf(R_OBJAPP_NOEUD, node);
+    const Record* common = CommonOfCore(R_OBJAPP_NOEUD, node);
     const Record* in = FirstLink(R_NOEUD_ARC_EXT, node);
     const Record* out = FirstLink(R_NOEUD_ARC_ORIG, node);
     if (level == 1) {
@@ -107,11 +104,11 @@ void PrefetchForMove(const Record* node, int level) {
     }
     FetchFirstGraphic(common);
     if (in != nullptr) {
-        Fetch(CommonOf(R_OBJAPP_ARC, in), T_OBJAPP);
+        Fetch(CommonOfCore(R_OBJAPP_ARC, in), T_OBJAPP);
         Fetch(RecNextMember(R_NOEUD_ARC_EXT, in), T_ARC);
     }
     if (out != nullptr) {
-        Fetch(CommonOf(R_OBJAPP_ARC, out), T_OBJAPP);
+        Fetch(CommonOfCore(R_OBJAPP_ARC, out), T_OBJAPP);
         Fetch(RecNextMember(R_NOEUD_ARC_ORIG, out), T_ARC);
     }
 }

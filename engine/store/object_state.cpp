@@ -1,7 +1,6 @@
 #include "store/object_state.h"
 
 #include <array>
-#include <cassert>
 
 #include "store/record_attribute.h"
 #include "store/registry.h"
@@ -139,12 +138,7 @@ int GetCoreRelationOfType(int type) {
 
 Record* GetStateRecord(Record* object) {
     if (object == nullptr) return nullptr;
-    // The common record's chain holds this one specific record: its next is the owner.
-    if (int rel = kCoreRelation[object->tag]; rel != 0) {
-        Record* common = RecNextMember(rel, object);
-        assert(common == nullptr || common->tag == T_OBJAPP);
-        return common;
-    }
+    if (int rel = kCoreRelation[object->tag]; rel != 0) return CommonOfCore(rel, object);
     return kMaskSlots[object->tag].attribute != 0 ? object : nullptr;
 }
 

@@ -3,6 +3,8 @@
 // live-record registry alone: nothing here reads memory the store does not own.
 #pragma once
 
+#include <cassert>
+
 #include "store/record.h"
 
 namespace vesk {
@@ -23,6 +25,15 @@ Record* GetStateRecord(Record* object);
 // The core relation (common record to specific record) of a graph object's type; 0 for a
 // type that has no common record.
 int GetCoreRelationOfType(int type);
+
+// The common record of a specific record of the core relation's member type, null when it has
+// none. A common record's chain of that group holds its one specific record alone, so the
+// member's next field leads straight back to the owner: no walk, and the owner is not read.
+inline Record* CommonOfCore(int rel, const Record* member) {
+    Record* common = RecNextMember(rel, member);
+    assert(common == nullptr || common->tag == T_OBJAPP);
+    return common;
+}
 
 // 1 when p is a live record whose type is one of the public kinds, else 0.
 int IsValidObjectHandle(const void* p);

@@ -42,9 +42,10 @@ void AfterFork() {
     g_started.store(false, std::memory_order_relaxed);
 }
 
-bool Start(std::size_t from) {
+bool Start(std::byte* base, std::size_t from) {
     static const bool registered = pthread_atfork(nullptr, nullptr, AfterFork) == 0;
     if (!registered) return false;
+    g_base = base; // before the thread starts, which reads it
     g_done.store(std::max(g_done.load(std::memory_order_relaxed), from), std::memory_order_relaxed);
     try {
         std::thread(Work).detach();
@@ -57,10 +58,9 @@ bool Start(std::size_t from) {
 } // namespace
 
 void Request(std::byte* base, std::size_t from, std::size_t end) {
-    g_base = base;
     if (end <= g_target.load(std::memory_order_relaxed)) return;
     if (!g_started.load(std::memory_order_relaxed)) {
-        if (!Start(from)) return;
+        if (!Start(base, from)) return;
         g_started.store(true, std::memory_order_relaxed);
     }
     g_target.store(end, std::memory_order_release);
