@@ -10,6 +10,7 @@
 #include "graph/graphic_status_chain.h"
 #include "platform/text/path.h"
 #include "store/store.h"
+#include "vesk/errors.h"
 
 namespace vesk {
 
@@ -31,10 +32,11 @@ std::u16string LegendFileName(std::u16string_view file) {
     return name;
 }
 
-bool WriteSpaceMetafile(Record* space, std::u16string_view file) {
+int WriteSpaceMetafile(Record* space, std::u16string_view file) {
     Record* numfen = FirstMemberOrNull(R_ESPACE_NUMFEN, space);
     const SpaceSlot* slot = SlotOfSpace(space);
-    if (numfen == nullptr || slot == nullptr || file.empty()) return false;
+    if (numfen == nullptr || slot == nullptr) return 0;
+    if (file.empty()) return FERR_CANNOT_OPEN_FILE;
     const SpaceRect& w = slot->window;
     const std::filesystem::path path(text::ToOsPath(file));
     // The metafile is the window device's, whatever device was selected.
@@ -43,11 +45,13 @@ bool WriteSpaceMetafile(Record* space, std::u16string_view file) {
     // A space not drawn yet has no projection on its window: it gets one first.
     BeginDeviceDrawing(space);
     EndDeviceDrawing(space);
-    BeginMetafile(space, RecGetInt(numfen, A_NUMFEN_NUM), path, w[0], w[2], w[1], w[3]);
+    const bool recording =
+        BeginMetafile(space, RecGetInt(numfen, A_NUMFEN_NUM), path, w[0], w[2], w[1], w[3]);
     ComputeSpaceProjection(space);
     const bool written = CopyMetafileToClipboard(space, path);
     SetDeviceSelector(selector);
-    return written;
+    if (!recording) return FERR_CANNOT_OPEN_FILE;
+    return written ? 0 : FERR_IO;
 }
 
 } // namespace vesk

@@ -15,8 +15,10 @@ std::u16string LegendSpaceName(const Record* space);
 // appended to a name without one; the folder part is kept as it stands.
 std::u16string LegendFileName(std::u16string_view file);
 
-// Records the visible area of the space into the file; false when the space has no window or
-// the metafile could not be written (nothing is left at the name then).
-bool WriteSpaceMetafile(Record* space, std::u16string_view file);
+// Records the visible area of the space into the file. 0 when it was written or the space has
+// no window (nothing to write); else the error: FERR_CANNOT_OPEN_FILE when the file could not
+// be made, FERR_IO when it could not be written whole. A failed file leaves the old one as it
+// was.
+int WriteSpaceMetafile(Record* space, std::u16string_view file);
 
 } // namespace vesk

@@ -13,10 +13,16 @@ extern "C" VESK_API void FCreateEmfFile(void* space, const FChar* fileName) {
         f.Journal({JournalObject(space), JournalString(fileName)});
         if (fileName == nullptr || !IsRecordOfType(T_ESPACE, space)) return;
         Record* s = static_cast<Record*>(space);
-        if (!WriteSpaceMetafile(s, fileName)) return;
+        if (const int error = WriteSpaceMetafile(s, fileName); error != 0) {
+            f.Report(error);
+            return;
+        }
         const std::u16string legendName = LegendSpaceName(s);
         void* legend = FGetObjectByName(F_SPACE_TYPE, legendName.c_str());
-        if (legend != nullptr && legend != space)
-            WriteSpaceMetafile(static_cast<Record*>(legend), LegendFileName(fileName));
+        if (legend == nullptr || legend == space) return;
+        if (const int error =
+                WriteSpaceMetafile(static_cast<Record*>(legend), LegendFileName(fileName));
+            error != 0)
+            f.Report(error);
     });
 }

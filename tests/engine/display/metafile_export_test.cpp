@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "display/devices/metafile_export.h"
+#include "faulty_disk.h"
 #include "platform/win/scripted_ui.h"
 #include "spaces_support.h"
 
@@ -144,6 +145,50 @@ TEST_F(MetafileExportTest, TheLegendSpaceGoesToItsOwnFile) {
     EXPECT_EQ(Entries(), 4);
 }
 
+// A disk that fills up, or a rename that fails, is an I/O error, and the picture written before
+// stays whole; the legend's file is reported the same way.
+TEST_F(MetafileExportTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+    void* space = Net();
+    const int n = FCreateWindow(0, FVeskWindow, 0, 0, 100, 100, 0);
+    const std::u16string legendName = LegendSpaceName(R(space));
+    ASSERT_NE(
+        FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, n, FObjectName, legendName.c_str(), 0),
+        nullptr);
+    FCreateEmfFile(space, Name("plan.emf").c_str());
+    ASSERT_EQ(FErrorCode, 0);
+    const auto read = [&](const char* leaf) {
+        std::ifstream in(dir_ / leaf, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string plan = read("plan.emf"), legend = read("plan_Legend.wmf");
+
+    struct Case {
+        std::size_t room;
+        const char* failing;
+    };
+    for (const Case& c : {Case{0, ""}, Case{100, ""}, Case{1 << 20, "rename"}}) {
+        SCOPED_TRACE(c.room);
+        {
+            const FaultyDisk disk(c.room, c.failing);
+            FCreateEmfFile(space, Name("plan.emf").c_str());
+        }
+        EXPECT_EQ(FErrorCode, FERR_IO);
+        EXPECT_EQ(read("plan.emf"), plan);
+        EXPECT_EQ(read("plan_Legend.wmf"), legend);
+        EXPECT_EQ(Entries(), 2) << "nothing left aside";
+    }
+    // The picture fits and the legend does not.
+    {
+        const FaultyDisk disk(plan.size() + 16);
+        FCreateEmfFile(space, Name("plan.emf").c_str());
+    }
+    EXPECT_EQ(FErrorCode, FERR_IO);
+    EXPECT_EQ(read("plan_Legend.wmf"), legend);
+    EXPECT_EQ(Entries(), 2);
+    EXPECT_EQ(GetCurrentDrawingSpace(), nullptr);
+    EXPECT_FALSE(IsPrintingOrRecording());
+}
+
 TEST_F(MetafileExportTest, LegendFileNamesKeepTheirFolder) {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"plan.emf", u"plan_Legend.wmf"},
@@ -171,19 +216,16 @@ TEST_F(MetafileExportTest, BadSpacesAndNamesWriteNothing) {
         int error;
     };
     const Case cases[] = {
-        {nullptr, Name("a.emf"), 901},
-        {node, Name("b.emf"), 901},
-        {deleted, Name("c.emf"), 901},
-        {windowless, Name("d.emf"), 0},
-        {space, u"", 0},
-        {space, Name("missing/e.emf"), 0},
+        {nullptr, Name("a.emf"), 901},       {node, Name("b.emf"), 901},
+        {deleted, Name("c.emf"), 901},       {windowless, Name("d.emf"), 0},
+        {space, u"", FERR_CANNOT_OPEN_FILE}, {space, Name("missing/e.emf"), FERR_CANNOT_OPEN_FILE},
     };
     win::ScriptedUi ui;
     for (const Case& c : cases) {
         FCreateEmfFile(c.space, c.name.c_str());
         EXPECT_EQ(FErrorCode, c.error) << std::string(c.name.begin(), c.name.end());
     }
-    // Only the metafile that could not be created is reported, in a message box.
+    // The metafile that could not be created is also told in a message box.
     ASSERT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(ui.Calls()[0].kind, win::UiKind::MessageBox);
     FCreateEmfFile(space, nullptr);

@@ -142,7 +142,8 @@ PointMarkerSettings& GetPointMarkerSettings(int kind);
 void DrawXorPolyline(Record* space, int style, std::span<const Point> points);
 
 // Starts recording the space's window into an enhanced metafile (in memory without a file).
-void BeginMetafile(Record* space, int number, const std::filesystem::path& file, double x1,
+// False when no recording started: the window has no visible area or the file cannot be made.
+bool BeginMetafile(Record* space, int number, const std::filesystem::path& file, double x1,
                    double y1, double x2, double y2);
 // Ends the recording: without a file the clipboard takes the metafile; when the clipboard
 // cannot be opened the metafile is deleted and the clipboard left as it was. False then.

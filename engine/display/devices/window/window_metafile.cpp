@@ -11,10 +11,10 @@
 
 namespace vesk {
 
-void BeginMetafile(Record* space, int number, const std::filesystem::path& file, double x1,
+bool BeginMetafile(Record* space, int number, const std::filesystem::path& file, double x1,
                    double y1, double x2, double y2) {
     const Record* numfen = space != nullptr ? FirstMemberOrNull(R_ESPACE_NUMFEN, space) : nullptr;
-    if (numfen == nullptr || x1 == x2 || y1 == y2) return;
+    if (numfen == nullptr || x1 == x2 || y1 == y2) return false;
     WindowDeviceState& s = WindowDevice();
     const Point corners[2] = {{x1, y1}, {x2, y2}};
     gdi::Point p[2];
@@ -55,6 +55,7 @@ void BeginMetafile(Record* space, int number, const std::filesystem::path& file,
     s.currentSpace = space;
     s.metafileWindow = number;
     s.metafileMode = true;
+    return s.metafileDc != 0;
 }
 
 bool CopyMetafileToClipboard(Record*, const std::filesystem::path& file) {
