@@ -112,6 +112,7 @@ class DependencyParser : public NetParser {
     }
 
   private:
+    void JoinGroup(void* group, void* object) const;
     bool NetReference();
     bool Block(int end);
     bool Section();
@@ -217,6 +218,17 @@ bool DependencyParser::Block(int end) {
     return true;
 }
 
+// Joining a group that sets an arrow puts that arrow on the link; a link read with its net file
+// has its arrow from there already, as it was saved, and keeps it.
+void DependencyParser::JoinGroup(void* group, void* object) const {
+    Record* link = static_cast<Record*>(object);
+    const bool keep = o_.topology && link->tag == T_ARC;
+    const std::int32_t arrow = keep ? RecGetInt(link, A_ARC_TYPEFLECHE) : 0;
+    FInsertObjectInGroup(group, object);
+    if (keep && RecGetInt(link, A_ARC_TYPEFLECHE) != arrow)
+        FSetObjectAttribute(object, FArrowMode, arrow, 0);
+}
+
 bool DependencyParser::Section() {
     if (Peek().kind != TokenKind::Keyword) return false;
     const int word = Peek().keyword;
@@ -231,7 +243,7 @@ bool DependencyParser::Section() {
                 return false;
             }
             if (!Reference(object)) return false;
-            if (group != nullptr && object != nullptr) FInsertObjectInGroup(group, object);
+            if (group != nullptr && object != nullptr) JoinGroup(group, object);
         }
         return true;
     case kwBEGIN_FLAG_CREATION: {
