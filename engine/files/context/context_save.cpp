@@ -558,6 +558,11 @@ extern "C" VESK_API void FSaveContext(const FChar* name, int reserved, ...) {
             AbortFileOperation(function, FERR_NO_IDENTIFIER, files, names, symbols);
             return;
         }
+        // So would a number too large for the reader.
+        if (out.BadNumber()) {
+            AbortFileOperation(function, FERR_SAVE_FILES, files, names, symbols);
+            return;
+        }
         if (!out.Flush()) {
             AbortFileOperation(function, FERR_IO, files, names, symbols);
             return;

@@ -72,9 +72,12 @@ extern "C" VESK_API void FSaveSession(const FChar* name, ...) {
         // The context goes with the set, so that it too stays as it was when a part fails.
         NetOut out(context, keyType);
         const bool keyed = WriteContext(out, GetArgumentChecking() != 0) && !out.Unreadable();
-        if (!keyed || !out.Flush()) {
-            AbortFileOperation(u"FSaveSession", keyed ? FERR_IO : FERR_NO_IDENTIFIER, files, names,
-                               symbols);
+        const int refused = !keyed            ? FERR_NO_IDENTIFIER
+                            : out.BadNumber() ? FERR_SAVE_FILES
+                            : !out.Flush()    ? FERR_IO
+                                              : 0;
+        if (refused != 0) {
+            AbortFileOperation(u"FSaveSession", refused, files, names, symbols);
             return;
         }
         Record* contextLegend = GetDefaultLegend();

@@ -2,6 +2,7 @@
 // save whose numbers the reader could not take back is refused.
 #include "net_support.h"
 
+#include <filesystem>
 
 namespace {
 
@@ -62,6 +63,51 @@ TEST_F(NetReload, ALinksOwnArrowOutlivesItsGroupsArrow) {
     for (const char* extension : {".RES", ".DEP"})
         EXPECT_EQ(Saved(std::string("again") + extension), Saved(std::string("first") + extension))
             << extension;
+}
+
+// "%f" of a coordinate from about 1e193 on is longer than any token the reader takes: such a
+// save is refused and the files saved before stay; what fits comes back exactly.
+TEST_F(NetReload, ACoordinateTheReaderCannotTakeIsRefusedAndTheOldSetStays) {
+    FCreateNode(1.0, 2.0, FObjectName, u"near", 0);
+    FSaveNet(net_, u"far", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string res = Raw("far.RES"), dep = Raw("far.DEP"), var = Raw("far.VAR");
+    struct Case {
+        double x;
+        bool saved;
+    };
+    const Case cases[] = {
+        {1e192, true},   // 193 digits, the point and six decimals: 200 units
+        {-1e191, true},  //
+        {-1e192, false}, // the sign makes 201
+        {1e193, false},  //
+        {-1.7e308, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        void* net = FCreateNet(FObjectName, u"wide", 0);
+        FSetCurrentNet(net);
+        ASSERT_NE(FCreateNode(c.x, 3.0, FObjectName, u"n", 0), nullptr);
+        FSaveNet(net, u"far", 0);
+        if (!c.saved) {
+            EXPECT_EQ(FErrorCode, FERR_SAVE_FILES);
+            EXPECT_EQ(Raw("far.RES"), res);
+            EXPECT_EQ(Raw("far.DEP"), dep);
+            EXPECT_EQ(Raw("far.VAR"), var);
+        } else {
+            ASSERT_EQ(FErrorCode, 0);
+            void* loaded = FLoadNet(u"far", FTopology, 0);
+            ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+            FSetCurrentNet(loaded);
+            void* node = Node(u"n");
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(X(node), c.x);
+            FSaveNet(net_, u"far", 0);
+        }
+        FSetCurrentNet(net_);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 } // namespace
