@@ -1,6 +1,5 @@
 // FLoadNet: a saved set read back, the net file first, then the dependency and property files
 // that name its objects.
-#include <algorithm>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -8,16 +7,13 @@
 #include "files/net/net_readers.h"
 #include "files/net/net_writers.h"
 #include "files/text/journal_pause.h"
-#include "files/symbols/cgm_reader.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
-#include "graph/open/symbols_default.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"
 #include "store/file_abort.h"
 #include "store/object_state.h"
 #include "store/store.h"
-#include "store/type_list.h"
 #include "vesk/errors.h"
 #include "vesk/vesk.h"
 
@@ -162,29 +158,12 @@ extern "C" VESK_API void* FLoadNet(const FChar* name, ...) {
         {
             const JournalPause pause;
             // The pictures first, whatever the options: the net file names them.
-            std::u16string buffer;
-            TextFile* cgm = OpenNetFile(buffer, base, u".CGM", kTextFileRead, &names, &files);
-            if (cgm == nullptr)
-                cgm = OpenNetFile(buffer, base, u".cgm", kTextFileRead, &names, &files);
-            if (cgm != nullptr) {
-                Record* newest = RecFirstOfType(T_FIGURINE);
-                CgmRead pictures;
-                const int failed = ParseCgmFile(*cgm, pictures);
-                for (Record* s : SymbolsSince(newest)) {
-                    const bool library =
-                        std::find(pictures.newSubsymbols.begin(), pictures.newSubsymbols.end(),
-                                  s) != pictures.newSubsymbols.end();
-                    if (!library) symbols.push_back(s);
-                }
-                if (failed != 0) {
-                    const std::u16string location =
-                        FormatLoadErrorLocation(u"FLoadNet", base, u".CGM", pictures.line);
-                    restore();
-                    AbortFileOperation(location, FERR_SAVE_FILES, files, names, symbols);
-                    return nullptr;
-                }
-                for (Record* s : pictures.newSubsymbols)
-                    if (IsRecordOfType(T_FIGURINE, s)) LoadSymbolContents(s);
+            if (int line = 1; ReadSetPictures(base, names, files, symbols, line) != 0) {
+                const std::u16string location =
+                    FormatLoadErrorLocation(u"FLoadNet", base, u".CGM", line);
+                restore();
+                AbortFileOperation(location, FERR_SAVE_FILES, files, names, symbols);
+                return nullptr;
             }
             // The net file first: the others name its objects.
             for (const char16_t* wanted : {u".RES", u".DEP", u".VAR"}) {

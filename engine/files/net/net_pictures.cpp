@@ -1,9 +1,12 @@
 // The private pictures of a saved net: symbols without a name that drawings, nodes or flags draw
 // on their own. They travel in the set's CGM file under temporary names.
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
 #include "files/net/net_writers.h"
+#include "files/symbols/cgm_reader.h"
+#include "files/text/text_file.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/symbols_default.h"
@@ -45,6 +48,50 @@ void UnnamePictures(std::vector<Record*>& pictures) {
     for (Record* symbol : pictures)
         if (IsRecordOfType(T_FIGURINE, symbol)) RecSetString(symbol, A_FIGURINE_NOM, u"");
     pictures.clear();
+}
+
+namespace {
+
+SessionPictures* g_session = nullptr;
+
+} // namespace
+
+SessionPictures::SessionPictures() : outer_(g_session) {
+    g_session = this;
+}
+
+SessionPictures::~SessionPictures() {
+    UnnamePictures(pictures_);
+    g_session = outer_;
+}
+
+SessionPictures* SessionPictures::Active() {
+    return g_session;
+}
+
+void SessionPictures::Take(std::vector<Record*>& pictures) {
+    pictures_.insert(pictures_.end(), pictures.begin(), pictures.end());
+    pictures.clear();
+}
+
+int ReadSetPictures(std::u16string_view base, std::vector<std::u16string>& names,
+                    std::vector<TextFile*>& files, std::vector<Record*>& pictures, int& line) {
+    std::u16string buffer;
+    TextFile* cgm = OpenNetFile(buffer, base, u".CGM", kTextFileRead, &names, &files);
+    if (cgm == nullptr) cgm = OpenNetFile(buffer, base, u".cgm", kTextFileRead, &names, &files);
+    if (cgm == nullptr) return 0;
+    Record* newest = RecFirstOfType(T_FIGURINE);
+    CgmRead read;
+    const int failed = ParseCgmFile(*cgm, read);
+    line = read.line;
+    for (Record* s : SymbolsSince(newest))
+        if (std::find(read.newSubsymbols.begin(), read.newSubsymbols.end(), s) ==
+            read.newSubsymbols.end())
+            pictures.push_back(s);
+    if (failed != 0) return failed;
+    for (Record* s : read.newSubsymbols)
+        if (IsRecordOfType(T_FIGURINE, s)) LoadSymbolContents(s);
+    return 0;
 }
 
 std::vector<Record*> SymbolsSince(Record* newest) {

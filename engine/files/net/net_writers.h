@@ -138,6 +138,35 @@ void UnnamePictures(std::vector<Record*>& pictures);
 // The symbols made after the one that was newest (null: all), newest first.
 std::vector<Record*> SymbolsSince(Record* newest);
 
+// While a session is saved, the pictures of its nets keep their temporary names until the
+// session has written them all to its one pictures file: the names stay apart over the nets.
+// One at a time; a net saved meanwhile hands its pictures over instead of writing them.
+class SessionPictures {
+  public:
+    SessionPictures();
+    // Gives every picture held its empty name back.
+    ~SessionPictures();
+    SessionPictures(const SessionPictures&) = delete;
+    SessionPictures& operator=(const SessionPictures&) = delete;
+
+    // The session being saved, or null.
+    static SessionPictures* Active();
+    // Takes the named pictures over; the list is left empty.
+    void Take(std::vector<Record*>& pictures);
+    const std::vector<Record*>& Pictures() const { return pictures_; }
+
+  private:
+    std::vector<Record*> pictures_;
+    SessionPictures* outer_;
+};
+
+// Reads a set's pictures file (base ".CGM", else ".cgm") when there is one, its stream and name
+// put first in files and names. The pictures read are added to pictures, still under the names
+// the net file gives them (UnnamePictures once it is read); the subsymbols they name are loaded.
+// 0, or 1 with the line reached in line when the file is not valid.
+int ReadSetPictures(std::u16string_view base, std::vector<std::u16string>& names,
+                    std::vector<TextFile*>& files, std::vector<Record*>& pictures, int& line);
+
 // The symbol name a graphic in the default space draws, or null.
 const char16_t* GraphicSymbolName(Record* common);
 

@@ -519,8 +519,10 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (o_.topology) owners.insert(owners.end(), c.nodes.begin(), c.nodes.end());
     if (o_.dependency) owners.insert(owners.end(), c.flags.begin(), c.flags.end());
     symbols_ = NamePictures(owners);
-    if (!symbols_.empty()) {
-        if (checking_ && !resOut.Open()) return Fail(FERR_IO);
+    // A session writes the pictures of all its nets at its end.
+    SessionPictures* session = SessionPictures::Active();
+    if (!symbols_.empty() && checking_ && !resOut.Open()) return Fail(FERR_IO);
+    if (!symbols_.empty() && session == nullptr) {
         TextFile* cgm = Open(name, u".CGM");
         if (cgm == nullptr) return Fail(FERR_IO);
         const std::size_t slash = name.find_last_of(u'/');
@@ -548,7 +550,10 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     }
     if (resOut.Open()) WriteNetFile(resOut, c);
 
-    UnnamePictures(symbols_);
+    if (session != nullptr)
+        session->Take(symbols_);
+    else
+        UnnamePictures(symbols_);
     varOut.Text(u"END_NET_PROPERTIES\n\n");
     depOut.Text(u"END_NET_DEPENDENCIES\n\n");
     resOut.Text(u"END_NET\n\n");

@@ -101,6 +101,17 @@ extern "C" VESK_API void FLoadSession(const FChar* name, ...) {
             if (into != remembered) FSetCurrentNet(into);
             read.net = into;
         }
+        // The pictures first, when the set has them: the net and dependency files name them.
+        {
+            const JournalPause pause;
+            if (int line = 1; ReadSetPictures(base, names, files, symbols, line) != 0) {
+                const std::u16string location =
+                    FormatLoadErrorLocation(u"FLoadSession", base, u".CGM", line);
+                restore();
+                AbortFileOperation(location, FERR_SAVE_FILES, files, names, symbols);
+                return;
+            }
+        }
         for (std::size_t i = 0; i < std::size(kSessionFiles); ++i) {
             long line = 1;
             int failed = 0;
@@ -133,6 +144,8 @@ extern "C" VESK_API void FLoadSession(const FChar* name, ...) {
             }
         }
         restore();
+        // The pictures read become private to what draws them again.
+        UnnamePictures(symbols);
         CloseFileList(files);
     });
 }

@@ -1,12 +1,13 @@
-// FSaveSession: every net, the context and the user's legends under one base name. The five
-// files are written aside together and replace the old ones only when every part of the session
-// was written.
+// FSaveSession: every net, the context and the user's legends under one base name. The six
+// files (the nets' private pictures in the sixth) are written aside together and replace the old
+// ones only when every part of the session was written.
 #include <cstdarg>
 #include <string>
 #include <vector>
 
 #include "files/context/context_save.h"
 #include "files/net/net_writers.h"
+#include "files/symbols/cgm_writer.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/open/predefined.h"
@@ -46,15 +47,19 @@ extern "C" VESK_API void FSaveSession(const FChar* name, ...) {
         SavedFileNames names;
         std::vector<Record*> symbols;
         // Held open: the nets and legends append to the new files, not to the old ones.
-        TextFile* context = nullptr;
-        for (const char16_t* extension : {u".RES", u".DEP", u".VAR", u".LEG", u".CTX"}) {
+        TextFile* opened[6] = {};
+        constexpr const char16_t* kFiles[] = {u".RES", u".DEP", u".VAR", u".LEG", u".CGM", u".CTX"};
+        for (std::size_t i = 0; i < std::size(kFiles); ++i) {
             std::u16string buffer;
-            context = OpenNetFile(buffer, base, extension, kTextFileWrite, &names, &files);
-            if (context == nullptr) {
+            opened[i] = OpenNetFile(buffer, base, kFiles[i], kTextFileWrite, &names, &files);
+            if (opened[i] == nullptr) {
                 AbortFileOperation(u"FSaveSession", FERR_IO, files, names, symbols);
                 return;
             }
         }
+        TextFile* pictureFile = opened[4];
+        TextFile* context = opened[5];
+        SessionPictures pictures;
         const auto failed = [&] {
             if (FErrorCode == 0) return false;
             // Reported already by the part that failed; the set is dropped whole.
@@ -69,6 +74,10 @@ extern "C" VESK_API void FSaveSession(const FChar* name, ...) {
                      FDependency, FPropertyValues, FLabels, FKeyType, keyType, 0);
             if (failed()) return;
         }
+        // Every picture under the name its net file gives it, none left from an older save.
+        const std::size_t slash = base.find_last_of(u'/');
+        WriteCgmFile(nullptr, pictures.Pictures(),
+                     slash == base.npos ? base : base.substr(slash + 1), *pictureFile, 0.0, 0.0);
         // The context goes with the set, so that it too stays as it was when a part fails.
         NetOut out(context, keyType);
         const bool keyed = WriteContext(out, GetArgumentChecking() != 0) && !out.Unreadable();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "faulty_disk.h"
 #include "store/constructors.h"
 #include "temp_folder.h"
 
@@ -33,6 +34,27 @@ class SessionFile : public NetFileTest {
     void Reopen() {
         FCloseVesk();
         ASSERT_EQ(FOpenVesk(nullptr), 610);
+    }
+    // A drawing of two items in the first net, one of one item in the second.
+    void DrawInBothNets() {
+        void* plan = FCreateDrawing(40.0, 40.0, FObjectName, u"plan", 0);
+        const double xy[] = {0.0, 0.0, 8.0, 0.0, 8.0, 4.0};
+        FAddDrawingItem(plan, 0, FPolyline, FPointsArray, 3, xy, 0);
+        FAddDrawingItem(plan, 0, FRectangle, 1.0, 1.0, 3.0, 2.0, 0);
+        FSetCurrentNet(FGetObjectByName(F_NET_TYPE, u"second"));
+        void* sketch = FCreateDrawing(5.0, 5.0, FObjectName, u"sketch", 0);
+        FAddDrawingItem(sketch, 0, FRectangle, 0.0, 0.0, 2.0, 2.0, 0);
+        FSetCurrentNet(net_);
+        ASSERT_EQ(FErrorCode, 0);
+    }
+    // The item kinds of a named drawing of a named net.
+    static std::vector<int> Items(const char16_t* net, const char16_t* drawing) {
+        FSetCurrentNet(FGetObjectByName(F_NET_TYPE, net));
+        void* d = FGetObjectByName(F_DRAWING_TYPE, drawing);
+        std::vector<int> kinds;
+        for (int i = 1; d != nullptr && FGetDrawingItemType(d, i) != 0; ++i)
+            kinds.push_back(FGetDrawingItemType(d, i));
+        return kinds;
     }
     static std::size_t Count(const std::string& text, const std::string& what) {
         std::size_t n = 0;
@@ -92,6 +114,62 @@ TEST_F(SessionFile, SaveLoadSaveGivesTheSameFiles) {
     EXPECT_EQ(FGetPropertyValue(a, FGetObjectByName(F_PROPERTY_TYPE, u"state"), &value), 1);
     EXPECT_EQ(value.integer, 1);
     EXPECT_NE(Saved("first.LEG").find("FLineColor"), std::string::npos);
+}
+
+// The drawings' pictures travel in the session's pictures file: written with the set, the same
+// at every save, kept whole when a save fails, read back by the load.
+TEST_F(SessionFile, DrawingsKeepTheirPictures) {
+    BuildSession();
+    DrawInBothNets();
+    const std::vector<int> plan = Items(u"main", u"plan"), sketch = Items(u"second", u"sketch");
+    ASSERT_EQ(plan.size(), 2u);
+    ASSERT_EQ(sketch.size(), 1u);
+    FSaveSession(u"first", 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    const std::string cgm = Raw("first.CGM");
+    EXPECT_EQ(Count(Saved("first.CGM"), "BEGPIC '"), 2u);
+    for (int again = 0; again < 2; ++again) {
+        FSaveSession(u"first", 0);
+        ASSERT_EQ(FErrorCode, 0);
+        EXPECT_EQ(Raw("first.CGM"), cgm);
+    }
+    {
+        const FaultyDisk full(0);
+        FSaveSession(u"first", 0);
+    }
+    EXPECT_EQ(FErrorCode, 1501);
+    EXPECT_EQ(Raw("first.CGM"), cgm);
+
+    Reopen();
+    FLoadSession(u"first", 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    EXPECT_EQ(Items(u"main", u"plan"), plan);
+    EXPECT_EQ(Items(u"second", u"sketch"), sketch);
+    FSaveSession(u"again", 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    for (const char* extension : {".RES", ".DEP", ".VAR", ".CTX", ".LEG"})
+        EXPECT_EQ(Saved(std::string("again") + extension), Saved(std::string("first") + extension))
+            << extension;
+    std::string pictures = Saved("again.CGM");
+    pictures.replace(pictures.find("'again.CGM'"), 11, "'first.CGM'");
+    EXPECT_EQ(pictures, Saved("first.CGM"));
+}
+
+// A session without pictures writes an empty pictures file over an old one, and loads.
+TEST_F(SessionFile, ASessionWithoutPicturesEmptiesThePicturesFile) {
+    BuildSession();
+    DrawInBothNets();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    Reopen();
+    BuildSession();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Count(Saved("B.CGM"), "BEGPIC '"), 0u);
+    Reopen();
+    FLoadSession(u"B", 0);
+    EXPECT_EQ(FErrorCode, 0) << ErrorFile();
+    EXPECT_EQ(FGetObjectByName(F_DRAWING_TYPE, u"plan"), nullptr);
 }
 
 TEST_F(SessionFile, AFailedReadNamesItsFileAndLine) {
