@@ -509,6 +509,63 @@ TEST_F(ParameterFile, SetStringsAndCharactersRoundTripOrAreRefused) {
     EXPECT_GT(refused, 50);
 }
 
+// Through the exports: a separator or metafile folder the file cannot hold is refused when it
+// is set, and the value before it is what a save writes; the others come back unchanged.
+TEST_F(ParameterFile, SettingsTheFileCannotHoldAreRefusedAndTheOthersComeBack) {
+    SetEngineOpen(true);
+    const std::u16string pair = {0xD83D, 0xDE00};
+    struct Case {
+        int code;
+        int separator;
+        std::u16string path;
+        bool kept;
+    };
+    const Case cases[] = {
+        {FSeparator, 0x0001, {}, false},
+        {FSeparator, 0xD800, {}, false},
+        {FSeparator, 0xDC00, {}, false},
+        {FSeparator, 0xFFFD, {}, false},
+        {FSeparator, 0x00E9, {}, true},
+        {FSeparator, u'"', {}, true},
+        {FSeparator, u'\'', {}, true},
+        {FMetafilePath, 0, u"/m\x01eta", false},
+        {FMetafilePath, 0, u"/m" + std::u16string(1, 0xD800) + u"eta", false},
+        {FMetafilePath, 0, u"/m\"e'ta", false},
+        {FMetafilePath, 0, u"/m" + std::u16string(1, 0xFFFD), false},
+        {FMetafilePath, 0, u"/m\"eta", true},
+        {FMetafilePath, 0, u"/m'eta", true},
+        {FMetafilePath, 0, u"/m\u00E9\tta/" + pair, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(text::ToUtf8(c.path) + " " + std::to_string(c.separator));
+        ResetAllEngineDefaults();
+        const DefaultValue before = DefaultValueOf(*FindDefaultRow(c.code));
+        if (c.code == FSeparator)
+            FSetVeskDefault(FSeparator, c.separator, 0);
+        else
+            FSetVeskDefault(FMetafilePath, c.path.c_str(), 0);
+        EXPECT_EQ(FErrorCode, c.kept ? 0 : FERR_NO_SUCH_ATTRIBUTE);
+        const DefaultValue set = DefaultValueOf(*FindDefaultRow(c.code));
+        if (!c.kept) {
+            EXPECT_EQ(set.i, before.i);
+            EXPECT_EQ(set.s, before.s);
+        }
+        FSaveParameterFile(Path("set.par").c_str());
+        ASSERT_EQ(FErrorCode, 0);
+        ResetAllEngineDefaults();
+        ASSERT_EQ(Parse("set.par"), 0);
+        const DefaultValue read = DefaultValueOf(*FindDefaultRow(c.code));
+        EXPECT_EQ(read.i, set.i);
+        EXPECT_EQ(read.s, set.s);
+        if (c.kept) {
+            if (c.code == FSeparator)
+                EXPECT_EQ(read.i[0], c.separator);
+            else
+                EXPECT_EQ(read.s, c.path);
+        }
+    }
+}
+
 TEST_F(ParameterFile, ASymbolFolderThatCouldNotBeWrittenIsRefused) {
     for (const char* name : {"sym\x01"
                              "bols",
