@@ -1,5 +1,6 @@
-// What a reload must give back as it was saved: a link's own arrow beside its group's, and a
-// save whose numbers the reader could not take back is refused.
+// What a reload must give back as it was saved: a link's own arrow beside its group's, the text
+// colours that hang on a link, and a save whose numbers the reader could not take back is
+// refused.
 #include "net_support.h"
 
 #include <filesystem>
@@ -62,6 +63,39 @@ TEST_F(NetReload, ALinksOwnArrowOutlivesItsGroupsArrow) {
     ASSERT_EQ(FErrorCode, 0);
     for (const char* extension : {".RES", ".DEP"})
         EXPECT_EQ(Saved(std::string("again") + extension), Saved(std::string("first") + extension))
+            << extension;
+}
+
+// A link has no text colour of its own (its section has no text lines): the colours of its
+// label and of the pattern it carries are the ones it shows, and they come back.
+TEST_F(NetReload, TheTextColoursOfALinkComeBack) {
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    void* b = FCreateNode(10.0, 0.0, FObjectName, u"b", 0);
+    void* ab = FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, u"ab", 0);
+    FSetObjectAttribute(ab, FTextColor, 5, 0);
+    EXPECT_EQ(FErrorCode, FERR_NO_SUCH_ATTRIBUTE);
+    void* model = FCreatePatternModel(FSymbol, u"NULL", FObjectName, u"dots", 0);
+    FSetObjectAttribute(ab, FPatternModel, model, 0);
+    FSetPatternLinkAttribute(model, ab, FTextColor, 4, 0);
+    void* load = FCreateProperty(FDefaultLinkGroup, F_TEXTUAL, 1, FObjectName, u"load",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+    FSetPropertyValue(load, ab, 42);
+    FSetLabelAttribute(ab, load, FTextColor, 6, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    FSaveNet(net_, u"colours", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    void* loaded = FLoadNet(u"colours", FTopology, FDependency, FPropertyValues, kLabelsOption, 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    FSetCurrentNet(loaded);
+    void* link = Link(u"ab");
+    ASSERT_NE(link, nullptr);
+    FEventParameter v{};
+    ASSERT_EQ(FGetLabelAttribute(link, load, FTextColor, &v), 1);
+    EXPECT_EQ(v.integer, 6);
+    FSaveNet(loaded, u"again", 0);
+    for (const char* extension : {".RES", ".DEP", ".VAR"})
+        EXPECT_EQ(Saved(std::string("again") + extension),
+                  Saved(std::string("colours") + extension))
             << extension;
 }
 
