@@ -7,8 +7,8 @@
 
 #include "files/net/net_readers.h"
 #include "files/net/net_writers.h"
-#include "files/text/journal_pause.h"
 #include "files/symbols/cgm_reader.h"
+#include "files/text/journal_pause.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/open/symbols_default.h"
