@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/win/headless_host.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/window.h"
 #include "sample_steps.h"
 
 namespace sample {
@@ -16,6 +19,24 @@ void* LegendSpaceOf(void* space) {
     const std::string digits = std::to_string(reinterpret_cast<std::uintptr_t>(space));
     const std::u16string name(digits.begin(), digits.end());
     return FGetObjectByName(F_SPACE_TYPE, name.c_str());
+}
+
+// A legend window opens at most 160 x 100 pixels and scrolls the rest; grown to the area its
+// rows take, as a user would drag it, it shows every row.
+void GrowToRows(int legendWindow) {
+    int width = 0, height = 0;
+    FGetEffectiveDisplayArea(legendWindow, &width, &height);
+    const vesk::win::Hwnd hwnd = FGetWindowHandle(legendWindow);
+    vesk::win::Rect client{}, outer{};
+    if (width <= 0 || height <= 0 || !vesk::win::GetClientRect(hwnd, &client) ||
+        !vesk::win::GetWindowRect(hwnd, &outer))
+        return;
+    vesk::win::Point origin{outer.left, outer.top};
+    vesk::win::ScreenToClient(vesk::win::GetParent(hwnd), &origin);
+    vesk::win::MoveWindow(hwnd, origin.x, origin.y, outer.right - outer.left + width - client.right,
+                          outer.bottom - outer.top + height - client.bottom, true);
+    vesk::win::UpdateWindow(hwnd);
+    vesk::win::Pump();
 }
 
 int SaveAndLoadLegend() {
@@ -46,20 +67,25 @@ int ShowLegend(const vesk::win::HeadlessHost& host, const char* file) {
     // The rows' samples are drawn like members of their group: with the stations' symbol.
     FSetGroupAttribute(FDefaultNodeGroup, FSymbol, u"station");
     FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
-    const int window = FCreateWindow(0, FTitle, u"legend sample", FVeskWindow, 0, 0, 400, 600, 0);
+    const int window = FCreateWindow(0, FTitle, u"legend sample", FVeskWindow, 0, 0, 450, 600, 0);
     void* space = FCreateSpace(-15.0, 25.0, -15.0, 15.0, FObjectName, u"legend sample",
-                               FWindowNumber, window, 0);
+                               FWindowNumber, window, FBackgroundColor, kWhite, 0);
     FAssociateNetWithSpace(FGetCurrentNet(), space);
     FDisplayNet(nullptr, space, FDisplayMode, 1, 0);
     FDisplayLegend(space, 1);
     const int shown = FErrorCode;
     void* legend = LegendSpaceOf(space);
     const int legendWindow = legend != nullptr ? FGetWindowAssociatedWithSpace(legend) : 0;
-    int width = 0, height = 0;
-    FGetEffectiveDisplayArea(legendWindow, &width, &height);
+    vesk::win::Rect opened{};
+    vesk::win::GetClientRect(FGetWindowHandle(legendWindow), &opened);
+    GrowToRows(legendWindow);
+    vesk::win::Rect grown{};
+    vesk::win::GetClientRect(FGetWindowHandle(legendWindow), &grown);
     const bool written = legendWindow != 0 && host.SavePng(FGetWindowHandle(legendWindow), file);
-    std::printf("  legend shown: %s, window %d (%d x %d), picture %s: %s\n",
-                FIsLegendVisible(space) == 1 ? "yes" : "no", legendWindow, width, height,
+    std::printf("  legend shown: %s, window %d opened at %d x %d, grown to its rows' %d x %d;\n"
+                "  picture %s: %s\n",
+                FIsLegendVisible(space) == 1 ? "yes" : "no", legendWindow, opened.right,
+                opened.bottom, grown.right, grown.bottom,
                 (std::filesystem::current_path() / file).string().c_str(),
                 written ? "written" : "not written");
     const int saved = SaveAndLoadLegend();

@@ -15,6 +15,7 @@
 
 namespace {
 
+using sample::kWhite;
 using sample::Narrow;
 
 // One engine default as text, or "-" when the engine gives none.
@@ -39,6 +40,8 @@ std::string NameOf(void* object) {
     return value.kind == F_EVENT_STRING ? Narrow(value.text) : std::string("?");
 }
 
+constexpr int kTopCentre = 22;
+
 struct Station {
     const char16_t* name;
     double x, y;
@@ -50,10 +53,17 @@ const Station kStations[] = {{u"North", 0, 10, u"station"},
                              {u"West", -10, 0, u"station"},
                              {u"Depot", 20, 0, u"depot"}};
 
-// A ring of four stations with a spur, a subnet and user data on every node.
+// A ring of four stations with a spur (bent once, so that it has a second segment for its label
+// port), a subnet, user data on every node and the stations' names as labels: the value of a
+// textual property of the node group, shown below each station.
 void BuildNetwork() {
     void* net = FCreateNet(FObjectName, u"sample", FObjectNumber, 1, FNotes, u"a small ring", 0);
     FSetCurrentNet(net);
+    // Each name hangs centred from the symbols' label port 1, its size in world units
+    // (precision 2), so that it grows with the zoom.
+    void* name = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"name",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, FLabelPort, 1, FTextPrecision,
+                                 2, FTextAlignment, kTopCentre, 0);
     std::vector<void*> nodes;
     int number = 101;
     for (const auto& s : kStations) {
@@ -61,13 +71,16 @@ void BuildNetwork() {
                                  2, FSymbol, s.symbol, 0);
         FSetUserData(node, u"label", F_EVENT_STRING, s.name);
         FSetUserData(node, u"capacity", F_EVENT_INT, 10 * number);
+        FSetPropertyValue(name, node, s.name);
         nodes.push_back(node);
     }
     const char16_t* linkNames[] = {u"N-E", u"E-S", u"S-W", u"W-N", u"E-Depot"};
     const int ends[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         FCreateLink(FOriginNode, nodes[ends[i][0]], FExtremityNode, nodes[ends[i][1]], FObjectName,
-                    linkNames[i], FObjectNumber, 201 + i, FLinkPoint, 1.0, 1.0, 0);
+                    linkNames[i], FObjectNumber, 201 + i, 0);
+    FCreateLink(FOriginNode, nodes[ends[4][0]], FExtremityNode, nodes[ends[4][1]], FObjectName,
+                linkNames[4], FObjectNumber, 205, FLinkPoint, 15.0, 3.0, 0);
     FCreateSubnet(net, FObjectName, u"ring", FObjectNumber, 1, 0);
 }
 
@@ -121,7 +134,7 @@ void* DrawTitleBlock() {
     void* block = FCreateDrawing(30.0, -20.0, FObjectName, u"title block", 0);
     FAddDrawingItem(block, 0, FLineWidth, 2.0, FRectangle, 30.0, -20.0, 60.0, -8.0, 0);
     FAddDrawingItem(block, 0, FPolyline, FPoint, 30.0, -14.0, FPoint, 60.0, -14.0, 0);
-    FAddDrawingItem(block, 0, FTextSize, 2.5, FTextAlignment, 24, FText, 31.0, -13.0,
+    FAddDrawingItem(block, 0, FTextSize, 2.5, FTextAlignment, 14, FText, 31.0, -13.0,
                     u"vesk sample", FTextSize, 1.5, FText, 31.0, -19.0, u"ring of four stations",
                     0);
     FAddDrawingItem(block, 0, FLinkPort, 30.0, -17.0, FSubsymbol, u"mark:#86", 58.0, -11.0, 2.0,
@@ -547,21 +560,11 @@ int ReplaceBypassAndSeparate() {
     return FErrorCode;
 }
 
-// The journal file as text: UTF-16LE after its byte-order mark.
-void PrintJournal(const char* file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::u16string text;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
-    std::printf("journal (%s):\n%s", file, vesk::text::ToUtf8(text).c_str());
-}
-
 // The net shown in an engine window on the headless host: a space over the stations bound to
 // a window and drawn once, then each station's pixel in the window and the point it stands for.
 void ShowInWindow() {
-    void* space = FCreateSpace(-15.0, 25.0, -15.0, 15.0, FObjectName, u"overview", 0);
+    void* space = FCreateSpace(-15.0, 25.0, -15.0, 15.0, FObjectName, u"overview", FBackgroundColor,
+                               kWhite, 0);
     const int window = FCreateWindow(0, FTitle, u"overview", FVeskWindow, 0, 0, 300, 400, 0);
     FAssociateSpaceWithWindow(space, window);
     FAssociateNetWithSpace(FGetCurrentNet(), space);
@@ -616,6 +619,7 @@ int FontsPrinterAndMetafile() {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::filesystem::file_time_type::clock::now();
     // Engine windows live on a host without a display.
     vesk::win::HeadlessHost host;
     const std::string file = argc > 1 ? argv[1] : VESK_SAMPLE_DIR "/vesk.par";
@@ -677,10 +681,11 @@ int main(int argc, char** argv) {
 
     FCloseVesk();
     std::printf("engine closed\n");
-    PrintJournal("vesk.log");
+    sample::PrintJournal("vesk.log");
     const int closed = FErrorCode;
     const int session = sample::SaveAndReloadSession(file.c_str());
     const int exchanged = sample::ImportExchangeAndSaveBinaryNet();
+    sample::ListFilesWritten(started);
     return session == 0 && exchanged == 0 && closed == 0 && built == 0 && added == 0 &&
                    folded == 0 && flagged == 0 && drawn == 0 && saved == 1 && shown == 0 &&
                    copied == 0 && linked == 0 && planned == 0 && bypassed == 0 && outlined == 0 &&

@@ -36,9 +36,12 @@ bool Near(const double* a, const double* b) {
 }
 
 // Each link of the saved net against the loaded link of its number: the same end nodes (found
-// by their names in the loaded net), the same end places and points. Returns the number of
-// links that differ.
+// by their names in the loaded net), the same end places and points. Places are asked of a space
+// showing both nets, made for the comparison. Returns the number of links that differ.
 int Compare(void* saved, void* loaded, int& nodes, int& links) {
+    void* space = FCreateSpace(-100.0, 100.0, -100.0, 100.0, FObjectName, u"comparison", 0);
+    FAssociateNetWithSpace(saved, space);
+    FAssociateNetWithSpace(loaded, space);
     int differ = 0;
     FObjectList* list = FGetObjectsInNetByType(saved, F_NODE_TYPE);
     for (FListCell* c = list ? list->first : nullptr; c; c = c->next) {
@@ -66,20 +69,19 @@ int Compare(void* saved, void* loaded, int& nodes, int& links) {
                     FGetNumberOfLinkPoints(twin) == FGetNumberOfLinkPoints(link);
         for (int end : {F_ORIGIN, F_EXTREMITY}) {
             double p[2] = {}, q[2] = {};
-            FGetLinkEndpointXY(nullptr, link, end, p);
-            if (twin != nullptr) FGetLinkEndpointXY(nullptr, twin, end, q);
-            same = same && Near(p, q);
+            same = same && FGetLinkEndpointXY(space, link, end, p) == 1 &&
+                   FGetLinkEndpointXY(space, twin, end, q) == 1 && Near(p, q);
         }
         for (int i = 1; same && i <= FGetNumberOfLinkPoints(link); ++i) {
             double p[2] = {}, q[2] = {};
-            FGetLinkPointXY(nullptr, link, i, p);
-            FGetLinkPointXY(nullptr, twin, i, q);
-            same = Near(p, q);
+            same = FGetLinkPointXY(space, link, i, p) == 1 &&
+                   FGetLinkPointXY(space, twin, i, q) == 1 && Near(p, q);
         }
         if (!same) ++differ;
         FSetCurrentNet(saved);
     }
     FDeleteList(list);
+    FDeleteSpace(space);
     return differ;
 }
 

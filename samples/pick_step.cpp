@@ -24,20 +24,14 @@ int OnPress(FEventBlock* block, void* datum) {
     return 0;
 }
 
-int WindowOf(void* space) {
-    for (int n = 0; n < 100; ++n)
-        if (FGetSpaceAssociatedWithWindow(n) == space) return n;
-    return -1;
-}
-
 } // namespace
 
 int ClickOnAStation() {
     std::printf("clicking in the \"overview\" window:\n");
     void* space = FGetObjectByName(F_SPACE_TYPE, u"overview");
     void* east = FGetObjectByName(F_NODE_TYPE, u"East");
-    const int window = WindowOf(space);
-    if (space == nullptr || east == nullptr || window < 0) return 1;
+    const int window = space != nullptr ? FGetWindowAssociatedWithSpace(space) : 0;
+    if (space == nullptr || east == nullptr || window == 0) return 1;
     Click click;
     FAddEventProcedure(space, F_EVENT_BUTTON_PRESSED, 10, &OnPress, &click);
     int px = 0, py = 0;

@@ -1,6 +1,7 @@
 // Steps of the sample session kept in files of their own. Each prints what it did and returns 0
 // when everything went through (else the engine's error code or 1).
 #pragma once
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -19,6 +20,9 @@ int SaveWindowPicture(const vesk::win::HeadlessHost& host, const char* file);
 // Prints the full path and size of each file of the current folder; the first error, or 1 when
 // a file is missing.
 int ReportFiles(std::initializer_list<const char*> names, int failed);
+
+// White in the engine's default palette: the background of the sample's spaces.
+inline constexpr int kWhite = 9;
 
 inline std::string Narrow(const FChar* text) {
     return text != nullptr ? vesk::text::ToUtf8(text) : std::string();
@@ -57,4 +61,12 @@ int PrintAndWriteVectorPicture();
 // The legend of the current net's stations in its window, saved as a PNG file; a legend saved
 // to a legend file and loaded back (legend_step.cpp).
 int ShowLegend(const vesk::win::HeadlessHost& host, const char* file);
+} // namespace sample
+
+// The journal a run wrote, then each error line in it with the reason the sample caused it; and
+// every file of the current folder (and its symbol folder) written since the run started
+// (run_report.cpp).
+namespace sample {
+void PrintJournal(const char* file);
+void ListFilesWritten(std::filesystem::file_time_type started);
 } // namespace sample

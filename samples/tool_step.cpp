@@ -66,12 +66,6 @@ int OnAction(FEventBlock* block, void* datum) {
     return 0;
 }
 
-int WindowOf(void* space) {
-    for (int n = 1; n < 100; ++n)
-        if (FGetSpaceAssociatedWithWindow(n) == space) return n;
-    return -1;
-}
-
 struct Pointer {
     void* space;
     vesk::win::Hwnd hwnd;
@@ -108,8 +102,8 @@ int UseTheMouseTools(vesk::win::HeadlessHost& host) {
     void* west = FGetObjectByName(F_NODE_TYPE, u"West");
     void* north = FGetObjectByName(F_NODE_TYPE, u"North");
     void* south = FGetObjectByName(F_NODE_TYPE, u"South");
-    const int window = WindowOf(space);
-    if (west == nullptr || north == nullptr || south == nullptr || window < 0) return 1;
+    const int window = space != nullptr ? FGetWindowAssociatedWithSpace(space) : 0;
+    if (west == nullptr || north == nullptr || south == nullptr || window == 0) return 1;
     FEventParameter generation{};
     FGetVeskDefault(FVeskEventGeneration, &generation);
     FSetVeskDefault(FVeskEventGeneration, generation.integer | kToolActions, 0);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "files/dxf/dxf_symbol.h"
-#include "files/text/saved_files.h"
 #include "files/symbols/cgm_reader.h"
 #include "files/symbols/symbol_files.h"
+#include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/symbols_default.h"

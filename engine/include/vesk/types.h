@@ -70,14 +70,14 @@ typedef union FAttrSlot {
    them) and read back with FGetActionParameter. Natural C layout; the field
    order is the interface's. */
 typedef struct FEventParameter {
-    int32_t kind;           /* FEventParameterKind */
-    int32_t integer;        /* kind 1 */
-    double real;            /* kind 2 */
-    const FChar* text;      /* kind 3 */
-    void* object;           /* kind 4 */
-    uint32_t shortValue;    /* kind 5, a 16-bit value */
-    FObjectList* list;      /* kind 7 */
-    void* pointer;          /* kind 6 */
+    int32_t kind;        /* FEventParameterKind */
+    int32_t integer;     /* kind 1 */
+    double real;         /* kind 2 */
+    const FChar* text;   /* kind 3 */
+    void* object;        /* kind 4 */
+    uint32_t shortValue; /* kind 5, a 16-bit value */
+    FObjectList* list;   /* kind 7 */
+    void* pointer;       /* kind 6 */
     int32_t spare;
 } FEventParameter;
 

@@ -797,7 +797,6 @@ VESK_EXTERN_C VESK_API int FGetPrintableArea(int* width, int* height);
    extension. Nothing for a space without a window. */
 VESK_EXTERN_C VESK_API void FCreateEmfFile(void* space, const FChar* fileName);
 
-
 /* ---- Saving and loading a net ---- */
 /* Options of FSaveNet and FLoadNet beside the attribute codes FTopology,
    FDependency, FPropertyValues, FKeyType, FDrawings, FRerouters, FNet and
@@ -871,8 +870,8 @@ VESK_EXTERN_C VESK_API void FDisableDiscreteFilter(void* property, int n);
 VESK_EXTERN_C VESK_API void FDisableBoundedFilter(void* property, int n);
 VESK_EXTERN_C VESK_API int FGetDiscreteFilterAttribute(void* property, int n,
                                                        FEventParameter* value, int code, ...);
-VESK_EXTERN_C VESK_API int FGetBoundedFilterAttribute(void* property, int n,
-                                                      FEventParameter* value, int code, ...);
+VESK_EXTERN_C VESK_API int FGetBoundedFilterAttribute(void* property, int n, FEventParameter* value,
+                                                      int code, ...);
 /* Mode 2037 by value (one word of the property's value type, two for a
    double), 2038 by name. The entry number, 0 when none. */
 VESK_EXTERN_C VESK_API int FGetDiscreteFilterNumber(void* property, int mode, ...);
@@ -882,8 +881,8 @@ VESK_EXTERN_C VESK_API int FGetBoundedFilterNumber(void* property, const FChar* 
    without a value are in neither. */
 VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByDiscreteFilter(FObjectList* objects,
                                                                 void* property, int n, int mode);
-VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByBoundedFilter(FObjectList* objects,
-                                                               void* property, int n, int mode);
+VESK_EXTERN_C VESK_API FObjectList* FGetObjectsByBoundedFilter(FObjectList* objects, void* property,
+                                                               int n, int mode);
 VESK_EXTERN_C VESK_API void FSetDiscreteFilterAttribute(void* property, int n, ...);
 VESK_EXTERN_C VESK_API void FSetBoundedFilterAttribute(void* property, int n, ...);
 /* The entries of a discrete or bounded property, 0 for other kinds. */
@@ -989,8 +988,8 @@ typedef struct FWindowMessage {
    under the pointer, its world point, the button (1 left, 3 right, 2
    middle), status 1126 when analysed (1125 otherwise) and what lies there. */
 VESK_EXTERN_C VESK_API FPickResult FWAnalyserEvenement(FWindowMessage message, void** space,
-                                                      int* window, double* x, double* y,
-                                                      int* button, int* status);
+                                                       int* window, double* x, double* y,
+                                                       int* button, int* status);
 /* The same for a client pixel of a window; 1 when an object lies there. */
 VESK_EXTERN_C VESK_API int FWAnalyserPoint(uint32_t window, int pixelX, int pixelY, void** space,
                                            int* number, double* x, double* y, FPickResult* pick);
@@ -1012,8 +1011,7 @@ VESK_EXTERN_C VESK_API int FSetDefaultEventProcedure(void* space, int mask);
 VESK_EXTERN_C VESK_API void FSetEventProcedurePreference(int mask, int code, ...);
 /* The preference of the code of the tool of one bit: 1 and the value when it
    has one; else 0 (FZoomRate then reads 0.5). */
-VESK_EXTERN_C VESK_API int FGetEventProcedurePreference(int bit, int code,
-                                                        FEventParameter* value);
+VESK_EXTERN_C VESK_API int FGetEventProcedurePreference(int bit, int code, FEventParameter* value);
 /* Takes the code's preference from every tool of the mask. */
 VESK_EXTERN_C VESK_API void FUnsetEventProcedurePreference(int mask, int code);
 /* The objects of the current net of the type (2006, 2004, 2000, 2008 or -1
@@ -1061,8 +1059,8 @@ VESK_EXTERN_C VESK_API int FTkApplyHelixLayout(double xmin, double xmax, double 
 /* Nodes and drawings of the list on a square grid from the top row down,
    other objects keeping their cell empty. 0 done, 1 refused (bad
    rectangle, no list, a width under one unit). */
-VESK_EXTERN_C VESK_API int FTkApplyMatrixLayout(double xmin, double xmax, double ymin,
-                                                double ymax, FObjectList* objects);
+VESK_EXTERN_C VESK_API int FTkApplyMatrixLayout(double xmin, double xmax, double ymin, double ymax,
+                                                FObjectList* objects);
 /* The subtree of a node is everything reachable from it along links from
    origin to extremity. Folds it into nested compaction nodes: the outer one,
    the node itself when it has no outgoing link, 0 for a null node. */
@@ -1137,8 +1135,8 @@ typedef void (*FExchangeRecordProc)(const FChar** fields, int count);
    record in error is reported under "FLoadExchangeFile (ligne n)" and
    dropped (2101 to 2106); the file goes on. Errors 2100 (no file) and 2107
    (null separator). */
-VESK_EXTERN_C VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separator,
-                                              FChar comment, FExchangeRecordProc userRecord);
+VESK_EXTERN_C VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separator, FChar comment,
+                                              FExchangeRecordProc userRecord);
 
 /* ---- Binary nets ---- */
 /* Writes the net as a binary image (little-endian, reals in single

@@ -173,8 +173,9 @@ void ChangeEverything(const std::u16string& folder) {
     h.frameVisibility = 1;
     h.frameLineWidth = 0.75;
     h.frameHatchIndex = 4;
-    SetErrorFileName(u"errors.log");
-    SetJournalFileName(u"calls.log");
+    // The error and call files go into the test's folder, never the working one.
+    SetErrorFileName(folder + u"/errors.log");
+    SetJournalFileName(folder + u"/calls.log");
     OpenErrorStreams();
 }
 
@@ -430,10 +431,11 @@ TEST_F(ParameterFile, AnInterruptedSaveKeepsThePreviousFile) {
         }
         EXPECT_EQ(FErrorCode, FERR_IO);
         EXPECT_TRUE(Get("vesk.par") == previous);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root),
-                                std::filesystem::directory_iterator()),
-                  1)
-            << "no file left half-written";
+        for (const auto& entry : std::filesystem::directory_iterator(root)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "vesk.par" || name == "errors.log" || name == "calls.log")
+                << "left half-written: " << name;
+        }
     }
     CloseErrorStreams();
     Clean();

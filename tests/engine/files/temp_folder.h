@@ -1,8 +1,8 @@
 // A fresh folder per test, removed afterwards, with byte-level file helpers.
 #pragma once
 
-#include "temp_dir.h"
 #include "platform/text/utf.h"
+#include "temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 class TempFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = vesk::testing::MakeTempDir("vesk_files");
-    }
+    void SetUp() override { root = vesk::testing::MakeTempDir("vesk_files"); }
     void TearDown() override { fs::remove_all(root); }
 
     std::u16string Path(const std::string& relative) const {

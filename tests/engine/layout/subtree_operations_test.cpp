@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "vesk/vesk.h"
 #include "layout_support.h"
+#include "vesk/vesk.h"
 
 namespace vesk::testing {
 namespace {

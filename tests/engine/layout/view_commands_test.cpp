@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "../display/spaces_support.h"
-#include "vesk/vesk.h"
 #include "graph/links/link_points.h"
 #include "platform/gdi/metafile.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/scripted_ui.h"
+#include "vesk/vesk.h"
 
 namespace vesk::testing {
 namespace {

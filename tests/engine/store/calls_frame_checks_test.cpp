@@ -1,4 +1,3 @@
-#include "temp_dir.h"
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
@@ -8,6 +7,7 @@
 #include "store/record_attribute.h"
 #include "store/registry.h"
 #include "store/schema.h"
+#include "temp_dir.h"
 #include "vesk/vesk.h"
 
 #include <gtest/gtest.h>

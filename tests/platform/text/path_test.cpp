@@ -1,6 +1,6 @@
-#include "temp_dir.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
+#include "temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
