@@ -219,6 +219,26 @@ TEST_F(PostscriptFileTest, ADrawnNetIsWrittenWithItsWindowsUntouched) {
     EXPECT_EQ(windows, 1);
 }
 
+TEST_F(PostscriptFileTest, ADefaultColourPrintsAsTheSameColourSetByHand) {
+    // Brown by default at 8, and set by hand at 30.
+    FSetRGBColor(30, u"brown", 165.0, 42.0, 42.0);
+    for (int colour : {8, 30}) {
+        void* drawing = FCreateDrawing(50.0 + colour, 50.0, 0);
+        FAddDrawingItem(drawing, 0, FPolyline, FPoint, 0.0, 0.0, FPoint, 10.0, 0.0, 0);
+        FSetObjectAttribute(drawing, FLineColor, colour);
+    }
+    void* space = DrawnSpace(0, 400, 0, 100, 400, 100);
+    FCreatePostscriptFile(net_, space, FFileName, u"brown", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string text = ReadBytes("brown.ps");
+    const std::string brown = "{0.647 0.165 0.165 setrgbcolor}\n {0.325  setgray}";
+    std::size_t found = 0;
+    for (std::size_t at = text.find(brown); at != std::string::npos; at = text.find(brown, at + 1))
+        ++found;
+    EXPECT_EQ(found, 2u) << "both lines in brown";
+    EXPECT_EQ(text.find("165.000"), std::string::npos);
+}
+
 // The page rendered at 72 dots an inch, as 0xRRGGBB from the top-left; empty when the file
 // does not render.
 std::vector<std::uint32_t> Render(const fs::path& file, int* status) {
