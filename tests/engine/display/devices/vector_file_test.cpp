@@ -342,5 +342,18 @@ TEST_F(VectorFileTest, ASpaceWithoutAWindowIsDrawnAsItsNextDisplayWouldShowIt) {
     }
 }
 
+TEST_F(VectorFileTest, ANodeLabelIsWrittenBesideItsNode) {
+    void* load = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"load",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+    void* node = Node(60, 40);
+    FSetPropertyValue(load, node, u"12 kW");
+    ASSERT_EQ(FErrorCode, 0);
+    double x = -1, y = -1;
+    for (const std::string& r : Drawn())
+        if (r.rfind("103 ", 0) == 0 && r.size() > 6 && r.substr(r.size() - 6) == " 12 kW")
+            std::sscanf(r.c_str(), "103 %lf,%lf", &x, &y);
+    EXPECT_NEAR(x, 60.0, 5.0);
+    EXPECT_NEAR(y, 40.0, 5.0);
+}
 } // namespace
 } // namespace vesk::testing
