@@ -39,6 +39,17 @@ class DisplayOverlap : public DisplayTest {
         InstallDrawingDevice(nullptr);
         return recorder.places;
     }
+    // The node moved to (x, y), then what the pass draws.
+    std::vector<Place> MoveAndDisplay(const Pass& p, void* node, double x, double y) {
+        FMoveNode(node, x, y, 2059, FMoveMode, F_ABSOLUTE, 0);
+        EXPECT_EQ(FErrorCode, 0) << p.name;
+        return Display(p);
+    }
+    // An empty net and a clean window for the next case.
+    void Clear() {
+        FClearNet(net_);
+        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+    }
     static long Last(const std::vector<Place>& places, Place at) {
         const auto it = std::find(places.rbegin(), places.rend(), at);
         return it == places.rend() ? -1 : static_cast<long>(places.rend() - it) - 1;
@@ -55,15 +66,12 @@ TEST_F(DisplayOverlap, ALinkRedrawnAcrossANodeIsCoveredByTheNodeAgain) {
         ASSERT_EQ(Status(middle), kGraphicDisplayed) << p.name;
         // The link now runs from (10, 10) to (90, 90), through the middle node, far from where
         // it was and from the node that moved.
-        FMoveNode(b, 90.0, 90.0, 2059, FMoveMode, F_ABSOLUTE, 0);
-        ASSERT_EQ(FErrorCode, 0);
-        const std::vector<Place> drawn = Display(p);
+        const std::vector<Place> drawn = MoveAndDisplay(p, b, 90.0, 90.0);
         const long line = Last(drawn, kLine);
         ASSERT_GE(line, 0) << p.name << ": the link is drawn again";
         EXPECT_GT(Last(drawn, {50.0, 50.0}), line) << p.name << ": the node is drawn over it";
         EXPECT_EQ(Status(middle), kGraphicDisplayed) << p.name;
-        FClearNet(net_);
-        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+        Clear();
     }
 }
 
@@ -75,15 +83,12 @@ TEST_F(DisplayOverlap, ANodeErasedFromALinkHasTheLinkDrawnAgain) {
         void* lying = Node(50.0, 50.0);
         void* far = Node(50.0, 5.0);
         Display(p);
-        FMoveNode(lying, 50.0, 80.0, 2059, FMoveMode, F_ABSOLUTE, 0);
-        ASSERT_EQ(FErrorCode, 0);
-        const std::vector<Place> drawn = Display(p);
+        const std::vector<Place> drawn = MoveAndDisplay(p, lying, 50.0, 80.0);
         EXPECT_GE(Last(drawn, kLine), 0) << p.name << ": the link under the old place";
         EXPECT_GT(Last(drawn, {50.0, 80.0}), Last(drawn, kLine)) << p.name;
         EXPECT_EQ(Last(drawn, {50.0, 5.0}), -1) << p.name << ": nothing is drawn far away";
         EXPECT_EQ(Status(far), kGraphicDisplayed) << p.name;
-        FClearNet(net_);
-        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+        Clear();
     }
 }
 
@@ -93,15 +98,12 @@ TEST_F(DisplayOverlap, ANodeMovedUnderANodeOfHigherPriorityStaysUnderIt) {
         void* upper = Node(60.0, 60.0);
         FSetObjectAttribute(upper, FPriority, 250);
         Display(p);
-        FMoveNode(moved, 60.05, 60.0, 2059, FMoveMode, F_ABSOLUTE, 0);
-        ASSERT_EQ(FErrorCode, 0);
-        const std::vector<Place> drawn = Display(p);
+        const std::vector<Place> drawn = MoveAndDisplay(p, moved, 60.05, 60.0);
         const long at = Last(drawn, {60.05, 60.0});
         ASSERT_GE(at, 0) << p.name;
         EXPECT_GT(Last(drawn, {60.0, 60.0}), at) << p.name;
         EXPECT_EQ(Status(upper), kGraphicDisplayed) << p.name;
-        FClearNet(net_);
-        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+        Clear();
     }
 }
 
