@@ -66,7 +66,7 @@ void FillDefaults(ColorTables& tables) {
         e.green = c.green;
         e.blue = c.blue;
         e.defined = true;
-        tables.postscript[c.index] = {double(c.red), double(c.green), double(c.blue)};
+        tables.postscript[c.index] = {c.red / 255.0, c.green / 255.0, c.blue / 255.0};
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/devices/device_dispatch.h"
 #include "display/devices/vector_file_device.h"
+#include "display/interaction/display_pass.h"
 #include "display/interaction/space_redraw.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/path.h"
@@ -42,8 +43,14 @@ extern "C" VESK_API void FCreateCvvFile(void* space, const FChar* fileName) {
         const GraphicAttributes kept = CurrentGraphicAttributes();
         SetVectorFileOutput(&out);
         SetDeviceSelector(kVectorFileDevice);
+        // A picture needs no window: a space without one is drawn as its next display would
+        // show it.
+        const bool windowed = SpaceHasWindow(s);
         BeginDeviceDrawing(s);
-        RedrawSpaceContents(s);
+        if (windowed)
+            RedrawSpaceContents(s);
+        else
+            DrawSpacePicture(s);
         EndDeviceDrawing(s);
         SetDeviceSelector(kWindowDevice);
         SetVectorFileOutput(nullptr);

@@ -1,6 +1,7 @@
 #include "display/interaction/display_selection.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "display/interaction/draw_queue.h"
@@ -8,10 +9,12 @@
 #include "display/interaction/space_redraw.h"
 #include "display/render/background_images.h"
 #include "display/render/renderer.h"
+#include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/query/collect_dependants.h"
+#include "graph/transform.h"
 #include "store/list_registry.h"
 #include "store/object_state.h"
 #include "store/store.h"
@@ -138,6 +141,66 @@ SpaceRect DamagedBox(const Record* g) {
     return b;
 }
 
+// Where a graphic in the draw queue will be drawn: the box of its symbol at its new place for
+// the kinds placed at a point, the bounds it keeps otherwise.
+SpaceRect DrawnBox(const Record* g) {
+    SpaceRect b{RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_XMAX),
+                RecGetDouble(g, A_OBJGRAPH_YMIN), RecGetDouble(g, A_OBJGRAPH_YMAX)};
+    const int kind = RecGetInt(g, A_OBJGRAPH_TYPEGRAPH);
+    const bool placed =
+        kind == T_NOEUD || kind == T_DRAPEAU || kind == T_HABILLAGE || kind == T_POINTOBJET;
+    if (!placed || GetGraphicStatus(g) == kGraphicDisplayed ||
+        RecGetOwner(R_FIGURINE_OBJGRAPH, const_cast<Record*>(g)) == nullptr)
+        return b;
+    const Box placedBox = GetSymbolBoxOfGraphic(g, GetElementTransform(g));
+    return {placedBox.xmin, placedBox.xmax, placedBox.ymin, placedBox.ymax};
+}
+
+int PriorityOf(const Record* g) {
+    const Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, const_cast<Record*>(g));
+    return common != nullptr ? RecGetInt(common, A_OBJAPP_PRIOR) : -1;
+}
+
+// A higher priority is drawn above. Graphics of one priority keep no fixed order among
+// themselves, so they are not drawn again for each other: a chain of links or of touching
+// symbols would otherwise be drawn again end to end after every edit.
+bool DrawnAbove(const Record* upper, const Record* lower) {
+    return PriorityOf(upper) > PriorityOf(lower);
+}
+
+// An incremental pass paints only what it erases and draws; a drawn graphic it paints over
+// must be drawn again, or the change covers it until the next whole redraw. Queued: every
+// drawn graphic (not a drawing) that an erased one's damaged box meets, and, over and over,
+// every drawn graphic that meets what is queued and lies above it.
+void QueuePaintedOver(Record* space) {
+    std::vector<Record*> work = QueuedGraphics();
+    std::unordered_set<Record*> queued(work.begin(), work.end());
+    std::vector<Record*> near;
+    auto queue = [&](Record* g) {
+        if (GetGraphicStatus(g) != kGraphicDisplayed || !queued.insert(g).second) return;
+        const int priority = PriorityOf(g);
+        if (priority < 0 || priority >= kDrawPriorityCount) return;
+        QueueGraphicForDrawing(g);
+        work.push_back(g);
+    };
+    for (ResultCell* c = g_eraseList; c != nullptr; c = c->next) {
+        auto* erased = static_cast<Record*>(c->value);
+        if (erased == nullptr) continue;
+        near.clear();
+        CollectGraphicsInBox(space, DamagedBox(erased), near);
+        for (Record* g : near)
+            if (!IsDrawing(g)) queue(g);
+    }
+    while (!work.empty()) {
+        Record* lower = work.back();
+        work.pop_back();
+        near.clear();
+        CollectGraphicsInBox(space, DrawnBox(lower), near);
+        for (Record* g : near)
+            if (DrawnAbove(g, lower)) queue(g);
+    }
+}
+
 bool IsZoomed(const Record* space) {
     return RecGetInt(space, A_ESPACE_ZOOME) != 0;
 }
@@ -203,6 +266,7 @@ void SelectChanged(Record* space, int mode) {
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (Record* g : all)
         consider(g);
+    QueuePaintedOver(space);
 }
 
 void SelectElements(Record* space, ResultCell* elements, int mode) {
@@ -230,6 +294,7 @@ void SelectElements(Record* space, ResultCell* elements, int mode) {
         CollectGraphicsToWork(space, work);
         for (Record* g : work)
             if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
+        QueuePaintedOver(space);
         return;
     }
     const bool zoomed = IsZoomed(space);
@@ -282,6 +347,7 @@ void SelectNetChanges(Record* space, Record* net) {
     }
     for (Record* g : work)
         if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
+    QueuePaintedOver(space);
 }
 
 } // namespace

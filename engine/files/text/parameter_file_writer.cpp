@@ -171,13 +171,14 @@ void WriteTables(TextFile& f) {
         }
     }
     if (any) WriteText(f, u"\n");
-    // The PostScript copy of a colour that differs from the palette's.
+    // The PostScript copy of a colour that differs from the palette's, which it holds as
+    // fractions.
     any = false;
     for (int i = 0; i < kColorCount; ++i) {
         double r, g, b, pr, pg, pb;
         GetColorComponents(i, &r, &g, &b);
         GetPostscriptColor(i, &pr, &pg, &pb);
-        if (pr == r && pg == g && pb == b) continue;
+        if (pr == r / 255 && pg == g / 255 && pb == b / 255) continue;
         const auto sr = Real(pr, 3), sg = Real(pg, 3), sb = Real(pb, 3);
         if (!sr || !sg || !sb) continue;
         WriteFormatted(f, u"FPostscriptColor  %d   %s  %s  %s\n", i, *sr, *sg, *sb);

@@ -30,6 +30,11 @@ TEST_F(ColourTable, StartsWithTheDefaultColoursUnnamedAndTheRestFree) {
         EXPECT_EQ(r, c.r) << c.index;
         EXPECT_EQ(g, c.g) << c.index;
         EXPECT_EQ(b, c.b) << c.index;
+        // The PostScript copy holds the same colour as fractions.
+        ASSERT_TRUE(GetPostscriptColor(c.index, &r, &g, &b));
+        EXPECT_DOUBLE_EQ(r, c.r / 255.0) << c.index;
+        EXPECT_DOUBLE_EQ(g, c.g / 255.0) << c.index;
+        EXPECT_DOUBLE_EQ(b, c.b / 255.0) << c.index;
     }
     EXPECT_EQ(GetColorComponents(100, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(GetColorComponents(-1, nullptr, nullptr, nullptr), nullptr);

@@ -14,6 +14,7 @@
 #include "display/devices/device_dispatch.h"
 #include "display/devices/postscript/postscript_device.h"
 #include "display/devices/postscript/postscript_file.h"
+#include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "platform/text/path.h"
 #include "spaces_support.h"
@@ -217,6 +218,44 @@ TEST_F(PostscriptFileTest, ADrawnNetIsWrittenWithItsWindowsUntouched) {
         EXPECT_EQ(RecGetInt(w, A_NUMFEN_NUM), number);
     });
     EXPECT_EQ(windows, 1);
+}
+
+TEST_F(PostscriptFileTest, ADefaultColourPrintsAsTheSameColourSetByHand) {
+    // Brown by default at 8, and set by hand at 30.
+    FSetRGBColor(30, u"brown", 165.0, 42.0, 42.0);
+    for (int colour : {8, 30}) {
+        void* drawing = FCreateDrawing(50.0 + colour, 50.0, 0);
+        FAddDrawingItem(drawing, 0, FPolyline, FPoint, 0.0, 0.0, FPoint, 10.0, 0.0, 0);
+        FSetObjectAttribute(drawing, FLineColor, colour);
+    }
+    void* space = DrawnSpace(0, 400, 0, 100, 400, 100);
+    FCreatePostscriptFile(net_, space, FFileName, u"brown", 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::string text = ReadBytes("brown.ps");
+    const std::string brown = "{0.647 0.165 0.165 setrgbcolor}\n {0.325  setgray}";
+    std::size_t found = 0;
+    for (std::size_t at = text.find(brown); at != std::string::npos; at = text.find(brown, at + 1))
+        ++found;
+    EXPECT_EQ(found, 2u) << "both lines in brown";
+    EXPECT_EQ(text.find("165.000"), std::string::npos);
+}
+
+TEST_F(PostscriptFileTest, ASpaceWithoutAWindowIsPrintedAsItsNextDisplayWouldShowIt) {
+    void* a = Node(10, 10);
+    void* b = Node(300, 80);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* bare = FCreateSpace(0.0, 400.0, 0.0, 100.0, 0);
+    FAssociateNetWithSpace(net_, bare);
+    FCreatePostscriptFile(net_, bare, FFileName, u"bare", 0);
+    EXPECT_EQ(FErrorCode, 0);
+    const std::string text = ReadBytes("bare.ps");
+    const std::size_t body = text.find("closepath clip\n");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_NE(text.find(" gpl\n", body), std::string::npos) << "the link is drawn";
+    ForEachMember(R_ESPACE_OBJGRAPH, R(bare), [&](Record* g) {
+        EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_STATUT), kGraphicNew) << "still to be displayed";
+    });
+    EXPECT_EQ(PrintWindows(bare), 0);
 }
 
 // The page rendered at 72 dots an inch, as 0xRRGGBB from the top-left; empty when the file

@@ -8,6 +8,7 @@
 #include "display/devices/postscript/postscript_device.h"
 #include "display/devices/postscript/postscript_output.h"
 #include "display/devices/postscript/postscript_prolog.h"
+#include "display/interaction/display_pass.h"
 #include "display/interaction/space_redraw.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/path.h"
@@ -88,6 +89,8 @@ bool WritePostscriptFile(Record* space, const PostscriptPage& page) {
                          (RecGetDouble(space, A_ESPACE_YMAX) - RecGetDouble(space, A_ESPACE_YMIN));
     const PostscriptLayout l = LayOutPostscriptPage(page, ratio);
 
+    // Checked before the print window is added to the space.
+    const bool windowed = SpaceHasWindow(space);
     SetDeviceSelector(kPostscriptDevice);
     DeviceWindowRequest request;
     request.area[0] = 0, request.area[1] = 1, request.area[2] = 0, request.area[3] = 1;
@@ -109,7 +112,10 @@ bool WritePostscriptFile(Record* space, const PostscriptPage& page) {
     WriteBody(out, page, l);
     device.out = &out;
     BeginDeviceDrawing(space);
-    RedrawSpaceContents(space);
+    if (windowed)
+        RedrawSpaceContents(space);
+    else
+        DrawSpacePicture(space);
     EndDeviceDrawing(space);
     device.out = nullptr;
     WritePostscriptTrailer(out);

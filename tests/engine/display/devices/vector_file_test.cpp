@@ -312,5 +312,48 @@ TEST_F(VectorFileTest, RefusalsWriteNothing) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
+TEST_F(VectorFileTest, ASpaceWithoutAWindowIsDrawnAsItsNextDisplayWouldShowIt) {
+    void* a = Node(10, 10);
+    void* b = Node(90, 10);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* hidden = Node(50, 40);
+    FSetObjectAttribute(hidden, FVisibility, 0);
+    void* bare = FCreateSpace(0.0, 100.0, 0.0, 50.0, 0);
+    FAssociateNetWithSpace(net_, bare);
+    std::vector<std::pair<Record*, int>> statuses;
+    ForEachMember(R_ESPACE_OBJGRAPH, R(bare),
+                  [&](Record* g) { statuses.emplace_back(g, RecGetInt(g, A_OBJGRAPH_STATUT)); });
+    ASSERT_FALSE(statuses.empty());
+
+    const fs::path target = folder_ / "bare.cvv";
+    const std::u16string file = text::FromUtf8(target.string());
+    FCreateCvvFile(bare, file.c_str());
+    EXPECT_EQ(FErrorCode, 0);
+    std::ifstream in(target, std::ios::binary);
+    const std::vector<std::string> records =
+        Decoder({std::istreambuf_iterator<char>(in), {}}).Records();
+    EXPECT_EQ(CountOf(records, "2 "), 3) << "the net's visible nodes and links, each announced "
+                                         << ::testing::PrintToString(records);
+    EXPECT_EQ(CountOf(records, "102 10,10 90,10"), 1) << ::testing::PrintToString(records);
+    // A picture is not a display: the space's next display still has everything to draw.
+    for (const auto& [graphic, status] : statuses) {
+        EXPECT_EQ(RecGetInt(graphic, A_OBJGRAPH_STATUT), status);
+        EXPECT_EQ(RecGetInt(graphic, A_OBJGRAPH_NUM), 0);
+    }
+}
+
+TEST_F(VectorFileTest, ANodeLabelIsWrittenBesideItsNode) {
+    void* load = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"load",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+    void* node = Node(60, 40);
+    FSetPropertyValue(load, node, u"12 kW");
+    ASSERT_EQ(FErrorCode, 0);
+    double x = -1, y = -1;
+    for (const std::string& r : Drawn())
+        if (r.rfind("103 ", 0) == 0 && r.size() > 6 && r.substr(r.size() - 6) == " 12 kW")
+            std::sscanf(r.c_str(), "103 %lf,%lf", &x, &y);
+    EXPECT_NEAR(x, 60.0, 5.0);
+    EXPECT_NEAR(y, 40.0, 5.0);
+}
 } // namespace
 } // namespace vesk::testing
