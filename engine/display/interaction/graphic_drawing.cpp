@@ -83,10 +83,11 @@ void DrawGraphicObject(Record* /*space*/, Record* graphic) {
         SetGraphicState(saved, &t);
     }
     DrawSymbolItems(graphic, symbol, t, locks);
+    // A node's, flag's or drawing's label stands in its element's coordinates, as the erase pass
+    // and the label's box take it; a link's placement is the identity.
     ForEachMember(R_OBJGRAPH_TEXTEGRAPH, graphic, [&](Record* label) {
         const int status = RecGetInt(label, A_TEXTEGRAPH_STATUT);
-        if (status == kLabelDisplayed || status == kLabelNew)
-            DrawGraphicLabel(graphic, label, IdentityTransform());
+        if (status == kLabelDisplayed || status == kLabelNew) DrawGraphicLabel(graphic, label, t);
     });
     RecSetInt(graphic, A_OBJGRAPH_STATUT, kGraphicDisplayed);
     if (HasPlacedBox(kind)) PlaceBounds(graphic, symbol, t);

@@ -1,0 +1,112 @@
+// Value labels are drawn, erased and boxed at one place: beside their element.
+#include <cmath>
+
+#include "display/render/label_bounding_box.h"
+#include "display_support.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/transform.h"
+
+namespace vesk::testing {
+namespace {
+
+// The world point at which each label text is drawn, in drawing order.
+struct LabelRecorder : DrawingDevice {
+    std::vector<Point> at;
+    void Draw(DeviceDraw what, const Record* item, const PlacementTransform& t) override {
+        if (what != DeviceDraw::LabelText) return;
+        auto* label = const_cast<Record*>(item);
+        at.push_back(TransformPoint(RecGetDouble(label, A_TEXTEGRAPH_X),
+                                    RecGetDouble(label, A_TEXTEGRAPH_Y), t));
+    }
+    void Set(DeviceSet, int, int, double, double) override {}
+};
+
+class DisplayLabels : public DisplayTest {
+  protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        load_ = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"load",
+                                FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+        ASSERT_NE(load_, nullptr);
+    }
+
+    void* LabelledNode(double x, double y) {
+        void* node = Node(x, y);
+        FSetPropertyValue(load_, node, u"12 kW");
+        EXPECT_EQ(FErrorCode, 0);
+        return node;
+    }
+    Record* LabelOf(void* object) const {
+        return FirstMemberOrNull(R_OBJGRAPH_TEXTEGRAPH, GraphicIn(object));
+    }
+    // Where the label's box says it stands: its anchor under its element's placement.
+    Point BoxAnchor(void* object) const {
+        Record* label = LabelOf(object);
+        return TransformPoint(RecGetDouble(label, A_TEXTEGRAPH_X),
+                              RecGetDouble(label, A_TEXTEGRAPH_Y),
+                              GetElementTransform(GraphicIn(object)));
+    }
+    std::vector<Point> Display() {
+        LabelRecorder recorder;
+        InstallDrawingDevice(&recorder);
+        FDisplayNet(net_, space_, 0);
+        InstallDrawingDevice(nullptr);
+        return recorder.at;
+    }
+    static double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+    void* load_ = nullptr;
+};
+
+TEST_F(DisplayLabels, ANodeLabelIsDrawnWhereItsBoxIsBesideItsNode) {
+    struct Case {
+        const char* name;
+        double x, y, rotation; // rotation 0: none set
+    };
+    for (const Case& c : {Case{"plain", 60.0, 40.0, 0.0}, Case{"rotated", 30.0, 70.0, 90.0}}) {
+        void* node = LabelledNode(c.x, c.y);
+        if (c.rotation != 0.0) FSetObjectAttribute(node, FRotation, c.rotation);
+        const std::vector<Point> drawn = Display();
+        ASSERT_EQ(drawn.size(), 1u) << c.name;
+        const Point box = BoxAnchor(node);
+        EXPECT_LT(Distance(drawn[0], box), 1e-9) << c.name << ": drawn where its box is";
+        EXPECT_LT(Distance(drawn[0], {c.x, c.y}), 5.0) << c.name << ": beside its node";
+        // The box picks the label too.
+        const auto corners = ComputeLabelBoundingBox(LabelOf(node));
+        EXPECT_LT(Distance(corners[0], {c.x, c.y}), 20.0) << c.name;
+        FDeleteNode(node);
+        FDisplayNet(net_, space_, 0);
+    }
+}
+
+TEST_F(DisplayLabels, AMovedNodeErasesItsLabelWhereItWasDrawnAndDrawsItAtItsNewPlace) {
+    void* node = LabelledNode(60.0, 40.0);
+    const std::vector<Point> first = Display();
+    ASSERT_EQ(first.size(), 1u);
+    FMoveNode(node, 20.0, 75.0, 2059, FMoveMode, F_ABSOLUTE, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    const std::vector<Point> second = Display();
+    ASSERT_EQ(second.size(), 2u) << "erased, then drawn";
+    EXPECT_LT(Distance(second[0], first[0]), 1e-9) << "erased where it was drawn";
+    EXPECT_LT(Distance(second[1], BoxAnchor(node)), 1e-9);
+    EXPECT_LT(Distance(second[1], {20.0, 75.0}), 5.0);
+}
+
+TEST_F(DisplayLabels, ALinkLabelStaysAtItsWorldPlace) {
+    void* a = Node(10.0, 10.0);
+    void* b = Node(90.0, 10.0);
+    void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* flow = FCreateProperty(FDefaultLinkGroup, F_TEXTUAL, 3, FObjectName, u"flow",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+    FSetPropertyValue(flow, link, u"3 l/s");
+    ASSERT_EQ(FErrorCode, 0);
+    const std::vector<Point> drawn = Display();
+    ASSERT_EQ(drawn.size(), 1u);
+    Record* label = LabelOf(link);
+    EXPECT_DOUBLE_EQ(drawn[0].x, RecGetDouble(label, A_TEXTEGRAPH_X));
+    EXPECT_DOUBLE_EQ(drawn[0].y, RecGetDouble(label, A_TEXTEGRAPH_Y));
+    EXPECT_LT(Distance(drawn[0], {50.0, 10.0}), 10.0) << "by the link's middle";
+}
+
+} // namespace
+} // namespace vesk::testing
