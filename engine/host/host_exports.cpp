@@ -1,11 +1,16 @@
 // The C host interface: the window layer's pump, input injection and client pixels, for
 // programs that load the shared library and have no other way to reach them.
+#include <algorithm>
+#include <climits>
 #include <new>
+#include <optional>
 #include <string_view>
 
+#include "platform/win/clock.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "store/call_frame.h"
 #include "vesk/vesk_host.h"
@@ -35,6 +40,18 @@ extern "C" VESK_API int FHostPump(void) {
 
 extern "C" VESK_API int FHostHasPendingWork(void) {
     return Guarded(u"FHostHasPendingWork", [] { return win::HasPendingWork() ? 1 : 0; });
+}
+
+extern "C" VESK_API int FHostNextTimerDelay(void) {
+    try {
+        const std::optional<std::uint64_t> due = win::NextTimerDueMs();
+        if (!due) return -1;
+        const std::uint64_t now = win::NowMs();
+        return *due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*due - now, INT_MAX));
+    } catch (...) {
+        ReportFrameException(u"FHostNextTimerDelay", false);
+        return -1;
+    }
 }
 
 extern "C" VESK_API int FHostMouseMove(uint32_t window, int x, int y) {

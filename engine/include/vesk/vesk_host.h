@@ -10,7 +10,7 @@
        the FHost... calls below, naming the window by its handle
        (FGetWindowHandle); input is queued behind what is already waiting;
      - calls FHostPump after input, after engine calls that draw or post, and
-       whenever FHostHasPendingWork says a timer is due; event procedures
+       when FHostNextTimerDelay says a timer is due; event procedures
        (FAddEventProcedure) run inside FHostPump;
      - reads the window's pixels with FHostGetPicture to show them.
 
@@ -61,6 +61,11 @@ VESK_EXTERN_C VESK_API int FHostPump(void);
 /* 1 when a message waits, a window has something to paint or a timer is
    due, else 0. */
 VESK_EXTERN_C VESK_API int FHostHasPendingWork(void);
+
+/* Milliseconds until the next timer (FSetTimer, the tools' timers) falls
+   due, 0 when one is due now, -1 when none runs: how long a host's event
+   loop may sleep before it pumps again. */
+VESK_EXTERN_C VESK_API int FHostNextTimerDelay(void);
 
 /* The pointer moved to (x, y) of the window; the buttons and keys held are
    those injected last. 1 when queued. */

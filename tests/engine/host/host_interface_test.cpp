@@ -2,8 +2,10 @@
 // calls only, with no window layer of the test's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "temp_dir.h"
@@ -112,6 +114,24 @@ TEST_F(HostInterfaceTest, PostedActionsReachEventProceduresOnlyWhenPumped) {
     EXPECT_EQ(HeardOf(F_EVENT_ENGINE_ACTION)[0].action, 8192 + 100);
     EXPECT_EQ(FHostHasPendingWork(), 0);
     EXPECT_EQ(FHostPump(), 0);
+}
+
+TEST_F(HostInterfaceTest, TheTimerDelayTellsTheHostWhenToPumpForATick) {
+    EXPECT_EQ(FHostNextTimerDelay(), -1);
+    Listen(F_EVENT_TIMER);
+    FSetTimer(space_, 300, 1);
+    const int delay = FHostNextTimerDelay();
+    EXPECT_GT(delay, 0);
+    EXPECT_LE(delay, 300);
+
+    // Nothing ticks before the delay; a pump after it delivers the tick.
+    EXPECT_TRUE(HeardOf(F_EVENT_TIMER).empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(FHostNextTimerDelay() + 5));
+    EXPECT_EQ(FHostNextTimerDelay(), 0);
+    EXPECT_EQ(FHostHasPendingWork(), 1);
+    FHostPump();
+    EXPECT_EQ(HeardOf(F_EVENT_TIMER).size(), 1u);
+    EXPECT_EQ(FHostNextTimerDelay(), -1);
 }
 
 TEST_F(HostInterfaceTest, AClickWithTheSelectionToolSelectsTheNodeUnderIt) {
