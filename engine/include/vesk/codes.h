@@ -232,6 +232,8 @@ enum FAttributeCode { VESK_ATTRIBUTE_CODES(VESK_ATTRIBUTE_CODE_CONSTANT) };
 
 /* Values of attribute codes and of typed arguments. */
 enum FConstant {
+    F_NO_REDRAW = 0, /* FDisplayMode: draw what changed */
+    F_REDRAW = 1,    /* FDisplayMode: clear the space and draw it whole */
     F_PIE = 2035,
     F_HORIZONTAL = 2039,
     F_VERTICAL = 2040,
@@ -243,6 +245,7 @@ enum FConstant {
     F_ENDPOINTS = 2049,
     F_PORTRAIT = 2054,
     F_LANDSCAPE = 2055,
+    F_STANDARD = 2056, /* FZoomMode, and the pole and flag move modes */
     F_NO_SCALE = 2057,
     F_DISCRETE = 2060,
     F_BOUNDED = 2061,
@@ -253,7 +256,10 @@ enum FConstant {
     F_DISCONTINUOUS = 2070,
     F_ORIENTED = 2072,
     F_NOT_ORIENTED = 2073,
+    F_SHORTEST = 2075,
     F_COMPACTED = 2080,
+    F_NAME = 2082,   /* FKeyType: saved files name objects by name */
+    F_NUMBER = 2083, /* FKeyType: by number */
     F_RELATIVE = 2084,
     F_ABSOLUTE = 2085,
     F_TRANSPARENT = -2,

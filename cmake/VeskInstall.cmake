@@ -1,0 +1,28 @@
+# What `cmake --install` puts under the prefix: the shared library with its soname, the public
+# headers under include/vesk, a pkg-config file and a CMake package with the imported target
+# veskv61::veskv61. The package and pkg-config files find the prefix from where they lie, so
+# an install under any --prefix works without reconfiguring.
+include(CMakePackageConfigHelpers)
+
+set(VESK_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/veskv61)
+set(VESK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(TARGETS veskv61 EXPORT veskv61Targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+file(GLOB VESK_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/include/vesk/*.h)
+install(FILES ${VESK_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vesk)
+
+install(EXPORT veskv61Targets NAMESPACE veskv61:: DESTINATION ${VESK_CMAKE_PACKAGE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/veskv61Config.cmake.in
+  ${PROJECT_BINARY_DIR}/veskv61Config.cmake INSTALL_DESTINATION ${VESK_CMAKE_PACKAGE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/veskv61ConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/veskv61Config.cmake
+              ${PROJECT_BINARY_DIR}/veskv61ConfigVersion.cmake
+        DESTINATION ${VESK_CMAKE_PACKAGE_DIR})
+
+# The prefix as seen from the pkg-config folder, e.g. "../.." for lib/pkgconfig.
+file(RELATIVE_PATH VESK_PKGCONFIG_TO_PREFIX /prefix/${VESK_PKGCONFIG_DIR} /prefix)
+string(REGEX REPLACE "/$" "" VESK_PKGCONFIG_TO_PREFIX "${VESK_PKGCONFIG_TO_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/veskv61.pc.in ${PROJECT_BINARY_DIR}/veskv61.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/veskv61.pc DESTINATION ${VESK_PKGCONFIG_DIR})
