@@ -11,12 +11,18 @@
 //  - Cold: the first round in a fresh process (a child forked before this process ever opened
 //    the engine), so creation includes the kernel's first touch of every page, and the
 //    resident bytes the network added are measured.
+//    The same tree is built by Graphviz's cgraph in a fresh process of its own, and the cold
+//    figures are given beside it as ratios (engine / cgraph, process CPU time per object and
+//    resident bytes per node-and-link pair).
 //  - Steady: rounds repeated in one process; the first warms up, the later ones are averaged.
 //    The store keeps its slabs between rounds, so no page is faulted anew; but freed slots are
 //    reused first in, first out, so after the deletions a round's records lie scattered over
 //    the slabs, and creating and finding them meets more memory misses than in a cold round.
+#include "bench_child.h"
 #include "bench_main.h"
+#include "bench_memory.h"
 #include "bench_names.h"
+#include "cgraph_tree.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,14 +48,8 @@ using vesk::bench::Clock;
 
 using vesk::bench::NsSince;
 
-std::size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
+using vesk::bench::ResidentBytes;
+using vesk::bench::Timer;
 
 using vesk::bench::ObjectName;
 
@@ -77,6 +77,7 @@ struct Input {
 };
 
 struct Round {
+    double nodeCpu, linkCpu; // process CPU time per node, per link
     double node, link, nameInOrder, numberInOrder, nameShuffled, numberShuffled, list, rename,
         deletion, close;
     double residentPerPair; // resident bytes the network added, per node-and-link pair
@@ -140,21 +141,23 @@ Round RunRound(Input& in, bool journal) {
     void* net = FCreateNet(FObjectName, u"bench", 0);
     FSetCurrentNet(net);
 
-    auto start = Clock::now();
+    Timer timer;
     for (long i = 0; i < n; ++i)
         in.nodes[static_cast<std::size_t>(i)] =
             FCreateNode(static_cast<double>(i), 0.0, FObjectName,
                         in.nodeNames[static_cast<std::size_t>(i)].c_str(), FObjectNumber,
                         static_cast<int>(i + 1), 0);
-    r.node = NsSince(start, n);
+    r.node = timer.WallNs(n);
+    r.nodeCpu = timer.CpuNs(n);
 
-    start = Clock::now();
+    timer = Timer();
     for (long i = 1; i < n; ++i)
         FCreateLink(FOriginNode, in.nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
                     in.nodes[static_cast<std::size_t>(i)], FObjectName,
                     in.linkNames[static_cast<std::size_t>(i)].c_str(), FObjectNumber,
                     static_cast<int>(i), 0);
-    r.link = NsSince(start, n - 1);
+    r.link = timer.WallNs(n - 1);
+    r.linkCpu = timer.CpuNs(n - 1);
 
     const double pairs = static_cast<double>(n);
     r.residentPerPair =
@@ -175,7 +178,7 @@ Round RunRound(Input& in, bool journal) {
         in, [&](long k) { return in.shuffled[static_cast<std::size_t>(k)]; }, r.nameShuffled,
         r.numberShuffled);
 
-    start = Clock::now();
+    auto start = Clock::now();
     FObjectList* links = FGetObjectsInNetByType(net, F_LINK_TYPE);
     const bool listed = links != nullptr && links->count == n - 1;
     FDeleteList(links);
@@ -198,6 +201,8 @@ Round RunRound(Input& in, bool journal) {
 void Report(benchmark::State& state, const Round& r, bool withResident) {
     state.counters["ns_per_node"] = r.node;
     state.counters["ns_per_link"] = r.link;
+    state.counters["cpu_ns_per_node"] = r.nodeCpu;
+    state.counters["cpu_ns_per_link"] = r.linkCpu;
     state.counters["ns_find_name_in_order"] = r.nameInOrder;
     state.counters["ns_find_number_in_order"] = r.numberInOrder;
     state.counters["ns_find_name_shuffled"] = r.nameShuffled;
@@ -241,6 +246,17 @@ void BM_EngineBuildCold(benchmark::State& state) {
             return;
         }
         Report(state, r, true);
+        const auto base = vesk::bench::InChild(vesk::bench::CgraphBuild, state.range(0));
+        if (!base.ok) {
+            state.SkipWithError("the cgraph round failed");
+            return;
+        }
+        state.counters["cgraph_cpu_ns_per_node"] = base.nodeCpuNs;
+        state.counters["cgraph_cpu_ns_per_link"] = base.linkCpuNs;
+        state.counters["cgraph_resident_bytes_per_pair"] = base.residentPerPair;
+        state.counters["node_cpu_ratio"] = r.nodeCpu / base.nodeCpuNs;
+        state.counters["link_cpu_ratio"] = r.linkCpu / base.linkCpuNs;
+        state.counters["resident_ratio"] = r.residentPerPair / base.residentPerPair;
     }
 }
 
@@ -263,6 +279,8 @@ void BM_EngineBuildSteady(benchmark::State& state) {
             }
             sum.node += r.node / kMeasured;
             sum.link += r.link / kMeasured;
+            sum.nodeCpu += r.nodeCpu / kMeasured;
+            sum.linkCpu += r.linkCpu / kMeasured;
             sum.nameInOrder += r.nameInOrder / kMeasured;
             sum.numberInOrder += r.numberInOrder / kMeasured;
             sum.nameShuffled += r.nameShuffled / kMeasured;

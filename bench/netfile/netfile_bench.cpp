@@ -6,14 +6,17 @@
 // that the memory figures start from nothing: the loading child reports the peak resident bytes
 // while it loads (VmHWM, its peak cleared just before) against the resident bytes the loaded net
 // keeps afterwards.
+//
+// Graphviz's cgraph writes (agwrite) and reads (agread) the same tree in the same way, and the
+// engine's figures are given beside it as ratios of process CPU time per object.
 #include "bench_child.h"
 #include "bench_main.h"
+#include "bench_memory.h"
 #include "bench_names.h"
+#include "cgraph_tree.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,31 +27,19 @@
 
 namespace {
 
-using vesk::bench::Clock;
 using vesk::bench::InChild;
-using vesk::bench::NsSince;
 using vesk::bench::ObjectName;
+using vesk::bench::StatusKb;
+using vesk::bench::Timer;
 
 struct Result {
     double nsPerObject = 0;
+    double cpuNsPerObject = 0;
     double residentAfter = 0; // bytes the loaded net added
     double peakDuring = 0;    // peak bytes above the start while loading
     std::uintmax_t fileBytes = 0;
     bool ok = false;
 };
-
-long StatusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0) return std::stol(line.substr(n + 1));
-    return 0;
-}
-
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 std::u16string Base() {
     return vesk::text::FromUtf8((std::filesystem::current_path() / "tree").string());
@@ -67,9 +58,10 @@ Result Save(long n) {
     for (long i = 1; i < n; ++i)
         FCreateLink(FOriginNode, nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
                     nodes[static_cast<std::size_t>(i)], FObjectName, ObjectName('L', i).c_str(), 0);
-    const auto start = Clock::now();
+    const Timer timer;
     FSaveNet(net, Base().c_str(), 0);
-    r.nsPerObject = NsSince(start, 2 * n - 1);
+    r.nsPerObject = timer.WallNs(2 * n - 1);
+    r.cpuNsPerObject = timer.CpuNs(2 * n - 1);
     r.ok = FErrorCode == 0;
     std::error_code error;
     for (const char* ext : {".RES", ".DEP", ".VAR"})
@@ -83,10 +75,11 @@ Result Load(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     const long before = StatusKb("VmRSS:");
-    ResetPeak();
-    const auto start = Clock::now();
+    vesk::bench::ResetPeakResident();
+    const Timer timer;
     void* net = FLoadNet(Base().c_str(), FTopology, FDependency, FDrawings, 0);
-    r.nsPerObject = NsSince(start, 2 * n - 1);
+    r.nsPerObject = timer.WallNs(2 * n - 1);
+    r.cpuNsPerObject = timer.CpuNs(2 * n - 1);
     r.peakDuring = 1024.0 * static_cast<double>(StatusKb("VmHWM:") - before);
     r.residentAfter = 1024.0 * static_cast<double>(StatusKb("VmRSS:") - before);
     FObjectList* links = net != nullptr ? FGetObjectsInNetByType(net, F_LINK_TYPE) : nullptr;
@@ -99,13 +92,24 @@ Result Load(long n) {
 void BM_SaveAndLoad(benchmark::State& state) {
     const long n = state.range(0);
     Result save, load;
+    vesk::bench::CgraphFileFigures write, read;
     for (auto _ : state) {
         save = InChild(Save, n);
         load = InChild(Load, n);
+        write = InChild(vesk::bench::CgraphWrite, n);
+        read = InChild(vesk::bench::CgraphRead, n);
     }
     if (!save.ok || !load.ok) state.SkipWithError("the net did not save and load back");
+    if (!write.ok || !read.ok) state.SkipWithError("cgraph did not write and read back");
     state.counters["save_ns_per_object"] = save.nsPerObject;
     state.counters["load_ns_per_object"] = load.nsPerObject;
+    state.counters["save_cpu_ns_per_object"] = save.cpuNsPerObject;
+    state.counters["load_cpu_ns_per_object"] = load.cpuNsPerObject;
+    state.counters["agwrite_cpu_ns_per_object"] = write.cpuNs;
+    state.counters["agread_cpu_ns_per_object"] = read.cpuNs;
+    state.counters["save_to_agwrite"] = save.cpuNsPerObject / write.cpuNs;
+    state.counters["load_to_agread"] = load.cpuNsPerObject / read.cpuNs;
+    state.counters["agread_bytes_per_object"] = read.residentAfter / static_cast<double>(2 * n - 1);
     state.counters["file_bytes_per_object"] =
         static_cast<double>(save.fileBytes) / static_cast<double>(2 * n - 1);
     state.counters["net_bytes_per_object"] = load.residentAfter / static_cast<double>(2 * n - 1);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace vesk::bench {
@@ -17,6 +18,24 @@ inline double NsSince(Clock::time_point start, long count) {
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
            static_cast<double>(count);
 }
+
+// Wall and process CPU time since it was made. On a machine shared with other work the CPU
+// time is the figure to compare; it counts the engine's helper threads too.
+class Timer {
+  public:
+    Timer() : wall_(Clock::now()), cpu_(CpuNow()) {}
+    double WallNs(long count) const { return NsSince(wall_, count); }
+    double CpuNs(long count) const { return (CpuNow() - cpu_) / static_cast<double>(count); }
+
+  private:
+    static double CpuNow() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    }
+    Clock::time_point wall_;
+    double cpu_;
+};
 
 // The net sizes every engine benchmark runs at, one cold round each.
 inline void OneRoundPerNetSize(benchmark::internal::Benchmark* b) {

@@ -10,11 +10,14 @@
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,9 +33,10 @@ constexpr std::size_t kMaxJournalArgs = 4096;
 constexpr std::size_t kBatchFlushLines = 4096;
 constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 17;
 
-// Lines held by the open batches, for the stream they were written for.
+// Lines held, by the open batches or between calls, for the stream they were written for.
 struct PendingLines {
     int depth = 0;
+    bool watched = false; // flushed at exit and before a fork
     TextFile* stream = nullptr;
     HeldJournal held;
 };
@@ -430,6 +434,22 @@ JournalBatch::~JournalBatch() {
     if (--g_pending.depth == 0) FlushJournalLines();
 }
 
+namespace {
+
+void FlushBeforeFork() {
+    // Lines held outside a batch would otherwise be written twice, by parent and child.
+    if (g_pending.depth == 0) FlushJournalLines();
+}
+
+void WatchExitAndFork() noexcept {
+    g_pending.watched = true;
+    // Registered after the streams were made, so run before they go.
+    std::atexit([] { FlushJournalLines(); });
+    pthread_atfork(FlushBeforeFork, nullptr, nullptr);
+}
+
+} // namespace
+
 void FlushJournalLines() noexcept {
     if (!g_pending.held.Empty()) WriteJournalAside(*g_pending.stream, g_pending.held);
     WaitForJournalWriter();
@@ -440,20 +460,13 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
                  const AttrList* attributes, JournalName name) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
-    if (g_pending.depth > 0) {
-        if (g_pending.stream != stream) FlushJournalLines();
-        g_pending.stream = stream;
-        HeldJournal& held = g_pending.held;
-        HoldLine(held, functionName, name, args, EntriesOf(attributes));
-        if (held.lines.size() >= kBatchFlushLines || held.text.Size() >= kBatchFlushUnits)
-            WriteJournalAside(*stream, held);
-        return;
-    }
-    // The engine runs on one thread: one buffer serves every line.
-    static JournalText line;
-    line.Clear();
-    AppendJournalLine(line, functionName, name, args, nullptr, EntriesOf(attributes));
-    WriteText(*stream, line.View());
+    if (g_pending.stream != stream) FlushJournalLines();
+    if (!g_pending.watched) WatchExitAndFork();
+    g_pending.stream = stream;
+    HeldJournal& held = g_pending.held;
+    HoldLine(held, functionName, name, args, EntriesOf(attributes));
+    if (held.lines.size() >= kBatchFlushLines || held.text.Size() >= kBatchFlushUnits)
+        WriteJournalAside(*stream, held);
 }
 
 } // namespace vesk

@@ -80,11 +80,14 @@ enum class JournalName : bool { Escaped, Plain };
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
                  const AttrList* attributes, JournalName name = JournalName::Escaped);
 
-// While one lives, the journal lines of the calls made go to the file together, in bulk,
-// instead of one write per line: a layout makes two calls per node. Lines outside every batch
-// are on disk at once, as before. The text and order of the lines do not change; lines still
-// held go out before anything else is written to the error file (which the journal may share)
-// and before the streams close.
+// Journal lines are held and written in blocks, not one write per line: a build or a load
+// makes a call per object. What is held is written before anything goes to the error file
+// (which the journal may share, so every error line follows the calls before it), when the
+// streams close, before a fork, at exit, and when a batch ends. The text and order of the
+// lines do not change.
+//
+// While a batch lives, its lines are written together when the outermost batch ends: a layout
+// makes two calls per node and returns with every line in the file.
 class JournalBatch {
   public:
     JournalBatch();
@@ -93,7 +96,7 @@ class JournalBatch {
     JournalBatch& operator=(const JournalBatch&) = delete;
 };
 
-// Writes the lines an open batch holds; nothing when it holds none.
+// Writes the lines held; nothing when none are.
 void FlushJournalLines() noexcept;
 
 // How the journal names an object: its record type's name and its place in

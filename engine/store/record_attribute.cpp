@@ -9,9 +9,10 @@ char16_t* CopyRecordText(const char16_t* text) {
     std::size_t n = 0;
     while (text[n] != 0)
         ++n;
-    auto* copy = static_cast<char16_t*>(std::calloc(n + 1, sizeof(char16_t)));
+    // Every unit is written: no zero-filling first.
+    auto* copy = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
     if (copy == nullptr) std::abort();
-    std::memcpy(copy, text, n * sizeof(char16_t));
+    std::memcpy(copy, text, (n + 1) * sizeof(char16_t));
     return copy;
 }
 

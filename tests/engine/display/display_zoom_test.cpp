@@ -1,3 +1,4 @@
+#include "store/journal.h"
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@ class DisplayZoomTest : public DisplayTest {
     SpaceRect World() const { return SlotOfSpace(R(space_))->window; }
     double Get(int attr) const { return RecGetDouble(R(space_), attr); }
     static std::string Journal() {
+        FlushJournalLines(); // the journal is written in blocks
         std::ifstream in("vesk.log", std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

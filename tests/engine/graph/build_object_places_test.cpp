@@ -1,5 +1,6 @@
 // Objects are named by their place among the live records of their type, the oldest being 1:
 // in the journal and by the object-set helper, whatever was deleted before them.
+#include "store/journal.h"
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@ class ObjectPlaces : public BuildTest {
   protected:
     // The journal so far (UTF-16LE after its byte-order mark, all ASCII here).
     static std::string Journal() {
+        FlushJournalLines(); // the journal is written in blocks
         std::ifstream in("vesk.log", std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         std::string text;

@@ -2,6 +2,7 @@
 // parameter files of one test never meet another's.
 #pragma once
 
+#include "store/journal.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +71,7 @@ class EngineTest : public ::testing::Test {
 
     // The error file vesk.log (UTF-16LE with its mark) as ASCII.
     static std::string ErrorFile() {
+        FlushJournalLines(); // the journal is written in blocks
         std::ifstream in("vesk.log", std::ios::binary);
         const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string ascii;

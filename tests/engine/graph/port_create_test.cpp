@@ -1,3 +1,4 @@
+#include "store/journal.h"
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -263,6 +264,7 @@ TEST_F(PortTest, APortJoinsTheSubnetsOfItsObject) {
 TEST_F(PortTest, JournalsTheSegmentAsANumber) {
     void* link = Link(Node(u"a"), Node(u"b", 10), {5});
     auto journal = [] {
+        FlushJournalLines(); // the journal is written in blocks
         std::ifstream in("vesk.log", std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         std::string text;

@@ -125,18 +125,18 @@ TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
             const JournalBatch inner;
             UJournal(u"FAddLinkPoint", nullptr, F_JOURNAL_INT, 1, F_JOURNAL_END);
         }
-        // Held until the outermost batch ends.
-        EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\n");
+        // Held, the line before the batch too: nothing is on disk yet.
+        EXPECT_EQ(fs::file_size("vesk.log"), 0U);
         // An error line in the shared file comes after the calls made before it.
         SetEngineError(u"FMoveNode", 301);
         EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFMoveNode(1.00,0)\nFAddLinkPoint(1,0)\n"
                                     u"FMoveNode\t301\tno such node\n");
         UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 2.0, F_JOURNAL_END);
     }
+    // The end of the outermost batch writes what it holds; a line after it waits for the next.
     UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
     EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFMoveNode(1.00,0)\nFAddLinkPoint(1,0)\n"
-                                u"FMoveNode\t301\tno such node\nFMoveNode(2.00,0)\n"
-                                u"FClearNet(0)\n");
+                                u"FMoveNode\t301\tno such node\nFMoveNode(2.00,0)\n");
     // Closing the streams inside a batch writes what it holds first.
     SetJournalFileName(u"calls.log");
     OpenErrorStreams();
@@ -202,6 +202,26 @@ TEST_F(LogFiles, AForkedChildWritesItsOwnBatches) {
     batch(40000);
     CloseErrorStreams();
     EXPECT_TRUE(Read("vesk.log").ends_with(u"FMoveNode(59999,0)\n"));
+}
+
+// Lines held between calls: written before a fork, so a child that exits does not write them
+// again, and written at exit by a process that never closed its streams.
+TEST_F(LogFiles, HeldLinesAreWrittenOnceAcrossAForkAndAtExit) {
+    OpenErrorStreams();
+    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(60);
+        UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
+        std::exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFSetVeskDefault(0)\n");
+    UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 1.0, F_JOURNAL_END);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFSetVeskDefault(0)\nFMoveNode(1.00,0)\n");
 }
 
 // Export lines held in a batch as their values come out as the lines made at once would, with

@@ -1,5 +1,6 @@
 // FSaveDrawing: the file a drawing's symbol becomes, its reference point, the name the symbol
 // then goes by, refused names, and failed saves that keep the old file.
+#include "store/journal.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,6 +70,7 @@ TEST_F(SaveDrawingTest, WritesTheSymbolAtTheDrawingsPlaceAndNamesItSo) {
     EXPECT_NE(ReadSymbolFile("block.CGM").find("GDP -8 (-1.50000,2.00000) ' Reference Point'"),
               std::string::npos);
     // The journal keeps the drawing and the name.
+    FlushJournalLines(); // the journal is written in blocks
     const std::string journal = ReadSymbolFile("vesk.log");
     EXPECT_EQ(journal.substr(journal.size() - 2 * 37),
               std::string("FSaveDrawing(HABILLAGE(1),\"block\",0)\n") +
