@@ -9,16 +9,11 @@
 namespace vesk::testing {
 namespace {
 
-struct CountingDevice : DrawingDevice {
-    long drawn = 0;
-    void Draw(DeviceDraw, const Record*, const PlacementTransform&) override { ++drawn; }
-    void Set(DeviceSet, int, int, double, double) override {}
-};
-
 class NestingTest : public RenderTest {
   protected:
     // Files S0 ... S<levels>: each a line and the next drawn twice at the scale; the last a line.
-    static void WriteChain(int levels, const std::string& scale) {
+    // The top symbol, loaded, with FErrorCode cleared.
+    static Record* LoadChain(int levels, const std::string& scale) {
         for (int i = 0; i <= levels; ++i) {
             std::string body = "LINE 0,0 1,1;";
             if (i < levels) {
@@ -29,6 +24,10 @@ class NestingTest : public RenderTest {
             std::ofstream("S" + std::to_string(i) + ".CGM")
                 << "BEGMF 'x'; MFVERSION 1; BEGPIC 'p'; BEGPICBODY; " << body << " ENDPIC; ENDMF;";
         }
+        Record* top = LoadSymbol(u"S0");
+        EXPECT_NE(top, GetEngineDefaultSymbol());
+        FErrorCode = 0;
+        return top;
     }
     // Draws the node with the symbol at the scale, on a device that only counts.
     long DrawCounted(Record* symbol, double scale) {
@@ -45,10 +44,7 @@ class NestingTest : public RenderTest {
 };
 
 TEST_F(NestingTest, SubsymbolsTooSmallToShowAreNotExpanded) {
-    WriteChain(40, "0.5");
-    Record* top = LoadSymbol(u"S0");
-    ASSERT_NE(top, GetEngineDefaultSymbol());
-    FErrorCode = 0;
+    Record* top = LoadChain(40, "0.5");
     // At 1000 units a symbol unit, about ten levels are a device unit or more in size.
     const long drawn = DrawCounted(top, 1000.0);
     EXPECT_GE(drawn, (1L << 10) - 1) << "the levels that show are drawn";
@@ -59,10 +55,7 @@ TEST_F(NestingTest, SubsymbolsTooSmallToShowAreNotExpanded) {
 }
 
 TEST_F(NestingTest, NestingThatDoesNotShrinkStopsAtTheItemBudgetWithOneError) {
-    WriteChain(30, "1");
-    Record* top = LoadSymbol(u"S0");
-    ASSERT_NE(top, GetEngineDefaultSymbol());
-    FErrorCode = 0;
+    Record* top = LoadChain(30, "1");
     const long drawn = DrawCounted(top, 10.0);
     EXPECT_GT(drawn, 50000);
     EXPECT_LE(drawn, 200000);
