@@ -168,6 +168,8 @@ class EngineSession {
         SetEventMask(0); // deletions happen at once
         SetErrorCallback(nullptr);
         DeleteAllEvents();
+        // Procedures may hang on the records of the open too (the default space).
+        DeleteEventProcedures(nullptr, 0xFFFF, nullptr, 0);
         DeleteInputRecords();
         ResetSettings();
         // An input that deleted what the open made is undone the long way.
