@@ -41,6 +41,7 @@
 // and whatever the calls return. Argument checking stays on (FErrorTesting is
 // always set to 1): without it the caller vouches for every handle.
 #include "attr_values.h"
+#include "engine_session.h"
 #include "fuzz_support.h"
 #include "graph/open/engine_defaults.h"
 #include "handle_pool.h"
@@ -440,8 +441,8 @@ void OneCall(ByteReader& in, Handles& handles, Decoder& decode) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     vesk::fuzz::Scratch();
-    if (FOpenVesk(nullptr) != VESK_VERSION) Fail("the engine does not open");
     Handles handles;
     handles.Build();
     ByteReader in(data, size);
@@ -451,6 +452,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             OneCall(in, handles, decode);
     }
     handles.ReleaseLists();
-    FCloseVesk();
+    session.EndInput();
     return 0;
 }

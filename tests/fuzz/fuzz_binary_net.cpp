@@ -1,8 +1,8 @@
 // The input is a binary net image. FLoadBinaryNet reads it into a new net in an engine that
 // knows a node group with a property of each value type and a pattern model, and hands its
 // display settings to a space. A net that loads is saved again, and that image must load too.
-// After every input the engine, opened again, must still create a node and find it.
-#include "engine_probe.h"
+// After every input the engine must still create a node and find it.
+#include "engine_session.h"
 #include "fuzz_support.h"
 #include "platform/text/utf.h"
 #include "vesk/vesk.h"
@@ -11,9 +11,9 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
     vesk::fuzz::WriteFile(scratch / "net.bin", std::span<const std::uint8_t>(data, size));
-    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     FSetVeskDefault(1074, 0, 0);
     void* group = FCreateGroup(F_NODE_TYPE, FObjectName, u"G", 0);
     FCreateProperty(group, F_TEXTUAL, 1, FObjectName, u"load", 0);
@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (block == nullptr) vesk::fuzz::Fail("no memory image");
         FFree(block);
     }
-    vesk::fuzz::CheckEngineStillWorks();
+    session.EndInput();
     return 0;
 }

@@ -2,8 +2,8 @@
 // too (the same text), so that the files also name each other; then it is drawn as a vector
 // image. The load must end with a
 // symbol that a second load finds in memory; the engine must then still create a node and find
-// it, and after it closes no record is left.
-#include "engine_probe.h"
+// it, and closing it, now and then, must leave no record.
+#include "engine_session.h"
 #include "files/symbols/cgm_vector_image.h"
 #include "fuzz_support.h"
 #include "graph/open/symbols_default.h"
@@ -15,10 +15,10 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
     vesk::fuzz::WriteFile(scratch / "a.CGM", {data, size});
     vesk::fuzz::WriteFile(scratch / "b.cgm", {data, size});
-    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     vesk::Record* symbol = vesk::LoadSymbol(u"a");
     if (symbol == nullptr) vesk::fuzz::Fail("loading gave no symbol");
     if (symbol != vesk::GetEngineDefaultSymbol() && vesk::LoadSymbol(u"a") != symbol)
@@ -26,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Drawn as a vector image too (no device: nothing reaches a screen), naming itself as "a".
     vesk::LoadCgmVectorImage(vesk::text::FromUtf8((scratch / "a.CGM").string()),
                              vesk::RecCreateFIGURINE(), vesk::IdentityTransform(), 0);
-    vesk::fuzz::CheckNodeStillFound();
-    FCloseVesk();
-    if (vesk::GetStoreMemory().live_records != 0) vesk::fuzz::Fail("records left after close");
+    session.EndInput();
     return 0;
 }

@@ -1,7 +1,7 @@
 // The input is a dependency file and a property file (.DEP, .VAR) of a small saved net, loaded
-// with FLoadNet. After every input the engine, opened again, must still create a node and find
+// with FLoadNet. After every input the engine must still create a node and find
 // it.
-#include "engine_probe.h"
+#include "engine_session.h"
 #include "fuzz_support.h"
 #include "platform/text/utf.h"
 #include "vesk/vesk.h"
@@ -30,14 +30,14 @@ void SaveNamedNet(const std::u16string& name) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
-    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     FSetVeskDefault(1074, 0, 0);
     const std::u16string base = Name(scratch / "set");
     SaveNamedNet(base);
     vesk::fuzz::WriteFile(scratch / "set.DEP", {data, size});
     vesk::fuzz::WriteFile(scratch / "set.VAR", {data, size});
     FLoadNet(base.c_str(), FTopology, FDrawings, FDependency, FPropertyValues, FLabels, 0);
-    vesk::fuzz::CheckEngineStillWorks();
+    session.EndInput();
     return 0;
 }

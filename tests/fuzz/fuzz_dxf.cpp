@@ -1,7 +1,7 @@
 // The input is a DXF plan, read into a new symbol whose bounds are then worked out. The reader
 // must keep the store sound and within a small multiple of the input's size; the engine must
-// then still create a node and find it, and after it closes no record is left.
-#include "engine_probe.h"
+// then still create a node and find it, and closing it, now and then, must leave no record.
+#include "engine_session.h"
 #include "files/dxf/dxf_reader.h"
 #include "fuzz_support.h"
 #include "graph/drawings/symbol_bounds.h"
@@ -13,9 +13,9 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
     vesk::fuzz::WriteFile(scratch / "a.dxf", {data, size});
-    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     const std::size_t before = vesk::GetStoreMemory().slab_bytes;
     vesk::Record* symbol = vesk::RecCreateFIGURINE();
     const int result =
@@ -27,8 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (vesk::GetStoreMemory().slab_bytes > before + kSlack + 64 * size)
         vesk::fuzz::Fail("the records outgrow the file");
     vesk::ComputeSymbolBounds(nullptr, symbol);
-    vesk::fuzz::CheckNodeStillFound();
-    FCloseVesk();
-    if (vesk::GetStoreMemory().live_records != 0) vesk::fuzz::Fail("records left after close");
+    session.EndInput();
     return 0;
 }

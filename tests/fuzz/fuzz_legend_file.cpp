@@ -1,7 +1,7 @@
 // The input is a legend file (.LEG) loaded with FLoadLegend over a small context: a discrete
 // and a bounded property with named entries and a pattern model. Every legend it made is saved
-// again. After every input the engine, opened again, must still create a node and find it.
-#include "engine_probe.h"
+// again. After every input the engine must still create a node and find it.
+#include "engine_session.h"
 #include "fuzz_support.h"
 #include "platform/text/utf.h"
 #include "vesk/vesk.h"
@@ -26,8 +26,8 @@ void MakeContext() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
-    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     FSetVeskDefault(1074, 0, 0);
     MakeContext();
     vesk::fuzz::WriteFile(scratch / "set.LEG", {data, size});
@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FSaveLegend(legend, copy.c_str(), FKeyType, 2083, 0);
         FSetCurrentLegend(legend);
     }
-    vesk::fuzz::CheckEngineStillWorks();
+    session.EndInput();
     return 0;
 }

@@ -5,7 +5,8 @@
 //
 //   mask:u16       the event mask (FVeskEventGeneration)
 //   then steps to the end of the input, each op:u8 and what it takes:
-//     op % 4  0 VeskWindowProc(window, message:u32, w:u64, l:u64)
+//     op % 4  0 VeskWindowProc(window, message:u32, w:u64, l:u64); a message that carries a
+//               pointer gets one the harness owns instead (see OwnedPointers)
 //             1 the engine message: window, action:i32, serial back:u8 (the
 //               serial that many events before the next one)
 //             2 deliver up to 64 queued messages
@@ -18,8 +19,10 @@
 // with a space drawn into it, and an event procedure on every space and net
 // that reads each event it is given.
 #include "display/devices/device_dispatch.h"
+#include "engine_session.h"
 #include "fuzz_support.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
 #include "store/constructors.h"
 #include "store/engine_window.h"
 #include "store/event.h"
@@ -27,6 +30,9 @@
 #include "store/store.h"
 #include "vesk/vesk.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -95,6 +101,43 @@ void EngineCall(ByteReader& in) {
     }
 }
 
+// Messages whose parameters point at memory: forged, they get the harness's own blocks, so
+// that only a fault of the engine can read or write astray.
+struct OwnedPointers {
+    std::array<char16_t, 64> text{};                // what WM_SETTEXT gives, zero-terminated
+    std::array<char16_t, 64> buffer{};              // what WM_GETTEXT fills
+    alignas(16) std::array<std::byte, 256> block{}; // a zeroed creation block
+
+    // Rewrites w and l for a message that carries a pointer.
+    void Own(std::uint32_t message, std::uintptr_t& w, std::uintptr_t& l) {
+        switch (message) {
+        case vesk::win::WM_SETTEXT:
+            // The text comes from the forged value, its end kept.
+            for (std::size_t i = 0; i + 1 < text.size(); ++i)
+                text[i] = static_cast<char16_t>(i < 8 ? (l >> (8 * i)) & 0xFF : 0);
+            text.back() = 0;
+            l = reinterpret_cast<std::uintptr_t>(text.data());
+            return;
+        case vesk::win::WM_GETTEXT:
+            w = std::min<std::uintptr_t>(w, buffer.size());
+            l = reinterpret_cast<std::uintptr_t>(buffer.data());
+            return;
+        case vesk::win::WM_CREATE:
+        case vesk::win::WM_NCCREATE:
+            block.fill(std::byte{0});
+            l = reinterpret_cast<std::uintptr_t>(block.data());
+            return;
+        case vesk::win::WM_TIMER:
+            l = 0; // a timer procedure is called through it: none is named by data
+            return;
+        default:
+            return;
+        }
+    }
+};
+
+OwnedPointers g_owned;
+
 void Deliver() {
     vesk::win::Message message;
     for (int n = 0; n < kMaxDelivered && vesk::win::PeekMessage(&message, true); ++n)
@@ -104,9 +147,9 @@ void Deliver() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     vesk::fuzz::Scratch();
     ByteReader in(data, size);
-    if (FOpenVesk(nullptr) != VESK_VERSION) vesk::fuzz::Fail("the engine does not open");
     void* net = FCreateNet(FObjectName, u"n", 0);
     FSetCurrentNet(net);
     void* a = FCreateNode(0.0, 0.0, 0);
@@ -139,8 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: {
             const std::uint32_t window = Window(in);
             const std::uint32_t message = in.U32();
-            const std::uintptr_t w = in.U32() | (std::uint64_t{in.U32()} << 32);
-            const std::uintptr_t l = in.U32() | (std::uint64_t{in.U32()} << 32);
+            std::uintptr_t w = in.U32() | (std::uint64_t{in.U32()} << 32);
+            std::uintptr_t l = in.U32() | (std::uint64_t{in.U32()} << 32);
+            g_owned.Own(message, w, l);
             VeskWindowProc(window, message, w, static_cast<std::intptr_t>(l));
             break;
         }
@@ -160,10 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
-    FCloseVesk();
-    // Whatever the closed engine left queued goes before the next input.
-    vesk::win::Message message;
-    for (int n = 0; n < kMaxDelivered && vesk::win::PeekMessage(&message, true); ++n) {
-    }
+    session.EndInput();
     return 0;
 }

@@ -1,13 +1,19 @@
 #include "display/render/symbol_drawing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "display/devices/device_dispatch.h"
 #include "display/devices/window/window_device.h"
 #include "display/render/renderer.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/geometry.h"
+#include "store/error_report.h"
 #include "store/store.h"
+#include "vesk/errors.h"
 
 namespace vesk {
 namespace {
@@ -156,11 +162,20 @@ void DrawItem(const Record* item, const PlacementTransform& t, AttributeLocks lo
     }
 }
 
+// Subsymbols drawing others several times each multiply: a few small files can ask for more
+// items than any screen shows. One graphic draws at most this many items, subsymbols included.
+constexpr std::size_t kItemsPerGraphic = 200000;
+
 // The symbols on the path being drawn, so that a symbol drawing itself stops; fixed, so that
 // the walk allocates nothing. Deeper nesting than this is not drawn.
 struct DrawingPath {
     std::array<const Record*, 64> symbols{};
     std::size_t depth = 0;
+    std::size_t itemsLeft = 0; // of the graphic being drawn
+    bool cut = false;          // items were left out for want of budget
+    // Symbol units to device units at the top: the graphic's placement and the space's
+    // projection; a vector image comes already placed on the device.
+    PlacementTransform toDevice;
     bool Contains(const Record* s) const {
         for (std::size_t i = 0; i < depth; ++i)
             if (symbols[i] == s) return true;
@@ -168,6 +183,30 @@ struct DrawingPath {
     }
 };
 DrawingPath g_path;
+
+// Whether the symbol, carried by t (symbol units to the walk's units), would be drawn smaller
+// than a device unit each way. A symbol without a box of some size is never judged so.
+bool SmallerThanADeviceUnit(const Record* symbol, const PlacementTransform& t) {
+    Box box{RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_YMIN),
+            RecGetDouble(symbol, A_FIGURINE_XMAX), RecGetDouble(symbol, A_FIGURINE_YMAX)};
+    const double w = box.xmax - box.xmin, h = box.ymax - box.ymin;
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0 || (w == 0 && h == 0))
+        return false;
+    TransformBox(ComposeTransforms(g_path.toDevice, t), box);
+    return std::abs(box.xmax - box.xmin) < 1 && std::abs(box.ymax - box.ymin) < 1;
+}
+
+// The first cut of a symbol is reported; later drawings of it stay quiet.
+void ReportCut(const Record* symbol) {
+    static std::vector<const Record*> reported;
+    if (std::ranges::find(reported, symbol) != reported.end()) return;
+    reported.push_back(symbol);
+    const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
+    std::u16string message = u"Symbol \"";
+    message += name != nullptr ? name : u"";
+    message += u"\": nested subsymbols past 200000 items are not drawn";
+    SetEngineError(message, FERR_MESSAGE);
+}
 
 PlacementTransform SubsymbolPlacement(const Record* sub) {
     PlacementTransform p;
@@ -190,28 +229,43 @@ void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTrans
                      AttributeLocks locks) {
     if (symbol == nullptr || g_path.depth == g_path.symbols.size() || g_path.Contains(symbol))
         return;
+    const bool top = g_path.depth == 0;
+    if (top) {
+        g_path.itemsLeft = kItemsPerGraphic;
+        g_path.cut = false;
+        g_path.toDevice = graphic != nullptr ? GetDeviceTransform() : IdentityTransform();
+    }
     g_path.symbols[g_path.depth++] = symbol;
     WalkState walk;
     auto* s = const_cast<Record*>(symbol);
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, s); item != nullptr && item != s;
          item = RecPrevMember(R_FIGURINE_ITEM, item)) {
+        if (g_path.itemsLeft == 0) {
+            g_path.cut = true;
+            break;
+        }
+        --g_path.itemsLeft;
         if (RecGetInt(item, A_ITEM_CODE) != kItemSubsymbol) {
             DrawItem(item, t, locks, walk);
             continue;
         }
         const Record* sub = GetItemRecord(item);
         if (sub == nullptr) continue;
+        Record* drawn = RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub));
         // The subsymbol sees copies: it never changes what the items after it get.
         PlacementTransform placed = ComposeTransforms(t, SubsymbolPlacement(sub));
+        if (drawn == nullptr) continue;
         AttributeLocks subLocks = locks;
         GraphicAttributes saved;
         GetGraphicState(&saved);
-        if (graphic == nullptr || ApplySubsymbolEffects(graphic, item, placed, subLocks) == 1)
-            DrawSymbolItems(graphic, RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub)),
-                            placed, subLocks);
+        // What cannot show is not expanded: nesting that shrinks ends here.
+        if ((graphic == nullptr || ApplySubsymbolEffects(graphic, item, placed, subLocks) == 1) &&
+            !SmallerThanADeviceUnit(drawn, placed))
+            DrawSymbolItems(graphic, drawn, placed, subLocks);
         SetGraphicState(saved, nullptr);
     }
     --g_path.depth;
+    if (top && g_path.cut) ReportCut(symbol);
 }
 
 } // namespace vesk

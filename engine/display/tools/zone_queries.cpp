@@ -224,7 +224,6 @@ extern "C" VESK_API FObjectList* FGetObjectsInZone(int type, ...) {
     return RunExport<FObjectList*>(
         u"FGetObjectsInZone", nullptr, [&](CallFrame& f) -> FObjectList* {
             if (!f.Enter()) return nullptr;
-            if (!f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK)) return nullptr;
             if (!f.CheckCurrentNet()) return nullptr;
             const int kind = KindOfType(type);
             if (!f.Check(kind != 0, FERR_MODEL_OBJECT_TYPE)) return nullptr;

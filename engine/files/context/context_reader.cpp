@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "attributes/filters/filter_family.h"
+#include "attributes/filters/filter_lookup.h"
 #include "files/context/context_format.h"
 #include "files/net/net_parser.h"
 #include "graph/open/predefined.h"
@@ -14,6 +16,13 @@ namespace vesk {
 namespace {
 
 constexpr int kTextKind = 1109;
+
+// The kind of value the property holds (kFilterInt, kFilterDouble or kFilterString); 0 for what
+// is no property.
+int ValueKind(void* property) {
+    if (!IsRecordOfType(T_VARAPP, property)) return 0;
+    return PropertyValueType(static_cast<const Record*>(property));
+}
 constexpr int kShortestPoles = 2075;
 constexpr int kStandardPoles = 2056;
 
@@ -509,11 +518,15 @@ bool ContextParser::PropertyLine(bool& ok) {
         const int n = discrete_++;
         last_ = FilterKind::Discrete;
         const Token& t = Peek();
-        if (t.kind == TokenKind::Int) {
+        // The value goes in the kind the property holds: the list is read that way.
+        const int kind = ValueKind(p);
+        if (t.kind == TokenKind::Int && kind == kFilterInt) {
             FAddDiscreteFilter(p, n, FDiscreteFilter, s.c_str(), t.i, 0);
-        } else if (t.kind == TokenKind::Real) {
+        } else if (t.kind == TokenKind::Int && kind == kFilterDouble) {
+            FAddDiscreteFilter(p, n, FDiscreteFilter, s.c_str(), static_cast<double>(t.i), 0);
+        } else if (t.kind == TokenKind::Real && kind == kFilterDouble) {
             FAddDiscreteFilter(p, n, FDiscreteFilter, s.c_str(), t.d, 0);
-        } else if (t.kind == TokenKind::String) {
+        } else if (t.kind == TokenKind::String && kind == kFilterString) {
             FAddDiscreteFilter(p, n, FDiscreteFilter, s.c_str(), t.s.c_str(), 0);
         } else if (t.kind != TokenKind::Char) { // a character adds nothing
             ok = false;
@@ -529,16 +542,20 @@ bool ContextParser::PropertyLine(bool& ok) {
         std::int32_t i2 = 0;
         double d2 = 0;
         std::u16string s2;
-        if (Peek().kind == TokenKind::Int) {
+        // The bounds go in the kind the property holds: the list is read that way.
+        const int kind = ValueKind(p);
+        if (kind == kFilterInt) {
             if ((ok = ReadInt(i) && ReadInt(i2)))
                 FAddBoundedFilter(p, n, FBoundedFilter, s.c_str(), i, i2, 0);
-        } else if (Peek().kind == TokenKind::Real) {
-            if ((ok = ReadReal(d) && ReadReal(d2)))
+        } else if (kind == kFilterDouble) {
+            if ((ok = ReadNumber(d) && ReadNumber(d2)))
                 FAddBoundedFilter(p, n, FBoundedFilter, s.c_str(), d, d2, 0);
-        } else {
+        } else if (kind == kFilterString) {
             std::u16string lower;
             if ((ok = ReadString(lower) && ReadString(s2)))
                 FAddBoundedFilter(p, n, FBoundedFilter, s.c_str(), lower.c_str(), s2.c_str(), 0);
+        } else {
+            ok = false;
         }
         return true;
     }

@@ -161,7 +161,7 @@ void ApplyPortEntry(Record* common, const AttrEntry& e) {
         RecSetInt(common, A_OBJAPP_NUM, e.values[0].i);
         return;
     case FObjectName:
-        RecSetString(common, A_OBJAPP_NOM, e.values[0].s);
+        RecSetString(common, A_OBJAPP_NOM, e.values[0].s != nullptr ? e.values[0].s : u"");
         return;
     case FSelectability:
     case FMobility:
@@ -263,10 +263,7 @@ extern "C" VESK_API void* FCreatePort(void* objectHandle, int number, int kind, 
         if (!f.Enter()) return nullptr;
         Record* object = static_cast<Record*>(objectHandle);
         // Each test runs only when the ones before it passed.
-        if (!f.CheckObject(object, FERR_NO_SUCH_OBJECT) ||
-            !f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK) ||
-            !f.CheckRecord(T_RESEAU, GetCurrentNet(), FERR_NO_SUCH_NETWORK))
-            return nullptr;
+        if (!f.CheckObject(object, FERR_NO_SUCH_OBJECT) || !f.CheckCurrentNet()) return nullptr;
         // Nothing is read from a handle that is not an object of a kind that takes ports, checks
         // or not.
         const bool carrier = IsRecordOfType(T_NOEUD, object) || IsRecordOfType(T_ARC, object) ||

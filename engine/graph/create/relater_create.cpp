@@ -102,7 +102,7 @@ bool ApplyLinkageEntry(Record* common, Record* specific, int arrowAttr, const At
         RecSetInt(common, A_OBJAPP_NUM, e.values[0].i);
         return true;
     case FObjectName:
-        RecSetString(common, A_OBJAPP_NOM, e.values[0].s);
+        RecSetString(common, A_OBJAPP_NOM, e.values[0].s != nullptr ? e.values[0].s : u"");
         return true;
     case FSelectability:
         ApplyStateBitEntry(common, e.code, e.values[0].i);

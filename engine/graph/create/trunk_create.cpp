@@ -258,7 +258,8 @@ extern "C" VESK_API void* FCreateTrunk(void* origin, int originPort, void* extre
                 RecSetInt(group, A_CLASSE_NUM, v);
                 break;
             case FObjectName:
-                RecSetString(group, A_CLASSE_NOM, entry.values[0].s);
+                RecSetString(group, A_CLASSE_NOM,
+                             entry.values[0].s != nullptr ? entry.values[0].s : u"");
                 break;
             case FSelectability:
                 SetStateBit(group, kStateSelectable, v);

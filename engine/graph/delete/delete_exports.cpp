@@ -292,7 +292,7 @@ extern "C" VESK_API void FDeletePort(void* portHandle) {
         if (f.Checking()) {
             // Anything but a live port is no such object here.
             if (!f.CheckRecord(T_POINTOBJET, port, FERR_NO_SUCH_OBJECT)) return;
-            if (!f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK)) return;
+            if (!f.CheckCurrentNet()) return;
         }
         Record* common = GetObjectCommonRecord(port);
         Record* carrierCommon = RecGetOwner(R_OBJAPP_OBJAPP, common);

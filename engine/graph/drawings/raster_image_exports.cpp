@@ -53,7 +53,7 @@ void ApplyRasterImageList(CallFrame& f, Record* image, const AttrList& list) {
             RecSetInt(image, A_IMAGE_NUM, e.values[0].i);
             break;
         case FObjectName:
-            RecSetString(image, A_IMAGE_NOM, e.values[0].s);
+            RecSetString(image, A_IMAGE_NOM, e.values[0].s != nullptr ? e.values[0].s : u"");
             break;
         default:
             break;

@@ -54,7 +54,7 @@ void ApplyVectorImageList(Record* image, const AttrList& list) {
             RecSetInt(image, A_FONDPLAN_NUM, v.i);
             break;
         case FObjectName:
-            RecSetString(image, A_FONDPLAN_NOM, v.s);
+            RecSetString(image, A_FONDPLAN_NOM, v.s != nullptr ? v.s : u"");
             break;
         case FXYShift:
             RecSetDouble(image, A_FONDPLAN_X, v.d);

@@ -237,7 +237,7 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
     va_end(args);
     return RunExport<void*>(u"FCreateNodeCuttingLink", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
-        f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK);
+        f.CheckCurrentNet();
         if (!f.CheckRecord(T_ARC, linkHandle, FERR_NO_SUCH_LINK)) return nullptr;
         Record* link = AsRecord(linkHandle);
         // A trunk's axis is drawn by nobody and holds its trunk together: it is not cut.

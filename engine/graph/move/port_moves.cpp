@@ -45,7 +45,7 @@ extern "C" VESK_API void FMovePort(void* portHandle, double x, double y, ...) {
     RunExport(u"FMovePort", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (!f.CheckRecord(T_POINTOBJET, portHandle, FERR_NO_SUCH_OBJECT)) return;
-        if (!f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK)) return;
+        if (!f.CheckCurrentNet()) return;
         Record* port = AsRecord(portHandle);
         Record* common = GetObjectCommonRecord(port);
         Record* element = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJAPP, common));

@@ -63,10 +63,10 @@ extern "C" VESK_API int FGetObjectsBoundingBox(void* space, FObjectList* list, d
         if (f.Rejected()) return 0;
         Box box;
         const bool found = GetObjectsBoundingBox(static_cast<Record*>(space), list, box);
-        *xmin = box.xmin;
-        *xmax = box.xmax;
-        *ymin = box.ymin;
-        *ymax = box.ymax;
+        if (xmin != nullptr) *xmin = box.xmin;
+        if (xmax != nullptr) *xmax = box.xmax;
+        if (ymin != nullptr) *ymin = box.ymin;
+        if (ymax != nullptr) *ymax = box.ymax;
         return found ? 1 : 0;
     });
 }

@@ -65,9 +65,10 @@ constexpr LookupRow kRows[] = {
 };
 
 const LookupRow* RowOf(int code) {
-    const int i = code - kFirstCode;
-    if (i < 0 || i >= static_cast<int>(std::size(kRows))) return nullptr;
-    return &kRows[i];
+    // Compared before subtracting: any int may come in.
+    if (code < kFirstCode || code >= kFirstCode + static_cast<int>(std::size(kRows)))
+        return nullptr;
+    return &kRows[code - kFirstCode];
 }
 
 std::u16string_view TextOf(const char16_t* s) {

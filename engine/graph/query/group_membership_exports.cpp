@@ -115,7 +115,7 @@ extern "C" VESK_API void FRemoveObjectFromGroup(void* group, void* object) {
 extern "C" VESK_API FObjectList* FGetGroupMembers(void* group) {
     return RunExport<FObjectList*>(u"FGetGroupMembers", nullptr, [&](CallFrame& f) -> FObjectList* {
         if (!f.Enter()) return nullptr;
-        f.Check(GetCurrentNet() != nullptr, FERR_NO_ACTIVE_NETWORK);
+        f.CheckCurrentNet();
         f.Check(IsRecordOfType(T_CLASSE, group), FERR_NO_SUCH_GROUP);
         if (f.Rejected() || !IsRecordOfType(T_CLASSE, group)) return nullptr;
         Record* g = static_cast<Record*>(group);

@@ -35,12 +35,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace vesk::testing {
 namespace {
 
-struct QuietDevice : DrawingDevice {
-    int drawn = 0;
-    void Draw(DeviceDraw, const Record*, const PlacementTransform&) override { ++drawn; }
-    void Set(DeviceSet, int, int, double, double) override {}
-};
-
 TEST_F(RenderTest, TheItemWalkAllocatesNothing) {
     Record* pump = Symbol(u"pump");
     Attribute(pump, kItemLineColor, 6);
@@ -53,7 +47,7 @@ TEST_F(RenderTest, TheItemWalkAllocatesNothing) {
     Entry(graphic_, FRotation, 0, 30.0);
     SubEntry(graphic_, nullptr, u"p", FLineColor, 4);
     SubEntry(graphic_, u"body", u"p", FRotation, 0);
-    QuietDevice quiet;
+    CountingDevice quiet;
     InstallDrawingDevice(&quiet);
     Draw(graphic_); // a first drawing moves entry states on
     g_allocations = 0;

@@ -80,6 +80,13 @@ struct RenderRecorder : DrawingDevice {
     }
 };
 
+// A device that keeps nothing: it counts the primitives drawn.
+struct CountingDevice : DrawingDevice {
+    long drawn = 0;
+    void Draw(DeviceDraw, const Record*, const PlacementTransform&) override { ++drawn; }
+    void Set(DeviceSet, int, int, double, double) override {}
+};
+
 class RenderTest : public BuildTest {
   protected:
     void SetUp() override {

@@ -347,7 +347,7 @@ TEST_F(DeleteTest, PortWithoutCurrentNetIsRefused) {
     BuildStar();
     SetCurrentNet(nullptr);
     FDeletePort(port_);
-    EXPECT_EQ(FErrorCode, FERR_NO_ACTIVE_NETWORK);
+    EXPECT_EQ(FErrorCode, FERR_NO_SUCH_NETWORK); // after FERR_NO_ACTIVE_NETWORK
     EXPECT_FALSE(Gone(port_));
     FSetCurrentNet(net_);
     FDeletePort(port_);

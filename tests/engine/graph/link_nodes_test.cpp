@@ -291,7 +291,7 @@ TEST_F(NodeOnLinkTest, RefusedCutsChangeNothing) {
     }
     SetCurrentNet(nullptr);
     EXPECT_EQ(FCreateNodeCuttingLink(1.0, 1.0, link, nullptr, nullptr, 0), nullptr);
-    EXPECT_EQ(FErrorCode, FERR_NO_ACTIVE_NETWORK);
+    EXPECT_EQ(FErrorCode, FERR_NO_SUCH_NETWORK); // after FERR_NO_ACTIVE_NETWORK
     EXPECT_EQ(Live(), before);
     SetCurrentNet(net_);
 }

@@ -65,7 +65,7 @@ TEST_F(PortTest, ChecksRunInOrderAndARefusalCreatesNothing) {
     SetCurrentNet(nullptr);
     const std::size_t before = Live();
     EXPECT_EQ(FCreatePort(node, 2, 2026, 0), nullptr);
-    EXPECT_EQ(FErrorCode, 200);
+    EXPECT_EQ(FErrorCode, 201); // after 200
     EXPECT_EQ(Live(), before);
     SetCurrentNet(net_);
     // The same number with another kind is another port.

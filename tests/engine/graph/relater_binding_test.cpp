@@ -260,8 +260,10 @@ TEST_F(RelaterTest, BindingAndBoundObjects) {
     FGetBoundObjects(link, 2004);
     EXPECT_EQ(FErrorCode, 1108);
 
-    FCreatePort(drawing, 1, 2026, 0);
-    EXPECT_EQ(FGetObjectPort(drawing, 1, 2026), nullptr);
+    void* label = FCreatePort(drawing, 1, 2026, 0);
+    EXPECT_EQ(FGetObjectPort(drawing, 1, 2026), label);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(FGetObjectPort(drawing, 1, 2027), nullptr);
     EXPECT_EQ(FErrorCode, 1210);
     EXPECT_EQ(FGetObjectPort(drawing, 2, 2028), nullptr);
     EXPECT_EQ(FErrorCode, 1205);

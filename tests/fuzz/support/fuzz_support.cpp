@@ -32,8 +32,15 @@ void RemoveScratch() {
     std::filesystem::remove_all(Scratch(), ec);
 }
 
+// Files in memory where the system has a memory file system: an input's files cost no disk.
+std::filesystem::path ScratchParent() {
+    const char* memory = "/dev/shm";
+    if (::access(memory, W_OK | X_OK) == 0) return memory;
+    return std::filesystem::temp_directory_path();
+}
+
 std::filesystem::path MakeScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vesk_fuzz_XXXXXX").string();
+    std::string pattern = (ScratchParent() / "vesk_fuzz_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make the scratch folder");
     DropRoot(pattern);
     std::error_code ec;

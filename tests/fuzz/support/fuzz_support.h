@@ -11,7 +11,8 @@
 
 namespace vesk::fuzz {
 
-// The one folder the target writes in, made by the first call and made the
+// The one folder the target writes in (in memory, under /dev/shm, where the system has it),
+// made by the first call and made the
 // current folder (the engine writes its log files there) and HOME. A process
 // running as root first becomes the user nobody, so that no input can write
 // where that user may not. Removed when the process exits normally.

@@ -130,7 +130,7 @@ TEST_F(ZoneQueryTest, BadZonesAreRefusedWithTheirErrors) {
     FSetVeskDefault(FErrorTesting, 1, 0);
     FDeleteNet(net_);
     EXPECT_EQ(FGetObjectsInZone(-1, FRectangle, 0.0, 0.0, 30.0, 30.0, 0), nullptr);
-    EXPECT_EQ(FErrorCode, 200);
+    EXPECT_EQ(FErrorCode, 201); // after 200
 }
 
 class LinkSegmentTest : public SpaceTest {

@@ -1,9 +1,17 @@
 #include "exchange_support.h"
+#include "store/registry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -281,6 +289,40 @@ TEST_F(ExchangeImport, ARecordNeedingTheCurrentNetWithoutOneIsDropped) {
     Import("N;a;;;1;1\nN;b;elsewhere;;1;1\n");
     EXPECT_EQ(Errors(), std::vector<std::string>{"FLoadExchangeFile 200"});
     EXPECT_NE(Node(u"b"), nullptr);
+}
+
+// Bytes the program holds from the heap now.
+std::size_t HeldBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(ExchangeImport, RefusedRecordsKeepNothing) {
+    // Every way a record is refused, many times over: what stays held must not grow with the
+    // count of refused lines.
+    const std::string refused = "N;alpha\nX;1;2;3\nN;;;;1;1\nL;;;;a;;;;;\nM;CIRCLE;c;;;;;\n"
+                                "M;FLAG;f;;;;;\nP;speed;Nobody;INT;;;;;;\n"
+                                "P;speed;FDefaultNodeGroup;REAL;;;;;;\nB;band;Nobody;1;2;\n"
+                                "C;v;Nobody;1;\nN;a;;;1;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;1;p;"
+                                "1;p;1;p;1;p;1;p;1;p\n";
+    auto importTimes = [&](int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += refused;
+        Put("import.txt", text);
+        FLoadExchangeFile(u"import.txt", u';', u'#', nullptr);
+    };
+    importTimes(200); // what the first import sets up once
+    const std::size_t records = GetStoreMemory().live_records;
+    const std::size_t held = HeldBytes();
+    importTimes(2000); // 22,000 refused lines
+    EXPECT_EQ(GetStoreMemory().live_records, records);
+    // A few kilobytes of slack for buffers that grow once; 0.85 kB a line would be 18 MB.
+    EXPECT_LT(HeldBytes(), held + 64 * 1024);
+    EXPECT_EQ(FErrorCode, 2102);
 }
 
 } // namespace
