@@ -2,8 +2,12 @@
 
 find_program(VESK_CCACHE ccache)
 if(VESK_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VESK_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VESK_CCACHE})
+  # Paths relative to the checkout, so a clone elsewhere hits the same cache; the
+  # tests' precompiled header needs the two sloppiness settings.
+  set(vesk_ccache_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${VESK_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${vesk_ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${vesk_ccache_launcher})
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -25,6 +29,28 @@ if(VESK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Internal libraries (the platform layers, the engine's code) are static, so the
+# shipped shared libraries carry them whole. The test build makes them shared
+# instead: a change to one engine file then relinks one library, not every test.
+option(VESK_SHARED_INTERNALS "Build the internal libraries as shared libraries" OFF)
+# Shipped libraries show only what their version scripts export. With shared
+# internals every program must see the one copy of each inline variable and
+# template static in those libraries, so nothing is hidden there.
+if(NOT VESK_SHARED_INTERNALS)
+  set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+  set(CMAKE_C_VISIBILITY_PRESET hidden)
+  set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+endif()
+
+# vesk_add_internal_library(<name> [sources...])
+function(vesk_add_internal_library name)
+  if(VESK_SHARED_INTERNALS)
+    add_library(${name} SHARED ${ARGN})
+  else()
+    add_library(${name} STATIC ${ARGN})
+  endif()
+endfunction()
+
 # Adds every listed subfolder that exists; folders appear as their code does.
 function(vesk_add_subdirectories)
   foreach(dir IN LISTS ARGN)
@@ -40,6 +66,14 @@ function(vesk_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest's headers are most of a test file's compile time: compiled once, in
+  # a program of its own so that it has the tests' code-generation flags.
+  if(NOT TARGET vesk_test_pch)
+    add_executable(vesk_test_pch ${PROJECT_SOURCE_DIR}/tests/support/test_pch.cpp)
+    target_link_libraries(vesk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    target_precompile_headers(vesk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM vesk_test_pch)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
