@@ -99,35 +99,48 @@ TEST_F(DefaultAttributesTest, TheDefaultBlockHoldsEveryDefaultOfTheParameterFile
          "FTextColor 3\nFTextSize 4.0\nFTextFont 2\nFTextAngle 90.0\nFTextPrecision 1\n"
          "FCharExpansion 1.5\nFTextAlignment F_HALF_CENTER\nFCharSpacing 0.2\nFTextPath 1\n"
          "FSeparator '|'\nFInterlineSpacing 0.3\n");
-    for (const GraphicAttributes* block :
-         {&DefaultGraphicAttributes(), &CurrentGraphicAttributes()}) {
-        const GraphicAttributes& b = *block;
-        const bool current = block == &CurrentGraphicAttributes();
-        EXPECT_EQ(b.lineColor, 5) << current;
-        EXPECT_EQ(b.lineStyle, 2) << current;
-        EXPECT_DOUBLE_EQ(b.lineWidth, 2.5) << current;
-        EXPECT_EQ(b.markerColor, 6) << current;
-        EXPECT_EQ(b.markerType, 2) << current;
-        EXPECT_DOUBLE_EQ(b.markerSize, 0.5) << current;
-        EXPECT_EQ(b.fillColor, 7) << current;
-        EXPECT_EQ(b.fillStyle, 3) << current;
-        EXPECT_EQ(b.hatchIndex, 3) << current;
-        EXPECT_EQ(b.textColor, 3) << current;
-        EXPECT_DOUBLE_EQ(b.textSize, 4.0) << current;
-        EXPECT_EQ(b.textFont, 2) << current;
-        EXPECT_NEAR(b.orientationX, 0.0, 1e-12) << current;
-        EXPECT_NEAR(b.orientationY, 1.0, 1e-12) << current;
-        EXPECT_EQ(b.textPrecision, 1) << current;
-        EXPECT_DOUBLE_EQ(b.charExpansion, 1.5) << current;
-        EXPECT_EQ(b.horizontal, 2) << current;
-        EXPECT_EQ(b.vertical, 3) << current;
-        EXPECT_DOUBLE_EQ(b.charSpacing, 0.2) << current;
-        EXPECT_EQ(b.textPath, 1) << current;
-        EXPECT_EQ(b.separator, u'|') << current;
-        EXPECT_DOUBLE_EQ(b.interlineSpacing, 0.3) << current;
+    using A = GraphicAttributes;
+    struct IntField {
+        const char* name;
+        int A::*field;
+        int value;
+    };
+    struct DoubleField {
+        const char* name;
+        double A::*field;
+        double value;
+    };
+    const IntField ints[] = {
+        {"line colour", &A::lineColor, 5},
+        {"line style", &A::lineStyle, 2},
+        {"marker colour", &A::markerColor, 6},
+        {"marker type", &A::markerType, 2},
+        {"fill colour", &A::fillColor, 7},
+        {"fill style", &A::fillStyle, 3},
+        {"hatch", &A::hatchIndex, 3},
+        {"text colour", &A::textColor, 3},
+        {"font", &A::textFont, 2},
+        {"precision", &A::textPrecision, 1},
+        {"horizontal", &A::horizontal, 2},
+        {"vertical", &A::vertical, 3},
+        {"path", &A::textPath, 1},
         // Neither has an engine default.
-        EXPECT_EQ(b.markColor, GraphicAttributes{}.markColor) << current;
-        EXPECT_EQ(b.textBackground, GraphicAttributes{}.textBackground) << current;
+        {"mark colour", &A::markColor, A{}.markColor},
+        {"text background", &A::textBackground, A{}.textBackground},
+    };
+    const DoubleField doubles[] = {
+        {"line width", &A::lineWidth, 2.5},       {"marker size", &A::markerSize, 0.5},
+        {"text size", &A::textSize, 4.0},         {"expansion", &A::charExpansion, 1.5},
+        {"spacing", &A::charSpacing, 0.2},        {"interline", &A::interlineSpacing, 0.3},
+        {"orientation x", &A::orientationX, 0.0}, {"orientation y", &A::orientationY, 1.0},
+    };
+    for (const A* block : {&DefaultGraphicAttributes(), &CurrentGraphicAttributes()}) {
+        const char* which = block == &DefaultGraphicAttributes() ? " (default)" : " (current)";
+        for (const IntField& f : ints)
+            EXPECT_EQ(block->*f.field, f.value) << f.name << which;
+        for (const DoubleField& f : doubles)
+            EXPECT_NEAR(block->*f.field, f.value, 1e-12) << f.name << which;
+        EXPECT_EQ(block->separator, u'|') << which;
     }
 
     EXPECT_NEAR(DefaultGraphicAttributes().textAngle, 90.0, 1e-9);
