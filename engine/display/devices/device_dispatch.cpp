@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "display/devices/default_graphic_attributes.h"
 #include "display/devices/postscript/postscript_device.h"
 #include "display/devices/vector_file_device.h"
 #include "display/devices/window/window_device.h"
@@ -146,8 +147,8 @@ GraphicAttributes& DefaultGraphicAttributes() {
 }
 
 void ResetGraphicAttributes() {
-    DefaultGraphicAttributes() = GraphicAttributes{};
-    CurrentGraphicAttributes() = GraphicAttributes{};
+    FollowEngineDefaults();
+    CurrentGraphicAttributes() = DefaultGraphicAttributes();
     g_selector = kWindowDevice;
     g_device_transform = IdentityTransform();
 }

@@ -111,7 +111,8 @@ struct GraphicAttributes {
 // The engine-wide current block, and the defaults it is reset from.
 GraphicAttributes& CurrentGraphicAttributes();
 GraphicAttributes& DefaultGraphicAttributes();
-// Current and default blocks back to a fresh engine's, the selector to the window device.
+// The default block from the engine defaults (and following them from now on), the current
+// block from it, the selector to the window device.
 void ResetGraphicAttributes();
 void GetGraphicState(GraphicAttributes* out);
 // Applies every field through the selected device's setters (null: the identity placement).

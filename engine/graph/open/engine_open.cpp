@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/colour_table.h"
+#include "display/devices/device_dispatch.h"
 #include "display/devices/window/window_device.h"
 #include "display/font_table.h"
 #include "display/spaces/space_display.h"
@@ -135,6 +136,8 @@ bool BringUp(const char16_t* parameterFile) {
         const std::u16string name(parameterFile);
         if (ReadParameterFile(name) != ParameterFileResult::Read) return false;
         SetParameterFileName(name);
+        // The devices started before the file was read: they start again from its defaults.
+        SetGraphicState(DefaultGraphicAttributes(), nullptr);
     }
 
     OpenErrorStreams();

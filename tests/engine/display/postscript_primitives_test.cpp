@@ -47,7 +47,9 @@ class PostscriptPrimitivesTest : public ::testing::Test {
         SetDeviceSelector(kPostscriptDevice);
         PostscriptDevice().space = space_;
         PostscriptDevice().out = &out_;
+        // The primitives are checked from a plain block, not from the engine defaults.
         GraphicAttributes& a = CurrentGraphicAttributes();
+        a = GraphicAttributes{};
         a.lineColor = a.fillColor = a.markerColor = a.textColor = 1;
     }
     void TearDown() override {

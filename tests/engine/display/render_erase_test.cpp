@@ -142,6 +142,7 @@ TEST_F(RenderEraseTest, TheErasePassMovesStatusesOnAndDeletesWhatWasSuperseded) 
         EraseList() = PrependResult(g, EraseList());
     }
     const int attach = GetPointMarkerSettings(kAttachPoint).color;
+    const int lineColour = CurrentGraphicAttributes().lineColor;
     SetMarkColor(2);
     Take();
     EraseListedGraphics(space_);
@@ -154,7 +155,7 @@ TEST_F(RenderEraseTest, TheErasePassMovesStatusesOnAndDeletesWhatWasSuperseded) 
     }
     EXPECT_FALSE(InEraseMode());
     EXPECT_EQ(GetPointMarkerSettings(kAttachPoint).color, attach);
-    EXPECT_EQ(CurrentGraphicAttributes().lineColor, 0) << "attributes restored";
+    EXPECT_EQ(CurrentGraphicAttributes().lineColor, lineColour) << "attributes restored";
     for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
         if (c->value != nullptr) {
             EXPECT_TRUE(IsRecordOfType(T_OBJGRAPH, c->value));
@@ -220,6 +221,7 @@ TEST_F(RenderEraseTest, SelectionMarksByKind) {
 }
 
 TEST_F(RenderEraseTest, FramesTakeTheSymbolsPolygonOrItsGrownBoxAndDefaultsForUnsetFields) {
+    FSetVeskDefault(FLineColor, 4, 0);
     FrameSettings frame;
     frame.visibility = 1;
     frame.fillColor = 6;
@@ -228,7 +230,7 @@ TEST_F(RenderEraseTest, FramesTakeTheSymbolsPolygonOrItsGrownBoxAndDefaultsForUn
     DrawFrame(graphic_, at, frame);
     Record* link = Copy(T_ARC, symbol_);
     DrawFrame(link, IdentityTransform(), frame); // no polygon of its own: no frame
-    EXPECT_THAT(Take(), ElementsAre("frame lc=0 fc=6 8.85,2.3 11.15,2.3 11.15,-2.3 8.85,-2.3"));
+    EXPECT_THAT(Take(), ElementsAre("frame lc=4 fc=6 8.85,2.3 11.15,2.3 11.15,-2.3 8.85,-2.3"));
 
     Record* cadre = RecCreateCADRE(symbol_);
     auto* table = static_cast<double*>(std::malloc(6 * sizeof(double)));
@@ -238,7 +240,7 @@ TEST_F(RenderEraseTest, FramesTakeTheSymbolsPolygonOrItsGrownBoxAndDefaultsForUn
     RecSetInt(cadre, A_CADRE_NBPOINTS, 3);
     UseSymbol(link, symbol_);
     DrawFrame(link, IdentityTransform(), frame);
-    EXPECT_THAT(Take(), ElementsAre("frame lc=0 fc=6 0,0 3,0 0,3"));
+    EXPECT_THAT(Take(), ElementsAre("frame lc=4 fc=6 0,0 3,0 0,3"));
 
     // The highlighting replaces the frame's fields and, on links alone, the line colour.
     Highlighting().frameLineColor = 8;

@@ -54,8 +54,8 @@ TEST_P(RenderPlacementTest, EntriesTurnTheSymbolBeforeItIsPlaced) {
     PlacementTransform at;
     at.tx = 100, at.ty = 50, at.mode = kTransformTranslation;
     Draw(graphic_, at);
-    EXPECT_THAT(Take(), ElementsAre("chain lc=0 at " + Num(100 + c.x) + "," + Num(50 + c.y),
-                                    "chain lc=0 at " + Num(100 + c.x2) + "," + Num(50 + c.y2)))
+    EXPECT_THAT(Take(), ElementsAre("chain lc=1 at " + Num(100 + c.x) + "," + Num(50 + c.y),
+                                    "chain lc=1 at " + Num(100 + c.x2) + "," + Num(50 + c.y2)))
         << c.name;
 }
 
@@ -80,13 +80,13 @@ TEST_F(RenderTest, AnEntryAddedSinceTheLastDrawingIsAppliedFromTheNextOn) {
     Record* added = Entry(graphic_, FLineColor, 3, 0, kEntryPending);
     Record* leaving = Entry(graphic_, FFillColor, 9, 0, kEntryPendingWithdraw);
     Draw(graphic_);
-    EXPECT_THAT(Take(), ElementsAre("chain lc=0 at 0,0"));
+    EXPECT_THAT(Take(), ElementsAre("chain lc=1 at 0,0"));
     EXPECT_EQ(RecGetInt(added, A_EFFDIR_ETAT), kEntryInForce);
     EXPECT_EQ(RecGetInt(leaving, A_EFFDIR_ETAT), kEntryWithdrawn);
     EXPECT_EQ(CurrentGraphicAttributes().fillColor, 9) << "applied one last time";
     Draw(graphic_);
     EXPECT_THAT(Take(), ElementsAre("chain lc=3 at 0,0"));
-    EXPECT_EQ(CurrentGraphicAttributes().fillColor, 0);
+    EXPECT_EQ(CurrentGraphicAttributes().fillColor, 1) << "back to the default";
 
     // Superseded: applied once more, then gone.
     Entry(graphic_, FLineColor, 8, 0, kEntryPendingRemoval);
@@ -106,12 +106,12 @@ TEST_F(RenderTest, AnUnnamedSubsymbolEntryHidesThatSubsymbolInEverySymbol) {
     SubEntry(graphic_, nullptr, u"p", FVisibility, 0);
     SubEntry(graphic_, u"other", u"q", FVisibility, 0); // names another symbol: no effect
     Draw(graphic_);
-    EXPECT_THAT(Take(), ElementsAre("chain lc=0 at 30,0"));
+    EXPECT_THAT(Take(), ElementsAre("chain lc=1 at 30,0"));
 
     // A pending entry is not applied in this pass; the next one sees it.
     SubEntry(graphic_, nullptr, u"q", FVisibility, 0, kEntryPending);
     Draw(graphic_);
-    EXPECT_THAT(Take(), ElementsAre("chain lc=0 at 30,0"));
+    EXPECT_THAT(Take(), ElementsAre("chain lc=1 at 30,0"));
     Draw(graphic_);
     EXPECT_THAT(Take(), IsEmpty());
 }
@@ -177,11 +177,11 @@ TEST_F(RenderTest, PolylinesAndTextsOfAnImageAreDrawnOnlyInTheBandsShown) {
         std::vector<std::string> drawn;
     };
     const Case cases[] = {
-        {0, 0, {"text tc=0"}},
-        {0b0010, 0b0001, {"polyline lc=0", "text tc=0"}},
-        {0b0010, 0b0010, {"text tc=0"}},
-        {0b1000, 0b0011, {"text tc=0", "text tc=0"}},
-        {-1, -1, {"polyline lc=0", "text tc=0", "text tc=0"}},
+        {0, 0, {"text tc=1"}},
+        {0b0010, 0b0001, {"polyline lc=1", "text tc=1"}},
+        {0b0010, 0b0010, {"text tc=1"}},
+        {0b1000, 0b0011, {"text tc=1", "text tc=1"}},
+        {-1, -1, {"polyline lc=1", "text tc=1", "text tc=1"}},
     };
     for (const Case& c : cases) {
         SetItemBandMasks(c.x, c.y);

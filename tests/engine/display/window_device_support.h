@@ -51,6 +51,8 @@ class WindowDeviceTest : public ::testing::Test {
     void SetUp() override {
         host_ = std::make_unique<win::HeadlessHost>();
         ASSERT_EQ(FOpenVesk(nullptr), 610);
+        // The primitives are checked from a plain block, not from the engine defaults.
+        SetGraphicState(GraphicAttributes{}, nullptr);
         space_ = RecCreateESPACE();
         RecSetDouble(space_, A_ESPACE_ZOOMP, 1.0);
         RecSetDouble(space_, A_ESPACE_ZOOML, 1.0);
