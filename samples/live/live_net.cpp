@@ -31,8 +31,8 @@ bool BuildNet() {
     // And its load as a colour, which the legend explains.
     void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", 0);
     FAddDiscreteFilter(load, 1, FDiscreteFilter, u"light", 1, FGraphicEffect, FLineColor, 13,
-                       FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor, 12,
-                       FDiscreteFilter, u"full", 3, FGraphicEffect, FLineColor, 1, 0);
+                       FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor, 12, FDiscreteFilter,
+                       u"full", 3, FGraphicEffect, FLineColor, 1, 0);
     void* nodes[5] = {};
     int number = 101;
     for (int i = 0; i < 5; ++i) {

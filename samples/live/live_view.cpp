@@ -25,7 +25,9 @@ void (*g_closed)() = nullptr;
 // The view scaled by `factor` about the window pixel (px, py), which stays where it is.
 void ZoomAbout(int px, int py, double factor) {
     vesk::win::Rect client;
-    if (!vesk::win::GetClientRect(vesk::win::Hwnd(FGetWindowHandle(FGetWindowAssociatedWithSpace(g_space))), &client)) return;
+    if (!vesk::win::GetClientRect(
+            vesk::win::Hwnd(FGetWindowHandle(FGetWindowAssociatedWithSpace(g_space))), &client))
+        return;
     double x0, y0, x1, y1, cx, cy;
     FConvertPixelToPoint(g_space, 0, client.bottom, &x0, &y0);
     FConvertPixelToPoint(g_space, client.right, 0, &x1, &y1);
@@ -86,8 +88,8 @@ vesk::win::LResult ViewProc(vesk::win::Hwnd hwnd, std::uint32_t msg, vesk::win::
 void* ShowNet(int* window) {
     *window = FCreateWindow(0, FTitle, u"vesk sample net", FVeskWindow, 40, 40, 600, 900, 0);
     if (*window == 0) return nullptr;
-    void* space = FCreateSpace(kLeft, kRight, kBottom, kTop, FObjectName, u"live", FWindowNumber,
-                               *window, 0);
+    void* space =
+        FCreateSpace(kLeft, kRight, kBottom, kTop, FObjectName, u"live", FWindowNumber, *window, 0);
     if (space == nullptr) return nullptr;
     FAssociateNetWithSpace(FGetCurrentNet(), space);
     FDisplayNet(nullptr, space, FDisplayMode, 1, 0);

@@ -51,7 +51,8 @@ struct QtHost::Impl {
             return;
         }
         const std::uint64_t now = NowMs();
-        wake.start(static_cast<int>(*due > now ? std::min<std::uint64_t>(*due - now, 1u << 30) : 0));
+        wake.start(
+            static_cast<int>(*due > now ? std::min<std::uint64_t>(*due - now, 1u << 30) : 0));
     }
 
     void Pump() {

@@ -26,8 +26,8 @@ struct ButtonRole {
 
 // Answers as Qt's standard buttons; "try again" and "continue" have none and are added by text.
 constexpr ButtonRole kButtons[] = {
-    {IDOK, QMessageBox::Ok},         {IDCANCEL, QMessageBox::Cancel}, {IDABORT, QMessageBox::Abort},
-    {IDRETRY, QMessageBox::Retry},   {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
+    {IDOK, QMessageBox::Ok},       {IDCANCEL, QMessageBox::Cancel}, {IDABORT, QMessageBox::Abort},
+    {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
     {IDNO, QMessageBox::No},
 };
 
@@ -100,7 +100,7 @@ std::optional<FileDialogResult> QtUiServices::FileDialog(const FileDialogRequest
     QFileDialog dialog(Owner(r.owner), Q(r.title), Q(r.initialDir));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !(r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
-                                                               : QFileDialog::ExistingFile);
+                                                              : QFileDialog::ExistingFile);
     if (!save && (r.flags & OFN_FILEMUSTEXIST)) dialog.setFileMode(QFileDialog::ExistingFile);
     if (save && !(r.flags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -115,7 +115,8 @@ std::optional<FileDialogResult> QtUiServices::FileDialog(const FileDialogRequest
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     FileDialogResult result;
     result.path = dialog.selectedFiles().front().toStdU16String();
-    result.filterIndex = std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    result.filterIndex =
+        std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return result;
 }
 

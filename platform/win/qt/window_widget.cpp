@@ -88,7 +88,9 @@ void WindowWidget::paintEvent(QPaintEvent* e) {
 
 void WindowWidget::SyncModifiers(Qt::KeyboardModifiers mods) {
     static constexpr std::pair<Qt::KeyboardModifier, std::uint32_t> kMods[] = {
-        {Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}, {Qt::AltModifier, VK_MENU}};
+        {Qt::ShiftModifier, VK_SHIFT},
+        {Qt::ControlModifier, VK_CONTROL},
+        {Qt::AltModifier, VK_MENU}};
     for (const auto& [mod, vk] : kMods) {
         const bool want = mods.testFlag(mod);
         if (want != Held(vk)) InjectKey(hwnd_, vk, want);
