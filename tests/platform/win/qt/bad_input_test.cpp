@@ -39,9 +39,17 @@ TEST_F(QtHostTest, AWindowClosedInTheMiddleOfADragEndsTheGesture) {
     if (widget) QTest::mouseRelease(widget, Qt::LeftButton, {}, at + QPoint(20, 2));
     Settle();
     EXPECT_NEAR(X(c_), 70.0, 1e-9);
-    // The engine goes on: a new window takes a click.
-    const int again = FCreateWindow(0, FVeskWindow, 0, 0, 200, 300, 0);
-    EXPECT_NE(again, 0);
+    // The gesture is over: a click in a new window selects again.
+    window_ = FCreateWindow(0, FVeskWindow, 10, 10, 200, 300, 0);
+    space_ = FCreateSpace(0.0, 150.0, 0.0, 100.0, FWindowNumber, window_, 0);
+    FAssociateNetWithSpace(FGetCurrentNet(), space_);
+    FDisplayNet(nullptr, space_, 0);
+    FSetDefaultEventProcedure(space_, kSelectAndMove);
+    hwnd_ = FGetWindowHandle(window_);
+    host_->Pump();
+    QTest::qWait(5);
+    QTest::mouseClick(Widget(), Qt::LeftButton, {}, Pixel(c_));
+    EXPECT_TRUE(FIsSelected(space_, c_));
 }
 
 TEST_F(QtHostTest, InputForAHostWindowAlreadyDestroyedIsDropped) {
