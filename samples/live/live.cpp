@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QPixmap>
@@ -26,6 +27,17 @@ namespace {
 
 std::atomic<bool> g_shoot{false};
 vesk::win::QtHost* g_host = nullptr;
+void* g_space = nullptr;
+bool g_redisplayDue = false;
+
+// Once the tool that changed something has returned, not inside its event.
+void RedisplaySoon() {
+    if (std::exchange(g_redisplayDue, true)) return;
+    QTimer::singleShot(0, [] {
+        g_redisplayDue = false;
+        if (g_space != nullptr) FDisplayNet(nullptr, g_space, 0);
+    });
+}
 
 void PrintPositions(void* space) {
     for (const char16_t* name : {u"North", u"East", u"South", u"West", u"Depot"}) {
@@ -83,7 +95,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::uint32_t hwnd = FGetWindowHandle(window);
-    live::HandleViewInput(space, hwnd, [] { g_host->Quit(); });
+    g_space = space;
+    live::HandleViewInput(
+        space, hwnd,
+        [] {
+            g_space = nullptr;
+            g_host->Quit();
+        },
+        &RedisplaySoon);
     host.SetDisplayLostHandler([] {
         std::fprintf(stderr, "vesk_live: the display went away; engine closed\n");
         FCloseVesk();

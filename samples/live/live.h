@@ -16,7 +16,8 @@ void* ShowNet(int* window);
 // Keys and the wheel on the window: tools, zoom and the whole view.
 //   S select and move, N create nodes, L draw links, P pan, Z zoom into a box or click,
 //   O zoom out, + and - or the wheel zoom around the pointer, Home shows the whole net.
-// `closed` runs when the window is destroyed.
-void HandleViewInput(void* space, uint32_t hwnd, void (*closed)());
+// `closed` runs when the window is destroyed, `redisplay` when a tool changed the net or the
+// selection.
+void HandleViewInput(void* space, uint32_t hwnd, void (*closed)(), void (*redisplay)());
 
 } // namespace live

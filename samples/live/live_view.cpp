@@ -21,6 +21,7 @@ constexpr double kLeft = -20, kRight = 30, kBottom = -18, kTop = 18;
 void* g_space = nullptr;
 vesk::win::WndProc g_engineProc = nullptr;
 void (*g_closed)() = nullptr;
+void (*g_redisplay)() = nullptr;
 
 // The view scaled by `factor` about the window pixel (px, py), which stays where it is.
 void ZoomAbout(int px, int py, double factor) {
@@ -83,6 +84,14 @@ vesk::win::LResult ViewProc(vesk::win::Hwnd hwnd, std::uint32_t msg, vesk::win::
     return CallWindowProc(engine, hwnd, msg, w, l);
 }
 
+constexpr int kToolActions = 8192;
+
+// What a tool changed (selection, moves, new nodes and links) is shown once the tool is done.
+int Redisplay(FEventBlock* block, void*) {
+    if ((block->action & kToolActions) != 0) g_redisplay();
+    return 0;
+}
+
 } // namespace
 
 void* ShowNet(int* window) {
@@ -95,12 +104,17 @@ void* ShowNet(int* window) {
     FDisplayNet(nullptr, space, FDisplayMode, 1, 0);
     FDisplayLegend(space, 1);
     FSetDefaultEventProcedure(space, kSelectAndMove);
+    FEventParameter generation{};
+    FGetVeskDefault(FVeskEventGeneration, &generation);
+    FSetVeskDefault(FVeskEventGeneration, generation.integer | kToolActions, 0);
     return space;
 }
 
-void HandleViewInput(void* space, uint32_t hwnd, void (*closed)()) {
+void HandleViewInput(void* space, uint32_t hwnd, void (*closed)(), void (*redisplay)()) {
     g_space = space;
     g_closed = closed;
+    g_redisplay = redisplay;
+    FAddEventProcedure(space, F_EVENT_ENGINE_ACTION, 50, &Redisplay, nullptr);
     g_engineProc = vesk::win::SetWindowProc(hwnd, &ViewProc);
 }
 

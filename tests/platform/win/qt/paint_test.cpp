@@ -1,5 +1,8 @@
 #include <QImage>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/paint.h"
 #include "platform/win/styles.h"
@@ -63,6 +66,26 @@ TEST_F(QtHostTest, TheWindowMovedOrHiddenByTheEngineMovesOrHidesTheWidget) {
     EXPECT_EQ(Widget()->pos(), QPoint(origin.x, origin.y));
     win::ShowWindow(hwnd_, win::SW_HIDE);
     EXPECT_FALSE(Widget()->isVisible());
+}
+
+} // namespace
+} // namespace vesk::testing
+
+namespace vesk::testing {
+namespace {
+
+// The engine draws straight into the window between paints (selection marks, rubber bands).
+TEST_F(QtHostTest, DrawingIntoTheWindowOutsideAPaintReachesTheWidget) {
+    const gdi::HDC dc = gdi::GetDC(hwnd_);
+    ASSERT_NE(dc, 0u);
+    const gdi::HBRUSH red = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
+    const gdi::Rect box{20, 20, 60, 50};
+    gdi::FillRect(dc, box, red);
+    gdi::DeleteObject(red);
+    gdi::ReleaseDC(hwnd_, dc);
+    Settle();
+    EXPECT_EQ(Widget()->grab().toImage().pixel(30, 30) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Differences(Widget(), hwnd_), 0);
 }
 
 } // namespace
