@@ -1,6 +1,6 @@
 // The sample net in a real window on the desktop, with the built-in tools, until the window is
 // closed. Keys: S select and move, N create nodes, L draw links, P pan, Z and O zoom in and out,
-// + and - or the wheel zoom, Home the whole net.
+// + and - or the wheel zoom, Home the whole net, Ctrl+Q closes.
 //
 //   vesk_live [parameter file] [--print-positions] [--screenshot-on-signal FILE]
 //
@@ -121,5 +121,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const int code = host.Run();
     FCloseVesk();
+    std::printf("window closed; engine closed\n");
     return code;
 }

@@ -15,7 +15,8 @@ void* ShowNet(int* window);
 
 // Keys and the wheel on the window: tools, zoom and the whole view.
 //   S select and move, N create nodes, L draw links, P pan, Z zoom into a box or click,
-//   O zoom out, + and - or the wheel zoom around the pointer, Home shows the whole net.
+//   O zoom out, + and - or the wheel zoom around the pointer, Home shows the whole net, Ctrl+Q
+//   closes the window.
 // `closed` runs when the window is destroyed, `redisplay` when a tool changed the net or the
 // selection.
 void HandleViewInput(void* space, uint32_t hwnd, void (*closed)(), void (*redisplay)());

@@ -26,7 +26,7 @@ bool BuildNet() {
     FSetGroupAttribute(FDefaultNodeGroup, FNotes, u"Stations");
     FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
     // Each station shows its name as a label.
-    void* name = FCreateProperty(FDefaultNodeGroup, F_DIRECT, 3, FObjectName, u"name",
+    void* name = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"name",
                                  FLabelDisplayMode, F_PROPERTY_VALUE, 0);
     // And its load as a colour, which the legend explains.
     void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", 0);

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "live.h"
+#include "platform/win/input.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -14,6 +16,7 @@ constexpr int kDrawLink = 0x100;
 constexpr int kPan = 0x800000;
 constexpr int kZoomIn = 0x1000000;
 constexpr int kZoomOut = 0x2000000;
+constexpr int kWhite = 9;
 
 // The whole net with a margin.
 constexpr double kLeft = -20, kRight = 30, kBottom = -18, kTop = 18;
@@ -49,6 +52,8 @@ bool OnKey(std::uint32_t key, vesk::win::Hwnd hwnd) {
             FSetDefaultEventProcedure(g_space, k.tools);
             return true;
         }
+    const bool ctrl = (vesk::win::GetKeyState(vesk::win::VK_CONTROL) & 0x8000) != 0;
+    if (ctrl && key == 'Q') return vesk::win::PostMessage(hwnd, vesk::win::WM_CLOSE, 0, 0);
     vesk::win::Rect client;
     vesk::win::GetClientRect(hwnd, &client);
     switch (key) {
@@ -97,8 +102,8 @@ int Redisplay(FEventBlock* block, void*) {
 void* ShowNet(int* window) {
     *window = FCreateWindow(0, FTitle, u"vesk sample net", FVeskWindow, 40, 40, 600, 900, 0);
     if (*window == 0) return nullptr;
-    void* space =
-        FCreateSpace(kLeft, kRight, kBottom, kTop, FObjectName, u"live", FWindowNumber, *window, 0);
+    void* space = FCreateSpace(kLeft, kRight, kBottom, kTop, FObjectName, u"live", FWindowNumber,
+                               *window, FBackgroundColor, kWhite, 0);
     if (space == nullptr) return nullptr;
     FAssociateNetWithSpace(FGetCurrentNet(), space);
     FDisplayNet(nullptr, space, FDisplayMode, 1, 0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live sample on a virtual X server: a real X click (xdotool) on a station, screenshots
 # taken from the display server by the program on SIGUSR1, the selection marks checked around
-# the station; then the X server is killed and the program must close the engine and exit 1.
+# the station; Ctrl+Q closes it; then a second run loses its X server and must close the
+# engine and exit 1.
 #
 #   live_window_xvfb.sh LIVE_PROGRAM CHECKER SAMPLES_DIR
 # Exits 77 (skipped) without xvfb-run or xdotool.
@@ -24,6 +25,8 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
 fi
 
 unset QT_QPA_PLATFORM
+# A sanitizer build reports what the desktop's libraries keep until exit; not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; exit 1; }
 # Waits until the file has the line, for up to ten seconds.
 await() {
@@ -54,7 +57,20 @@ sleep 0.5
 shoot after.png
 "$checker" before.png after.png "$x" "$y" || fail "no selection marks around East at ($x, $y)"
 
-# The display goes away under the running program.
+# Ctrl+Q closes the window the way its close box does: the engine closes and the program ends.
+xdotool key --window "$wid" ctrl+q
+set +e
+wait "$pid"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "the program ended with $code after its window was closed"
+grep -q "window closed; engine closed" out.txt || fail "no clean close with the window"
+
+# Again, and the display goes away under the running program.
+"$live" "$samples/vesk.par" >out.txt 2>err.txt &
+pid=$!
+await out.txt "close it to end"
+
 server=$(cat "/tmp/.X${DISPLAY#:}-lock" | tr -d ' ')
 kill "$server"
 set +e
@@ -63,5 +79,5 @@ code=$?
 set -e
 [ "$code" -eq 1 ] || fail "the program ended with $code after the display went away"
 grep -q "the display went away; engine closed" err.txt || fail "no clean close when the display went away"
-echo "live window: East selected by an X click, marks around it; display loss closed the engine"
+echo "live window: East selected by an X click, marks around it; closed by its window and by display loss"
 echo passed >verdict
