@@ -58,7 +58,7 @@ shoot after.png
 "$checker" before.png after.png "$x" "$y" || fail "no selection marks around East at ($x, $y)"
 
 # Ctrl+Q closes the window the way its close box does: the engine closes and the program ends.
-xdotool key --window "$wid" ctrl+q
+xdotool key --window "$wid" ctrl+q 2>/dev/null || true
 set +e
 wait "$pid"
 code=$?
