@@ -1,9 +1,11 @@
 #include "clipboard_mirror.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "emf_picture.h"
 #include "platform/win/clipboard.h"
 
 namespace vesk::win::qt {
@@ -29,6 +31,15 @@ void MirrorClipboard() {
         const QByteArray bytes = Bytes(*emf);
         mime->setData(QStringLiteral("image/emf"), bytes);
         mime->setData(QStringLiteral("image/x-emf"), bytes);
+        // The same picture for programs that take no metafile.
+        const QImage picture = RenderEmf(bytes);
+        if (!picture.isNull()) {
+            QByteArray png;
+            QBuffer out(&png);
+            out.open(QIODevice::WriteOnly);
+            picture.save(&out, "PNG");
+            mime->setData(QStringLiteral("image/png"), png);
+        }
         any = true;
     }
     CloseClipboard();
