@@ -58,13 +58,16 @@ void WindowWidget::Follow() {
     Rect client;
     GetClientRect(hwnd_, &client);
     Point origin{0, 0};
-    if (parentWidget() != nullptr) {
-        MapWindowPoints(hwnd_, GetParent(hwnd_), &origin, 1);
-    } else {
+    const Hwnd parent = GetParent(hwnd_);
+    if (parentWidget() == nullptr) {
         ClientToScreen(hwnd_, &origin);
         setWindowTitle(QString::fromStdU16String(GetWindowText(hwnd_)));
+    } else if (parent != 0) {
+        MapWindowPoints(hwnd_, parent, &origin, 1);
     }
-    if (pos() != QPoint(origin.x, origin.y)) move(origin.x, origin.y);
+    // A host window inside a Qt widget is placed by Qt's layout, not by the window layer.
+    if ((parentWidget() == nullptr || parent != 0) && pos() != QPoint(origin.x, origin.y))
+        move(origin.x, origin.y);
     if (size() != QSize(client.Width(), client.Height()))
         resize(std::max(client.Width(), 1), std::max(client.Height(), 1));
     const bool shown = (GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;

@@ -90,3 +90,35 @@ TEST_F(QtHostTest, DrawingIntoTheWindowOutsideAPaintReachesTheWidget) {
 
 } // namespace
 } // namespace vesk::testing
+
+namespace vesk::testing {
+namespace {
+
+// A window of the host inside a Qt widget, adopted by the engine: it shows the net and takes
+// clicks like the engine's own windows.
+TEST_F(QtHostTest, AHostWindowInsideAQtWidgetIsAdoptedByTheEngine) {
+    QWidget frame;
+    frame.resize(320, 220);
+    frame.show();
+    const win::Hwnd own = host_->CreateHostWindow(&frame, 300, 200);
+    ASSERT_NE(own, 0u);
+    QWidget* shown = host_->WidgetOf(own);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->parentWidget(), &frame);
+    ASSERT_EQ(FCreateWindow(7, FExternalWindow, own, 0), 7);
+    void* space = FCreateSpace(0.0, 150.0, 0.0, 100.0, FWindowNumber, 7, 0);
+    FAssociateNetWithSpace(FGetCurrentNet(), space);
+    FDisplayNet(nullptr, space, 0);
+    FSetDefaultEventProcedure(space, 0x2 | 0x8);
+    Settle();
+    EXPECT_EQ(Differences(shown, own), 0);
+    int px = 0, py = 0;
+    FConvertPointToPixel(space, 70.0, 20.0, &px, &py);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, {px, py});
+    EXPECT_TRUE(FIsSelected(space, c_));
+    FDeleteWindow(7);
+    win::DestroyWindow(own);
+}
+
+} // namespace
+} // namespace vesk::testing
