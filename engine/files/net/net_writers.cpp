@@ -1,12 +1,10 @@
 #include "files/net/net_writers.h"
 
-#include <cmath>
 #include <vector>
 
 #include "files/net/net_words.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
-#include "files/text/text_scanner.h"
 #include "graph/create/link_create.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -66,10 +64,7 @@ NetOut& NetOut::Int(long long value) {
 }
 
 NetOut& NetOut::Real(double value) {
-    const std::size_t from = pending_.size();
     text::AppendFixed(pending_, value, 6);
-    // From about 1e193 on, the digits alone pass the reader's longest token.
-    if (!std::isfinite(value) || pending_.size() - from > kMaxTokenLength) badNumber_ = true;
     return *this;
 }
 

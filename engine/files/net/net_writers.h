@@ -39,9 +39,7 @@ class NetOut {
 
     NetOut& Text(std::u16string_view text);
     NetOut& Int(long long value);
-    // "%f". A number the reader could not take back (longer than its longest token, or not
-    // finite) marks the file unreadable (see BadNumber).
-    NetOut& Real(double value);
+    NetOut& Real(double value); // "%f"
     // Two reals and the line end: "%f\t%f\n".
     NetOut& Point(double x, double y);
     // The text in double quotes. The files have no escape: a text holding a double quote is
@@ -53,8 +51,6 @@ class NetOut {
     bool Flush();
     // Whether a quoted text held a double quote: the reader could not take the file back.
     bool Unreadable() const { return unreadable_; }
-    // Whether a number was written in a form the reader could not take back.
-    bool BadNumber() const { return badNumber_; }
 
   private:
     TextFile* file_;
@@ -62,7 +58,6 @@ class NetOut {
     std::u16string pending_;
     bool failed_ = false;
     bool unreadable_ = false;
-    bool badNumber_ = false;
 };
 
 // References (no line end).

@@ -557,9 +557,6 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     // A name the files cannot hold would come back as a refused load: the previous set stays.
     if (varOut.Unreadable() || depOut.Unreadable() || resOut.Unreadable())
         return Fail(FERR_NO_IDENTIFIER);
-    // So would a coordinate too large for the reader.
-    if (varOut.BadNumber() || depOut.BadNumber() || resOut.BadNumber())
-        return Fail(FERR_SAVE_FILES);
     names_.clear();
     if (!CommitFileList(files_)) {
         SetEngineError(function_, FERR_IO);
