@@ -228,9 +228,8 @@ bool ReleaseDC(win::Hwnd hwnd, HDC dc) {
     Dc* d = FindDc(dc);
     if (!d || d->kind != DcKind::Window || !DeleteDC(dc)) return false;
     // What was drawn outside a paint is shown too: a host that presents windows is told.
-    win::Rect client;
-    if (win::HostSink* sink = win::GetHostSink(); sink && win::GetClientRect(hwnd, &client))
-        sink->Present(hwnd, client);
+    if (win::HostSink* sink = win::GetHostSink(); sink && win::IsWindow(hwnd))
+        sink->DrawnOutsidePaint(hwnd);
     return true;
 }
 

@@ -219,6 +219,12 @@ void QtHost::Present(Hwnd hwnd, const Rect& client) {
         w->update(client.left, client.top, client.Width(), client.Height());
 }
 
+// The window layer does not know where: the whole widget is shown again (Qt merges the
+// requests of one round of its loop into one paint).
+void QtHost::DrawnOutsidePaint(Hwnd hwnd) {
+    if (qt::WindowWidget* w = impl_->Widget(hwnd)) w->update();
+}
+
 void QtHost::CursorChanged(int cursorId) {
     Impl& d = *impl_;
     // The wait cursor covers the whole program; the others belong to the window under the pointer.

@@ -37,6 +37,8 @@ class HostSink {
     virtual ~HostSink() = default;
     // Part of a window's framebuffer was painted and should be shown.
     virtual void Present(Hwnd, const Rect& /*client*/) {}
+    // Something was drawn straight into the window, outside a paint.
+    virtual void DrawnOutsidePaint(Hwnd) {}
     virtual void ScrollBarsChanged(Hwnd, int /*bar*/) {}
     virtual void CursorChanged(int /*cursorId*/) {}
     // The window was shown or hidden, moved, resized or retitled.

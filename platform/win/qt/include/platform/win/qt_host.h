@@ -44,6 +44,7 @@ class QtHost final : public HostSink {
     void SetDisplayLostHandler(std::function<void()> handler);
 
     void Present(Hwnd hwnd, const Rect& client) override;
+    void DrawnOutsidePaint(Hwnd hwnd) override;
     void CursorChanged(int cursorId) override;
     void WindowChanged(Hwnd hwnd) override;
     void WindowDestroyed(Hwnd hwnd) override;
