@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win/host.h"
 #include "platform/win/window.h"
 
 namespace vesk::win {
@@ -12,6 +13,7 @@ namespace {
 struct Board {
     bool open = false;
     bool failOpen = false;
+    bool changed = false; // since it was opened
     Hwnd opener = 0;
     Hwnd owner = 0;
     std::vector<std::pair<std::uint32_t, std::vector<std::byte>>> formats;
@@ -33,13 +35,18 @@ bool OpenClipboard(Hwnd owner) {
     Board& b = B();
     if (b.open || b.failOpen || (owner && !IsWindow(owner))) return false;
     b.open = true;
+    b.changed = false;
     b.opener = owner;
     return true;
 }
 
 bool CloseClipboard() {
-    if (!B().open) return false;
-    B().open = false;
+    Board& b = B();
+    if (!b.open) return false;
+    b.open = false;
+    // A host that mirrors the clipboard takes the new contents once they are complete.
+    if (std::exchange(b.changed, false))
+        if (HostSink* sink = GetHostSink()) sink->ClipboardChanged();
     return true;
 }
 
@@ -48,6 +55,7 @@ bool EmptyClipboard() {
     if (!b.open) return false;
     b.formats.clear();
     b.owner = b.opener;
+    b.changed = true;
     return true;
 }
 
@@ -60,6 +68,7 @@ bool SetClipboardData(std::uint32_t format, std::vector<std::byte> data) {
         it->second = std::move(data);
     else
         b.formats.emplace_back(format, std::move(data));
+    b.changed = true;
     return true;
 }
 

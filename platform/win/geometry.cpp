@@ -79,6 +79,8 @@ void AfterGeometryChange(Hwnd hwnd, const Rect& oldOuter, int sizeType, bool rep
         SendMessage(hwnd, WM_SIZE, static_cast<WParam>(sizeType),
                     MakeLParam(client.right, client.bottom));
     if (moved) SendMessage(hwnd, WM_MOVE, 0, origin);
+    if (HostSink* sink = S().sink; sink && (sized || moved) && Find(hwnd))
+        sink->WindowChanged(hwnd);
 }
 
 } // namespace detail

@@ -50,6 +50,7 @@ bool ShowWindow(Hwnd hwnd, int cmd) {
         if ((w = Find(hwnd))) w->style &= ~WS_VISIBLE;
         if (S().active == hwnd) SetActiveWindow(0);
         if (S().focus == hwnd || detail::IsDescendant(hwnd, S().focus)) SetFocus(0);
+        if (S().sink && Find(hwnd)) S().sink->WindowChanged(hwnd);
         return wasVisible;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -86,6 +87,7 @@ bool ShowWindow(Hwnd hwnd, int cmd) {
         if (!(w = Find(hwnd))) return wasVisible;
         w->style |= WS_VISIBLE;
         InvalidateRect(hwnd, nullptr, true);
+        if (S().sink) S().sink->WindowChanged(hwnd);
     }
     if (activate && !(w->style & WS_CHILD)) SetActiveWindow(hwnd);
     return wasVisible;

@@ -150,6 +150,10 @@ void SetDoubleClickTime(std::uint32_t ms) {
     detail::S().doubleClickTime = ms ? ms : 500;
 }
 
+HostSink* GetHostSink() {
+    return detail::S().sink;
+}
+
 HostSink* SetHostSink(HostSink* sink) {
     HostSink* previous = detail::S().sink;
     detail::S().sink = sink;

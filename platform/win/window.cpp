@@ -113,6 +113,7 @@ bool DestroyWindow(Hwnd hwnd) {
 
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     forget(); // the handlers may have set timers or capture again
+    if (HostSink* sink = S().sink) sink->WindowDestroyed(hwnd);
     w = Find(hwnd);
     if (detail::ClassEntry* cls = detail::FindClass(w->className)) --cls->windows;
     S().windows.erase(hwnd);
@@ -193,6 +194,7 @@ LResult DefWindowProc(Hwnd hwnd, std::uint32_t msg, WParam wParam, LParam lParam
         return 0;
     case WM_SETTEXT:
         w->title = lParam ? std::u16string(reinterpret_cast<const char16_t*>(lParam)) : u"";
+        if (HostSink* sink = S().sink) sink->WindowChanged(hwnd);
         return 1;
     case WM_GETTEXTLENGTH:
         return static_cast<LResult>(w->title.size());

@@ -249,6 +249,9 @@ int RunSelectionTool(FEventBlock* block, void* datum, int variant) {
         if (b.button != ToolMouseButton(BitOfVariant(variant)) || b.space == nullptr) return 0;
         joinedPress = g.activeVariants != 0;
         g.activeButton = b.button;
+        // Every gesture knows its window, so that closing it ends the gesture even when the
+        // press was on an object and no zone was started.
+        if (!joinedPress) g.anchor.Start(b);
         g.anchor.heldBit = HeldBitOfButton(b.button);
     }
     if (b.kind == F_EVENT_BUTTON_RELEASED &&

@@ -3,6 +3,7 @@
 #include "devices.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/framebuffer.h"
+#include "platform/win/host.h"
 #include "platform/win/window.h"
 
 #include <cmath>
@@ -223,9 +224,13 @@ HDC GetDC(win::Hwnd hwnd) {
     return AddDc(std::move(dc));
 }
 
-bool ReleaseDC(win::Hwnd, HDC dc) {
+bool ReleaseDC(win::Hwnd hwnd, HDC dc) {
     Dc* d = FindDc(dc);
-    return d && d->kind == DcKind::Window && DeleteDC(dc);
+    if (!d || d->kind != DcKind::Window || !DeleteDC(dc)) return false;
+    // What was drawn outside a paint is shown too: a host that presents windows is told.
+    if (win::HostSink* sink = win::GetHostSink(); sink && win::IsWindow(hwnd))
+        sink->DrawnOutsidePaint(hwnd);
+    return true;
 }
 
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {

@@ -177,6 +177,18 @@ TEST_F(SelectionToolTest, AbortsAndOtherToolsDragsChangeNothing) {
     EXPECT_TRUE(Changes().empty());
 }
 
+// A press on an object whose release never comes (its window lost the focus or was closed)
+// must not keep the tool waiting for it.
+TEST_F(SelectionToolTest, AGestureOnAnObjectEndedByAnAbortLeavesTheToolFree) {
+    FSetDefaultEventProcedure(space_, 0x2 | 0x8);
+    Press({30, 30});
+    EXPECT_EQ(Selected(), Sorted({a_}));
+    LoseFocus();
+    Wait();
+    Click({70, 30});
+    EXPECT_EQ(Selected(), Sorted({b_}));
+}
+
 TEST_F(SelectionToolTest, UnselectableObjectsAndQuietEventsAndTheCursor) {
     FSetDefaultEventProcedure(space_, 0x2);
     FSetObjectAttribute(a_, FSelectability, 0, 0);

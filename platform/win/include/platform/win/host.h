@@ -37,11 +37,20 @@ class HostSink {
     virtual ~HostSink() = default;
     // Part of a window's framebuffer was painted and should be shown.
     virtual void Present(Hwnd, const Rect& /*client*/) {}
+    // Something was drawn straight into the window, outside a paint.
+    virtual void DrawnOutsidePaint(Hwnd) {}
     virtual void ScrollBarsChanged(Hwnd, int /*bar*/) {}
     virtual void CursorChanged(int /*cursorId*/) {}
+    // The window was shown or hidden, moved, resized or retitled.
+    virtual void WindowChanged(Hwnd) {}
+    // The window is about to leave the table; its id is still valid.
+    virtual void WindowDestroyed(Hwnd) {}
+    // The clipboard was closed after its contents changed.
+    virtual void ClipboardChanged() {}
 };
 
 // Installs the sink (nullptr: none) and returns the previous one.
 HostSink* SetHostSink(HostSink* sink);
+HostSink* GetHostSink();
 
 } // namespace vesk::win

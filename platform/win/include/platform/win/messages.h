@@ -51,9 +51,13 @@ inline constexpr Msg WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr Msg WM_MBUTTONDOWN = 0x0207;
 inline constexpr Msg WM_MBUTTONUP = 0x0208;
 inline constexpr Msg WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr Msg WM_MOUSEWHEEL = 0x020A;
 inline constexpr Msg WM_CAPTURECHANGED = 0x0215;
 inline constexpr Msg WM_USER = 0x0400;
 inline constexpr Msg WM_APP = 0x8000;
+
+// One notch of a mouse wheel (WM_MOUSEWHEEL's high word of wParam).
+inline constexpr int WHEEL_DELTA = 120;
 
 // WM_SIZE wParam
 inline constexpr std::uint32_t SIZE_RESTORED = 0;
