@@ -16,20 +16,10 @@ struct IAdder : IUnknown {
     virtual std::int32_t Add(std::int32_t a, std::int32_t b) = 0;
 };
 
-class Adder final : public Object<Adder, IAdder, IDispatch> {
+class Adder final : public DispatchObject<Adder, IAdder, IDispatch> {
   public:
     std::int32_t Add(std::int32_t a, std::int32_t b) override { return a + b; }
 
-    HResult GetIdOfName(std::u16string_view name, DispId* id) override {
-        return Table().GetIdOfName(name, id);
-    }
-    HResult Invoke(DispId id, InvokeKind kind, std::span<const Variant> args,
-                   Variant* result) override {
-        return Table().Invoke(*this, id, kind, args, result);
-    }
-    const void* DispatchTypeKey() const override { return &Table(); }
-
-  private:
     static const DispatchTable<Adder>& Table() {
         static const DispatchTable<Adder> table{
             {u"Subtract"}, {u"Multiply"}, {u"Add", Bind<&Adder::Add>}, {u"Divide"}};

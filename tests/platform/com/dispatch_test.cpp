@@ -10,17 +10,8 @@ namespace {
 using namespace vesk::com;
 
 // A host object called by name, as a procedure set would be.
-class Procedures final : public Object<Procedures, IDispatch> {
+class Procedures final : public DispatchObject<Procedures, IDispatch> {
   public:
-    HResult GetIdOfName(std::u16string_view name, DispId* id) override {
-        return Table().GetIdOfName(name, id);
-    }
-    HResult Invoke(DispId id, InvokeKind kind, std::span<const Variant> args,
-                   Variant* result) override {
-        return Table().Invoke(*this, id, kind, args, result);
-    }
-    const void* DispatchTypeKey() const override { return &Table(); }
-
     std::u16string Join(std::u16string a, std::int32_t n, double d) {
         calls.push_back(u"Join");
         return a + u"|" + IntegerToText(n) + u"|" + RealToText(d);
@@ -32,7 +23,6 @@ class Procedures final : public Object<Procedures, IDispatch> {
     bool enabled = true;
     std::vector<std::u16string> calls;
 
-  private:
     static const DispatchTable<Procedures>& Table() {
         static const DispatchTable<Procedures> table{
             {u"Join", Bind<&Procedures::Join>},

@@ -189,6 +189,21 @@ template <typename T> class DispatchTable {
     NameIndex index_;
 };
 
+// IDispatch for a class over its table: Derived has a static Table() giving
+// its DispatchTable<Derived>.
+template <typename Derived, typename... Interfaces>
+class DispatchObject : public Object<Derived, Interfaces...> {
+  public:
+    HResult GetIdOfName(std::u16string_view name, DispId* id) override {
+        return Derived::Table().GetIdOfName(name, id);
+    }
+    HResult Invoke(DispId id, InvokeKind kind, std::span<const Variant> args,
+                   Variant* result) override {
+        return Derived::Table().Invoke(static_cast<Derived&>(*this), id, kind, args, result);
+    }
+    const void* DispatchTypeKey() const override { return &Derived::Table(); }
+};
+
 // Calls a member by name: as a method, then (when the object has no such
 // method) as a property read with no arguments or a property write with one.
 HResult CallByName(IDispatch* object, std::u16string_view name, std::span<const Variant> args,
