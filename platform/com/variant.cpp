@@ -61,6 +61,10 @@ Variant Variant::Integer(VarType type, std::int64_t value) {
     case VarType::Bool:
         v.i_ = value != 0 ? kVariantTrue : kVariantFalse;
         break;
+    case VarType::I4:
+    case VarType::Int:
+        v.i_ = static_cast<std::int32_t>(value);
+        break;
     default:
         v.type_ = VarType::I4;
         v.i_ = static_cast<std::int32_t>(value);

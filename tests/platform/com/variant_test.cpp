@@ -34,6 +34,7 @@ const Case kCases[] = {
     {"text half rounds to even", Variant(u" 4.5 "), VarType::I4, S_OK, Variant(4)},
     {"single half rounds", Variant::Single(0.5f), VarType::I2, S_OK,
      Variant::Integer(VarType::I2, 0)},
+    {"3.5 to Int", Variant(3.5), VarType::Int, S_OK, Variant::Integer(VarType::Int, 4)},
     {"I4 overflow", Variant(3e9), VarType::I4, DISP_E_OVERFLOW, {}},
     {"UI1 negative", Variant(-1), VarType::UI1, DISP_E_OVERFLOW, {}},
     {"I2 upper limit", Variant(32767.4), VarType::I2, S_OK, Variant::Integer(VarType::I2, 32767)},

@@ -57,6 +57,7 @@ class Variant {
     Variant() = default;
     Variant(std::int32_t value) : type_(VarType::I4), i_(value) {}
     Variant(double value) : type_(VarType::R8), d_(value) {}
+    Variant(bool) = delete; // a boolean is Variant::Boolean: -1 or 0, not 1
     Variant(std::u16string text) : type_(VarType::Bstr), text_(std::move(text)) {}
     Variant(std::u16string_view text) : Variant(std::u16string(text)) {}
     Variant(const char16_t* text) : Variant(std::u16string(text != nullptr ? text : u"")) {}
@@ -66,8 +67,8 @@ class Variant {
     static Variant Error(HResult code);
     static Variant Date(double days);
     static Variant Single(float value);
-    // An integer of one of the integer types (I1 ... UInt); the value is
-    // wrapped to the type's width.
+    // An integer of one of the integer types (I1 ... UInt, Bool); the value
+    // is wrapped to the type's width. Any other type gives I4.
     static Variant Integer(VarType type, std::int64_t value);
     // An object reference, as a dispatch or plain object value; null is allowed.
     static Variant Dispatch(Ptr<IUnknown> object);
