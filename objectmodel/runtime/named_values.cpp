@@ -8,7 +8,8 @@ namespace vesk::cvo {
 namespace {
 
 // The name part they share: stored as given, no test of the text.
-template <typename Derived, typename Iface> class Named : public com::Object<Derived, Iface> {
+template <typename Derived, typename Iface>
+class Named : public com::Object<Derived, Iface, com::SupportsErrorInfoFor<Iface>> {
   public:
     com::HResult GetName(std::u16string* out) override {
         if (out == nullptr) return com::E_POINTER;

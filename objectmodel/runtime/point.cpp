@@ -7,7 +7,7 @@ namespace vesk::cvo {
 namespace {
 
 // Any double is stored, not-a-number and infinities included.
-class Point final : public com::Object<Point, ICvPoint> {
+class Point final : public com::Object<Point, ICvPoint, com::SupportsErrorInfoFor<ICvPoint>> {
   public:
     com::HResult GetX(double* out) override { return Read(x_, out); }
     com::HResult PutX(double value) override {

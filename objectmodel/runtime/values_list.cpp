@@ -7,8 +7,8 @@ namespace vesk::cvo {
 namespace {
 
 // A list of value copies with the indexing rules of every collection.
-class Values final
-    : public com::Object<Values, ICvValues, com::ISupportErrorInfo, com::IEnumerable> {
+class Values final : public com::Object<Values, ICvValues, com::SupportsErrorInfoFor<ICvValues>,
+                                        com::IEnumerable> {
   public:
     com::HResult NewEnum(com::IUnknown** out) override {
         if (out == nullptr) return com::E_POINTER;
@@ -34,9 +34,6 @@ class Values final
     com::HResult Clear() override {
         list_.Clear();
         return com::S_OK;
-    }
-    com::HResult InterfaceSupportsErrorInfo(const com::Guid& iid) override {
-        return iid == ICvValues::kIid ? com::S_OK : com::S_FALSE;
     }
     std::size_t EnumCount() const override { return list_.Size(); }
     void EnumAt(std::size_t index, com::Variant& out) const override { out = list_[index]; }

@@ -1,5 +1,7 @@
 #include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
 #include "platform/text/path.h"
+#include "platform/text/utf.h"
 
 namespace vesk::com {
 
@@ -54,6 +56,13 @@ DispId NameIndex::Find(std::u16string_view name) const {
         if (slot.id < 0) return -1;
         if (text::EqualIgnoringCase(slot.name, name)) return slot.id;
     }
+}
+
+HResult ReportInvokeException(const char* what) {
+    constexpr std::size_t kMaxLength = 100;
+    std::u16string text = what != nullptr ? text::FromUtf8(what) : u"Unknown exception";
+    if (text.size() > kMaxLength) text.resize(kMaxLength);
+    return ReportError(u"", std::move(text), DISP_E_EXCEPTION);
 }
 
 HResult CallByName(IDispatch* object, std::u16string_view name, std::span<const Variant> args,

@@ -69,6 +69,23 @@ TEST(Parameter, TextualIsSetOnlyByTrue) {
     }
 }
 
+TEST(ValueClasses, AnnounceErrorInformationForTheirOwnInterfaceOnly) {
+    const struct {
+        const char16_t* progId;
+        com::Guid own;
+    } cases[] = {
+        {u"CVO.CvPoint", ICvPoint::kIid},   {u"CVO.CvUserData", ICvUserData::kIid},
+        {u"CVO.CvName", ICvName::kIid},     {u"CVO.CvParameter", ICvParameter::kIid},
+        {u"CVO.CvValues", ICvValues::kIid},
+    };
+    for (const auto& c : cases) {
+        Ptr<com::ISupportErrorInfo> support = com::Create<com::ISupportErrorInfo>(c.progId);
+        ASSERT_TRUE(support);
+        EXPECT_EQ(support->InterfaceSupportsErrorInfo(c.own), com::S_OK);
+        EXPECT_EQ(support->InterfaceSupportsErrorInfo(ICvNodes::kIid), com::S_FALSE);
+    }
+}
+
 TEST(Values, KeepCopiesInOrderWithCollectionIndexing) {
     Ptr<ICvValues> values = com::Create<ICvValues>(u"CVO.CvValues");
     ASSERT_TRUE(values);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/com/collection.h"
+#include "platform/com/error_info.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 

@@ -1,7 +1,9 @@
 #include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ class Procedures final : public DispatchObject<Procedures, IDispatch> {
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool value) { enabled = value; }
     std::int32_t Twice(std::int32_t n) { return 2 * n; }
+    std::int32_t Fail(std::int32_t n) {
+        if (n == 0) throw std::runtime_error(std::string(150, 'x'));
+        throw n;
+    }
 
     bool enabled = true;
     std::vector<std::u16string> calls;
@@ -28,6 +34,7 @@ class Procedures final : public DispatchObject<Procedures, IDispatch> {
             {u"Join", Bind<&Procedures::Join>},
             {u"Enabled", nullptr, Bind<&Procedures::IsEnabled>, Bind<&Procedures::SetEnabled>},
             {u"Twice", Bind<&Procedures::Twice>},
+            {u"Fail", Bind<&Procedures::Fail>},
         };
         return table;
     }
@@ -73,6 +80,20 @@ TEST(LateBinding, BadCallsAnswerResultCodesAndCallNothing) {
     EXPECT_TRUE(p->calls.empty());
     EXPECT_EQ(CallByName(nullptr, u"Join", {}, nullptr), E_POINTER);
     EXPECT_EQ(p->Invoke(99, InvokeKind::Method, {}, nullptr), DISP_E_MEMBERNOTFOUND);
+}
+
+TEST(LateBinding, AnExceptionOfAMemberBecomesItsError) {
+    Ptr<Procedures> p = Make<Procedures>();
+    const Variant zero[] = {Variant(0)};
+    const Variant one[] = {Variant(1)};
+    EXPECT_EQ(CallByName(p.Get(), u"Fail", zero, nullptr), DISP_E_EXCEPTION);
+    auto info = TakeErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->description, std::u16string(100, u'x'));
+    EXPECT_EQ(CallByName(p.Get(), u"Fail", one, nullptr), DISP_E_EXCEPTION);
+    info = TakeErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->description, u"Unknown exception");
 }
 
 TEST(LateBinding, BindingCachesTheIdPerClass) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
@@ -27,13 +28,6 @@ template <std::size_t N> struct FixedName {
     constexpr FixedName(const char (&s)[N]) { std::copy_n(s, N, text); }
     constexpr std::string_view View() const { return {text, N - 1}; }
     char text[N];
-};
-
-struct ISupportErrorInfo : IUnknown {
-    using Base = IUnknown;
-    static constexpr Guid kIid = Guid::FromName("vesk.com.ISupportErrorInfo");
-    // S_OK when errors raised through interface iid come with error information.
-    virtual HResult InterfaceSupportsErrorInfo(const Guid& iid) = 0;
 };
 
 struct IEnumVariant : IUnknown {
@@ -100,7 +94,8 @@ template <typename Element> class ListCore {
 // The one implementation of collection interface Coll (an ICollection),
 // answering also ISupportErrorInfo for Coll.
 template <typename Coll>
-class Collection final : public Object<Collection<Coll>, Coll, ISupportErrorInfo, IEnumerable> {
+class Collection final
+    : public Object<Collection<Coll>, Coll, SupportsErrorInfoFor<Coll>, IEnumerable> {
   public:
     using ItemT = typename Coll::Item;
 
@@ -129,9 +124,6 @@ class Collection final : public Object<Collection<Coll>, Coll, ISupportErrorInfo
     HResult Clear() override {
         list_.Clear();
         return S_OK;
-    }
-    HResult InterfaceSupportsErrorInfo(const Guid& iid) override {
-        return iid == Coll::kIid ? S_OK : S_FALSE;
     }
     std::size_t EnumCount() const override { return list_.Size(); }
     void EnumAt(std::size_t index, Variant& out) const override {

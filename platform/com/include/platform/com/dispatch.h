@@ -11,6 +11,7 @@
 #include "platform/com/variant.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -146,6 +147,10 @@ using DispatchHandler = HResult (*)(T& self, std::span<const Variant> args, Vari
 template <auto Fn>
 constexpr DispatchHandler<typename detail::Thunk<Fn>::Class> Bind = detail::Thunk<Fn>::kInvoke;
 
+// DISP_E_EXCEPTION with the thread's error information describing an
+// exception a member threw (its text cut at 100 characters).
+HResult ReportInvokeException(const char* what);
+
 template <typename T> struct DispatchMember {
     std::u16string_view name;
     DispatchHandler<T> method = nullptr;
@@ -174,7 +179,14 @@ template <typename T> class DispatchTable {
                                            : kind == InvokeKind::PropertyGet ? m.get
                                                                              : m.put;
         if (handler == nullptr) return DISP_E_MEMBERNOTFOUND;
-        return handler(self, args, result);
+        // An exception never crosses the interface: it becomes the error.
+        try {
+            return handler(self, args, result);
+        } catch (const std::exception& e) {
+            return ReportInvokeException(e.what());
+        } catch (...) {
+            return ReportInvokeException(nullptr);
+        }
     }
 
   private:

@@ -5,6 +5,7 @@
 
 #include "platform/com/guid.h"
 #include "platform/com/result.h"
+#include "platform/com/unknown.h"
 
 #include <optional>
 #include <string>
@@ -28,5 +29,24 @@ const ErrorInfo* PeekErrorInfo();
 
 // Installs {null guid, source, description} and returns hr.
 HResult ReportError(std::u16string source, std::u16string description, HResult hr);
+
+struct ISupportErrorInfo : IUnknown {
+    using Base = IUnknown;
+    static constexpr Guid kIid = Guid::FromName("vesk.com.ISupportErrorInfo");
+    // S_OK when errors raised through interface iid come with error
+    // information, S_FALSE otherwise.
+    virtual HResult InterfaceSupportsErrorInfo(const Guid& iid) = 0;
+};
+
+// ISupportErrorInfo for a class whose own interfaces are Own...; list it
+// among the class's interfaces.
+template <typename... Own> struct SupportsErrorInfoFor : ISupportErrorInfo {
+    // Queries reach the ISupportErrorInfo part through Base.
+    using Base = ISupportErrorInfo;
+    static constexpr Guid kIid = Guid::FromName("vesk.com.SupportsErrorInfoFor");
+    HResult InterfaceSupportsErrorInfo(const Guid& iid) override {
+        return ((iid == Own::kIid) || ...) ? S_OK : S_FALSE;
+    }
+};
 
 } // namespace vesk::com
