@@ -21,7 +21,8 @@ template <typename Coll> com::IUnknown* NewCollection() {
     return static_cast<Coll*>(new (std::nothrow) com::Collection<Coll>);
 }
 
-const ClassRow kClasses[] = {
+// Constant-initialised: the library registers these while it is being loaded.
+constexpr ClassRow kClasses[] = {
     {u"CvPoint", kCvPointClass, []() -> com::IUnknown* { return NewPoint(); }},
     {u"CvUserData", kCvUserDataClass, []() -> com::IUnknown* { return NewUserData(); }},
     {u"CvName", kCvNameClass, []() -> com::IUnknown* { return NewName(); }},
