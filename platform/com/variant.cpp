@@ -5,37 +5,23 @@
 namespace vesk::com {
 
 Variant Variant::Null() {
-    Variant v;
-    v.type_ = VarType::Null;
-    return v;
+    return Variant(VarType::Null, 0, 0);
 }
 
 Variant Variant::Boolean(bool value) {
-    Variant v;
-    v.type_ = VarType::Bool;
-    v.i_ = value ? kVariantTrue : kVariantFalse;
-    return v;
+    return Variant(VarType::Bool, value ? kVariantTrue : kVariantFalse, 0);
 }
 
 Variant Variant::Error(HResult code) {
-    Variant v;
-    v.type_ = VarType::Error;
-    v.i_ = code;
-    return v;
+    return Variant(VarType::Error, code, 0);
 }
 
 Variant Variant::Date(double days) {
-    Variant v;
-    v.type_ = VarType::Date;
-    v.d_ = days;
-    return v;
+    return Variant(VarType::Date, 0, days);
 }
 
 Variant Variant::Single(float value) {
-    Variant v;
-    v.type_ = VarType::R4;
-    v.d_ = value;
-    return v;
+    return Variant(VarType::R4, 0, value);
 }
 
 Variant Variant::Integer(VarType type, std::int64_t value) {

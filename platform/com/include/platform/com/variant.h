@@ -86,6 +86,8 @@ class Variant {
     friend bool operator==(const Variant& a, const Variant& b);
 
   private:
+    Variant(VarType type, std::int64_t i, double d) : type_(type), i_(i), d_(d) {}
+
     VarType type_ = VarType::Empty;
     std::int64_t i_ = 0;
     double d_ = 0;
