@@ -1,0 +1,56 @@
+#include "class_table.h"
+
+#include "cvo/collections.h"
+#include "platform/com/registry.h"
+#include "value_classes.h"
+
+#include <new>
+#include <string>
+
+namespace vesk::cvo {
+
+namespace {
+
+struct ClassRow {
+    const char16_t* name; // "CvPoint": identifiers "CVO.CvPoint.2.2" and "CVO.CvPoint"
+    com::Guid clsid;
+    com::IUnknown* (*create)();
+};
+
+template <typename Coll> com::IUnknown* NewCollection() {
+    return static_cast<Coll*>(new (std::nothrow) com::Collection<Coll>);
+}
+
+// Constant-initialised: the library registers these while it is being loaded.
+constexpr ClassRow kClasses[] = {
+    {u"CvPoint", kCvPointClass, []() -> com::IUnknown* { return NewPoint(); }},
+    {u"CvUserData", kCvUserDataClass, []() -> com::IUnknown* { return NewUserData(); }},
+    {u"CvName", kCvNameClass, []() -> com::IUnknown* { return NewName(); }},
+    {u"CvParameter", kCvParameterClass, []() -> com::IUnknown* { return NewParameter(); }},
+    {u"CvValues", kCvValuesClass, []() -> com::IUnknown* { return NewValues(); }},
+#define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
+#include "cvo/collections.def"
+#undef VESK_CVO_COLLECTION
+};
+
+} // namespace
+
+com::HResult RegisterClasses() {
+    for (const ClassRow& row : kClasses) {
+        const std::u16string independent = u"CVO." + std::u16string(row.name);
+        const com::HResult hr =
+            com::RegisterClass({row.clsid, independent + u".2.2", independent, row.create});
+        if (com::Failed(hr)) {
+            UnregisterClasses();
+            return hr;
+        }
+    }
+    return com::S_OK;
+}
+
+void UnregisterClasses() {
+    for (const ClassRow& row : kClasses)
+        com::UnregisterClass(row.clsid);
+}
+
+} // namespace vesk::cvo

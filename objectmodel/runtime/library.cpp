@@ -1,0 +1,95 @@
+#include "cvo/library.h"
+#include "cvo/errors.h"
+
+#include "class_table.h"
+#include "platform/file/read_file.h"
+#include "platform/text/utf.h"
+#include "string_file.h"
+
+#include <dlfcn.h>
+
+namespace vesk::cvo {
+
+namespace {
+
+struct LibraryState {
+    bool started = false;
+    std::u16string moduleFolder;
+    StringTable translations;
+};
+
+LibraryState& State() {
+    static LibraryState* state = new LibraryState; // used until the library is unloaded
+    return *state;
+}
+
+std::filesystem::path OwnFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+// A translation file is only ever read: it holds texts, never code.
+StringTable ReadTranslations(const std::filesystem::path& folder) {
+    std::string bytes;
+    constexpr std::size_t kMaxBytes = 4u << 20;
+    if (file::ReadRegularFile(folder / kTranslationFile, bytes, kMaxBytes) !=
+        file::ReadStatus::Ok) {
+        return {};
+    }
+    return ParseStringFile(bytes);
+}
+
+// The library starts when it is loaded and stops when it is unloaded.
+[[gnu::constructor]] void StartOnLoad() {
+    Start();
+}
+[[gnu::destructor]] void StopOnUnload() {
+    Stop();
+}
+
+} // namespace
+
+com::HResult Start(const std::filesystem::path& moduleFolder) {
+    LibraryState& s = State();
+    if (s.started) return com::S_FALSE;
+    const com::HResult hr = RegisterClasses();
+    if (com::Failed(hr)) return hr;
+    const std::filesystem::path folder = moduleFolder.empty() ? OwnFolder() : moduleFolder;
+    std::u16string text = text::FromUtf8(folder.generic_string());
+    if (!text.empty() && text.back() != u'/') text.push_back(u'/');
+    s.moduleFolder = std::move(text);
+    s.translations = ReadTranslations(folder);
+    s.started = true;
+    return com::S_OK;
+}
+
+void Stop() {
+    LibraryState& s = State();
+    if (!s.started) return;
+    UnregisterClasses();
+    s.translations.clear();
+    s.moduleFolder.clear();
+    s.started = false;
+}
+
+bool IsStarted() {
+    return State().started;
+}
+
+std::u16string ModuleFolder() {
+    return State().moduleFolder;
+}
+
+std::u16string LoadString(std::int32_t number) {
+    const StringTable& translations = State().translations;
+    if (const auto found = translations.find(number); found != translations.end()) {
+        return found->second;
+    }
+    const std::optional<std::u16string_view> own = OwnMessageText(number);
+    return own ? std::u16string(*own) : std::u16string();
+}
+
+} // namespace vesk::cvo
