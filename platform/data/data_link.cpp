@@ -105,18 +105,21 @@ std::string WithoutPassword(std::string_view connection) {
     const std::size_t query = rest.find('?');
     if (query == std::string_view::npos) return out + std::string(rest);
     out += rest.substr(0, query);
-    std::string_view params = rest.substr(query + 1);
+    const std::string_view params = rest.substr(query + 1);
     char separator = '?';
-    while (!params.empty()) {
-        const std::size_t amp = params.find('&');
-        const std::string_view item = params.substr(0, amp);
-        params = amp == std::string_view::npos ? std::string_view() : params.substr(amp + 1);
-        if (EqualIgnoringCase(item.substr(0, item.find('=')), "password")) continue;
-        out += separator;
-        out += item;
-        separator = '&';
+    for (std::size_t at = 0;;) {
+        const std::size_t amp = params.find('&', at);
+        const std::string_view item = params.substr(at, amp - at);
+        if (!EqualIgnoringCase(item.substr(0, item.find('=')), "password")) {
+            out += separator;
+            out += item;
+            separator = '&';
+        }
+        if (amp == std::string_view::npos) break;
+        at = amp + 1;
     }
-    return out;
+    // What followed a removed item may have been space only.
+    return std::string(Trim(out));
 }
 
 bool WriteDataLink(const std::filesystem::path& file, std::string_view connection) {

@@ -90,7 +90,6 @@ class PostgresConnection final : public Connection {
         const int rows = PQntuples(res);
         std::vector<Column> columns(static_cast<std::size_t>(width));
         std::vector<Oid> types(static_cast<std::size_t>(width));
-        std::size_t bytes = 0;
         for (int c = 0; c < width; ++c) {
             Column& col = columns[static_cast<std::size_t>(c)];
             col.name = PQfname(res, c);
@@ -99,13 +98,6 @@ class PostgresConnection final : public Connection {
             col.declared = std::to_string(PQftype(res, c));
         }
         out.Reset(std::move(columns));
-        for (int c = 0; c < width; ++c) {
-            const FieldType t = out.Columns()[static_cast<std::size_t>(c)].type;
-            if (t == FieldType::Text || t == FieldType::Date || t == FieldType::Currency)
-                for (int row = 0; row < rows; ++row)
-                    bytes += static_cast<std::size_t>(PQgetlength(res, row, c));
-        }
-        out.Reserve(static_cast<std::size_t>(rows), bytes);
         for (int row = 0; row < rows; ++row)
             for (int c = 0; c < width; ++c)
                 AppendCell(res, row, c, types[c], out);

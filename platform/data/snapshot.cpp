@@ -1,5 +1,6 @@
 #include "platform/data/snapshot.h"
 
+#include <cstring>
 #include <limits>
 
 namespace vesk::data {
@@ -7,13 +8,35 @@ namespace vesk::data {
 void Snapshot::Reset(std::vector<Column> columns) {
     columns_ = std::move(columns);
     width_ = columns_.size();
-    cells_.clear();
-    bytes_.clear();
+    chunks_.clear();
+    count_ = 0;
+    blocks_.clear();
+    block_bytes_ = 0;
+    free_ = nullptr;
+    free_left_ = 0;
     deleted_.clear();
 }
 
+const char* Snapshot::Keep(std::string_view bytes) {
+    if (bytes.empty()) return nullptr;
+    if (bytes.size() > free_left_) {
+        const std::size_t size = std::max(kBlockBytes, bytes.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        block_bytes_ += size;
+        free_ = blocks_.back().get();
+        free_left_ = size;
+    }
+    char* kept = free_;
+    std::memcpy(kept, bytes.data(), bytes.size());
+    free_ += bytes.size();
+    free_left_ -= bytes.size();
+    return kept;
+}
+
 void Snapshot::Append(const Value& value) {
-    Stored& s = cells_.emplace_back();
+    if ((count_ >> kChunkShift) == chunks_.size())
+        chunks_.push_back(std::make_unique_for_overwrite<Stored[]>(std::size_t{1} << kChunkShift));
+    Stored& s = At(count_);
     s.kind = value.kind;
     s.length = 0;
     switch (value.kind) {
@@ -30,25 +53,25 @@ void Snapshot::Append(const Value& value) {
     case ValueKind::Blob:
         if (value.bytes.size() > std::numeric_limits<std::uint32_t>::max())
             throw Error("a value is too large");
-        s.offset = bytes_.size();
+        s.bytes = Keep(value.bytes);
         s.length = static_cast<std::uint32_t>(value.bytes.size());
-        bytes_.append(value.bytes);
         break;
     }
+    ++count_;
 }
 
 void Snapshot::SetRow(std::size_t row, std::span<const OwnedValue> values) {
     // Append the new cells, then move them into place; the old bytes stay unused.
-    const std::size_t end = cells_.size();
+    const std::size_t end = count_;
     for (const OwnedValue& v : values)
         Append(v.View());
     for (std::size_t c = 0; c < width_; ++c)
-        cells_[row * width_ + c] = cells_[end + c];
-    cells_.resize(end);
+        At(row * width_ + c) = At(end + c);
+    count_ = end;
 }
 
 Value Snapshot::Cell(std::size_t row, std::size_t column) const {
-    const Stored& s = cells_[row * width_ + column];
+    const Stored& s = At(row * width_ + column);
     switch (s.kind) {
     case ValueKind::Null:
         break;
@@ -57,9 +80,9 @@ Value Snapshot::Cell(std::size_t row, std::size_t column) const {
     case ValueKind::Real:
         return Value::Real(s.r);
     case ValueKind::Text:
-        return Value::Text(std::string_view(bytes_).substr(s.offset, s.length));
+        return Value::Text({s.bytes, s.length});
     case ValueKind::Blob:
-        return Value::Blob(std::string_view(bytes_).substr(s.offset, s.length));
+        return Value::Blob({s.bytes, s.length});
     }
     return Value::Null();
 }
@@ -69,18 +92,10 @@ void Snapshot::MarkDeleted(std::size_t row) {
     deleted_[row] = true;
 }
 
-void Snapshot::Reserve(std::size_t rows, std::size_t bytes) {
-    cells_.reserve(rows * width_);
-    bytes_.reserve(bytes);
-}
-
-void Snapshot::ShrinkToFit() {
-    cells_.shrink_to_fit();
-    bytes_.shrink_to_fit();
-}
-
 std::size_t Snapshot::MemoryBytes() const {
-    return cells_.capacity() * sizeof(Stored) + bytes_.capacity() + deleted_.capacity() / 8;
+    return chunks_.size() * (sizeof(Stored) << kChunkShift) + block_bytes_ +
+           deleted_.capacity() / 8 + chunks_.capacity() * sizeof(void*) +
+           blocks_.capacity() * sizeof(void*);
 }
 
 } // namespace vesk::data

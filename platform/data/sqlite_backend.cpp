@@ -148,7 +148,6 @@ class SqliteConnection final : public Connection {
                 out.Append(v);
             }
         }
-        out.ShrinkToFit();
     }
 
     int ParameterCount(std::string_view sql) override {
@@ -213,7 +212,9 @@ std::unique_ptr<Connection> OpenSqlite(std::string_view path, const Options& opt
     const std::string file(path);
     sqlite3* db = nullptr;
     // No URI names: the path is a path.
-    const int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0);
+    // One connection is used by one thread at a time: SQLite's own locking is not needed.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (options.create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close_v2(db);

@@ -64,6 +64,8 @@ class Recordset {
     bool IsBOF() const;
     bool IsEOF() const;
     std::size_t RowCount() const;
+    // Bytes the rows take in memory.
+    std::size_t MemoryBytes() const { return rows_.MemoryBytes(); }
 
     std::size_t FieldCount() const;
     // A reference whose first character is a digit is a number from 0 (its leading digits);

@@ -1,5 +1,6 @@
 // The rows of a query, read whole when it runs: a fixed number of cells per row, sixteen bytes
-// a cell, text and binary bytes in one growing buffer. Rows are only appended, replaced or
+// a cell, in blocks that never move (so growing copies nothing and values stay where they
+// are); text and binary bytes in blocks of their own. Rows are only appended, replaced or
 // marked deleted, so positions stay valid while the cursor walks.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ class Snapshot {
     const std::vector<Column>& Columns() const { return columns_; }
     std::vector<Column>& Columns() { return columns_; }
     std::size_t Width() const { return columns_.size(); }
-    std::size_t RowCount() const { return width_ == 0 ? 0 : cells_.size() / width_; }
+    std::size_t RowCount() const { return width_ == 0 ? 0 : count_ / width_; }
 
     // Appends one cell; a row is complete after Width() cells.
     void Append(const Value& value);
@@ -37,9 +39,6 @@ class Snapshot {
     void MarkDeleted(std::size_t row);
     bool IsDeleted(std::size_t row) const { return row < deleted_.size() && deleted_[row]; }
 
-    void Reserve(std::size_t rows, std::size_t bytes);
-    // Gives back what Reserve and growth took beyond the contents.
-    void ShrinkToFit();
     // Bytes held, for the memory figures.
     std::size_t MemoryBytes() const;
 
@@ -50,15 +49,26 @@ class Snapshot {
         union {
             std::int64_t i;
             double r;
-            std::uint64_t offset;
+            const char* bytes;
         };
     };
     static_assert(sizeof(Stored) == 16);
+    static constexpr std::size_t kChunkShift = 14; // cells per chunk: 2^14
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+    Stored& At(std::size_t index) const {
+        return chunks_[index >> kChunkShift][index & ((std::size_t{1} << kChunkShift) - 1)];
+    }
+    const char* Keep(std::string_view bytes);
 
     std::vector<Column> columns_;
     std::size_t width_ = 0;
-    std::vector<Stored> cells_;
-    std::string bytes_;
+    std::vector<std::unique_ptr<Stored[]>> chunks_;
+    std::size_t count_ = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t block_bytes_ = 0; // bytes of all blocks
+    char* free_ = nullptr;
+    std::size_t free_left_ = 0;
     std::vector<bool> deleted_;
 };
 
