@@ -22,6 +22,16 @@ namespace {
 constexpr int kRows = 1'000'000;
 constexpr const char* kQuery = "SELECT id, x, name, kind, label FROM rows ORDER BY id";
 
+// What the exit handler removes; plain globals, alive until after it runs.
+std::string g_sqlite_file;
+std::string g_pg_dir;
+
+void RemoveDatabases() {
+    if (!g_sqlite_file.empty()) std::filesystem::remove(g_sqlite_file);
+    if (!g_pg_dir.empty())
+        std::system((std::string(VESK_PG_SERVER_SCRIPT) + " stop " + g_pg_dir).c_str());
+}
+
 struct Setup {
     std::filesystem::path sqlite_file;
     std::string pg_uri;
@@ -33,6 +43,8 @@ Setup& Shared() {
         Setup setup;
         setup.sqlite_file = std::filesystem::temp_directory_path() /
                             ("vesk_bench_data_" + std::to_string(::getpid()) + ".db");
+        g_sqlite_file = setup.sqlite_file.string();
+        std::atexit(RemoveDatabases);
         Options create;
         create.create = true;
         create.statement_timeout = std::chrono::minutes(5);
@@ -50,6 +62,7 @@ Setup& Shared() {
             setup.pg_uri = uri;
         } else {
             setup.pg_dir = "/tmp/vesk-pg-bench-" + std::to_string(::getpid());
+            g_pg_dir = setup.pg_dir;
             const std::string command =
                 std::string(VESK_PG_SERVER_SCRIPT) + " start " + setup.pg_dir;
             FILE* pipe = ::popen(command.c_str(), "r");
@@ -68,12 +81,6 @@ Setup& Shared() {
                     "FROM generate_series(1, " +
                     std::to_string(kRows) + ") AS i");
         pg->Execute("VACUUM ANALYZE rows");
-        std::atexit([] {
-            std::filesystem::remove(Shared().sqlite_file);
-            if (!Shared().pg_dir.empty())
-                std::system(
-                    (std::string(VESK_PG_SERVER_SCRIPT) + " stop " + Shared().pg_dir).c_str());
-        });
         return setup;
     }();
     return s;

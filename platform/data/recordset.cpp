@@ -212,7 +212,13 @@ FieldValue Recordset::GetFieldValue(std::string_view ref) const {
     RequireOpen("getfield");
     const std::optional<std::size_t> index = FieldIndex(ref);
     if (!index) throw Error("no field " + std::string(ref));
-    return {CurrentCell(*index), Field(*index).type};
+    return GetFieldValue(*index);
+}
+
+FieldValue Recordset::GetFieldValue(std::size_t index) const {
+    RequireOpen("getfield");
+    if (index >= FieldCount()) throw Error("no field " + std::to_string(index));
+    return {CurrentCell(index), rows_.Columns()[index + Hidden()].type};
 }
 
 void Recordset::BeginPending(bool adding) {

@@ -1,15 +1,50 @@
 #include "platform/data/snapshot.h"
 
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <sys/mman.h>
 
 namespace vesk::data {
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kFirstBlockBytes = 4096;
+} // namespace
+
+void Snapshot::Free::operator()(void* p) const {
+    std::free(p);
+}
+
+Snapshot::Block Snapshot::Allocate(std::size_t bytes) {
+    void* p = bytes >= kHugePage
+                  ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+                  : std::malloc(bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE); // a hint; failure is harmless
+    return Block(static_cast<char*>(p));
+}
+
+Snapshot::Stored& Snapshot::At(std::size_t index) const {
+    std::size_t chunk, offset;
+    if (index < kGrowingCells) {
+        chunk = static_cast<std::size_t>(std::bit_width((index >> kFirstShift) + 1)) - 1;
+        offset = index - (((std::size_t{1} << chunk) - 1) << kFirstShift);
+    } else {
+        chunk = kGrowing + ((index - kGrowingCells) >> kLastShift);
+        offset = (index - kGrowingCells) & ((std::size_t{1} << kLastShift) - 1);
+    }
+    return reinterpret_cast<Stored*>(chunks_[chunk].get())[offset];
+}
 
 void Snapshot::Reset(std::vector<Column> columns) {
     columns_ = std::move(columns);
     width_ = columns_.size();
     chunks_.clear();
     count_ = 0;
+    capacity_ = 0;
     blocks_.clear();
     block_bytes_ = 0;
     free_ = nullptr;
@@ -20,8 +55,10 @@ void Snapshot::Reset(std::vector<Column> columns) {
 const char* Snapshot::Keep(std::string_view bytes) {
     if (bytes.empty()) return nullptr;
     if (bytes.size() > free_left_) {
-        const std::size_t size = std::max(kBlockBytes, bytes.size());
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        // Each new block as large as all before it: the total doubles.
+        const std::size_t next = std::min(kHugePage, std::max(kFirstBlockBytes, block_bytes_));
+        const std::size_t size = std::max(next, bytes.size());
+        blocks_.push_back(Allocate(size));
         block_bytes_ += size;
         free_ = blocks_.back().get();
         free_left_ = size;
@@ -34,8 +71,11 @@ const char* Snapshot::Keep(std::string_view bytes) {
 }
 
 void Snapshot::Append(const Value& value) {
-    if ((count_ >> kChunkShift) == chunks_.size())
-        chunks_.push_back(std::make_unique_for_overwrite<Stored[]>(std::size_t{1} << kChunkShift));
+    if (count_ == capacity_) {
+        const std::size_t cells = ChunkCells(chunks_.size());
+        chunks_.push_back(Allocate(cells * sizeof(Stored)));
+        capacity_ += cells;
+    }
     Stored& s = At(count_);
     s.kind = value.kind;
     s.length = 0;
@@ -93,9 +133,8 @@ void Snapshot::MarkDeleted(std::size_t row) {
 }
 
 std::size_t Snapshot::MemoryBytes() const {
-    return chunks_.size() * (sizeof(Stored) << kChunkShift) + block_bytes_ +
-           deleted_.capacity() / 8 + chunks_.capacity() * sizeof(void*) +
-           blocks_.capacity() * sizeof(void*);
+    return capacity_ * sizeof(Stored) + block_bytes_ + deleted_.capacity() / 8 +
+           chunks_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*);
 }
 
 } // namespace vesk::data

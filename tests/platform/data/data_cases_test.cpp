@@ -112,6 +112,8 @@ TEST_P(DataAccess, FieldsByNameOrNumber) {
         EXPECT_EQ(rs.GetFieldText(ref), expected) << ref;
     EXPECT_EQ(rs.Field(1).name, "name");
     EXPECT_THROW(rs.GetFieldValue("missing"), Error);
+    EXPECT_EQ(rs.GetFieldValue(std::size_t{2}).value.bytes, "B");
+    EXPECT_THROW(rs.GetFieldValue(std::size_t{3}), Error);
     EXPECT_EQ(rs.GetKey({"id", "sector"}), "2-B");
     EXPECT_EQ(rs.GetKey({}), "");
 }

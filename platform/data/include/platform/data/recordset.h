@@ -76,6 +76,7 @@ class Recordset {
     // Empty for an empty reference; the reference itself when no field has it.
     std::string GetFieldText(std::string_view ref) const;
     FieldValue GetFieldValue(std::string_view ref) const;
+    FieldValue GetFieldValue(std::size_t index) const;
     // Sets a field of the current row from text, starting an edit from Open. False, changing
     // nothing, when there is no current row (outside Adding), or the text does not convert
     // to the field's type, or the field is long binary.

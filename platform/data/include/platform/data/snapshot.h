@@ -1,7 +1,8 @@
 // The rows of a query, read whole when it runs: a fixed number of cells per row, sixteen bytes
 // a cell, in blocks that never move (so growing copies nothing and values stay where they
-// are); text and binary bytes in blocks of their own. Rows are only appended, replaced or
-// marked deleted, so positions stay valid while the cursor walks.
+// are); text and binary bytes in blocks of their own. Blocks start small and double up to
+// 2 MiB, where the system may back them with huge pages (fewer page faults on large reads). Rows
+// are only appended, replaced or marked deleted, so positions stay valid while the cursor walks.
 #pragma once
 
 #include "platform/data/value.h"
@@ -53,19 +54,28 @@ class Snapshot {
         };
     };
     static_assert(sizeof(Stored) == 16);
-    static constexpr std::size_t kChunkShift = 14; // cells per chunk: 2^14
-    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    struct Free {
+        void operator()(void* p) const;
+    };
+    using Block = std::unique_ptr<char, Free>;
+    static Block Allocate(std::size_t bytes);
 
-    Stored& At(std::size_t index) const {
-        return chunks_[index >> kChunkShift][index & ((std::size_t{1} << kChunkShift) - 1)];
+    // Chunk k < kGrowing holds 2^(kFirstShift + k) cells; every later chunk 2^kLastShift.
+    static constexpr std::size_t kFirstShift = 8, kLastShift = 17;
+    static constexpr std::size_t kGrowing = kLastShift - kFirstShift;
+    static constexpr std::size_t kGrowingCells = ((std::size_t{1} << kGrowing) - 1) << kFirstShift;
+    static std::size_t ChunkCells(std::size_t chunk) {
+        return std::size_t{1} << (chunk < kGrowing ? kFirstShift + chunk : kLastShift);
     }
+    Stored& At(std::size_t index) const;
     const char* Keep(std::string_view bytes);
 
     std::vector<Column> columns_;
     std::size_t width_ = 0;
-    std::vector<std::unique_ptr<Stored[]>> chunks_;
+    std::vector<Block> chunks_;
     std::size_t count_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t capacity_ = 0; // cells of all chunks
+    std::vector<Block> blocks_;
     std::size_t block_bytes_ = 0; // bytes of all blocks
     char* free_ = nullptr;
     std::size_t free_left_ = 0;
