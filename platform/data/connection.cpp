@@ -25,6 +25,27 @@ void Connection::CreateStoredQuery(std::string_view name, std::string_view selec
     Execute(sql);
 }
 
+std::vector<std::string> Connection::Names(bool views) {
+    const CatalogueSql& sql = Catalogue();
+    const OwnedValue kind = OwnedValue::Text(views ? sql.view_kind : sql.table_kind);
+    Snapshot s;
+    Select(sql.list, {&kind, 1}, s);
+    std::vector<std::string> names;
+    for (std::size_t r = 0; r < s.RowCount(); ++r)
+        names.emplace_back(s.Cell(r, 0).bytes);
+    return names;
+}
+
+std::optional<std::string> Connection::Find(bool views, std::string_view name) {
+    const CatalogueSql& sql = Catalogue();
+    const OwnedValue params[] = {OwnedValue::Text(views ? sql.view_kind : sql.table_kind),
+                                 OwnedValue::Text(std::string(name))};
+    Snapshot s;
+    Select(sql.find, params, s);
+    if (s.RowCount() == 0) return std::nullopt;
+    return std::string(s.Cell(0, 0).bytes);
+}
+
 std::string QuoteIdentifier(std::string_view name) {
     std::string quoted = "\"";
     for (char c : name) {

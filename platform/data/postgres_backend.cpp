@@ -109,13 +109,15 @@ class PostgresConnection final : public Connection {
         return count;
     }
 
-    std::vector<std::string> Tables() override { return Names("BASE TABLE"); }
-    std::vector<std::string> StoredQueries() override { return Names("VIEW"); }
-    std::optional<std::string> FindTable(std::string_view name) override {
-        return Find("BASE TABLE", name);
-    }
-    std::optional<std::string> FindStoredQuery(std::string_view name) override {
-        return Find("VIEW", name);
+    const CatalogueSql& Catalogue() const override {
+        static constexpr CatalogueSql kSql{
+            "BASE TABLE", "VIEW",
+            "SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+            "current_schema() AND table_type = ? ORDER BY table_name",
+            "SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+            "current_schema() AND table_type = ? AND lower(table_name) = lower(?) "
+            "ORDER BY table_name LIMIT 1"};
+        return kSql;
     }
 
     std::string_view RowIdSelect() const override { return "ctid::text"; }
@@ -173,9 +175,11 @@ class PostgresConnection final : public Connection {
         const std::string text = NumberPlaceholders(sql, markers);
         if (static_cast<int>(params.size()) > markers)
             throw Error("more parameter values than the query takes");
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size());
-        std::vector<int> lengths(params.size()), formats(params.size());
+        // One entry per marker: those without a value are null.
+        const auto n = static_cast<std::size_t>(markers);
+        std::vector<std::string> texts(n);
+        std::vector<const char*> values(n, nullptr);
+        std::vector<int> lengths(n), formats(n);
         for (std::size_t i = 0; i < params.size(); ++i) {
             const OwnedValue& p = params[i];
             switch (p.kind) {
@@ -255,29 +259,6 @@ class PostgresConnection final : public Connection {
             if (rc > 0) return;
             if (rc < 0 && errno != EINTR) throw Error("waiting for the server failed");
         }
-    }
-
-    std::vector<std::string> Names(const char* type) {
-        Snapshot s;
-        const OwnedValue kind = OwnedValue::Text(type);
-        Select("SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
-               "current_schema() AND table_type = ? ORDER BY table_name",
-               {&kind, 1}, s);
-        std::vector<std::string> names;
-        for (std::size_t r = 0; r < s.RowCount(); ++r)
-            names.emplace_back(s.Cell(r, 0).bytes);
-        return names;
-    }
-
-    std::optional<std::string> Find(const char* type, std::string_view name) {
-        Snapshot s;
-        const OwnedValue params[] = {OwnedValue::Text(type), OwnedValue::Text(std::string(name))};
-        Select("SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
-               "current_schema() AND table_type = ? AND lower(table_name) = lower(?) "
-               "ORDER BY table_name LIMIT 1",
-               params, s);
-        if (s.RowCount() == 0) return std::nullopt;
-        return std::string(s.Cell(0, 0).bytes);
     }
 
     PGconn* conn_;

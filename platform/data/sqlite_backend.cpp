@@ -155,13 +155,14 @@ class SqliteConnection final : public Connection {
         return sqlite3_bind_parameter_count(s.get());
     }
 
-    std::vector<std::string> Tables() override { return Names("table"); }
-    std::vector<std::string> StoredQueries() override { return Names("view"); }
-    std::optional<std::string> FindTable(std::string_view name) override {
-        return Find("table", name);
-    }
-    std::optional<std::string> FindStoredQuery(std::string_view name) override {
-        return Find("view", name);
+    const CatalogueSql& Catalogue() const override {
+        static constexpr CatalogueSql kSql{
+            "table", "view",
+            "SELECT name FROM sqlite_schema WHERE type = ? AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\' ORDER BY rowid",
+            "SELECT name FROM sqlite_schema WHERE type = ? AND name = ? COLLATE NOCASE "
+            "ORDER BY rowid LIMIT 1"};
+        return kSql;
     }
 
     std::string_view RowIdSelect() const override { return "rowid"; }
@@ -177,28 +178,6 @@ class SqliteConnection final : public Connection {
 
     static int Progress(void* self) {
         return Clock::now() > static_cast<SqliteConnection*>(self)->deadline_ ? 1 : 0;
-    }
-
-    std::vector<std::string> Names(const char* type) {
-        Snapshot s;
-        const OwnedValue kind = OwnedValue::Text(type);
-        Select("SELECT name FROM sqlite_schema WHERE type = ? AND name NOT LIKE 'sqlite\\_%' "
-               "ESCAPE '\\' ORDER BY rowid",
-               {&kind, 1}, s);
-        std::vector<std::string> names;
-        for (std::size_t r = 0; r < s.RowCount(); ++r)
-            names.emplace_back(s.Cell(r, 0).bytes);
-        return names;
-    }
-
-    std::optional<std::string> Find(const char* type, std::string_view name) {
-        Snapshot s;
-        const OwnedValue params[] = {OwnedValue::Text(type), OwnedValue::Text(std::string(name))};
-        Select("SELECT name FROM sqlite_schema WHERE type = ? AND name = ? COLLATE NOCASE "
-               "ORDER BY rowid LIMIT 1",
-               params, s);
-        if (s.RowCount() == 0) return std::nullopt;
-        return std::string(s.Cell(0, 0).bytes);
     }
 
     sqlite3* db_;

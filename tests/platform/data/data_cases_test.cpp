@@ -284,6 +284,12 @@ TEST_P(DataAccess, ParametersAreBoundNeverSpliced) {
     EXPECT_EQ(rs.RowCount(), 0u);
     EXPECT_THROW(rs.SetParameter(2, "x"), Error);
 
+    // Values short of the markers leave the rest null.
+    const OwnedValue one[] = {OwnedValue::Text("Z")};
+    EXPECT_EQ(db->Execute("UPDATE NODES SET sector = ? WHERE CAST(? AS TEXT) IS NULL", one), 3);
+    const OwnedValue three[] = {OwnedValue(), OwnedValue(), OwnedValue()};
+    EXPECT_THROW(db->Execute("UPDATE NODES SET sector = ? WHERE id = ?", three), Error);
+
     // A parameter never set is null.
     Recordset unset =
         Recordset::ForQuery(*db, "SELECT count(*) AS n FROM NODES WHERE CAST(? AS TEXT) IS NULL");

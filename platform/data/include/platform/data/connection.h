@@ -45,11 +45,11 @@ class Connection {
     virtual int ParameterCount(std::string_view sql) = 0;
 
     // Catalogues, in the order the back end keeps them.
-    virtual std::vector<std::string> Tables() = 0;
-    virtual std::vector<std::string> StoredQueries() = 0;
+    std::vector<std::string> Tables() { return Names(false); }
+    std::vector<std::string> StoredQueries() { return Names(true); }
     // The catalogue name of a table or stored query, matched ignoring case.
-    virtual std::optional<std::string> FindTable(std::string_view name) = 0;
-    virtual std::optional<std::string> FindStoredQuery(std::string_view name) = 0;
+    std::optional<std::string> FindTable(std::string_view name) { return Find(false, name); }
+    std::optional<std::string> FindStoredQuery(std::string_view name) { return Find(true, name); }
     // The fields of a table or stored query (by its catalogue name).
     std::vector<Column> Fields(std::string_view name);
     // Stores a query under a name: a view.
@@ -62,6 +62,20 @@ class Connection {
 
   protected:
     Connection() = default;
+
+    // The back end's catalogue: the kind names of tables and views, a query listing the names
+    // of a kind, and one finding a name of a kind ignoring case.
+    struct CatalogueSql {
+        const char* table_kind;
+        const char* view_kind;
+        const char* list;
+        const char* find;
+    };
+    virtual const CatalogueSql& Catalogue() const = 0;
+
+  private:
+    std::vector<std::string> Names(bool views);
+    std::optional<std::string> Find(bool views, std::string_view name);
 };
 
 // A name quoted as an identifier of either back end.
