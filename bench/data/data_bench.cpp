@@ -86,6 +86,13 @@ Setup& Shared() {
     return s;
 }
 
+// Time per row, in nanoseconds.
+void CountRows(benchmark::State& state) {
+    state.counters["ns_per_row"] = benchmark::Counter(
+        static_cast<double>(kRows) * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // What every run does with a value, so none is optimised away.
 std::size_t Use(const Value& v) {
     return v.kind == ValueKind::Text ? v.bytes.size() : static_cast<std::size_t>(v.i) + 1;
@@ -107,9 +114,7 @@ void ThroughRecordset(benchmark::State& state, const std::string& target) {
     }
     benchmark::DoNotOptimize(sum);
     state.counters["bytes_per_row"] = static_cast<double>(bytes) / kRows;
-    state.counters["ns_per_row"] = benchmark::Counter(
-        static_cast<double>(kRows) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountRows(state);
 }
 
 void BM_SqliteRecordset(benchmark::State& state) {
@@ -136,9 +141,7 @@ void BM_SqliteDirect(benchmark::State& state) {
     }
     sqlite3_close(db);
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_row"] = benchmark::Counter(
-        static_cast<double>(kRows) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountRows(state);
 }
 
 void BM_PostgresRecordset(benchmark::State& state) {
@@ -162,9 +165,7 @@ void BM_PostgresDirect(benchmark::State& state) {
     }
     PQfinish(conn);
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_row"] = benchmark::Counter(
-        static_cast<double>(kRows) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountRows(state);
 }
 
 BENCHMARK(BM_SqliteDirect)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -27,16 +27,30 @@ Snapshot::Block Snapshot::Allocate(std::size_t bytes) {
     return Block(static_cast<char*>(p));
 }
 
-Snapshot::Stored& Snapshot::At(std::size_t index) const {
-    std::size_t chunk, offset;
+std::pair<std::size_t, std::size_t> Snapshot::Locate(std::size_t index) {
     if (index < kGrowingCells) {
-        chunk = static_cast<std::size_t>(std::bit_width((index >> kFirstShift) + 1)) - 1;
-        offset = index - (((std::size_t{1} << chunk) - 1) << kFirstShift);
-    } else {
-        chunk = kGrowing + ((index - kGrowingCells) >> kLastShift);
-        offset = (index - kGrowingCells) & ((std::size_t{1} << kLastShift) - 1);
+        const auto chunk = static_cast<std::size_t>(std::bit_width((index >> kFirstShift) + 1)) - 1;
+        return {chunk, index - (((std::size_t{1} << chunk) - 1) << kFirstShift)};
     }
+    return {kGrowing + ((index - kGrowingCells) >> kLastShift),
+            (index - kGrowingCells) & ((std::size_t{1} << kLastShift) - 1)};
+}
+
+Snapshot::Stored& Snapshot::At(std::size_t index) const {
+    const auto [chunk, offset] = Locate(index);
     return reinterpret_cast<Stored*>(chunks_[chunk].get())[offset];
+}
+
+void Snapshot::Seek(std::size_t index) {
+    count_ = index;
+    if (index == capacity_) {
+        next_ = end_ = nullptr;
+        return;
+    }
+    const auto [chunk, offset] = Locate(index);
+    Stored* first = reinterpret_cast<Stored*>(chunks_[chunk].get());
+    next_ = first + offset;
+    end_ = first + ChunkCells(chunk);
 }
 
 void Snapshot::Reset(std::vector<Column> columns) {
@@ -45,6 +59,7 @@ void Snapshot::Reset(std::vector<Column> columns) {
     chunks_.clear();
     count_ = 0;
     capacity_ = 0;
+    next_ = end_ = nullptr;
     blocks_.clear();
     block_bytes_ = 0;
     free_ = nullptr;
@@ -71,12 +86,15 @@ const char* Snapshot::Keep(std::string_view bytes) {
 }
 
 void Snapshot::Append(const Value& value) {
-    if (count_ == capacity_) {
-        const std::size_t cells = ChunkCells(chunks_.size());
-        chunks_.push_back(Allocate(cells * sizeof(Stored)));
-        capacity_ += cells;
+    if (next_ == end_) {
+        if (count_ == capacity_) {
+            const std::size_t cells = ChunkCells(chunks_.size());
+            chunks_.push_back(Allocate(cells * sizeof(Stored)));
+            capacity_ += cells;
+        }
+        Seek(count_);
     }
-    Stored& s = At(count_);
+    Stored& s = *next_++;
     s.kind = value.kind;
     s.length = 0;
     switch (value.kind) {
@@ -107,7 +125,7 @@ void Snapshot::SetRow(std::size_t row, std::span<const OwnedValue> values) {
         Append(v.View());
     for (std::size_t c = 0; c < width_; ++c)
         At(row * width_ + c) = At(end + c);
-    count_ = end;
+    Seek(end);
 }
 
 Value Snapshot::Cell(std::size_t row, std::size_t column) const {

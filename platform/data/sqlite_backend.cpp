@@ -119,21 +119,24 @@ class SqliteConnection final : public Connection {
         while (s.Step() == SQLITE_ROW) {
             for (int c = 0; c < width; ++c) {
                 Value v;
-                switch (sqlite3_column_type(st, c)) {
+                // The value itself, not the column calls: each of those would take the
+                // connection's lock again, and one thread uses a connection at a time.
+                sqlite3_value* cell = sqlite3_column_value(st, c);
+                switch (sqlite3_value_type(cell)) {
                 case SQLITE_INTEGER:
-                    v = Value::Int(sqlite3_column_int64(st, c));
+                    v = Value::Int(sqlite3_value_int64(cell));
                     break;
                 case SQLITE_FLOAT:
-                    v = Value::Real(sqlite3_column_double(st, c));
+                    v = Value::Real(sqlite3_value_double(cell));
                     break;
                 case SQLITE_TEXT: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    v = Value::Text({p, static_cast<std::size_t>(sqlite3_column_bytes(st, c))});
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+                    v = Value::Text({p, static_cast<std::size_t>(sqlite3_value_bytes(cell))});
                     break;
                 }
                 case SQLITE_BLOB: {
-                    const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-                    v = Value::Blob({p, static_cast<std::size_t>(sqlite3_column_bytes(st, c))});
+                    const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
+                    v = Value::Blob({p, static_cast<std::size_t>(sqlite3_value_bytes(cell))});
                     break;
                 }
                 default:

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk::data {
@@ -67,7 +68,11 @@ class Snapshot {
     static std::size_t ChunkCells(std::size_t chunk) {
         return std::size_t{1} << (chunk < kGrowing ? kFirstShift + chunk : kLastShift);
     }
+    // The chunk and the place in it of a cell.
+    static std::pair<std::size_t, std::size_t> Locate(std::size_t index);
     Stored& At(std::size_t index) const;
+    // Makes index the next cell appended.
+    void Seek(std::size_t index);
     const char* Keep(std::string_view bytes);
 
     std::vector<Column> columns_;
@@ -75,6 +80,8 @@ class Snapshot {
     std::vector<Block> chunks_;
     std::size_t count_ = 0;
     std::size_t capacity_ = 0; // cells of all chunks
+    Stored* next_ = nullptr;   // where the next cell goes, up to end_ (its chunk's end)
+    Stored* end_ = nullptr;
     std::vector<Block> blocks_;
     std::size_t block_bytes_ = 0; // bytes of all blocks
     char* free_ = nullptr;
