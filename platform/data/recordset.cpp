@@ -102,6 +102,10 @@ void Recordset::RequireOpen(const char* operation) const {
     if (state_ == CursorState::Closed) throw UnsupportedOperation(operation);
 }
 
+void Recordset::RequireRows() const {
+    if (state_ == CursorState::Closed) throw Error("the recordset is not open");
+}
+
 void Recordset::FinishPending() {
     if (state_ == CursorState::Adding || state_ == CursorState::Editing) Update();
 }
@@ -202,21 +206,21 @@ Value Recordset::CurrentCell(std::size_t column) const {
 
 std::string Recordset::GetFieldText(std::string_view ref) const {
     if (ref.empty()) return {};
-    RequireOpen("getfield");
+    RequireRows();
     const std::optional<std::size_t> index = FieldIndex(ref);
     if (!index) return std::string(ref);
     return ValueToText(CurrentCell(*index), Field(*index).type);
 }
 
 FieldValue Recordset::GetFieldValue(std::string_view ref) const {
-    RequireOpen("getfield");
+    RequireRows();
     const std::optional<std::size_t> index = FieldIndex(ref);
     if (!index) throw Error("no field " + std::string(ref));
     return GetFieldValue(*index);
 }
 
 FieldValue Recordset::GetFieldValue(std::size_t index) const {
-    RequireOpen("getfield");
+    RequireRows();
     if (index >= FieldCount()) throw Error("no field " + std::to_string(index));
     return {CurrentCell(index), rows_.Columns()[index + Hidden()].type};
 }

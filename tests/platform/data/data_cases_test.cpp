@@ -97,6 +97,9 @@ TEST_P(DataAccess, ClosedCursorRefusesWhatNeedsRows) {
     EXPECT_TRUE(rs.Refresh());
     EXPECT_EQ(rs.State(), CursorState::Closed);
     EXPECT_EQ(rs.FieldCount(), 0u);
+    EXPECT_THROW(rs.GetFieldText("name"), Error);
+    EXPECT_TRUE(rs.IsBOF());
+    EXPECT_TRUE(rs.IsEOF());
 }
 
 TEST_P(DataAccess, FieldsByNameOrNumber) {

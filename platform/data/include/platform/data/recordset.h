@@ -97,6 +97,7 @@ class Recordset {
   private:
     Recordset(Connection& connection, std::string sql, std::string table);
     void RequireOpen(const char* operation) const;
+    void RequireRows() const;
     void RunQuery();
     void FinishPending();
     void BeginPending(bool adding);
