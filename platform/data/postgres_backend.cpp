@@ -1,0 +1,293 @@
+// PostgreSQL through libpq. Every statement is sent with its parameters apart from its text;
+// every wait (connecting, each statement) is bounded on the client side too, so a server that
+// stops answering or goes away gives an Error instead of a hang.
+#include "backends.h"
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <libpq-fe.h>
+#include <poll.h>
+
+namespace vesk::data {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Type ids of the built-in types (they are fixed).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kMoney = 790, kNumeric = 1700, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184;
+
+FieldType TypeOf(Oid oid) {
+    switch (oid) {
+    case kBool:
+        return FieldType::Boolean;
+    case kBytea:
+        return FieldType::LongBinary;
+    case kInt8:
+        return FieldType::BigInt;
+    case kInt2:
+        return FieldType::Integer;
+    case kInt4:
+    case kOid:
+        return FieldType::Long;
+    case kFloat4:
+        return FieldType::Single;
+    case kFloat8:
+    case kNumeric:
+        return FieldType::Double;
+    case kMoney:
+        return FieldType::Currency;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        return FieldType::Date;
+    default:
+        return FieldType::Text;
+    }
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string Trimmed(const char* message) {
+    std::string m = message != nullptr ? message : "";
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' '))
+        m.pop_back();
+    return m;
+}
+
+class PostgresConnection final : public Connection {
+  public:
+    PostgresConnection(PGconn* conn, const Options& options)
+        : conn_(conn), timeout_(options.statement_timeout) {
+        PQsetnonblocking(conn_, 1);
+        // Notices ("drop cascades to ...") are not errors; they are not printed either.
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
+        // The server ends a long statement itself; the client's own wait is the backstop.
+        Execute("SET statement_timeout = " + std::to_string(timeout_.count()), {});
+    }
+    ~PostgresConnection() override { PQfinish(conn_); }
+
+    Backend Kind() const override { return Backend::Postgres; }
+
+    std::int64_t Execute(std::string_view sql, std::span<const OwnedValue> params) override {
+        const Result r = Run(sql, params);
+        const char* n = PQcmdTuples(r.get());
+        std::int64_t count = 0;
+        if (n != nullptr) std::from_chars(n, n + std::char_traits<char>::length(n), count);
+        return count;
+    }
+
+    void Select(std::string_view sql, std::span<const OwnedValue> params, Snapshot& out) override {
+        const Result r = Run(sql, params);
+        PGresult* res = r.get();
+        const int width = PQnfields(res);
+        const int rows = PQntuples(res);
+        std::vector<Column> columns(static_cast<std::size_t>(width));
+        std::vector<Oid> types(static_cast<std::size_t>(width));
+        for (int c = 0; c < width; ++c) {
+            Column& col = columns[static_cast<std::size_t>(c)];
+            col.name = PQfname(res, c);
+            types[static_cast<std::size_t>(c)] = PQftype(res, c);
+            col.type = TypeOf(PQftype(res, c));
+            col.declared = std::to_string(PQftype(res, c));
+        }
+        out.Reset(std::move(columns));
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < width; ++c)
+                AppendCell(res, row, c, types[c], out);
+    }
+
+    int ParameterCount(std::string_view sql) override {
+        int count = 0;
+        NumberPlaceholders(sql, count);
+        return count;
+    }
+
+    const CatalogueSql& Catalogue() const override {
+        static constexpr CatalogueSql kSql{
+            "BASE TABLE", "VIEW",
+            "SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+            "current_schema() AND table_type = ? ORDER BY table_name",
+            "SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+            "current_schema() AND table_type = ? AND lower(table_name) = lower(?) "
+            "ORDER BY table_name LIMIT 1"};
+        return kSql;
+    }
+
+    std::string_view RowIdSelect() const override { return "ctid::text"; }
+    std::string_view RowIdColumn() const override { return "ctid"; }
+
+  private:
+    static void AppendCell(PGresult* res, int row, int c, Oid type, Snapshot& out) {
+        if (type == kBytea && !PQgetisnull(res, row, c)) {
+            std::size_t length = 0;
+            unsigned char* raw = PQunescapeBytea(
+                reinterpret_cast<const unsigned char*>(PQgetvalue(res, row, c)), &length);
+            if (raw == nullptr) throw Error("out of memory");
+            out.Append(Value::Blob({reinterpret_cast<const char*>(raw), length}));
+            PQfreemem(raw);
+            return;
+        }
+        out.Append(Cell(res, row, c, type));
+    }
+
+    static Value Cell(PGresult* res, int row, int c, Oid type) {
+        if (PQgetisnull(res, row, c)) return Value::Null();
+        const char* p = PQgetvalue(res, row, c);
+        const auto n = static_cast<std::size_t>(PQgetlength(res, row, c));
+        switch (type) {
+        case kBool:
+            return Value::Int(n > 0 && p[0] == 't' ? 1 : 0);
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: {
+            std::int64_t v = 0;
+            std::from_chars(p, p + n, v);
+            return Value::Int(v);
+        }
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: {
+            double v = 0;
+            const auto [end, ec] = std::from_chars(p, p + n, v);
+            // "NaN", "Infinity" and numbers beyond double stay text.
+            if (ec == std::errc() && end == p + n) return Value::Real(v);
+            return Value::Text({p, n});
+        }
+        default:
+            return Value::Text({p, n});
+        }
+    }
+
+    // Sends the statement and waits for its result, at most the statement timeout and a
+    // little grace for the server's own cancellation to arrive.
+    Result Run(std::string_view sql, std::span<const OwnedValue> params) {
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+            throw Error("the connection to the server is lost");
+        int markers = 0;
+        const std::string text = NumberPlaceholders(sql, markers);
+        if (static_cast<int>(params.size()) > markers)
+            throw Error("more parameter values than the query takes");
+        // One entry per marker: those without a value are null.
+        const auto n = static_cast<std::size_t>(markers);
+        std::vector<std::string> texts(n);
+        std::vector<const char*> values(n, nullptr);
+        std::vector<int> lengths(n), formats(n);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const OwnedValue& p = params[i];
+            switch (p.kind) {
+            case ValueKind::Null:
+                values[i] = nullptr;
+                continue;
+            case ValueKind::Int:
+                texts[i] = std::to_string(p.i);
+                break;
+            case ValueKind::Real: {
+                char buffer[32];
+                const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, p.r);
+                texts[i].assign(buffer, end);
+                break;
+            }
+            case ValueKind::Text:
+                texts[i] = p.bytes;
+                break;
+            case ValueKind::Blob:
+                values[i] = p.bytes.data();
+                lengths[i] = static_cast<int>(p.bytes.size());
+                formats[i] = 1;
+                continue;
+            }
+            values[i] = texts[i].c_str();
+        }
+        if (!PQsendQueryParams(conn_, text.c_str(), markers, nullptr, values.data(), lengths.data(),
+                               formats.data(), 0))
+            throw Error(Trimmed(PQerrorMessage(conn_)));
+        const Clock::time_point deadline = Clock::now() + timeout_ + std::chrono::seconds(2);
+        Flush(deadline);
+        Result first_error, last;
+        for (;;) {
+            Wait(deadline);
+            Result r(PQgetResult(conn_));
+            if (!r) break;
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !first_error)
+                first_error = std::move(r);
+            else
+                last = std::move(r);
+        }
+        if (first_error) throw Error(Trimmed(PQresultErrorMessage(first_error.get())));
+        if (!last) throw Error(Trimmed(PQerrorMessage(conn_)));
+        return last;
+    }
+
+    void Flush(Clock::time_point deadline) {
+        for (;;) {
+            const int rc = PQflush(conn_);
+            if (rc == 0) return;
+            if (rc < 0) throw Error(Trimmed(PQerrorMessage(conn_)));
+            Poll(POLLOUT | POLLIN, deadline);
+            if (!PQconsumeInput(conn_)) throw Error(Trimmed(PQerrorMessage(conn_)));
+        }
+    }
+
+    // Reads until a result is complete.
+    void Wait(Clock::time_point deadline) {
+        while (PQisBusy(conn_)) {
+            Poll(POLLIN, deadline);
+            if (!PQconsumeInput(conn_)) throw Error(Trimmed(PQerrorMessage(conn_)));
+        }
+    }
+
+    void Poll(short events, Clock::time_point deadline) {
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                // The server does not answer: the connection is of no further use.
+                broken_ = true;
+                throw Error("the server did not answer in time");
+            }
+            pollfd p{PQsocket(conn_), events, 0};
+            const int rc = ::poll(&p, 1, static_cast<int>(left.count()));
+            if (rc > 0) return;
+            if (rc < 0 && errno != EINTR) throw Error("waiting for the server failed");
+        }
+    }
+
+    PGconn* conn_;
+    std::chrono::milliseconds timeout_;
+    bool broken_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> OpenPostgres(std::string_view uri, const Options& options) {
+    const std::string dbname(uri);
+    const std::string timeout =
+        std::to_string(std::max<long long>(1, (options.connect_timeout.count() + 999) / 1000));
+    // Later keywords override what the URI says: the timeout always holds.
+    const char* keys[] = {"dbname", "connect_timeout", "client_encoding", nullptr};
+    const char* values[] = {dbname.c_str(), timeout.c_str(), "UTF8", nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    if (conn == nullptr) throw Error("cannot connect: out of memory");
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string message = Trimmed(PQerrorMessage(conn));
+        PQfinish(conn);
+        throw Error("cannot connect: " + message);
+    }
+    try {
+        return std::make_unique<PostgresConnection>(conn, options);
+    } catch (const Error&) {
+        PQfinish(conn);
+        throw;
+    }
+}
+
+} // namespace vesk::data

@@ -1,0 +1,158 @@
+#include "platform/data/snapshot.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <sys/mman.h>
+
+namespace vesk::data {
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kFirstBlockBytes = 4096;
+} // namespace
+
+void Snapshot::Free::operator()(void* p) const {
+    std::free(p);
+}
+
+Snapshot::Block Snapshot::Allocate(std::size_t bytes) {
+    void* p = bytes >= kHugePage
+                  ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+                  : std::malloc(bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE); // a hint; failure is harmless
+    return Block(static_cast<char*>(p));
+}
+
+std::pair<std::size_t, std::size_t> Snapshot::Locate(std::size_t index) {
+    if (index < kGrowingCells) {
+        const auto chunk = static_cast<std::size_t>(std::bit_width((index >> kFirstShift) + 1)) - 1;
+        return {chunk, index - (((std::size_t{1} << chunk) - 1) << kFirstShift)};
+    }
+    return {kGrowing + ((index - kGrowingCells) >> kLastShift),
+            (index - kGrowingCells) & ((std::size_t{1} << kLastShift) - 1)};
+}
+
+Snapshot::Stored& Snapshot::At(std::size_t index) const {
+    const auto [chunk, offset] = Locate(index);
+    return reinterpret_cast<Stored*>(chunks_[chunk].get())[offset];
+}
+
+void Snapshot::Seek(std::size_t index) {
+    count_ = index;
+    if (index == capacity_) {
+        next_ = end_ = nullptr;
+        return;
+    }
+    const auto [chunk, offset] = Locate(index);
+    Stored* first = reinterpret_cast<Stored*>(chunks_[chunk].get());
+    next_ = first + offset;
+    end_ = first + ChunkCells(chunk);
+}
+
+void Snapshot::Reset(std::vector<Column> columns) {
+    columns_ = std::move(columns);
+    width_ = columns_.size();
+    chunks_.clear();
+    count_ = 0;
+    capacity_ = 0;
+    next_ = end_ = nullptr;
+    blocks_.clear();
+    block_bytes_ = 0;
+    free_ = nullptr;
+    free_left_ = 0;
+    deleted_.clear();
+}
+
+const char* Snapshot::Keep(std::string_view bytes) {
+    if (bytes.empty()) return nullptr;
+    if (bytes.size() > free_left_) {
+        // Each new block as large as all before it: the total doubles.
+        const std::size_t next = std::min(kHugePage, std::max(kFirstBlockBytes, block_bytes_));
+        const std::size_t size = std::max(next, bytes.size());
+        blocks_.push_back(Allocate(size));
+        block_bytes_ += size;
+        free_ = blocks_.back().get();
+        free_left_ = size;
+    }
+    char* kept = free_;
+    std::memcpy(kept, bytes.data(), bytes.size());
+    free_ += bytes.size();
+    free_left_ -= bytes.size();
+    return kept;
+}
+
+void Snapshot::Append(const Value& value) {
+    if (next_ == end_) {
+        if (count_ == capacity_) {
+            const std::size_t cells = ChunkCells(chunks_.size());
+            chunks_.push_back(Allocate(cells * sizeof(Stored)));
+            capacity_ += cells;
+        }
+        Seek(count_);
+    }
+    Stored& s = *next_++;
+    s.kind = value.kind;
+    s.length = 0;
+    switch (value.kind) {
+    case ValueKind::Null:
+        s.i = 0;
+        break;
+    case ValueKind::Int:
+        s.i = value.i;
+        break;
+    case ValueKind::Real:
+        s.r = value.r;
+        break;
+    case ValueKind::Text:
+    case ValueKind::Blob:
+        if (value.bytes.size() > std::numeric_limits<std::uint32_t>::max())
+            throw Error("a value is too large");
+        s.bytes = Keep(value.bytes);
+        s.length = static_cast<std::uint32_t>(value.bytes.size());
+        break;
+    }
+    ++count_;
+}
+
+void Snapshot::SetRow(std::size_t row, std::span<const OwnedValue> values) {
+    // Append the new cells, then move them into place; the old bytes stay unused.
+    const std::size_t end = count_;
+    for (const OwnedValue& v : values)
+        Append(v.View());
+    for (std::size_t c = 0; c < width_; ++c)
+        At(row * width_ + c) = At(end + c);
+    Seek(end);
+}
+
+Value Snapshot::Cell(std::size_t row, std::size_t column) const {
+    const Stored& s = At(row * width_ + column);
+    switch (s.kind) {
+    case ValueKind::Null:
+        break;
+    case ValueKind::Int:
+        return Value::Int(s.i);
+    case ValueKind::Real:
+        return Value::Real(s.r);
+    case ValueKind::Text:
+        return Value::Text({s.bytes, s.length});
+    case ValueKind::Blob:
+        return Value::Blob({s.bytes, s.length});
+    }
+    return Value::Null();
+}
+
+void Snapshot::MarkDeleted(std::size_t row) {
+    if (deleted_.size() <= row) deleted_.resize(RowCount(), false);
+    deleted_[row] = true;
+}
+
+std::size_t Snapshot::MemoryBytes() const {
+    return capacity_ * sizeof(Stored) + block_bytes_ + deleted_.capacity() / 8 +
+           chunks_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*);
+}
+
+} // namespace vesk::data
