@@ -1,12 +1,11 @@
 #include "faulty_disk.h"
+#include "folder_test.h"
 #include "platform/win/scripted_ui.h"
 #include "session/session_file.h"
 #include "session/unicode_file.h"
-#include "temp_dir.h"
 #include "trace_recorder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,35 +17,7 @@ namespace fs = std::filesystem;
 using testing::TraceLine;
 using testing::TraceRecorder;
 
-std::u16string U16(const std::string& s) {
-    return {s.begin(), s.end()};
-}
-
-class SessionFileTest : public ::testing::Test {
-  protected:
-    fs::path dir_ = vesk::testing::MakeTempDir("session_file");
-    ~SessionFileTest() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
-    std::u16string Folder() const { return U16(dir_.string() + "/"); }
-    std::u16string Name(const char* leaf) const { return U16((dir_ / leaf).string()); }
-    void WriteBytes(const char* leaf, std::string_view bytes) const {
-        std::ofstream(dir_ / leaf, std::ios::binary) << bytes;
-    }
-    std::string Bytes(const char* leaf) const {
-        std::ifstream in(dir_ / leaf, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::vector<std::string> Leaves() const {
-        std::vector<std::string> leaves;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            leaves.push_back(entry.path().filename().string());
-        std::sort(leaves.begin(), leaves.end());
-        return leaves;
-    }
-};
+using SessionFileTest = testing::FolderTest;
 
 struct ReadCase {
     const char* label;
@@ -186,7 +157,7 @@ TEST_F(SessionFileTest, ReadsTheSectionsOfTheFile) {
         EXPECT_EQ(content.connectionLines, c.connections);
         EXPECT_EQ(content.otherSections, c.other);
         EXPECT_EQ(traces.Lines(), c.traces);
-        EXPECT_EQ(content.folder, U16(dir_.string()));
+        EXPECT_EQ(content.folder, Name("s.ini").substr(0, Folder().size() - 1));
     }
 }
 

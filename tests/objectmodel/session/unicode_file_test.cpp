@@ -1,8 +1,7 @@
+#include "folder_test.h"
 #include "session/unicode_file.h"
-#include "temp_dir.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,22 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UnicodeFileTest : public ::testing::Test {
+class UnicodeFileTest : public testing::FolderTest {
   protected:
-    fs::path dir_ = vesk::testing::MakeTempDir("unicode_file");
-    ~UnicodeFileTest() override { fs::remove_all(dir_); }
-
-    std::u16string Name(const char* leaf) const {
-        const std::string s = (dir_ / leaf).string();
-        return {s.begin(), s.end()};
-    }
-    void WriteBytes(const char* leaf, std::string_view bytes) const {
-        std::ofstream(dir_ / leaf, std::ios::binary) << bytes;
-    }
-    std::string Bytes(const char* leaf) const {
-        std::ifstream in(dir_ / leaf, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     std::vector<std::u16string> Lines(const char* leaf) const {
         UnicodeFile file(Name(leaf), UnicodeFile::Mode::Read);
         std::vector<std::u16string> lines;
@@ -118,7 +103,7 @@ TEST_F(UnicodeFileTest, AFileNotClosedLeavesTheOldOne) {
         file.WriteString(u"new\n");
     }
     EXPECT_EQ(Bytes("keep.mdl"), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(Leaves(), std::vector<std::string>{"keep.mdl"});
 }
 
 } // namespace
