@@ -22,24 +22,25 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
 }
 
 int SplitStringByChar(StringList& out, std::u16string_view text, char16_t separator, int maxCount) {
-    std::u16string rest(text);
     for (int parts = 1;; ++parts) {
         if (maxCount == 1) {
-            out.push_back(std::move(rest));
+            out.emplace_back(text);
             return parts;
         }
         // An escaped separator does not split; its backslash goes.
-        std::size_t at = rest.find(separator);
-        while (at != std::u16string::npos && at > 0 && rest[at - 1] == u'\\') {
-            rest.erase(at - 1, 1);
-            at = rest.find(separator, at);
+        std::u16string part;
+        std::size_t at = 0;
+        for (; at < text.size(); ++at) {
+            if (text[at] == separator) {
+                if (at == 0 || text[at - 1] != u'\\') break;
+                part.back() = separator;
+            } else {
+                part.push_back(text[at]);
+            }
         }
-        if (at == std::u16string::npos) {
-            out.push_back(std::move(rest));
-            return parts;
-        }
-        out.push_back(rest.substr(0, at));
-        rest.erase(0, at + 1);
+        out.push_back(std::move(part));
+        if (at == text.size()) return parts;
+        text.remove_prefix(at + 1);
         if (maxCount > 0) --maxCount;
     }
 }
