@@ -24,6 +24,13 @@ char16_t Fold(char16_t c) {
 
 } // namespace
 
+std::u16string FoldCase(std::u16string_view text) {
+    std::u16string folded(text);
+    for (char16_t& c : folded)
+        c = Fold(c);
+    return folded;
+}
+
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

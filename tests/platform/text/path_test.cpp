@@ -44,6 +44,11 @@ TEST(Path, EqualIgnoringCase) {
     EXPECT_FALSE(EqualIgnoringCase(u"a_", u"a\u007F"));
 }
 
+TEST(Path, FoldCaseMeetsEqualIgnoringCase) {
+    EXPECT_EQ(FoldCase(u"CVG_NetName \u00C9\u0178\u0414"), u"cvg_netname \u00e9\u00FF\u0434");
+    EXPECT_EQ(FoldCase(u"\u0152\u0160"), FoldCase(u"\u0153\u0161"));
+}
+
 class OsPath : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -20,6 +20,10 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name);
 // Latin, Greek and Cyrillic letters; no locale involved).
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 
+// The text with every unit folded as EqualIgnoringCase folds it: a key under
+// which texts equal ignoring case meet.
+std::u16string FoldCase(std::u16string_view text);
+
 // True when the path has a ".." part.
 bool HasParentReference(std::u16string_view path);
 

@@ -1,0 +1,105 @@
+#include "session/context_store.h"
+
+#include "platform/text/format.h"
+#include "platform/text/path.h"
+#include "session/locale_number.h"
+
+#include <memory>
+#include <utility>
+
+namespace vesk::objectmodel {
+namespace {
+
+constexpr std::u16string_view kNetName = u"CVG_NetName";
+constexpr std::u16string_view kItemSeparator = u"::&::";
+constexpr std::u16string_view kPartSeparator = u"::#::";
+
+ContextSources*& Sources() {
+    static ContextSources* sources = nullptr;
+    return sources;
+}
+
+std::unique_ptr<ContextStore>& Instance() {
+    static std::unique_ptr<ContextStore> store;
+    return store;
+}
+
+void MakeNetCurrent(std::u16string_view name) {
+    if (ContextSources* sources = Sources()) sources->MakeNetCurrent(name);
+}
+
+} // namespace
+
+ContextSources* SetContextSources(ContextSources* sources) {
+    return std::exchange(Sources(), sources);
+}
+
+std::u16string ObjectListText(const std::vector<ContextItem>& items) {
+    std::u16string text;
+    for (const ContextItem& item : items) {
+        if (!text.empty()) text += kItemSeparator;
+        text += item.name;
+        text += kPartSeparator;
+        text += item.typeName;
+    }
+    return text;
+}
+
+ContextStore& ContextStore::GetInstance() {
+    std::unique_ptr<ContextStore>& store = Instance();
+    if (!store) store = std::make_unique<ContextStore>();
+    return *store;
+}
+
+void ContextStore::Release() {
+    Instance().reset();
+}
+
+void ContextStore::SetValue(std::u16string_view key, std::u16string_view value) {
+    current_[text::FoldCase(key)] = value;
+    if (text::EqualIgnoringCase(key, kNetName)) MakeNetCurrent(value);
+}
+
+std::u16string ContextStore::Stored(std::u16string_view key) const {
+    const auto found = current_.find(text::FoldCase(key));
+    return found != current_.end() ? found->second : std::u16string();
+}
+
+std::u16string ContextStore::GetValue(std::u16string_view key) const {
+    std::u16string value = Stored(key);
+    return value.empty() ? Computed(key) : value;
+}
+
+std::u16string ContextStore::Computed(std::u16string_view key) const {
+    ContextSources* sources = Sources();
+    if (sources == nullptr) return {};
+    if (text::EqualIgnoringCase(key, u"CVG_LinkPort")) {
+        const double x = ParseLocaleDouble(GetValue(u"CVG_X"));
+        const double y = ParseLocaleDouble(GetValue(u"CVG_Y"));
+        const std::optional<int> port = sources->LinkPortAt(GetValue(u"CVG_ViewName"), x, y);
+        return port ? text::Format(u"%d", *port) : std::u16string();
+    }
+    if (text::EqualIgnoringCase(key, u"CVG_OpenedNetNames"))
+        return ObjectListText(sources->OpenedDocuments());
+    if (text::EqualIgnoringCase(key, u"CVG_SelectedObjectsInCurrentView"))
+        return ObjectListText(sources->SelectedObjects(GetValue(u"CVG_ViewName")));
+    if (text::EqualIgnoringCase(key, u"CVG_SelectedObjectsInAllViews"))
+        return ObjectListText(sources->SelectedObjectsInAllViews());
+    return {};
+}
+
+void ContextStore::Clear() {
+    current_.clear();
+}
+
+void ContextStore::Save() {
+    saved_ = current_;
+}
+
+void ContextStore::Restore() {
+    current_ = saved_;
+    const auto net = current_.find(text::FoldCase(kNetName));
+    if (net != current_.end()) MakeNetCurrent(net->second);
+}
+
+} // namespace vesk::objectmodel

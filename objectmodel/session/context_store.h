@@ -1,0 +1,72 @@
+// The object layer's process-wide store of named text values: the position,
+// net, view, document and object names of the operation being handled. Keys
+// compare ignoring case. A few keys are computed when nothing is stored under
+// them. A copy can be saved and restored around a nested operation.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::objectmodel {
+
+// One item of a list value: an object or document name and its type name.
+struct ContextItem {
+    std::u16string name;
+    std::u16string typeName;
+};
+
+// Where computed values come from: the engine, the open documents.
+class ContextSources {
+  public:
+    virtual ~ContextSources() = default;
+    // Makes the net of that name the engine's current net, when there is one.
+    virtual void MakeNetCurrent(std::u16string_view netName) = 0;
+    // The port number found at (x, y) in the view; none when there is no such view.
+    virtual std::optional<int> LinkPortAt(std::u16string_view viewName, double x, double y) = 0;
+    // Every open document, by document type in table order.
+    virtual std::vector<ContextItem> OpenedDocuments() = 0;
+    // The selected graphic objects of the view (none when there is no such
+    // view), or of every view.
+    virtual std::vector<ContextItem> SelectedObjects(std::u16string_view viewName) = 0;
+    virtual std::vector<ContextItem> SelectedObjectsInAllViews() = 0;
+};
+
+// Installs the sources (nullptr: computed keys are empty and no net is made
+// current) and returns the previous ones; the caller keeps ownership.
+ContextSources* SetContextSources(ContextSources* sources);
+
+// Items joined as name "::#::" type, items separated by "::&::".
+std::u16string ObjectListText(const std::vector<ContextItem>& items);
+
+class ContextStore {
+  public:
+    // The store, created on first use.
+    static ContextStore& GetInstance();
+    // Deletes the store; the next use creates a new, empty one.
+    static void Release();
+
+    // Stores the value; "CVG_NetName" also makes that net current.
+    void SetValue(std::u16string_view key, std::u16string_view value);
+    // The value stored when it is not empty, else the computed value of the
+    // key, else the empty text.
+    std::u16string GetValue(std::u16string_view key) const;
+    // Empties the current values; the saved copy stays.
+    void Clear();
+    // The saved copy becomes a copy of the current values.
+    void Save();
+    // The current values become a copy of the saved copy; its net is made
+    // current again.
+    void Restore();
+
+  private:
+    std::u16string Computed(std::u16string_view key) const;
+    std::u16string Stored(std::u16string_view key) const;
+
+    std::unordered_map<std::u16string, std::u16string> current_;
+    std::unordered_map<std::u16string, std::u16string> saved_;
+};
+
+} // namespace vesk::objectmodel

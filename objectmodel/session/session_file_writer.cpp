@@ -1,0 +1,129 @@
+#include "platform/file/safe_save.h"
+#include "platform/text/format.h"
+#include "platform/text/path.h"
+#include "platform/text/utf.h"
+#include "session/session_backup.h"
+#include "session/session_file.h"
+#include "session/split.h"
+#include "session/trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace vesk::objectmodel {
+namespace {
+
+constexpr std::u16string_view kKindNames[] = {
+    u"cvDAOJetEngineDatabase",
+    u"cvDAOOdbcDirectConnection",
+    u"cvADOConnectionWithParameters",
+    u"cvADOConnectionWithoutParameters",
+};
+
+std::u16string_view KindName(int kind) {
+    return kind >= 0 && kind < static_cast<int>(std::size(kKindNames)) ? kKindNames[kind]
+                                                                       : kKindNames[3];
+}
+
+// Whether the reader gives the value back as written: no comment mark, no
+// continuation, no line break, no blank at either end, not "NULL".
+bool ReadsBack(std::u16string_view value) {
+    return value.find(u"//") == value.npos && !value.ends_with(u'\\') &&
+           value.find_first_of(u"\r\n") == value.npos && value == TrimBlanks(value) &&
+           !text::EqualIgnoringCase(value, u"NULL");
+}
+
+// A connection line is split at its commas.
+bool ReadsBackInList(std::u16string_view value) {
+    return ReadsBack(value) && value.find(u',') == value.npos;
+}
+
+bool HasDataLink(int kind) {
+    return kind == 2 || kind == 3;
+}
+
+std::u16string DataLinkPath(std::u16string_view folder, std::u16string_view fileName) {
+    std::u16string path(fileName);
+    if (path.size() < 4 || !text::EqualIgnoringCase(path.substr(path.size() - 4), u".udl"))
+        path += u".udl";
+    const std::u16string normal = text::NormalizeSeparators(path);
+    if (normal.starts_with(u'/')) return path;
+    return std::u16string(folder) + path;
+}
+
+// The value that would not read back, or none.
+const std::u16string* FirstUnreadable(std::u16string_view name, const SessionFileWrite& content,
+                                      std::u16string& scratch) {
+    if (!ReadsBack(name)) {
+        scratch = name;
+        return &scratch;
+    }
+    for (const SessionDataSource& source : content.dataSources) {
+        if (source.fileName.empty()) continue;
+        if (!ReadsBackInList(source.name)) return &source.name;
+        if (!ReadsBackInList(source.fileName)) return &source.fileName;
+    }
+    return nullptr;
+}
+
+std::u16string SessionText(std::u16string_view folder, std::u16string_view name,
+                           const SessionFileWrite& content) {
+    std::u16string out = text::Format(u"VERSION = %d\n\n[FILES]\n", kSessionFileVersion);
+    for (std::u16string_view key : {u"PAR", u"CTX", u"MDL"})
+        out += text::Format(u"%s = %s\n", key, name);
+    out += u"\n[CONNECTIONS]\n";
+    int counter = 0;
+    for (const SessionDataSource& source : content.dataSources) {
+        if (source.fileName.empty()) continue;
+        out += text::Format(u"%.4d = %s,%s,%s\n", ++counter, source.name, source.fileName,
+                            KindName(source.kind));
+        if (!HasDataLink(source.kind) || !content.saveDataLink) continue;
+        if (!content.saveDataLink(source, DataLinkPath(folder, source.fileName)))
+            Trace(kTraceError, u"Can't save udl file : " + source.fileName);
+    }
+    if (!content.otherSections.empty()) out += content.otherSections + u"\n";
+    out += u"END\n";
+    return out;
+}
+
+// 8-bit text with CR LF line ends.
+std::string EightBitLines(std::u16string_view text) {
+    std::string bytes;
+    for (char c : text::ToUtf8(text)) {
+        if (c == '\n') bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16string_view name,
+                               const SessionFileWrite& content, FileReadState& state) {
+    if (version != kSessionFileVersion) return true;
+    std::u16string scratch;
+    if (const std::u16string* bad = FirstUnreadable(name, content, scratch)) {
+        state.error = true;
+        Trace(kTraceError, u"Session not saved, value can't be read back : " + *bad);
+        return false;
+    }
+    MovedFiles moved;
+    if (!MoveSessionFilesToBackups(folder, name, moved)) {
+        state.error = true;
+        return false;
+    }
+    const std::u16string iniName = SessionFileNames(folder, name).front();
+    file::SafeSave out(text::ToOsPath(iniName));
+    if (!out.Ok() || !out.Write(EightBitLines(SessionText(folder, name, content))) ||
+        !out.Commit()) {
+        const int error = errno;
+        ShowFileError(iniName + u": " + text::FromUtf8(std::strerror(error)));
+        // Without its session file the save is lost: give the old files back.
+        RestoreSessionFiles(moved);
+        state.error = true;
+        return false;
+    }
+    return true;
+}
+
+} // namespace vesk::objectmodel
