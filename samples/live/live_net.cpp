@@ -25,9 +25,12 @@ bool BuildNet() {
     FSetCurrentNet(net);
     FSetGroupAttribute(FDefaultNodeGroup, FNotes, u"Stations");
     FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
-    // Each station shows its name as a label.
+    // Each station shows its name below it, hung from the symbol's label port 1, its size in
+    // world units (precision 2) so that it grows with the zoom.
+    constexpr int kTopCentre = 22;
     void* name = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"name",
-                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, FLabelPort, 1, FTextPrecision,
+                                 2, FTextAlignment, kTopCentre, 0);
     // And its load as a colour, which the legend explains.
     void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", 0);
     FAddDiscreteFilter(load, 1, FDiscreteFilter, u"light", 1, FGraphicEffect, FLineColor, 13,

@@ -1,6 +1,7 @@
 // The live window: the net and its legend, the tools, and what keys and the wheel do there.
 #include <cmath>
 
+#include "legend_window.h"
 #include "live.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
@@ -108,6 +109,8 @@ void* ShowNet(int* window) {
     FAssociateNetWithSpace(FGetCurrentNet(), space);
     FDisplayNet(nullptr, space, FDisplayMode, 1, 0);
     FDisplayLegend(space, 1);
+    if (void* legend = sample::LegendSpaceOf(space))
+        sample::GrowToRows(FGetWindowAssociatedWithSpace(legend));
     FSetDefaultEventProcedure(space, kSelectAndMove);
     FEventParameter generation{};
     FGetVeskDefault(FVeskEventGeneration, &generation);
