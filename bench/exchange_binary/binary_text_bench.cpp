@@ -1,0 +1,148 @@
+// The binary net image against the text net files, and both against cgraph's text format: N
+// named nodes and N - 1 named links forming a binary tree, with the engine's defaults (the
+// journal on). Each save and each load runs in a process of its own; figures are process CPU
+// time per object, so that they compare on a busy machine.
+//
+// Ratios: binary save / text save (the binary save should be the cheaper, it writes a fifth
+// of the bytes), binary load / text load, and the text save and load against agwrite and
+// agread.
+#include "bench_child.h"
+#include "bench_names.h"
+#include "cpu_time.h"
+#ifdef VESK_BENCH_CGRAPH
+#include "cgraph_io.h"
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "vesk/vesk.h"
+
+namespace {
+
+using vesk::bench::InChild;
+using vesk::bench::ObjectName;
+using vesk::bench::ProcessCpuNs;
+
+struct Result {
+    double nsPerObject = 0;
+    bool ok = false;
+};
+
+std::u16string Path(const char* name) {
+    const std::string p = (std::filesystem::current_path() / name).string();
+    return std::u16string(p.begin(), p.end());
+}
+
+void* BuildTree(long n) {
+    void* net = FCreateNet(FObjectName, u"bench", 0);
+    FSetCurrentNet(net);
+    std::vector<void*> nodes(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i)
+        nodes[static_cast<std::size_t>(i)] =
+            FCreateNode(static_cast<double>(i), static_cast<double>(i % 97), FObjectName,
+                        ObjectName('N', i).c_str(), 0);
+    for (long i = 1; i < n; ++i)
+        FCreateLink(FOriginNode, nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
+                    nodes[static_cast<std::size_t>(i)], FObjectName, ObjectName('L', i).c_str(), 0);
+    return net;
+}
+
+template <class Save> Result TimedSave(long n, Save save) {
+    Result r;
+    if (FOpenVesk(nullptr) < 0) return r;
+    void* net = BuildTree(n);
+    const double start = ProcessCpuNs();
+    save(net);
+    r.nsPerObject = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
+    r.ok = FErrorCode == 0;
+    FCloseVesk();
+    return r;
+}
+
+Result SaveText(long n) {
+    return TimedSave(n, [](void* net) { FSaveNet(net, Path("tree").c_str(), 0); });
+}
+
+Result SaveBinary(long n) {
+    return TimedSave(n, [](void* net) { FSaveBinaryNet(net, Path("tree.bin").c_str(), 0); });
+}
+
+template <class Load> Result TimedLoad(long n, Load load) {
+    Result r;
+    if (FOpenVesk(nullptr) < 0) return r;
+    const double start = ProcessCpuNs();
+    void* net = load();
+    r.nsPerObject = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
+    FObjectList* links = net != nullptr ? FGetObjectsInNetByType(net, F_LINK_TYPE) : nullptr;
+    r.ok = FErrorCode == 0 && links != nullptr && links->count == n - 1;
+    FDeleteList(links);
+    FCloseVesk();
+    return r;
+}
+
+Result LoadText(long n) {
+    return TimedLoad(
+        n, [] { return FLoadNet(Path("tree").c_str(), FTopology, FDependency, FDrawings, 0); });
+}
+
+Result LoadBinary(long n) {
+    return TimedLoad(n, [] { return FLoadBinaryNet(FFileName, Path("tree.bin").c_str(), 0); });
+}
+
+#ifdef VESK_BENCH_CGRAPH
+Result Agwrite(long n) {
+    const double ns = vesk::bench::CgraphWriteTree(n, "tree.gv");
+    return {ns, ns >= 0};
+}
+
+Result Agread(long n) {
+    const double ns = vesk::bench::CgraphReadTree(n, "tree.gv");
+    return {ns, ns >= 0};
+}
+#endif
+
+double Ratio(const Result& a, const Result& b) {
+    return b.nsPerObject > 0 ? a.nsPerObject / b.nsPerObject : 0;
+}
+
+void BM_BinaryAgainstText(benchmark::State& state) {
+    const long n = state.range(0);
+    Result textSave, binarySave, textLoad, binaryLoad;
+    for (auto _ : state) {
+        textSave = InChild(SaveText, n);
+        binarySave = InChild(SaveBinary, n);
+        textLoad = InChild(LoadText, n);
+        binaryLoad = InChild(LoadBinary, n);
+    }
+    if (!textSave.ok || !binarySave.ok || !textLoad.ok || !binaryLoad.ok)
+        state.SkipWithError("the net did not save and load back");
+    state.counters["text_save_cpu_ns"] = textSave.nsPerObject;
+    state.counters["binary_save_cpu_ns"] = binarySave.nsPerObject;
+    state.counters["text_load_cpu_ns"] = textLoad.nsPerObject;
+    state.counters["binary_load_cpu_ns"] = binaryLoad.nsPerObject;
+    state.counters["binary_to_text_save"] = Ratio(binarySave, textSave);
+    state.counters["binary_to_text_load"] = Ratio(binaryLoad, textLoad);
+#ifdef VESK_BENCH_CGRAPH
+    const Result write = InChild(Agwrite, n);
+    const Result read = InChild(Agread, n);
+    if (!write.ok || !read.ok) state.SkipWithError("cgraph did not write and read the tree");
+    state.counters["agwrite_cpu_ns"] = write.nsPerObject;
+    state.counters["agread_cpu_ns"] = read.nsPerObject;
+    state.counters["text_save_to_agwrite"] = Ratio(textSave, write);
+    state.counters["binary_save_to_agwrite"] = Ratio(binarySave, write);
+    state.counters["text_load_to_agread"] = Ratio(textLoad, read);
+    state.counters["binary_load_to_agread"] = Ratio(binaryLoad, read);
+#endif
+}
+BENCHMARK(BM_BinaryAgainstText)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
