@@ -97,7 +97,7 @@ bool Shown(benchmark::State& state, GridNet& g, double* firstDisplayNs = nullptr
 
 // The same picture drawn by cairo alone: the backing cleared, a filled circle for each node (a
 // symbol's circle is filled by default) and a one-pixel line for each link, antialiasing off;
-// nanoseconds of CPU time per picture.
+// nanoseconds of CPU time of the fastest of the rounds.
 double CairoFloorNs(long side, int rounds) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBackingSide, kBackingSide);
@@ -109,8 +109,9 @@ double CairoFloorNs(long side, int rounds) {
         return std::floor((static_cast<double>(i) * kStep + kStep) * scale);
     };
     const double radius = std::floor(kRadius * scale + 0.5);
-    const double start = ProcessCpuNs();
+    double fastest = 0;
     for (int round = 0; round < rounds; ++round) {
+        const double start = ProcessCpuNs();
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -128,34 +129,39 @@ double CairoFloorNs(long side, int rounds) {
                 cairo_stroke(cr);
             }
         cairo_surface_flush(surface);
+        const double ns = ProcessCpuNs() - start;
+        if (round == 0 || ns < fastest) fastest = ns;
     }
-    const double ns = (ProcessCpuNs() - start) / rounds;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-    return ns;
+    return fastest;
 }
 
+// The ratios compare the fastest redraw with the fastest floor, so that a busy machine's
+// slow rounds do not count; the first display has one round only.
 void BM_FullRedraw(benchmark::State& state) {
     vesk::win::HeadlessHost host(Screen());
     GridNet g;
     double firstNs = 0;
     if (!Shown(state, g, &firstNs)) return;
-    double redrawNs = 0;
+    double totalNs = 0, fastestNs = 0;
     long rounds = 0;
     for (auto _ : state) {
         const double start = ProcessCpuNs();
         FDisplayNet(g.net, g.space, FDisplayMode, 1, 0);
-        redrawNs += ProcessCpuNs() - start;
+        const double ns = ProcessCpuNs() - start;
+        totalNs += ns;
+        if (rounds == 0 || ns < fastestNs) fastestNs = ns;
         ++rounds;
     }
-    const double floorNs = CairoFloorNs(g.side, 5);
-    const double redraw = rounds > 0 ? redrawNs / static_cast<double>(rounds) : 0.0;
+    const double floorNs = CairoFloorNs(g.side, 10);
     state.counters["objects"] = static_cast<double>(g.side * g.side + g.side * (g.side - 1));
-    state.counters["redraw_cpu_ms"] = redraw / 1e6;
+    state.counters["redraw_cpu_ms"] = rounds > 0 ? totalNs / static_cast<double>(rounds) / 1e6 : 0;
+    state.counters["fastest_redraw_cpu_ms"] = fastestNs / 1e6;
     state.counters["first_display_cpu_ms"] = firstNs / 1e6;
     state.counters["cairo_floor_cpu_ms"] = floorNs / 1e6;
-    state.counters["redraw_to_floor"] = floorNs > 0 ? redraw / floorNs : 0.0;
-    state.counters["first_to_redraw"] = redraw > 0 ? firstNs / redraw : 0.0;
+    state.counters["redraw_to_floor"] = floorNs > 0 ? fastestNs / floorNs : 0.0;
+    state.counters["first_to_redraw"] = fastestNs > 0 ? firstNs / fastestNs : 0.0;
     FCloseVesk();
 }
 
