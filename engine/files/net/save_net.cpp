@@ -107,13 +107,40 @@ struct NetContents {
     std::vector<Record*> trunks;
 };
 
+// Objects are sorted some steps behind the walk that lists them, and the records the sorting
+// reads are fetched before it gets there: a large net's records are cold, and reading them one
+// after the other would wait for each in turn.
+constexpr std::size_t kSortAhead = 8;
+
+void FetchRecord(const Record* r) {
+    if (r == nullptr) return;
+    const auto* bytes = reinterpret_cast<const char*>(r);
+    const int size = g_types[r->tag].size;
+    for (int at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + size - 1);
+}
+
+void SortObject(NetContents& c, Record* common);
+
 NetContents SortContents(Record* net) {
     NetContents c;
     // The chain runs newest first: walked from its tail, objects come in creation order.
+    std::size_t sorted = 0;
     for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
          common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
         if (IsBeingDeleted(common)) continue;
         c.all.push_back(common);
+        FetchRecord(GetObjectSpecificRecord(common));
+        if (c.all.size() > kSortAhead) SortObject(c, c.all[sorted++]);
+    }
+    while (sorted < c.all.size())
+        SortObject(c, c.all[sorted++]);
+    return c;
+}
+
+void SortObject(NetContents& c, Record* common) {
+    {
         Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
         switch (KindOf(common)) {
         case T_HABILLAGE:
@@ -172,7 +199,6 @@ NetContents SortContents(Record* net) {
             break;
         }
     }
-    return c;
 }
 
 class NetSave {
