@@ -7,15 +7,13 @@
 // of the bytes), binary load / text load, and the text save and load against agwrite and
 // agread.
 #include "bench_child.h"
-#include "bench_names.h"
+#include "bench_tree.h"
 #include "cpu_time.h"
 #ifdef VESK_BENCH_CGRAPH
 #include "cgraph_io.h"
 #endif
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -23,38 +21,20 @@
 
 namespace {
 
+using vesk::bench::BuildNamedTree;
 using vesk::bench::InChild;
-using vesk::bench::ObjectName;
 using vesk::bench::ProcessCpuNs;
+using vesk::bench::ScratchPath;
 
 struct Result {
     double nsPerObject = 0;
     bool ok = false;
 };
 
-std::u16string Path(const char* name) {
-    const std::string p = (std::filesystem::current_path() / name).string();
-    return std::u16string(p.begin(), p.end());
-}
-
-void* BuildTree(long n) {
-    void* net = FCreateNet(FObjectName, u"bench", 0);
-    FSetCurrentNet(net);
-    std::vector<void*> nodes(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i)
-        nodes[static_cast<std::size_t>(i)] =
-            FCreateNode(static_cast<double>(i), static_cast<double>(i % 97), FObjectName,
-                        ObjectName('N', i).c_str(), 0);
-    for (long i = 1; i < n; ++i)
-        FCreateLink(FOriginNode, nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
-                    nodes[static_cast<std::size_t>(i)], FObjectName, ObjectName('L', i).c_str(), 0);
-    return net;
-}
-
 template <class Save> Result TimedSave(long n, Save save) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
-    void* net = BuildTree(n);
+    void* net = BuildNamedTree(n);
     const double start = ProcessCpuNs();
     save(net);
     r.nsPerObject = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
@@ -64,11 +44,11 @@ template <class Save> Result TimedSave(long n, Save save) {
 }
 
 Result SaveText(long n) {
-    return TimedSave(n, [](void* net) { FSaveNet(net, Path("tree").c_str(), 0); });
+    return TimedSave(n, [](void* net) { FSaveNet(net, ScratchPath("tree").c_str(), 0); });
 }
 
 Result SaveBinary(long n) {
-    return TimedSave(n, [](void* net) { FSaveBinaryNet(net, Path("tree.bin").c_str(), 0); });
+    return TimedSave(n, [](void* net) { FSaveBinaryNet(net, ScratchPath("tree.bin").c_str(), 0); });
 }
 
 template <class Load> Result TimedLoad(long n, Load load) {
@@ -85,12 +65,14 @@ template <class Load> Result TimedLoad(long n, Load load) {
 }
 
 Result LoadText(long n) {
-    return TimedLoad(
-        n, [] { return FLoadNet(Path("tree").c_str(), FTopology, FDependency, FDrawings, 0); });
+    return TimedLoad(n, [] {
+        return FLoadNet(ScratchPath("tree").c_str(), FTopology, FDependency, FDrawings, 0);
+    });
 }
 
 Result LoadBinary(long n) {
-    return TimedLoad(n, [] { return FLoadBinaryNet(FFileName, Path("tree.bin").c_str(), 0); });
+    return TimedLoad(n,
+                     [] { return FLoadBinaryNet(FFileName, ScratchPath("tree.bin").c_str(), 0); });
 }
 
 #ifdef VESK_BENCH_CGRAPH
