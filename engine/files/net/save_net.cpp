@@ -123,6 +123,41 @@ void FetchRecord(const Record* r) {
 
 void SortObject(NetContents& c, Record* common);
 
+// The first graphic of an object whose common record is in the cache.
+void FetchFirstGraphic(const Record* common) {
+    Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common);
+    if (g != common) FetchRecord(g);
+}
+
+// Calls write(object) for each node or link of the list, with the records the writing reads
+// fetched some steps ahead in levels, each reading only what the level before fetched: the
+// common record, then its specific record and first graphic, then a link's end nodes, then
+// their common records.
+template <class Write> void WriteFetched(const std::vector<Record*>& objects, Write write) {
+    constexpr std::size_t kGap = 4;
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 * kGap < n) FetchRecord(objects[i + 3 * kGap]);
+        if (i + 2 * kGap < n) {
+            FetchRecord(GetObjectSpecificRecord(objects[i + 2 * kGap]));
+            FetchFirstGraphic(objects[i + 2 * kGap]);
+        }
+        for (const std::size_t at : {i + kGap, i + 1}) {
+            Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
+            if (link == nullptr || link->tag != T_ARC) continue;
+            for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
+                Record* node = RecGetOwner(rel, link);
+                if (node == nullptr) continue;
+                if (at == i + 1)
+                    FetchRecord(GetObjectCommonRecord(node));
+                else
+                    __builtin_prefetch(node);
+            }
+        }
+        write(objects[i]);
+    }
+}
+
 NetContents SortContents(Record* net) {
     NetContents c;
     // The chain runs newest first: walked from its tail, objects come in creation order.
@@ -392,25 +427,25 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             out.Text(u"END_DRAWING\n\n");
         }
     if (o_.topology) {
-        for (Record* n : c.nodes) {
+        WriteFetched(c.nodes, [&](Record* n) {
             out.Text(u"BEGIN_NODE\n");
             WritePosition(out, n);
             WriteObjectTail(out, n);
             out.Text(u"END_NODE\n\n");
-        }
+        });
         for (Record* t : c.trunks)
             WriteTrunkSection(out, t);
-        for (Record* l : c.links) {
+        WriteFetched(c.links, [&](Record* l) {
             if (GetTrunkGroup(l) != nullptr) {
                 out.Text(u"BEGIN_TRUNK_LINK\n");
                 WriteTrunkLinkBody(out, GetObjectSpecificRecord(l));
                 out.Text(u"END_TRUNK_LINK\n\n");
-                continue;
+                return;
             }
             out.Text(u"BEGIN_LINK\n");
             WriteLinkBody(out, GetObjectSpecificRecord(l), false);
             out.Text(u"END_LINK\n\n");
-        }
+        });
         for (Record* l : c.parallelLinks) {
             out.Text(u"BEGIN_PARALLEL_LINK\n");
             WriteParallelLinkBody(out, GetObjectSpecificRecord(l));
