@@ -1,7 +1,8 @@
 // The binary net image against the text net files, and both against cgraph's text format: N
 // named nodes and N - 1 named links forming a binary tree, with the engine's defaults (the
-// journal on). Each save and each load runs in a process of its own; figures are process CPU
-// time per object, so that they compare on a busy machine.
+// journal on). Each save and each load runs in a process of its own, the first in it; figures
+// are CPU time per object (the saving thread's, the loading process's), the fastest of three
+// processes, so that they compare on a busy machine.
 //
 // Ratios: binary save / text save (the binary save should be the cheaper, it writes a fifth
 // of the bytes), binary load / text load, and the text save and load against agwrite and
@@ -25,19 +26,35 @@ using vesk::bench::BuildNamedTree;
 using vesk::bench::InChild;
 using vesk::bench::ProcessCpuNs;
 using vesk::bench::ScratchPath;
+using vesk::bench::ThreadCpuNs;
+
+constexpr int kRounds = 3;
 
 struct Result {
     double nsPerObject = 0;
     bool ok = false;
 };
 
+// The fastest of a few runs of the step, each in a process of its own.
+Result Fastest(Result (*step)(long), long n) {
+    Result best;
+    for (int round = 0; round < kRounds; ++round) {
+        const Result r = InChild(step, n);
+        if (!r.ok) return r;
+        if (round == 0 || r.nsPerObject < best.nsPerObject) best = r;
+    }
+    return best;
+}
+
+// A save runs on the caller's thread alone; the engine's memory thread may still be faulting
+// in pages for the tree just built, so only the caller's CPU time counts.
 template <class Save> Result TimedSave(long n, Save save) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     void* net = BuildNamedTree(n);
-    const double start = ProcessCpuNs();
+    const double start = ThreadCpuNs();
     save(net);
-    r.nsPerObject = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
+    r.nsPerObject = (ThreadCpuNs() - start) / static_cast<double>(2 * n - 1);
     r.ok = FErrorCode == 0;
     FCloseVesk();
     return r;
@@ -77,7 +94,7 @@ Result LoadBinary(long n) {
 
 #ifdef VESK_BENCH_CGRAPH
 Result Agwrite(long n) {
-    const double ns = vesk::bench::CgraphWriteTree(n, "tree.gv");
+    const double ns = vesk::bench::CgraphWriteTree(n, "tree.gv", kRounds);
     return {ns, ns >= 0};
 }
 
@@ -95,10 +112,10 @@ void BM_BinaryAgainstText(benchmark::State& state) {
     const long n = state.range(0);
     Result textSave, binarySave, textLoad, binaryLoad;
     for (auto _ : state) {
-        textSave = InChild(SaveText, n);
-        binarySave = InChild(SaveBinary, n);
-        textLoad = InChild(LoadText, n);
-        binaryLoad = InChild(LoadBinary, n);
+        textSave = Fastest(SaveText, n);
+        binarySave = Fastest(SaveBinary, n);
+        textLoad = Fastest(LoadText, n);
+        binaryLoad = Fastest(LoadBinary, n);
     }
     if (!textSave.ok || !binarySave.ok || !textLoad.ok || !binaryLoad.ok)
         state.SkipWithError("the net did not save and load back");
@@ -110,7 +127,7 @@ void BM_BinaryAgainstText(benchmark::State& state) {
     state.counters["binary_to_text_load"] = Ratio(binaryLoad, textLoad);
 #ifdef VESK_BENCH_CGRAPH
     const Result write = InChild(Agwrite, n);
-    const Result read = InChild(Agread, n);
+    const Result read = Fastest(Agread, n);
     if (!write.ok || !read.ok) state.SkipWithError("cgraph did not write and read the tree");
     state.counters["agwrite_cpu_ns"] = write.nsPerObject;
     state.counters["agread_cpu_ns"] = read.nsPerObject;

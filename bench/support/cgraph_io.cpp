@@ -18,7 +18,7 @@ std::string Name(char prefix, long i) {
 
 } // namespace
 
-double CgraphWriteTree(long n, const std::string& file) {
+double CgraphWriteTree(long n, const std::string& file, int rounds) {
     Agraph_t* g = agopen(const_cast<char*>("bench"), Agdirected, nullptr);
     std::vector<Agnode_t*> nodes(static_cast<std::size_t>(n));
     for (long i = 0; i < n; ++i)
@@ -26,17 +26,25 @@ double CgraphWriteTree(long n, const std::string& file) {
     for (long i = 1; i < n; ++i)
         agedge(g, nodes[static_cast<std::size_t>((i - 1) / 2)], nodes[static_cast<std::size_t>(i)],
                Name('L', i).data(), 1);
-    FILE* out = std::fopen(file.c_str(), "w");
-    if (out == nullptr) {
-        agclose(g);
-        return -1;
+    double fastest = -1;
+    for (int round = 0; round < rounds; ++round) {
+        FILE* out = std::fopen(file.c_str(), "w");
+        if (out == nullptr) {
+            fastest = -1;
+            break;
+        }
+        const double start = ProcessCpuNs();
+        const int written = agwrite(g, out);
+        const bool closed = std::fclose(out) == 0;
+        const double ns = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
+        if (written != 0 || !closed) {
+            fastest = -1;
+            break;
+        }
+        if (round == 0 || ns < fastest) fastest = ns;
     }
-    const double start = ProcessCpuNs();
-    const int written = agwrite(g, out);
-    const bool closed = std::fclose(out) == 0;
-    const double ns = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
     agclose(g);
-    return written == 0 && closed ? ns : -1;
+    return fastest;
 }
 
 double CgraphReadTree(long n, const std::string& file) {

@@ -7,9 +7,9 @@
 
 namespace vesk::bench {
 
-// Builds the tree of n nodes, then writes it to the file; the nanoseconds of process CPU
-// time per object the write took, or a negative value when it failed.
-double CgraphWriteTree(long n, const std::string& file);
+// Builds the tree of n nodes, then writes it to the file `rounds` times; the nanoseconds of
+// process CPU time per object of the fastest write, or a negative value when one failed.
+double CgraphWriteTree(long n, const std::string& file, int rounds);
 // Reads the file back; the nanoseconds of process CPU time per object, or a negative value
 // when the graph read is not the tree of n nodes.
 double CgraphReadTree(long n, const std::string& file);
