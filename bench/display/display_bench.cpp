@@ -137,19 +137,14 @@ double CairoFloorNs(long side, int rounds) {
     return fastest;
 }
 
-// The ratios compare the fastest rounds, so that a busy machine's slow rounds do not count:
-// the first display of three grids built afresh, the redraws, the cairo floor's rounds.
+// The ratios compare the fastest redraw with the fastest floor, so that a busy machine's
+// slow rounds do not count. The first display has one round only: an engine closed and opened
+// again in the same process draws more slowly, so rounds on fresh grids would not compare.
 void BM_FullRedraw(benchmark::State& state) {
     vesk::win::HeadlessHost host(Screen());
     GridNet g;
     double firstNs = 0;
-    for (int round = 0; round < 3; ++round) {
-        if (round > 0) FCloseVesk();
-        g = GridNet{};
-        double ns = 0;
-        if (!Shown(state, g, &ns)) return;
-        if (round == 0 || ns < firstNs) firstNs = ns;
-    }
+    if (!Shown(state, g, &firstNs)) return;
     double totalNs = 0, fastestNs = 0;
     long rounds = 0;
     for (auto _ : state) {
@@ -164,7 +159,7 @@ void BM_FullRedraw(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(g.side * g.side + g.side * (g.side - 1));
     state.counters["redraw_cpu_ms"] = rounds > 0 ? totalNs / static_cast<double>(rounds) / 1e6 : 0;
     state.counters["fastest_redraw_cpu_ms"] = fastestNs / 1e6;
-    state.counters["fastest_first_display_cpu_ms"] = firstNs / 1e6;
+    state.counters["first_display_cpu_ms"] = firstNs / 1e6;
     state.counters["cairo_floor_cpu_ms"] = floorNs / 1e6;
     state.counters["redraw_to_floor"] = floorNs > 0 ? fastestNs / floorNs : 0.0;
     state.counters["first_to_redraw"] = fastestNs > 0 ? firstNs / fastestNs : 0.0;
