@@ -1,11 +1,16 @@
 // Displaying a net in an engine window on the headless host, with the engine's defaults (the
-// journal on): nodes on a grid, each linked to its right-hand neighbour, about N objects in all,
-// drawn into a 2000 x 2000 backing. Reports a full redraw, and an incremental redraw after one
-// node moved (which should stay flat as N grows).
+// journal on): nodes on a grid, each drawn as a circle symbol and linked to its right-hand
+// neighbour, about N objects in all, drawn into a 2000 x 2000 backing. Reports the first display,
+// a full redraw, and an incremental redraw after one node moved (which should stay flat as N
+// grows); beside them the cairo floor: a plain cairo program drawing the same circles and lines
+// into an image of the same size, and the ratios to it. Figures are CPU time.
 #include "bench_main.h"
+#include "cpu_time.h"
 
 #include <cmath>
 #include <vector>
+
+#include <cairo.h>
 
 #include <benchmark/benchmark.h>
 
@@ -16,10 +21,13 @@ namespace {
 
 using vesk::bench::Clock;
 using vesk::bench::NsSince;
+using vesk::bench::ProcessCpuNs;
 
 constexpr int kKeepLinkPoints = 2059;
 constexpr int kBackingSide = 2000;
 constexpr double kStep = 10.0;
+constexpr double kRadius = 3.0;
+constexpr const char16_t* kSymbol = u"BENCHCIRCLE";
 
 // A screen that holds the whole window.
 vesk::win::ScreenMetrics Screen() {
@@ -35,17 +43,34 @@ struct GridNet {
     long side = 0;
 };
 
+long SideOf(long objects) {
+    return std::lround(std::sqrt(static_cast<double>(objects) / 2.0));
+}
+
+// The node symbol: one circle about its reference point, saved as a symbol file of the (scratch)
+// symbol folder by a drawing that goes again.
+bool MakeCircleSymbol() {
+    void* drawing = FCreateDrawing(0.0, 0.0, 0);
+    FAddDrawingItem(drawing, 0, FCircle, 0.0, 0.0, kRadius, 0);
+    const int saved = FSaveDrawing(drawing, kSymbol, 0);
+    FDeleteDrawing(drawing);
+    return saved == 1;
+}
+
 // A side x side grid of nodes, each linked to its right-hand neighbour: about 2 side^2 objects.
-bool BuildGrid(long objects, GridNet& g) {
+// The net is shown once; the CPU time of that first display is kept.
+bool BuildGrid(long objects, GridNet& g, double* firstDisplayNs = nullptr) {
     if (FOpenVesk(nullptr) < 0) return false;
-    g.side = std::lround(std::sqrt(static_cast<double>(objects) / 2.0));
+    g.side = SideOf(objects);
     g.net = FCreateNet(FObjectName, u"grid", 0);
     FSetCurrentNet(g.net);
+    if (!MakeCircleSymbol()) return false;
     g.nodes.assign(static_cast<std::size_t>(g.side * g.side), nullptr);
     for (long r = 0; r < g.side; ++r)
         for (long c = 0; c < g.side; ++c)
             g.nodes[static_cast<std::size_t>(r * g.side + c)] =
-                FCreateNode(static_cast<double>(c) * kStep, static_cast<double>(r) * kStep, 0);
+                FCreateNode(static_cast<double>(c) * kStep, static_cast<double>(r) * kStep, FSymbol,
+                            kSymbol, 0);
     for (long r = 0; r < g.side; ++r)
         for (long c = 0; c + 1 < g.side; ++c)
             FCreateLink(FOriginNode, g.nodes[static_cast<std::size_t>(r * g.side + c)],
@@ -54,27 +79,90 @@ bool BuildGrid(long objects, GridNet& g) {
     const int window = FCreateWindow(0, FVeskWindow, 0, 0, kBackingSide, kBackingSide, 0);
     g.space = FCreateSpace(-kStep, extent, -kStep, extent, FWindowNumber, window, 0);
     FAssociateNetWithSpace(g.net, g.space);
+    const double start = ProcessCpuNs();
     FDisplayNet(g.net, g.space, 0);
+    if (firstDisplayNs != nullptr) *firstDisplayNs = ProcessCpuNs() - start;
     int width = 0, height = 0;
     FGetEffectiveDisplayArea(window, &width, &height);
     return FErrorCode == 0 && g.space != nullptr && width == kBackingSide && height == kBackingSide;
 }
 
 // Builds and shows the grid, or tells the benchmark why not.
-bool Shown(benchmark::State& state, GridNet& g) {
-    if (BuildGrid(state.range(0), g)) return true;
+bool Shown(benchmark::State& state, GridNet& g, double* firstDisplayNs = nullptr) {
+    if (BuildGrid(state.range(0), g, firstDisplayNs)) return true;
     state.SkipWithError("the grid could not be built and shown");
     FCloseVesk();
     return false;
 }
 
+// The same picture drawn by cairo alone: the backing cleared, a filled circle for each node (a
+// symbol's circle is filled by default) and a one-pixel line for each link, antialiasing off;
+// nanoseconds of CPU time of the fastest of the rounds.
+double CairoFloorNs(long side, int rounds) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBackingSide, kBackingSide);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    const double scale = kBackingSide / (static_cast<double>(side) * kStep + kStep);
+    const auto px = [&](long i) {
+        return std::floor((static_cast<double>(i) * kStep + kStep) * scale);
+    };
+    const double radius = std::floor(kRadius * scale + 0.5);
+    double fastest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = ProcessCpuNs();
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (long r = 0; r < side; ++r)
+            for (long c = 0; c < side; ++c) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, px(c) + 0.5, px(side - 1 - r) + 0.5, radius, 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+        for (long r = 0; r < side; ++r)
+            for (long c = 0; c + 1 < side; ++c) {
+                const double y = px(side - 1 - r) + 0.5;
+                cairo_move_to(cr, px(c) + 0.5, y);
+                cairo_line_to(cr, px(c + 1) + 0.5, y);
+                cairo_stroke(cr);
+            }
+        cairo_surface_flush(surface);
+        const double ns = ProcessCpuNs() - start;
+        if (round == 0 || ns < fastest) fastest = ns;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return fastest;
+}
+
+// The ratios compare the fastest redraw with the fastest floor, so that a busy machine's
+// slow rounds do not count. The first display has one round only: an engine closed and opened
+// again in the same process draws more slowly, so rounds on fresh grids would not compare.
 void BM_FullRedraw(benchmark::State& state) {
     vesk::win::HeadlessHost host(Screen());
     GridNet g;
-    if (!Shown(state, g)) return;
-    for (auto _ : state)
+    double firstNs = 0;
+    if (!Shown(state, g, &firstNs)) return;
+    double totalNs = 0, fastestNs = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        const double start = ProcessCpuNs();
         FDisplayNet(g.net, g.space, FDisplayMode, 1, 0);
+        const double ns = ProcessCpuNs() - start;
+        totalNs += ns;
+        if (rounds == 0 || ns < fastestNs) fastestNs = ns;
+        ++rounds;
+    }
+    const double floorNs = CairoFloorNs(g.side, 10);
     state.counters["objects"] = static_cast<double>(g.side * g.side + g.side * (g.side - 1));
+    state.counters["redraw_cpu_ms"] = rounds > 0 ? totalNs / static_cast<double>(rounds) / 1e6 : 0;
+    state.counters["fastest_redraw_cpu_ms"] = fastestNs / 1e6;
+    state.counters["first_display_cpu_ms"] = firstNs / 1e6;
+    state.counters["cairo_floor_cpu_ms"] = floorNs / 1e6;
+    state.counters["redraw_to_floor"] = floorNs > 0 ? fastestNs / floorNs : 0.0;
+    state.counters["first_to_redraw"] = fastestNs > 0 ? firstNs / fastestNs : 0.0;
     FCloseVesk();
 }
 

@@ -6,6 +6,7 @@
 // that no step warms the caches or the allocator for the next.
 #include "bench_child.h"
 #include "bench_main.h"
+#include "bench_tree.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,17 +22,13 @@ namespace {
 using vesk::bench::Clock;
 using vesk::bench::InChild;
 using vesk::bench::NsSince;
+using vesk::bench::ScratchPath;
 
 struct Result {
     double nsPerObject = 0;
     double fileBytesPerObject = 0;
     bool ok = false;
 };
-
-std::u16string Path(const char* name) {
-    const std::string p = (std::filesystem::current_path() / name).string();
-    return std::u16string(p.begin(), p.end());
-}
 
 void WriteExchangeFile(long n) {
     std::ofstream out("tree.txt", std::ios::binary);
@@ -53,13 +50,13 @@ Result Import(long n) {
     if (FOpenVesk(nullptr) < 0) return r;
     void* net = FCreateNet(FObjectName, u"bench", 0);
     FSetCurrentNet(net);
-    const std::u16string file = Path("tree.txt");
+    const std::u16string file = ScratchPath("tree.txt");
     const auto start = Clock::now();
     FLoadExchangeFile(file.c_str(), u';', u'#', nullptr);
     r.nsPerObject = NsSince(start, 2 * n - 1);
     r.ok = Count(net, F_NODE_TYPE) == n && Count(net, F_LINK_TYPE) == n - 1;
     // The net is saved here for the next steps, untimed.
-    FSaveBinaryNet(net, Path("tree.bin").c_str(), 0);
+    FSaveBinaryNet(net, ScratchPath("tree.bin").c_str(), 0);
     FCloseVesk();
     return r;
 }
@@ -67,9 +64,9 @@ Result Import(long n) {
 Result Save(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
-    void* net = FLoadBinaryNet(FFileName, Path("tree.bin").c_str(), 0);
+    void* net = FLoadBinaryNet(FFileName, ScratchPath("tree.bin").c_str(), 0);
     const auto start = Clock::now();
-    FSaveBinaryNet(net, Path("again.bin").c_str(), 0);
+    FSaveBinaryNet(net, ScratchPath("again.bin").c_str(), 0);
     r.nsPerObject = NsSince(start, 2 * n - 1);
     r.ok = net != nullptr && FErrorCode == 0;
     std::error_code error;
@@ -83,7 +80,7 @@ Result Load(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     const auto start = Clock::now();
-    void* net = FLoadBinaryNet(FFileName, Path("again.bin").c_str(), 0);
+    void* net = FLoadBinaryNet(FFileName, ScratchPath("again.bin").c_str(), 0);
     r.nsPerObject = NsSince(start, 2 * n - 1);
     r.ok = net != nullptr && Count(net, F_NODE_TYPE) == n && Count(net, F_LINK_TYPE) == n - 1;
     FCloseVesk();

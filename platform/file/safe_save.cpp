@@ -67,12 +67,19 @@ SafeSave::~SafeSave() {
 
 bool SafeSave::Write(std::string_view bytes) {
     if (!Ok()) return false;
+    // A large block with nothing gathered before it goes to the file as it stands.
+    if (pending_.empty() && bytes.size() >= kChunk) return WriteOut(bytes);
     pending_.append(bytes);
     return pending_.size() < kChunk || Flush();
 }
 
 bool SafeSave::Flush() {
-    std::string_view rest = pending_;
+    WriteOut(pending_);
+    pending_.clear();
+    return !failed_;
+}
+
+bool SafeSave::WriteOut(std::string_view rest) {
     while (!rest.empty() && !failed_) {
         const ssize_t n = g_ops->write(fd_, rest.data(), rest.size());
         if (n < 0 && errno == EINTR) continue;
@@ -82,7 +89,6 @@ bool SafeSave::Flush() {
         }
         rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    pending_.clear();
     return !failed_;
 }
 

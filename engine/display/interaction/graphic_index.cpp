@@ -39,13 +39,24 @@ struct Entry {
 };
 static_assert(sizeof(Entry) == 48);
 
+// Cells across a side of the grid: those of the extent, its far edge included.
+constexpr std::int32_t kGridSide = static_cast<std::int32_t>(kCellsAcross) + 1;
+
 struct SpaceIndex {
     double cell = 1.0;
     double ox = 0.0, oy = 0.0;
+    // The cells of the extent in a grid, made at the first placing, so that finding a cell is
+    // an index rather than a hash; cells beyond the extent by key.
+    std::vector<std::vector<std::uint32_t>> grid;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
+    std::size_t filled = 0; // cells holding an entry, in the grid or beyond
     std::vector<std::uint32_t> big;
     std::vector<std::uint32_t> work;
     std::size_t count = 0;
+    // Entries of this space to bring up to date at its next question: a question about one
+    // space never pays for the graphics of another (the default space's, made with every
+    // object).
+    std::uint32_t dirtyHead = kNone;
 };
 
 // Entries by id in chunks of fixed size: an entry never moves, and a growing index neither
@@ -76,7 +87,6 @@ std::vector<std::uint32_t> g_free;
 // it is two loads away rather than a hash lookup.
 SlotWords<std::uint32_t, 0> g_ids;
 std::unordered_map<const Record*, SpaceIndex> g_spaces;
-std::uint32_t g_dirtyHead = kNone;
 std::uint64_t g_rank = 0;
 std::uint32_t g_stamp = 0;
 
@@ -103,6 +113,40 @@ std::int32_t CellOf(double v, double origin, double cell) {
     const double c = std::floor((v - origin) / cell);
     constexpr double kLimit = 1 << 30;
     return static_cast<std::int32_t>(std::clamp(c, -kLimit, kLimit));
+}
+
+bool InGrid(std::int32_t cx, std::int32_t cy) {
+    return cx >= 0 && cy >= 0 && cx < kGridSide && cy < kGridSide;
+}
+
+// The entries of a cell; null when it holds none.
+std::vector<std::uint32_t>* FindCell(SpaceIndex& index, std::int32_t cx, std::int32_t cy) {
+    if (InGrid(cx, cy)) {
+        if (index.grid.empty()) return nullptr;
+        auto& ids = index.grid[static_cast<std::size_t>(cx) * kGridSide + cy];
+        return ids.empty() ? nullptr : &ids;
+    }
+    auto it = index.cells.find(CellKey(cx, cy));
+    return it == index.cells.end() ? nullptr : &it->second;
+}
+
+void AddToCell(SpaceIndex& index, std::int32_t cx, std::int32_t cy, std::uint32_t id) {
+    std::vector<std::uint32_t>* ids = nullptr;
+    if (InGrid(cx, cy)) {
+        if (index.grid.empty()) index.grid.resize(std::size_t{kGridSide} * kGridSide);
+        ids = &index.grid[static_cast<std::size_t>(cx) * kGridSide + cy];
+    } else {
+        ids = &index.cells[CellKey(cx, cy)];
+    }
+    if (ids->empty()) ++index.filled;
+    ids->push_back(id);
+}
+
+template <class Visit> void ForEachFilledCell(SpaceIndex& index, Visit visit) {
+    for (std::vector<std::uint32_t>& ids : index.grid)
+        if (!ids.empty()) visit(ids);
+    for (auto& [key, ids] : index.cells)
+        visit(ids);
 }
 
 void RemoveFrom(std::vector<std::uint32_t>& v, std::uint32_t id) {
@@ -139,10 +183,12 @@ void Unplace(SpaceIndex& index, std::uint32_t id) {
     }
     for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx)
         for (std::int32_t cy = e.cy0; cy <= e.cy1; ++cy) {
-            auto it = index.cells.find(CellKey(cx, cy));
-            if (it == index.cells.end()) continue;
-            RemoveFrom(it->second, id);
-            if (it->second.empty()) index.cells.erase(it);
+            std::vector<std::uint32_t>* ids = FindCell(index, cx, cy);
+            if (ids == nullptr) continue;
+            RemoveFrom(*ids, id);
+            if (!ids->empty()) continue;
+            --index.filled;
+            if (!InGrid(cx, cy)) index.cells.erase(CellKey(cx, cy));
         }
     e.cx1 = e.cx0 - 1;
 }
@@ -173,7 +219,7 @@ void Place(SpaceIndex& index, std::uint32_t id) {
     e.cy1 = cy1;
     for (std::int32_t cx = cx0; cx <= cx1; ++cx)
         for (std::int32_t cy = cy0; cy <= cy1; ++cy)
-            index.cells[CellKey(cx, cy)].push_back(id);
+            AddToCell(index, cx, cy, id);
 }
 
 void SetWork(SpaceIndex& index, std::uint32_t id, bool work) {
@@ -191,26 +237,32 @@ void SetWork(SpaceIndex& index, std::uint32_t id, bool work) {
     e.workPos = -1;
 }
 
-void MarkDirty(std::uint32_t id) {
+void MarkDirty(SpaceIndex& index, std::uint32_t id) {
     Entry& e = g_entries[id];
     if (e.dirty) return;
     e.dirty = true;
-    e.nextDirty = g_dirtyHead;
-    g_dirtyHead = id;
+    e.nextDirty = index.dirtyHead;
+    index.dirtyHead = id;
 }
 
-void Flush() {
-    while (g_dirtyHead != kNone) {
-        const std::uint32_t id = g_dirtyHead;
+// Takes the next entry off the space's dirty list.
+std::uint32_t TakeDirty(SpaceIndex& index) {
+    const std::uint32_t id = index.dirtyHead;
+    Entry& e = g_entries[id];
+    index.dirtyHead = e.nextDirty;
+    e.nextDirty = kNone;
+    e.dirty = false;
+    return id;
+}
+
+void Flush(SpaceIndex& index) {
+    while (index.dirtyHead != kNone) {
+        const std::uint32_t id = TakeDirty(index);
         Entry& e = g_entries[id];
-        g_dirtyHead = e.nextDirty;
-        e.nextDirty = kNone;
-        e.dirty = false;
         if (e.graphic() == nullptr) {
             g_free.push_back(id);
             continue;
         }
-        SpaceIndex& index = IndexOfSpace(e.space());
         Place(index, id);
         SetWork(index, id, AsksForWork(GetGraphicStatus(e.graphic())));
     }
@@ -232,13 +284,14 @@ void OnAdded(Record* graphic) {
     e.spaceWord = EncodeLink(space);
     e.rank = ++g_rank;
     *IdWord(graphic, true) = id + 1;
-    ++IndexOfSpace(space).count;
-    MarkDirty(id);
+    SpaceIndex& index = IndexOfSpace(space);
+    ++index.count;
+    MarkDirty(index, id);
 }
 
 void OnChanged(Record* graphic) {
     const std::uint32_t id = IdOf(graphic);
-    if (id != kNone) MarkDirty(id);
+    if (id != kNone) MarkDirty(IndexOfSpace(g_entries[id].space()), id);
 }
 
 void OnRemoved(Record* graphic) {
@@ -247,19 +300,23 @@ void OnRemoved(Record* graphic) {
     const std::uint32_t id = *word - 1;
     *word = 0;
     Entry& e = g_entries[id];
+    const bool dirty = e.dirty;
     auto s = g_spaces.find(e.space());
+    e.graphicWord = 0;
+    e.spaceWord = 0;
     if (s != g_spaces.end()) {
         Unplace(s->second, id);
         SetWork(s->second, id, false);
         if (--s->second.count == 0) {
+            // Its dirty entries all belong to removed graphics: freed with the index.
+            while (s->second.dirtyHead != kNone)
+                g_free.push_back(TakeDirty(s->second));
             if (g_lastIndex == &s->second) g_lastSpace = nullptr;
             g_spaces.erase(s);
         }
     }
-    e.graphicWord = 0;
-    e.spaceWord = 0;
     // A dirty entry is freed when the flush reaches it, so it is never listed twice.
-    if (!e.dirty) g_free.push_back(id);
+    if (!dirty) g_free.push_back(id);
 }
 
 bool Meets(const Record* g, const SpaceRect& box) {
@@ -279,10 +336,10 @@ void Take(std::uint32_t id, const SpaceRect& box, std::vector<Record*>& out) {
 
 void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out) {
     out.clear();
-    Flush();
     auto s = g_spaces.find(space);
     if (s == g_spaces.end()) return;
     SpaceIndex& index = s->second;
+    Flush(index);
     if (++g_stamp == 0) {
         for (std::uint32_t id = 0; id < g_entries.size(); ++id)
             g_entries[id].stamp = 0;
@@ -297,27 +354,26 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
     const std::int64_t span = std::int64_t{cx1 - cx0 + 1} * std::int64_t{cy1 - cy0 + 1};
     if (cx1 < cx0 || cy1 < cy0) {
         // An odd box: only the unplaced graphics can meet it.
-    } else if (span > static_cast<std::int64_t>(index.cells.size())) {
-        for (auto& [key, ids] : index.cells)
+    } else if (span > static_cast<std::int64_t>(index.filled)) {
+        ForEachFilledCell(index, [&](const std::vector<std::uint32_t>& ids) {
             for (std::uint32_t id : ids)
                 Take(id, box, out);
+        });
     } else {
         for (std::int32_t cx = cx0; cx <= cx1; ++cx)
-            for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
-                auto it = index.cells.find(CellKey(cx, cy));
-                if (it == index.cells.end()) continue;
-                for (std::uint32_t id : it->second)
-                    Take(id, box, out);
-            }
+            for (std::int32_t cy = cy0; cy <= cy1; ++cy)
+                if (const std::vector<std::uint32_t>* ids = FindCell(index, cx, cy))
+                    for (std::uint32_t id : *ids)
+                        Take(id, box, out);
     }
     SortGraphicsNewestFirst(out);
 }
 
 void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
     out.clear();
-    Flush();
     auto s = g_spaces.find(space);
     if (s == g_spaces.end()) return;
+    Flush(s->second);
     for (std::uint32_t id : s->second.work)
         out.push_back(g_entries[id].graphic());
     SortGraphicsNewestFirst(out);
@@ -345,7 +401,6 @@ void ResetGraphicIndexes() {
     g_ids.Clear();
     g_spaces.clear();
     g_lastSpace = nullptr;
-    g_dirtyHead = kNone;
     g_rank = 0;
     g_stamp = 0;
     g_graphicWatch = GraphicWatch{OnAdded, OnChanged, OnRemoved};

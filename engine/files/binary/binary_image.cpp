@@ -1,15 +1,10 @@
 #include "files/binary/binary_image.h"
 
-#include <bit>
+#include <algorithm>
 
 namespace vesk {
 
 namespace {
-
-void PutLe(std::string& bytes, std::uint32_t value, int width) {
-    for (int i = 0; i < width; ++i)
-        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 std::uint32_t GetLe(const unsigned char* from, int width) {
     std::uint32_t value = 0;
@@ -18,28 +13,52 @@ std::uint32_t GetLe(const unsigned char* from, int width) {
     return value;
 }
 
+// The block a streamed image is written through: large enough that the file sees few writes,
+// small enough to stay in the cache.
+constexpr std::size_t kStreamBlock = 256 * 1024;
+// The first block of the memory form; it doubles as the image grows.
+constexpr std::size_t kMemoryBlock = 64 * 1024;
+
 } // namespace
 
-void ImageWriter::Int(std::int32_t value) {
-    PutLe(bytes_, static_cast<std::uint32_t>(value), 4);
-}
+ImageWriter::ImageWriter(file::SafeSave& file) : file_(&file) {}
 
-void ImageWriter::Short(std::int16_t value) {
-    PutLe(bytes_, static_cast<std::uint16_t>(value), 2);
-}
-
-void ImageWriter::Real(double value) {
-    PutLe(bytes_, std::bit_cast<std::uint32_t>(static_cast<float>(value)), 4);
-}
-
-void ImageWriter::String(const char16_t* text) {
-    String(text != nullptr ? std::u16string_view(text) : std::u16string_view());
+void ImageWriter::Spill(std::size_t count) {
+    const std::size_t used = Used();
+    if (file_ != nullptr) {
+        if (used > 0 && !failed_) failed_ = !file_->Write(std::string_view(block_.data(), used));
+        if (block_.size() < std::max(kStreamBlock, count))
+            block_.resize(std::max(kStreamBlock, count));
+        at_ = block_.data();
+    } else {
+        block_.resize(std::max({kMemoryBlock, 2 * block_.size(), used + count}));
+        at_ = block_.data() + used;
+    }
+    end_ = block_.data() + block_.size();
 }
 
 void ImageWriter::String(std::u16string_view text) {
     Int(static_cast<std::int32_t>(text.size()));
-    for (char16_t unit : text)
-        PutLe(bytes_, unit, 2);
+    // Written in pieces that fit the room left, so that a long text never grows the block.
+    while (!text.empty()) {
+        std::size_t units = static_cast<std::size_t>(end_ - at_) / 2;
+        if (units == 0) {
+            Spill(2);
+            continue;
+        }
+        units = std::min(units, text.size());
+        char* to = Room(2 * units);
+        for (std::size_t i = 0; i < units; ++i)
+            PutLe(to + 2 * i, text[i], 2);
+        text.remove_prefix(units);
+    }
+}
+
+bool ImageWriter::Finish() {
+    if (file_ == nullptr) return true;
+    if (Used() > 0 && !failed_) failed_ = !file_->Write(std::string_view(block_.data(), Used()));
+    at_ = block_.data();
+    return !failed_;
 }
 
 bool ImageReader::Take(std::size_t count, const unsigned char*& from) {

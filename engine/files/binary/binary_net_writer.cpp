@@ -158,13 +158,13 @@ struct EmitStep {
 
 class BinarySave {
   public:
-    BinarySave(const SaveOptions& o, bool checking) : o_(o), checking_(checking) {}
+    BinarySave(const SaveOptions& o, bool checking, ImageWriter& out)
+        : o_(o), checking_(checking), out_(out) {}
     ~BinarySave() { ClearMarks(); }
     BinarySave(const BinarySave&) = delete;
     BinarySave& operator=(const BinarySave&) = delete;
 
     void Run(Record* net);
-    std::string& Bytes() { return out_.Bytes(); }
 
   private:
     void Reference(Record* common);
@@ -180,8 +180,8 @@ class BinarySave {
 
     const SaveOptions& o_;
     bool checking_;
+    ImageWriter& out_;
     Record* net_ = nullptr;
-    ImageWriter out_;
     std::vector<Record*> queued_;  // every object of the image
     std::vector<Record*> objects_; // in the order written
     std::vector<Record*> groups_, properties_;
@@ -476,7 +476,6 @@ void BinarySave::Run(Record* net) {
     }
     const std::size_t count = queued_.size();
     objects_.reserve(count);
-    out_.Bytes().reserve(64 * count + 256);
 
     out_.Int(VESK_VERSION);
     out_.Int(kHeader);
@@ -547,19 +546,23 @@ extern "C" VESK_API void* FSaveBinaryNet(void* netHandle, const FChar* fileName,
         f.Journal(journal);
         if (!IsRecordOfType(T_RESEAU, netHandle) || IsObjectAbsent(netHandle)) return nullptr;
 
-        BinarySave save(options, f.Checking());
-        save.Run(static_cast<Record*>(netHandle));
-        std::string& bytes = save.Bytes();
+        Record* net = static_cast<Record*>(netHandle);
         if (fileName == nullptr) {
+            ImageWriter out;
+            BinarySave(options, f.Checking(), out).Run(net);
+            const std::string_view bytes = out.Bytes();
             const std::size_t size = std::max<std::size_t>(bytes.size(), kBinaryMemoryBlock);
             void* block = std::calloc(size, 1);
             if (block == nullptr) throw std::bad_alloc();
             std::memcpy(block, bytes.data(), bytes.size());
             return block;
         }
+        // Written aside as it is made, and renamed over the old file only when complete.
+        file::SafeSave file(text::ToOsPath(fileName));
+        ImageWriter out(file);
+        BinarySave(options, f.Checking(), out).Run(net);
         // Reported whatever the checking: a save that did not happen never passes for one.
-        if (!file::SaveFile(text::ToOsPath(fileName), bytes))
-            SetEngineError(u"FSaveBinaryNet", FERR_IO);
+        if (!out.Finish() || !file.Commit()) SetEngineError(u"FSaveBinaryNet", FERR_IO);
         return nullptr;
     });
 }

@@ -107,13 +107,75 @@ struct NetContents {
     std::vector<Record*> trunks;
 };
 
+// Objects are sorted some steps behind the walk that lists them, and the records the sorting
+// reads are fetched before it gets there: a large net's records are cold, and reading them one
+// after the other would wait for each in turn.
+constexpr std::size_t kSortAhead = 8;
+
+void FetchRecord(const Record* r) {
+    if (r == nullptr) return;
+    const auto* bytes = reinterpret_cast<const char*>(r);
+    const int size = g_types[r->tag].size;
+    for (int at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + size - 1);
+}
+
+void SortObject(NetContents& c, Record* common);
+
+// The first graphic of an object whose common record is in the cache.
+void FetchFirstGraphic(const Record* common) {
+    Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common);
+    if (g != common) FetchRecord(g);
+}
+
+// Calls write(object) for each node or link of the list, with the records the writing reads
+// fetched some steps ahead in levels, each reading only what the level before fetched: the
+// common record, then its specific record and first graphic, then a link's end nodes, then
+// their common records.
+template <class Write> void WriteFetched(const std::vector<Record*>& objects, Write write) {
+    constexpr std::size_t kGap = 4;
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 * kGap < n) FetchRecord(objects[i + 3 * kGap]);
+        if (i + 2 * kGap < n) {
+            FetchRecord(GetObjectSpecificRecord(objects[i + 2 * kGap]));
+            FetchFirstGraphic(objects[i + 2 * kGap]);
+        }
+        for (const std::size_t at : {i + kGap, i + 1}) {
+            Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
+            if (link == nullptr || link->tag != T_ARC) continue;
+            for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
+                Record* node = RecGetOwner(rel, link);
+                if (node == nullptr) continue;
+                if (at == i + 1)
+                    FetchRecord(GetObjectCommonRecord(node));
+                else
+                    __builtin_prefetch(node);
+            }
+        }
+        write(objects[i]);
+    }
+}
+
 NetContents SortContents(Record* net) {
     NetContents c;
     // The chain runs newest first: walked from its tail, objects come in creation order.
+    std::size_t sorted = 0;
     for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
          common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
         if (IsBeingDeleted(common)) continue;
         c.all.push_back(common);
+        FetchRecord(GetObjectSpecificRecord(common));
+        if (c.all.size() > kSortAhead) SortObject(c, c.all[sorted++]);
+    }
+    while (sorted < c.all.size())
+        SortObject(c, c.all[sorted++]);
+    return c;
+}
+
+void SortObject(NetContents& c, Record* common) {
+    {
         Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
         switch (KindOf(common)) {
         case T_HABILLAGE:
@@ -172,7 +234,6 @@ NetContents SortContents(Record* net) {
             break;
         }
     }
-    return c;
 }
 
 class NetSave {
@@ -366,25 +427,25 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             out.Text(u"END_DRAWING\n\n");
         }
     if (o_.topology) {
-        for (Record* n : c.nodes) {
+        WriteFetched(c.nodes, [&](Record* n) {
             out.Text(u"BEGIN_NODE\n");
             WritePosition(out, n);
             WriteObjectTail(out, n);
             out.Text(u"END_NODE\n\n");
-        }
+        });
         for (Record* t : c.trunks)
             WriteTrunkSection(out, t);
-        for (Record* l : c.links) {
+        WriteFetched(c.links, [&](Record* l) {
             if (GetTrunkGroup(l) != nullptr) {
                 out.Text(u"BEGIN_TRUNK_LINK\n");
                 WriteTrunkLinkBody(out, GetObjectSpecificRecord(l));
                 out.Text(u"END_TRUNK_LINK\n\n");
-                continue;
+                return;
             }
             out.Text(u"BEGIN_LINK\n");
             WriteLinkBody(out, GetObjectSpecificRecord(l), false);
             out.Text(u"END_LINK\n\n");
-        }
+        });
         for (Record* l : c.parallelLinks) {
             out.Text(u"BEGIN_PARALLEL_LINK\n");
             WriteParallelLinkBody(out, GetObjectSpecificRecord(l));

@@ -2,6 +2,7 @@
 // operations and one-pixel lines by hand) and vector surfaces (PDF).
 #include "devices.h"
 #include "raster.h"
+#include "shape_cache.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -129,6 +130,15 @@ void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double
     cairo_restore(cr);
 }
 
+// The full ellipse in the box, as Ellipse fills it.
+void EllipseInBox(cairo_t* cr, int left, int top, int right, int bottom) {
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+    EllipsePath(cr, cx, cy, rx, ry, 0, 0, true);
+}
+
+constexpr int kEllipseShape = 1;
+
 Rect Normalize(const Rect& r) {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
@@ -185,7 +195,8 @@ class CairoTarget : public Target {
         const Rect r = Normalize(box);
         const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
         const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
-        Fill(a, [&](cairo_t* cr) { EllipsePath(cr, cx, cy, rx, ry, 0, 0, true); });
+        if (!FillKeptShape(a, r, kEllipseShape, EllipseInBox))
+            Fill(a, [&](cairo_t* cr) { EllipseInBox(cr, r.left, r.top, r.right, r.bottom); });
         if (a.pen.null || a.rop2 == R2_NOP) return;
         const double in = Inset(a);
         Stroke(a, [&](cairo_t* cr) { EllipsePath(cr, cx, cy, rx - in, ry - in, 0, 0, true); });
@@ -291,6 +302,28 @@ class CairoTarget : public Target {
 
   private:
     bool HandLines(const Attrs& a) { return a.pen.cosmetic && Begin().data; }
+
+    // A small shape filled with a plain colour, unclipped and away from the surface's edges,
+    // is written as the runs kept for its box size: the pixels cairo would fill, without
+    // building and filling its path each time. False when it is not such a shape.
+    bool FillKeptShape(const Attrs& a, const Rect& r, int kind, BoxPathFn path) {
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        if (a.brush.style != BS_SOLID || a.rop2 != R2_COPYPEN || a.clip != nullptr || w < 1 ||
+            h < 1 || w > kMaxKeptShapeSide || h > kMaxKeptShapeSide)
+            return false;
+        const Pixels px = Begin();
+        if (px.data == nullptr || r.left < 1 || r.top < 1 || r.right >= px.width ||
+            r.bottom >= px.height)
+            return false;
+        const std::uint32_t colour = 0xFF000000u | a.brush.rgb;
+        for (const PixelRun& run : KeptShapeRuns(kind, w, h, a.polyFillMode == WINDING, path)) {
+            std::uint32_t* row =
+                px.data + static_cast<std::ptrdiff_t>(r.top + run.y) * px.stride + r.left;
+            std::fill(row + run.x0, row + run.x1, colour);
+        }
+        End(true);
+        return true;
+    }
 
     static double Inset(const Attrs& a) {
         if (a.pen.cosmetic) return 0.5;
@@ -420,6 +453,26 @@ class CairoTarget : public Target {
                         xe = std::min(x0 + aw, (long long)cb.right);
         const long long ys = std::max<long long>(y0, cb.top),
                         ye = std::min(y0 + ah, (long long)cb.bottom);
+        if (dw == sw && dh == sh && clip.Simple()) {
+            // Neither stretched nor mirrored: each pixel's source is at the same offset.
+            for (long long y = ys; y < ye; ++y) {
+                const long long sy = src.top + (y - y0);
+                if (sy < 0 || sy >= image.height) continue;
+                const long long from = std::max(xs, x0 - src.left);
+                const long long to = std::min(xe, x0 - src.left + image.width);
+                const std::uint32_t* s = image.pixels.data() + sy * image.width;
+                const long long shift = src.left - x0;
+                std::uint32_t* d = px.data + y * px.stride;
+                if (rop == SRCCOPY) {
+                    for (long long x = from; x < to; ++x)
+                        d[x] = s[x + shift] | 0xFF000000u;
+                } else {
+                    for (long long x = from; x < to; ++x)
+                        d[x] = ApplyRop3(rop, a.brush.rgb, s[x + shift], d[x]);
+                }
+            }
+            return;
+        }
         for (long long y = ys; y < ye; ++y) {
             long long j = y - y0;
             if (dh < 0) j = ah - 1 - j;

@@ -2,6 +2,7 @@
 #include "platform/gdi/draw.h"
 #include "dc.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vesk::gdi {
@@ -145,13 +146,14 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc,
         image.width = w;
         image.height = h;
         image.pixels.assign(static_cast<std::size_t>(w) * h, 0);
-        for (int j = 0; j < h; ++j) {
-            for (int i = 0; i < w; ++i) {
-                const long long sx = static_cast<long long>(o.x) + i,
-                                sy = static_cast<long long>(o.y) + j;
-                if (sx < 0 || sy < 0 || sx >= px.width || sy >= px.height) continue;
-                image.pixels[static_cast<std::size_t>(j) * w + i] = px.data[sy * px.stride + sx];
-            }
+        // Row by row, the part of each row that lies on the source.
+        const long long i0 = std::max<long long>(0, -static_cast<long long>(o.x));
+        const long long i1 = std::min<long long>(w, static_cast<long long>(px.width) - o.x);
+        for (int j = 0; j < h && i0 < i1; ++j) {
+            const long long sy = static_cast<long long>(o.y) + j;
+            if (sy < 0 || sy >= px.height) continue;
+            std::copy_n(px.data + sy * px.stride + o.x + i0, i1 - i0,
+                        image.pixels.begin() + static_cast<std::ptrdiff_t>(j) * w + i0);
         }
         from = {0, 0, w, h};
     } else {

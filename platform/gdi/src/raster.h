@@ -40,6 +40,8 @@ class PixelClip {
         return simple_ || clip_->Contains(x, y);
     }
     const Rect& Box() const { return box_; }
+    // Whether every pixel of the box is inside.
+    bool Simple() const { return simple_; }
 
   private:
     Rect box_;

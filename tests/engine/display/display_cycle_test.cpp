@@ -6,6 +6,7 @@
 #include "display/render/renderer.h"
 #include "display_support.h"
 #include "graph/graphic_status_chain.h"
+#include "store/call_frame.h"
 
 namespace vesk::testing {
 namespace {
@@ -309,6 +310,55 @@ TEST_F(DisplayCycleTest, TheGraphicIndexAnswersAsAWalkOfTheSpace) {
                   }))
             << box[0] << " " << box[2];
     }
+}
+
+// Graphics far beyond a space's extent, in spaces asked in turn, and in a space that goes
+// before it was ever asked (its pending entries freed for new graphics): every answer is still
+// what a walk of the space's chain gives.
+TEST_F(DisplayCycleTest, TheGraphicIndexAnswersForEachSpaceBeyondItsExtentToo) {
+    const auto walk = [](Record* s, const SpaceRect& box) {
+        std::vector<Record*> out;
+        for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, s); g != nullptr && g != s;
+             g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+            if (RecGetDouble(g, A_OBJGRAPH_XMIN) <= box[1] &&
+                RecGetDouble(g, A_OBJGRAPH_XMAX) >= box[0] &&
+                RecGetDouble(g, A_OBJGRAPH_YMIN) <= box[3] &&
+                RecGetDouble(g, A_OBJGRAPH_YMAX) >= box[2])
+                out.push_back(g);
+        return out;
+    };
+    const SpaceRect boxes[] = {{0, 100, 0, 100},     {-1e6, 1e6, -1e6, 1e6}, {-900, -100, -50, 50},
+                               {150, 2000, 20, 800}, {99, 101, 99, 101},     {-3, 3, 5000, 5001}};
+    const auto check = [&](Record* s, const char* what) {
+        std::vector<Record*> got;
+        for (const SpaceRect& box : boxes) {
+            CollectGraphicsInBox(s, box, got);
+            EXPECT_EQ(got, walk(s, box)) << what << ": " << box[0] << " " << box[2];
+        }
+    };
+    // A second space, never asked, that goes with every graphic it was told about.
+    const int n = FCreateWindow(0, FVeskWindow, 0, 0, 100, 100, 0);
+    void* passing = FCreateSpace(0.0, 10.0, 0.0, 10.0, FWindowNumber, n, 0);
+    FAssociateNetWithSpace(net_, passing);
+    std::vector<void*> nodes;
+    for (int i = 0; i < 60; ++i)
+        nodes.push_back(Node(-800.0 + i * 37.0, (i % 2 == 0 ? 1.0 : -1.0) * i * 13.0));
+    for (int i = 0; i + 1 < 60; i += 2)
+        FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
+    FDeleteSpace(passing);
+    FDisplayNet(net_, space_, 0);
+    check(R(space_), "shown space");
+    // Moved far out and back in, some deleted, new ones on freed entries.
+    for (int i = 0; i < 60; i += 5)
+        FMoveNode(nodes[i], 3000.0, 4000.0 - i, 2059, 0);
+    for (int i = 1; i < 60; i += 9)
+        FDeleteNode(nodes[i]);
+    for (int i = 0; i < 20; ++i)
+        Node(50.0 + i, 5000.0);
+    check(R(space_), "after edits");
+    check(GetDefaultSpace(), "default space");
+    FDisplayNet(net_, space_, 0);
+    check(R(space_), "redrawn");
 }
 
 // Graphics over several slabs, some freed and their slots taken again by new ones: each keeps

@@ -57,9 +57,9 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepKeepsTheOldFileByteForByte) {
         const char* failing;
     };
     const Case cases[] = {
-        {"disk full after a few bytes", 10, ""}, {"disk full after the first chunk", 70000, ""},
-        {"sync fails", SIZE_MAX, "sync"},        {"close fails", SIZE_MAX, "close"},
-        {"rename fails", SIZE_MAX, "rename"},
+        {"disk full after a few bytes", 10, ""},    {"disk full after the first chunk", 70000, ""},
+        {"disk full in a large block", 160000, ""}, {"sync fails", SIZE_MAX, "sync"},
+        {"close fails", SIZE_MAX, "close"},         {"rename fails", SIZE_MAX, "rename"},
     };
     const std::string old = std::string("\xFF\xFE", 2) + "the settings that work";
     for (const Case& c : cases) {
@@ -70,10 +70,25 @@ TEST_F(SafeSaveTest, AFailureAtAnyStepKeepsTheOldFileByteForByte) {
         EXPECT_TRUE(save.Ok());
         for (int i = 0; i < 30; ++i)
             save.Write(std::string(5000, static_cast<char>('a' + i % 26)));
+        save.Write(std::string(100000, 'z'));
         EXPECT_FALSE(save.Commit());
         EXPECT_EQ(Get("plan.par"), old);
         EXPECT_EQ(Names(), std::vector<std::string>{"plan.par"});
     }
+}
+
+TEST_F(SafeSaveTest, WritesOfEverySizeComeOutInTheirOrder) {
+    // Small pieces are gathered, large ones may go straight to the file: the order holds.
+    const std::size_t sizes[] = {3, 300000, 100000, 7, 65536, 65535, 1, 200000};
+    std::string expected;
+    SafeSave save(root / "mixed.bin");
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        const std::string piece(sizes[i], static_cast<char>('a' + i));
+        expected += piece;
+        ASSERT_TRUE(save.Write(piece));
+    }
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(Get("mixed.bin"), expected);
 }
 
 TEST_F(SafeSaveTest, NothingShowsBeforeTheCommitAndADiscardLeavesNoTrace) {

@@ -7,6 +7,7 @@
 #include "platform/win/window_class.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,6 +188,35 @@ TEST_F(Canvas, RectanglesAndEllipsesLeaveOutRightAndBottom) {
     EXPECT_FALSE(Drawn(50, 61));
 }
 
+TEST_F(Canvas, SmallFilledEllipsesAreTheSamePixelsWhereverTheyAreDrawn) {
+    // Without a clip a small ellipse is written from the pixels kept for its size; under a clip
+    // that holds the whole canvas it is filled through cairo. Both must agree pixel for pixel,
+    // at every size and at odd and even places.
+    UsePen(PS_NULL, 0, 0);
+    UseBrush(Own(CreateSolidBrush(kRed)));
+    const HRGN all = Own(CreateRectRgn(0, 0, 100, 80));
+    const auto around = [&](int x, int y, int w, int h) {
+        std::vector<COLORREF> pixels;
+        for (int j = y - 1; j <= y + h; ++j)
+            for (int i = x - 1; i <= x + w; ++i)
+                pixels.push_back(GetPixel(dc, i, j));
+        FillRect(dc, {x - 1, y - 1, x + w + 1, y + h + 1}, GetStockObject(WHITE_BRUSH));
+        return pixels;
+    };
+    for (int mode : {ALTERNATE, WINDING})
+        for (int w = 1; w <= 36; ++w)
+            for (int h : {w, w + 1, 1, 2, 17, 36})
+                for (const auto& [x, y] : {std::pair{1, 1}, std::pair{12, 7}, std::pair{37, 40}}) {
+                    SetPolyFillMode(dc, mode);
+                    Ellipse(dc, x, y, x + w, y + h);
+                    const std::vector<COLORREF> kept = around(x, y, w, h);
+                    SelectClipRgn(dc, all);
+                    Ellipse(dc, x, y, x + w, y + h);
+                    SelectClipRgn(dc, 0);
+                    ASSERT_EQ(kept, around(x, y, w, h)) << w << "x" << h << " at " << x << "," << y;
+                }
+}
+
 TEST_F(Canvas, ArcsSweepCounterClockwiseOnScreen) {
     UsePen(PS_SOLID, 1, kRed);
     // From 0 degrees (right) to 90 degrees (up): the upper-right quarter.
@@ -344,6 +374,49 @@ TEST_F(Canvas, BitBltCopiesExactlyAndInvertsBack) {
     // Onto itself, overlapping.
     BitBlt(dc, 31, 30, 20, 10, dc, 30, 30, SRCCOPY);
     EXPECT_EQ(GetPixel(dc, 31, 30), before[30 * 100 + 30]);
+    DeleteDC(other);
+    DeleteObject(bmp);
+}
+
+TEST_F(Canvas, BitBltPartlyOffEitherBitmapCopiesWhatOverlapsAndBlackBeyondTheSource) {
+    const HDC other = CreateCompatibleDC(dc);
+    const HBITMAP bmp = CreateCompatibleBitmap(dc, 30, 20);
+    SelectObject(other, bmp);
+    const auto colour = [](int x, int y) { return RGB(x * 8, y * 12, 200 - x); };
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            SetPixel(other, x, y, colour(x, y));
+    struct Case {
+        int x, y, w, h, sx, sy;
+        int clip; // 0 none, 1 a rectangle, 2 two rectangles
+    };
+    const Case cases[] = {
+        {10, 10, 30, 20, 0, 0, 0},   {-5, -3, 30, 20, 0, 0, 0},  {80, 70, 30, 20, 0, 0, 0},
+        {10, 10, 40, 30, -6, -4, 0}, {10, 10, 40, 30, 12, 9, 0}, {10, 10, 30, 20, 0, 0, 1},
+        {10, 10, 30, 20, 0, 0, 2},   {-8, 60, 50, 30, -3, 5, 1},
+    };
+    const HRGN rect = Own(CreateRectRgn(15, 12, 33, 70));
+    const HRGN two = Own(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(two, rect, Own(CreateRectRgn(36, 14, 60, 22)), RGN_OR);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.x << "," << c.y << " from " << c.sx << "," << c.sy << " clip " << c.clip);
+        FillRect(dc, {0, 0, 100, 80}, GetStockObject(WHITE_BRUSH));
+        std::vector<COLORREF> expected = Snapshot();
+        const HRGN clip = c.clip == 1 ? rect : c.clip == 2 ? two : 0;
+        for (int j = 0; j < c.h; ++j)
+            for (int i = 0; i < c.w; ++i) {
+                const int x = c.x + i, y = c.y + j, sx = c.sx + i, sy = c.sy + j;
+                if (x < 0 || y < 0 || x >= 100 || y >= 80) continue;
+                if (clip != 0 && !PtInRegion(clip, x, y)) continue;
+                const bool on = sx >= 0 && sy >= 0 && sx < 30 && sy < 20;
+                expected[static_cast<std::size_t>(y * 100 + x)] = on ? colour(sx, sy) : 0;
+            }
+        SelectClipRgn(dc, clip);
+        ASSERT_TRUE(BitBlt(dc, c.x, c.y, c.w, c.h, other, c.sx, c.sy, SRCCOPY));
+        SelectClipRgn(dc, 0);
+        EXPECT_EQ(Snapshot(), expected);
+    }
     DeleteDC(other);
     DeleteObject(bmp);
 }

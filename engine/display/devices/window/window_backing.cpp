@@ -189,6 +189,7 @@ void DestroyEngineWindow(int number) {
 }
 
 void WindowEndDrawing(Record* space) {
+    DropHeldContext();
     if (!WindowDevice().metafileMode && space != nullptr)
         if (Record* numfen = FirstMemberOrNull(R_ESPACE_NUMFEN, space))
             FlushRefreshRectangle(numfen);

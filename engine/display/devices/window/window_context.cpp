@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/devices/window/window_device.h"
+#include "display/devices/window/window_held_context.h"
 #include "display/devices/window/window_state.h"
 #include "display/devices/window/window_table.h"
 #include "display/devices/window/window_text.h"
@@ -38,6 +39,18 @@ GraphicAttributes& Block() {
     return CurrentGraphicAttributes();
 }
 
+void SelectPen(DrawingContext& c, gdi::HPEN pen) {
+    c.pen = pen;
+    c.oldPen = gdi::SelectObject(c.dc, pen);
+}
+
+void SelectBrush(DrawingContext& c, gdi::HBRUSH brush) {
+    c.brush = brush;
+    c.oldBrush = gdi::SelectObject(c.dc, brush);
+}
+
+} // namespace
+
 gdi::HPEN MakeLinePen(gdi::HDC dc) {
     const WindowDeviceState& s = WindowDevice();
     const gdi::LogBrush brush{gdi::BS_SOLID, DeviceColor(s.lineColor, dc), 0};
@@ -62,18 +75,6 @@ gdi::HBRUSH MakeFillBrush(gdi::HDC dc) {
     if (s.brushStyle == 1 || s.brushStyle == 3) return gdi::CreateSolidBrush(color);
     return gdi::CreateBrushIndirect(gdi::LogBrush{gdi::BS_NULL, 0, 0});
 }
-
-void SelectPen(DrawingContext& c, gdi::HPEN pen) {
-    c.pen = pen;
-    c.oldPen = gdi::SelectObject(c.dc, pen);
-}
-
-void SelectBrush(DrawingContext& c, gdi::HBRUSH brush) {
-    c.brush = brush;
-    c.oldBrush = gdi::SelectObject(c.dc, brush);
-}
-
-} // namespace
 
 DrawingContext PrepareDrawingContext(const Record* numfen, int kind) {
     DrawingContext c;
@@ -102,6 +103,9 @@ DrawingContext PrepareDrawingContext(const Record* numfen, int kind) {
         gdi::RealizePalette(c.dc);
     } else {
         if (backing == nullptr) return c;
+        if (s.testDc == 0 && PrepareHeldContext(*backing, kind, c)) return c;
+        // Another kind of drawing selects what it needs on the memory context itself.
+        DropHeldContext();
         c.memory = true;
         c.dc = s.testDc != 0 ? s.testDc : s.memoryDc;
         if (c.dc == 0) return c;
@@ -133,6 +137,11 @@ DrawingContext PrepareDrawingContext(const Record* numfen, int kind) {
 
 void ReleaseDrawingContext(const Record*, DrawingContext& c) {
     if (c.dc == 0) return;
+    if (c.held) {
+        gdi::SelectObject(c.dc, c.oldBitmap);
+        c = DrawingContext{};
+        return;
+    }
     if (c.font != 0) {
         gdi::SelectObject(c.dc, c.oldFont);
         gdi::DeleteObject(c.font);

@@ -42,6 +42,7 @@ struct DrawingContext {
     gdi::HGDIOBJ pen = 0, brush = 0, font = 0;
     gdi::COLORREF oldTextColor = 0;
     bool memory = false;
+    bool held = false; // the memory context kept prepared: releasing it only frees the bitmap
     explicit operator bool() const { return dc != 0; }
 };
 
@@ -50,6 +51,12 @@ struct DrawingContext {
 // small to read).
 DrawingContext PrepareDrawingContext(const Record* numfen, int kind);
 void ReleaseDrawingContext(const Record* numfen, DrawingContext& dc);
+// Gives the memory context back its own selections after held drawing calls; the kept pens
+// and brushes stay. Called at the end of drawing and before other drawing on the memory
+// context selects its own.
+void DropHeldContext();
+// Drops the held context and deletes the kept pens and brushes.
+void ReleaseKeptObjects();
 
 // Flags of WorldToPixels.
 inline constexpr int kCullForMetafile = 1;

@@ -80,6 +80,7 @@ void InitDisplayDevices() {
 
 void CloseDisplayDevices() {
     WindowDeviceState& s = WindowDevice();
+    ReleaseKeptObjects();
     if (s.memoryDc != 0) gdi::DeleteDC(s.memoryDc);
     if (s.palette != 0) gdi::DeleteObject(s.palette);
     if (s.metafileDc != 0) gdi::DeleteEnhMetaFile(gdi::CloseEnhMetaFile(s.metafileDc));
@@ -122,6 +123,7 @@ PointMarkerSettings& GetPointMarkerSettings(int kind) {
 }
 
 void SetWindowDeviceTestContext(gdi::HDC dc) {
+    DropHeldContext();
     WindowDevice().testDc = dc;
 }
 

@@ -3,6 +3,8 @@
 // settings made from the current graphic attributes.
 #pragma once
 
+#include <compare>
+#include <map>
 #include <vector>
 
 #include "graph/transform.h"
@@ -11,6 +13,25 @@
 #include "store/record.h"
 
 namespace vesk {
+
+// What a kept pen or brush is made of.
+struct KeptObjectKey {
+    int kind = 0;
+    int style = 0;
+    int width = 0;
+    gdi::COLORREF color = 0;
+    int extra = 0;
+    auto operator<=>(const KeptObjectKey&) const = default;
+};
+
+// The memory context as the held drawing calls left it: the palette, pen and brush they
+// selected, and what was selected before, given back when the hold is dropped. The backing's
+// bitmap is selected for each call only, so that it stays free for other contexts between them.
+struct HeldContext {
+    bool active = false;
+    gdi::HGDIOBJ pen = 0, brush = 0;
+    gdi::HGDIOBJ oldPalette = 0, oldPen = 0, oldBrush = 0;
+};
 
 struct WindowDeviceState {
     gdi::HDC memoryDc = 0;
@@ -36,9 +57,18 @@ struct WindowDeviceState {
     int pixelWidth = 1;
     int systemStyle = 0;
     gdi::LogFont font;
+
+    // Drawing on a backing keeps the memory context prepared between calls, and pens and
+    // brushes by what they are made of, instead of making and deleting them for every item.
+    HeldContext held;
+    std::map<KeptObjectKey, gdi::HGDIOBJ> kept;
 };
 
 WindowDeviceState& WindowDevice();
+
+// The pens and brushes made from the kept settings for drawing on the target.
+gdi::HPEN MakeLinePen(gdi::HDC dc);
+gdi::HBRUSH MakeFillBrush(gdi::HDC dc);
 
 // A palette index as GDI takes it on the current target: palette-relative on the screen, the
 // colour table's red, green and blue on the printer and in a metafile.

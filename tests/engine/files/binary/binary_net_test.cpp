@@ -1,7 +1,10 @@
 #include "binary_support.h"
+#include "faulty_disk.h"
 
+#include "files/binary/binary_net.h"
 #include "graph/compaction/compaction.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,6 +152,56 @@ TEST_F(BinaryNet, ASaveThatCannotBeWrittenKeepsTheOldFile) {
     FSaveBinaryNet(net_, u"missing/net.bin", 0);
     EXPECT_EQ(FErrorCode, FERR_IO);
     EXPECT_EQ(Read("kept.bin"), "old");
+}
+
+// An image of well over a megabyte, with a name longer than the blocks a file is written in.
+void MakeLargeNet() {
+    const std::u16string longName(400'000, u'n');
+    FCreateNode(0.0, 0.0, FObjectName, longName.c_str(), 0);
+    void* previous = nullptr;
+    for (int i = 0; i < 3'000; ++i) {
+        const std::u16string name = u"station " + text::FromUtf8(std::to_string(i));
+        void* node = FCreateNode(i, 1.0, FObjectName, name.c_str(), 0);
+        if (previous != nullptr) FCreateLink(FOriginNode, previous, FExtremityNode, node, 0);
+        previous = node;
+    }
+}
+
+TEST_F(BinaryNet, ALargeImageInAFileIsTheImageOfTheMemoryForm) {
+    MakeLargeNet();
+    const std::string file = Image(net_);
+    ASSERT_EQ(FErrorCode, 0);
+    ASSERT_GT(file.size(), 1'000'000U);
+    auto* block = static_cast<char*>(FSaveBinaryNet(net_, nullptr, 0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(block, file.size()), file);
+    FFree(block);
+    ImageDecoder d(file);
+    d.I();
+    d.I();
+    d.S();
+    EXPECT_EQ(d.I(), 3'000 + 3'000 - 1 + 1);
+    EXPECT_EQ(d.I(), binary_tag::kNode);
+    EXPECT_EQ(d.S().size(), 400'000U);
+}
+
+TEST_F(BinaryNet, ADiskFillingUpPartWayKeepsTheOldFileWhole) {
+    MakeLargeNet();
+    Write("kept.bin", "old");
+    for (const char* failing : {"", "sync", "rename"}) {
+        SCOPED_TRACE(failing);
+        FErrorCode = 0;
+        {
+            // Room for the first blocks of the image, not for all of it.
+            const FaultyDisk disk(*failing == 0 ? 700'000 : 100'000'000, failing);
+            FSaveBinaryNet(net_, u"kept.bin", 0);
+        }
+        EXPECT_EQ(FErrorCode, FERR_IO);
+        EXPECT_EQ(Read("kept.bin"), "old");
+        // Nothing written aside is left behind.
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }
 
 TEST_F(BinaryNet, AReferenceToAnObjectOfAnotherNetIsWrittenAsNone) {

@@ -53,6 +53,7 @@ class SafeSave {
 
   private:
     bool Flush();
+    bool WriteOut(std::string_view bytes);
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
