@@ -13,6 +13,7 @@
 #include "bench_main.h"
 #include "bench_memory.h"
 #include "bench_names.h"
+#include "bench_tree.h"
 #include "cgraph_tree.h"
 
 #include <cstdio>
@@ -28,7 +29,6 @@
 namespace {
 
 using vesk::bench::InChild;
-using vesk::bench::ObjectName;
 using vesk::bench::StatusKb;
 using vesk::bench::Timer;
 
@@ -48,16 +48,7 @@ std::u16string Base() {
 Result Save(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
-    void* net = FCreateNet(FObjectName, u"bench", 0);
-    FSetCurrentNet(net);
-    std::vector<void*> nodes(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i)
-        nodes[static_cast<std::size_t>(i)] =
-            FCreateNode(static_cast<double>(i), static_cast<double>(i % 97), FObjectName,
-                        ObjectName('N', i).c_str(), 0);
-    for (long i = 1; i < n; ++i)
-        FCreateLink(FOriginNode, nodes[static_cast<std::size_t>((i - 1) / 2)], FExtremityNode,
-                    nodes[static_cast<std::size_t>(i)], FObjectName, ObjectName('L', i).c_str(), 0);
+    void* net = vesk::bench::BuildNamedTree(n);
     const Timer timer;
     FSaveNet(net, Base().c_str(), 0);
     r.nsPerObject = timer.WallNs(2 * n - 1);
