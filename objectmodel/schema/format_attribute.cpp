@@ -43,7 +43,7 @@ bool FormattedAttribute::Initialize(std::u16string_view definition, const Object
 }
 
 std::vector<std::u16string> FormattedAttribute::DefinitionPieces(const ObjectType& owner) const {
-    std::vector<std::u16string> pieces{EscapeHash(format_)};
+    std::vector<std::u16string> pieces{EscapePiece(format_)};
     for (const Attribute* attribute : referred_) {
         std::u16string name;
         owner.GetAttributeName(attribute, name);

@@ -43,8 +43,8 @@ std::vector<std::u16string> SplitDefinition(std::u16string_view text, std::size_
             break;
         }
         const char16_t c = text[i];
-        if (c == u'\\' && i + 1 < text.size() && text[i + 1] == u'#') {
-            piece.push_back(u'#');
+        if (c == u'\\' && i + 1 < text.size() && (text[i + 1] == u'#' || text[i + 1] == u'\\')) {
+            piece.push_back(text[i + 1]);
             ++i;
         } else if (c == u'#') {
             pieces.push_back(std::move(piece));
@@ -57,10 +57,10 @@ std::vector<std::u16string> SplitDefinition(std::u16string_view text, std::size_
     return pieces;
 }
 
-std::u16string EscapeHash(std::u16string_view text) {
+std::u16string EscapePiece(std::u16string_view text) {
     std::u16string out;
     for (char16_t c : text) {
-        if (c == u'#') out.push_back(u'\\');
+        if (c == u'#' || c == u'\\') out.push_back(u'\\');
         out.push_back(c);
     }
     return out;

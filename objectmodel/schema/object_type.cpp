@@ -92,7 +92,7 @@ std::u16string ObjectType::OwnQueryDefinition() const {
     std::u16string text;
     if (!dataSourceName_.empty() || queryText_.find(u"::") != std::u16string::npos)
         text = dataSourceName_ + u"::";
-    text.append(EscapeHash(queryText_));
+    text.append(EscapePiece(queryText_));
     if (!parameters_.empty()) text.append(u"#").append(Join(parameters_, u","));
     return text;
 }

@@ -15,11 +15,13 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
 // Splits at every separator unit; an empty text gives no piece.
 std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator);
 
-// Splits at "#" not preceded by a backslash, into at most maxPieces pieces (0: no limit); the
-// last piece keeps the rest as written. In the other pieces "\#" reads as "#".
+// Splits at "#" not preceded by a backslash, into at most maxPieces pieces (0: no limit). Inside
+// the pieces "\#" reads as "#" and "\\" as one backslash, except in a last piece cut by the
+// limit, which keeps the rest as written.
 std::vector<std::u16string> SplitDefinition(std::u16string_view text, std::size_t maxPieces = 0);
-// "#" becomes "\#", so that SplitDefinition keeps it inside its piece.
-std::u16string EscapeHash(std::u16string_view text);
+// "#" becomes "\#" and a backslash "\\", so that SplitDefinition gives the text back as one
+// piece.
+std::u16string EscapePiece(std::u16string_view text);
 
 std::u16string Join(const std::vector<std::u16string>& pieces, std::u16string_view separator);
 
