@@ -1,6 +1,7 @@
 #include "objectmodel/schema/object_type.h"
 
 #include "objectmodel/schema/model_text.h"
+#include "objectmodel/schema/names.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ void RemoveIf(std::vector<AttributeBinding>& bindings, const Attribute* attribut
 
 bool AddBinding(std::vector<AttributeBinding>& bindings, std::u16string_view name,
                 const Attribute* attribute) {
-    if (!attribute || name.empty()) return false;
+    if (!attribute || name.empty() || !IsValidModelName(name)) return false;
     for (const AttributeBinding& b : bindings)
         if (b.name == name) return false;
     bindings.push_back({std::u16string(name), attribute});
@@ -125,7 +126,9 @@ bool ObjectType::AddAttribute(std::u16string_view line, std::u16string* trace) {
         return false;
     }
     std::unique_ptr<Attribute> attribute = Attribute::Create(fields[0]);
-    if (!attribute || fields[1].empty() || attributeIndex_.contains(fields[1])) return false;
+    if (!attribute || fields[1].empty() || !IsValidModelName(fields[1]) ||
+        attributeIndex_.contains(fields[1]))
+        return false;
     const bool ok = attribute->Initialize(fields[2], *this, trace);
     attributeIndex_.emplace(fields[1], attributes_.size());
     attributes_.push_back({fields[1], std::move(attribute)});
@@ -135,7 +138,8 @@ bool ObjectType::AddAttribute(std::u16string_view line, std::u16string* trace) {
 Attribute* ObjectType::CreateAttribute(std::u16string_view name, int kind) {
     std::unique_ptr<Attribute> attribute = Attribute::CreateOfKind(kind);
     const std::u16string key(name);
-    if (!attribute || key.empty() || attributeIndex_.contains(key)) return nullptr;
+    if (!attribute || key.empty() || !IsValidModelName(key) || attributeIndex_.contains(key))
+        return nullptr;
     attribute->Initialize(u"", *this, nullptr);
     attributeIndex_.emplace(key, attributes_.size());
     attributes_.push_back({key, std::move(attribute)});

@@ -49,6 +49,8 @@ TEST(SchemaTypes, AttributeLines) {
     EXPECT_EQ(trace, u"CVGObjectType::AddAttribute at least 3 parameters are required");
     EXPECT_FALSE(type->AddAttribute(u"CVGAttributeByFunction#C#x"));
     EXPECT_FALSE(type->AddAttribute(u"NoSuchClass#C#x"));
+    // An escaped "#" cannot smuggle a separator into a name.
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeConstant#C\\#D#x"));
     EXPECT_TRUE(type->AddAttribute(u"CVGAttributeConstant#K#A#B"));
     EXPECT_EQ(static_cast<const TextAttribute*>(type->FindAttribute(u"K", false))->Text(), u"A#B");
     EXPECT_TRUE(type->AddAttribute(u"CVGAttributeField#F##ID,SUB"));
