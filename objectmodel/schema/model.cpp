@@ -1,8 +1,11 @@
 #include "objectmodel/schema/model.h"
 
+#include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
+#include "platform/text/utf.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vesk::schema {
 namespace {
@@ -181,6 +184,59 @@ void Model::RemoveAssociations(const GraphicType* graphicType, const ObjectType*
         return (!graphicType || a.graphicType == graphicType) &&
                (!documentType || a.documentType == documentType);
     });
+}
+
+} // namespace vesk::schema
+
+namespace vesk::schema {
+namespace {
+
+// Appends the name unless already listed.
+void AddOnce(std::vector<std::u16string>& names, std::unordered_set<std::u16string>& seen,
+             const std::u16string& name) {
+    if (seen.insert(name).second) names.push_back(name);
+}
+
+} // namespace
+
+std::vector<std::u16string>
+Model::CollectGraphicTypeNames(std::u16string_view instanceClass) const {
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    for (const Association& a : associations_)
+        if (InstanceClassDerivesFrom(a.graphicType->InstanceClass(), instanceClass))
+            AddOnce(names, seen, a.graphicType->Name());
+    return names;
+}
+
+std::vector<std::u16string> Model::CollectAssociatedDocumentTypeNames() const {
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    for (const Association& a : associations_)
+        AddOnce(names, seen, a.documentType->Name());
+    return names;
+}
+
+std::vector<std::u16string> CollectArchivedDocumentNames(const std::filesystem::path& folder,
+                                                         std::u16string_view typeName) {
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    const std::u16string prefix = std::u16string(typeName) + u"_";
+    std::error_code error;
+    std::vector<std::u16string> found;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::u16string file = text::FromUtf8(it->path().filename().string());
+        if (file.size() > prefix.size() + 4 && file.starts_with(prefix) &&
+            EqualsNoCase(std::u16string_view(file).substr(file.size() - 4), u".RES"))
+            found.push_back(file.substr(prefix.size(), file.size() - prefix.size() - 4));
+    }
+    // The folder's own order is arbitrary; the list is not.
+    std::sort(found.begin(), found.end());
+    for (const std::u16string& name : found)
+        if (name != typeName) AddOnce(names, seen, name);
+    names.emplace_back(typeName);
+    return names;
 }
 
 } // namespace vesk::schema

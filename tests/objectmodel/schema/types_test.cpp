@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace vesk::schema {
 namespace {
 
@@ -210,6 +213,38 @@ TEST(SchemaNames, EffectValueChecks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckEffectValue(c.code, c.value), c.message) << c.code;
+}
+
+} // namespace
+} // namespace vesk::schema
+
+namespace vesk::schema {
+namespace {
+
+TEST(SchemaTypes, Listings) {
+    Model model;
+    ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    ObjectType* plan = model.AddDocumentType(u"Plan", nullptr, u"", u"", u"CVGSchema");
+    GraphicType* node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
+    GraphicType* valve = model.AddGraphicType(u"Valve", nullptr, u"", u"", u"CVGNodeOnLink");
+    GraphicType* pipe = model.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink");
+    model.Associate(net, node);
+    model.Associate(plan, node);
+    model.Associate(net, pipe);
+    model.Associate(plan, valve);
+    using Names = std::vector<std::u16string>;
+    EXPECT_EQ(model.CollectGraphicTypeNames(u"CVGNode"), (Names{u"Node", u"Valve"}));
+    EXPECT_EQ(model.CollectGraphicTypeNames(u"CVGLink"), (Names{u"Pipe"}));
+    EXPECT_EQ(model.CollectGraphicTypeNames(u"CVGDrawing"), Names{});
+    EXPECT_EQ(model.CollectAssociatedDocumentTypeNames(), (Names{u"Net", u"Plan"}));
+
+    const auto folder = std::filesystem::temp_directory_path() / "vesk_schema_listing";
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"Net_B.res", "Net_A.RES", "Net_Net.RES", "Network_C.RES", "Net_.RES"})
+        std::ofstream(folder / file) << "x";
+    EXPECT_EQ(CollectArchivedDocumentNames(folder, u"Net"), (Names{u"A", u"B", u"Net"}));
+    EXPECT_EQ(CollectArchivedDocumentNames(folder / "none", u"Net"), Names{u"Net"});
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

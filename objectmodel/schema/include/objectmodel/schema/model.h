@@ -4,6 +4,7 @@
 
 #include "objectmodel/schema/object_type.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,11 @@ struct Association {
     GraphicType* graphicType;
     ObjectType* documentType;
 };
+
+// The documents of a type without query: those whose archive TYPE_NAME.RES (any case of the
+// extension) lies in the folder, then the type name itself, each once.
+std::vector<std::u16string> CollectArchivedDocumentNames(const std::filesystem::path& folder,
+                                                         std::u16string_view typeName);
 
 struct Behavior {
     std::u16string event;
@@ -80,6 +86,12 @@ class Model {
                                                  const ObjectType* documentType) const;
     void RemoveAssociations(const GraphicType* graphicType, const ObjectType* documentType);
     const std::vector<Association>& Associations() const { return associations_; }
+
+    // Names of associated graphic types whose objects derive from the instance class (nodes on
+    // links count as nodes, sub-links as links), and of associated document types; each once,
+    // in association order.
+    std::vector<std::u16string> CollectGraphicTypeNames(std::u16string_view instanceClass) const;
+    std::vector<std::u16string> CollectAssociatedDocumentTypeNames() const;
 
     std::vector<Behavior>& Behaviors() { return behaviors_; }
     const std::vector<Behavior>& Behaviors() const { return behaviors_; }
