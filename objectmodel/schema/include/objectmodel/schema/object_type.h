@@ -127,7 +127,12 @@ class GraphicType final : public ObjectType {
     void RemoveBindingsOf(const Attribute* attribute);
     void ReplaceBindings(const Attribute* from, const Attribute* to);
 
+    // The engine group found for the type last time (engine_group.h), or null.
+    void* CachedGroup() const { return group_; }
+    void SetCachedGroup(void* group) { group_ = group; }
+
   private:
+    void* group_ = nullptr;
     std::vector<AttributeBinding> properties_;
     std::vector<AttributeBinding> userData_;
 };
