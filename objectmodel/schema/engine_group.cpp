@@ -1,0 +1,39 @@
+#include "objectmodel/schema/engine_group.h"
+
+#include "vesk/vesk.h"
+
+namespace vesk::schema {
+namespace {
+
+void* OwnGroup(const GraphicType& type) {
+    return FGetObjectByName(F_GROUP_TYPE, type.Name().c_str());
+}
+
+} // namespace
+
+bool HasGroup(const GraphicType& type) {
+    return OwnGroup(type) != nullptr;
+}
+
+void* FindGroup(GraphicType& type, bool refresh) {
+    if (type.CachedGroup() && !refresh) return type.CachedGroup();
+    void* group = OwnGroup(type);
+    if (!group && type.Parent())
+        group = FindGroup(static_cast<GraphicType&>(*type.Parent()), refresh);
+    type.SetCachedGroup(group);
+    return group;
+}
+
+bool CreateGroup(GraphicType& type) {
+    void* group = OwnGroup(type);
+    if (!group) group = FCreateGroup(type.EngineObjectType(), FObjectName, type.Name().c_str(), 0);
+    type.SetCachedGroup(group);
+    return group != nullptr;
+}
+
+void DissolveGroup(GraphicType& type) {
+    if (void* group = OwnGroup(type)) FDissolveGroup(group);
+    type.SetCachedGroup(nullptr);
+}
+
+} // namespace vesk::schema

@@ -1,0 +1,120 @@
+// The schematic model of a session: its document and graphic types, the associations between
+// them, the behaviours bound to events and the session parameters the model file carries.
+#pragma once
+
+#include "objectmodel/schema/object_type.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::schema {
+
+inline constexpr int kModelVersion = 220;
+
+struct Association {
+    GraphicType* graphicType;
+    ObjectType* documentType;
+};
+
+// The documents of a type without query: those whose archive TYPE_NAME.RES (any case of the
+// extension) lies in the folder, then the type name itself, each once.
+std::vector<std::u16string> CollectArchivedDocumentNames(const std::filesystem::path& folder,
+                                                         std::u16string_view typeName);
+
+struct Behavior {
+    std::u16string event;
+    int metaType = 0;
+    std::u16string typeName;
+    std::u16string commandClass;
+    std::u16string parameters;
+    bool operator==(const Behavior&) const = default;
+};
+
+struct ModelParameters {
+    std::u16string graphicFolder;
+    std::u16string graphicBackup;
+    std::u16string graphicRecord = u"cvDisabled";
+    int executeMode = 0;
+    double fitAllMargin = 0.02;
+    int fitAllMarginMode = 2084;
+    double fitMargin = 0.05;
+    int fitMarginMode = 2084;
+    bool operator==(const ModelParameters&) const = default;
+};
+
+class Model {
+  public:
+    Model() = default;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    Model(Model&&) noexcept = default;
+    Model& operator=(Model&&) noexcept = default;
+
+    // A new type; null, with trace set, when a type of its kind already has the name.
+    ObjectType* AddDocumentType(std::u16string name, ObjectType* parent,
+                                std::u16string_view keyFieldLine,
+                                std::u16string_view queryDefinitionLine,
+                                std::u16string instanceClass, std::u16string* trace = nullptr);
+    GraphicType* AddGraphicType(std::u16string name, GraphicType* parent,
+                                std::u16string_view keyFieldLine,
+                                std::u16string_view queryDefinitionLine,
+                                std::u16string instanceClass, std::u16string* trace = nullptr);
+    ObjectType* FindDocumentType(std::u16string_view name) const;
+    GraphicType* FindGraphicType(std::u16string_view name) const;
+    // In creation order.
+    std::vector<ObjectType*> DocumentTypes() const;
+    std::vector<GraphicType*> GraphicTypes() const;
+
+    // False when the name is invalid or taken by a type of the same kind.
+    bool RenameType(ObjectType& type, std::u16string newName);
+    // Removes the type: its own attributes (with their users everywhere), its associations and
+    // behaviours; derived types move to its parent.
+    void DeleteType(ObjectType& type);
+    // Removes an own attribute of the type. Users of it in any type go too; when a parent
+    // defines the same name, users in this type and below refer to the parent's from now on.
+    bool RemoveAttribute(ObjectType& type, std::u16string_view name);
+
+    // False when either is null or the pair is already associated.
+    bool Associate(ObjectType* documentType, GraphicType* graphicType);
+    const Association* FindAssociation(const GraphicType* graphicType,
+                                       const ObjectType* documentType) const;
+    // Null arguments match any type.
+    std::vector<Association> CollectAssociations(const GraphicType* graphicType,
+                                                 const ObjectType* documentType) const;
+    void RemoveAssociations(const GraphicType* graphicType, const ObjectType* documentType);
+    const std::vector<Association>& Associations() const { return associations_; }
+
+    // Names of associated graphic types whose objects derive from the instance class (nodes on
+    // links count as nodes, sub-links as links), and of associated document types; each once,
+    // in association order.
+    std::vector<std::u16string> CollectGraphicTypeNames(std::u16string_view instanceClass) const;
+    std::vector<std::u16string> CollectAssociatedDocumentTypeNames() const;
+
+    std::vector<Behavior>& Behaviors() { return behaviors_; }
+    const std::vector<Behavior>& Behaviors() const { return behaviors_; }
+    ModelParameters& Parameters() { return parameters_; }
+    const ModelParameters& Parameters() const { return parameters_; }
+    int Version() const { return version_; }
+    void SetVersion(int version) { version_ = version; }
+
+  private:
+    template <typename T> struct Table {
+        std::vector<std::unique_ptr<T>> items;
+        std::unordered_map<std::u16string, T*> index;
+    };
+
+    void RemoveUsersEverywhere(const Attribute* attribute);
+    template <typename T> static std::vector<T*> Items(const Table<T>& table);
+
+    Table<ObjectType> documentTypes_;
+    Table<GraphicType> graphicTypes_;
+    std::vector<Association> associations_;
+    std::vector<Behavior> behaviors_;
+    ModelParameters parameters_;
+    int version_ = kModelVersion;
+};
+
+} // namespace vesk::schema

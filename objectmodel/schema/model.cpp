@@ -1,0 +1,242 @@
+#include "objectmodel/schema/model.h"
+
+#include "objectmodel/schema/model_text.h"
+#include "objectmodel/schema/names.h"
+#include "platform/text/utf.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vesk::schema {
+namespace {
+
+template <typename T, typename Table>
+T* Insert(Table& table, std::unique_ptr<T> type, std::u16string_view what, std::u16string* trace) {
+    if (table.index.contains(type->Name())) {
+        if (trace) *trace = std::u16string(what) + type->Name() + u" already exist";
+        return nullptr;
+    }
+    T* raw = type.get();
+    table.index.emplace(raw->Name(), raw);
+    table.items.push_back(std::move(type));
+    return raw;
+}
+
+template <typename Table> auto* Find(const Table& table, std::u16string_view name) {
+    const auto found = table.index.find(std::u16string(name));
+    return found == table.index.end() ? nullptr : found->second;
+}
+
+// The meta types whose behaviours name a type of that kind.
+bool BindsTypeOf(const ObjectType& type, int metaType) {
+    if (type.IsDocumentType()) return metaType == 1 || metaType == 3;
+    return metaType == 0 || metaType == 2 || metaType == 4 || metaType == 5;
+}
+
+} // namespace
+
+template <typename T> std::vector<T*> Model::Items(const Table<T>& table) {
+    std::vector<T*> list;
+    for (const auto& item : table.items)
+        list.push_back(item.get());
+    return list;
+}
+
+ObjectType* Model::AddDocumentType(std::u16string name, ObjectType* parent,
+                                   std::u16string_view keyFieldLine,
+                                   std::u16string_view queryDefinitionLine,
+                                   std::u16string instanceClass, std::u16string* trace) {
+    return Insert(documentTypes_,
+                  std::make_unique<ObjectType>(TypeKind::Document, std::move(name), parent,
+                                               keyFieldLine, queryDefinitionLine,
+                                               std::move(instanceClass)),
+                  u"Document type ", trace);
+}
+
+GraphicType* Model::AddGraphicType(std::u16string name, GraphicType* parent,
+                                   std::u16string_view keyFieldLine,
+                                   std::u16string_view queryDefinitionLine,
+                                   std::u16string instanceClass, std::u16string* trace) {
+    return Insert(graphicTypes_,
+                  std::make_unique<GraphicType>(std::move(name), parent, keyFieldLine,
+                                                queryDefinitionLine, std::move(instanceClass)),
+                  u"Graphic type ", trace);
+}
+
+ObjectType* Model::FindDocumentType(std::u16string_view name) const {
+    return Find(documentTypes_, name);
+}
+GraphicType* Model::FindGraphicType(std::u16string_view name) const {
+    return Find(graphicTypes_, name);
+}
+std::vector<ObjectType*> Model::DocumentTypes() const {
+    return Items(documentTypes_);
+}
+std::vector<GraphicType*> Model::GraphicTypes() const {
+    return Items(graphicTypes_);
+}
+
+bool Model::RenameType(ObjectType& type, std::u16string newName) {
+    if (!IsValidModelName(newName) || newName.empty()) return false;
+    auto rename = [&](auto& table, auto* self) {
+        if (table.index.contains(newName)) return false;
+        for (Behavior& b : behaviors_)
+            if (b.typeName == type.Name() && BindsTypeOf(type, b.metaType)) b.typeName = newName;
+        table.index.erase(type.Name());
+        table.index.emplace(newName, self);
+        type.SetName(std::move(newName));
+        return true;
+    };
+    if (type.IsDocumentType()) return rename(documentTypes_, &type);
+    return rename(graphicTypes_, static_cast<GraphicType*>(&type));
+}
+
+void Model::RemoveUsersEverywhere(const Attribute* attribute) {
+    for (;;) {
+        ObjectType* owner = nullptr;
+        std::u16string userName;
+        auto scan = [&](ObjectType* type) {
+            for (const auto& [name, user] : type->OwnAttributes())
+                if (user->UsesAttribute(attribute)) {
+                    owner = type;
+                    userName = name;
+                    return true;
+                }
+            return false;
+        };
+        bool found = false;
+        for (ObjectType* type : DocumentTypes())
+            if ((found = scan(type))) break;
+        if (!found)
+            for (GraphicType* type : GraphicTypes())
+                if ((found = scan(type))) break;
+        if (!found) return;
+        RemoveAttribute(*owner, userName);
+    }
+}
+
+bool Model::RemoveAttribute(ObjectType& type, std::u16string_view name) {
+    Attribute* attribute = type.FindAttribute(name, false);
+    if (!attribute) return false;
+    const Attribute* inherited = type.Parent() ? type.Parent()->FindAttribute(name, true) : nullptr;
+    if (inherited) {
+        for (ObjectType* t : DocumentTypes())
+            if (t->IsKindOf(&type)) t->ReplaceAttributeUses(attribute, inherited);
+        for (GraphicType* t : GraphicTypes())
+            if (t->IsKindOf(&type)) {
+                t->ReplaceAttributeUses(attribute, inherited);
+                t->ReplaceBindings(attribute, inherited);
+            }
+    }
+    RemoveUsersEverywhere(attribute);
+    for (GraphicType* t : GraphicTypes())
+        t->RemoveBindingsOf(attribute);
+    type.TakeAttribute(name);
+    return true;
+}
+
+void Model::DeleteType(ObjectType& type) {
+    for (const auto& [name, attribute] : type.OwnAttributes())
+        RemoveAttribute(type, name);
+    auto drop = [&](auto& table) {
+        for (const auto& item : table.items)
+            if (item->Parent() == &type) item->SetParent(type.Parent());
+        table.index.erase(type.Name());
+        std::erase_if(table.items, [&](const auto& item) { return item.get() == &type; });
+    };
+    std::erase_if(behaviors_, [&](const Behavior& b) {
+        return b.typeName == type.Name() && BindsTypeOf(type, b.metaType);
+    });
+    if (type.IsDocumentType()) {
+        RemoveAssociations(nullptr, &type);
+        drop(documentTypes_);
+    } else {
+        RemoveAssociations(static_cast<GraphicType*>(&type), nullptr);
+        drop(graphicTypes_);
+    }
+}
+
+bool Model::Associate(ObjectType* documentType, GraphicType* graphicType) {
+    if (!documentType || !graphicType || FindAssociation(graphicType, documentType)) return false;
+    associations_.push_back({graphicType, documentType});
+    return true;
+}
+
+const Association* Model::FindAssociation(const GraphicType* graphicType,
+                                          const ObjectType* documentType) const {
+    for (const Association& a : associations_)
+        if (a.graphicType == graphicType && a.documentType == documentType) return &a;
+    return nullptr;
+}
+
+std::vector<Association> Model::CollectAssociations(const GraphicType* graphicType,
+                                                    const ObjectType* documentType) const {
+    std::vector<Association> list;
+    for (const Association& a : associations_)
+        if ((!graphicType || a.graphicType == graphicType) &&
+            (!documentType || a.documentType == documentType))
+            list.push_back(a);
+    return list;
+}
+
+void Model::RemoveAssociations(const GraphicType* graphicType, const ObjectType* documentType) {
+    std::erase_if(associations_, [&](const Association& a) {
+        return (!graphicType || a.graphicType == graphicType) &&
+               (!documentType || a.documentType == documentType);
+    });
+}
+
+} // namespace vesk::schema
+
+namespace vesk::schema {
+namespace {
+
+// Appends the name unless already listed.
+void AddOnce(std::vector<std::u16string>& names, std::unordered_set<std::u16string>& seen,
+             const std::u16string& name) {
+    if (seen.insert(name).second) names.push_back(name);
+}
+
+} // namespace
+
+std::vector<std::u16string>
+Model::CollectGraphicTypeNames(std::u16string_view instanceClass) const {
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    for (const Association& a : associations_)
+        if (InstanceClassDerivesFrom(a.graphicType->InstanceClass(), instanceClass))
+            AddOnce(names, seen, a.graphicType->Name());
+    return names;
+}
+
+std::vector<std::u16string> Model::CollectAssociatedDocumentTypeNames() const {
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    for (const Association& a : associations_)
+        AddOnce(names, seen, a.documentType->Name());
+    return names;
+}
+
+std::vector<std::u16string> CollectArchivedDocumentNames(const std::filesystem::path& folder,
+                                                         std::u16string_view typeName) {
+    std::vector<std::u16string> names;
+    std::unordered_set<std::u16string> seen;
+    const std::u16string prefix = std::u16string(typeName) + u"_";
+    std::error_code error;
+    std::vector<std::u16string> found;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::u16string file = text::FromUtf8(it->path().filename().string());
+        if (file.size() > prefix.size() + 4 && file.starts_with(prefix) &&
+            EqualsNoCase(std::u16string_view(file).substr(file.size() - 4), u".RES"))
+            found.push_back(file.substr(prefix.size(), file.size() - prefix.size() - 4));
+    }
+    // The folder's own order is arbitrary; the list is not.
+    std::sort(found.begin(), found.end());
+    for (const std::u16string& name : found)
+        if (name != typeName) AddOnce(names, seen, name);
+    names.emplace_back(typeName);
+    return names;
+}
+
+} // namespace vesk::schema

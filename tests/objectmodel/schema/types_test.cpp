@@ -1,0 +1,251 @@
+#include "objectmodel/schema/model.h"
+#include "objectmodel/schema/names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vesk::schema {
+namespace {
+
+TEST(SchemaTypes, QueryDefinitionAndInheritance) {
+    Model model;
+    ObjectType* base =
+        model.AddDocumentType(u"Base", nullptr, u"ID,SUB", u"Src::T#a,b", u"CVGSchema");
+    ObjectType* derived = model.AddDocumentType(u"Derived", base, u"", u"", u"CVGSchema");
+    ASSERT_TRUE(base && derived);
+    EXPECT_EQ(base->DataSourceName(), u"Src");
+    EXPECT_EQ(base->QueryText(), u"T");
+    EXPECT_EQ(base->Parameters(), (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_TRUE(derived->OwnKeyFields().empty());
+    EXPECT_EQ(derived->KeyFields(), (std::vector<std::u16string>{u"ID", u"SUB"}));
+    EXPECT_EQ(derived->QueryKey(), u"Src::T#a,b");
+    derived->SetQueryText(u"Nodes");
+    EXPECT_EQ(derived->QueryKey(), u"Src::Nodes#a,b");
+    EXPECT_EQ(base->QueryText(), u"T");
+
+    ObjectType* plain = model.AddDocumentType(u"Plain", nullptr, u"", u"Nodes", u"CVGSchema");
+    EXPECT_EQ(plain->DataSourceName(), u"");
+    EXPECT_EQ(plain->QueryText(), u"Nodes");
+}
+
+TEST(SchemaTypes, DuplicateNamesAreRefusedForBothKinds) {
+    Model model;
+    std::u16string trace;
+    ASSERT_TRUE(model.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink"));
+    EXPECT_FALSE(model.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink", &trace));
+    EXPECT_EQ(trace, u"Graphic type Pipe already exist");
+    ASSERT_TRUE(model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema"));
+    EXPECT_FALSE(model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema", &trace));
+    EXPECT_EQ(model.DocumentTypes().size(), 1u);
+}
+
+TEST(SchemaTypes, AttributeLines) {
+    Model model;
+    ObjectType* type = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    std::u16string trace;
+    EXPECT_TRUE(type->AddAttribute(u"CVGAttributeConstant#A#1"));
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeConstant#A#2"));
+    EXPECT_EQ(static_cast<const TextAttribute*>(type->FindAttribute(u"A", false))->Text(), u"1");
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeConstant#B", &trace));
+    EXPECT_EQ(trace, u"CVGObjectType::AddAttribute at least 3 parameters are required");
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeByFunction#C#x"));
+    EXPECT_FALSE(type->AddAttribute(u"NoSuchClass#C#x"));
+    // An escaped "#" cannot smuggle a separator into a name.
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeConstant#C\\#D#x"));
+    EXPECT_TRUE(type->AddAttribute(u"CVGAttributeConstant#K#A#B"));
+    EXPECT_EQ(static_cast<const TextAttribute*>(type->FindAttribute(u"K", false))->Text(), u"A#B");
+    EXPECT_TRUE(type->AddAttribute(u"CVGAttributeField#F##ID,SUB"));
+    EXPECT_EQ(static_cast<const TextAttribute*>(type->FindAttribute(u"F", false))->Text(),
+              u"ID,SUB");
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeFormatted#S#%s#S", &trace));
+    EXPECT_EQ(trace, u"Attribute S is not define");
+    EXPECT_FALSE(type->AddAttribute(u"CVGAttributeListPoints#P#q#x#y", &trace));
+}
+
+TEST(SchemaTypes, RemovingAnAttributeCascadesAndFallsBackToTheParent) {
+    Model model;
+    GraphicType* node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
+    GraphicType* valve = model.AddGraphicType(u"Valve", node, u"", u"", u"CVGNode");
+    GraphicType* other = model.AddGraphicType(u"Other", node, u"", u"", u"CVGNode");
+    ASSERT_TRUE(node->AddAttribute(u"CVGAttributeConstant#Label#node"));
+    ASSERT_TRUE(valve->AddAttribute(u"CVGAttributeConstant#Label#valve"));
+    ASSERT_TRUE(valve->AddAttribute(u"CVGAttributeFormatted#Caption#<%s>#Label"));
+    ASSERT_TRUE(valve->AddUserData(u"Tag", valve->FindAttribute(u"Label", false)));
+    ASSERT_TRUE(other->AddAttribute(u"CVGAttributeConstant#Zone#z"));
+    ASSERT_TRUE(other->AddAttribute(u"CVGAttributeFormatted#Text#%s#Zone"));
+
+    // The hidden parent's attribute takes over in users and bindings.
+    ASSERT_TRUE(model.RemoveAttribute(*valve, u"Label"));
+    const auto* caption =
+        static_cast<const FormattedAttribute*>(valve->FindAttribute(u"Caption", false));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->Referred().front(), node->FindAttribute(u"Label", false));
+    EXPECT_EQ(valve->UserData().front().attribute, node->FindAttribute(u"Label", false));
+
+    // Without one, users go too.
+    ASSERT_TRUE(model.RemoveAttribute(*other, u"Zone"));
+    EXPECT_FALSE(other->FindAttribute(u"Text", false));
+}
+
+TEST(SchemaTypes, DeletingATypeReparentsAndDropsItsAssociations) {
+    Model model;
+    ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    GraphicType* node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
+    GraphicType* mid = model.AddGraphicType(u"Mid", node, u"", u"", u"CVGNode");
+    GraphicType* leaf = model.AddGraphicType(u"Leaf", mid, u"", u"", u"CVGNode");
+    ASSERT_TRUE(model.Associate(net, mid));
+    ASSERT_TRUE(model.Associate(net, leaf));
+    EXPECT_FALSE(model.Associate(net, leaf));
+    model.Behaviors().push_back({u"OnClick", 0, u"Mid", u"Cmd", u""});
+    model.Behaviors().push_back({u"OnLoadDocument", 1, u"Mid", u"Cmd", u""});
+    model.DeleteType(*mid);
+    EXPECT_EQ(leaf->Parent(), node);
+    EXPECT_EQ(model.CollectAssociations(nullptr, nullptr).size(), 1u);
+    ASSERT_EQ(model.Behaviors().size(), 1u);
+    EXPECT_EQ(model.Behaviors().front().metaType, 1);
+}
+
+TEST(SchemaTypes, GraphicClasses) {
+    const struct {
+        std::u16string_view instanceClass;
+        int graphicClass, engineType;
+        bool primary;
+    } cases[] = {
+        {u"CVGNodeOnLink", 1998, 2006, false}, {u"CVGNode", 2006, 2006, true},
+        {u"CVGSubLink", 1999, 2004, false},    {u"CVGLink", 2004, 2004, true},
+        {u"CVGDrawing", 2008, 2008, true},     {u"CVGGraphicObject", 2006, 2006, true},
+    };
+    Model model;
+    for (const auto& c : cases) {
+        GraphicType* type = model.AddGraphicType(std::u16string(c.instanceClass), nullptr, u"", u"",
+                                                 std::u16string(c.instanceClass));
+        EXPECT_EQ(type->GraphicClass(), c.graphicClass);
+        EXPECT_EQ(type->EngineObjectType(), c.engineType);
+        EXPECT_EQ(type->IsPrimaryGraphicClass(), c.primary);
+    }
+}
+
+TEST(SchemaTypes, RenameKeepsBehavioursOfItsKind) {
+    Model model;
+    ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    model.AddGraphicType(u"Net", nullptr, u"", u"", u"CVGNode");
+    model.AddDocumentType(u"Other", nullptr, u"", u"", u"CVGSchema");
+    model.Behaviors().push_back({u"OnLoadDocument", 1, u"Net", u"Cmd", u""});
+    model.Behaviors().push_back({u"OnClick", 0, u"Net", u"Cmd", u""});
+    EXPECT_FALSE(model.RenameType(*net, u"Other"));
+    EXPECT_FALSE(model.RenameType(*net, u"A-B"));
+    ASSERT_TRUE(model.RenameType(*net, u"Water"));
+    EXPECT_EQ(model.FindDocumentType(u"Water"), net);
+    EXPECT_FALSE(model.FindDocumentType(u"Net"));
+    EXPECT_EQ(model.Behaviors()[0].typeName, u"Water");
+    EXPECT_EQ(model.Behaviors()[1].typeName, u"Net");
+}
+
+TEST(SchemaFormat, SubstitutesOnlyPlaceholdersAndNeverRereadsValues) {
+    const struct {
+        std::u16string_view format;
+        std::vector<std::u16string> values;
+        std::u16string_view expected;
+    } cases[] = {
+        {u"%s / %s", {u"x", u"y"}, u"x / y"}, {u"%s / %s", {u"x", u"y", u"z"}, u"x / y"},
+        {u"%s-%s-%s", {u"a"}, u"a-%s-%s"},    {u"%d %n %x %s", {u"%s%n"}, u"%d %n %x %s%n"},
+        {u"%s%s", {u"%s", u"b"}, u"%sb"},     {u"100%", {}, u"100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubstituteValues(c.format, c.values), c.expected);
+}
+
+TEST(SchemaNames, ConstantNamesBothWays) {
+    EXPECT_EQ(MetaTypeName(3), u"cvMetaTypeView");
+    EXPECT_EQ(MetaTypeName(9), u"NULL");
+    EXPECT_EQ(GraphicTypeEffectName(42), u"cvSelect");
+    EXPECT_EQ(InteractorModeName(12), u"cvDigitConnectedLink");
+    EXPECT_EQ(InteractorModeName(13), u"cvModeSelect");
+    EXPECT_EQ(MarginModeName(2085), u"cvAbsoluteMargin");
+    EXPECT_EQ(MarginModeName(7), u"cvRelativeMargin");
+    EXPECT_EQ(DataSourceKindName(3), u"cvADOConnectionWithoutParameters");
+    EXPECT_EQ(ExecutionModeName(2), u"cvDebug");
+    EXPECT_EQ(ExecutionModeName(0), u"cvNormal");
+    EXPECT_EQ(MarginModeFromName(u"CVABSOLUTEMARGIN"), 2085);
+    EXPECT_EQ(MarginModeFromName(u"x"), 2084);
+    for (int m = 0; m <= 5; ++m)
+        EXPECT_EQ(MetaTypeFromName(MetaTypeName(m)), m);
+    EXPECT_EQ(MetaTypeFromName(u""), kMetaTypeUndefined);
+    EXPECT_FALSE(MetaTypeFromName(u"cvMetaTypeNothing"));
+    EXPECT_EQ(ExecutionModeFromName(u"creation"), 1);
+    EXPECT_EQ(ExecutionModeFromName(u"cvDebug"), 2);
+
+    for (std::u16string_view bad : {u"A-B", u"A:B", u"A#B", u"A//B", u"A\"B"})
+        EXPECT_FALSE(IsValidModelName(bad)) << std::string(bad.begin(), bad.end());
+    EXPECT_TRUE(IsValidModelName(u"A/B"));
+    EXPECT_TRUE(IsValidModelName(u"A B"));
+}
+
+TEST(SchemaNames, EffectValueChecks) {
+    const struct {
+        int code;
+        EffectValue value;
+        std::u16string_view message;
+    } cases[] = {
+        {1015, 21LL, kInvalidValue},
+        {1015, 23LL, u""},
+        {1002, -0.5, kInvalidValue},
+        {1002, 0.5, u""},
+        {1002, std::u16string(u"wide"), kTypeAndValueIncompatible},
+        {1019, 1LL, kInvalidValue},
+        {1019, 2040LL, u""},
+        {1021, std::u16string(u"a\"b"), kInvalidValue},
+        {1021, std::u16string(u"pump"), u""},
+        {1126, std::u16string(u"ab"), kInvalidValue},
+        {1126, std::u16string(), u""},
+        {1007, 2LL, kInvalidValue},
+        {1007, 3LL, u""},
+        {1234, 0LL, kInvalidValue},
+        {1093, 1.5, kInvalidValue},
+        {-1227, -50.0, u""},
+        {1227, -1.5, kInvalidValue},
+        {1000, -1LL, kInvalidValue},
+        {1000, 0xFFFFLL, u""},
+        {1002, std::numeric_limits<double>::quiet_NaN(), kInvalidValue},
+        {9999, 1LL, kEffectNotImplemented},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckEffectValue(c.code, c.value), c.message) << c.code;
+}
+
+} // namespace
+} // namespace vesk::schema
+
+namespace vesk::schema {
+namespace {
+
+TEST(SchemaTypes, Listings) {
+    Model model;
+    ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    ObjectType* plan = model.AddDocumentType(u"Plan", nullptr, u"", u"", u"CVGSchema");
+    GraphicType* node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
+    GraphicType* valve = model.AddGraphicType(u"Valve", nullptr, u"", u"", u"CVGNodeOnLink");
+    GraphicType* pipe = model.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink");
+    model.Associate(net, node);
+    model.Associate(plan, node);
+    model.Associate(net, pipe);
+    model.Associate(plan, valve);
+    using Names = std::vector<std::u16string>;
+    EXPECT_EQ(model.CollectGraphicTypeNames(u"CVGNode"), (Names{u"Node", u"Valve"}));
+    EXPECT_EQ(model.CollectGraphicTypeNames(u"CVGLink"), (Names{u"Pipe"}));
+    EXPECT_EQ(model.CollectGraphicTypeNames(u"CVGDrawing"), Names{});
+    EXPECT_EQ(model.CollectAssociatedDocumentTypeNames(), (Names{u"Net", u"Plan"}));
+
+    const auto folder = std::filesystem::temp_directory_path() / "vesk_schema_listing";
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"Net_B.res", "Net_A.RES", "Net_Net.RES", "Network_C.RES", "Net_.RES"})
+        std::ofstream(folder / file) << "x";
+    EXPECT_EQ(CollectArchivedDocumentNames(folder, u"Net"), (Names{u"A", u"B", u"Net"}));
+    EXPECT_EQ(CollectArchivedDocumentNames(folder / "none", u"Net"), Names{u"Net"});
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace vesk::schema
