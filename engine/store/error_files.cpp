@@ -16,8 +16,10 @@ struct ErrorFiles {
     bool journalShared = false;
 };
 
+// Never destroyed: the journal goes on to the end, through a close made by an exit handler
+// that runs after the statics made since it was registered are gone.
 ErrorFiles& State() {
-    static ErrorFiles files;
+    static ErrorFiles& files = *new ErrorFiles;
     return files;
 }
 

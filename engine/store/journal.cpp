@@ -41,7 +41,12 @@ struct PendingLines {
     HeldJournal held;
 };
 
-PendingLines g_pending;
+// Never destroyed: a program may close the engine from an exit handler of its own, which can
+// run after the statics made since it was registered are gone.
+PendingLines& Pending() {
+    static PendingLines& pending = *new PendingLines;
+    return pending;
+}
 
 // Text from callers and files is written escaped, so that a quote or a line
 // break in the data can neither end a string nor forge a journal line.
@@ -427,22 +432,22 @@ void JournalText::Grow(std::size_t n) {
 }
 
 JournalBatch::JournalBatch() {
-    ++g_pending.depth;
+    ++Pending().depth;
 }
 
 JournalBatch::~JournalBatch() {
-    if (--g_pending.depth == 0) FlushJournalLines();
+    if (--Pending().depth == 0) FlushJournalLines();
 }
 
 namespace {
 
 void FlushBeforeFork() {
     // Lines held outside a batch would otherwise be written twice, by parent and child.
-    if (g_pending.depth == 0) FlushJournalLines();
+    if (Pending().depth == 0) FlushJournalLines();
 }
 
 void WatchExitAndFork() noexcept {
-    g_pending.watched = true;
+    Pending().watched = true;
     // Registered after the streams were made, so run before they go.
     std::atexit([] { FlushJournalLines(); });
     pthread_atfork(FlushBeforeFork, nullptr, nullptr);
@@ -451,19 +456,21 @@ void WatchExitAndFork() noexcept {
 } // namespace
 
 void FlushJournalLines() noexcept {
-    if (!g_pending.held.Empty()) WriteJournalAside(*g_pending.stream, g_pending.held);
+    PendingLines& pending = Pending();
+    if (!pending.held.Empty()) WriteJournalAside(*pending.stream, pending.held);
     WaitForJournalWriter();
-    g_pending.stream = nullptr;
+    pending.stream = nullptr;
 }
 
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
                  const AttrList* attributes, JournalName name) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
-    if (g_pending.stream != stream) FlushJournalLines();
-    if (!g_pending.watched) WatchExitAndFork();
-    g_pending.stream = stream;
-    HeldJournal& held = g_pending.held;
+    PendingLines& pending = Pending();
+    if (pending.stream != stream) FlushJournalLines();
+    if (!pending.watched) WatchExitAndFork();
+    pending.stream = stream;
+    HeldJournal& held = pending.held;
     HoldLine(held, functionName, name, args, EntriesOf(attributes));
     if (held.lines.size() >= kBatchFlushLines || held.text.Size() >= kBatchFlushUnits)
         WriteJournalAside(*stream, held);

@@ -26,17 +26,10 @@ void WriteHeld(TextFile& stream, HeldJournal& held, JournalText& out) noexcept {
     held.Clear();
 }
 
+// Never destroyed, like the lines it writes: its thread waits for work until the process ends.
 class Writer {
   public:
     Writer() { forkSafe_ = pthread_atfork(BeforeFork, AfterForkParent, AfterForkChild) == 0; }
-    ~Writer() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        work_.notify_one();
-        if (thread_.joinable()) thread_.join();
-    }
 
     void Write(TextFile& stream, HeldJournal& held) {
         std::unique_lock lock(mutex_);
@@ -83,8 +76,7 @@ class Writer {
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            work_.wait(lock, [&] { return busy_ || stop_; });
-            if (!busy_) return;
+            work_.wait(lock, [&] { return busy_; });
             // While busy the lines, their text and the stream are this thread's alone.
             lock.unlock();
             WriteHeld(*stream_, held_, text_);
@@ -99,7 +91,6 @@ class Writer {
     std::condition_variable idle_;
     std::thread thread_;
     bool busy_ = false;
-    bool stop_ = false;
     bool failed_ = false;
     bool forkSafe_ = false;
     bool atExit_ = false;
@@ -108,35 +99,40 @@ class Writer {
     JournalText text_;
 };
 
-Writer g_writer;
+Writer& TheWriter() {
+    static Writer& writer = *new Writer;
+    return writer;
+}
 
 void Writer::BeforeFork() {
-    std::unique_lock lock(g_writer.mutex_);
-    g_writer.idle_.wait(lock, [] { return !g_writer.busy_; });
+    Writer& w = TheWriter();
+    std::unique_lock lock(w.mutex_);
+    w.idle_.wait(lock, [&] { return !w.busy_; });
     lock.release(); // held across the fork
 }
 
 void Writer::AfterForkParent() {
-    g_writer.mutex_.unlock();
+    TheWriter().mutex_.unlock();
 }
 
 void Writer::AfterForkChild() {
-    g_writer.mutex_.unlock();
+    Writer& w = TheWriter();
+    w.mutex_.unlock();
     // The parent's thread does not exist here: forget it without joining, and start the
     // condition variables afresh (the parent's thread was waiting on one).
-    new (&g_writer.thread_) std::thread();
-    new (&g_writer.work_) std::condition_variable();
-    new (&g_writer.idle_) std::condition_variable();
+    new (&w.thread_) std::thread();
+    new (&w.work_) std::condition_variable();
+    new (&w.idle_) std::condition_variable();
 }
 
 } // namespace
 
 void WriteJournalAside(TextFile& stream, HeldJournal& held) noexcept {
-    g_writer.Write(stream, held);
+    TheWriter().Write(stream, held);
 }
 
 void WaitForJournalWriter() noexcept {
-    g_writer.Wait();
+    TheWriter().Wait();
 }
 
 } // namespace vesk

@@ -7,6 +7,7 @@
 
 #include "display/devices/window/window_device.h"
 #include "display/interaction/picking.h"
+#include "display/render/subsymbol_bound.h"
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/subsymbol_placement.h"
@@ -71,8 +72,11 @@ double ScaleOf(const PlacementTransform& t) {
 struct Walk {
     Point p;
     double tolerance;
+    PlacementTransform toDevice; // world units to device units
+    bool sized = false;          // whether toDevice is known
     TextAttributes text = DefaultTextAttributes();
     std::vector<const Record*> path; // symbols being walked, so that none walks itself
+    SubsymbolItemBudget budget;      // what cannot be drawn is not hit either
 };
 
 enum class Hit { None, Shape, Point };
@@ -218,12 +222,15 @@ void ApplyTextItem(const Record* item, int code, Walk& w) {
 // The walk of one symbol; `owner` is the subsymbol item of the top symbol being walked.
 Hit WalkSymbol(const Record* symbol, const PlacementTransform& t, Walk& w, ItemHit& hit,
                const Record* owner) {
-    if (symbol == nullptr || std::ranges::find(w.path, symbol) != w.path.end()) return Hit::None;
+    if (symbol == nullptr || w.path.size() == kMaxSubsymbolDepth ||
+        std::ranges::find(w.path, symbol) != w.path.end())
+        return Hit::None;
     w.path.push_back(symbol);
     Hit result = Hit::None;
     auto* s = const_cast<Record*>(symbol);
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, s); item != nullptr && item != s;
          item = RecPrevMember(R_FIGURINE_ITEM, item)) {
+        if (!w.budget.Take()) break;
         const int code = RecGetInt(item, A_ITEM_CODE);
         if (IsAttributeItemCode(code)) {
             ApplyTextItem(item, code, w);
@@ -231,12 +238,18 @@ Hit WalkSymbol(const Record* symbol, const PlacementTransform& t, Walk& w, ItemH
         }
         if (code == kItemSubsymbol) {
             const Record* sub = GetItemRecord(item);
-            if (sub == nullptr) continue;
+            const Record* drawn = sub != nullptr
+                                      ? RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub))
+                                      : nullptr;
+            if (drawn == nullptr) continue;
+            const PlacementTransform placed = ComposeTransforms(t, SubsymbolPlacement(sub));
+            // Not drawn, so not hit.
+            if (w.sized &&
+                SymbolSmallerThanADeviceUnit(drawn, ComposeTransforms(w.toDevice, placed)))
+                continue;
             ItemHit inner;
             const TextAttributes kept = w.text;
-            const Hit h = WalkSymbol(RecGetOwner(R_FIGURINE_SOUSFIG, const_cast<Record*>(sub)),
-                                     ComposeTransforms(t, SubsymbolPlacement(sub)), w, inner,
-                                     owner != nullptr ? owner : item);
+            const Hit h = WalkSymbol(drawn, placed, w, inner, owner != nullptr ? owner : item);
             w.text = kept;
             if (h == Hit::None) continue;
             hit = inner;
@@ -257,8 +270,13 @@ Hit WalkSymbol(const Record* symbol, const PlacementTransform& t, Walk& w, ItemH
 } // namespace
 
 ItemHit HitTestSymbolItems(Point p, const Record* symbol, const PlacementTransform& t,
-                           double tolerance) {
+                           double tolerance, double deviceUnit) {
     Walk w{p, tolerance};
+    if (deviceUnit > 0 && std::isfinite(deviceUnit)) {
+        w.toDevice.m11 = w.toDevice.m22 = 1 / deviceUnit;
+        w.toDevice.mode = kTransformTranslation | kTransformLinear;
+        w.sized = true;
+    }
     ItemHit hit;
     WalkSymbol(symbol, t, w, hit, nullptr);
     return hit;

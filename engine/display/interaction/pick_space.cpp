@@ -276,16 +276,22 @@ bool MarkDrawn(Record* graphic) {
     return mark != nullptr && mark != graphic && RecGetInt(mark, A_SELECTGRAPH_STATUT) == 0;
 }
 
+// Tolerances and the device unit, in world units of the space.
+struct PickScale {
+    double tolerance;
+    double handleTolerance;
+    double deviceUnit;
+};
+
 // Step 2 to 5 for one graphic: whether it is a candidate, and with which part.
-bool TestGraphic(Record* g, Record* element, Point p, double tolerance, double handleTolerance,
-                 Candidate& out) {
+bool TestGraphic(Record* g, Record* element, Point p, const PickScale& scale, Candidate& out) {
     out = {g, element, 0, {}, nullptr};
     if (MarkDrawn(g)) {
-        out.handle = HitTestSelectionHandles(g, p, handleTolerance);
+        out.handle = HitTestSelectionHandles(g, p, scale.handleTolerance);
         if (out.handle != 0) return true;
     }
     out.hit = HitTestSymbolItems(p, RecGetOwner(R_FIGURINE_OBJGRAPH, g), GetElementTransform(g),
-                                 tolerance);
+                                 scale.tolerance, scale.deviceUnit);
     const int part = PointPart(out.hit.item);
     if (part == 2027 || part == 2030) return true;
     out.label = FindLabelAtPoint(p, g);
@@ -303,8 +309,9 @@ FPickResult EmptyPickResult() {
 FPickResult FindObjectAtPoint(Record* space, double x, double y) {
     if (!IsRecordOfType(T_ESPACE, space)) return EmptyPickResult();
     const Point p{x, y};
-    const double tolerance = Tolerance(space, kPickPixels);
-    const double handleTolerance = Tolerance(space, kHandlePixels);
+    const PickScale scale{Tolerance(space, kPickPixels), Tolerance(space, kHandlePixels),
+                          Tolerance(space, 1)};
+    const double tolerance = scale.tolerance;
     Candidate best;
     int bestPriority = -1;
     ForEachGraphicNear(space, p, tolerance, [&](Record* g) {
@@ -314,7 +321,7 @@ FPickResult FindObjectAtPoint(Record* space, double x, double y) {
         const int priority = RecGetInt(GetObjectCommonRecord(element), A_OBJAPP_PRIOR);
         if (priority <= bestPriority) return true;
         Candidate c;
-        if (!TestGraphic(g, element, p, tolerance, handleTolerance, c)) return true;
+        if (!TestGraphic(g, element, p, scale, c)) return true;
         best = c;
         bestPriority = priority;
         return true;

@@ -15,9 +15,11 @@ struct ItemHit {
 };
 
 // Walks the symbol's items in drawing order with the placement; the last shape hit wins, a
-// point item hit ends the walk at once. Distances are tested with the tolerance.
+// point item hit ends the walk at once. Distances are tested with the tolerance. deviceUnit is
+// the size of a device unit in the placement's units: subsymbols smaller than that are not
+// drawn, so not hit, and the walk is bounded as drawing is.
 ItemHit HitTestSymbolItems(Point p, const Record* symbol, const PlacementTransform& t,
-                           double tolerance);
+                           double tolerance, double deviceUnit);
 
 // Whether the direction of p from the centre lies in the arc swept counter-clockwise from the
 // start to the end point; for a closed chord arc, p must also lie beyond the chord.

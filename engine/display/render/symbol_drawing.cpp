@@ -9,6 +9,7 @@
 #include "display/devices/device_dispatch.h"
 #include "display/devices/window/window_device.h"
 #include "display/render/renderer.h"
+#include "display/render/subsymbol_bound.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
 #include "store/error_report.h"
@@ -162,17 +163,12 @@ void DrawItem(const Record* item, const PlacementTransform& t, AttributeLocks lo
     }
 }
 
-// Subsymbols drawing others several times each multiply: a few small files can ask for more
-// items than any screen shows. One graphic draws at most this many items, subsymbols included.
-constexpr std::size_t kItemsPerGraphic = 200000;
-
 // The symbols on the path being drawn, so that a symbol drawing itself stops; fixed, so that
-// the walk allocates nothing. Deeper nesting than this is not drawn.
+// the walk allocates nothing.
 struct DrawingPath {
-    std::array<const Record*, 64> symbols{};
+    std::array<const Record*, kMaxSubsymbolDepth> symbols{};
     std::size_t depth = 0;
-    std::size_t itemsLeft = 0; // of the graphic being drawn
-    bool cut = false;          // items were left out for want of budget
+    SubsymbolItemBudget budget; // of the graphic being drawn
     // Symbol units to device units at the top: the graphic's placement and the space's
     // projection; a vector image comes already placed on the device.
     PlacementTransform toDevice;
@@ -183,18 +179,6 @@ struct DrawingPath {
     }
 };
 DrawingPath g_path;
-
-// Whether the symbol, carried by t (symbol units to the walk's units), would be drawn smaller
-// than a device unit each way. A symbol without a box of some size is never judged so.
-bool SmallerThanADeviceUnit(const Record* symbol, const PlacementTransform& t) {
-    Box box{RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_YMIN),
-            RecGetDouble(symbol, A_FIGURINE_XMAX), RecGetDouble(symbol, A_FIGURINE_YMAX)};
-    const double w = box.xmax - box.xmin, h = box.ymax - box.ymin;
-    if (!std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0 || (w == 0 && h == 0))
-        return false;
-    TransformBox(ComposeTransforms(g_path.toDevice, t), box);
-    return std::abs(box.xmax - box.xmin) < 1 && std::abs(box.ymax - box.ymin) < 1;
-}
 
 // The first cut of a symbol is reported; later drawings of it stay quiet.
 void ReportCut(const Record* symbol) {
@@ -231,8 +215,7 @@ void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTrans
         return;
     const bool top = g_path.depth == 0;
     if (top) {
-        g_path.itemsLeft = kItemsPerGraphic;
-        g_path.cut = false;
+        g_path.budget = {};
         g_path.toDevice = graphic != nullptr ? GetDeviceTransform() : IdentityTransform();
     }
     g_path.symbols[g_path.depth++] = symbol;
@@ -240,11 +223,7 @@ void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTrans
     auto* s = const_cast<Record*>(symbol);
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, s); item != nullptr && item != s;
          item = RecPrevMember(R_FIGURINE_ITEM, item)) {
-        if (g_path.itemsLeft == 0) {
-            g_path.cut = true;
-            break;
-        }
-        --g_path.itemsLeft;
+        if (!g_path.budget.Take()) break;
         if (RecGetInt(item, A_ITEM_CODE) != kItemSubsymbol) {
             DrawItem(item, t, locks, walk);
             continue;
@@ -260,12 +239,12 @@ void DrawSymbolItems(Record* graphic, const Record* symbol, const PlacementTrans
         GetGraphicState(&saved);
         // What cannot show is not expanded: nesting that shrinks ends here.
         if ((graphic == nullptr || ApplySubsymbolEffects(graphic, item, placed, subLocks) == 1) &&
-            !SmallerThanADeviceUnit(drawn, placed))
+            !SymbolSmallerThanADeviceUnit(drawn, ComposeTransforms(g_path.toDevice, placed)))
             DrawSymbolItems(graphic, drawn, placed, subLocks);
         SetGraphicState(saved, nullptr);
     }
     --g_path.depth;
-    if (top && g_path.cut) ReportCut(symbol);
+    if (top && g_path.budget.cut) ReportCut(symbol);
 }
 
 } // namespace vesk

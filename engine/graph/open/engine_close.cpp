@@ -1,6 +1,7 @@
 // FCloseVesk.
 #include "graph/open/engine_close.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 #include "attributes/filters/filter_lookup.h"
@@ -37,6 +38,10 @@ void DeleteAllRecords() {
     for (int type = 1; type <= kTypeCount; ++type)
         if (g_types[type].list != ListForm::None) DeleteAllOfType(type);
 }
+
+// Set by an exit handler registered after everything the first open made: a close after it
+// may find that gone.
+bool g_process_ending = false;
 
 void SetFlag(int code, int value) {
     const DefaultRow& row = *FindDefaultRow(code);
@@ -87,6 +92,11 @@ void ReleaseEngine() {
     SetEngineOpen(false);
 }
 
+void WatchProcessEnd() {
+    static const bool watched = std::atexit([] { g_process_ending = true; }) == 0;
+    (void)watched;
+}
+
 } // namespace vesk
 
 using namespace vesk;
@@ -98,6 +108,12 @@ extern "C" VESK_API void FCloseVesk() {
         // With argument checking off a closed engine is not tested for; closing twice must
         // still release nothing twice.
         if (!IsEngineOpen()) return;
+        if (g_process_ending) {
+            // The rest goes with the process.
+            CloseErrorStreams();
+            SetEngineOpen(false);
+            return;
+        }
         ReleaseEngine();
     });
 }

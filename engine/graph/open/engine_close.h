@@ -10,4 +10,9 @@ namespace vesk {
 // Safe to call on a closed or half-opened engine.
 void ReleaseEngine();
 
+// Called when an open succeeds. A program may close the engine from an exit handler of its
+// own; one registered before the engine first opened runs after the statics the open made are
+// destroyed, and such a close then only ends the logs and marks the engine closed.
+void WatchProcessEnd();
+
 } // namespace vesk

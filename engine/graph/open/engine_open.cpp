@@ -150,6 +150,7 @@ bool BringUp(const char16_t* parameterFile) {
 
     SetEngineOpen(true);
     g_version = kEngineVersion;
+    WatchProcessEnd();
     return true;
 }
 

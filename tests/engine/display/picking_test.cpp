@@ -1,5 +1,7 @@
 // Picking: priorities and ties, the tolerance in pixels, labels in both passes, selection
 // handles, port points, what is never found, and names cut to 63 units.
+#include <chrono>
+#include <cmath>
 #include <string>
 
 #include "display/interaction/picking.h"
@@ -8,6 +10,7 @@
 #include "graph/drawings/item_ordinals.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/open/symbols_default.h"
+#include "nested_symbols.h"
 #include "picking_support.h"
 #include "store/constructors.h"
 
@@ -241,6 +244,32 @@ TEST_F(PickingTest, ItemOrdinalsCountInDrawingOrder) {
         EXPECT_EQ(GetSubsymbolItemOrdinal(item), 0);
     }
     EXPECT_EQ(GetDrawableItemOrdinal(nullptr), -1);
+}
+
+// Symbol files drawing the next one twice, 2^40 times over: picking stops where drawing does,
+// below a pixel or at the drawing's item budget, and still finds what is drawn.
+TEST_F(PickingTest, DeeplyNestedSubsymbolsArePickedPromptly) {
+    // About 170 pixels a world unit: some ten levels are a pixel or more in size.
+    space_ = DrawnSpace(47, 53, 47, 53, 1001, 1001);
+    struct Case {
+        int levels;
+        const char* scale;
+    };
+    for (const Case c : {Case{40, "0.5"}, Case{30, "1"}}) {
+        WriteNestedSymbolFiles(c.levels, c.scale);
+        void* n = FCreateNode(50.0, 50.0, FSymbol, u"S0", 0);
+        ASSERT_NE(n, nullptr) << c.scale;
+        const PlacementTransform t = GetElementTransform(Graphic(n));
+        const Point onLine = TransformPoint(0.5, 0.5, t);
+        const Point offLine = TransformPoint(0.9, 0.1, t);
+        // Some 90 pixels off the diagonal, where everything is drawn.
+        ASSERT_GT(std::hypot(offLine.x - onLine.x, offLine.y - onLine.y), 0.5);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Pick(onLine.x, onLine.y).object, n) << c.scale;
+        EXPECT_EQ(Pick(offLine.x, offLine.y).object, nullptr) << c.scale;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.scale;
+        FDeleteNode(n);
+    }
 }
 
 } // namespace

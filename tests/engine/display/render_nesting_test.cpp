@@ -1,9 +1,9 @@
 // Symbol files that each draw the next one twice: the drawing of a graphic stays bounded however
 // deep the files nest.
-#include <fstream>
 #include <string>
 
 #include "graph/open/symbols_default.h"
+#include "nested_symbols.h"
 #include "render_support.h"
 
 namespace vesk::testing {
@@ -14,16 +14,7 @@ class NestingTest : public RenderTest {
     // Files S0 ... S<levels>: each a line and the next drawn twice at the scale; the last a line.
     // The top symbol, loaded, with FErrorCode cleared.
     static Record* LoadChain(int levels, const std::string& scale) {
-        for (int i = 0; i <= levels; ++i) {
-            std::string body = "LINE 0,0 1,1;";
-            if (i < levels) {
-                const std::string next = "S" + std::to_string(i + 1);
-                body += " GDP -10 (0,0) (" + scale + ",0) '" + next + "'; GDP -10 (1,1) (" + scale +
-                        ",0) '" + next + "';";
-            }
-            std::ofstream("S" + std::to_string(i) + ".CGM")
-                << "BEGMF 'x'; MFVERSION 1; BEGPIC 'p'; BEGPICBODY; " << body << " ENDPIC; ENDMF;";
-        }
+        WriteNestedSymbolFiles(levels, scale);
         Record* top = LoadSymbol(u"S0");
         EXPECT_NE(top, GetEngineDefaultSymbol());
         FErrorCode = 0;

@@ -60,12 +60,8 @@ class EngineSession {
     EngineSession() {
         Scratch();
         Open();
-        // Closed before the process ends, so that what the engine holds is given back; without
-        // a journal line, whose buffers may already be gone.
-        std::atexit([] {
-            SetJournalRecording(0);
-            FCloseVesk();
-        });
+        // Closed before the process ends, so that what the engine holds is given back.
+        std::atexit([] { FCloseVesk(); });
     }
 
     void Open() {
