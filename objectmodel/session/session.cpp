@@ -1,16 +1,23 @@
 #include "session/session.h"
 
+#include "platform/file/safe_save.h"
+#include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "platform/win/styles.h"
 #include "platform/win/ui_services.h"
 #include "platform/win/window.h"
 #include "session/context_store.h"
+#include "session/session_backup.h"
 #include "session/session_texts.h"
 #include "session/trace.h"
 #include "session/unicode_file.h"
 #include "session/workspace.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace vesk::objectmodel {
@@ -50,12 +57,27 @@ template <typename Call> void Guarded(std::u16string_view failure, Call call) {
     }
 }
 
-// Reads the model file just enough to know it is there and readable.
-void OpenModelOnly(Session&, std::u16string_view path, FileReadState&) {
-    UnicodeFile file(path, UnicodeFile::Mode::Read);
+} // namespace
+
+// Until the model layer reads the model, the session keeps the file as it
+// is, so that a save writes it back unchanged.
+void Session::KeepModel(std::u16string_view path) {
+    UnicodeFile opened(path, UnicodeFile::Mode::Read); // a missing file throws
+    std::ifstream in(text::ToOsPath(path), std::ios::binary);
+    modelBytes_.assign(std::istreambuf_iterator<char>(in), {});
 }
 
-} // namespace
+void Session::WriteKeptModel(std::u16string_view path) {
+    file::SafeSave out(text::ToOsPath(path));
+    if (!out.Write(modelBytes_) || !out.Commit()) {
+        const std::u16string message =
+            std::u16string(path) + u": " + text::FromUtf8(std::strerror(errno));
+        ShowFileError(message);
+        state_.error = true;
+    }
+}
+
+namespace {} // namespace
 
 Session& Session::GetInstance() {
     if (!Instance()) Instance().reset(new Session());
@@ -129,8 +151,10 @@ void Session::OpenSteps(std::u16string_view name) {
     if (state_.error || modelFile_.empty()) return;
 
     SetStatusText(texts::kReadingModel);
-    const auto& readModel = layers_.readModel ? layers_.readModel : OpenModelOnly;
-    readModel(*this, Resolve(modelFile_) + u".mdl", state_);
+    if (layers_.readModel)
+        layers_.readModel(*this, Resolve(modelFile_) + u".mdl", state_);
+    else
+        KeepModel(Resolve(modelFile_) + u".mdl");
 }
 
 void Session::CloseSession() {
@@ -164,6 +188,7 @@ void Session::Reset() {
     engine_.contextBase.clear();
     engine_.folder.clear();
     modelFile_.clear();
+    modelBytes_.clear();
     otherSections_.clear();
     executionMode_ = 0;
     classes_.Clear();
@@ -200,8 +225,12 @@ void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
     if (!WriteSessionFileOfVersion(sessionFileVersion_, folder, name, write, state_)) return;
     SaveEngineFiles(folder, name, engine_);
     engine_.folder.clear();
-    if (modelFileVersion_ == kProgramVersion && layers_.writeModel) {
-        layers_.writeModel(*this, folder + name + u".mdl", state_);
+    if (modelFileVersion_ == kProgramVersion && !modelFile_.empty()) {
+        const std::u16string path = folder + name + u".mdl";
+        if (layers_.writeModel)
+            layers_.writeModel(*this, path, state_);
+        else
+            WriteKeptModel(path);
         if (!state_.error) modelFile_ = folder + name;
     }
     // A save that failed leaves the session on the files it came from.

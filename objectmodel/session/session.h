@@ -28,9 +28,9 @@ struct SessionLayers {
     std::function<std::vector<SessionDataSource>()> dataSources;
     DataLinkSaver saveDataLink;
     // Reads the model file at path (".mdl" included) and sets the model
-    // version; by default the file is only opened, so a missing one fails.
+    // version; by default the file is kept as it is, and a missing one fails.
     std::function<void(Session&, std::u16string_view path, FileReadState& state)> readModel;
-    // Writes the model file at path; by default nothing is written.
+    // Writes the model file at path; by default the kept file is written back.
     std::function<void(Session&, std::u16string_view path, FileReadState& state)> writeModel;
     // Asks about the open documents' unsaved work on close.
     std::function<void()> askDocumentSaves;
@@ -99,6 +99,8 @@ class Session {
     void RegisterClasses();
     void ReleaseModules();
     std::u16string Resolve(std::u16string_view base) const;
+    void KeepModel(std::u16string_view path);
+    void WriteKeptModel(std::u16string_view path);
 
     std::u16string sessionFileName_;
     std::u16string folderPath_;
@@ -106,6 +108,7 @@ class Session {
     EngineFiles engine_;
     std::u16string modelFile_;
     std::u16string otherSections_;
+    std::string modelBytes_;
     int sessionFileVersion_ = kProgramVersion;
     int modelFileVersion_ = kProgramVersion;
     int executionMode_ = 0;
