@@ -1,5 +1,7 @@
 #include "session/event_table.h"
 
+#include "platform/text/path.h"
+
 #include "session/trace.h"
 
 #include <string>
@@ -23,14 +25,6 @@ void TraceAction(std::u16string_view state, std::u16string_view event, int metaT
 bool Inherits(int metaType) {
     return metaType == kMetaTypeGraphic || metaType == kMetaTypeDocument ||
            metaType == kMetaTypeView;
-}
-
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
 }
 
 // Runs a command and counts the run; true when its runs are used up.
@@ -81,8 +75,9 @@ EventBinding* EventTable::FindBinding(std::u16string_view event, int metaType,
 EventBinding* EventTable::FindAction(std::u16string_view event, int metaType,
                                      std::u16string_view typeName) const {
     std::u16string type(typeName);
-    // A parent chain longer than the table can hold is a cycle in the schema.
-    for (std::size_t steps = 0; !type.empty() && steps <= bindings_.size() + 64; ++steps) {
+    // A chain this deep can only be a cycle in the schema's parents.
+    constexpr int kMaxTypeDepth = 256;
+    for (int depth = 0; !type.empty() && depth < kMaxTypeDepth; ++depth) {
         if (EventBinding* exact = FindBinding(event, metaType, type)) return exact;
         if (!Inherits(metaType) || !parentOf_) break;
         std::optional<std::u16string> parent = parentOf_(metaType, type);
@@ -238,7 +233,7 @@ void EventTable::Release() {
     auto bindings = std::move(bindings_);
     bindings_.clear();
     for (const auto& [key, binding] : bindings)
-        if (binding->command && EqualsIgnoringCase(binding->eventName, u"OnExitApplication"))
+        if (binding->command && text::EqualIgnoringCase(binding->eventName, u"OnExitApplication"))
             binding->command->ExecuteEvent(binding->metaType, binding->typeName, u"",
                                            binding->eventName);
 }

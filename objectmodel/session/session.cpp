@@ -32,14 +32,6 @@ bool IsSeparator(char16_t c) {
     return c == u'\\' || c == u'/';
 }
 
-bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
 int AskYesNo(win::Hwnd owner, std::u16string_view text, std::uint32_t icon = 0) {
     return win::MessageBox(owner, text, texts::kCaption,
                            win::MB_YESNO | icon | win::MB_SYSTEMMODAL);
@@ -112,7 +104,7 @@ std::u16string Session::Resolve(std::u16string_view base) const {
 
 void Session::OpenSession(std::u16string_view name) {
     if (open_) {
-        if (!EqualsIgnoringCase(sessionFileName_, name)) CloseSession();
+        if (!text::EqualIgnoringCase(sessionFileName_, name)) CloseSession();
         if (open_) return;
     }
     state_ = {};
@@ -166,7 +158,7 @@ void Session::CloseSession() {
     const std::u16string now = layers_.writeSessionState ? layers_.writeSessionState() : u"";
     const std::u16string stored = layers_.readSessionState ? layers_.readSessionState() : u"";
     const int saveMode = workspace != nullptr ? workspace->SaveMode() : kSaveByHost;
-    if (saveMode != kNotSaveByHost && !EqualsIgnoringCase(now, stored) &&
+    if (saveMode != kNotSaveByHost && !text::EqualIgnoringCase(now, stored) &&
         (saveMode == kSaveByHost || workspace == nullptr ||
          workspace->FireIsSessionSaveByCorvane())) {
         const win::Hwnd owner = workspace != nullptr ? workspace->HiddenWindow() : 0;
