@@ -1,7 +1,10 @@
 // Records the object layer's traces for the length of a test.
 #pragma once
 
+#include "platform/text/utf.h"
 #include "session/trace.h"
+
+#include <ostream>
 
 #include <string>
 #include <utility>
@@ -14,6 +17,10 @@ struct TraceLine {
     std::u16string text;
     bool operator==(const TraceLine&) const = default;
 };
+
+inline void PrintTo(const TraceLine& line, std::ostream* os) {
+    *os << line.level << " \"" << text::ToUtf8(line.text) << '"';
+}
 
 class TraceRecorder {
   public:

@@ -1,0 +1,111 @@
+#include "session/engine_session.h"
+
+#include "session/session_texts.h"
+#include "session/trace.h"
+
+#include "vesk/vesk.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace vesk::objectmodel {
+namespace {
+
+// Set while an open is under way; the error callback traces only then.
+bool opening = false;
+
+std::function<void()>& SelectModeAction() {
+    static std::function<void()> action;
+    return action;
+}
+
+bool IsAbsolute(std::u16string_view path) {
+    return !path.empty() && (path.front() == u'/' || path.front() == u'\\');
+}
+
+// A base name resolved against the session's folder.
+std::u16string Resolve(const EngineFiles& files, std::u16string_view base) {
+    if (IsAbsolute(base) || files.folder.empty()) return std::u16string(base);
+    std::u16string path = files.folder;
+    if (path.back() != u'/' && path.back() != u'\\') path += u'/';
+    return path + std::u16string(base);
+}
+
+void CreateSymbolFolder(const EngineFiles& files) {
+    std::error_code ignored;
+    const std::u16string path = Resolve(files, u"Cgm");
+    std::filesystem::create_directory(std::filesystem::path(path), ignored);
+}
+
+} // namespace
+
+void SetSelectModeAction(std::function<void()> action) {
+    SelectModeAction() = std::move(action);
+}
+
+bool OpenEngine(const EngineFiles& files, const std::function<void(std::u16string_view)>& status) {
+    const std::u16string parameterFile = files.parameterBase + u".par";
+    status(texts::kOpeningGraphicSession);
+    FSetVeskDefault(1235, reinterpret_cast<void*>(&OnEngineError), 0);
+    opening = true;
+    int opened = 0;
+    if (files.parameterBase.empty()) {
+        opened = FOpenVesk(nullptr);
+        if (opened > 0) {
+            CreateSymbolFolder(files);
+            FSetVeskDefault(FSymbolPath, Resolve(files, u"Cgm").c_str(), 0);
+        }
+    } else {
+        opened = FOpenVesk(Resolve(files, parameterFile).c_str());
+    }
+    if (opened <= 0) {
+        Trace(kTraceError, u"Error in parameter file " + parameterFile);
+        return false;
+    }
+    // Opening resets the engine's error reporting, the callback with it.
+    FSetVeskDefault(1235, reinterpret_cast<void*>(&OnEngineError), 0);
+    FSetVeskDefault(FLogRecording, 0, 0);
+    FSetVeskDefault(1241, u"Legend", 0);
+
+    status(texts::kReadingLegend);
+    bool ok = true;
+    FErrorCode = 0;
+    if (!files.contextBase.empty()) {
+        FLoadContext(Resolve(files, files.contextBase).c_str());
+        if (FErrorCode != 0) {
+            Trace(kTraceError, u"Error in context file " + files.contextBase + u".ctx");
+            ok = false;
+        }
+    }
+    FSetVeskDefault(1235, nullptr, 0);
+    opening = false;
+    if (const auto& action = SelectModeAction()) action();
+    FSetEventProcedurePreference(0x1000000, FZoomRate, files.zoomRate, 0);
+    FSetEventProcedurePreference(0x2000000, FZoomRate, files.zoomRate, 0);
+    return ok;
+}
+
+void CloseEngine() {
+    FCloseVesk();
+    // A failed open leaves the callback in place until here, so that the
+    // close of a half-open engine is still traced; nothing after it is.
+    FSetVeskDefault(1235, nullptr, 0);
+    opening = false;
+}
+
+void SaveEngineFiles(std::u16string_view folder, std::u16string_view name, EngineFiles& files) {
+    files.parameterBase = std::u16string(folder) + std::u16string(name);
+    files.contextBase = files.parameterBase;
+    FSaveParameterFile((files.parameterBase + u".par").c_str());
+    FSaveContext((files.contextBase + u".ctx").c_str(), 0, FKeyType, F_NAME, 0);
+}
+
+void OnEngineError(int code) {
+    // 307: a compaction with a single node; 1301: a list that is not there.
+    if (!opening || code == 307 || code == 1301) return;
+    const FChar* message = FGetErrorMessage(code);
+    Trace(kTraceError, message != nullptr ? std::u16string_view(message) : std::u16string_view());
+}
+
+} // namespace vesk::objectmodel

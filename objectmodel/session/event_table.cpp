@@ -1,0 +1,241 @@
+#include "session/event_table.h"
+
+#include "platform/text/path.h"
+
+#include "session/trace.h"
+
+#include <string>
+#include <vector>
+
+namespace vesk::objectmodel {
+namespace {
+
+std::u16string Widen(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+void TraceAction(std::u16string_view state, std::u16string_view event, int metaType,
+                 std::u16string_view typeName, std::u16string_view objectName) {
+    std::u16string text = u"CVGEvent : Action ";
+    text.append(event).append(state).append(Widen(std::to_string(metaType)));
+    text.append(u"/").append(typeName).append(u"/").append(objectName);
+    Trace(kTraceNote, text);
+}
+
+bool Inherits(int metaType) {
+    return metaType == kMetaTypeGraphic || metaType == kMetaTypeDocument ||
+           metaType == kMetaTypeView;
+}
+
+// Runs a command and counts the run; true when its runs are used up.
+bool RunCounted(Command& command, std::uint16_t& runs, std::u16string_view event, int metaType,
+                std::u16string_view typeName, std::u16string_view objectName) {
+    if (metaType == kMetaTypeUndefined)
+        command.Execute();
+    else
+        command.ExecuteEvent(metaType, typeName, objectName, event);
+    return runs != 0 && --runs == 0;
+}
+
+} // namespace
+
+bool EventTable::Assign(std::shared_ptr<Command>& slot, std::uint16_t& count,
+                        std::u16string_view className, std::u16string_view parameters,
+                        std::uint16_t runs) {
+    count = runs;
+    slot.reset();
+    if (className.empty()) return true;
+    const ClassRecord* record = registry_.Find(className);
+    if (record == nullptr || record->kind != ClassKind::Command) {
+        Trace(kTraceError,
+              u"Class " + std::u16string(className) + u" is not a valid Command Class");
+        return false;
+    }
+    if (!record->create) return false;
+    slot = std::static_pointer_cast<Command>(record->create());
+    return slot != nullptr && slot->Initialize(parameters);
+}
+
+bool EventTable::SetCommand(EventBinding& binding, std::u16string_view className,
+                            std::u16string_view parameters, std::uint16_t runs) {
+    return Assign(binding.command, binding.commandRuns, className, parameters, runs);
+}
+
+bool EventTable::SetOverrideCommand(EventBinding& binding, std::u16string_view className,
+                                    std::u16string_view parameters, std::uint16_t runs) {
+    return Assign(binding.overrideCommand, binding.overrideRuns, className, parameters, runs);
+}
+
+EventBinding* EventTable::FindBinding(std::u16string_view event, int metaType,
+                                      std::u16string_view typeName) const {
+    const auto found = bindings_.find(Key{event, metaType, typeName});
+    return found == bindings_.end() ? nullptr : found->second.get();
+}
+
+EventBinding* EventTable::FindAction(std::u16string_view event, int metaType,
+                                     std::u16string_view typeName) const {
+    std::u16string type(typeName);
+    // A chain this deep can only be a cycle in the schema's parents.
+    constexpr int kMaxTypeDepth = 256;
+    for (int depth = 0; !type.empty() && depth < kMaxTypeDepth; ++depth) {
+        if (EventBinding* exact = FindBinding(event, metaType, type)) return exact;
+        if (!Inherits(metaType) || !parentOf_) break;
+        std::optional<std::u16string> parent = parentOf_(metaType, type);
+        if (!parent || parent->empty()) break;
+        type = std::move(*parent);
+    }
+    return FindBinding(event, metaType, u"");
+}
+
+void EventTable::Fire(std::u16string_view event, int metaType, std::u16string_view typeName,
+                      std::u16string_view objectName) {
+    // Held for the run: a command may remove its own binding while it runs.
+    std::shared_ptr<EventBinding> binding;
+    if (EventBinding* found = FindAction(event, metaType, typeName))
+        binding = bindings_.at(KeyOf(*found));
+    if (!binding || (!binding->command && !binding->overrideCommand)) {
+        TraceAction(u" not found : ", event, metaType, typeName, objectName);
+        return;
+    }
+    TraceAction(u" found : ", event, metaType, typeName, objectName);
+    const bool isOverride = binding->overrideCommand != nullptr;
+    std::shared_ptr<Command>& slot = isOverride ? binding->overrideCommand : binding->command;
+    std::uint16_t& runs = isOverride ? binding->overrideRuns : binding->commandRuns;
+    const std::shared_ptr<Command> command = slot;
+    if (RunCounted(*command, runs, event, metaType, typeName, objectName) && slot == command)
+        slot.reset();
+    RemoveIfEmpty(*binding);
+}
+
+EventBinding& EventTable::FindOrCreate(std::u16string_view event, int metaType,
+                                       std::u16string_view typeName) {
+    auto& slot = bindings_[Key{event, metaType, typeName}];
+    if (!slot) {
+        slot = std::make_shared<EventBinding>();
+        slot->metaType = metaType;
+        slot->eventName = event;
+        slot->typeName = typeName;
+    }
+    return *slot;
+}
+
+bool EventTable::BindCommandByName(std::u16string_view event, int metaType,
+                                   std::u16string_view typeName, std::u16string_view className,
+                                   std::u16string_view parameters, std::uint16_t runs) {
+    return SetCommand(FindOrCreate(event, metaType, typeName), className, parameters, runs);
+}
+
+bool EventTable::BindCommand(std::u16string_view event, int metaType, std::u16string_view typeName,
+                             std::shared_ptr<Command> command) {
+    FindOrCreate(event, metaType, typeName).command = std::move(command);
+    return true;
+}
+
+bool EventTable::BindOverrideCommand(std::u16string_view event, int metaType,
+                                     std::u16string_view typeName,
+                                     std::shared_ptr<Command> command) {
+    FindOrCreate(event, metaType, typeName).overrideCommand = std::move(command);
+    return true;
+}
+
+void EventTable::DetachBinding(std::u16string_view event, int metaType,
+                               std::u16string_view typeName) {
+    const auto found = bindings_.find(Key{event, metaType, typeName});
+    if (found == bindings_.end()) return;
+    found->second->detached = true;
+    bindings_.erase(found);
+}
+
+void EventTable::RemoveIfEmpty(const EventBinding& binding) {
+    if (binding.command || binding.overrideCommand) return;
+    const auto found = bindings_.find(KeyOf(binding));
+    if (found != bindings_.end() && found->second.get() == &binding) bindings_.erase(found);
+}
+
+void EventTable::ClearCommand(std::u16string_view event, int metaType,
+                              std::u16string_view typeName) {
+    if (EventBinding* binding = FindBinding(event, metaType, typeName)) {
+        binding->command.reset();
+        RemoveIfEmpty(*binding);
+    }
+}
+
+void EventTable::ClearOverrideCommand(std::u16string_view event, int metaType,
+                                      std::u16string_view typeName) {
+    if (EventBinding* binding = FindBinding(event, metaType, typeName)) {
+        binding->overrideCommand.reset();
+        RemoveIfEmpty(*binding);
+    }
+}
+
+template <typename Change> void EventTable::Rekey(EventBinding& binding, Change change) {
+    const auto found = bindings_.find(KeyOf(binding));
+    if (found == bindings_.end() || found->second.get() != &binding) {
+        change(binding);
+        return;
+    }
+    std::shared_ptr<EventBinding> held = found->second;
+    bindings_.erase(found);
+    change(binding);
+    // The binding that was under the new key goes, with its commands.
+    bindings_.insert_or_assign(KeyOf(binding), std::move(held));
+}
+
+void EventTable::ChangeEventName(EventBinding& binding, std::u16string_view name) {
+    Rekey(binding, [&](EventBinding& b) { b.eventName = name; });
+}
+
+void EventTable::ChangeMetaType(EventBinding& binding, int metaType) {
+    Rekey(binding, [&](EventBinding& b) { b.metaType = metaType; });
+}
+
+void EventTable::ChangeTypeName(EventBinding& binding, std::u16string_view name) {
+    Rekey(binding, [&](EventBinding& b) { b.typeName = name; });
+}
+
+void EventTable::RenameTypeInBindings(int metaType, std::u16string_view oldName,
+                                      std::u16string_view newName) {
+    std::vector<std::shared_ptr<EventBinding>> matching;
+    for (const auto& [key, binding] : bindings_)
+        if (binding->metaType == metaType && binding->typeName == oldName)
+            matching.push_back(binding);
+    for (const auto& binding : matching)
+        ChangeTypeName(*binding, newName);
+}
+
+void EventTable::RemoveBindingsOfType(int metaType, std::u16string_view typeName) {
+    std::erase_if(bindings_, [&](const auto& entry) {
+        return entry.second->metaType == metaType && entry.second->typeName == typeName;
+    });
+}
+
+template <typename Each> void EventTable::ForEachCommand(Each each) {
+    for (const auto& [key, binding] : bindings_)
+        if (binding->command) each(*binding->command);
+}
+
+void EventTable::NotifyTypeRenamed(int metaType, std::u16string_view oldName,
+                                   std::u16string_view newName) {
+    ForEachCommand([&](Command& c) { c.OnTypeRenamed(metaType, oldName, newName); });
+}
+
+void EventTable::NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
+                                       std::u16string_view newName) {
+    ForEachCommand([&](Command& c) { c.OnPropertyRenamed(typeName, oldName, newName); });
+}
+
+void EventTable::NotifyProcedureSetRenamed(std::u16string_view oldName,
+                                           std::u16string_view newName) {
+    ForEachCommand([&](Command& c) { c.OnProcedureSetRenamed(oldName, newName); });
+}
+
+void EventTable::Release() {
+    auto bindings = std::move(bindings_);
+    bindings_.clear();
+    for (const auto& [key, binding] : bindings)
+        if (binding->command && text::EqualIgnoringCase(binding->eventName, u"OnExitApplication"))
+            binding->command->ExecuteEvent(binding->metaType, binding->typeName, u"",
+                                           binding->eventName);
+}
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,120 @@
+// Behaviours: events seen on objects of a meta type and type name bound to
+// commands, looked up through the parents of the type, run a limited number
+// of times when asked.
+#pragma once
+
+#include "session/class_registry.h"
+#include "session/command.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace vesk::objectmodel {
+
+// Meta types without inheritance: legend groups, properties, filters and
+// the type-independent one.
+inline constexpr int kMetaTypeGraphic = 0;
+inline constexpr int kMetaTypeDocument = 1;
+inline constexpr int kMetaTypeView = 3;
+inline constexpr int kMetaTypeUndefined = 6;
+
+struct EventBinding {
+    int metaType = 0;
+    std::u16string eventName;
+    std::u16string typeName; // empty: the default of the event and meta type
+    std::shared_ptr<Command> command;
+    std::shared_ptr<Command> overrideCommand; // runs in place of command
+    // Runs left; 0 runs without limit.
+    std::uint16_t commandRuns = 0;
+    std::uint16_t overrideRuns = 0;
+    bool detached = false;
+};
+
+// The parent type name of a graphic or document type; none at the top or
+// for an unknown type. The schema installs it.
+using ParentTypeLookup =
+    std::function<std::optional<std::u16string>(int metaType, std::u16string_view typeName)>;
+
+class EventTable {
+  public:
+    explicit EventTable(const ClassRegistry& registry) : registry_(registry) {}
+    ~EventTable() = default;
+    EventTable(const EventTable&) = delete;
+    EventTable& operator=(const EventTable&) = delete;
+
+    void SetParentLookup(ParentTypeLookup lookup) { parentOf_ = std::move(lookup); }
+
+    // Stores the run count, drops the present command of that kind and, for
+    // a class name, creates the new one and answers its Initialize (which
+    // may refuse the parameters while the command stays). An unknown class
+    // or one that is no command is traced and answers false.
+    bool SetCommand(EventBinding& binding, std::u16string_view className,
+                    std::u16string_view parameters, std::uint16_t runs);
+    bool SetOverrideCommand(EventBinding& binding, std::u16string_view className,
+                            std::u16string_view parameters, std::uint16_t runs);
+
+    EventBinding* FindBinding(std::u16string_view event, int metaType,
+                              std::u16string_view typeName) const;
+    // The exact binding, else that of the nearest parent type (graphic,
+    // document and view meta types), else the default.
+    EventBinding* FindAction(std::u16string_view event, int metaType,
+                             std::u16string_view typeName) const;
+    void Fire(std::u16string_view event, int metaType, std::u16string_view typeName,
+              std::u16string_view objectName);
+
+    bool BindCommandByName(std::u16string_view event, int metaType, std::u16string_view typeName,
+                           std::u16string_view className, std::u16string_view parameters,
+                           std::uint16_t runs);
+    bool BindCommand(std::u16string_view event, int metaType, std::u16string_view typeName,
+                     std::shared_ptr<Command> command);
+    bool BindOverrideCommand(std::u16string_view event, int metaType, std::u16string_view typeName,
+                             std::shared_ptr<Command> command);
+    // Takes the binding out of the table, leaving its commands to their holders.
+    void DetachBinding(std::u16string_view event, int metaType, std::u16string_view typeName);
+    void ClearCommand(std::u16string_view event, int metaType, std::u16string_view typeName);
+    void ClearOverrideCommand(std::u16string_view event, int metaType,
+                              std::u16string_view typeName);
+
+    // Re-key a binding. A binding already under the new key is removed.
+    void ChangeEventName(EventBinding& binding, std::u16string_view name);
+    void ChangeMetaType(EventBinding& binding, int metaType);
+    void ChangeTypeName(EventBinding& binding, std::u16string_view name);
+    void RenameTypeInBindings(int metaType, std::u16string_view oldName,
+                              std::u16string_view newName);
+    void RemoveBindingsOfType(int metaType, std::u16string_view typeName);
+
+    // Tell the ordinary commands that a name changed.
+    void NotifyTypeRenamed(int metaType, std::u16string_view oldName, std::u16string_view newName);
+    void NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
+                               std::u16string_view newName);
+    void NotifyProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName);
+
+    // Runs the "OnExitApplication" behaviours and empties the table.
+    void Release();
+
+    std::size_t Size() const { return bindings_.size(); }
+
+  private:
+    using Key = std::tuple<std::u16string, int, std::u16string>;
+    static Key KeyOf(const EventBinding& b) { return {b.eventName, b.metaType, b.typeName}; }
+
+    EventBinding& FindOrCreate(std::u16string_view event, int metaType,
+                               std::u16string_view typeName);
+    bool Assign(std::shared_ptr<Command>& slot, std::uint16_t& count, std::u16string_view className,
+                std::u16string_view parameters, std::uint16_t runs);
+    void RemoveIfEmpty(const EventBinding& binding);
+    template <typename Change> void Rekey(EventBinding& binding, Change change);
+    template <typename Each> void ForEachCommand(Each each);
+
+    const ClassRegistry& registry_;
+    ParentTypeLookup parentOf_;
+    std::map<Key, std::shared_ptr<EventBinding>> bindings_;
+};
+
+} // namespace vesk::objectmodel

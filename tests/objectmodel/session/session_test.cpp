@@ -1,0 +1,376 @@
+#include "folder_test.h"
+#include "platform/text/utf.h"
+#include "platform/win/scripted_ui.h"
+#include "session/engine_session.h"
+#include "session/session.h"
+#include "session/workspace.h"
+#include "trace_recorder.h"
+#include "vesk/vesk.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vesk::objectmodel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TraceLine;
+using testing::TraceRecorder;
+
+class Nothing : public Command {};
+
+class FakeWorkspace : public Workspace {
+  public:
+    void FireOnStatusChange(std::u16string_view text) override {
+        if (throwOnStatus) throw std::runtime_error("host gone");
+        statuses.emplace_back(text);
+    }
+    void FireOnCloseSession() override { ++closes; }
+    bool FireIsSessionSaveByCorvane() override { return hostSaves; }
+    int SaveMode() const override { return saveMode; }
+    win::Hwnd HiddenWindow() const override { return 0; }
+    void SetSessionFileName(std::u16string_view name) override { sessionFileName = name; }
+
+    std::vector<std::u16string> statuses;
+    int closes = 0;
+    bool hostSaves = true;
+    int saveMode = kSaveByHost;
+    bool throwOnStatus = false;
+    std::u16string sessionFileName = u"set by host";
+};
+
+// Whether the engine is open, leaving it as it was.
+bool EngineIsOpen() {
+    if (FOpenVesk(nullptr) > 0) {
+        FCloseVesk();
+        return false;
+    }
+    return FErrorCode == 100;
+}
+
+constexpr const char* kIni =
+    "VERSION = 220\r\n[FILES]\r\nPAR = plant\r\nCTX = plant\r\nMDL = plant\r\nEND\r\n";
+// The engine calls back only for errors it also logs: its log goes beside
+// the folder's files.
+std::string Parameters(const fs::path& dir) {
+    const std::string log = (dir / "engine.log").string();
+    return "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log + "\"\nFLogFile \"" + log +
+           "\"\n";
+}
+constexpr const char* kCtx = "FVERSION 610\nFKeyType F_NAME\nBEGIN_GROUP\nFGroupObjectType F_NODE\n"
+                             "FObjectName \"stations\"\nEND_GROUP\n";
+
+class SessionTest : public testing::FolderTest {
+  protected:
+    SessionTest() {
+        previous_ = SetCurrentWorkspace(&workspace_);
+        Session::GetInstance().SetLayers(Layers());
+    }
+    ~SessionTest() override {
+        Session::Delete();
+        SetCurrentWorkspace(previous_);
+        EXPECT_FALSE(EngineIsOpen());
+    }
+
+    SessionLayers Layers() {
+        SessionLayers layers;
+        layers.registerClasses = [](ClassRegistry& registry) {
+            RegisterCommandClass<Nothing>(registry, u"Nothing");
+        };
+        layers.writeSessionState = [this] { return viewState_; };
+        layers.readSessionState = [] { return std::u16string(u"VIEWS\nEND"); };
+        layers.saveSessionState = [this] { ++viewStateSaves_; };
+        return layers;
+    }
+
+    void WriteSession(const std::map<std::string, std::string>& files = {}) {
+        std::map<std::string, std::string> all = {{"plant.ini", kIni},
+                                                  {"plant.par", Parameters(dir_)},
+                                                  {"plant.ctx", kCtx},
+                                                  {"plant.mdl", ""}};
+        for (const auto& [leaf, bytes] : files)
+            all[leaf] = bytes;
+        for (const auto& [leaf, bytes] : all)
+            if (bytes != "-") WriteBytes(leaf.c_str(), bytes);
+    }
+    Session& S() { return Session::GetInstance(); }
+
+    FakeWorkspace workspace_;
+    Workspace* previous_ = nullptr;
+    std::u16string viewState_ = u"views\nend";
+    int viewStateSaves_ = 0;
+};
+
+TEST_F(SessionTest, OpensTheFolderAndClosesIt) {
+    WriteSession();
+    TraceRecorder traces;
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_EQ(traces.Lines(), std::vector<TraceLine>{});
+    ASSERT_TRUE(S().IsOpen());
+    EXPECT_TRUE(EngineIsOpen());
+    EXPECT_EQ(workspace_.statuses,
+              (std::vector<std::u16string>{u"Reading configuration files...",
+                                           u"Opening graphic session...", u"Reading legend file...",
+                                           u"Reading model file..."}));
+    // The engine's call journal is off for the object layer.
+    FEventParameter journal{};
+    ASSERT_EQ(FGetVeskDefault(FLogRecording, &journal), 1);
+    EXPECT_EQ(journal.integer, 0);
+    EXPECT_NE(FGetObjectByName(F_GROUP_TYPE, u"stations"), nullptr);
+
+    S().CloseSession();
+    EXPECT_FALSE(S().IsOpen());
+    EXPECT_FALSE(EngineIsOpen());
+    EXPECT_EQ(workspace_.closes, 1);
+    EXPECT_EQ(workspace_.sessionFileName, u"");
+    EXPECT_NE(S().Classes().Find(u"Nothing"), nullptr);
+}
+
+// Every failed open leaves nothing open: engine closed, classes registered
+// again, the host's session file name emptied.
+TEST_F(SessionTest, AFailedOpenLeavesNothingOpen) {
+    struct Case {
+        const char* label;
+        std::map<std::string, std::string> files;
+        std::vector<TraceLine> traces; // the last ones traced
+    };
+    const std::string noEnd = "VERSION = 220\r\n[FILES]\r\nPAR = plant\r\n";
+    const Case cases[] = {
+        {"truncated session file",
+         {{"plant.ini", noEnd}},
+         {{0, u"File Error - line 3 - Incomplet file"}}},
+        {"parameter file missing",
+         {{"plant.par", "-"}},
+         {{0, u"Error in parameter file plant.par"}}},
+        {"parameter file refused",
+         {{"plant.par", "FVERSION 610\nnonsense\n"}},
+         {{0, u"Error in parameter file plant.par"}}},
+        {"context file not valid",
+         {{"plant.ctx", "FVERSION 610\nBEGIN_GROUP\n"}},
+         {{0, u"Error in context file plant.ctx"}}},
+        {"context file missing", {{"plant.ctx", "-"}}, {{0, u"Error in context file plant.ctx"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteSession(c.files);
+        workspace_.sessionFileName = u"set by host";
+        TraceRecorder traces;
+        S().OpenSession(Name("plant.ini"));
+        EXPECT_FALSE(S().IsOpen());
+        EXPECT_FALSE(EngineIsOpen());
+        EXPECT_EQ(S().GetSessionFileName(), u"");
+        EXPECT_EQ(workspace_.sessionFileName, u"");
+        EXPECT_NE(S().Classes().Find(u"Nothing"), nullptr);
+        ASSERT_GE(traces.Lines().size(), c.traces.size());
+        EXPECT_EQ(
+            std::vector<TraceLine>(traces.Lines().end() - c.traces.size(), traces.Lines().end()),
+            c.traces);
+    }
+}
+
+TEST_F(SessionTest, MissingSessionAndModelFilesAreTraced) {
+    for (const char* leaf : {"plant.ini", "plant.mdl"}) {
+        SCOPED_TRACE(leaf);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteSession({{leaf, "-"}});
+        TraceRecorder traces;
+        S().OpenSession(Name("plant.ini"));
+        EXPECT_FALSE(S().IsOpen());
+        EXPECT_FALSE(EngineIsOpen());
+        ASSERT_FALSE(traces.Lines().empty());
+        EXPECT_EQ(traces.Lines().back().text.rfind(u"File Error - line ", 0), 0u);
+        EXPECT_NE(traces.Lines().back().text.find(Name(leaf)), std::u16string::npos);
+    }
+}
+
+TEST_F(SessionTest, EngineErrorsWhileOpeningReachTheTrace) {
+    WriteSession({{"plant.ctx", "FVERSION 610\nBEGIN_GROUP\n"}});
+    TraceRecorder traces;
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_GE(traces.Lines().size(), 2u);
+    const TraceLine engine = traces.Lines()[traces.Lines().size() - 2];
+    EXPECT_EQ(engine.level, 0);
+    EXPECT_EQ(engine.text, FGetErrorMessage(1506));
+}
+
+TEST(EngineSessionTest, HarmlessEngineErrorsAreNotTraced) {
+    // A refused parameter file leaves the open under way until the close.
+    EngineFiles files{.parameterBase = u"/no/such/folder/plant"};
+    TraceRecorder traces;
+    EXPECT_FALSE(OpenEngine(files, [](std::u16string_view) {}));
+    for (int code : {307, 1301, 1506})
+        OnEngineError(code);
+    CloseEngine();
+    OnEngineError(1506);
+    EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{
+                                  {0, u"Error in parameter file /no/such/folder/plant.par"},
+                                  {0, FGetErrorMessage(1506)},
+                              }));
+}
+
+TEST_F(SessionTest, WithoutFilesTheEngineOpensWithItsDefaults) {
+    WriteSession({{"plant.ini", "VERSION = 220\r\nEND\r\n"}});
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    EXPECT_TRUE(fs::is_directory(dir_ / "Cgm"));
+    FEventParameter symbols{};
+    ASSERT_EQ(FGetVeskDefault(FSymbolPath, &symbols), 1);
+    EXPECT_EQ(std::u16string(symbols.text), Name("Cgm"));
+}
+
+TEST_F(SessionTest, OpeningAgainClosesOnlyForAnotherFile) {
+    WriteSession();
+    WriteBytes("other.ini", kIni);
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    // The same file under another case is the session already open.
+    std::u16string sameFile = Name("plant.ini");
+    sameFile.replace(sameFile.size() - 9, 5, u"PLANT");
+    S().OpenSession(sameFile);
+    EXPECT_EQ(workspace_.closes, 0);
+    EXPECT_EQ(S().GetSessionFileName(), Name("plant.ini"));
+
+    S().OpenSession(Name("other.ini"));
+    EXPECT_EQ(workspace_.closes, 1);
+    EXPECT_TRUE(S().IsOpen());
+    EXPECT_EQ(S().GetSessionFileName(), Name("other.ini"));
+}
+
+TEST_F(SessionTest, CloseAsksToSaveAChangedViewState) {
+    struct Case {
+        const char* label;
+        int saveMode;
+        bool hostSaves;
+        const char16_t* viewState;
+        int answer; // 0: no question expected
+        int saves;
+    };
+    const Case cases[] = {
+        {"changed, saved by us, yes", kSaveByHost, false, u"views\nA\nend", win::IDYES, 1},
+        {"changed, saved by us, no", kSaveByHost, false, u"views\nA\nend", win::IDNO, 0},
+        {"unchanged but for case", kSaveByHost, true, u"views\nend", 0, 0},
+        {"never saved by us", kNotSaveByHost, true, u"views\nA\nend", 0, 0},
+        {"undefined, host says yes", kSaveUndefined, true, u"views\nA\nend", win::IDYES, 1},
+        {"undefined, host says no", kSaveUndefined, false, u"views\nA\nend", 0, 0},
+    };
+    WriteSession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        win::ScriptedUi ui;
+        if (c.answer != 0) ui.AnswerMessageBox(c.answer);
+        workspace_.saveMode = c.saveMode;
+        workspace_.hostSaves = c.hostSaves;
+        viewState_ = c.viewState;
+        viewStateSaves_ = 0;
+        S().OpenSession(Name("plant.ini"));
+        ASSERT_TRUE(S().IsOpen());
+        S().CloseSession();
+        EXPECT_EQ(viewStateSaves_, c.saves);
+        ASSERT_EQ(ui.Calls().size(), c.answer != 0 ? 1u : 0u);
+        if (c.answer != 0) {
+            EXPECT_EQ(ui.Calls()[0].text, u"Do you want to save the session?");
+            EXPECT_EQ(ui.Calls()[0].caption, u"Varoroviro");
+            EXPECT_EQ(ui.Calls()[0].flags, win::MB_YESNO | win::MB_SYSTEMMODAL);
+        }
+    }
+}
+
+TEST_F(SessionTest, SavingWithEmptyNamesRewritesTheSessionFiles) {
+    WriteSession();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    S().SaveWorkspace(u"", u"");
+    EXPECT_EQ(Leaves(), (std::vector<std::string>{"engine.log", "plant.ctx", "plant.ctx.bak",
+                                                  "plant.ini", "plant.ini.bak", "plant.mdl",
+                                                  "plant.mdl.bak", "plant.par", "plant.par.bak"}));
+    EXPECT_EQ(S().GetSessionFileName(), Name("plant.ini"));
+    // A folder without a name writes nothing.
+    S().SaveWorkspace(Folder(), u"");
+    EXPECT_EQ(Leaves().size(), 9u);
+}
+
+TEST_F(SessionTest, SavingElsewhereMovesTheSessionToTheNewFiles) {
+    WriteSession();
+    S().OpenSession(Name("plant.ini"));
+    fs::create_directories(dir_ / "copy");
+    S().SaveWorkspace(Name("copy"), u"second.ini");
+    EXPECT_EQ(S().GetSessionFileName(), Name("copy/second.ini"));
+    EXPECT_EQ(S().GetEngineFiles().parameterBase, Name("copy/second"));
+    for (const char* leaf :
+         {"copy/second.ini", "copy/second.par", "copy/second.ctx", "copy/second.mdl"})
+        EXPECT_TRUE(fs::exists(dir_ / leaf)) << leaf;
+
+    S().CloseSession();
+    S().OpenSession(Name("copy/second.ini"));
+    EXPECT_TRUE(S().IsOpen());
+    EXPECT_NE(FGetObjectByName(F_GROUP_TYPE, u"stations"), nullptr);
+}
+
+TEST_F(SessionTest, AFailedSaveKeepsTheFilesAndTheName) {
+    WriteSession();
+    S().OpenSession(Name("plant.ini"));
+    const std::string before = Bytes("plant.par");
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<const char*> targets = {"missing"};
+    // Permissions do not bind root.
+    if (::geteuid() != 0) targets.push_back("locked");
+    for (const char* target : targets) {
+        SCOPED_TRACE(target);
+        win::ScriptedUi ui;
+        S().SaveWorkspace(Name(target), u"plant");
+        EXPECT_EQ(S().GetSessionFileName(), Name("plant.ini"));
+        EXPECT_EQ(S().GetEngineFiles().parameterBase, u"plant");
+        EXPECT_FALSE(fs::exists(dir_ / target / "plant.par"));
+        EXPECT_EQ(ui.Calls().size(), 1u);
+    }
+    EXPECT_EQ(Bytes("plant.par"), before);
+}
+
+TEST_F(SessionTest, AnOlderSessionFileIsAskedAbout) {
+    struct Case {
+        int answer;
+        bool iniWritten;
+    };
+    for (const Case c : {Case{win::IDYES, true}, Case{win::IDNO, false}}) {
+        SCOPED_TRACE(c.answer);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteSession(
+            {{"plant.ini", "VERSION = 210\r\n[FILES]\r\nPAR = plant\r\nCTX = plant\r\nEND\r\n"}});
+        S().OpenSession(Name("plant.ini"));
+        ASSERT_TRUE(S().IsOpen());
+        win::ScriptedUi ui;
+        ui.AnswerMessageBox(c.answer);
+        S().SaveWorkspace(u"", u"");
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        EXPECT_EQ(
+            ui.Calls()[0].text,
+            u"The workpsace file is an older version.\n Save it with the current version format ?");
+        EXPECT_EQ(fs::exists(dir_ / "plant.ini.bak"), c.iniWritten);
+        EXPECT_EQ(Bytes("plant.ini").starts_with("VERSION = 220"), c.iniWritten);
+        EXPECT_TRUE(fs::exists(dir_ / "plant.par"));
+        S().CloseSession();
+    }
+}
+
+TEST_F(SessionTest, AFailingStatusHandlerIsTraced) {
+    WriteSession();
+    workspace_.throwOnStatus = true;
+    TraceRecorder traces;
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_TRUE(S().IsOpen());
+    ASSERT_FALSE(traces.Lines().empty());
+    EXPECT_EQ(traces.Lines().front(), (TraceLine{1, u"Fail to set status : host gone"}));
+}
+
+} // namespace
+} // namespace vesk::objectmodel
