@@ -6,9 +6,9 @@ namespace vesk::objectmodel {
 namespace {
 
 QueryParameter ParseParameter(std::u16string_view item) {
-    if (auto t = item.find(u":T", 1); t != std::u16string_view::npos && item.size() > 0)
+    if (auto t = item.find(u":T", 1); t != std::u16string_view::npos)
         return {std::u16string(item.substr(0, t)), true};
-    if (auto c = item.find(u':', 1); c != std::u16string_view::npos && item.size() > 0)
+    if (auto c = item.find(u':', 1); c != std::u16string_view::npos)
         return {std::u16string(item.substr(0, c)), false};
     return {std::u16string(item), true};
 }

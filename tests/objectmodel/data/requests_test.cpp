@@ -252,6 +252,14 @@ TEST_P(Requests, FailedWritesAndOpensAreTracedNotThrown) {
     EXPECT_EQ(gone.State(), CursorState::Closed);
     EXPECT_TRUE(traces.Lines().back().text.starts_with(u"Fail to open recordset  : "));
 
+    // Rows of an SQL query are read-only: a set is traced and refused, adding reaches the caller.
+    AddSource(u"Ado", kAdoWithParameters);
+    QueryRequest query(u"Ado::SELECT * FROM nodes", nullptr);
+    ASSERT_TRUE(query.Open());
+    EXPECT_FALSE(query.SetField(u"name", u"x"));
+    EXPECT_TRUE(traces.Lines().back().text.starts_with(u"Fail to set field value  : "));
+    EXPECT_THROW(query.AddNew(), data::Error);
+
     // An empty recordset has no row to set outside Adding.
     QueryRequest none(u"Net::SELECT * FROM nodes WHERE id < 0", nullptr);
     ASSERT_TRUE(none.Open());
