@@ -1,0 +1,183 @@
+#include "data/data_source_object.h"
+
+#include "cvo/errors.h"
+#include "platform/com/error_info.h"
+
+#include <new>
+
+namespace vesk::objectmodel {
+namespace {
+
+constexpr std::int32_t kDataSourceNotFound = 1243;
+constexpr std::int32_t kNameAlreadyUsed = 1244;
+constexpr std::int32_t kInvalidIdentifier = 1321;
+
+class DataConnection final : public com::Object<DataConnection, ICvDataConnection,
+                                                com::SupportsErrorInfoFor<ICvDataConnection>> {
+  public:
+    explicit DataConnection(std::shared_ptr<data::Connection> c) : connection_(std::move(c)) {}
+    std::shared_ptr<data::Connection> Connection() override { return connection_; }
+
+  private:
+    std::shared_ptr<data::Connection> connection_;
+};
+
+DataSourceRenamer& Renamer() {
+    static DataSourceRenamer renamer;
+    return renamer;
+}
+
+// Gives the entry the kind and the connection the object holds. An object
+// that is no connection leaves the entry without one.
+com::HResult Connect(DataSourceEntry& entry, com::IUnknown* object, std::int32_t kind) {
+    entry.kind = kind;
+    entry.connection.reset();
+    entry.connectionString.clear();
+    if (kind < kDaoDatabase || kind > kAdoWithoutParameters) return com::S_OK;
+    entry.dao = IsDaoKind(kind);
+    if (object == nullptr) return com::S_OK;
+    void* found = nullptr;
+    const com::HResult hr = object->QueryInterface(ICvDataConnection::kIid, &found);
+    if (hr == com::E_NOINTERFACE) return com::S_OK;
+    if (com::Failed(hr)) return hr;
+    auto connection = com::Ptr<ICvDataConnection>::Adopt(static_cast<ICvDataConnection*>(found));
+    entry.connection = connection->Connection();
+    return com::S_OK;
+}
+
+class DataSource final
+    : public com::Object<DataSource, ICvDataSourceMembers,
+                         com::SupportsErrorInfoFor<ICvDataSourceMembers, cvo::ICvDataSource>> {
+  public:
+    explicit DataSource(std::u16string key) : key_(std::move(key)) {}
+
+    com::HResult GetName(std::u16string* out) override {
+        return WithEntry(out, [&](DataSourceEntry& e) { *out = e.name; });
+    }
+    com::HResult PutName(std::u16string_view name) override {
+        DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
+        if (entry == nullptr) return Fail(kDataSourceNotFound);
+        if (!IsValidDataSourceName(name)) return Fail(kInvalidIdentifier);
+        DataSourceEntry* other = DataSourceTable::Instance().Find(name);
+        if (other != nullptr && other != entry) return Fail(kNameAlreadyUsed);
+        entry->name = name;
+        return com::S_OK;
+    }
+    com::HResult GetType(std::int32_t* out) override {
+        return WithEntry(out, [&](DataSourceEntry& e) { *out = e.kind; });
+    }
+    com::HResult GetObject(com::IUnknown** out) override {
+        DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
+        if (entry == nullptr) return Fail(kDataSourceNotFound);
+        if (out == nullptr) return com::E_POINTER;
+        *out = nullptr;
+        if (entry->kind < kDaoDatabase || entry->kind > kAdoWithoutParameters) return com::S_OK;
+        if (!entry->connection) return com::E_POINTER;
+        *out = NewDataConnection(entry->connection).Detach();
+        return *out == nullptr ? com::E_OUTOFMEMORY : com::S_OK;
+    }
+    com::HResult GetKeyName(std::u16string* out) override {
+        if (out == nullptr) return com::E_POINTER;
+        *out = key_;
+        return com::S_OK;
+    }
+    com::HResult GetFileName(std::u16string* out) override {
+        return WithEntry(out, [&](DataSourceEntry& e) { *out = e.fileName; });
+    }
+    com::HResult PutFileName(std::u16string_view name) override {
+        DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
+        if (entry == nullptr) return Fail(kDataSourceNotFound);
+        entry->fileName = name;
+        return com::S_OK;
+    }
+    com::HResult Change(com::IUnknown* connection, std::int32_t kind) override {
+        DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
+        if (entry == nullptr) return Fail(kDataSourceNotFound);
+        const com::HResult hr = Connect(*entry, connection, kind);
+        if (Renamer()) Renamer()(*entry, key_);
+        return hr;
+    }
+
+  private:
+    template <class T, class F> com::HResult WithEntry(T* out, F&& read) {
+        DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
+        if (entry == nullptr) return Fail(kDataSourceNotFound);
+        if (out == nullptr) return com::E_POINTER;
+        read(*entry);
+        return com::S_OK;
+    }
+    static com::HResult Fail(std::int32_t number) {
+        return cvo::ReportError(kCvDataSourceClass, number);
+    }
+
+    std::u16string key_;
+};
+
+} // namespace
+
+com::Ptr<ICvDataConnection> NewDataConnection(std::shared_ptr<data::Connection> connection) {
+    return com::Ptr<ICvDataConnection>(new (std::nothrow) DataConnection(std::move(connection)));
+}
+
+com::Ptr<ICvDataSourceMembers> NewDataSource(std::u16string key) {
+    return com::Ptr<ICvDataSourceMembers>(new (std::nothrow) DataSource(std::move(key)));
+}
+
+DataSourceRenamer SetDataSourceRenamer(DataSourceRenamer renamer) {
+    std::swap(Renamer(), renamer);
+    return renamer;
+}
+
+bool IsValidDataSourceName(std::u16string_view name) {
+    return name.find_first_of(u":#\"-") == std::u16string_view::npos &&
+           name.find(u"//") == std::u16string_view::npos;
+}
+
+com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection, std::int32_t kind,
+                           std::u16string_view name) {
+    if (connection == nullptr) return cvo::ReportError(reporter, kDataSourceNotFound);
+    if (!IsValidDataSourceName(name)) return cvo::ReportError(reporter, kInvalidIdentifier);
+    auto& table = DataSourceTable::Instance();
+    const bool replaced = table.Find(name) != nullptr;
+    DataSourceEntry& entry = table.Insert(std::u16string(name), {});
+    entry.name = name;
+    entry.fileName.clear();
+    const com::HResult hr = Connect(entry, connection, kind);
+    if (replaced && Renamer()) Renamer()(entry, name);
+    return hr;
+}
+
+com::HResult GetDataSources(cvo::ICvDataSources** out) {
+    if (out == nullptr) return com::E_POINTER;
+    auto list =
+        com::Ptr<cvo::ICvDataSources>(new (std::nothrow) com::Collection<cvo::ICvDataSources>);
+    if (!list) return com::E_OUTOFMEMORY;
+    for (const auto& key : DataSourceTable::Instance().Keys())
+        list->Add(NewDataSource(key).Get());
+    *out = list.Detach();
+    return com::S_OK;
+}
+
+com::HResult GetDataSource(std::u16string_view name, cvo::ICvDataSource** out) {
+    if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
+    auto& table = DataSourceTable::Instance();
+    // An entry renamed through its object is no longer under its own name.
+    if (const DataSourceEntry* entry = table.Find(name); entry != nullptr && entry->name == name) {
+        *out = NewDataSource(std::u16string(name)).Detach();
+        return com::S_OK;
+    }
+    for (const auto& key : table.Keys()) {
+        if (table.Find(key)->name == name) {
+            *out = NewDataSource(key).Detach();
+            break;
+        }
+    }
+    return com::S_OK;
+}
+
+void DeleteDataSources() {
+    DataSourceTable::Instance().Clear();
+}
+
+} // namespace vesk::objectmodel

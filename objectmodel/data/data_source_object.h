@@ -1,0 +1,68 @@
+// Data sources as automation objects: the data source object a host reads
+// and changes a table entry through, the connection object a host hands in,
+// and the workspace's members that fill, list and empty the table (kept here
+// as free functions until the workspace exists).
+#pragma once
+
+#include "cvo/collections.h"
+#include "data/data_source_table.h"
+#include "platform/com/unknown.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vesk::objectmodel {
+
+inline constexpr com::Guid kCvDataSourceClass = com::Guid::FromName("CVO.CvDataSource");
+
+// An open database connection as an automation object. One kind of object
+// serves every data-source kind: the back end decides the dialect, not the kind.
+struct ICvDataConnection : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDataConnection");
+    virtual std::shared_ptr<data::Connection> Connection() = 0;
+};
+
+com::Ptr<ICvDataConnection> NewDataConnection(std::shared_ptr<data::Connection> connection);
+
+// The members of a data source object, over the collections' item interface.
+// Every member looks its key up in the table first: none there gives 1243.
+struct ICvDataSourceMembers : cvo::ICvDataSource {
+    using Base = cvo::ICvDataSource;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDataSource.Members");
+    virtual com::HResult GetName(std::u16string* out) = 0;
+    // The entry's name only: the entry stays under its key.
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+    virtual com::HResult GetType(std::int32_t* out) = 0;
+    // The connection of the entry's kind; E_POINTER when it has none.
+    virtual com::HResult GetObject(com::IUnknown** out) = 0;
+    virtual com::HResult GetKeyName(std::u16string* out) = 0;
+    virtual com::HResult GetFileName(std::u16string* out) = 0;
+    virtual com::HResult PutFileName(std::u16string_view name) = 0;
+    // Gives the entry a new kind and connection; an object that is no
+    // connection leaves it without one.
+    virtual com::HResult Change(com::IUnknown* connection, std::int32_t kind) = 0;
+};
+
+com::Ptr<ICvDataSourceMembers> NewDataSource(std::u16string key);
+
+// Called when an entry in use gets a new connection, so that types and
+// attributes reading from it drop their requests (installed while a session is open).
+using DataSourceRenamer = std::function<void(DataSourceEntry& entry, std::u16string_view name)>;
+DataSourceRenamer SetDataSourceRenamer(DataSourceRenamer renamer);
+
+// A name types and attributes can refer to: none of ":", "#", '"', "-", "//".
+bool IsValidDataSourceName(std::u16string_view name);
+
+// The workspace's members; errors are reported for the class given.
+com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection, std::int32_t kind,
+                           std::u16string_view name);
+com::HResult GetDataSources(cvo::ICvDataSources** out);
+// No entry of that name: S_OK and no object.
+com::HResult GetDataSource(std::u16string_view name, cvo::ICvDataSource** out);
+void DeleteDataSources();
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,268 @@
+#include "data/query_request.h"
+
+#include "platform/text/path.h"
+#include "platform/text/utf.h"
+#include "platform/win/ui_services.h"
+#include "session/context_store.h"
+#include "session/split.h"
+#include "session/trace.h"
+
+#include <algorithm>
+
+namespace vesk::objectmodel {
+namespace {
+
+// Longest detail of a database error that a trace repeats.
+constexpr std::size_t kDetailLength = 100;
+
+void TraceFailure(std::u16string_view failure, const char* detail) {
+    std::u16string line(failure);
+    line += u" : ";
+    line += text::FromUtf8(std::string_view(detail).substr(0, kDetailLength));
+    Trace(kTraceCallFailure, line);
+}
+
+// Runs f; a database failure becomes a trace and the fallback answer, an
+// operation the state does not allow the object layer's exception.
+template <class F, class R = std::invoke_result_t<F>>
+R Guarded(std::u16string_view failure, R fallback, F&& f) {
+    try {
+        return f();
+    } catch (const data::UnsupportedOperation& e) {
+        throw RequestStateError(e.what());
+    } catch (const data::Error& e) {
+        TraceFailure(failure, e.what());
+    } catch (const std::exception&) {
+        Trace(kTraceCallFailure, failure);
+    }
+    return fallback;
+}
+
+template <class F> void Unguarded(F&& f) {
+    try {
+        f();
+    } catch (const data::UnsupportedOperation& e) {
+        throw RequestStateError(e.what());
+    }
+}
+
+std::string Utf8(std::u16string_view s) {
+    return text::ToUtf8(s);
+}
+
+} // namespace
+
+QueryRequest::QueryRequest(std::u16string_view definition,
+                           const std::vector<std::u16string>* keyFields)
+    : keyFields_(keyFields) {
+    if (definition.empty()) return;
+    QueryDefinition parsed = ParseQueryDefinition(definition);
+    parameters_ = parsed.parameters;
+    Bind(parsed);
+    if (!cursor_) {
+        win::MessageBox(0, u" Request " + parsed.queryPiece + u" not found", u"",
+                        win::MB_OK | win::MB_ICONEXCLAMATION | win::MB_SYSTEMMODAL);
+    }
+}
+
+void QueryRequest::Bind(const QueryDefinition& definition) {
+    auto& table = DataSourceTable::Instance();
+    DataSourceEntry* entry = definition.source ? table.Find(*definition.source) : table.First();
+    if (entry == nullptr) {
+        Trace(kTraceError, u"Data source not found : " + definition.source.value_or(u""));
+        return;
+    }
+    entry_ = entry;
+    query_ = definition.query;
+    Guarded(u"Fail to init query" + definition.queryPiece, false, [&] {
+        entry->dao = IsDaoKind(entry->kind);
+        if (entry->kind < kDaoDatabase || entry->kind > kAdoWithoutParameters) return false;
+        if (!entry->connection) throw data::Error("the data source is not connected");
+        connection_ = entry->connection;
+        data::Connection& db = *connection_;
+        const std::string query = Utf8(query_);
+        // A database source reads a single word as a stored query or a table.
+        if (entry->kind != kDaoDatabase || query.find(' ') != std::string::npos) {
+            cursor_.emplace(data::Recordset::ForQuery(db, query));
+        } else if (auto stored = db.FindStoredQuery(query)) {
+            cursor_.emplace(data::Recordset::ForStoredQuery(db, *stored));
+        } else if (auto table = db.FindTable(query)) {
+            cursor_.emplace(data::Recordset::ForTable(db, *table));
+            fromTable_ = true;
+        }
+        return true;
+    });
+}
+
+data::CursorState QueryRequest::State() const {
+    return cursor_ ? cursor_->State() : data::CursorState::Closed;
+}
+
+bool QueryRequest::SetParameters(std::u16string_view values) {
+    if (entry_ == nullptr) return false;
+    std::u16string failure = u"Fail to set list of parameters : ";
+    failure += values;
+    return Guarded(failure, false, [&] {
+        switch (entry_->kind) {
+        case kDaoDatabase:
+        case kDaoOdbcDirect:
+            if (fromTable_) throw data::Error("a table takes no parameters");
+            return SetBoundParameters(values, true);
+        case kAdoWithParameters:
+        // Values are bound to the "?" markers, never pasted into the query text.
+        case kAdoWithoutParameters:
+            return SetBoundParameters(values, false);
+        default:
+            return true;
+        }
+    });
+}
+
+bool QueryRequest::SetBoundParameters(std::u16string_view values, bool onlyChanged) {
+    if (!cursor_) throw data::Error("the query is not bound");
+    const int count = cursor_->ParameterCount();
+    const auto given = SplitParameterValues(values, count);
+    if (static_cast<int>(given.size()) < count)
+        Trace(kTraceError, u"Incorrect parameters query " + query_);
+    for (int i = 0; i < count && i < static_cast<int>(given.size()); ++i) {
+        const std::u16string current = text::FromUtf8(cursor_->Parameter(i).value_or(""));
+        if (onlyChanged && text::EqualIgnoringCase(current, given[i])) continue;
+        cursor_->SetParameter(i, Utf8(given[i]));
+    }
+    return true;
+}
+
+bool QueryRequest::Open() {
+    if (!cursor_) return false;
+    return Guarded(u"Fail to open recordset ", false, [&] { return cursor_->Open(); });
+}
+
+void QueryRequest::Close() {
+    if (!cursor_) return;
+    Guarded(u"Fail to close recordset", false, [&] {
+        cursor_->Close();
+        return true;
+    });
+}
+
+bool QueryRequest::Refresh() {
+    if (State() == data::CursorState::Closed) return true;
+    return Open();
+}
+
+namespace {
+
+using Move = void (data::Recordset::*)();
+
+void RunMove(std::optional<data::Recordset>& cursor, Move move, std::u16string_view failure) {
+    if (!cursor) throw RequestStateError("Move");
+    Guarded(failure, false, [&] {
+        ((*cursor).*move)();
+        return true;
+    });
+}
+
+} // namespace
+
+void QueryRequest::MoveFirst() {
+    RunMove(cursor_, &data::Recordset::MoveFirst, u"Fail to move to first record");
+}
+void QueryRequest::MoveNext() {
+    RunMove(cursor_, &data::Recordset::MoveNext, u"Fail to move to next record");
+}
+void QueryRequest::MovePrevious() {
+    RunMove(cursor_, &data::Recordset::MovePrevious, u"fail to move to previous record");
+}
+void QueryRequest::MoveLast() {
+    RunMove(cursor_, &data::Recordset::MoveLast, u"Fail to move to last record");
+}
+
+bool QueryRequest::IsBOF() {
+    return !cursor_ || cursor_->IsBOF();
+}
+bool QueryRequest::IsEOF() {
+    return !cursor_ || cursor_->IsEOF();
+}
+
+int QueryRequest::GetFieldCount() const {
+    return State() == data::CursorState::Closed ? 0 : static_cast<int>(cursor_->FieldCount());
+}
+
+std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
+    if (field.empty()) return {};
+    std::u16string context = ContextStore::GetInstance().GetValue(field);
+    if (!context.empty()) return context;
+    return Guarded(u"Fail to get field value ", std::u16string(), [&] {
+        if (!cursor_) throw data::Error("the query is not bound");
+        return text::FromUtf8(cursor_->GetFieldText(Utf8(field)));
+    });
+}
+
+RequestFieldValue QueryRequest::GetFieldValue(std::u16string_view field) {
+    return Guarded(u"Fail to get field value ", RequestFieldValue{}, [&] {
+        if (!cursor_) throw data::Error("the query is not bound");
+        data::FieldValue read = cursor_->GetFieldValue(Utf8(field));
+        const int code = entry_->dao ? data::DaoTypeCode(read.type) : data::AdoTypeCode(read.type);
+        return RequestFieldValue{data::OwnedValue(read.value), code};
+    });
+}
+
+bool QueryRequest::SetField(std::u16string_view field, std::u16string_view value) {
+    if (!cursor_) throw RequestStateError("setfield");
+    return Guarded(u"Fail to set field value ", false,
+                   [&] { return cursor_->SetField(Utf8(field), Utf8(value)); });
+}
+
+bool QueryRequest::Update() {
+    const auto state = State();
+    if (state != data::CursorState::Adding && state != data::CursorState::Editing) return true;
+    try {
+        return cursor_->Update();
+    } catch (const data::Error& e) {
+        TraceFailure(u"Error: Failed to update record in recordset", e.what());
+    }
+    Refresh();
+    return false;
+}
+
+void QueryRequest::AddNew() {
+    if (!cursor_) throw RequestStateError("addNew");
+    Unguarded([&] { cursor_->AddNew(); });
+}
+
+void QueryRequest::Delete() {
+    if (!cursor_) throw RequestStateError("delete");
+    Unguarded([&] { cursor_->Delete(); });
+}
+
+std::u16string QueryRequest::GetKey(const std::vector<std::u16string>& fields) {
+    std::u16string key;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) key += u'-';
+        key += GetFieldText(fields[i]);
+    }
+    return key;
+}
+
+std::u16string QueryRequest::GetRowKey() {
+    return keyFields_ ? GetKey(*keyFields_) : std::u16string();
+}
+
+bool QueryRequest::SetFields(const std::vector<std::u16string>& fields, std::u16string_view key) {
+    StringList values;
+    SplitStringBySeparator(values, key, u"-", 0);
+    bool all = true;
+    for (std::size_t i = 0; i < values.size() && i < fields.size(); ++i)
+        all = SetField(fields[i], values[i]) && all;
+    return all;
+}
+
+bool QueryRequest::FindByKey(std::u16string_view key) {
+    if (State() == data::CursorState::Closed && !Open()) return false;
+    std::vector<std::string> fields;
+    if (keyFields_) std::ranges::transform(*keyFields_, std::back_inserter(fields), Utf8);
+    return Guarded(u"Fail to get field value ", false,
+                   [&] { return cursor_->FindByKey(fields, Utf8(key)); });
+}
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,93 @@
+// A query request: the object layer's handle on one query of one data source,
+// named by a definition text (see query_definition.h), bound once when it is
+// made, given parameter values as text, then opened, walked and written
+// through its cursor. Failures of the database become traces and a false or
+// empty answer, so a missing table or a broken connection never stops a
+// document from loading; an operation the cursor's state does not allow
+// throws RequestStateError.
+#pragma once
+
+#include "data/data_source_table.h"
+#include "data/query_definition.h"
+#include "platform/data/recordset.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk::objectmodel {
+
+// An operation the cursor's state does not allow; what() is the operation's
+// name ("Move", "setfield", "addNew", "delete").
+class RequestStateError : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
+
+// A field value with the type code of the source's family (DAO or ADO).
+struct RequestFieldValue {
+    std::optional<data::OwnedValue> value; // none when the field could not be read
+    int typeCode = 0;
+};
+
+class QueryRequest {
+  public:
+    // Binds the request; never fails. keyFields may be null; the caller keeps it alive.
+    QueryRequest(std::u16string_view definition, const std::vector<std::u16string>* keyFields);
+
+    bool IsBound() const { return cursor_.has_value(); }
+    DataSourceEntry* Entry() const { return entry_; }
+    data::CursorState State() const;
+
+    // Values separated by "#"; true when they were applied.
+    bool SetParameters(std::u16string_view values);
+
+    bool Open();
+    void Close();
+    // Closed: true and nothing else; otherwise opens again.
+    bool Refresh();
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    // True when there is no open cursor.
+    bool IsBOF();
+    bool IsEOF();
+    int GetFieldCount() const;
+
+    // A context value stored under the field's name wins over the row.
+    std::u16string GetFieldText(std::u16string_view field);
+    RequestFieldValue GetFieldValue(std::u16string_view field);
+    bool SetField(std::u16string_view field, std::u16string_view value);
+    // Writes the pending row; false (the row dropped, the cursor reopened) when it fails.
+    bool Update();
+    void AddNew();
+    void Delete();
+
+    // The texts of the named fields of the current row, joined by "-".
+    std::u16string GetKey(const std::vector<std::u16string>& fields);
+    std::u16string GetRowKey();
+    // Writes the "-"-separated values of key into the named fields; true when all were written.
+    bool SetFields(const std::vector<std::u16string>& fields, std::u16string_view key);
+    // Moves to the row of that key over the request's key fields; opens a closed request.
+    bool FindByKey(std::u16string_view key);
+
+  private:
+    void Bind(const QueryDefinition& definition);
+    bool SetDaoParameters(std::u16string_view values);
+    bool SetBoundParameters(std::u16string_view values, bool onlyChanged);
+
+    DataSourceEntry* entry_ = nullptr;
+    std::u16string query_;
+    std::vector<QueryParameter> parameters_;
+    // Kept alive for the cursor, even when the entry is given another connection.
+    std::shared_ptr<data::Connection> connection_;
+    std::optional<data::Recordset> cursor_;
+    bool fromTable_ = false;
+    const std::vector<std::u16string>* keyFields_;
+};
+
+} // namespace vesk::objectmodel

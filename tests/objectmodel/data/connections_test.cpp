@@ -1,0 +1,135 @@
+#include "data/connections.h"
+#include "data_source_fixture.h"
+#include "platform/win/scripted_ui.h"
+
+#include <fstream>
+
+namespace vesk::objectmodel::testing {
+namespace {
+
+using Connections = DataSourceTest;
+
+TEST_P(Connections, ReadsEachLineOnceAndOpensItsDataLink) {
+    win::ScriptedUi ui;
+    ReadConnections({u"0001 = Network , net , cvADOConnectionWithParameters",
+                     u"0002 = Other, net, cvADOConectionMisspelt",
+                     u"0003 = Four, net, cvADOConnectionWithParameters, extra", u"0004 = Two, net",
+                     u"0005 = Network, elsewhere, cvDAOOdbcDirectConnection"},
+                    Folder());
+    auto& table = DataSourceTable::Instance();
+    EXPECT_EQ(table.Keys(), (std::vector<std::u16string>{u"Network", u"Other"}));
+
+    const DataSourceEntry* network = table.Find(u"Network");
+    EXPECT_EQ(network->kind, kAdoWithParameters);
+    EXPECT_FALSE(network->dao);
+    ASSERT_TRUE(network->connection);
+    // The relative name is taken from the session folder, with its extension added.
+    EXPECT_EQ(network->fileName, Folder() + u"/net.udl");
+    EXPECT_EQ(table.Find(u"Other")->kind, kAdoWithoutParameters);
+    EXPECT_TRUE(ui.Calls().empty());
+    EXPECT_TRUE(traces.Lines().empty());
+
+    // A later session naming the source keeps the entry as it is.
+    const data::Connection* open = network->connection.get();
+    ReadConnections({u"0001 = Network, missing, cvDAOJetEngineDatabase"}, Folder());
+    EXPECT_EQ(table.Find(u"Network")->connection.get(), open);
+    EXPECT_EQ(table.Find(u"Network")->kind, kAdoWithParameters);
+}
+
+TEST_P(Connections, MissingFileAsksForAnotherAndCancelLeavesNoConnection) {
+    win::ScriptedUi ui;
+    ui.AnswerMessageBox(win::IDOK);
+    ui.AnswerFile(win::FileDialogResult{Folder() + u"/net.udl"});
+    ui.AnswerMessageBox(win::IDOK);
+    ui.AnswerFile(std::nullopt);
+    ReadConnections({u"1 = Found, gone, cvADOConnectionWithoutParameters",
+                     u"2 = Lost, gone.UDL, cvADOConnectionWithoutParameters"},
+                    Folder());
+
+    ASSERT_EQ(ui.Calls().size(), 4u);
+    EXPECT_EQ(ui.Calls()[0].text,
+              u"File " + Folder() + u"/gone.udl not found during opening connection Found\n");
+    EXPECT_EQ(ui.Calls()[1].caption, u"Data Link Files (*.udl)|*.udl|All Files (*.*)|*.*||");
+    EXPECT_EQ(ui.Calls()[2].text,
+              u"File " + Folder() + u"/gone.UDL not found during opening connection Lost\n");
+
+    auto& table = DataSourceTable::Instance();
+    EXPECT_TRUE(table.Find(u"Found")->connection);
+    EXPECT_EQ(table.Find(u"Found")->fileName, Folder() + u"/net.udl");
+    EXPECT_FALSE(table.Find(u"Lost")->connection);
+    EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{{kTraceError, u"Invalid connection Lost"}}));
+}
+
+TEST_P(Connections, BadDataLinkGoesToThePromptWhichMayComplete) {
+    const std::string bad = GetParam() == Backend::Sqlite ? "sqlite:" + (dir / "none.db").string()
+                                                          : connection + "&dbname=no_such_db";
+    ASSERT_TRUE(data::WriteDataLink(dir / "bad.udl", bad));
+    std::vector<std::string> asked;
+    auto previous = SetDataLinkPrompt([&](std::u16string_view, std::string_view stored) {
+        asked.emplace_back(stored);
+        if (asked.size() == 1) return std::optional<std::string>(connection);
+        return std::optional<std::string>();
+    });
+    ReadConnections({u"1 = Fixed, bad, cvADOConnectionWithParameters",
+                     u"2 = Refused, bad, cvADOConnectionWithParameters"},
+                    Folder());
+    SetDataLinkPrompt(previous);
+
+    EXPECT_EQ(asked.size(), 2u);
+    auto& table = DataSourceTable::Instance();
+    EXPECT_TRUE(table.Find(u"Fixed")->connection);
+    EXPECT_EQ(table.Find(u"Fixed")->connectionString, connection);
+    EXPECT_FALSE(table.Find(u"Refused")->connection);
+    EXPECT_EQ(traces.Lines(),
+              (std::vector<TraceLine>{{kTraceError, u"Invalid connection Refused"}}));
+}
+
+TEST_P(Connections, SavingWritesTheConnectionAndKeepsAFileThatNeverOpened) {
+    win::ScriptedUi ui;
+    ReadConnections({u"1 = Network, net, cvADOConnectionWithParameters"}, Folder());
+    const auto sources = SessionDataSources();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_TRUE(SaveDataLink(sources[0], Folder() + u"/copy.udl"));
+    EXPECT_EQ(data::ReadDataLink(dir / "copy.udl"), data::ReadDataLink(dir / "net.udl"));
+
+    // A source whose connection failed must not blank the file the user still has.
+    { std::ofstream(dir / "keep.udl") << "[oledb]\n; comment\nsqlite:other.db\n"; }
+    DataSourceEntry failed;
+    failed.name = u"Failed";
+    DataSourceTable::Instance().Insert(u"Failed", failed);
+    EXPECT_TRUE(
+        SaveDataLink({u"Failed", u"keep.udl", kAdoWithParameters}, Folder() + u"/keep.udl"));
+    EXPECT_TRUE(data::ReadDataLink(dir / "keep.udl").has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Connections,
+                         ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
+
+TEST(DatabaseConnections, AFileNameWithoutDotGetsItsExtension) {
+    const auto dir = vesk::testing::MakeTempDir("vesk_cvo_mdb");
+    {
+        data::Options options;
+        options.create = true;
+        data::Connection::Open("sqlite:" + (dir / "plant.mdb").string(), options);
+        data::Connection::Open("sqlite:" + (dir / "plant.v2").string(), options);
+    }
+    DataSourceTable::Instance().Clear();
+    const auto folder = text::FromUtf8(dir.string());
+    ReadConnections({u"1 = Plant, plant, cvDAOJetEngineDatabase",
+                     u"2 = Dotted, plant.v2, cvdaojetenginedatabase",
+                     u"3 = Direct, plant, cvDAOOdbcDirectConnection"},
+                    folder);
+    auto& table = DataSourceTable::Instance();
+    EXPECT_EQ(table.Find(u"Plant")->fileName, folder + u"/plant.mdb");
+    EXPECT_TRUE(table.Find(u"Plant")->connection);
+    EXPECT_TRUE(table.Find(u"Plant")->dao);
+    EXPECT_EQ(table.Find(u"Dotted")->fileName, folder + u"/plant.v2");
+    EXPECT_TRUE(table.Find(u"Dotted")->connection);
+    // A direct connection is supplied by a host, never opened from the session file.
+    EXPECT_FALSE(table.Find(u"Direct")->connection);
+    DataSourceTable::Instance().Clear();
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace vesk::objectmodel::testing
