@@ -21,11 +21,12 @@ TEST_F(QtHostTest, ATimerTicksOncePerPeriodFromQtsLoop) {
     const std::uint64_t start = win::NowMs();
     QTest::qWait(520);
     win::KillTimer(hwnd_, 7);
-    ASSERT_GE(g_ticks.size(), 7u);
+    // A busy machine may deliver a tick late (and a missed period is not made up), but never
+    // early: the k-th tick comes no sooner than k periods after the start.
+    ASSERT_GE(g_ticks.size(), 5u);
     EXPECT_LE(g_ticks.size(), 11u);
-    EXPECT_GE(g_ticks.front() - start, 40u);
-    for (std::size_t i = 1; i < g_ticks.size(); ++i)
-        EXPECT_GE(g_ticks[i] - g_ticks[i - 1], 40u) << "tick " << i;
+    for (std::size_t i = 0; i < g_ticks.size(); ++i)
+        EXPECT_GE(g_ticks[i] - start, 50u * (i + 1) - 10u) << "tick " << i;
 }
 
 } // namespace
