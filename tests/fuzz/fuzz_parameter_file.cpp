@@ -1,10 +1,13 @@
-// The input is a whole parameter file, opened through FOpenVesk. A file that
-// opens is saved, opened again and saved again: the second open must succeed
-// and both saves must write the same bytes. After every input the engine,
-// opened without a file, must still create a node and find it.
+// The input is a whole parameter file, read into the open engine's settings as
+// FOpenVesk reads it. A file that reads is saved, read again and saved again: the
+// second read must succeed and both saves must write the same bytes. One such file
+// in eight (by its bytes, so that a run replays alike) is instead opened through
+// FOpenVesk itself, which also opens the log files and loads the symbols it names,
+// and goes round through whole opens. After every input the engine must still
+// create a node and find it.
 #include "display/colour_table.h"
 #include "display/font_table.h"
-#include "engine_probe.h"
+#include "engine_session.h"
 #include "files/text/parameter_file.h"
 #include "files/text/text_file.h"
 #include "fuzz_support.h"
@@ -39,24 +42,43 @@ bool InScratch(const std::u16string& logName) {
            (!logName.empty() && logName[0] != u'/' && !vesk::text::HasParentReference(logName));
 }
 
-// The engine opens the log files a parameter file names wherever they are; an
-// input naming one outside the scratch folder is left out.
-bool LogsStayInScratch(const std::u16string& name) {
-    vesk::TextFile* file = vesk::OpenTextFile(name, vesk::kTextFileRead);
-    if (file == nullptr) vesk::fuzz::Fail("the input file cannot be opened");
+// Reads the file into the settings as the open does; false when it does not follow its
+// grammar (nothing applied then).
+bool Read(const std::u16string& name) {
+    vesk::TextFile* file = vesk::ReadTextFile(name, vesk::kMaxParameterFileBytes);
+    if (file == nullptr) vesk::fuzz::Fail("a parameter file in scratch cannot be opened");
     vesk::SetParameterFileStream(file, name);
     const bool parsed = vesk::ParseParameterFile() == 0;
     vesk::SetParameterFileStream(nullptr, {});
     vesk::CloseTextFile(file);
-    const bool inside =
-        !parsed || (InScratch(vesk::GetErrorFileName()) && InScratch(vesk::GetJournalFileName()));
-    ResetSettings();
-    return inside;
+    return parsed;
 }
 
-void CheckRoundTrip(const std::filesystem::path& scratch) {
+// The engine opens the log files a parameter file names wherever they are; an
+// input naming one outside the scratch folder is left out.
+bool LogsStayInScratch() {
+    return InScratch(vesk::GetErrorFileName()) && InScratch(vesk::GetJournalFileName());
+}
+
+// Saves, reads the saved file into fresh settings, saves again: both saves alike.
+void CheckSavedFileReads(const std::filesystem::path& scratch) {
     const std::u16string first = Name(scratch / "first.par");
     const std::u16string second = Name(scratch / "second.par");
+    FSaveParameterFile(first.c_str());
+    ResetSettings();
+    if (!Read(first)) vesk::fuzz::Fail("a saved parameter file does not read again");
+    FSaveParameterFile(second.c_str());
+    if (vesk::fuzz::ReadFile(scratch / "first.par") != vesk::fuzz::ReadFile(scratch / "second.par"))
+        vesk::fuzz::Fail("saving a saved parameter file again changes it");
+}
+
+// As above through whole opens, the engine closed before and after.
+void CheckOpenedFileOpens(const std::filesystem::path& scratch, const std::u16string& input) {
+    const std::u16string first = Name(scratch / "first.par");
+    const std::u16string second = Name(scratch / "second.par");
+    FCloseVesk();
+    ResetSettings();
+    if (FOpenVesk(input.c_str()) != VESK_VERSION) return;
     FSaveParameterFile(first.c_str());
     FCloseVesk();
     if (FOpenVesk(first.c_str()) != VESK_VERSION)
@@ -67,15 +89,32 @@ void CheckRoundTrip(const std::filesystem::path& scratch) {
         vesk::fuzz::Fail("saving a saved parameter file again changes it");
 }
 
+// Picks the inputs that go through whole opens: a function of the bytes alone.
+bool OpensWhole(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return (hash & 7u) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
     ResetSettings();
     vesk::fuzz::WriteFile(scratch / "input.par", {data, size});
     const std::u16string input = Name(scratch / "input.par");
-    if (!LogsStayInScratch(input)) return 0;
-    if (FOpenVesk(input.c_str()) == VESK_VERSION) CheckRoundTrip(scratch);
-    vesk::fuzz::CheckEngineStillWorks();
+    if (Read(input) && LogsStayInScratch()) {
+        if (OpensWhole(data, size)) {
+            CheckOpenedFileOpens(scratch, input);
+            ResetSettings();
+            session.Restart();
+        } else {
+            CheckSavedFileReads(scratch);
+        }
+    }
+    ResetSettings();
+    session.EndInput();
     return 0;
 }

@@ -54,6 +54,9 @@ class EngineSession {
     // The engine as a fresh open leaves it, within an input.
     void Reset() { Clear(); }
 
+    // Opens the engine afresh after an input closed it (or left it open with anything).
+    void Restart() { Reopen(); }
+
   private:
     static constexpr int kInputsPerOpen = 1000;
 
@@ -73,7 +76,7 @@ class EngineSession {
     }
 
     void Reopen() {
-        FCloseVesk();
+        if (IsEngineOpen()) FCloseVesk();
         if (GetStoreMemory().live_records != 0) Fail("records left after close");
         DropQueuedMessages();
         Open();

@@ -56,9 +56,15 @@ win::Hwnd Create(const DeviceWindowRequest& r) {
         if (r.height < areaHeight) style |= win::WS_VSCROLL;
         id = ++ChildCounter();
     }
+    // Made at its place and size at once: a default-size window would fill a large backing
+    // only to resize it.
+    win::Rect outer{0, 0, r.width, r.height};
+    win::AdjustWindowRectEx(&outer, style, false, 0);
+    if ((style & win::WS_VSCROLL) != 0) outer.right += win::GetSystemMetrics(win::SM_CXVSCROLL);
+    if ((style & win::WS_HSCROLL) != 0) outer.bottom += win::GetSystemMetrics(win::SM_CYHSCROLL);
     const win::Hwnd hwnd =
-        win::CreateWindowEx(0, kClassName, r.title, style, win::CW_USEDEFAULT, win::CW_USEDEFAULT,
-                            win::CW_USEDEFAULT, win::CW_USEDEFAULT, r.parent, id);
+        win::CreateWindowEx(0, kClassName, r.title, style, r.x, r.y, outer.right - outer.left,
+                            outer.bottom - outer.top, r.parent, id);
     if (hwnd == 0) return 0;
     // Scroll positions count units of 20 pixels.
     if ((style & win::WS_VSCROLL) != 0)
@@ -67,11 +73,6 @@ win::Hwnd Create(const DeviceWindowRequest& r) {
     if ((style & win::WS_HSCROLL) != 0)
         win::SetScrollRange(hwnd, win::SB_HORZ, 0,
                             static_cast<int>((areaWidth - r.width + 17.0) * 0.05), false);
-    win::Rect outer{0, 0, r.width, r.height};
-    win::AdjustWindowRectEx(&outer, style, false, 0);
-    if ((style & win::WS_VSCROLL) != 0) outer.right += win::GetSystemMetrics(win::SM_CXVSCROLL);
-    if ((style & win::WS_HSCROLL) != 0) outer.bottom += win::GetSystemMetrics(win::SM_CYHSCROLL);
-    win::MoveWindow(hwnd, r.x, r.y, outer.right - outer.left, outer.bottom - outer.top, false);
     win::ShowWindow(hwnd, win::SW_SHOW);
     win::UpdateWindow(hwnd);
     return hwnd;
