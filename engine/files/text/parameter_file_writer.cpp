@@ -75,6 +75,16 @@ bool SameValue(const DefaultRow& row, const DefaultValue& a, const DefaultValue&
     }
 }
 
+// A value of a form written as a word. Line and fill styles and hatches are read back as
+// numbers too, so a value without a word is written as its number rather than dropped.
+std::u16string WordValue(FileForm form, int value) {
+    const std::u16string_view word = WordOf(WordSetOf(form), value);
+    if (!word.empty()) return std::u16string(word);
+    const bool readAsNumber =
+        form == FileForm::LineStyle || form == FileForm::FillStyle || form == FileForm::Hatch;
+    return readAsNumber ? text::Format(u"%d", value) : std::u16string();
+}
+
 // One setting's line, or nothing when its value has no written form.
 std::optional<std::u16string> SettingLine(const DefaultRow& row, const DefaultValue& v) {
     std::u16string value;
@@ -104,7 +114,7 @@ std::optional<std::u16string> SettingLine(const DefaultRow& row, const DefaultVa
     case FileForm::Hatch:
     case FileForm::OnOff:
     case FileForm::ArrowMode:
-        value = WordOf(WordSetOf(row.fileForm), v.i[0]);
+        value = WordValue(row.fileForm, v.i[0]);
         break;
     case FileForm::Marker: {
         const auto size = Real(v.d[0], row.decimals);
@@ -224,8 +234,7 @@ void WriteHighlighting(TextFile& f) {
         } else {
             const std::int32_t i = h.*line.integer;
             if (i == kUnsetInt) continue;
-            value = line.form == FileForm::Int ? text::Format(u"%d", i)
-                                               : std::u16string(WordOf(WordSetOf(line.form), i));
+            value = line.form == FileForm::Int ? text::Format(u"%d", i) : WordValue(line.form, i);
             if (value.empty()) continue;
         }
         WriteFormatted(f, u"%s   %s\n", line.keyword, value);

@@ -248,13 +248,14 @@ TEST_F(ParameterFile, NamedEntriesAndOddValuesAreWrittenReadably) {
     const std::u16string text = Text("odd.par");
     EXPECT_NE(text.find(u"FColor  20  \"red\"   255.  0.  0.\n\n"), std::u16string::npos);
     EXPECT_NE(text.find(u"FPostscriptFont  64   \"Helvetica\"\n"), std::u16string::npos);
-    EXPECT_EQ(text.find(u"FLineStyle"), std::u16string::npos);
+    // A style without a word is written as its number, which reads back.
+    EXPECT_NE(text.find(u"FLineStyle   7\n"), std::u16string::npos);
     // Kept whole, not rounded to "2." or "3.".
     EXPECT_NE(text.find(u"{\nFLineWidth   2.5\n}"), std::u16string::npos);
     EXPECT_TRUE(text.ends_with(u"FMetafilePath   \"/tmp/meta\"\n"));
     Clean();
     ASSERT_EQ(Parse("odd.par"), 0);
-    EXPECT_EQ(DefaultInt(FLineStyle), 1);
+    EXPECT_EQ(DefaultInt(FLineStyle), 7);
     EXPECT_EQ(GetEngineFileFolder(), u"/tmp/meta");
     EXPECT_EQ(Highlighting().lineWidth, 2.5);
 }
