@@ -1,7 +1,6 @@
 #include "store/error_files.h"
 
 #include "files/text/text_file.h"
-#include "store/error_report.h"
 #include "store/journal.h"
 #include "vesk/vesk.h"
 
@@ -71,7 +70,6 @@ void ResetErrorReporting() {
     ErrorFiles& s = State();
     s.errorName = kDefaultLogFileName;
     s.journalName = kDefaultLogFileName;
-    SetErrorCallback(nullptr);
     FErrorCode = 0;
 }
 

@@ -30,7 +30,8 @@ void OpenErrorStreams();
 void CloseErrorStreams();
 
 // Back to the state of a fresh engine open: both names "vesk.log", no
-// streams, no error callback, FErrorCode 0.
+// streams, FErrorCode 0. The error callback stays: a caller registers it
+// before the open to hear the open's own errors.
 void ResetErrorReporting();
 
 // The open streams, or null.

@@ -10,8 +10,8 @@ namespace vesk {
 
 // Reports one error under the reporting function's name: stores the code in
 // FErrorCode, writes its line to the error file when one is open and then
-// tells the caller's callback (never for code 99, whose name argument is a
-// complete message and is written as data).
+// tells the caller's callback, with or without an error file (never for code
+// 99, whose name argument is a complete message and is written as data).
 void SetEngineError(std::u16string_view functionName, int code);
 
 // The text of a code; "Unknown error number..." for a code without one. The

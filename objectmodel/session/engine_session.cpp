@@ -63,8 +63,6 @@ bool OpenEngine(const EngineFiles& files, const std::function<void(std::u16strin
         Trace(kTraceError, u"Error in parameter file " + parameterFile);
         return false;
     }
-    // Opening resets the engine's error reporting, the callback with it.
-    FSetVeskDefault(1235, reinterpret_cast<void*>(&OnEngineError), 0);
     FSetVeskDefault(FLogRecording, 0, 0);
     FSetVeskDefault(1241, u"Legend", 0);
 

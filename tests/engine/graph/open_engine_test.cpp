@@ -146,6 +146,65 @@ TEST_F(OpenTest, ErrorFileStdoutKeepsErrorsOutOfFiles) {
     EXPECT_FALSE(fs::exists("stdout"));
 }
 
+std::vector<int> g_heard;
+void Hear(int code) {
+    g_heard.push_back(code);
+}
+void Listen(FErrorCallback callback) {
+    FSetVeskDefault(1235, reinterpret_cast<void*>(callback), 0);
+}
+
+// A callback registered before the open hears the open's own errors, and the errors after a
+// successful open whatever error file the parameter file names.
+TEST_F(OpenTest, CallbackSetBeforeTheOpenHearsItsErrorsWithOrWithoutErrorFile) {
+    struct Case {
+        const char* label;
+        const char* file; // written as vesk.par when not null
+        int opened;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, -1, {101}},
+        {"not valid", "FVERSION 610\nFNoSuchThing 3\n", -1, {102}},
+        {"no symbol folder",
+         "FVERSION 610\nFSymbolPath \"no/such\"\nFErrorFile \"vesk.log\"\n"
+         "FLogFile \"vesk.log\"\n",
+         610,
+         {13, 201}},
+        {"error file stdout",
+         "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"stdout\"\nFLogFile \"stdout\"\n",
+         610,
+         {201}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove("vesk.par");
+        if (c.file != nullptr) Put("vesk.par", c.file);
+        g_heard.clear();
+        Listen(&Hear);
+        EXPECT_EQ(FOpenVesk(u"vesk.par"), c.opened);
+        if (IsEngineOpen()) {
+            FSetCurrentNet(nullptr);
+            FCloseVesk();
+        }
+        EXPECT_EQ(g_heard, c.heard);
+    }
+}
+
+TEST_F(OpenTest, CallbackOutlivesCloseAndReopenUntilRemoved) {
+    g_heard.clear();
+    Listen(&Hear);
+    ASSERT_EQ(FOpenVesk(nullptr), 610);
+    FCloseVesk();
+    FCloseVesk(); // not open
+    ASSERT_EQ(FOpenVesk(nullptr), 610);
+    FSetCurrentNet(nullptr);
+    Listen(nullptr);
+    FSetCurrentNet(nullptr);
+    EXPECT_EQ(FErrorCode, 201);
+    EXPECT_EQ(g_heard, (std::vector<int>{10, 201}));
+}
+
 // The parameter file is read only when it is a regular file of a sane size: a device would be
 // read forever and a FIFO without writer would block the open.
 TEST_F(OpenTest, ParameterFilesThatAreNoRegularFilesOrTooLargeAreRefused) {

@@ -45,6 +45,7 @@ class LogFiles : public ::testing::Test {
     }
     void TearDown() override {
         ResetErrorReporting();
+        SetErrorCallback(nullptr);
         fs::current_path(previous);
         fs::remove_all(root);
     }
@@ -85,7 +86,8 @@ TEST_F(LogFiles, ErrorLinesAndCallback) {
     EXPECT_EQ(g_reported, (std::vector<int>{1, 2, 508, 201}));
 }
 
-TEST_F(LogFiles, WithoutErrorStreamOnlyTheCodeIsSet) {
+// No error file means no line, not no report: the callback still hears.
+TEST_F(LogFiles, WithoutErrorStreamTheCodeAndCallbackStillReport) {
     SetErrorCallback(RecordCallback);
     SetEngineError(u"FOpenVesk", 101); // before any stream is open
     EXPECT_EQ(FErrorCode, 101);
@@ -97,8 +99,9 @@ TEST_F(LogFiles, WithoutErrorStreamOnlyTheCodeIsSet) {
     JournalCall(u"FClearNet", {}, nullptr);
     const FAttrSlot end{.i = 0};
     UJournal(u"FCreateNet", &end, F_JOURNAL_END);
-    EXPECT_EQ(FErrorCode, 10);
-    EXPECT_TRUE(g_reported.empty());
+    SetEngineError(u"CGM syntax in line 3", 99);
+    EXPECT_EQ(FErrorCode, 99);
+    EXPECT_EQ(g_reported, (std::vector<int>{101, 10}));
     CloseErrorStreams();
     EXPECT_TRUE(fs::is_empty(root));
 }

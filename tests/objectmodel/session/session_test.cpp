@@ -144,12 +144,17 @@ TEST_F(SessionTest, AFailedOpenLeavesNothingOpen) {
         {"truncated session file",
          {{"plant.ini", noEnd}},
          {{0, u"File Error - line 3 - Incomplet file"}}},
+        // The engine's own errors reach the trace, the close of the half-open engine too.
         {"parameter file missing",
          {{"plant.par", "-"}},
-         {{0, u"Error in parameter file plant.par"}}},
+         {{0, FGetErrorMessage(101)},
+          {0, u"Error in parameter file plant.par"},
+          {0, FGetErrorMessage(10)}}},
         {"parameter file refused",
          {{"plant.par", "FVERSION 610\nnonsense\n"}},
-         {{0, u"Error in parameter file plant.par"}}},
+         {{0, FGetErrorMessage(102)},
+          {0, u"Error in parameter file plant.par"},
+          {0, FGetErrorMessage(10)}}},
         {"context file not valid",
          {{"plant.ctx", "FVERSION 610\nBEGIN_GROUP\n"}},
          {{0, u"Error in context file plant.ctx"}}},
@@ -211,8 +216,10 @@ TEST(EngineSessionTest, HarmlessEngineErrorsAreNotTraced) {
     CloseEngine();
     OnEngineError(1506);
     EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{
+                                  {0, FGetErrorMessage(101)},
                                   {0, u"Error in parameter file /no/such/folder/plant.par"},
                                   {0, FGetErrorMessage(1506)},
+                                  {0, FGetErrorMessage(10)},
                               }));
 }
 
