@@ -5,8 +5,10 @@
 namespace vesk::win {
 
 void Framebuffer::Resize(int newWidth, int newHeight) {
-    newWidth = std::max(newWidth, 0);
-    newHeight = std::max(newHeight, 0);
+    // A window may be asked for any size (a file can name one); its backing stops at
+    // kMaxSide pixels each way, past any screen, and drawing beyond it is clipped.
+    newWidth = std::clamp(newWidth, 0, kMaxSide);
+    newHeight = std::clamp(newHeight, 0, kMaxSide);
     if (newWidth == width && newHeight == height) return;
     std::vector<std::uint32_t> next(static_cast<std::size_t>(newWidth) * newHeight, 0xFFFFFFFFu);
     const int keepW = std::min(width, newWidth);

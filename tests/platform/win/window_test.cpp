@@ -265,3 +265,21 @@ TEST_F(WindowTest, ForgedParentsAndCyclesAreRefused) {
 
 } // namespace
 } // namespace vesk::win::testing
+
+namespace vesk::win {
+namespace {
+
+// A size from a file must not make a backing the process cannot hold.
+TEST(FramebufferTest, ABackingStopsAtItsLargestSideWhateverTheWindowAsks) {
+    Framebuffer f;
+    f.Resize(100000, 3);
+    EXPECT_EQ(f.width, Framebuffer::kMaxSide);
+    EXPECT_EQ(f.height, 3);
+    EXPECT_EQ(f.stride, Framebuffer::kMaxSide * 4);
+    f.Resize(-5, 2000000000);
+    EXPECT_EQ(f.width, 0);
+    EXPECT_EQ(f.height, Framebuffer::kMaxSide);
+}
+
+} // namespace
+} // namespace vesk::win

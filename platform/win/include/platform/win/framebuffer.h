@@ -22,6 +22,8 @@ struct Framebuffer {
 
     // New size, keeping the overlap; new pixels are white. Negative sizes
     // count as 0.
+    // The largest backing, each way, whatever size the window is given.
+    static constexpr int kMaxSide = 8192;
     void Resize(int newWidth, int newHeight);
 };
 
