@@ -1,0 +1,39 @@
+#include "session/layers/session_layers.h"
+
+#include "data/connections.h"
+#include "data/data_source_object.h"
+#include "session/layers/session_model.h"
+
+namespace vesk::objectmodel {
+
+SessionLayers MakeSessionLayers() {
+    SessionLayers layers;
+    // Data sources: a connection that fails is traced and never fails the open.
+    layers.openConnections = [](const std::vector<std::u16string>& lines,
+                                std::u16string_view folder,
+                                FileReadState&) { ReadConnections(lines, folder); };
+    layers.dataSources = [] { return SessionDataSources(); };
+    layers.saveDataLink = SaveDataLink;
+
+    // The model.
+    layers.readModel = ReadSessionModel;
+    layers.writeModel = WriteSessionModel;
+    layers.parentType = ParentTypeName;
+    layers.releaseModules = ReleaseSessionModel;
+
+    // Documents, views and commands add theirs here: openDocuments,
+    // writeSessionState, readSessionState, saveSessionState, registerClasses,
+    // and their part of releaseModules.
+    return layers;
+}
+
+void InstallSessionLayers(ModelLayerHooks hooks) {
+    SetDataSourceRenamer(
+        [changed = hooks.dataSourceChanged](DataSourceEntry& entry, std::u16string_view key) {
+            RenameDataSourceInTypes(entry, key);
+            if (changed) changed(key);
+        });
+    Session::InstallLayers(MakeSessionLayers());
+}
+
+} // namespace vesk::objectmodel
