@@ -77,10 +77,15 @@ bool OpenDatabase(DataSourceEntry& entry, std::u16string_view folder) {
     return TryOpen(entry, "sqlite:" + text::ToUtf8(file));
 }
 
-// The second attempt: the user completes the connection in the data-link dialog.
+// The second attempt: the user completes the connection in the data-link
+// dialog; when that does not open, the values still required are asked for.
 bool OpenWithPrompt(DataSourceEntry& entry, const std::optional<std::string>& stored) {
     if (!Prompt()) return false;
-    auto completed = Prompt()(entry.fileName, stored.value_or(std::string()));
+    auto completed =
+        Prompt()(entry.fileName, stored.value_or(std::string()), DataLinkPromptMode::Edit);
+    if (!completed) return false;
+    if (TryOpen(entry, *completed)) return true;
+    completed = Prompt()(entry.fileName, *completed, DataLinkPromptMode::CompleteRequired);
     return completed && TryOpen(entry, *completed);
 }
 

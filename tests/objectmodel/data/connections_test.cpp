@@ -65,11 +65,13 @@ TEST_P(Connections, BadDataLinkGoesToThePromptWhichMayComplete) {
                                                           : connection + "&dbname=no_such_db";
     ASSERT_TRUE(data::WriteDataLink(dir / "bad.udl", bad));
     std::vector<std::string> asked;
-    auto previous = SetDataLinkPrompt([&](std::u16string_view, std::string_view stored) {
-        asked.emplace_back(stored);
-        if (asked.size() == 1) return std::optional<std::string>(connection);
-        return std::optional<std::string>();
-    });
+    auto previous = SetDataLinkPrompt(
+        [&](std::u16string_view, std::string_view stored, DataLinkPromptMode mode) {
+            if (mode != DataLinkPromptMode::Edit) return std::optional<std::string>();
+            asked.emplace_back(stored);
+            if (asked.size() == 1) return std::optional<std::string>(connection);
+            return std::optional<std::string>();
+        });
     ReadConnections({u"1 = Fixed, bad, cvADOConnectionWithParameters",
                      u"2 = Refused, bad, cvADOConnectionWithParameters"},
                     Folder());
@@ -82,6 +84,39 @@ TEST_P(Connections, BadDataLinkGoesToThePromptWhichMayComplete) {
     EXPECT_FALSE(table.Find(u"Refused")->connection);
     EXPECT_EQ(traces.Lines(),
               (std::vector<TraceLine>{{kTraceError, u"Invalid connection Refused"}}));
+}
+
+// A connection the dialog gave that still does not open is completed once
+// more, for its required values only; a refusal then leaves it without connection.
+TEST_P(Connections, TheDialogsConnectionIsCompletedOnceMore) {
+    const std::string bad = GetParam() == Backend::Sqlite ? "sqlite:" + (dir / "none.db").string()
+                                                          : connection + "&dbname=no_such_db";
+    ASSERT_TRUE(data::WriteDataLink(dir / "bad.udl", bad));
+    struct Asked {
+        DataLinkPromptMode mode;
+        std::string connection;
+        bool operator==(const Asked&) const = default;
+    };
+    std::vector<Asked> asked;
+    bool complete = true;
+    auto previous = SetDataLinkPrompt(
+        [&](std::u16string_view, std::string_view stored, DataLinkPromptMode mode) {
+            asked.push_back({mode, std::string(stored)});
+            if (mode == DataLinkPromptMode::Edit) return std::optional<std::string>(bad);
+            return complete ? std::optional<std::string>(connection) : std::nullopt;
+        });
+    ReadConnections({u"1 = Completed, bad, cvADOConnectionWithParameters"}, Folder());
+    complete = false;
+    ReadConnections({u"2 = Refused, bad, cvADOConnectionWithParameters"}, Folder());
+    SetDataLinkPrompt(previous);
+
+    const Asked round[] = {{DataLinkPromptMode::Edit, bad},
+                           {DataLinkPromptMode::CompleteRequired, bad}};
+    EXPECT_EQ(asked, (std::vector<Asked>{round[0], round[1], round[0], round[1]}));
+    auto& table = DataSourceTable::Instance();
+    EXPECT_TRUE(table.Find(u"Completed")->connection);
+    EXPECT_EQ(table.Find(u"Completed")->connectionString, connection);
+    EXPECT_FALSE(table.Find(u"Refused")->connection);
 }
 
 TEST_P(Connections, SavingWritesTheConnectionAndKeepsAFileThatNeverOpened) {
