@@ -23,8 +23,9 @@ TEST_P(Connections, ReadsEachLineOnceAndOpensItsDataLink) {
     EXPECT_EQ(network->kind, kAdoWithParameters);
     EXPECT_FALSE(network->dao);
     ASSERT_TRUE(network->connection);
-    // The relative name is taken from the session folder, with its extension added.
-    EXPECT_EQ(network->fileName, Folder() + u"/net.udl");
+    // The relative name is opened from the session folder and kept relative, with its
+    // extension added, so that the session file written back still finds it where it is copied.
+    EXPECT_EQ(network->fileName, u"net.udl");
     EXPECT_EQ(table.Find(u"Other")->kind, kAdoWithoutParameters);
     EXPECT_TRUE(ui.Calls().empty());
     EXPECT_TRUE(traces.Lines().empty());
@@ -155,10 +156,10 @@ TEST(DatabaseConnections, AFileNameWithoutDotGetsItsExtension) {
                      u"3 = Direct, plant, cvDAOOdbcDirectConnection"},
                     folder);
     auto& table = DataSourceTable::Instance();
-    EXPECT_EQ(table.Find(u"Plant")->fileName, folder + u"/plant.mdb");
+    EXPECT_EQ(table.Find(u"Plant")->fileName, u"plant.mdb");
     EXPECT_TRUE(table.Find(u"Plant")->connection);
     EXPECT_TRUE(table.Find(u"Plant")->dao);
-    EXPECT_EQ(table.Find(u"Dotted")->fileName, folder + u"/plant.v2");
+    EXPECT_EQ(table.Find(u"Dotted")->fileName, u"plant.v2");
     EXPECT_TRUE(table.Find(u"Dotted")->connection);
     // A direct connection is supplied by a host, never opened from the session file.
     EXPECT_FALSE(table.Find(u"Direct")->connection);

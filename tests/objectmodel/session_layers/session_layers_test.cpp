@@ -215,8 +215,11 @@ TEST_F(SessionLayersTest, SavingWritesTheModelAndTheDataSources) {
     S().SaveWorkspace(Name("copy"), u"second");
     EXPECT_EQ(S().GetSessionFileName(), Name("copy/second.ini"));
 
-    EXPECT_NE(Bytes("copy/second.ini").find("Net,"), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir_ / "net.udl"));
+    // The data source is listed as the session file named it; its data link goes beside.
+    EXPECT_NE(Bytes("copy/second.ini").find("0001 = Net,net.udl,cvADOConnectionWithoutParameters"),
+              std::string::npos);
+    EXPECT_EQ(data::ReadDataLink(dir_ / "copy" / "net.udl"),
+              "sqlite:" + (dir_ / "net.db").string());
     // An empty graphic folder takes its default, made beside the model.
     EXPECT_EQ(S().GetFolderPath(), u"GraphicFolder");
     EXPECT_TRUE(fs::is_directory(dir_ / "copy" / "GraphicFolder"));
