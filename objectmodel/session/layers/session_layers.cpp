@@ -19,11 +19,17 @@ SessionLayers MakeSessionLayers() {
     layers.readModel = ReadSessionModel;
     layers.writeModel = WriteSessionModel;
     layers.parentType = ParentTypeName;
-    layers.releaseModules = ReleaseSessionModel;
+    layers.releaseModules = [] {
+        // In this order, after the behaviours ("OnExitApplication" ran):
+        // the command-context handler, the evaluators' remembered text, the
+        // recordset layer's shared objects, the open documents, then the types
+        // and associations, the view windows, the user command libraries.
+        ReleaseSessionModel();
+        // The context store goes last, with the session.
+    };
 
     // Documents, views and commands add theirs here: openDocuments,
-    // writeSessionState, readSessionState, saveSessionState, registerClasses,
-    // and their part of releaseModules.
+    // writeSessionState, readSessionState, saveSessionState, registerClasses.
     return layers;
 }
 

@@ -135,6 +135,7 @@ TEST_F(SessionLayersTest, OpeningReadsTheDataSourcesAndTheModel) {
     EXPECT_EQ(model.Associations().size(), 1u);
     EXPECT_EQ(S().GetModelFileVersion(), 220);
     EXPECT_EQ(S().GetFolderPath(), u"Archives");
+    EXPECT_EQ(S().ResolvePath(S().GetFolderPath()), Name("Archives"));
     EXPECT_EQ(S().GetBackupPath(), u"Old");
     EXPECT_EQ(S().GetExecutionMode(), 2);
     EXPECT_EQ(LogRecording(), 1);
@@ -222,6 +223,8 @@ TEST_F(SessionLayersTest, SavingWritesTheModelAndTheDataSources) {
               "sqlite:" + (dir_ / "net.db").string());
     // An empty graphic folder takes its default, made beside the model.
     EXPECT_EQ(S().GetFolderPath(), u"GraphicFolder");
+    // Relative folders follow the session to where it was saved.
+    EXPECT_EQ(S().ResolvePath(S().GetFolderPath()), Name("copy/GraphicFolder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "copy" / "GraphicFolder"));
     EXPECT_TRUE(fs::is_directory(dir_ / "copy" / "Old"));
 
