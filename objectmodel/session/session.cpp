@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -47,6 +48,17 @@ template <typename Call> void Guarded(std::u16string_view failure, Call call) {
     } catch (...) {
         Trace(kTraceCallFailure, failure);
     }
+}
+
+// The backups of a save move the old file aside before the new one is
+// written: when that write failed, the old file comes back from its backup.
+void CopyBackBackup(std::u16string_view path) {
+    const std::filesystem::path file(text::ToOsPath(path));
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && std::filesystem::exists(backup, error))
+        std::filesystem::copy_file(backup, file, error);
 }
 
 } // namespace
@@ -279,7 +291,10 @@ void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
             layers_.writeModel(*this, path, state_);
         else
             WriteKeptModel(path);
-        if (!state_.error) modelFile_ = folder + name;
+        if (state_.error)
+            CopyBackBackup(path);
+        else
+            modelFile_ = folder + name;
     }
     // A save that failed leaves the session on the files it came from.
     if (!state_.error) sessionFileName_ = folder + name + u".ini";

@@ -353,6 +353,25 @@ TEST_F(SessionTest, AFailedSaveKeepsTheFilesAndTheName) {
     EXPECT_EQ(Bytes("plant.par"), before);
 }
 
+// The model is written after the other files, which moved the old one to its
+// backup: a model that cannot be written leaves the old one in place.
+TEST_F(SessionTest, AModelThatCannotBeWrittenKeepsTheOldOne) {
+    WriteSession({{"plant.mdl", "VERSION = 220\nEND\n"}});
+    SessionLayers layers = Layers();
+    layers.writeModel = [](Session&, std::u16string_view, FileReadState& state) {
+        state.error = true;
+    };
+    S().SetLayers(std::move(layers));
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    S().SaveWorkspace(u"", u"");
+    EXPECT_EQ(Bytes("plant.mdl"), "VERSION = 220\nEND\n");
+    EXPECT_EQ(Bytes("plant.mdl.bak"), "VERSION = 220\nEND\n");
+    S().CloseSession();
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_TRUE(S().IsOpen());
+}
+
 TEST_F(SessionTest, AnOlderSessionFileIsAskedAbout) {
     struct Case {
         int answer;
