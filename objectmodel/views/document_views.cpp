@@ -6,9 +6,10 @@
 #include "session/context_store.h"
 
 #include "platform/win/headless_host.h"
-#include "platform/win/message_queue.h"
 #include "vesk/vesk.h"
+#include "vesk/vesk_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -204,11 +205,20 @@ bool CloseView(std::u16string_view viewName) {
 
 bool WriteViewPicture(std::u16string_view viewName, const std::filesystem::path& path) {
     ViewWindow* window = FindViewWindow(viewName);
-    if (window == nullptr || !win::IsWindow(window->GetHwnd())) return false;
-    // The window shows what the engine drew once its paint has run.
-    win::Pump();
-    const win::Framebuffer* pixels = win::GetWindowFramebuffer(window->GetHwnd());
-    return pixels != nullptr && win::SaveFramebufferPng(*pixels, path);
+    if (window == nullptr) return false;
+    // The engine draws the window; its pixels are current once its paint has run.
+    FHostPump();
+    FHostPicture picture{};
+    if (FHostGetPicture(window->GetHwnd(), &picture) != 1 || picture.pixels == nullptr)
+        return false;
+    win::Framebuffer copy;
+    copy.Resize(picture.width, picture.height);
+    for (int y = 0; y < copy.height; ++y) {
+        const std::uint32_t* row =
+            picture.pixels + static_cast<std::size_t>(y) * (picture.stride / 4);
+        std::copy(row, row + copy.width, copy.Row(y));
+    }
+    return win::SaveFramebufferPng(copy, path);
 }
 
 } // namespace vesk::objectmodel

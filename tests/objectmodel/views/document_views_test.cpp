@@ -3,7 +3,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/styles.h"
 
-#include <fstream>
+#include <cairo.h>
 
 namespace vesk::objectmodel::testing {
 namespace {
@@ -20,6 +20,25 @@ int DrawnPixels(win::Hwnd hwnd) {
     for (int y = 0; y < fb->height; ++y)
         for (int x = 0; x < fb->width; ++x)
             drawn += fb->Row(y)[x] != background;
+    return drawn;
+}
+
+// The same count for a PNG file; -1 when it cannot be read.
+int PictureDrawnPixels(const std::filesystem::path& png) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    int drawn = -1;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto at = [&](int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
+        };
+        drawn = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+                drawn += at(x, y) != at(0, 0);
+    }
+    cairo_surface_destroy(surface);
     return drawn;
 }
 
@@ -58,10 +77,7 @@ TEST_F(DocumentViewsTest, TheFirstViewShowsTheNetLoadedIntoItsSpace) {
 
     const std::filesystem::path png = root_ / "north.png";
     ASSERT_TRUE(WriteViewPicture(u"Plan::#::North", png));
-    std::ifstream in(png, std::ios::binary);
-    char signature[4] = {};
-    in.read(signature, 4);
-    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_EQ(PictureDrawnPixels(png), DrawnPixels(view->window->GetHwnd()));
     EXPECT_FALSE(WriteViewPicture(u"Plan::#::South", root_ / "south.png"));
     EXPECT_FALSE(std::filesystem::exists(root_ / "south.png"));
 }
