@@ -27,6 +27,10 @@ ViewWindow* CreateViewWindow(std::u16string_view title, std::u16string_view view
                              const std::optional<win::WindowPlacement>& placement);
 ViewWindow* FindViewWindow(std::u16string_view viewName);
 int ViewWindowCount();
+// True when no further document may be opened.
+inline bool ViewWindowLimitReached() {
+    return ViewWindowCount() >= kMaxViewWindows;
+}
 // The view windows in the order they were made.
 std::vector<ViewWindow*> ViewWindowsInOrder();
 // Nothing happens for a name that is not in the table.

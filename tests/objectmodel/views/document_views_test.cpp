@@ -155,6 +155,23 @@ TEST_F(DocumentViewsTest, ARestoredViewKeepsItsAreaScalingsAndPlacementAndIsNotF
     EXPECT_EQ(document.area.xmin, 0.0);
 }
 
+TEST_F(DocumentViewsTest, AViewThatCannotHaveASpaceLeavesNothingBehind) {
+    // A restored area without width gives no space.
+    DocumentViewState document = Document();
+    document.restoring = true;
+    bool loaded = false;
+    EXPECT_FALSE(OpenFirstView(document, true, [&](void*) { loaded = true; }));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(ViewWindowCount(), 0);
+    EXPECT_EQ(Space(u"T::#::D"), nullptr);
+    EXPECT_TRUE(log_.empty());
+    for (int number = 1; number <= 99; ++number)
+        EXPECT_EQ(FGetWindowType(number), 0) << number;
+    // A document whose net is gone has no view either.
+    document.net = nullptr;
+    EXPECT_FALSE(NewView(document));
+}
+
 TEST_F(DocumentViewsTest, ViewAttributesSetUpTheSpace) {
     DocumentViewState document = Document();
     document.attributes = [](std::u16string_view name) -> std::optional<std::u16string> {

@@ -37,6 +37,11 @@ TEST_F(ViewWindowsTest, WithoutAHostAViewGetsItsOwnTopLevelWindow) {
     EXPECT_EQ(cls.style, 8203u);
     EXPECT_EQ(Normal(hwnd), (win::Rect{0, 200, 594, 620}));
     EXPECT_EQ(window->GetRect(), (WindowBox{0, 200, 594, 420}));
+    window->SetTopMost(true);
+    EXPECT_TRUE(win::IsTopMost(hwnd));
+    window->SetTopMost(false);
+    EXPECT_FALSE(win::IsTopMost(hwnd));
+    EXPECT_EQ(window->GetRect(), (WindowBox{0, 200, 594, 420}));
 
     EXPECT_EQ(FindViewWindow(u"T::#::D"), window);
     EXPECT_EQ(ViewWindowCount(), 1);
