@@ -1,6 +1,5 @@
 #include "views_fixture.h"
 
-#include "platform/win/message_queue.h"
 #include "platform/win/styles.h"
 
 #include <cairo.h>
@@ -9,19 +8,6 @@ namespace vesk::objectmodel::testing {
 namespace {
 
 using DocumentViewsTest = ViewsTest;
-
-// The pixels of the window that differ from its top-left corner.
-int DrawnPixels(win::Hwnd hwnd) {
-    win::Pump();
-    win::Framebuffer* fb = win::GetWindowFramebuffer(hwnd);
-    if (fb == nullptr || fb->width == 0) return -1;
-    const std::uint32_t background = fb->Row(0)[0];
-    int drawn = 0;
-    for (int y = 0; y < fb->height; ++y)
-        for (int x = 0; x < fb->width; ++x)
-            drawn += fb->Row(y)[x] != background;
-    return drawn;
-}
 
 // The same count for a PNG file; -1 when it cannot be read.
 int PictureDrawnPixels(const std::filesystem::path& png) {

@@ -109,6 +109,16 @@ TEST_F(ViewCloseTest, CentringPansEveryViewOntoTheObjectAtTheSameScale) {
     }
 }
 
+TEST_F(ViewCloseTest, RedisplayingDrawsTheNetInEveryView) {
+    FSetCurrentNet(document_.net);
+    void* a = FCreateNode(20.0, 20.0, 0);
+    void* b = FCreateNode(200.0, 150.0, 0);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    RedisplayAllViews(document_.net);
+    EXPECT_GT(DrawnPixels(first_->window->GetHwnd()), 50);
+    EXPECT_GT(DrawnPixels(second_->window->GetHwnd()), 50);
+}
+
 TEST_F(ViewCloseTest, SelectingTellsEveryViewWhenAsked) {
     FSetCurrentNet(document_.net);
     void* node = FCreateNode(10.0, 10.0, 0);

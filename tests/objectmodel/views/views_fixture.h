@@ -10,6 +10,7 @@
 #include "session/context_store.h"
 
 #include "platform/win/headless_host.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/window.h"
 #include "vesk/vesk.h"
 
@@ -114,6 +115,18 @@ class ViewsTest : public ::testing::Test {
         const int count = list != nullptr ? list->count : 0;
         if (list != nullptr) FDeleteList(list);
         return count;
+    }
+    // The pixels of the window that differ from its top-left corner.
+    static int DrawnPixels(win::Hwnd hwnd) {
+        win::Pump();
+        win::Framebuffer* fb = win::GetWindowFramebuffer(hwnd);
+        if (fb == nullptr || fb->width == 0) return -1;
+        const std::uint32_t background = fb->Row(0)[0];
+        int drawn = 0;
+        for (int y = 0; y < fb->height; ++y)
+            for (int x = 0; x < fb->width; ++x)
+                drawn += fb->Row(y)[x] != background;
+        return drawn;
     }
     static win::Rect Normal(win::Hwnd hwnd) {
         win::WindowPlacement placement;
