@@ -66,6 +66,7 @@ TEST_F(DocumentViewsTest, TheFirstViewShowsTheNetLoadedIntoItsSpace) {
     EXPECT_EQ(PictureDrawnPixels(png), DrawnPixels(view->window->GetHwnd()));
     EXPECT_FALSE(WriteViewPicture(u"Plan::#::South", root_ / "south.png"));
     EXPECT_FALSE(std::filesystem::exists(root_ / "south.png"));
+    EXPECT_FALSE(WriteViewPicture(u"Plan::#::North", root_ / "no folder" / "north.png"));
 }
 
 TEST_F(DocumentViewsTest, AnEmptyNetLeavesTheViewBlankAndNoDisplayDrawsNothing) {

@@ -1,5 +1,6 @@
 #include "views_fixture.h"
 
+#include "platform/win/input.h"
 #include "platform/win/styles.h"
 
 namespace vesk::objectmodel::testing {
@@ -43,6 +44,20 @@ TEST_F(ViewCloseTest, TheWindowGoesAtOnceWhenTheHostLeavesItToUs) {
     const win::Hwnd first = first_->window->GetHwnd();
     CloseViewWindow(u"T::#::D", false);
     EXPECT_TRUE(win::IsWindow(first));
+}
+
+TEST_F(ViewCloseTest, AWindowTheUserClosedIsClosedAsAViewAfterwards) {
+    const win::Hwnd hwnd = second_->window->GetHwnd();
+    const int engineWindow = second_->window->EngineWindow();
+    win::InjectClose(hwnd);
+    win::Pump();
+    EXPECT_FALSE(win::IsWindow(hwnd));
+    CloseViewWindow(u"T::#::D::2", false);
+    DestroyViewWindow(u"T::#::D::2");
+    EXPECT_EQ(log_, (std::vector<std::u16string>{u"close T::#::D::2 user"}));
+    EXPECT_EQ(Space(u"T::#::D::2"), nullptr);
+    EXPECT_EQ(FGetWindowType(engineWindow), 0);
+    EXPECT_EQ(ViewWindowCount(), 1);
 }
 
 TEST_F(ViewCloseTest, AViewOfNoOpenDocumentIsLeftAlone) {
