@@ -76,6 +76,8 @@ std::optional<OpenedView> CreateView(DocumentViewState& document, bool first, bo
     ApplyViewAttributes(space, document.attributes, document.area, document.restoring);
     SetViewContext(document, names.name);
     if (first && load) load(space);
+    // The load and the hooks run the model's behaviours, which may close the view.
+    if (FindViewWindow(names.name) == nullptr) return std::nullopt;
 
     const ViewHooks& hooks = GetViewHooks();
     if (hooks.onViewCreated) hooks.onViewCreated(names.name);
@@ -83,6 +85,8 @@ std::optional<OpenedView> CreateView(DocumentViewState& document, bool first, bo
     if (hooks.applyInteractorMode) hooks.applyInteractorMode(space);
     if (!document.restoring && hooks.fitAll) hooks.fitAll();
     if (display) FDisplayNet(nullptr, space, FDisplayMode, F_REDRAW, 0);
+    window = FindViewWindow(names.name);
+    if (window == nullptr) return std::nullopt;
     window->Activate();
     if (hooks.onOpenView) hooks.onOpenView(document.key, names.name);
     return OpenedView{names.name, space, window};

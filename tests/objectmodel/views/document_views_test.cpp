@@ -159,6 +159,14 @@ TEST_F(DocumentViewsTest, AViewThatCannotHaveASpaceLeavesNothingBehind) {
     EXPECT_FALSE(NewView(document));
 }
 
+TEST_F(DocumentViewsTest, AViewClosedWhileItLoadsIsNotShownOrAnnounced) {
+    DocumentViewState document = Document();
+    const auto closeDocument = [&](void*) { CloseDocumentViews(document.net, true); };
+    EXPECT_FALSE(OpenFirstView(document, true, closeDocument));
+    EXPECT_EQ(FindViewWindow(u"T::#::D"), nullptr);
+    EXPECT_EQ(log_, (std::vector<std::u16string>{u"close T::#::D api"}));
+}
+
 TEST_F(DocumentViewsTest, ViewAttributesSetUpTheSpace) {
     DocumentViewState document = Document();
     document.attributes = [](std::u16string_view name) -> std::optional<std::u16string> {
