@@ -6,17 +6,18 @@
 
 #include "platform/win/types.h"
 
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace vesk::objectmodel::detail {
 
 struct ViewWindowState {
     // In the order made; the index finds them by name.
-    std::vector<std::unique_ptr<ViewWindow>> windows;
-    std::unordered_map<std::u16string, ViewWindow*> byName;
+    using Windows = std::list<std::unique_ptr<ViewWindow>>;
+    Windows windows;
+    std::unordered_map<std::u16string, Windows::iterator> byName;
     win::Hwnd parent = 0;
     int cascaded = 0;
     WindowBox tileArea;

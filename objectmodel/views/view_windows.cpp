@@ -6,7 +6,7 @@
 #include "platform/win/styles.h"
 #include "platform/win/window_class.h"
 
-#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace vesk::objectmodel {
@@ -112,10 +112,9 @@ ViewWindow* CreateViewWindow(std::u16string_view title, std::u16string_view view
     }
     if (hwnd == 0) return nullptr;
 
-    auto window = std::make_unique<ViewWindow>(name, hwnd, owns);
-    ViewWindow* entered = window.get();
-    state.windows.push_back(std::move(window));
-    state.byName.emplace(name, entered);
+    state.windows.push_back(std::make_unique<ViewWindow>(name, hwnd, owns));
+    ViewWindow* entered = state.windows.back().get();
+    state.byName.emplace(name, std::prev(state.windows.end()));
     if (hooks.beginWaitCursor) hooks.beginWaitCursor();
     return entered;
 }
@@ -123,7 +122,7 @@ ViewWindow* CreateViewWindow(std::u16string_view title, std::u16string_view view
 ViewWindow* FindViewWindow(std::u16string_view viewName) {
     const auto& byName = WindowState().byName;
     const auto found = byName.find(std::u16string(viewName));
-    return found != byName.end() ? found->second : nullptr;
+    return found != byName.end() ? found->second->get() : nullptr;
 }
 
 int ViewWindowCount() {
@@ -143,22 +142,19 @@ void CloseViewWindow(std::u16string_view viewName, bool fromApi) {
 
 void DestroyViewWindow(std::u16string_view viewName) {
     detail::ViewWindowState& state = WindowState();
-    ViewWindow* window = FindViewWindow(viewName);
-    if (window == nullptr) return;
-    state.byName.erase(window->Name());
-    auto& windows = state.windows;
-    const auto at = std::find_if(windows.begin(), windows.end(),
-                                 [window](const auto& held) { return held.get() == window; });
+    const auto found = state.byName.find(std::u16string(viewName));
+    if (found == state.byName.end()) return;
     // Out of the table first: destroying the window may call back into it.
-    std::unique_ptr<ViewWindow> gone = std::move(*at);
-    windows.erase(at);
+    std::unique_ptr<ViewWindow> gone = std::move(*found->second);
+    state.windows.erase(found->second);
+    state.byName.erase(found);
 }
 
 void DestroyAllViewWindows() {
     detail::ViewWindowState& state = WindowState();
     for (ViewWindow* window : ViewWindowsInOrder())
         window->Close(false);
-    std::vector<std::unique_ptr<ViewWindow>> gone = std::move(state.windows);
+    detail::ViewWindowState::Windows gone = std::move(state.windows);
     state.windows.clear();
     state.byName.clear();
     gone.clear();
