@@ -152,8 +152,12 @@ void DestroyViewWindow(std::u16string_view viewName) {
 
 void DestroyAllViewWindows() {
     detail::ViewWindowState& state = WindowState();
-    for (ViewWindow* window : ViewWindowsInOrder())
-        window->Close(false);
+    // By name: a host told of a close may destroy view windows itself.
+    std::vector<std::u16string> names;
+    for (const auto& window : state.windows)
+        names.push_back(window->Name());
+    for (const std::u16string& name : names)
+        CloseViewWindow(name, false);
     detail::ViewWindowState::Windows gone = std::move(state.windows);
     state.windows.clear();
     state.byName.clear();

@@ -88,7 +88,15 @@ TEST_F(ViewCloseTest, ClosingTheDocumentClosesEveryViewAndReleasingClosesAsTheUs
     log_.clear();
     DocumentViewState other = Document(u"T", u"E");
     ASSERT_TRUE(OpenFirstView(other, true, nullptr));
+    ASSERT_TRUE(NewView(other));
     log_.clear();
+    // A host that ends a view's windows as it hears of the close.
+    ViewHooks hooks = Fakes();
+    hooks.onCloseView = [this](const DocumentKey&, std::u16string_view view, bool fromApi) {
+        Log(u"close " + std::u16string(view) + (fromApi ? u" api" : u" user"));
+        DestroyViewWindow(u"T::#::E::2");
+    };
+    SetViewHooks(hooks);
     DestroyAllViewWindows();
     EXPECT_EQ(log_, (std::vector<std::u16string>{u"close T::#::E user"}));
     EXPECT_EQ(ViewWindowCount(), 0);
