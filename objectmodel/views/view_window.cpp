@@ -2,6 +2,7 @@
 
 #include "views/view_engine.h"
 #include "views/view_hooks.h"
+#include "views/view_windows.h"
 
 #include "session/context_store.h"
 #include "session/trace.h"
@@ -135,20 +136,27 @@ void ViewWindow::Close(bool fromApi) {
         document = hooks.findDocumentByNet(detail::NetName(net));
     if (!document) return;
 
-    if (hooks.onCloseView) hooks.onCloseView(*document, name_, fromApi);
+    // The host's handlers may end this object; what the engine holds is ended all the same.
+    const std::u16string name = name_;
+    const win::Hwnd hwnd = hwnd_;
+    const int engineWindow = engineWindow_;
+    const auto alive = [&] { return FindViewWindow(name) == this; };
+    if (hooks.onCloseView) hooks.onCloseView(*document, name, fromApi);
     if (FIsLegendVisible(space)) FHideLegend(space);
     const bool hostDestroys =
-        hooks.isViewDestroyedByHost ? hooks.isViewDestroyedByHost(*document, name_, fromApi) : true;
-    if (fromApi && !hostDestroys && win::IsWindow(hwnd_)) win::DestroyWindow(hwnd_);
+        hooks.isViewDestroyedByHost ? hooks.isViewDestroyedByHost(*document, name, fromApi) : true;
+    if (fromApi && !hostDestroys && win::IsWindow(hwnd) && alive()) win::DestroyWindow(hwnd);
 
-    // What is kept is returned once the space is gone.
-    storedArea_ = GetViewArea();
-    storedSymbolScaling_ = GetSymbolScaling();
-    storedLabelScaling_ = GetLabelScaling();
+    if (alive()) {
+        // What is kept is returned once the space is gone.
+        storedArea_ = GetViewArea();
+        storedSymbolScaling_ = GetSymbolScaling();
+        storedLabelScaling_ = GetLabelScaling();
+        engineWindow_ = 0;
+    }
     if (net != nullptr) FDissociateNetFromSpace(net, space);
     FDeleteSpace(space);
-    if (engineWindow_ != 0) FDeleteWindow(engineWindow_);
-    engineWindow_ = 0;
+    if (engineWindow != 0) FDeleteWindow(engineWindow);
 }
 
 } // namespace vesk::objectmodel

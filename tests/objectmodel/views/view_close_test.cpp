@@ -60,6 +60,19 @@ TEST_F(ViewCloseTest, AWindowTheUserClosedIsClosedAsAViewAfterwards) {
     EXPECT_EQ(ViewWindowCount(), 1);
 }
 
+TEST_F(ViewCloseTest, AHostThatEndsTheViewWindowAsItHearsOfTheCloseStillLeavesNoSpace) {
+    ViewHooks hooks = Fakes();
+    hooks.onCloseView = [](const DocumentKey&, std::u16string_view view, bool) {
+        DestroyViewWindow(view);
+    };
+    SetViewHooks(hooks);
+    const int engineWindow = second_->window->EngineWindow();
+    CloseViewWindow(u"T::#::D::2", true);
+    EXPECT_EQ(FindViewWindow(u"T::#::D::2"), nullptr);
+    EXPECT_EQ(Space(u"T::#::D::2"), nullptr);
+    EXPECT_EQ(FGetWindowType(engineWindow), 0);
+}
+
 TEST_F(ViewCloseTest, AViewOfNoOpenDocumentIsLeftAlone) {
     documents_.clear();
     CloseViewWindow(u"T::#::D::2", true);
