@@ -1,5 +1,6 @@
 #include "objectmodel/schema/attribute_values.h"
 
+#include "data/query_definition.h"
 #include "data/query_request.h"
 #include "objectmodel/schema/attribute_definitions.h"
 #include "objectmodel/schema/evaluate.h"
@@ -7,7 +8,10 @@
 #include "objectmodel/schema/late_bound.h"
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/user_sets.h"
+#include "platform/text/utf.h"
 #include "session/trace.h"
+
+#include <exception>
 
 namespace vesk::schema {
 namespace {
@@ -66,21 +70,50 @@ std::u16string ProcedureValue(const ProcedureCall& call, EvaluatedObject& object
     return InvokeUserProcedure(*set, call.procedure, call.parameters, &object, &attribute);
 }
 
-// Parameters of a point-list request: the object's key values, one per key field.
-std::u16string KeyParameters(const PointListRows& rows, const EvaluatedObject& object) {
-    if (rows.keyFields.size() < 2) return object.Name();
-    return Join(SplitAt(object.Name(), u'-'), u"#");
-}
+// The object's point rows. A query with "?" markers gets the object's key values as parameters,
+// one per key field; over a table, or a query without markers, rows of other objects are
+// skipped.
+class PointRows {
+  public:
+    PointRows(const PointListRows& rows, const EvaluatedObject& object)
+        : rows_(rows), name_(object.Name()), request_(rows.request, &rows.keyFields) {
+        if (objectmodel::ParseQueryDefinition(rows.request).query.find(u'?') ==
+            std::u16string::npos)
+            return;
+        request_.SetParameters(rows.keyFields.size() < 2 ? name_
+                                                         : Join(SplitAt(name_, u'-'), u"#"));
+    }
+    bool Open() {
+        if (!request_.Open()) return false;
+        SkipOthers();
+        return true;
+    }
+    bool AtEnd() { return request_.IsEOF(); }
+    void Next() {
+        request_.MoveNext();
+        SkipOthers();
+    }
+    QueryRequest& Request() { return request_; }
+
+  private:
+    void SkipOthers() {
+        while (!request_.IsEOF() && request_.GetKey(rows_.keyFields) != name_)
+            request_.MoveNext();
+    }
+
+    const PointListRows& rows_;
+    std::u16string name_;
+    QueryRequest request_;
+};
 
 std::u16string PointListValue(const PointListRows& rows, EvaluatedObject& object) {
-    QueryRequest request(rows.request, &rows.keyFields);
-    request.SetParameters(KeyParameters(rows, object));
+    PointRows request(rows, object);
     std::vector<std::pair<std::u16string, std::u16string>> points;
     if (request.Open()) {
-        for (; !request.IsEOF(); request.MoveNext())
-            points.emplace_back(request.GetFieldText(rows.xField),
-                                request.GetFieldText(rows.yField));
-        request.Close();
+        for (; !request.AtEnd(); request.Next())
+            points.emplace_back(request.Request().GetFieldText(rows.xField),
+                                request.Request().GetFieldText(rows.yField));
+        request.Request().Close();
     }
     return FormatPointList(points);
 }
@@ -94,34 +127,33 @@ std::u16string Number(std::size_t n) {
 
 bool WritePoint(QueryRequest& request, const PointListRows& rows,
                 const std::pair<std::u16string, std::u16string>& point, std::size_t index) {
-    return request.SetField(rows.xField, point.first) &&
-           request.SetField(rows.yField, point.second) &&
-           request.SetField(rows.sequenceField, Number(index + 1)) && request.Update();
+    const bool set = request.SetField(rows.xField, point.first) &&
+                     request.SetField(rows.yField, point.second) &&
+                     request.SetField(rows.sequenceField, Number(index + 1));
+    return request.Update() && set;
 }
 
 bool SetPointList(const PointListRows& rows, EvaluatedObject& object, std::u16string_view value) {
     // A count larger than the coordinates given stops at the last complete pair.
     const auto points = ParsePointList(value);
-    QueryRequest request(rows.request, &rows.keyFields);
-    request.SetParameters(KeyParameters(rows, object));
+    PointRows request(rows, object);
     if (!request.Open()) return false;
+    QueryRequest& cursor = request.Request();
     bool written = true;
     std::size_t i = 0;
-    for (; !request.IsEOF(); ++i) {
+    for (; !request.AtEnd(); ++i, request.Next()) {
         if (i < points.size()) {
-            written = WritePoint(request, rows, points[i], i) && written;
-            request.MoveNext();
+            written = WritePoint(cursor, rows, points[i], i) && written;
         } else {
-            request.Delete();
-            request.MoveNext();
+            cursor.Delete();
         }
     }
     for (; i < points.size(); ++i) {
-        request.AddNew();
-        written = request.SetFields(rows.keyFields, object.Name()) && written;
-        written = WritePoint(request, rows, points[i], i) && written;
+        cursor.AddNew();
+        written = cursor.SetFields(rows.keyFields, object.Name()) && written;
+        written = WritePoint(cursor, rows, points[i], i) && written;
     }
-    request.Close();
+    cursor.Close();
     return written;
 }
 
@@ -168,7 +200,13 @@ bool SetAttributeValue(const Attribute& attribute, EvaluatedObject& object,
         return true;
     case AttributeKind::ListPoints:
         if (const auto rows = ParsePointListRows(TextOf(attribute))) {
-            return SetPointList(*rows, object, value);
+            // A request whose rows cannot be written (a query, not a table) refuses the write.
+            try {
+                return SetPointList(*rows, object, value);
+            } catch (const std::exception& e) {
+                objectmodel::Trace(objectmodel::kTraceError,
+                                   u"Failed to write points : " + text::FromUtf8(e.what()));
+            }
         }
         return false;
     default:
