@@ -157,6 +157,71 @@ bool SetPointList(const PointListRows& rows, EvaluatedObject& object, std::u16st
     return written;
 }
 
+enum class FunctionClass { GetField, SetField, Identity, LastValue, Query, Procedure, Geometry };
+
+FunctionClass ClassOf(const AttributeFunction& function) {
+    static constexpr std::pair<std::u16string_view, FunctionClass> kClasses[] = {
+        {u"CVGAttributeFunctionGetField", FunctionClass::GetField},
+        {u"CVGAttributeFunctionSetField", FunctionClass::SetField},
+        {u"CVGAttributeFunctionIdentity", FunctionClass::Identity},
+        {u"CVGAttributeFunctionLastValue", FunctionClass::LastValue},
+        {u"CVGAttributeFunctionExecuteQuery", FunctionClass::Query},
+        {u"CVGAttributeFunctionExecuteFunction", FunctionClass::Procedure},
+        {u"CVGAttributeFunctionGetGeometry", FunctionClass::Geometry},
+    };
+    for (const auto& [name, kind] : kClasses)
+        if (name == function.className) return kind;
+    return FunctionClass::Identity;
+}
+
+std::u16string FieldValues(std::u16string_view fieldNames, EvaluatedObject& object) {
+    std::vector<std::u16string> values;
+    for (const std::u16string& field : SplitAt(fieldNames, u','))
+        values.push_back(object.FieldText(field).value_or(u""));
+    return Join(values, u"-");
+}
+
+// A function's result for the object; written is set by the field writer to the write's result.
+std::u16string RunFunction(const AttributeFunction& function, const ByFunctionAttribute& attribute,
+                           EvaluatedObject& object, bool* written = nullptr) {
+    switch (ClassOf(function)) {
+    case FunctionClass::GetField:
+        return FieldValues(function.arguments, object);
+    case FunctionClass::SetField: {
+        const bool ok =
+            object.WriteFields(SplitAt(function.arguments, u','), SplitAt(attribute.Text(), u'-'));
+        if (written) *written = ok;
+        return {};
+    }
+    case FunctionClass::Identity:
+        return function.arguments;
+    case FunctionClass::LastValue:
+        return attribute.Text();
+    case FunctionClass::Query:
+        return QueryValue(ParseQueryCall(function.arguments), object);
+    case FunctionClass::Procedure:
+        return ProcedureValue(ParseProcedureCall(function.arguments), object, attribute);
+    case FunctionClass::Geometry:
+        return GeometryValue(function.arguments, object);
+    }
+    return {};
+}
+
+bool SetByFunction(ByFunctionAttribute& attribute, EvaluatedObject& object,
+                   std::u16string_view value) {
+    if (!attribute.Writer()) return false;
+    std::u16string previous = attribute.Text();
+    attribute.SetText(std::u16string(value));
+    bool written = false;
+    const std::u16string result = RunFunction(*attribute.Writer(), attribute, object, &written);
+    // A field write answers whether the fields took the value; other writers answer the value.
+    if (ClassOf(*attribute.Writer()) != FunctionClass::SetField)
+        written = EqualsNoCase(result, value);
+    if (written) return true;
+    attribute.SetText(std::move(previous));
+    return false;
+}
+
 } // namespace
 
 std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& object) {
@@ -167,6 +232,11 @@ std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& objec
     case AttributeKind::Field:
         return EvaluateAttribute(
             attribute, [&](std::u16string_view field) { return object.FieldText(field); });
+    case AttributeKind::ByFunctions: {
+        const auto& byFunction = static_cast<const ByFunctionAttribute&>(attribute);
+        return byFunction.Reader() ? RunFunction(*byFunction.Reader(), byFunction, object)
+                                   : std::u16string();
+    }
     case AttributeKind::Formatted:
         return static_cast<const FormattedAttribute&>(attribute).Value(
             [&](const Attribute& used) { return AttributeValue(used, object); });
@@ -191,9 +261,10 @@ std::u16string AttributeValueByName(EvaluatedObject& object, std::u16string_view
     return attribute ? AttributeValue(*attribute, object) : std::u16string();
 }
 
-bool SetAttributeValue(const Attribute& attribute, EvaluatedObject& object,
-                       std::u16string_view value) {
+bool SetAttributeValue(Attribute& attribute, EvaluatedObject& object, std::u16string_view value) {
     switch (attribute.Kind()) {
+    case AttributeKind::ByFunctions:
+        return SetByFunction(static_cast<ByFunctionAttribute&>(attribute), object, value);
     case AttributeKind::Field:
         return object.WriteFields(SplitAt(TextOf(attribute), u','), SplitAt(value, u'-'));
     case AttributeKind::Formatted:
@@ -211,6 +282,23 @@ bool SetAttributeValue(const Attribute& attribute, EvaluatedObject& object,
         return false;
     default:
         return false;
+    }
+}
+
+std::u16string DescribeAttribute(const Attribute& attribute, EvaluatedObject& object) {
+    switch (attribute.Kind()) {
+    case AttributeKind::Constant:
+    case AttributeKind::Field:
+    case AttributeKind::Query:
+    case AttributeKind::Function:
+        return TextOf(attribute);
+    case AttributeKind::ByFunctions: {
+        const auto& byFunction = static_cast<const ByFunctionAttribute&>(attribute);
+        return byFunction.Describer() ? RunFunction(*byFunction.Describer(), byFunction, object)
+                                      : std::u16string();
+    }
+    default:
+        return {};
     }
 }
 

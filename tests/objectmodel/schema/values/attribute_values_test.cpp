@@ -89,7 +89,7 @@ TEST_P(AttributeValues, PointListsReadTheObjectsRowsOnly) {
 }
 
 TEST_P(AttributeValues, PointListsRewriteDeleteAndAddRows) {
-    const Attribute& points = *node->FindAttribute(u"Table", false);
+    Attribute& points = *node->FindAttribute(u"Table", false);
     RowObject l1(*node, u"L1");
     EXPECT_TRUE(SetAttributeValue(points, l1, u"2;0;0;10;0"));
     EXPECT_EQ(Value(l1, u"Query"), u"2;0;0;10;0;");

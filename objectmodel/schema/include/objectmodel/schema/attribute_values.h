@@ -17,9 +17,13 @@ std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& objec
 // text when there is none.
 std::u16string AttributeValueByName(EvaluatedObject& object, std::u16string_view name);
 // Stores the value through the attribute: a field attribute writes it, split at "-", into
-// its fields; a point list rewrites the object's point rows. False when the kind takes no
-// value or the write failed.
-bool SetAttributeValue(const Attribute& attribute, EvaluatedObject& object,
-                       std::u16string_view value);
+// its fields; a point list rewrites the object's point rows; a by-function attribute runs its
+// writer and keeps the value as its text when the writer took it. False when the kind takes
+// no value or the write failed.
+bool SetAttributeValue(Attribute& attribute, EvaluatedObject& object, std::u16string_view value);
+// What the attribute tells of itself for the object: a constant's value, a field attribute's
+// field names, a query's or procedure's definition, a by-function attribute's describer result;
+// the empty text for the other kinds.
+std::u16string DescribeAttribute(const Attribute& attribute, EvaluatedObject& object);
 
 } // namespace vesk::schema

@@ -54,6 +54,14 @@ class UserSetTable {
 };
 
 class EvaluatedObject;
+class Model;
+
+// Enters the user attribute set names that the model's procedure attributes name, so that the
+// workspace lists them before any is called; nothing is made.
+void RegisterModelUserSets(const Model& model);
+// Renames a user attribute set in the table and in every procedure attribute naming it.
+void RenameUserAttributeSet(Model& model, std::u16string_view from, std::u16string_view to);
+
 // Runs a procedure of a user procedure set for the object (or none): its result as text; the
 // empty text and the trace "Unknown userProcedureSet <set>" when the set has no object.
 std::u16string RunUserProcedure(std::u16string_view setName, std::u16string_view procedure,
