@@ -63,8 +63,37 @@ void ReadLabelPosition(void* property, int code, FEventParameter& value) {
         FGetPropertyAttribute(property, kPropertyLabelRelativePosition, &value);
 }
 
+using ObjectReader = int (*)(void* object, int code, FEventParameter* value);
+
+// The targets read by the object and the code alone; null for the others.
+ObjectReader ObjectReaderOf(EffectTarget target) {
+    switch (target) {
+    case EffectTarget::Group:
+        return FGetGroupAttribute;
+    case EffectTarget::Object:
+        return FGetObjectAttribute;
+    case EffectTarget::CurrentObject:
+        return FGetObjectCurrentAttribute;
+    case EffectTarget::FlagModel:
+        return FGetFlagModelAttribute;
+    case EffectTarget::PatternModel:
+        return FGetPatternModelAttribute;
+    case EffectTarget::RasterImage:
+        return FGetRasterImageAttribute;
+    case EffectTarget::VectorImage:
+        return FGetVectorImageAttribute;
+    case EffectTarget::Space:
+        return FGetSpaceAttribute;
+    default:
+        return nullptr;
+    }
+}
+
 void Read(const EffectPlace& place, int code, FEventParameter& value) {
-    void* o = place.object;
+    if (const ObjectReader read = ObjectReaderOf(place.target)) {
+        read(place.object, code, &value);
+        return;
+    }
     switch (place.target) {
     case EffectTarget::Highlighting:
         FGetHighlightingGraphicEffect(code, &value);
@@ -72,42 +101,18 @@ void Read(const EffectPlace& place, int code, FEventParameter& value) {
     case EffectTarget::Defaults:
         FGetVeskDefault(code, &value);
         break;
-    case EffectTarget::Group:
-        FGetGroupAttribute(o, code, &value);
-        break;
-    case EffectTarget::Object:
-        FGetObjectAttribute(o, code, &value);
-        break;
-    case EffectTarget::CurrentObject:
-        FGetObjectCurrentAttribute(o, code, &value);
-        break;
-    case EffectTarget::FlagModel:
-        FGetFlagModelAttribute(o, code, &value);
-        break;
-    case EffectTarget::PatternModel:
-        FGetPatternModelAttribute(o, code, &value);
-        break;
-    case EffectTarget::RasterImage:
-        FGetRasterImageAttribute(o, code, &value);
-        break;
-    case EffectTarget::VectorImage:
-        FGetVectorImageAttribute(o, code, &value);
-        break;
     case EffectTarget::Label:
-        FGetLabelAttribute(o, place.related, code, &value);
+        FGetLabelAttribute(place.object, place.related, code, &value);
         break;
     case EffectTarget::Property:
         if (code == kPropertyLabelRelativePosition || code == kPropertyLabelAbsolutePosition) {
-            ReadLabelPosition(o, code, value);
+            ReadLabelPosition(place.object, code, value);
         } else {
-            FGetPropertyAttribute(o, code, &value);
+            FGetPropertyAttribute(place.object, code, &value);
         }
         break;
-    case EffectTarget::Space:
-        FGetSpaceAttribute(o, code, &value);
-        break;
     case EffectTarget::Poles:
-        FGetPolesAttribute(o, place.related, code, &value);
+        FGetPolesAttribute(place.object, place.related, code, &value);
         break;
     case EffectTarget::GroupSubsymbol:
     case EffectTarget::ObjectSubsymbol:
