@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = vesk::text::FromUtf8(bytes);
 
     const QueryCall query = ParseQueryCall(text);
-    if (text.find(u'#') == std::u16string::npos && query.RequestDefinition() != text)
+    // An empty source name is no source: "::query" asks the first one, as "query" does.
+    const std::u16string_view unsourced =
+        std::u16string_view(text).substr(text.starts_with(u"::") ? 2 : 0);
+    if (text.find(u'#') == std::u16string::npos && query.RequestDefinition() != unsourced)
         vesk::fuzz::Fail("a query without parameters changed");
     for (const std::u16string& parameter : query.parameters)
         if (ParameterName(parameter).size() > parameter.size())
