@@ -70,14 +70,47 @@ std::u16string ProcedureValue(const ProcedureCall& call, EvaluatedObject& object
     return InvokeUserProcedure(*set, call.procedure, call.parameters, &object, &attribute);
 }
 
+bool IsPlainName(std::u16string_view name) {
+    if (name.empty() || (name[0] >= u'0' && name[0] <= u'9')) return false;
+    for (char16_t c : name)
+        if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
+              (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
+}
+
+// A request naming a table is read through a query of the object's rows only, in sequence
+// order, so that reading one link's points never walks every link's. Only plain names are put
+// into that query; anything else is read from the table as it is.
+std::u16string ReadDefinition(const PointListRows& rows) {
+    const objectmodel::QueryDefinition request = objectmodel::ParseQueryDefinition(rows.request);
+    bool plain = IsPlainName(request.query) && IsPlainName(rows.xField) &&
+                 IsPlainName(rows.yField) && IsPlainName(rows.sequenceField) &&
+                 !rows.keyFields.empty() && request.parameters.empty();
+    for (const std::u16string& key : rows.keyFields)
+        plain = plain && IsPlainName(key);
+    if (!plain) return rows.request;
+    std::vector<std::u16string> conditions;
+    for (const std::u16string& key : rows.keyFields)
+        conditions.push_back(key + u" = ?");
+    std::u16string definition = request.source ? *request.source + u"::" : u"";
+    definition += u"SELECT " + Join(rows.keyFields, u", ") + u", " + rows.xField + u", " +
+                  rows.yField + u" FROM " + request.query + u" WHERE " +
+                  Join(conditions, u" AND ") + u" ORDER BY " + rows.sequenceField + u"#" +
+                  Join(rows.keyFields, u",");
+    return definition;
+}
+
 // The object's point rows. A query with "?" markers gets the object's key values as parameters,
 // one per key field; over a table, or a query without markers, rows of other objects are
 // skipped.
 class PointRows {
   public:
-    PointRows(const PointListRows& rows, const EvaluatedObject& object)
-        : rows_(rows), name_(object.Name()), request_(rows.request, &rows.keyFields) {
-        if (objectmodel::ParseQueryDefinition(rows.request).query.find(u'?') ==
+    PointRows(const PointListRows& rows, const EvaluatedObject& object, bool forWriting)
+        : rows_(rows), name_(object.Name()),
+          definition_(forWriting ? rows.request : ReadDefinition(rows)),
+          request_(definition_, &rows.keyFields) {
+        if (objectmodel::ParseQueryDefinition(definition_).query.find(u'?') ==
             std::u16string::npos)
             return;
         request_.SetParameters(rows.keyFields.size() < 2 ? name_
@@ -103,11 +136,12 @@ class PointRows {
 
     const PointListRows& rows_;
     std::u16string name_;
+    std::u16string definition_;
     QueryRequest request_;
 };
 
 std::u16string PointListValue(const PointListRows& rows, EvaluatedObject& object) {
-    PointRows request(rows, object);
+    PointRows request(rows, object, false);
     std::vector<std::pair<std::u16string, std::u16string>> points;
     if (request.Open()) {
         for (; !request.AtEnd(); request.Next())
@@ -136,7 +170,7 @@ bool WritePoint(QueryRequest& request, const PointListRows& rows,
 bool SetPointList(const PointListRows& rows, EvaluatedObject& object, std::u16string_view value) {
     // A count larger than the coordinates given stops at the last complete pair.
     const auto points = ParsePointList(value);
-    PointRows request(rows, object);
+    PointRows request(rows, object, true);
     if (!request.Open()) return false;
     QueryRequest& cursor = request.Request();
     bool written = true;

@@ -24,6 +24,8 @@ class AttributeValues : public objectmodel::testing::DataSourceTest {
                     ", link TEXT, seq INTEGER, x INTEGER, y INTEGER)");
         db->Execute("INSERT INTO points (link, seq, x, y) VALUES ('L1', 1, 0, 0), "
                     "('L2', 1, 7, 7), ('L1', 2, 10, 0), ('L1', 3, 10, 5)");
+        db->Execute("CREATE TABLE pipe_points (pipe INTEGER, seq INTEGER, x INTEGER, y INTEGER)");
+        db->Execute("INSERT INTO pipe_points VALUES (3, 2, 10, 0), (4, 1, 5, 5), (3, 1, 0, 0)");
         AddSource(u"Net", kDaoDatabase);
         node = model.AddDocumentType(u"Node", nullptr, u"id", u"Net::nodes", u"CVGSchema");
         for (const char16_t* line : {
@@ -39,6 +41,8 @@ class AttributeValues : public objectmodel::testing::DataSourceTest {
                  u"CVGAttributeFormatted#Caption#%s (%s)#Name#Level",
                  u"CVGAttributeExecuteQuery#Loop#Net::SELECT ? AS v#Loop#v",
                  u"CVGAttributeListPoints#Table#Net::points#x#y#seq#link",
+                 u"CVGAttributeListPoints#Pipe#Net::pipe_points#x#y#seq#pipe",
+                 u"CVGAttributeListPoints#Odd#Net::points#x#y#seq#link;1",
                  u"CVGAttributeListPoints#Query#Net::SELECT link, seq, x, y FROM points WHERE "
                  u"link = ? ORDER BY seq#x#y#seq#link",
              })
@@ -85,7 +89,12 @@ TEST_P(AttributeValues, PointListsReadTheObjectsRowsOnly) {
     EXPECT_EQ(Value(l1, u"Table"), u"3;0;0;10;0;10;5;");
     EXPECT_EQ(Value(l1, u"Query"), u"3;0;0;10;0;10;5;");
     EXPECT_EQ(Value(none, u"Table"), u"0;");
+    // Rows of a table come in sequence order; a number key takes the object's name.
+    RowObject pipe(*node, u"3");
+    EXPECT_EQ(Value(pipe, u"Pipe"), u"2;0;0;10;0;");
     EXPECT_TRUE(traces.Lines().empty());
+    // A field name that is not a plain name never reaches the database's text.
+    EXPECT_EQ(Value(l1, u"Odd"), u"0;");
 }
 
 TEST_P(AttributeValues, PointListsRewriteDeleteAndAddRows) {
