@@ -110,8 +110,7 @@ class PointRows {
         : rows_(rows), name_(object.Name()),
           definition_(forWriting ? rows.request : ReadDefinition(rows)),
           request_(definition_, &rows.keyFields) {
-        if (objectmodel::ParseQueryDefinition(definition_).query.find(u'?') ==
-            std::u16string::npos)
+        if (objectmodel::ParseQueryDefinition(definition_).query.find(u'?') == std::u16string::npos)
             return;
         request_.SetParameters(rows.keyFields.size() < 2 ? name_
                                                          : Join(SplitAt(name_, u'-'), u"#"));

@@ -37,7 +37,7 @@ void* PropertyOf(void* group, std::u16string_view name) {
 } // namespace
 
 void* FindGroupProperty(GraphicType& type, std::u16string_view name) {
-    if (void* property = PropertyOf(FindGroup(type, false), name)) return property;
+    if (void* property = PropertyOf(GetGroup(type), name)) return property;
     return PropertyOf(DefaultGroup(type.EngineObjectType()), name);
 }
 

@@ -124,7 +124,12 @@ TEST_F(EngineEffects, PropertyEntriesAreCheckedAgainstTheEngine) {
     EXPECT_EQ(valve->Properties()[0].name, u"Pressure");
     EXPECT_EQ(valve->Properties()[1].name, u"Label");
     EXPECT_TRUE(pipe->Properties().empty());
-    EXPECT_EQ(traces.Lines().size(), 3u);
+    EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{
+                                  {0, u"Invalid property definition"},
+                                  {0, u"Invalid property definition"},
+                                  {0, u"Graphic group Pipe not found in context file"},
+                                  {0, u"Invalid property definition"},
+                              }));
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 
 namespace vesk::schema {
 
-// The engine property of that name (exact case) for the type; null when there is none.
+// The engine property of that name (exact case) for the type; null when there is none. A type
+// without any group is traced (engine_group.h) and looks in the default group only.
 void* FindGroupProperty(GraphicType& type, std::u16string_view name);
 
 // Checks every property entry of the model against the open engine's groups. An entry whose
