@@ -23,6 +23,12 @@ std::vector<std::u16string> Pieces(std::u16string_view text, char16_t separator,
     }
 }
 
+// A name holding "::" keeps an empty prefix, so that it reads back as the same name.
+std::u16string Qualified(const std::u16string& prefix, const std::u16string& name) {
+    if (prefix.empty() && name.find(u"::") == std::u16string::npos) return name;
+    return prefix + u"::" + name;
+}
+
 // Splits at the first "::" only.
 std::pair<std::u16string, std::u16string> SourceAndName(std::u16string_view text) {
     const std::size_t at = text.find(u"::");
@@ -44,9 +50,13 @@ constexpr std::array kPartNames{
 } // namespace
 
 std::u16string QueryCall::RequestDefinition() const {
-    std::u16string definition = dataSource.empty() ? query : dataSource + u"::" + query;
+    std::u16string definition = Qualified(dataSource, query);
     if (!parameters.empty()) definition.append(u"#").append(Join(parameters, u","));
     return definition;
+}
+
+std::u16string QueryCall::Definition() const {
+    return Qualified(dataSource, query) + u"#" + Join(parameters, u",") + u"#" + resultField;
 }
 
 QueryCall ParseQueryCall(std::u16string_view definition) {
@@ -65,6 +75,13 @@ std::u16string ParameterName(std::u16string_view specification) {
     std::size_t at = specification.find(u":T", 1);
     if (at == std::u16string_view::npos) at = specification.find(u':', 1);
     return std::u16string(specification.substr(0, at));
+}
+
+std::u16string ProcedureCall::Definition() const {
+    std::u16string definition = Qualified(setName, procedure);
+    for (const std::u16string& parameter : parameters)
+        definition.append(u"#").append(parameter);
+    return definition;
 }
 
 ProcedureCall ParseProcedureCall(std::u16string_view definition) {
@@ -95,6 +112,12 @@ std::optional<GeometryCall> ParseGeometryCall(std::u16string_view definition, st
     if (why)
         *why = u"CVGAttributeFunctionGetGeometry : Invalid arguments " + std::u16string(definition);
     return std::nullopt;
+}
+
+std::u16string GeometryDefinition(const GeometryCall& call) {
+    for (const PartName& name : kPartNames)
+        if (name.part == call.part) return call.field + u"," + std::u16string(name.constant);
+    return call.field;
 }
 
 } // namespace vesk::schema

@@ -18,23 +18,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = vesk::text::FromUtf8(bytes);
 
     const QueryCall query = ParseQueryCall(text);
-    // An empty source name is no source: "::query" asks the first one, as "query" does.
-    const std::u16string_view unsourced =
-        std::u16string_view(text).substr(text.starts_with(u"::") ? 2 : 0);
-    if (text.find(u'#') == std::u16string::npos && query.RequestDefinition() != unsourced)
-        vesk::fuzz::Fail("a query without parameters changed");
+    const QueryCall request = ParseQueryCall(query.RequestDefinition());
+    if (request.dataSource != query.dataSource || request.query != query.query)
+        vesk::fuzz::Fail("a request loses its source or query");
     for (const std::u16string& parameter : query.parameters)
         if (ParameterName(parameter).size() > parameter.size())
             vesk::fuzz::Fail("a parameter name grew");
 
+    const QueryCall again = ParseQueryCall(query.Definition());
+    if (again.dataSource != query.dataSource || again.query != query.query ||
+        again.parameters != query.parameters || again.resultField != query.resultField)
+        vesk::fuzz::Fail("a query definition does not read back");
+
     const ProcedureCall procedure = ParseProcedureCall(text);
+    const ProcedureCall procedureAgain = ParseProcedureCall(procedure.Definition());
+    if (procedureAgain.setName != procedure.setName ||
+        procedureAgain.procedure != procedure.procedure ||
+        procedureAgain.parameters != procedure.parameters)
+        vesk::fuzz::Fail("a procedure definition does not read back");
     if (procedure.procedure.size() + procedure.setName.size() > text.size())
         vesk::fuzz::Fail("a procedure call grew");
 
     if (const auto rows = ParsePointListRows(text); rows && rows->request.size() > text.size())
         vesk::fuzz::Fail("a point request grew");
     std::u16string why;
-    if (!ParseGeometryCall(text, &why) && why.empty()) vesk::fuzz::Fail("a refusal without why");
+    const auto geometry = ParseGeometryCall(text, &why);
+    if (!geometry && why.empty()) vesk::fuzz::Fail("a refusal without why");
+    if (geometry) {
+        const auto geometryAgain = ParseGeometryCall(GeometryDefinition(*geometry), nullptr);
+        if (!geometryAgain || geometryAgain->field != geometry->field ||
+            geometryAgain->part != geometry->part)
+            vesk::fuzz::Fail("a geometry definition does not read back");
+    }
     if (ParsePointList(text).size() > text.size()) vesk::fuzz::Fail("more points than units");
 
     static Model model;

@@ -17,6 +17,8 @@ struct QueryCall {
     std::u16string resultField;
     // The definition of the request: [source "::"] query ["#" parameters joined by ","].
     std::u16string RequestDefinition() const;
+    // The attribute's definition: [source "::"] query "#" parameters joined by "," "#" field.
+    std::u16string Definition() const;
 };
 QueryCall ParseQueryCall(std::u16string_view definition);
 // The attribute a parameter specification names: the text before its ":" type, when the
@@ -28,6 +30,8 @@ struct ProcedureCall {
     std::u16string setName;
     std::u16string procedure;
     std::vector<std::u16string> parameters;
+    // [set "::"] procedure, then "#" before each parameter.
+    std::u16string Definition() const;
 };
 ProcedureCall ParseProcedureCall(std::u16string_view definition);
 
@@ -51,5 +55,7 @@ struct GeometryCall {
 };
 // None, with why set to the trace text, when the definition is unusable.
 std::optional<GeometryCall> ParseGeometryCall(std::u16string_view definition, std::u16string* why);
+// field "," and the part's constant name.
+std::u16string GeometryDefinition(const GeometryCall& call);
 
 } // namespace vesk::schema
