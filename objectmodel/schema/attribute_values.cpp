@@ -107,13 +107,12 @@ std::u16string ReadDefinition(const PointListRows& rows) {
 class PointRows {
   public:
     PointRows(const PointListRows& rows, const EvaluatedObject& object, bool forWriting)
-        : rows_(rows), name_(object.Name()),
+        : rows_(rows), keys_(object.KeyValues(rows.keyFields.size())),
           definition_(forWriting ? rows.request : ReadDefinition(rows)),
           request_(definition_, &rows.keyFields) {
         if (objectmodel::ParseQueryDefinition(definition_).query.find(u'?') == std::u16string::npos)
             return;
-        request_.SetParameters(rows.keyFields.size() < 2 ? name_
-                                                         : Join(SplitAt(name_, u'-'), u"#"));
+        request_.SetParameters(Join(keys_, u"#"));
     }
     bool Open() {
         if (!request_.Open()) return false;
@@ -126,15 +125,28 @@ class PointRows {
         SkipOthers();
     }
     QueryRequest& Request() { return request_; }
+    // Writes the object's key values into the key fields of a new row.
+    bool WriteKeys() {
+        bool written = keys_.size() >= rows_.keyFields.size();
+        for (std::size_t i = 0; i < rows_.keyFields.size() && i < keys_.size(); ++i)
+            written = request_.SetField(rows_.keyFields[i], keys_[i]) && written;
+        return written;
+    }
 
   private:
     void SkipOthers() {
-        while (!request_.IsEOF() && request_.GetKey(rows_.keyFields) != name_)
+        while (!request_.IsEOF() && !OwnRow())
             request_.MoveNext();
+    }
+    bool OwnRow() {
+        for (std::size_t i = 0; i < rows_.keyFields.size(); ++i)
+            if (i >= keys_.size() || request_.GetFieldText(rows_.keyFields[i]) != keys_[i])
+                return false;
+        return true;
     }
 
     const PointListRows& rows_;
-    std::u16string name_;
+    std::vector<std::u16string> keys_;
     std::u16string definition_;
     QueryRequest request_;
 };
@@ -183,7 +195,7 @@ bool SetPointList(const PointListRows& rows, EvaluatedObject& object, std::u16st
     }
     for (; i < points.size(); ++i) {
         cursor.AddNew();
-        written = cursor.SetFields(rows.keyFields, object.Name()) && written;
+        written = request.WriteKeys() && written;
         written = WritePoint(cursor, rows, points[i], i) && written;
     }
     cursor.Close();
@@ -256,6 +268,11 @@ bool SetByFunction(ByFunctionAttribute& attribute, EvaluatedObject& object,
 }
 
 } // namespace
+
+std::vector<std::u16string> EvaluatedObject::KeyValues(std::size_t keyCount) const {
+    if (keyCount < 2) return {Name()};
+    return SplitAt(Name(), u'-');
+}
 
 std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& object) {
     DepthGuard guard;

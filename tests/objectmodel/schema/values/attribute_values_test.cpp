@@ -26,6 +26,9 @@ class AttributeValues : public objectmodel::testing::DataSourceTest {
                     "('L2', 1, 7, 7), ('L1', 2, 10, 0), ('L1', 3, 10, 5)");
         db->Execute("CREATE TABLE pipe_points (pipe INTEGER, seq INTEGER, x INTEGER, y INTEGER)");
         db->Execute("INSERT INTO pipe_points VALUES (3, 2, 10, 0), (4, 1, 5, 5), (3, 1, 0, 0)");
+        db->Execute("CREATE TABLE net_points (net TEXT, link TEXT, seq INTEGER, x INTEGER, "
+                    "y INTEGER)");
+        db->Execute("INSERT INTO net_points VALUES ('N1', 'L', 1, 9, 9)");
         AddSource(u"Net", kDaoDatabase);
         node = model.AddDocumentType(u"Node", nullptr, u"id", u"Net::nodes", u"CVGSchema");
         for (const char16_t* line : {
@@ -42,6 +45,7 @@ class AttributeValues : public objectmodel::testing::DataSourceTest {
                  u"CVGAttributeExecuteQuery#Loop#Net::SELECT ? AS v#Loop#v",
                  u"CVGAttributeListPoints#Table#Net::points#x#y#seq#link",
                  u"CVGAttributeListPoints#Pipe#Net::pipe_points#x#y#seq#pipe",
+                 u"CVGAttributeListPoints#Two#Net::net_points#x#y#seq#net,link",
                  u"CVGAttributeListPoints#Odd#Net::points#x#y#seq#link;1",
                  u"CVGAttributeListPoints#Query#Net::SELECT link, seq, x, y FROM points WHERE "
                  u"link = ? ORDER BY seq#x#y#seq#link",
@@ -120,6 +124,18 @@ TEST_P(AttributeValues, PointListsRewriteDeleteAndAddRows) {
 
     // Rows of an SQL query cannot be written: refused, not thrown.
     EXPECT_FALSE(SetAttributeValue(*node->FindAttribute(u"Query", false), l1, u"1;0;0"));
+}
+
+TEST_P(AttributeValues, KeyValuesMayHoldTheSeparator) {
+    Attribute& points = *node->FindAttribute(u"Two", false);
+    RowObject dashed(*node, u"N1-L-1");
+    dashed.keys = {u"N1", u"L-1"};
+    EXPECT_EQ(Value(dashed, u"Two"), u"0;");
+    EXPECT_TRUE(SetAttributeValue(points, dashed, u"1;5;6"));
+    EXPECT_EQ(Value(dashed, u"Two"), u"1;5;6;");
+    RowObject plain(*node, u"N1-L");
+    EXPECT_EQ(Value(plain, u"Two"), u"1;9;9;");
+    EXPECT_TRUE(traces.Lines().empty());
 }
 
 TEST_P(AttributeValues, WritesThroughFieldsAnswerTheWrite) {

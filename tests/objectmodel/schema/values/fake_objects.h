@@ -18,6 +18,9 @@ class RowObject : public EvaluatedObject {
     RowObject(const ObjectType& type, std::u16string name) : type_(type), name_(std::move(name)) {}
     const ObjectType& Type() const override { return type_; }
     std::u16string Name() const override { return name_; }
+    std::vector<std::u16string> KeyValues(std::size_t keyCount) const override {
+        return keys.empty() ? EvaluatedObject::KeyValues(keyCount) : keys;
+    }
     std::optional<std::u16string> FieldText(std::u16string_view field) override {
         const auto it = fields.find(std::u16string(field));
         if (it == fields.end()) return std::nullopt;
@@ -37,6 +40,7 @@ class RowObject : public EvaluatedObject {
     }
 
     std::map<std::u16string, std::u16string, std::less<>> fields;
+    std::vector<std::u16string> keys; // empty: taken from the name
 
   private:
     const ObjectType& type_;

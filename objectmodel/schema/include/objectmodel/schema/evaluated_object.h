@@ -25,6 +25,10 @@ class EvaluatedObject {
     virtual const ObjectType& Type() const = 0;
     // The key values joined by "-".
     virtual std::u16string Name() const = 0;
+    // The key values, one per key field of a request over keyCount fields. The default reads
+    // them from the name: all of it for one field, else its parts between "-"; an object whose
+    // key values may hold "-" gives them itself.
+    virtual std::vector<std::u16string> KeyValues(std::size_t keyCount) const;
     // The text of a field of the object's row; none when the row or the field is missing.
     virtual std::optional<std::u16string> FieldText(std::u16string_view field) = 0;
     virtual std::optional<FieldVariant> FieldValue(std::u16string_view field) {
