@@ -4,12 +4,7 @@
 #include "objectmodel/schema/names.h"
 #include "objectmodel/schema/property_bindings.h"
 
-#include "vesk/vesk.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
+#include "open_engine.h"
 
 namespace vesk::schema {
 namespace {
@@ -17,32 +12,21 @@ namespace {
 using objectmodel::testing::TraceLine;
 using objectmodel::testing::TraceRecorder;
 
-class EngineEffects : public ::testing::Test {
+class EngineEffects : public testing::OpenEngineTest {
   protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() /
-                ("vesk_schema_effects_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        std::filesystem::current_path(root_);
-        ASSERT_EQ(FOpenVesk(nullptr), 610);
+        OpenEngineTest::SetUp();
+        if (HasFatalFailure()) return;
         valve = model.AddGraphicType(u"Valve", nullptr, u"", u"", u"CVGNode");
         ASSERT_TRUE(CreateGroup(*valve));
         group = FindGroup(*valve, false);
         pressure = FCreateProperty(group, F_TEXTUAL, 3, FObjectName, u"Pressure", 0);
         ASSERT_NE(pressure, nullptr);
     }
-    void TearDown() override {
-        FCloseVesk();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-    }
-
     Model model;
     GraphicType* valve = nullptr;
     void* group = nullptr;
     void* pressure = nullptr;
-    std::filesystem::path previous_, root_;
 };
 
 TEST_F(EngineEffects, ValuesAreConvertedCheckedAndWritten) {
