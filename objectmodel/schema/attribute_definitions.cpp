@@ -71,10 +71,10 @@ QueryCall ParseQueryCall(std::u16string_view definition) {
     return call;
 }
 
-std::u16string ParameterName(std::u16string_view specification) {
-    std::size_t at = specification.find(u":T", 1);
-    if (at == std::u16string_view::npos) at = specification.find(u':', 1);
-    return std::u16string(specification.substr(0, at));
+std::u16string ParameterName(std::u16string_view parameter) {
+    std::size_t at = parameter.find(u":T", 1);
+    if (at == std::u16string_view::npos) at = parameter.find(u':', 1);
+    return std::u16string(parameter.substr(0, at));
 }
 
 std::u16string ProcedureCall::Definition() const {

@@ -40,8 +40,8 @@ const std::u16string& TextOf(const Attribute& attribute) {
 std::u16string QueryValue(const QueryCall& call, EvaluatedObject& object) {
     if (call.query.empty()) return {};
     std::vector<std::u16string> values;
-    for (const std::u16string& spec : call.parameters)
-        values.push_back(AttributeValueByName(object, ParameterName(spec)));
+    for (const std::u16string& parameter : call.parameters)
+        values.push_back(AttributeValueByName(object, ParameterName(parameter)));
     QueryRequest request(call.RequestDefinition(), nullptr);
     if (!call.parameters.empty()) request.SetParameters(Join(values, u"#"));
     std::u16string value;

@@ -21,9 +21,9 @@ struct QueryCall {
     std::u16string Definition() const;
 };
 QueryCall ParseQueryCall(std::u16string_view definition);
-// The attribute a parameter specification names: the text before its ":" type, when the
+// The attribute a query parameter names: the text before its ":" type, when the
 // type follows the first character.
-std::u16string ParameterName(std::u16string_view specification);
+std::u16string ParameterName(std::u16string_view parameter);
 
 // "set::procedure#parameter#parameter...": without "::" the whole first piece is the procedure.
 struct ProcedureCall {
