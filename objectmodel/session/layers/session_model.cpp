@@ -1,6 +1,8 @@
 #include "session/layers/session_model.h"
 
 #include "objectmodel/schema/model_file.h"
+#include "objectmodel/schema/property_bindings.h"
+#include "objectmodel/schema/user_sets.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "session/session_backup.h"
@@ -67,6 +69,9 @@ void ReadSessionModel(Session& session, std::u16string_view path, FileReadState&
     FSetVeskDefault(FLogRecording, parameters.graphicRecord == kRecordEnabled ? 1 : 0, 0);
     state.lineNumber = 0;
     BindBehaviors(session.Events(), model, state);
+    // The engine is open by now: property entries are checked against its groups.
+    schema::BindPropertiesToEngine(model);
+    schema::RegisterModelUserSets(model);
 }
 
 void WriteSessionModel(Session& session, std::u16string_view path, FileReadState& state) {
