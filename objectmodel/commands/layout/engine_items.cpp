@@ -1,6 +1,8 @@
 #include "commands/layout/engine_items.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace vesk::objectmodel::commands {
 namespace {
@@ -34,14 +36,82 @@ FObjectList* MakeList(const Objects& objects) {
     return list;
 }
 
-bool HasItem(void* object, const char16_t* key) {
-    return Read(object, key).kind != -1;
+namespace {
+
+struct Values {
+    std::uint16_t present = 0;
+    double value[static_cast<std::size_t>(Work::Count)] = {};
+};
+
+std::unordered_map<void*, Values>& Table() {
+    static std::unordered_map<void*, Values> table;
+    return table;
 }
 
-std::optional<int> IntItem(void* object, const char16_t* key) {
-    const FEventParameter v = Read(object, key);
-    if (v.kind != kItemInt) return std::nullopt;
-    return v.integer;
+std::uint16_t Bit(Work key) {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(key));
+}
+
+const Values* Find(void* object) {
+    const auto& table = Table();
+    const auto found = table.find(object);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+bool HasItem(void* object, Work key) {
+    const Values* v = Find(object);
+    return v != nullptr && (v->present & Bit(key)) != 0;
+}
+
+std::optional<double> DoubleItem(void* object, Work key) {
+    const Values* v = Find(object);
+    if (v == nullptr || (v->present & Bit(key)) == 0) return std::nullopt;
+    return v->value[static_cast<std::size_t>(key)];
+}
+
+std::optional<int> IntItem(void* object, Work key) {
+    const auto v = DoubleItem(object, key);
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+void SetDoubleItem(void* object, Work key, double value) {
+    Values& v = Table()[object];
+    v.present |= Bit(key);
+    v.value[static_cast<std::size_t>(key)] = value;
+}
+
+void SetIntItem(void* object, Work key, int value) {
+    SetDoubleItem(object, key, value);
+}
+
+void DeleteItem(void* object, Work key) {
+    auto& table = Table();
+    const auto found = table.find(object);
+    if (found == table.end()) return;
+    found->second.present &= static_cast<std::uint16_t>(~Bit(key));
+    if (found->second.present == 0) table.erase(found);
+}
+
+void DeleteItems(const Objects& objects, std::initializer_list<Work> keys) {
+    for (void* o : objects)
+        for (Work key : keys)
+            DeleteItem(o, key);
+}
+
+void SetIntItems(const Objects& objects, Work key, int value) {
+    for (void* o : objects)
+        SetIntItem(o, key, value);
+}
+
+bool HasWorkingValues(void* object) {
+    return Find(object) != nullptr;
+}
+
+bool HasItem(void* object, const char16_t* key) {
+    return Read(object, key).kind != -1;
 }
 
 std::optional<double> DoubleItem(void* object, const char16_t* key) {
@@ -55,23 +125,8 @@ void SetIntItem(void* object, const char16_t* key, int value) {
     FSetUserData(object, key, kItemInt, value);
 }
 
-void SetDoubleItem(void* object, const char16_t* key, double value) {
-    FSetUserData(object, key, kItemDouble, value);
-}
-
 void DeleteItem(void* object, const char16_t* key) {
     FDeleteUserData(object, key);
-}
-
-void DeleteItems(const Objects& objects, std::initializer_list<const char16_t*> keys) {
-    for (void* o : objects)
-        for (const char16_t* key : keys)
-            FDeleteUserData(o, key);
-}
-
-void SetIntItems(const Objects& objects, const char16_t* key, int value) {
-    for (void* o : objects)
-        FSetUserData(o, key, kItemInt, value);
 }
 
 Point NodePosition(void* node) {

@@ -12,17 +12,35 @@
 
 namespace vesk::objectmodel::commands {
 
-// Working values kept on engine objects during one command.
-inline constexpr const char16_t* kInList = u"IN_LIST";
-inline constexpr const char16_t* kMark = u"MARK";
-inline constexpr const char16_t* kRank = u"RANK";
+// Working values of one command, held per engine object in a table of the
+// process rather than as engine user data: a layout sets and clears several
+// per object, and a table keeps that at the cost of a hash lookup. Every
+// command removes what it set before it ends.
+enum class Work : unsigned char {
+    InList,
+    Mark,
+    Rank,
+    Depth,
+    Main,
+    Index,
+    Angle,
+    DatX,
+    DatY,
+    Count
+};
+inline constexpr Work kInList = Work::InList; // takes part in the current layout
+inline constexpr Work kMark = Work::Mark;     // visited by the current walk
+inline constexpr Work kRank = Work::Rank;     // breadth-first level from the root, from 1
+inline constexpr Work kDepth = Work::Depth;   // deepest rank below a node
+inline constexpr Work kMain = Work::Main;     // on the main line of the tree
+inline constexpr Work kIndex = Work::Index;   // slot across the levels
+inline constexpr Work kAngle = Work::Angle;   // angle of a link at its parent
+inline constexpr Work kDatX = Work::DatX;     // new position of a dispatched node
+inline constexpr Work kDatY = Work::DatY;
+
+// A link reversed for a layout carries this engine user data item until it
+// is reversed back; tree building leaves it on the link for later layouts.
 inline constexpr const char16_t* kReverse = u"REVERSE";
-inline constexpr const char16_t* kDepth = u"DEPTH";
-inline constexpr const char16_t* kMain = u"MAIN";
-inline constexpr const char16_t* kIndex = u"INDEX";
-inline constexpr const char16_t* kAngle = u"ANGLE";
-inline constexpr const char16_t* kDatX = u"DATX";
-inline constexpr const char16_t* kDatY = u"DATY";
 
 // Engine constants the commands pass.
 inline constexpr int kOutgoing = 2045;
@@ -47,15 +65,23 @@ Objects TakeObjects(FObjectList* list);
 // A new engine list of the objects, for the caller to release.
 FObjectList* MakeList(const Objects& objects);
 
+bool HasItem(void* object, Work key);
+std::optional<int> IntItem(void* object, Work key);
+std::optional<double> DoubleItem(void* object, Work key);
+void SetIntItem(void* object, Work key, int value);
+void SetDoubleItem(void* object, Work key, double value);
+void DeleteItem(void* object, Work key);
+void DeleteItems(const Objects& objects, std::initializer_list<Work> keys);
+void SetIntItems(const Objects& objects, Work key, int value);
+// Whether any working value is held for the object.
+bool HasWorkingValues(void* object);
+
+// Engine user data items of an object.
 bool HasItem(void* object, const char16_t* key);
-// The integer item; missing when absent or of another kind.
-std::optional<int> IntItem(void* object, const char16_t* key);
+// The number of an integer or double item; missing when absent or of another kind.
 std::optional<double> DoubleItem(void* object, const char16_t* key);
 void SetIntItem(void* object, const char16_t* key, int value);
-void SetDoubleItem(void* object, const char16_t* key, double value);
 void DeleteItem(void* object, const char16_t* key);
-void DeleteItems(const Objects& objects, std::initializer_list<const char16_t*> keys);
-void SetIntItems(const Objects& objects, const char16_t* key, int value);
 
 Point NodePosition(void* node);
 void MoveNodeTo(void* node, Point p, int linkPointMode = kDeleteLinkPoints);

@@ -77,12 +77,9 @@ class LayoutFixture : public ::testing::Test {
         }
         return out;
     }
-    // Every user data item a layout command may leave behind by mistake.
+    // Working values a layout command may leave behind by mistake.
     static bool HasWorkingValues(void* object) {
-        for (const char16_t* key :
-             {kInList, kMark, kRank, kReverse, kDepth, kMain, kIndex, kAngle, kDatX, kDatY})
-            if (HasItem(object, key)) return true;
-        return false;
+        return commands::HasWorkingValues(object) || HasItem(object, kReverse);
     }
 
     std::unique_ptr<win::HeadlessHost> host_;
