@@ -5,6 +5,8 @@
 #include "session/context_store.h"
 #include "session/locale_number.h"
 
+#include <algorithm>
+
 namespace vesk::objectmodel::commands {
 namespace {
 
@@ -91,20 +93,25 @@ void RestoreDrawingInitialPosition(void* drawing, const RestoreModes& modes) {
     RestoreRotation(drawing);
 }
 
+std::vector<Point> ParseRecordedPoints(std::u16string_view text) {
+    std::vector<Point> points;
+    const std::size_t split = text.find(u';');
+    if (split == 0 || split == std::u16string_view::npos) return points;
+    const double announced = ParseLocaleDouble(text.substr(0, split));
+    if (!(announced >= 1.0)) return points;
+    StringList fields;
+    SplitStringByChar(fields, text.substr(split + 1), u';', 0);
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(std::min(announced, 1e9)), fields.size() / 2);
+    for (std::size_t i = 0; i < n; ++i)
+        points.push_back({ParseLocaleDouble(fields[2 * i]), ParseLocaleDouble(fields[2 * i + 1])});
+    return points;
+}
+
 void RestoreLinkInitialPosition(void* link) {
     FDeleteLinkPoint(link, -1);
-    const std::u16string points = TextItem(link, u"CVG_PTS");
-    const std::size_t split = points.find(u';');
-    if (points.empty() || split == 0) return;
-    const std::u16string_view count = std::u16string_view(points).substr(0, split);
-    const int announced = static_cast<int>(ParseLocaleDouble(count));
-    if (announced <= 0 || split == std::u16string::npos) return;
-    StringList fields;
-    SplitStringByChar(fields, std::u16string_view(points).substr(split + 1), u';', 0);
-    const int n = std::min<long long>(announced, static_cast<long long>(fields.size() / 2));
-    for (int i = 0; i < n; ++i)
-        FAddLinkPoint(link, 0, FLinkPoint, ParseLocaleDouble(fields[2 * i]),
-                      ParseLocaleDouble(fields[2 * i + 1]), 0);
+    for (const Point& p : ParseRecordedPoints(TextItem(link, u"CVG_PTS")))
+        FAddLinkPoint(link, 0, FLinkPoint, p.x, p.y, 0);
 }
 
 bool InitialPositionCommand::Initialize(std::u16string_view parameters) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "commands/layout/command_hooks.h"
+#include "commands/layout/engine_items.h"
+
+#include <vector>
 
 namespace vesk::objectmodel::commands {
 
@@ -20,6 +23,9 @@ void RestoreNodeInitialPosition(void* node, void* space, const RestoreModes& mod
 // A node placed on a link.
 void RestoreNodeOnLinkInitialPosition(void* node, const RestoreModes& modes);
 void RestoreDrawingInitialPosition(void* drawing, const RestoreModes& modes);
+// The points of a recorded "CVG_PTS" text: the count, then X and Y of each,
+// separated by ";"; never more points than the text holds pairs of numbers.
+std::vector<Point> ParseRecordedPoints(std::u16string_view text);
 // Replaces the link's intermediate points by the recorded ones.
 void RestoreLinkInitialPosition(void* link);
 
