@@ -141,17 +141,13 @@ std::u16string DispatchNodesCommand::GetCommandText() const {
 }
 
 bool DispatchNodesCommand::IsEnabled() {
-    return IsSessionOpen() && ContextViewAndNet().has_value();
+    return ViewAndNetEnabled();
 }
 
 void DispatchNodesCommand::Execute() {
-    const auto target = ContextViewAndNet();
-    if (!target) return;
-    WaitCursor wait;
-    if (const auto objects = ChooseTreeObjects(target->space, target->net))
-        DispatchFromRoot(objects->root, objects->nodes, objects->links, options_);
-    RedisplaySpace(target->space);
-    MarkModified(ContextValue(u"CVG_ViewName"));
+    RunOnContextTree([this](void*, const TreeObjects& tree) {
+        DispatchFromRoot(tree.root, tree.nodes, tree.links, options_);
+    });
 }
 
 bool EquiDispatchCommand::Initialize(std::u16string_view parameters) {
@@ -165,7 +161,7 @@ std::u16string EquiDispatchCommand::GetCommandText() const {
 }
 
 bool EquiDispatchCommand::IsEnabled() {
-    return IsSessionOpen() && ContextViewAndNet().has_value();
+    return ViewAndNetEnabled();
 }
 
 void EquiDispatchCommand::Execute() {

@@ -157,7 +157,7 @@ std::u16string MagneticCommand::GetCommandText() const {
 }
 
 bool MagneticCommand::IsEnabled() {
-    return IsSessionOpen() && ContextViewAndNet().has_value();
+    return ViewAndNetEnabled();
 }
 
 void MagneticCommand::Execute() {

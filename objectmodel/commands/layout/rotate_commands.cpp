@@ -26,6 +26,16 @@ constexpr ModeTexts kTexts[] = {
     {kNoSymmetry, u"No Mirroring", u"Unset symmetry attribute on each selected objects"},
 };
 
+// The object's own value of the attribute; none when unset.
+std::optional<double> OwnValue(void* object, int code) {
+    FEventParameter v{};
+    v.kind = -1;
+    FGetObjectAttribute(object, code, &v);
+    if (v.kind == 2) return v.real;
+    if (v.kind == 1) return v.integer;
+    return std::nullopt;
+}
+
 const ModeTexts& TextsOf(int mode) {
     for (const ModeTexts& t : kTexts)
         if (t.mode == mode) return t;
@@ -78,11 +88,7 @@ bool RotateCommand::IsEnabled() {
 
 void RotateCommand::Execute() {
     ForSymbols([this](void* o) {
-        FEventParameter v{};
-        v.kind = -1;
-        FGetObjectAttribute(o, FRotation, &v);
-        const double now = v.kind == 2 ? v.real : v.kind == 1 ? v.integer : 0.0;
-        FSetObjectAttribute(o, FRotation, now + angle_);
+        FSetObjectAttribute(o, FRotation, OwnValue(o, FRotation).value_or(0.0) + angle_);
     });
 }
 
@@ -110,11 +116,9 @@ bool SymmetryCommand::IsEnabled() {
 
 void SymmetryCommand::Execute() {
     ForSymbols([this](void* o) {
-        FEventParameter v{};
-        v.kind = -1;
-        FGetObjectAttribute(o, FSymmetry, &v);
+        const auto own = OwnValue(o, FSymmetry);
         const std::optional<int> current =
-            v.kind == 1 ? std::optional<int>(v.integer) : std::nullopt;
+            own ? std::optional<int>(static_cast<int>(*own)) : std::nullopt;
         const std::optional<int> next = ComposeSymmetry(current, mode_);
         if (next == current) return;
         if (next)

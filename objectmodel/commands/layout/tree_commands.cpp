@@ -26,6 +26,20 @@ std::optional<ViewAndNet> ContextViewAndNet() {
     return ViewAndNet{space, net};
 }
 
+bool ViewAndNetEnabled() {
+    return IsSessionOpen() && ContextViewAndNet().has_value();
+}
+
+void RunOnContextTree(const std::function<void(void* space, const TreeObjects&)>& work) {
+    const auto target = ContextViewAndNet();
+    if (!target) return;
+    WaitCursor wait;
+    if (const auto objects = ChooseTreeObjects(target->space, target->net))
+        work(target->space, *objects);
+    RedisplaySpace(target->space);
+    MarkModified(ContextValue(u"CVG_ViewName"));
+}
+
 std::optional<TreeObjects> ChooseTreeObjects(void* space, void* net) {
     const Objects nodes = TakeObjects(FGetSelectedObjects(space, F_NODE_TYPE));
     Objects links = TakeObjects(FGetSelectedObjects(space, F_LINK_TYPE));
@@ -85,17 +99,13 @@ std::u16string IncrementalTreeCommand::GetCommandText() const {
 }
 
 bool IncrementalTreeCommand::IsEnabled() {
-    return IsSessionOpen() && ContextViewAndNet().has_value();
+    return ViewAndNetEnabled();
 }
 
 void IncrementalTreeCommand::Execute() {
-    const auto target = ContextViewAndNet();
-    if (!target) return;
-    WaitCursor wait;
-    if (const auto objects = ChooseTreeObjects(target->space, target->net))
-        LayOutTree(objects->root, target->space, objects->nodes, objects->links, options_);
-    RedisplaySpace(target->space);
-    MarkModified(ContextValue(u"CVG_ViewName"));
+    RunOnContextTree([this](void* space, const TreeObjects& tree) {
+        LayOutTree(tree.root, space, tree.nodes, tree.links, options_);
+    });
 }
 
 } // namespace vesk::objectmodel::commands

@@ -5,6 +5,8 @@
 #include "commands/layout/command_hooks.h"
 #include "commands/layout/tree_layout.h"
 
+#include <functional>
+
 namespace vesk::objectmodel::commands {
 
 // The root and objects a tree command works on, chosen from the selection of
@@ -25,6 +27,12 @@ struct ViewAndNet {
     void* net = nullptr;
 };
 std::optional<ViewAndNet> ContextViewAndNet();
+// A session is open and the context names a view and a net that exist.
+bool ViewAndNetEnabled();
+
+// Runs the work on the tree chosen from the context's view and net, then
+// redisplays the view and marks its document modified; nothing without them.
+void RunOnContextTree(const std::function<void(void* space, const TreeObjects&)>& work);
 
 class BuildTreeCommand : public CommandSurface {
   public:
