@@ -1,5 +1,6 @@
 #include "commands/user/procedure_commands.h"
 
+#include "commands/layout/parameters.h"
 #include "commands/user/procedure_sets.h"
 #include "session/trace.h"
 
@@ -27,8 +28,7 @@ bool ExecuteProcedureCommand::Initialize(std::u16string_view parameters) {
     } else {
         procedure_ = procedure;
     }
-    if (hash != std::u16string_view::npos)
-        SplitStringByChar(arguments_, parameters.substr(hash + 1), u'#', 0);
+    if (hash != std::u16string_view::npos) arguments_ = SplitFields(parameters.substr(hash + 1));
     EnsureProcedureSetEntry(setName_);
     return true;
 }
