@@ -77,10 +77,10 @@ EngineSession::EngineSession() {
     Scratch();
     // Files size windows by fractions of the screen, and a new window's backing is filled pixel
     // by pixel: a smaller screen than the default makes them cheaper, while ten screens across
-    // still ask for more than a backing holds.
+    // (or fourteen down) still ask for more than a backing holds.
     win::ScreenMetrics screen;
-    screen.widthPx = 1024;
-    screen.heightPx = 768;
+    screen.widthPx = 832;
+    screen.heightPx = 624;
     win::SetScreenMetrics(screen);
     Open();
     // Closed before the process ends, so that what the engine holds is given back.
