@@ -5,6 +5,8 @@
 #include "store/store.h"
 #include "vesk/vesk.h"
 
+#include <limits>
+
 namespace vesk {
 
 namespace {
@@ -30,10 +32,13 @@ void ImportSpace(const ExchangeLine& line, const ExchangeImport&) {
     const int background = LeadingInt(line.Field(8));
     int width = 0, height = 0;
     FGetScreenSize(&width, &height);
-    // Fractions of the screen, each product cut to an integer.
+    // Fractions of the screen, each product cut to an integer; one that no integer holds counts
+    // as not given.
     const auto part = [&](std::size_t field, int whole, int otherwise) {
-        return line.Given(field) ? static_cast<int>(LeadingReal(line.Field(field)) * whole)
-                                 : otherwise;
+        if (!line.Given(field)) return otherwise;
+        const double product = LeadingReal(line.Field(field)) * whole;
+        constexpr double kLimit = std::numeric_limits<int>::max();
+        return product > -kLimit && product < kLimit ? static_cast<int>(product) : otherwise;
     };
     const int a = part(9, width, width), b = part(10, height, height);
     const int c = part(11, width, 0), d = part(12, height, 0);

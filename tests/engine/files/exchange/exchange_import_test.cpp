@@ -1,3 +1,4 @@
+#include "display/devices/window/window_table.h"
 #include "exchange_support.h"
 #include "store/registry.h"
 
@@ -180,6 +181,29 @@ TEST_F(ExchangeImport, ANodeIsMadeThenMoved) {
     EXPECT_EQ(Link(u"ab"), ab);
     EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, R(ab)), R(Node(u"b")));
     EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, R(ab)), R(alpha));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// A space's window is placed and sized by fractions of the screen; a fraction whose product no
+// integer holds places the window as if it were not given.
+TEST_F(ExchangeImport, AScreenFractionPastAnyIntegerCountsAsNotGiven) {
+    const auto window = [](int field, const std::string& fraction) {
+        std::string fields[4] = {"0.5", "0.5", "0.1", "0.1"};
+        fields[field - 9] = fraction;
+        const std::string name = "v" + std::to_string(field) + (fraction.empty() ? "e" : "h");
+        Import("S;" + name + ";0;10;0;10;;;;" + fields[0] + ";" + fields[1] + ";" + fields[2] +
+               ";" + fields[3] + ";;;;;;;;;;;;\n");
+        void* space = FGetObjectByName(F_SPACE_TYPE, text::FromUtf8(name).c_str());
+        EXPECT_NE(space, nullptr) << name;
+        const WindowEntry* w = FindWindowEntry(FGetWindowAssociatedWithSpace(space));
+        EXPECT_NE(w, nullptr) << name;
+        return w != nullptr ? std::vector<int>{w->x, w->y, w->width, w->height}
+                            : std::vector<int>{};
+    };
+    for (int field = 9; field <= 12; ++field) {
+        for (const char* huge : {"99999999999999999999", "-1e300"})
+            EXPECT_EQ(window(field, huge), window(field, "")) << field << " " << huge;
+    }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
