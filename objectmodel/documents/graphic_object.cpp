@@ -1,0 +1,266 @@
+#include "documents/graphic_object.h"
+
+#include "documents/document.h"
+#include "documents/document_layers.h"
+#include "documents/engine_access.h"
+#include "documents/instance_tables.h"
+#include "documents/point_list.h"
+#include "objectmodel/schema/engine_group.h"
+#include "objectmodel/schema/model_text.h"
+#include "session/locale_number.h"
+#include "session/trace.h"
+
+#include <charconv>
+#include <cstdio>
+#include <unordered_set>
+
+namespace vesk::documents {
+namespace {
+
+std::u16string Widen(const char* text) {
+    std::u16string wide;
+    for (; *text != '\0'; ++text)
+        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    return wide;
+}
+
+// The engine property of the name among the group's, compared without regard to case.
+void* GroupProperty(void* group, std::u16string_view name) {
+    void* found = nullptr;
+    for (void* property : TakeList(FGetGroupProperties(group))) {
+        FEventParameter value{};
+        value.kind = -1;
+        FGetPropertyAttribute(property, FObjectName, &value);
+        if (value.kind == 3 && value.text != nullptr && schema::EqualsNoCase(value.text, name))
+            found = property;
+    }
+    return found;
+}
+
+int PropertyValueType(void* property) {
+    FEventParameter value{};
+    value.kind = -1;
+    FGetPropertyAttribute(property, kPropertyValueType, &value);
+    return value.kind == 1 ? value.integer : 3;
+}
+
+void SetConvertedValue(void* property, void* target, std::u16string_view text) {
+    switch (PropertyValueType(property)) {
+    case 1: {
+        std::string digits;
+        for (char16_t c : text)
+            digits.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        int number = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        FSetPropertyValue(property, target, number);
+        break;
+    }
+    case 2:
+        FSetPropertyValue(property, target, objectmodel::ParseLocaleDouble(text));
+        break;
+    default: {
+        const std::u16string value(text);
+        FSetPropertyValue(property, target, value.c_str());
+    }
+    }
+}
+
+const schema::GraphicType* ParentOf(const schema::GraphicType& type) {
+    return static_cast<const schema::GraphicType*>(type.Parent());
+}
+
+} // namespace
+
+std::u16string ValueText(const FEventParameter& value) {
+    char buffer[64];
+    switch (value.kind) {
+    case 1:
+        std::snprintf(buffer, sizeof buffer, "%d", value.integer);
+        return Widen(buffer);
+    case 2:
+        return FixedText(value.real);
+    case 3:
+        return value.text != nullptr ? std::u16string(value.text) : std::u16string();
+    case 5:
+        return std::u16string(1, static_cast<char16_t>(value.shortValue));
+    default:
+        return {};
+    }
+}
+
+bool& UnplacedMarkers::Nodes() {
+    static bool raised = false;
+    return raised;
+}
+
+bool& UnplacedMarkers::Drawings() {
+    static bool raised = false;
+    return raised;
+}
+
+GraphicObject::GraphicObject(schema::GraphicType& type, std::u16string name)
+    : type_(type), name_(std::move(name)) {}
+
+void GraphicObject::AttachTo(Document& document) {
+    if (document_ == &document) return;
+    if (document_ != nullptr) {
+        objectmodel::Trace(objectmodel::kTraceError,
+                           u"Try to create graphic object " + name_ + u" in several documents");
+        return;
+    }
+    document_ = &document;
+    document.RegisterObject(*this);
+}
+
+void GraphicObject::Release() {
+    // The engine object must not point at an object that is gone.
+    if (engine_ != nullptr && GraphicObjectOf(engine_) == this)
+        DeleteData(engine_, kGraphicObjectKey);
+    if (document_ != nullptr) document_->UnregisterObject(*this);
+    GraphicTable::Instance().Remove(*this);
+}
+
+bool GraphicObject::IsDataObject(void* engineObject) const {
+    return !type_.QueryText().empty() && !HasIntegerData(engineObject, kDigitizedKey);
+}
+
+void* GraphicObject::Net() const {
+    if (engine_ != nullptr)
+        if (void* net = FGetObjectNet(engine_)) return net;
+    return document_ != nullptr ? document_->Net() : nullptr;
+}
+
+std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view name) const {
+    const schema::Attribute* attribute = type_.FindAttribute(name, true);
+    if (attribute == nullptr) return std::nullopt;
+    const Document* document = document_;
+    return Layers().evaluate(*attribute, [document](std::u16string_view field) {
+        return document != nullptr ? document->CurrentField(field) : std::nullopt;
+    });
+}
+
+std::optional<double> GraphicObject::NumberValue(std::u16string_view name) const {
+    const std::optional<std::u16string> text = AttributeValue(name);
+    if (!text || text->empty()) return std::nullopt;
+    return objectmodel::ParseLocaleDouble(*text);
+}
+
+std::u16string GraphicObject::GetPropertyValue(std::u16string_view name) const {
+    if (engine_ == nullptr) return {};
+    for (void* property : TakeList(FGetObjectProperties(engine_))) {
+        FEventParameter title{};
+        title.kind = -1;
+        FGetPropertyAttribute(property, FObjectName, &title);
+        if (title.kind != 3 || title.text == nullptr || !schema::EqualsNoCase(title.text, name))
+            continue;
+        FEventParameter value{};
+        value.kind = -1;
+        FGetPropertyValue(engine_, property, &value);
+        return ValueText(value);
+    }
+    return {};
+}
+
+void GraphicObject::SetPropertyValue(std::u16string_view name, std::u16string_view value) {
+    if (engine_ == nullptr) return;
+    for (void* property : TakeList(FGetObjectProperties(engine_))) {
+        FEventParameter title{};
+        title.kind = -1;
+        FGetPropertyAttribute(property, FObjectName, &title);
+        if (title.kind == 3 && title.text != nullptr && schema::EqualsNoCase(title.text, name)) {
+            SetConvertedValue(property, engine_, value);
+            return;
+        }
+    }
+}
+
+std::u16string GraphicObject::GetUserData(std::u16string_view key) const {
+    return engine_ != nullptr ? ValueText(UserData(engine_, key)) : std::u16string();
+}
+
+void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view value) {
+    if (engine_ != nullptr) SetTextData(engine_, key, value);
+}
+
+void GraphicObject::Adopt(void* found, bool redisplay) {
+    if (void* group = schema::FindGroup(type_, false)) {
+        if (FIsGroupMember(found, group) == 0) {
+            for (void* other : TakeList(FGetObjectGroups(found)))
+                FRemoveObjectFromGroup(other, found);
+            FInsertObjectInGroup(group, found);
+        }
+    }
+    if (engine_ != nullptr && engine_ != found) {
+        switch (EngineTypeCode()) {
+        case F_NODE_TYPE:
+            FDeleteNode(engine_);
+            break;
+        case F_LINK_TYPE:
+            FDeleteLink(engine_);
+            break;
+        default:
+            FDeleteDrawing(engine_);
+        }
+    }
+    engine_ = found;
+    ClearTag();
+    ApplyUserData();
+    ApplyPropertyValues();
+    Redisplay(redisplay);
+}
+
+void GraphicObject::Redisplay(bool redisplay) const {
+    if (!redisplay || document_ == nullptr) return;
+    FDisplayNet(nullptr, document_->FirstSpace(), FDisplayMode, F_NO_REDRAW, 0);
+    Layers().redisplayLegends(*document_);
+}
+
+void GraphicObject::ClearTag() const {
+    if (engine_ != nullptr) DeleteData(engine_, kTagKey);
+}
+
+void GraphicObject::ApplyUserData() const {
+    std::unordered_set<std::u16string_view> done;
+    for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
+        for (const schema::AttributeBinding& entry : type->UserData()) {
+            if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
+            const Document* document = document_;
+            SetTextData(engine_, entry.name,
+                        Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
+                            return document != nullptr ? document->CurrentField(f) : std::nullopt;
+                        }));
+        }
+    }
+    FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
+}
+
+void GraphicObject::ApplyPropertyValues() const {
+    std::unordered_set<std::u16string_view> done;
+    for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
+        void* group = type->Properties().empty()
+                          ? nullptr
+                          : schema::FindGroup(const_cast<schema::GraphicType&>(*type), false);
+        for (const schema::AttributeBinding& entry : type->Properties()) {
+            if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
+            void* property = group != nullptr ? GroupProperty(group, entry.name) : nullptr;
+            if (property == nullptr) continue;
+            const Document* document = document_;
+            SetConvertedValue(
+                property, engine_,
+                Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
+                    return document != nullptr ? document->CurrentField(f) : std::nullopt;
+                }));
+        }
+    }
+}
+
+GraphicObject* GraphicObjectOf(void* engineObject) {
+    if (engineObject == nullptr) return nullptr;
+    const FEventParameter value = UserData(engineObject, kGraphicObjectKey);
+    if (value.kind != 6) return nullptr;
+    // A pointer read back from an archive or left by an object since destroyed is never used.
+    auto* object = static_cast<GraphicObject*>(value.pointer);
+    return GraphicTable::Instance().IsLive(object) ? object : nullptr;
+}
+
+} // namespace vesk::documents

@@ -1,0 +1,190 @@
+// The object layer's side of one engine object of a document: an instance of a graphic type,
+// named like its engine object, made from one data row (or one member of the type's engine
+// group). It finds or creates its engine object, places it from its type's position attributes,
+// puts it in the type's group and writes the type's property values and user data onto it.
+// The engine object points back at it through the user data "CVG_GRO".
+#pragma once
+
+#include "objectmodel/schema/object_type.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk::documents {
+
+class Document;
+
+// The user data keys the objects keep on their engine objects.
+inline constexpr std::u16string_view kGraphicObjectKey = u"CVG_GRO";
+inline constexpr std::u16string_view kTagKey = u"CVG_TAG";
+inline constexpr std::u16string_view kXPositionKey = u"CVG_XPOS";
+inline constexpr std::u16string_view kYPositionKey = u"CVG_YPOS";
+inline constexpr std::u16string_view kRotationKey = u"CVG_ROTA";
+inline constexpr std::u16string_view kPositionOnLinkKey = u"CVG_PKVAL";
+inline constexpr std::u16string_view kDigitizedKey = u"CVG_DIGIT";
+inline constexpr std::u16string_view kPointsKey = u"CVG_PTS";
+
+// Raised while a load runs; lowered as soon as a node (drawing) of the load takes a position
+// from its data or an archive is read. Both raised after the first pass: the matrix layout runs.
+struct UnplacedMarkers {
+    static bool& Nodes();
+    static bool& Drawings();
+};
+
+class GraphicObject {
+  public:
+    GraphicObject(schema::GraphicType& type, std::u16string name);
+    virtual ~GraphicObject() = default;
+    GraphicObject(const GraphicObject&) = delete;
+    GraphicObject& operator=(const GraphicObject&) = delete;
+
+    const std::u16string& Name() const { return name_; }
+    schema::GraphicType& Type() const { return type_; }
+    Document* Owner() const { return document_; }
+    void* EngineObject() const { return engine_; }
+    virtual int EngineTypeCode() const = 0;
+    virtual int GraphicClass() const = 0;
+
+    // Joins the document; an object of another document stays there, with a trace.
+    void AttachTo(Document& document);
+    // Finds or makes the engine object and brings it in line with the data; false when no
+    // engine object could be found or made.
+    virtual bool CreateOrUpdate(bool redisplay) = 0;
+    // Deletes the engine object (as the kind requires) and releases this object.
+    virtual void Delete(bool redisplay) = 0;
+    // Leaves the document and the type's instances; destroys this object.
+    void Release();
+
+    // True when the type reads rows and the user did not draw the engine object.
+    bool IsDataObject(void* engineObject) const;
+    void* Net() const;
+
+    // The attribute's value for this object; none when neither the type nor a parent has one.
+    std::optional<std::u16string> AttributeValue(std::u16string_view name) const;
+    // The value of a position attribute: none when absent, empty or not a number.
+    std::optional<double> NumberValue(std::u16string_view name) const;
+
+    std::u16string GetPropertyValue(std::u16string_view name) const;
+    void SetPropertyValue(std::u16string_view name, std::u16string_view value);
+    std::u16string GetUserData(std::u16string_view key) const;
+    void SetUserData(std::u16string_view key, std::u16string_view value);
+
+  protected:
+    // Frame of create-or-update once the kind found or made its engine object: group, the
+    // replaced engine object, tag, user data, property values, redisplay.
+    void Adopt(void* found, bool redisplay);
+    void Redisplay(bool redisplay) const;
+    void ForgetEngineObject() { engine_ = nullptr; }
+    void ClearTag() const;
+    void ApplyUserData() const;
+    void ApplyPropertyValues() const;
+
+  private:
+    schema::GraphicType& type_;
+    std::u16string name_;
+    Document* document_ = nullptr;
+    void* engine_ = nullptr;
+};
+
+class NodeObject : public GraphicObject {
+  public:
+    using GraphicObject::GraphicObject;
+    int EngineTypeCode() const override;
+    int GraphicClass() const override;
+    bool CreateOrUpdate(bool redisplay) override;
+    void Delete(bool redisplay) override;
+    void Rotate(double angle) const;
+    std::optional<std::pair<double, double>> Position() const;
+
+  protected:
+    virtual void InitializeFromData(void* node, bool move);
+    virtual void* CreateEngineNode();
+    // May delete the node found; returns what is left of it.
+    virtual void* CheckExisting(void* node) { return node; }
+};
+
+class NodeOnLinkObject final : public NodeObject {
+  public:
+    using NodeObject::NodeObject;
+    int GraphicClass() const override;
+    void SetReferenceLink(void* link) { referenceLink_ = link; }
+    void SetDefaultMode(int mode) { defaultMode_ = mode; }
+
+  protected:
+    void InitializeFromData(void* node, bool move) override;
+    void* CreateEngineNode() override;
+    void* CheckExisting(void* node) override;
+
+  private:
+    void* ReferenceLink() const;
+    // Relative until a caller or an attribute says otherwise: the engine needs a mode.
+    int defaultMode_ = 2084;
+    void* referenceLink_ = nullptr;
+};
+
+struct LinkEnds {
+    void* origin = nullptr;
+    void* extremity = nullptr;
+    int originPort = 0;
+    int extremityPort = 0;
+};
+
+class LinkObject : public GraphicObject {
+  public:
+    using GraphicObject::GraphicObject;
+    int EngineTypeCode() const override;
+    int GraphicClass() const override;
+    bool CreateOrUpdate(bool redisplay) override;
+    void Delete(bool redisplay) override;
+    // "n;x;y;..." of the engine link's points, with the end points when asked.
+    std::u16string PointsText(bool withEnds) const;
+
+  protected:
+    virtual void Reinitialize(void* link);
+    virtual void* CreateEngineLink();
+    virtual void* CheckExisting(void* link) { return link; }
+    std::vector<double> InitialPoints() const;
+    void StorePoints(void* link, const LinkEnds& ends, const std::vector<double>& points) const;
+
+  private:
+    LinkEnds ResolveEnds(const std::vector<double>& points) const;
+};
+
+class SubLinkObject final : public LinkObject {
+  public:
+    using LinkObject::LinkObject;
+    int GraphicClass() const override;
+    void SetCarryingLink(void* link) { carrying_ = link; }
+    void SetOriginNode(void* node) { origin_ = node; }
+    void SetExtremityNode(void* node) { extremity_ = node; }
+
+  protected:
+    void Reinitialize(void* link) override;
+    void* CreateEngineLink() override;
+    void* CheckExisting(void* link) override;
+
+  private:
+    LinkEnds ResolveSubLinkEnds(void** carrying) const;
+    void* carrying_ = nullptr;
+    void* origin_ = nullptr;
+    void* extremity_ = nullptr;
+};
+
+class DrawingObject final : public GraphicObject {
+  public:
+    using GraphicObject::GraphicObject;
+    int EngineTypeCode() const override;
+    int GraphicClass() const override;
+    bool CreateOrUpdate(bool redisplay) override;
+    void Delete(bool redisplay) override;
+
+  private:
+    void InitializeFromData(void* drawing, bool move);
+};
+
+// The graphic object an engine object points at, or null.
+GraphicObject* GraphicObjectOf(void* engineObject);
+
+} // namespace vesk::documents

@@ -1,0 +1,137 @@
+#include "documents/document.h"
+#include "documents/engine_access.h"
+#include "documents/graphic_object.h"
+#include "objectmodel/schema/engine_group.h"
+
+namespace vesk::documents {
+
+int NodeObject::EngineTypeCode() const {
+    return F_NODE_TYPE;
+}
+
+int NodeObject::GraphicClass() const {
+    return schema::kGraphicNode;
+}
+
+bool NodeObject::CreateOrUpdate(bool redisplay) {
+    void* node = CheckExisting(FindByName(F_NODE_TYPE, Name()));
+    if (node == nullptr) {
+        node = CreateEngineNode();
+    } else if (IsDataObject(node)) {
+        UnplacedMarkers::Nodes() = false;
+        InitializeFromData(node, false);
+    }
+    if (node == nullptr) return false;
+    Adopt(node, redisplay);
+    return true;
+}
+
+void* NodeObject::CreateEngineNode() {
+    void* node = FCreateNode(0.0, 0.0, FObjectName, Name().c_str(), 0);
+    if (node != nullptr) InitializeFromData(node, true);
+    return node;
+}
+
+void NodeObject::InitializeFromData(void* node, bool move) {
+    double x = 0.0, y = 0.0;
+    if (const std::optional<double> value = NumberValue(u"CVG_InitialXPosition")) {
+        UnplacedMarkers::Nodes() = false;
+        x = *value;
+        SetDoubleData(node, kXPositionKey, x);
+    }
+    if (const std::optional<double> value = NumberValue(u"CVG_InitialYPosition")) {
+        UnplacedMarkers::Nodes() = false;
+        y = *value;
+        SetDoubleData(node, kYPositionKey, y);
+    }
+    if (move) FMoveNode(node, x, y, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+    if (Type().FindAttribute(u"CVG_InitialRotation", true) != nullptr) {
+        const double angle = NumberValue(u"CVG_InitialRotation").value_or(0.0);
+        SetDoubleData(node, kRotationKey, angle);
+        if (move) FSetObjectAttribute(node, FRotation, angle, 0);
+    }
+}
+
+void NodeObject::Delete(bool redisplay) {
+    if (void* node = EngineObject()) {
+        if (!TakeList(FGetIncidentLinks(node, -1)).empty()) {
+            // The links still need their end: the node stays, anonymous.
+            if (void* group = schema::FindGroup(Type(), false)) FRemoveObjectFromGroup(group, node);
+            DeleteData(node, kGraphicObjectKey);
+        } else {
+            FDeleteNode(node);
+        }
+        ForgetEngineObject();
+    }
+    Redisplay(redisplay);
+    Release();
+}
+
+void NodeObject::Rotate(double angle) const {
+    if (void* node = EngineObject())
+        FSetObjectAttribute(node, FRotation, DoubleAttribute(node, FRotation).value_or(0.0) + angle,
+                            0);
+}
+
+std::optional<std::pair<double, double>> NodeObject::Position() const {
+    void* node = EngineObject();
+    if (node == nullptr) return std::nullopt;
+    return std::pair{DoubleAttribute(node, kXAttribute).value_or(0.0),
+                     DoubleAttribute(node, kYAttribute).value_or(0.0)};
+}
+
+int NodeOnLinkObject::GraphicClass() const {
+    return schema::kGraphicNodeOnLink;
+}
+
+void* NodeOnLinkObject::ReferenceLink() const {
+    if (const std::optional<std::u16string> name = AttributeValue(u"CVG_ReferenceLink"))
+        if (void* link = FindByName(F_LINK_TYPE, *name)) return link;
+    return referenceLink_;
+}
+
+void* NodeOnLinkObject::CheckExisting(void* node) {
+    if (node == nullptr) return nullptr;
+    void* carrying = FGetSuperLink(node);
+    if (carrying != nullptr && carrying == ReferenceLink()) return node;
+    FDeleteNode(node);
+    return nullptr;
+}
+
+void* NodeOnLinkObject::CreateEngineNode() {
+    void* link = ReferenceLink();
+    if (link == nullptr) return nullptr;
+    double position = 0.5;
+    int mode = defaultMode_;
+    if (const std::optional<double> relative = NumberValue(u"CVG_RelativePosition")) {
+        position = *relative;
+        mode = F_RELATIVE;
+    } else if (const std::optional<double> absolute = NumberValue(u"CVG_AbsolutePosition")) {
+        position = *absolute;
+        mode = F_ABSOLUTE;
+    }
+    void* node = FCreateNodeOnLink(link, position, mode, FObjectName, Name().c_str(), 0);
+    if (node == nullptr) return nullptr;
+    SetDoubleData(node, kPositionOnLinkKey, position);
+    SetDoubleData(node, kXPositionKey, DoubleAttribute(node, kXAttribute).value_or(0.0));
+    SetDoubleData(node, kYPositionKey, DoubleAttribute(node, kYAttribute).value_or(0.0));
+    InitializeFromData(node, true);
+    return node;
+}
+
+void NodeOnLinkObject::InitializeFromData(void* node, bool move) {
+    UnplacedMarkers::Nodes() = false;
+    double position = -1.0;
+    if (const std::optional<double> relative = NumberValue(u"CVG_RelativePosition"))
+        position = *relative;
+    if (const std::optional<double> absolute = NumberValue(u"CVG_AbsolutePosition"))
+        position = *absolute;
+    if (move && position >= 0.0) FMoveNodeOnLink(node, position, kKeepLinkPoints);
+    if (Type().FindAttribute(u"CVG_InitialRotation", true) != nullptr) {
+        const double angle = NumberValue(u"CVG_InitialRotation").value_or(0.0);
+        SetDoubleData(node, kRotationKey, angle);
+        if (move) FSetObjectAttribute(node, FRotation, angle, 0);
+    }
+}
+
+} // namespace vesk::documents
