@@ -13,6 +13,7 @@
 #include "platform/text/utf.h"
 #include "session/context_store.h"
 #include "session/session.h"
+#include "session/workspace.h"
 #include "session/trace_recorder.h"
 #include "temp_dir.h"
 #include "vesk/vesk.h"
