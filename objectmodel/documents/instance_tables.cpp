@@ -51,12 +51,11 @@ GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& typ
 }
 
 GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name) {
-    Objects& objects = types_[&type];
     std::u16string key(name);
-    const auto found = objects.find(key);
-    if (found != objects.end()) return found->second.get();
+    if (GraphicObject* found = Find(type, key)) return found;
     std::unique_ptr<GraphicObject> made = MakeObject(type, key);
     if (!made) return nullptr;
+    Objects& objects = types_[&type];
     GraphicObject* object = made.get();
     live_.insert(object);
     objects.emplace(std::move(key), std::move(made));
@@ -70,6 +69,8 @@ void GraphicTable::Remove(GraphicObject& object) {
     if (found == objects->second.end() || found->second.get() != &object) return;
     live_.erase(&object);
     objects->second.erase(found);
+    // No entry outlives its last object: a type deleted from the model leaves no key here.
+    if (objects->second.empty()) types_.erase(objects);
 }
 
 std::size_t GraphicTable::Count(const schema::GraphicType& type) const {
