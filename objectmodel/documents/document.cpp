@@ -445,36 +445,42 @@ void Document::TagAllObjects() {
 
 void Document::RemoveStaleObjects() {
     EventsOff events;
-    // Links of types without query have no rows to confirm them: their objects go with the
-    // node or link they hang on.
-    const auto dropQueryless = [](void* link) {
-        GraphicObject* object = GraphicObjectOf(link);
-        if (object != nullptr && object->Type().QueryText().empty()) object->Delete(false);
+    // What hangs on a stale object goes with it in the engine; objects of the layer that
+    // stand for those engine objects go first, through their own delete, so that none is left
+    // holding an engine object that no longer exists.
+    const auto dropObject = [](void* engine) {
+        if (GraphicObject* object = GraphicObjectOf(engine)) object->Delete(false);
+    };
+    const auto dropOnLink = [&](void* link) {
+        for (void* on : TakeList(FGetObjectsOnLink(link, F_LINK_TYPE)))
+            dropObject(on);
+        for (void* on : TakeList(FGetObjectsOnLink(link, F_NODE_TYPE)))
+            dropObject(on);
     };
     for (void* node : TakeList(FGetObjectsInNetByType(net_, F_NODE_TYPE))) {
-        if (!HasIntegerData(node, kTagKey)) continue;
+        if (FGetObjectType(node) != F_NODE_TYPE || !HasIntegerData(node, kTagKey)) continue;
         if (FIsCompactionObject(node) != 0) {
             DeleteData(node, kTagKey);
             continue;
         }
-        for (void* link : TakeList(FGetIncidentLinks(node, -1)))
-            dropQueryless(link);
+        for (void* link : TakeList(FGetIncidentLinks(node, -1))) {
+            dropOnLink(link);
+            dropObject(link);
+        }
         FDeleteNode(node);
     }
     for (void* link : TakeList(FGetObjectsInNetByType(net_, F_LINK_TYPE))) {
-        if (!HasIntegerData(link, kTagKey)) continue;
+        if (FGetObjectType(link) != F_LINK_TYPE || !HasIntegerData(link, kTagKey)) continue;
         if (FIsCompactionObject(link) != 0) {
             DeleteData(link, kTagKey);
             continue;
         }
-        for (void* on : TakeList(FGetObjectsOnLink(link, F_LINK_TYPE)))
-            dropQueryless(on);
-        for (void* on : TakeList(FGetObjectsOnLink(link, F_NODE_TYPE)))
-            dropQueryless(on);
+        dropOnLink(link);
         FDeleteLink(link);
     }
     for (void* drawing : TakeList(FGetObjectsInNetByType(net_, F_DRAWING_TYPE)))
-        if (HasIntegerData(drawing, kTagKey)) FDeleteDrawing(drawing);
+        if (FGetObjectType(drawing) == F_DRAWING_TYPE && HasIntegerData(drawing, kTagKey))
+            FDeleteDrawing(drawing);
 }
 
 } // namespace vesk::documents

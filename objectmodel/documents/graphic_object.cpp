@@ -101,6 +101,11 @@ bool& UnplacedMarkers::Drawings() {
 GraphicObject::GraphicObject(schema::GraphicType& type, std::u16string name)
     : type_(type), name_(std::move(name)) {}
 
+void* GraphicObject::EngineObject() const {
+    // The registry answers for any handle, even with argument checking off.
+    return engine_ != nullptr && FGetObjectType(engine_) == EngineTypeCode() ? engine_ : nullptr;
+}
+
 void GraphicObject::AttachTo(Document& document) {
     if (document_ == &document) return;
     if (document_ != nullptr) {
@@ -114,8 +119,8 @@ void GraphicObject::AttachTo(Document& document) {
 
 void GraphicObject::Release() {
     // The engine object must not point at an object that is gone.
-    if (engine_ != nullptr && GraphicObjectOf(engine_) == this)
-        DeleteData(engine_, kGraphicObjectKey);
+    if (void* engine = EngineObject(); engine != nullptr && GraphicObjectOf(engine) == this)
+        DeleteData(engine, kGraphicObjectKey);
     if (document_ != nullptr) document_->UnregisterObject(*this);
     GraphicTable::Instance().Remove(*this);
 }
@@ -125,8 +130,8 @@ bool GraphicObject::IsDataObject(void* engineObject) const {
 }
 
 void* GraphicObject::Net() const {
-    if (engine_ != nullptr)
-        if (void* net = FGetObjectNet(engine_)) return net;
+    if (void* engine = EngineObject())
+        if (void* net = FGetObjectNet(engine)) return net;
     return document_ != nullptr ? document_->Net() : nullptr;
 }
 
@@ -146,8 +151,9 @@ std::optional<double> GraphicObject::NumberValue(std::u16string_view name) const
 }
 
 std::u16string GraphicObject::GetPropertyValue(std::u16string_view name) const {
-    if (engine_ == nullptr) return {};
-    for (void* property : TakeList(FGetObjectProperties(engine_))) {
+    void* engine = EngineObject();
+    if (engine == nullptr) return {};
+    for (void* property : TakeList(FGetObjectProperties(engine))) {
         FEventParameter title{};
         title.kind = -1;
         FGetPropertyAttribute(property, FObjectName, &title);
@@ -155,31 +161,33 @@ std::u16string GraphicObject::GetPropertyValue(std::u16string_view name) const {
             continue;
         FEventParameter value{};
         value.kind = -1;
-        FGetPropertyValue(engine_, property, &value);
+        FGetPropertyValue(engine, property, &value);
         return ValueText(value);
     }
     return {};
 }
 
 void GraphicObject::SetPropertyValue(std::u16string_view name, std::u16string_view value) {
-    if (engine_ == nullptr) return;
-    for (void* property : TakeList(FGetObjectProperties(engine_))) {
+    void* engine = EngineObject();
+    if (engine == nullptr) return;
+    for (void* property : TakeList(FGetObjectProperties(engine))) {
         FEventParameter title{};
         title.kind = -1;
         FGetPropertyAttribute(property, FObjectName, &title);
         if (title.kind == 3 && title.text != nullptr && schema::EqualsNoCase(title.text, name)) {
-            SetConvertedValue(property, engine_, value);
+            SetConvertedValue(property, engine, value);
             return;
         }
     }
 }
 
 std::u16string GraphicObject::GetUserData(std::u16string_view key) const {
-    return engine_ != nullptr ? ValueText(UserData(engine_, key)) : std::u16string();
+    void* engine = EngineObject();
+    return engine != nullptr ? ValueText(UserData(engine, key)) : std::u16string();
 }
 
 void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view value) {
-    if (engine_ != nullptr) SetTextData(engine_, key, value);
+    if (void* engine = EngineObject()) SetTextData(engine, key, value);
 }
 
 void GraphicObject::Adopt(void* found, bool redisplay) {
@@ -190,7 +198,7 @@ void GraphicObject::Adopt(void* found, bool redisplay) {
             FInsertObjectInGroup(group, found);
         }
     }
-    if (engine_ != nullptr && engine_ != found) {
+    if (engine_ != nullptr && engine_ != found && EngineObject() != nullptr) {
         switch (EngineTypeCode()) {
         case F_NODE_TYPE:
             FDeleteNode(engine_);

@@ -43,7 +43,9 @@ class GraphicObject {
     const std::u16string& Name() const { return name_; }
     schema::GraphicType& Type() const { return type_; }
     Document* Owner() const { return document_; }
-    void* EngineObject() const { return engine_; }
+    // The engine object while the engine still holds it (the engine may have deleted it with
+    // what it hung on); null otherwise.
+    void* EngineObject() const;
     virtual int EngineTypeCode() const = 0;
     virtual int GraphicClass() const = 0;
 

@@ -85,9 +85,12 @@ std::size_t GraphicTable::Count() const {
 void GraphicTable::Clear(const schema::GraphicType& type) {
     const auto objects = types_.find(&type);
     if (objects == types_.end()) return;
+    std::vector<GraphicObject*> held;
     for (const auto& [name, object] : objects->second)
-        live_.erase(object.get());
-    types_.erase(objects);
+        held.push_back(object.get());
+    // Each leaves its document and its engine object first.
+    for (GraphicObject* object : held)
+        object->Release();
 }
 
 void GraphicTable::Clear() {

@@ -33,8 +33,10 @@ class GraphicTable {
     bool IsLive(const GraphicObject* object) const { return live_.contains(object); }
     std::size_t Count(const schema::GraphicType& type) const;
     std::size_t Count() const;
-    // Destroys every object (of the type); nothing is done in the engine.
+    // Releases every object of the type (before the type leaves the model): each leaves its
+    // document; engine objects stay.
     void Clear(const schema::GraphicType& type);
+    // Destroys every object; nothing is done in the engine or the documents.
     void Clear();
 
   private:
