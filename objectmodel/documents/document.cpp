@@ -143,6 +143,7 @@ void Document::Load(bool restore) {
         FSetCurrentNet(net_);
         UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = true;
         loadIncomplete_ = false;
+        ForgetPredefinedAttributes();
         const bool archived = restore && ArchiveExists(*this);
         if (archived) {
             UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = false;
@@ -168,8 +169,9 @@ void Document::Load(bool restore) {
     }
     if (loadIncomplete_)
         Trace(objectmodel::kTraceError, Fill(texts::kArchiveKept, {name_}));
-    else
+    else if (tagged_)
         RemoveStaleObjects();
+    tagged_ = false;
     Status(texts::kExecutingProgram);
     objectmodel::Session::GetInstance().Events().Fire(u"OnLoadDocument", 1, type_.Name(), name_);
     Layers().onOpenDocument(type_.Name(), name_);
@@ -379,7 +381,13 @@ bool Document::Save() {
 }
 
 void Document::RegisterObject(GraphicObject& object) {
-    registry_[object.Type().Name()][object.Name()] = &object;
+    // Rows of one type come one after another: their entry is looked up once.
+    if (lastTypeName_ == nullptr || *lastTypeName_ != object.Type().Name()) {
+        const auto entry = registry_.try_emplace(object.Type().Name()).first;
+        lastTypeName_ = &entry->first;
+        lastEntry_ = &entry->second;
+    }
+    (*lastEntry_)[object.Name()] = &object;
 }
 
 void Document::UnregisterObject(GraphicObject& object) {
@@ -418,6 +426,8 @@ void Document::RemoveAllObjects() {
     for (GraphicObject* object : objects)
         object->Release();
     registry_.clear();
+    lastTypeName_ = nullptr;
+    lastEntry_ = nullptr;
     Status(texts::kReady);
 }
 
@@ -432,12 +442,15 @@ void Document::RemoveObjectsOfType(const schema::GraphicType& type) {
             for (GraphicObject* object : objects)
                 object->Delete(false);
             registry_.erase(type.Name());
+            lastTypeName_ = nullptr;
+            lastEntry_ = nullptr;
         }
     }
     Layers().redisplayLegends(*this);
 }
 
 void Document::TagAllObjects() {
+    tagged_ = true;
     for (int type : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE})
         for (void* object : TakeList(FGetObjectsInNetByType(net_, type)))
             FSetUserData(object, kTagKey.data(), 1, 1);

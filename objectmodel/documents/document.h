@@ -88,6 +88,9 @@ class Document {
     // Deletes the objects of a type leaving the document type, with their engine objects.
     void RemoveObjectsOfType(const schema::GraphicType& type);
 
+    // True while objects read from the archive wait for the data to confirm them.
+    bool HasTags() const { return tagged_; }
+
     // The field reader of the row being loaded; objects evaluate their attributes through it.
     std::optional<std::u16string> CurrentField(std::u16string_view field) const;
 
@@ -121,6 +124,10 @@ class Document {
         registry_;
     // Some data could not be read: objects of the archive are not taken for stale then.
     bool loadIncomplete_ = false;
+    bool tagged_ = false;
+    // The registry entry of the type last registered into, while loading its rows.
+    const std::u16string* lastTypeName_ = nullptr;
+    std::unordered_map<std::u16string, GraphicObject*>* lastEntry_ = nullptr;
     objectmodel::QueryRequest* currentRow_ = nullptr;
     std::unique_ptr<objectmodel::QueryRequest> documentRow_;
 };

@@ -10,6 +10,18 @@
 namespace vesk::documents {
 namespace {
 
+// A field attribute naming one field is the field's text: read without splitting and joining,
+// as most attributes of a load are.
+std::u16string EvaluateOwnKinds(const schema::Attribute& attribute,
+                                const schema::FieldReader& fields) {
+    if (attribute.Kind() == schema::AttributeKind::Field) {
+        const std::u16string& field = static_cast<const schema::TextAttribute&>(attribute).Text();
+        if (!field.empty() && field.find(u',') == std::u16string::npos)
+            return fields(field).value_or(std::u16string());
+    }
+    return schema::EvaluateAttribute(attribute, fields);
+}
+
 void* SpaceWithoutWindow(Document& document, std::u16string_view, std::u16string_view viewName) {
     Area area = document.GetArea();
     // Without a window there is no client area to take the size of.
@@ -55,7 +67,7 @@ void Fill(DocumentLayers& layers) {
         layers.showMessage = [](std::u16string_view text) {
             win::MessageBox(0, text, objectmodel::texts::kCaption, win::MB_OK);
         };
-    if (!layers.evaluate) layers.evaluate = schema::EvaluateAttribute;
+    if (!layers.evaluate) layers.evaluate = EvaluateOwnKinds;
 }
 
 DocumentLayers& Current() {

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vesk::documents {
@@ -88,6 +89,33 @@ std::u16string ValueText(const FEventParameter& value) {
     }
 }
 
+namespace {
+
+std::unordered_map<const schema::GraphicType*, PredefinedAttributes>& PredefinedCache() {
+    static std::unordered_map<const schema::GraphicType*, PredefinedAttributes> cache;
+    return cache;
+}
+
+} // namespace
+
+const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
+    auto [at, made] = PredefinedCache().try_emplace(&type);
+    if (made) {
+        const auto find = [&](std::u16string_view name) { return type.FindAttribute(name, true); };
+        at->second = {find(u"CVG_InitialXPosition"), find(u"CVG_InitialYPosition"),
+                      find(u"CVG_InitialRotation"),  find(u"CVG_ReferenceLink"),
+                      find(u"CVG_RelativePosition"), find(u"CVG_AbsolutePosition"),
+                      find(u"CVG_OriginNode"),       find(u"CVG_ExtremityNode"),
+                      find(u"CVG_OriginPortNumber"), find(u"CVG_ExtremityPortNumber"),
+                      find(u"CVG_InitialListPoints")};
+    }
+    return at->second;
+}
+
+void ForgetPredefinedAttributes() {
+    PredefinedCache().clear();
+}
+
 bool& UnplacedMarkers::Nodes() {
     static bool raised = false;
     return raised;
@@ -136,7 +164,11 @@ void* GraphicObject::Net() const {
 }
 
 std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view name) const {
-    const schema::Attribute* attribute = type_.FindAttribute(name, true);
+    return AttributeValue(type_.FindAttribute(name, true));
+}
+
+std::optional<std::u16string>
+GraphicObject::AttributeValue(const schema::Attribute* attribute) const {
     if (attribute == nullptr) return std::nullopt;
     const Document* document = document_;
     return Layers().evaluate(*attribute, [document](std::u16string_view field) {
@@ -144,8 +176,8 @@ std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view 
     });
 }
 
-std::optional<double> GraphicObject::NumberValue(std::u16string_view name) const {
-    const std::optional<std::u16string> text = AttributeValue(name);
+std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
+    const std::optional<std::u16string> text = AttributeValue(attribute);
     if (!text || text->empty()) return std::nullopt;
     return objectmodel::ParseLocaleDouble(*text);
 }
@@ -224,14 +256,19 @@ void GraphicObject::Redisplay(bool redisplay) const {
 }
 
 void GraphicObject::ClearTag() const {
-    if (engine_ != nullptr) DeleteData(engine_, kTagKey);
+    // Tags exist only while an archive read into the net waits for the data.
+    if (engine_ != nullptr && (document_ == nullptr || document_->HasTags()))
+        DeleteData(engine_, kTagKey);
 }
 
 void GraphicObject::ApplyUserData() const {
     std::unordered_set<std::u16string_view> done;
+    const bool inherits = type_.Parent() != nullptr;
     for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
         for (const schema::AttributeBinding& entry : type->UserData()) {
-            if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
+            // A name a nearer type defines is that type's.
+            if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
+                continue;
             const Document* document = document_;
             SetTextData(engine_, entry.name,
                         Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {

@@ -33,6 +33,24 @@ struct UnplacedMarkers {
     static bool& Drawings();
 };
 
+// The predefined attributes a graphic type (or a parent) defines, found once per load.
+struct PredefinedAttributes {
+    const schema::Attribute* initialX = nullptr;
+    const schema::Attribute* initialY = nullptr;
+    const schema::Attribute* initialRotation = nullptr;
+    const schema::Attribute* referenceLink = nullptr;
+    const schema::Attribute* relativePosition = nullptr;
+    const schema::Attribute* absolutePosition = nullptr;
+    const schema::Attribute* originNode = nullptr;
+    const schema::Attribute* extremityNode = nullptr;
+    const schema::Attribute* originPort = nullptr;
+    const schema::Attribute* extremityPort = nullptr;
+    const schema::Attribute* listPoints = nullptr;
+};
+const PredefinedAttributes& Predefined(const schema::GraphicType& type);
+// Forgets what Predefined found: the model may have changed since.
+void ForgetPredefinedAttributes();
+
 class GraphicObject {
   public:
     GraphicObject(schema::GraphicType& type, std::u16string name);
@@ -65,8 +83,9 @@ class GraphicObject {
 
     // The attribute's value for this object; none when neither the type nor a parent has one.
     std::optional<std::u16string> AttributeValue(std::u16string_view name) const;
-    // The value of a position attribute: none when absent, empty or not a number.
-    std::optional<double> NumberValue(std::u16string_view name) const;
+    std::optional<std::u16string> AttributeValue(const schema::Attribute* attribute) const;
+    // The value of a position attribute: none when absent or empty.
+    std::optional<double> NumberValue(const schema::Attribute* attribute) const;
 
     std::u16string GetPropertyValue(std::u16string_view name) const;
     void SetPropertyValue(std::u16string_view name, std::u16string_view value);
@@ -101,6 +120,12 @@ class NodeObject : public GraphicObject {
     std::optional<std::pair<double, double>> Position() const;
 
   protected:
+    struct Placement {
+        std::optional<double> x, y, rotation;
+    };
+    Placement PlacementFromData() const;
+    // Records the data's placement on the node; turns a node just made.
+    void ApplyPlacement(void* node, const Placement& place, bool created);
     virtual void InitializeFromData(void* node, bool move);
     virtual void* CreateEngineNode();
     // May delete the node found; returns what is left of it.

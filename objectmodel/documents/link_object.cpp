@@ -90,7 +90,7 @@ bool LinkObject::CreateOrUpdate(bool redisplay) {
 }
 
 std::vector<double> LinkObject::InitialPoints() const {
-    const std::optional<std::u16string> text = AttributeValue(u"CVG_InitialListPoints");
+    const std::optional<std::u16string> text = AttributeValue(Predefined(Type()).listPoints);
     if (!text || text->empty()) return {};
     std::optional<std::vector<double>> points = ParseLinkPoints(*text);
     if (!points) {
@@ -103,10 +103,11 @@ std::vector<double> LinkObject::InitialPoints() const {
 
 LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
     LinkEnds ends;
-    const std::optional<std::u16string> origin = AttributeValue(u"CVG_OriginNode");
-    const std::optional<std::u16string> extremity = AttributeValue(u"CVG_ExtremityNode");
-    ends.originPort = PortValue(AttributeValue(u"CVG_OriginPortNumber"));
-    ends.extremityPort = PortValue(AttributeValue(u"CVG_ExtremityPortNumber"));
+    const PredefinedAttributes& predefined = Predefined(Type());
+    const std::optional<std::u16string> origin = AttributeValue(predefined.originNode);
+    const std::optional<std::u16string> extremity = AttributeValue(predefined.extremityNode);
+    ends.originPort = PortValue(AttributeValue(predefined.originPort));
+    ends.extremityPort = PortValue(AttributeValue(predefined.extremityPort));
     const auto endNode = [&](const std::u16string& name, bool first) -> void* {
         if (void* node = FindByName(F_NODE_TYPE, name)) return node;
         // An end the data do not provide appears as an anonymous node at the link's end point.
@@ -117,8 +118,9 @@ LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
     };
     if (origin && !origin->empty()) ends.origin = endNode(*origin, true);
     if (extremity && !extremity->empty()) ends.extremity = endNode(*extremity, false);
-    for (void* node : {ends.origin, ends.extremity})
-        if (node != nullptr) DeleteData(node, kTagKey);
+    if (Owner() == nullptr || Owner()->HasTags())
+        for (void* node : {ends.origin, ends.extremity})
+            if (node != nullptr) DeleteData(node, kTagKey);
     return ends;
 }
 
@@ -192,16 +194,17 @@ int SubLinkObject::GraphicClass() const {
 
 LinkEnds SubLinkObject::ResolveSubLinkEnds(void** carrying) const {
     LinkEnds ends{origin_, extremity_, 0, 0};
-    const auto named = [this](std::u16string_view attribute, int type) -> void* {
+    const PredefinedAttributes& predefined = Predefined(Type());
+    const auto named = [this](const schema::Attribute* attribute, int type) -> void* {
         const std::optional<std::u16string> name = AttributeValue(attribute);
         return name ? FindByName(type, *name) : nullptr;
     };
-    if (void* node = named(u"CVG_OriginNode", F_NODE_TYPE)) ends.origin = node;
-    if (void* node = named(u"CVG_ExtremityNode", F_NODE_TYPE)) ends.extremity = node;
-    ends.originPort = PortValue(AttributeValue(u"CVG_OriginPortNumber"));
-    ends.extremityPort = PortValue(AttributeValue(u"CVG_ExtremityPortNumber"));
+    if (void* node = named(predefined.originNode, F_NODE_TYPE)) ends.origin = node;
+    if (void* node = named(predefined.extremityNode, F_NODE_TYPE)) ends.extremity = node;
+    ends.originPort = PortValue(AttributeValue(predefined.originPort));
+    ends.extremityPort = PortValue(AttributeValue(predefined.extremityPort));
     *carrying = carrying_;
-    if (void* link = named(u"CVG_ReferenceLink", F_LINK_TYPE)) *carrying = link;
+    if (void* link = named(predefined.referenceLink, F_LINK_TYPE)) *carrying = link;
     return ends;
 }
 
@@ -254,20 +257,21 @@ bool DrawingObject::CreateOrUpdate(bool redisplay) {
 }
 
 void DrawingObject::InitializeFromData(void* drawing, bool move) {
+    const PredefinedAttributes& predefined = Predefined(Type());
     double x = 0.0, y = 0.0;
-    if (const std::optional<double> value = NumberValue(u"CVG_InitialXPosition")) {
+    if (const std::optional<double> value = NumberValue(predefined.initialX)) {
         UnplacedMarkers::Drawings() = false;
         x = *value;
         SetDoubleData(drawing, kXPositionKey, x);
     }
-    if (const std::optional<double> value = NumberValue(u"CVG_InitialYPosition")) {
+    if (const std::optional<double> value = NumberValue(predefined.initialY)) {
         UnplacedMarkers::Drawings() = false;
         y = *value;
         SetDoubleData(drawing, kYPositionKey, y);
     }
     if (move) FMoveDrawing(drawing, x, y, FMoveMode, F_ABSOLUTE, 0);
-    if (Type().FindAttribute(u"CVG_InitialRotation", true) != nullptr) {
-        const double angle = NumberValue(u"CVG_InitialRotation").value_or(0.0);
+    if (predefined.initialRotation != nullptr) {
+        const double angle = NumberValue(predefined.initialRotation).value_or(0.0);
         SetDoubleData(drawing, kRotationKey, angle);
         if (move) FSetObjectAttribute(drawing, FRotation, angle, 0);
     }

@@ -27,29 +27,45 @@ bool NodeObject::CreateOrUpdate(bool redisplay) {
 }
 
 void* NodeObject::CreateEngineNode() {
-    void* node = FCreateNode(0.0, 0.0, FObjectName, Name().c_str(), 0);
-    if (node != nullptr) InitializeFromData(node, true);
+    // A new node has no links to keep points of: it is made where the data place it.
+    const Placement place = PlacementFromData();
+    void* node =
+        FCreateNode(place.x.value_or(0.0), place.y.value_or(0.0), FObjectName, Name().c_str(), 0);
+    if (node != nullptr) ApplyPlacement(node, place, true);
     return node;
 }
 
+NodeObject::Placement NodeObject::PlacementFromData() const {
+    const PredefinedAttributes& predefined = Predefined(Type());
+    Placement place;
+    place.x = NumberValue(predefined.initialX);
+    place.y = NumberValue(predefined.initialY);
+    if (predefined.initialRotation != nullptr)
+        place.rotation = NumberValue(predefined.initialRotation).value_or(0.0);
+    return place;
+}
+
+void NodeObject::ApplyPlacement(void* node, const Placement& place, bool created) {
+    if (place.x) {
+        UnplacedMarkers::Nodes() = false;
+        SetDoubleData(node, kXPositionKey, *place.x);
+    }
+    if (place.y) {
+        UnplacedMarkers::Nodes() = false;
+        SetDoubleData(node, kYPositionKey, *place.y);
+    }
+    if (place.rotation) {
+        SetDoubleData(node, kRotationKey, *place.rotation);
+        if (created) FSetObjectAttribute(node, FRotation, *place.rotation, 0);
+    }
+}
+
 void NodeObject::InitializeFromData(void* node, bool move) {
-    double x = 0.0, y = 0.0;
-    if (const std::optional<double> value = NumberValue(u"CVG_InitialXPosition")) {
-        UnplacedMarkers::Nodes() = false;
-        x = *value;
-        SetDoubleData(node, kXPositionKey, x);
-    }
-    if (const std::optional<double> value = NumberValue(u"CVG_InitialYPosition")) {
-        UnplacedMarkers::Nodes() = false;
-        y = *value;
-        SetDoubleData(node, kYPositionKey, y);
-    }
-    if (move) FMoveNode(node, x, y, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
-    if (Type().FindAttribute(u"CVG_InitialRotation", true) != nullptr) {
-        const double angle = NumberValue(u"CVG_InitialRotation").value_or(0.0);
-        SetDoubleData(node, kRotationKey, angle);
-        if (move) FSetObjectAttribute(node, FRotation, angle, 0);
-    }
+    const Placement place = PlacementFromData();
+    if (move)
+        FMoveNode(node, place.x.value_or(0.0), place.y.value_or(0.0), kKeepLinkPoints, FMoveMode,
+                  F_ABSOLUTE, 0);
+    ApplyPlacement(node, place, move);
 }
 
 void NodeObject::Delete(bool redisplay) {
@@ -85,7 +101,7 @@ int NodeOnLinkObject::GraphicClass() const {
 }
 
 void* NodeOnLinkObject::ReferenceLink() const {
-    if (const std::optional<std::u16string> name = AttributeValue(u"CVG_ReferenceLink"))
+    if (const std::optional<std::u16string> name = AttributeValue(Predefined(Type()).referenceLink))
         if (void* link = FindByName(F_LINK_TYPE, *name)) return link;
     return referenceLink_;
 }
@@ -103,10 +119,11 @@ void* NodeOnLinkObject::CreateEngineNode() {
     if (link == nullptr) return nullptr;
     double position = 0.5;
     int mode = defaultMode_;
-    if (const std::optional<double> relative = NumberValue(u"CVG_RelativePosition")) {
+    const PredefinedAttributes& predefined = Predefined(Type());
+    if (const std::optional<double> relative = NumberValue(predefined.relativePosition)) {
         position = *relative;
         mode = F_RELATIVE;
-    } else if (const std::optional<double> absolute = NumberValue(u"CVG_AbsolutePosition")) {
+    } else if (const std::optional<double> absolute = NumberValue(predefined.absolutePosition)) {
         position = *absolute;
         mode = F_ABSOLUTE;
     }
@@ -121,14 +138,15 @@ void* NodeOnLinkObject::CreateEngineNode() {
 
 void NodeOnLinkObject::InitializeFromData(void* node, bool move) {
     UnplacedMarkers::Nodes() = false;
+    const PredefinedAttributes& predefined = Predefined(Type());
     double position = -1.0;
-    if (const std::optional<double> relative = NumberValue(u"CVG_RelativePosition"))
+    if (const std::optional<double> relative = NumberValue(predefined.relativePosition))
         position = *relative;
-    if (const std::optional<double> absolute = NumberValue(u"CVG_AbsolutePosition"))
+    if (const std::optional<double> absolute = NumberValue(predefined.absolutePosition))
         position = *absolute;
     if (move && position >= 0.0) FMoveNodeOnLink(node, position, kKeepLinkPoints);
-    if (Type().FindAttribute(u"CVG_InitialRotation", true) != nullptr) {
-        const double angle = NumberValue(u"CVG_InitialRotation").value_or(0.0);
+    if (predefined.initialRotation != nullptr) {
+        const double angle = NumberValue(predefined.initialRotation).value_or(0.0);
         SetDoubleData(node, kRotationKey, angle);
         if (move) FSetObjectAttribute(node, FRotation, angle, 0);
     }
