@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace vesk::documents {
@@ -21,7 +22,9 @@ std::optional<double> ParseNumber(std::u16string_view text) {
     const char* end = begin + narrow.size();
     if (begin != end && *begin == '+') ++begin;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (begin == end || error != std::errc() || stop != end) return std::nullopt;
+    // Infinities and NaN are no place on a plan.
+    if (begin == end || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
