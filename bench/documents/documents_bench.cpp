@@ -4,7 +4,6 @@
 // memory each graphic object takes.
 #include <benchmark/benchmark.h>
 
-#include "bench_memory.h"
 #include "data/data_source_table.h"
 #include "documents/document.h"
 #include "documents/document_layers.h"
@@ -13,6 +12,7 @@
 #include "session/session.h"
 #include "vesk/vesk.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -124,42 +124,48 @@ void BM_OpenDocument(benchmark::State& state) {
     SetCounters(state, static_cast<int>(count));
 }
 
+const char16_t* Text(sqlite3_stmt* s, int column) {
+    const void* value = sqlite3_column_text16(s, column);
+    return value != nullptr ? static_cast<const char16_t*>(value) : u"";
+}
+
+// The rows read with the sqlite3 C interface and made into engine objects through the engine's
+// C interface in the current net: each link finds its ends by name. The number of objects.
+int BuildWithEngine(sqlite3* db) {
+    const auto text = Text;
+    int count = 0;
+    sqlite3_stmt* nodes = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, x, y, label FROM nodes", -1, &nodes, nullptr);
+    while (sqlite3_step(nodes) == SQLITE_ROW) {
+        void* node = FCreateNode(sqlite3_column_double(nodes, 1), sqlite3_column_double(nodes, 2),
+                                 FObjectName, text(nodes, 0), 0);
+        FSetUserData(node, u"Label", 3, text(nodes, 3));
+        ++count;
+    }
+    sqlite3_finalize(nodes);
+    sqlite3_stmt* links = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, origin, extremity, label FROM links", -1, &links, nullptr);
+    while (sqlite3_step(links) == SQLITE_ROW) {
+        void* origin = FGetObjectByName(F_NODE_TYPE, text(links, 1));
+        void* extremity = FGetObjectByName(F_NODE_TYPE, text(links, 2));
+        void* link = FCreateLink(FObjectName, text(links, 0), FOriginNode, origin, FExtremityNode,
+                                 extremity, 0);
+        FSetUserData(link, u"Label", 3, text(links, 3));
+        ++count;
+    }
+    sqlite3_finalize(links);
+    return count;
+}
+
 void BM_SqliteAndEngineBaseline(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    const std::string file = Database(rows);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const auto text = [](sqlite3_stmt* s, int column) {
-        const void* value = sqlite3_column_text16(s, column);
-        return value != nullptr ? static_cast<const char16_t*>(value) : u"";
-    };
+    sqlite3_open_v2(Database(rows).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     int count = 0;
     for (auto _ : state) {
         void* net = FCreateNet(FObjectName, u"baseline", 0);
         FSetCurrentNet(net);
-        count = 0;
-        sqlite3_stmt* nodes = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, x, y, label FROM nodes", -1, &nodes, nullptr);
-        while (sqlite3_step(nodes) == SQLITE_ROW) {
-            void* node =
-                FCreateNode(sqlite3_column_double(nodes, 1), sqlite3_column_double(nodes, 2),
-                            FObjectName, text(nodes, 0), 0);
-            FSetUserData(node, u"Label", 3, text(nodes, 3));
-            ++count;
-        }
-        sqlite3_finalize(nodes);
-        sqlite3_stmt* links = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, origin, extremity, label FROM links", -1, &links,
-                           nullptr);
-        while (sqlite3_step(links) == SQLITE_ROW) {
-            void* origin = FGetObjectByName(F_NODE_TYPE, text(links, 1));
-            void* extremity = FGetObjectByName(F_NODE_TYPE, text(links, 2));
-            void* link = FCreateLink(FObjectName, text(links, 0), FOriginNode, origin,
-                                     FExtremityNode, extremity, 0);
-            FSetUserData(link, u"Label", 3, text(links, 3));
-            ++count;
-        }
-        sqlite3_finalize(links);
+        count = BuildWithEngine(db);
         state.PauseTiming();
         FDeleteNet(net);
         state.ResumeTiming();
@@ -193,17 +199,30 @@ void BM_MemoryPerObject(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     UseSource(Database(rows));
     auto f = MakeModel();
-    double perObject = 0;
+    double perObject = 0, layerPerObject = 0;
     for (auto _ : state) {
-        const std::size_t before = bench::ResidentBytes();
+        // Heap bytes in use: the engine's records and the object layer's objects together.
+        const std::size_t before = mallinfo2().uordblks;
         Document& document = DocumentTable::Instance().GetOrCreate(f->model, *f->plan, u"D");
         document.Open(false, false);
-        const std::size_t after = bench::ResidentBytes();
-        perObject = static_cast<double>(after - before) /
-                    static_cast<double>(std::max<std::size_t>(document.ObjectCount(), 1));
+        const std::size_t after = mallinfo2().uordblks;
+        const double count = static_cast<double>(std::max<std::size_t>(document.ObjectCount(), 1));
+        perObject = static_cast<double>(after - before) / count;
+        // What the object layer adds: the same rows built again by the engine alone.
         document.Close(true);
+        const std::size_t engineBefore = mallinfo2().uordblks;
+        void* net = FCreateNet(FObjectName, u"alone", 0);
+        FSetCurrentNet(net);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(Database(rows).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        BuildWithEngine(db);
+        sqlite3_close(db);
+        layerPerObject =
+            perObject - static_cast<double>(mallinfo2().uordblks - engineBefore) / count;
+        FDeleteNet(net);
     }
     state.counters["bytes_per_object"] = perObject;
+    state.counters["layer_bytes_per_object"] = layerPerObject;
 }
 
 BENCHMARK(BM_OpenDocument)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

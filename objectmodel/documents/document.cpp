@@ -393,14 +393,14 @@ void Document::RegisterObject(GraphicObject& object) {
 void Document::UnregisterObject(GraphicObject& object) {
     const auto entry = registry_.find(object.Type().Name());
     if (entry == registry_.end()) return;
-    const auto found = entry->second.find(object.Name());
+    const auto found = entry->second.find(std::u16string_view(object.Name()));
     if (found != entry->second.end() && found->second == &object) entry->second.erase(found);
 }
 
 GraphicObject* Document::FindObject(std::u16string_view typeName, std::u16string_view name) const {
     const auto entry = registry_.find(std::u16string(typeName));
     if (entry == registry_.end()) return nullptr;
-    const auto found = entry->second.find(std::u16string(name));
+    const auto found = entry->second.find(name);
     return found == entry->second.end() ? nullptr : found->second;
 }
 

@@ -119,15 +119,15 @@ class Document {
     ArchiveFolders folders_;
     void* net_ = nullptr;
     void* space_ = nullptr;
-    // Type name -> object name -> object.
-    std::unordered_map<std::u16string, std::unordered_map<std::u16string, GraphicObject*>>
-        registry_;
+    // Type name -> object name (a view of the object's own) -> object.
+    using Entry = std::unordered_map<std::u16string_view, GraphicObject*>;
+    std::unordered_map<std::u16string, Entry> registry_;
     // Some data could not be read: objects of the archive are not taken for stale then.
     bool loadIncomplete_ = false;
     bool tagged_ = false;
     // The registry entry of the type last registered into, while loading its rows.
     const std::u16string* lastTypeName_ = nullptr;
-    std::unordered_map<std::u16string, GraphicObject*>* lastEntry_ = nullptr;
+    Entry* lastEntry_ = nullptr;
     objectmodel::QueryRequest* currentRow_ = nullptr;
     std::unique_ptr<objectmodel::QueryRequest> documentRow_;
 };

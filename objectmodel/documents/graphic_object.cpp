@@ -25,8 +25,9 @@ std::u16string Widen(const char* text) {
     return wide;
 }
 
-// The engine property of the name among the group's, compared without regard to case.
-void* GroupProperty(void* group, std::u16string_view name) {
+// The engine property of the name among the group's, compared without regard to case (the
+// last of that name wins).
+void* FindGroupProperty(void* group, std::u16string_view name) {
     void* found = nullptr;
     for (void* property : TakeList(FGetGroupProperties(group))) {
         FEventParameter value{};
@@ -36,6 +37,29 @@ void* GroupProperty(void* group, std::u16string_view name) {
             found = property;
     }
     return found;
+}
+
+struct PropertyKey {
+    const void* group;
+    const schema::AttributeBinding* entry;
+    bool operator==(const PropertyKey&) const = default;
+};
+struct PropertyKeyHash {
+    std::size_t operator()(const PropertyKey& key) const {
+        return std::hash<const void*>()(key.group) * 31 + std::hash<const void*>()(key.entry);
+    }
+};
+
+// Property entries found once per load, by group and entry.
+std::unordered_map<PropertyKey, void*, PropertyKeyHash>& PropertyCache() {
+    static std::unordered_map<PropertyKey, void*, PropertyKeyHash> cache;
+    return cache;
+}
+
+void* GroupProperty(void* group, const schema::AttributeBinding& entry) {
+    auto [at, made] = PropertyCache().try_emplace(PropertyKey{group, &entry});
+    if (made) at->second = FindGroupProperty(group, entry.name);
+    return at->second;
 }
 
 int PropertyValueType(void* property) {
@@ -114,6 +138,7 @@ const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
 
 void ForgetPredefinedAttributes() {
     PredefinedCache().clear();
+    PropertyCache().clear();
 }
 
 bool& UnplacedMarkers::Nodes() {
@@ -287,7 +312,7 @@ void GraphicObject::ApplyPropertyValues() const {
                           : schema::FindGroup(const_cast<schema::GraphicType&>(*type), false);
         for (const schema::AttributeBinding& entry : type->Properties()) {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
-            void* property = group != nullptr ? GroupProperty(group, entry.name) : nullptr;
+            void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;
             if (property == nullptr) continue;
             const Document* document = document_;
             SetConvertedValue(

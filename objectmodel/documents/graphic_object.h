@@ -48,7 +48,8 @@ struct PredefinedAttributes {
     const schema::Attribute* listPoints = nullptr;
 };
 const PredefinedAttributes& Predefined(const schema::GraphicType& type);
-// Forgets what Predefined found: the model may have changed since.
+// Forgets what Predefined found, and the engine properties of the types' groups: the model
+// and the context may have changed since.
 void ForgetPredefinedAttributes();
 
 class GraphicObject {

@@ -34,7 +34,7 @@ GraphicTable& GraphicTable::Instance() {
 GraphicObject* GraphicTable::Find(const schema::GraphicType& type, std::u16string_view name) const {
     const auto objects = types_.find(&type);
     if (objects == types_.end()) return nullptr;
-    const auto found = objects->second.find(std::u16string(name));
+    const auto found = objects->second.find(name);
     return found == objects->second.end() ? nullptr : found->second.get();
 }
 
@@ -44,21 +44,24 @@ GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& typ
     // One hash lookup per type that holds objects: types are few, objects many.
     for (const auto& [held, objects] : types_) {
         if (held == &type || !held->IsKindOf(&type)) continue;
-        const auto found = objects.find(std::u16string(name));
+        const auto found = objects.find(name);
         if (found != objects.end()) return found->second.get();
     }
     return nullptr;
 }
 
 GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name) {
-    std::u16string key(name);
-    if (GraphicObject* found = Find(type, key)) return found;
-    std::unique_ptr<GraphicObject> made = MakeObject(type, key);
-    if (!made) return nullptr;
     Objects& objects = types_[&type];
+    const auto found = objects.find(name);
+    if (found != objects.end()) return found->second.get();
+    std::unique_ptr<GraphicObject> made = MakeObject(type, std::u16string(name));
+    if (!made) {
+        if (objects.empty()) types_.erase(&type);
+        return nullptr;
+    }
     GraphicObject* object = made.get();
     live_.insert(object);
-    objects.emplace(std::move(key), std::move(made));
+    objects.emplace(object->Name(), std::move(made));
     return object;
 }
 

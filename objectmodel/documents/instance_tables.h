@@ -40,7 +40,8 @@ class GraphicTable {
     void Clear();
 
   private:
-    using Objects = std::unordered_map<std::u16string, std::unique_ptr<GraphicObject>>;
+    // Keyed by a view of the object's own name: no second copy of each name.
+    using Objects = std::unordered_map<std::u16string_view, std::unique_ptr<GraphicObject>>;
     std::unordered_map<const schema::GraphicType*, Objects> types_;
     std::unordered_set<const GraphicObject*> live_;
 };
