@@ -63,6 +63,9 @@ inline std::vector<void*> TakeList(FObjectList* list) {
     FDeleteList(list);
     return objects;
 }
+// The last of the properties whose name equals the name, ignoring case; null when none.
+void* FindNamedProperty(const std::vector<void*>& properties, std::u16string_view name);
+
 // An engine value as the object layer shows it: integers with "%d", reals with "%f", texts as
 // they are, a character as one character; empty otherwise.
 std::u16string ValueText(const FEventParameter& value);

@@ -28,15 +28,7 @@ std::u16string Widen(const char* text) {
 // The engine property of the name among the group's, compared without regard to case (the
 // last of that name wins).
 void* FindGroupProperty(void* group, std::u16string_view name) {
-    void* found = nullptr;
-    for (void* property : TakeList(FGetGroupProperties(group))) {
-        FEventParameter value{};
-        value.kind = -1;
-        FGetPropertyAttribute(property, FObjectName, &value);
-        if (value.kind == 3 && value.text != nullptr && schema::EqualsNoCase(value.text, name))
-            found = property;
-    }
-    return found;
+    return FindNamedProperty(TakeList(FGetGroupProperties(group)), name);
 }
 
 struct PropertyKey {
@@ -95,6 +87,18 @@ const schema::GraphicType* ParentOf(const schema::GraphicType& type) {
 }
 
 } // namespace
+
+void* FindNamedProperty(const std::vector<void*>& properties, std::u16string_view name) {
+    void* found = nullptr;
+    for (void* property : properties) {
+        FEventParameter title{};
+        title.kind = -1;
+        FGetPropertyAttribute(property, FObjectName, &title);
+        if (title.kind == 3 && title.text != nullptr && schema::EqualsNoCase(title.text, name))
+            found = property;
+    }
+    return found;
+}
 
 std::u16string ValueText(const FEventParameter& value) {
     char buffer[64];
@@ -209,33 +213,21 @@ std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attrib
 
 std::u16string GraphicObject::GetPropertyValue(std::u16string_view name) const {
     void* engine = EngineObject();
-    if (engine == nullptr) return {};
-    for (void* property : TakeList(FGetObjectProperties(engine))) {
-        FEventParameter title{};
-        title.kind = -1;
-        FGetPropertyAttribute(property, FObjectName, &title);
-        if (title.kind != 3 || title.text == nullptr || !schema::EqualsNoCase(title.text, name))
-            continue;
-        FEventParameter value{};
-        value.kind = -1;
-        FGetPropertyValue(engine, property, &value);
-        return ValueText(value);
-    }
-    return {};
+    void* property = engine != nullptr
+                         ? FindNamedProperty(TakeList(FGetObjectProperties(engine)), name)
+                         : nullptr;
+    if (property == nullptr) return {};
+    FEventParameter value{};
+    value.kind = -1;
+    FGetPropertyValue(engine, property, &value);
+    return ValueText(value);
 }
 
 void GraphicObject::SetPropertyValue(std::u16string_view name, std::u16string_view value) {
     void* engine = EngineObject();
     if (engine == nullptr) return;
-    for (void* property : TakeList(FGetObjectProperties(engine))) {
-        FEventParameter title{};
-        title.kind = -1;
-        FGetPropertyAttribute(property, FObjectName, &title);
-        if (title.kind == 3 && title.text != nullptr && schema::EqualsNoCase(title.text, name)) {
-            SetConvertedValue(property, engine, value);
-            return;
-        }
-    }
+    if (void* property = FindNamedProperty(TakeList(FGetObjectProperties(engine)), name))
+        SetConvertedValue(property, engine, value);
 }
 
 std::u16string GraphicObject::GetUserData(std::u16string_view key) const {
@@ -245,6 +237,17 @@ std::u16string GraphicObject::GetUserData(std::u16string_view key) const {
 
 void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view value) {
     if (void* engine = EngineObject()) SetTextData(engine, key, value);
+}
+
+bool GraphicObject::CreateOrUpdate(bool redisplay) {
+    void* found = CheckExisting(FindByName(EngineTypeCode(), name_));
+    if (found == nullptr)
+        found = CreateEngineObject();
+    else if (IsDataObject(found))
+        Reinitialize(found);
+    if (found == nullptr) return false;
+    Adopt(found, redisplay);
+    return true;
 }
 
 void GraphicObject::Adopt(void* found, bool redisplay) {

@@ -72,7 +72,7 @@ class GraphicObject {
     void AttachTo(Document& document);
     // Finds or makes the engine object and brings it in line with the data; false when no
     // engine object could be found or made.
-    virtual bool CreateOrUpdate(bool redisplay) = 0;
+    bool CreateOrUpdate(bool redisplay);
     // Deletes the engine object (as the kind requires) and releases this object.
     virtual void Delete(bool redisplay) = 0;
     // Leaves the document and the type's instances; destroys this object.
@@ -94,7 +94,12 @@ class GraphicObject {
     void SetUserData(std::u16string_view key, std::u16string_view value);
 
   protected:
-    // Frame of create-or-update once the kind found or made its engine object: group, the
+    // What each kind does in create-or-update: checks an engine object found by name (and may
+    // delete it, answering null), makes a new one, or brings a found one in line with the data.
+    virtual void* CheckExisting(void* found) { return found; }
+    virtual void* CreateEngineObject() = 0;
+    virtual void Reinitialize(void* found) = 0;
+    // The rest of create-or-update once the engine object is found or made: group, the
     // replaced engine object, tag, user data, property values, redisplay.
     void Adopt(void* found, bool redisplay);
     void Redisplay(bool redisplay) const;
@@ -115,7 +120,6 @@ class NodeObject : public GraphicObject {
     using GraphicObject::GraphicObject;
     int EngineTypeCode() const override;
     int GraphicClass() const override;
-    bool CreateOrUpdate(bool redisplay) override;
     void Delete(bool redisplay) override;
     void Rotate(double angle) const;
     std::optional<std::pair<double, double>> Position() const;
@@ -128,9 +132,8 @@ class NodeObject : public GraphicObject {
     // Records the data's placement on the node; turns a node just made.
     void ApplyPlacement(void* node, const Placement& place, bool created);
     virtual void InitializeFromData(void* node, bool move);
-    virtual void* CreateEngineNode();
-    // May delete the node found; returns what is left of it.
-    virtual void* CheckExisting(void* node) { return node; }
+    void* CreateEngineObject() override;
+    void Reinitialize(void* node) override;
 };
 
 class NodeOnLinkObject final : public NodeObject {
@@ -142,7 +145,7 @@ class NodeOnLinkObject final : public NodeObject {
 
   protected:
     void InitializeFromData(void* node, bool move) override;
-    void* CreateEngineNode() override;
+    void* CreateEngineObject() override;
     void* CheckExisting(void* node) override;
 
   private:
@@ -164,15 +167,13 @@ class LinkObject : public GraphicObject {
     using GraphicObject::GraphicObject;
     int EngineTypeCode() const override;
     int GraphicClass() const override;
-    bool CreateOrUpdate(bool redisplay) override;
     void Delete(bool redisplay) override;
     // "n;x;y;..." of the engine link's points, with the end points when asked.
     std::u16string PointsText(bool withEnds) const;
 
   protected:
-    virtual void Reinitialize(void* link);
-    virtual void* CreateEngineLink();
-    virtual void* CheckExisting(void* link) { return link; }
+    void Reinitialize(void* link) override;
+    void* CreateEngineObject() override;
     std::vector<double> InitialPoints() const;
     void StorePoints(void* link, const LinkEnds& ends, const std::vector<double>& points) const;
 
@@ -190,7 +191,7 @@ class SubLinkObject final : public LinkObject {
 
   protected:
     void Reinitialize(void* link) override;
-    void* CreateEngineLink() override;
+    void* CreateEngineObject() override;
     void* CheckExisting(void* link) override;
 
   private:
@@ -205,8 +206,11 @@ class DrawingObject final : public GraphicObject {
     using GraphicObject::GraphicObject;
     int EngineTypeCode() const override;
     int GraphicClass() const override;
-    bool CreateOrUpdate(bool redisplay) override;
     void Delete(bool redisplay) override;
+
+  protected:
+    void* CreateEngineObject() override;
+    void Reinitialize(void* drawing) override;
 
   private:
     void InitializeFromData(void* drawing, bool move);

@@ -4,7 +4,6 @@
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "objectmodel/schema/engine_group.h"
-#include "objectmodel/schema/model_text.h"
 
 namespace vesk::documents {
 namespace {
@@ -99,15 +98,7 @@ std::vector<void*> GraphicProperties(const schema::Model& model, const GraphicRe
 
 void* FindEngineProperty(const schema::Model& model, const GraphicReference& ref,
                          std::u16string_view name) {
-    void* found = nullptr;
-    for (void* property : GraphicProperties(model, ref)) {
-        FEventParameter title{};
-        title.kind = -1;
-        FGetPropertyAttribute(property, FObjectName, &title);
-        if (title.kind == 3 && title.text != nullptr && schema::EqualsNoCase(title.text, name))
-            found = property;
-    }
-    return found;
+    return FindNamedProperty(GraphicProperties(model, ref), name);
 }
 
 bool ObjectAttributeIsSet(void* object, int code) {

@@ -78,17 +78,6 @@ int LinkObject::GraphicClass() const {
     return schema::kGraphicLink;
 }
 
-bool LinkObject::CreateOrUpdate(bool redisplay) {
-    void* link = CheckExisting(FindByName(F_LINK_TYPE, Name()));
-    if (link == nullptr)
-        link = CreateEngineLink();
-    else if (IsDataObject(link))
-        Reinitialize(link);
-    if (link == nullptr) return false;
-    Adopt(link, redisplay);
-    return true;
-}
-
 std::vector<double> LinkObject::InitialPoints() const {
     const std::optional<std::u16string> text = AttributeValue(Predefined(Type()).listPoints);
     if (!text || text->empty()) return {};
@@ -124,7 +113,7 @@ LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
     return ends;
 }
 
-void* LinkObject::CreateEngineLink() {
+void* LinkObject::CreateEngineObject() {
     const std::vector<double> points = InitialPoints();
     const LinkEnds ends = ResolveEnds(points);
     const int count = static_cast<int>(points.size() / 2);
@@ -218,7 +207,7 @@ void* SubLinkObject::CheckExisting(void* link) {
     return nullptr;
 }
 
-void* SubLinkObject::CreateEngineLink() {
+void* SubLinkObject::CreateEngineObject() {
     void* carrying = nullptr;
     const LinkEnds ends = ResolveSubLinkEnds(&carrying);
     if (carrying == nullptr || ends.origin == nullptr || ends.extremity == nullptr) return nullptr;
@@ -242,18 +231,15 @@ int DrawingObject::GraphicClass() const {
     return schema::kGraphicDrawing;
 }
 
-bool DrawingObject::CreateOrUpdate(bool redisplay) {
-    void* drawing = FindByName(F_DRAWING_TYPE, Name());
-    if (drawing == nullptr) {
-        drawing = FCreateDrawing(0.0, 0.0, FObjectName, Name().c_str(), 0);
-        if (drawing != nullptr) InitializeFromData(drawing, true);
-    } else if (IsDataObject(drawing)) {
-        UnplacedMarkers::Drawings() = false;
-        InitializeFromData(drawing, false);
-    }
-    if (drawing == nullptr) return false;
-    Adopt(drawing, redisplay);
-    return true;
+void* DrawingObject::CreateEngineObject() {
+    void* drawing = FCreateDrawing(0.0, 0.0, FObjectName, Name().c_str(), 0);
+    if (drawing != nullptr) InitializeFromData(drawing, true);
+    return drawing;
+}
+
+void DrawingObject::Reinitialize(void* drawing) {
+    UnplacedMarkers::Drawings() = false;
+    InitializeFromData(drawing, false);
 }
 
 void DrawingObject::InitializeFromData(void* drawing, bool move) {

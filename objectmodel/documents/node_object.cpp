@@ -13,20 +13,12 @@ int NodeObject::GraphicClass() const {
     return schema::kGraphicNode;
 }
 
-bool NodeObject::CreateOrUpdate(bool redisplay) {
-    void* node = CheckExisting(FindByName(F_NODE_TYPE, Name()));
-    if (node == nullptr) {
-        node = CreateEngineNode();
-    } else if (IsDataObject(node)) {
-        UnplacedMarkers::Nodes() = false;
-        InitializeFromData(node, false);
-    }
-    if (node == nullptr) return false;
-    Adopt(node, redisplay);
-    return true;
+void NodeObject::Reinitialize(void* node) {
+    UnplacedMarkers::Nodes() = false;
+    InitializeFromData(node, false);
 }
 
-void* NodeObject::CreateEngineNode() {
+void* NodeObject::CreateEngineObject() {
     // A new node has no links to keep points of: it is made where the data place it.
     const Placement place = PlacementFromData();
     void* node =
@@ -114,7 +106,7 @@ void* NodeOnLinkObject::CheckExisting(void* node) {
     return nullptr;
 }
 
-void* NodeOnLinkObject::CreateEngineNode() {
+void* NodeOnLinkObject::CreateEngineObject() {
     void* link = ReferenceLink();
     if (link == nullptr) return nullptr;
     double position = 0.5;
