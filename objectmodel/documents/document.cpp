@@ -203,15 +203,19 @@ void Document::LoadElementType(schema::GraphicType& type) {
     }
 }
 
+enum class Loaded { Done, Repeated, Refused };
+
 // Creates or updates the object of that name for the row (or member) at hand; an object that
-// cannot be made, or that another document holds, leaves nothing behind.
-static void LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
-                       const std::function<void(GraphicObject&)>& prepare) {
+// cannot be made, or that another document holds, leaves nothing behind. Every object of the
+// document was released before its load, so one it holds already came from an earlier row.
+static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
+                         const std::function<void(GraphicObject&)>& prepare) {
     GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name);
-    if (object == nullptr) return;
+    if (object == nullptr) return Loaded::Refused;
+    if (object->Owner() == &document) return Loaded::Repeated;
     object->AttachTo(document);
     // Taking it over would move the other document's engine object into this net.
-    if (object->Owner() != &document) return;
+    if (object->Owner() != &document) return Loaded::Refused;
     try {
         if (prepare) prepare(*object);
         if (!object->CreateOrUpdate(false)) object->Release();
@@ -219,6 +223,7 @@ static void LoadObject(Document& document, schema::GraphicType& type, std::u16st
         object->Release();
         throw;
     }
+    return Loaded::Done;
 }
 
 void Document::LoadFromRows(schema::GraphicType& type) {
@@ -239,11 +244,8 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;
         }
-        if (FindObject(type.Name(), key) != nullptr) {
+        if (LoadObject(*this, type, key, nullptr) == Loaded::Repeated)
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
-            continue;
-        }
-        LoadObject(*this, type, key, nullptr);
     }
     request.Close();
 }
@@ -332,7 +334,7 @@ bool Document::Refresh(bool display) {
     {
         EventsOff events;
         SetContext();
-        RemoveAllObjects();
+        ReleaseAllObjects(true);
         FClearNet(net_);
         Load(true);
         modified_ = false;
@@ -355,7 +357,7 @@ void Document::Close(bool fromApi) {
                             std::u16string(texts::kCaption) + u" - " + DefaultTitle()))
             Save();
         layers.onCloseDocument(type_.Name(), name_, fromApi);
-        RemoveAllObjects();
+        ReleaseAllObjects(net_ != nullptr);
         if (net_ != nullptr) {
             for (void* space : TakeList(FGetSpacesAssociatedWithNet(net_))) {
                 FEventParameter name{};
@@ -417,14 +419,14 @@ void Document::ForEachObject(const std::function<void(GraphicObject&)>& visit) c
             visit(*object);
 }
 
-void Document::RemoveAllObjects() {
+void Document::ReleaseAllObjects(bool netGoes) {
     CheckingOff checking;
     Status(texts::kDeletingAllObjects);
     std::vector<GraphicObject*> objects;
     objects.reserve(ObjectCount());
     ForEachObject([&](GraphicObject& object) { objects.push_back(&object); });
     for (GraphicObject* object : objects)
-        object->Release();
+        object->Release(netGoes);
     registry_.clear();
     lastTypeName_ = nullptr;
     lastEntry_ = nullptr;

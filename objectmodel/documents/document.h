@@ -84,7 +84,7 @@ class Document {
     // Every object, by type then name order of the registry.
     void ForEachObject(const std::function<void(GraphicObject&)>& visit) const;
 
-    void RemoveAllObjects();
+    void RemoveAllObjects() { ReleaseAllObjects(false); }
     // Deletes the objects of a type leaving the document type, with their engine objects.
     void RemoveObjectsOfType(const schema::GraphicType& type);
 
@@ -95,6 +95,8 @@ class Document {
     std::optional<std::u16string> CurrentField(std::u16string_view field) const;
 
   private:
+    // With netGoes the engine objects are left to the clearing or deletion of the net.
+    void ReleaseAllObjects(bool netGoes);
     void Load(bool restore);
     void LoadElementType(schema::GraphicType& type);
     void LoadFromRows(schema::GraphicType& type);

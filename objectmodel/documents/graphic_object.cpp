@@ -174,9 +174,10 @@ void GraphicObject::AttachTo(Document& document) {
     document.RegisterObject(*this);
 }
 
-void GraphicObject::Release() {
+void GraphicObject::Release(bool engineGoes) {
     // The engine object must not point at an object that is gone.
-    if (void* engine = EngineObject(); engine != nullptr && GraphicObjectOf(engine) == this)
+    if (void* engine = engineGoes ? nullptr : EngineObject();
+        engine != nullptr && GraphicObjectOf(engine) == this)
         DeleteData(engine, kGraphicObjectKey);
     if (document_ != nullptr) document_->UnregisterObject(*this);
     GraphicTable::Instance().Remove(*this);

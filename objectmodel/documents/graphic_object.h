@@ -75,8 +75,9 @@ class GraphicObject {
     bool CreateOrUpdate(bool redisplay);
     // Deletes the engine object (as the kind requires) and releases this object.
     virtual void Delete(bool redisplay) = 0;
-    // Leaves the document and the type's instances; destroys this object.
-    void Release();
+    // Leaves the document and the type's instances; destroys this object. With engineGoes (the
+    // net is about to be cleared or deleted) the engine object is left as it is.
+    void Release(bool engineGoes = false);
 
     // True when the type reads rows and the user did not draw the engine object.
     bool IsDataObject(void* engineObject) const;
