@@ -2,6 +2,8 @@
 #include "documents/archive.h"
 #include "objectmodel/schema/engine_group.h"
 
+#include <fstream>
+
 namespace vesk::documents::testing {
 namespace {
 
@@ -70,6 +72,20 @@ TEST_F(ArchiveTest, ATypeLeavingTheDocumentTakesItsEngineObjects) {
     EXPECT_EQ(document.FindObject(u"Valve", u"V1"), nullptr);
     EXPECT_NE(Node(document, u"A"), nullptr);
     EXPECT_EQ(document.ObjectCount(), 3u);
+}
+
+TEST_F(ArchiveTest, AnArchiveThatDoesNotReadIsTracedAndTheDataStillLoad) {
+    Document& document = OpenPlan();
+    ASSERT_TRUE(document.Save());
+    document.Close(true);
+    // A net file cut in the middle of a node.
+    std::ofstream(dir / "graphic" / "Plan_North.RES", std::ios::binary | std::ios::trunc)
+        << "FKeyType\tF_NAME\nBEGIN_NET\tNET (\"Plan::#::North\")\nBEGIN_NODE\n\tFXPosition\t";
+    Document& restored = OpenPlan(u"North", true);
+    EXPECT_TRUE(Traced(u"Fail to load document : "));
+    EXPECT_NE(Node(restored, u"A"), nullptr);
+    EXPECT_NE(Link(restored, u"BC"), nullptr);
+    EXPECT_EQ(restored.ObjectCount(), 6u);
 }
 
 TEST_F(ArchiveTest, DeletingArchivesRemovesArchiveAndBackup) {
