@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsSafeName(std::u16string_view name) {
-    if (name.empty() || name == u"." || name == u"..") return false;
-    for (char16_t c : name)
-        if (c == u'/' || c == u'\\' || c < 0x20) return false;
-    return true;
-}
-
 fs::path WithExtension(const fs::path& base, std::u16string_view extension) {
     fs::path file = base;
     file += text::ToUtf8(extension);
@@ -62,18 +55,6 @@ bool WriteSet(const Document& document, const fs::path& base) {
 }
 
 } // namespace
-
-std::optional<fs::path> ArchiveBase(std::u16string_view folder, std::u16string_view type,
-                                    std::u16string_view document) {
-    // Names come from the model and from callers: none may lead out of the folder.
-    if (!IsSafeName(type) || !IsSafeName(document)) return std::nullopt;
-    std::u16string file(type);
-    file.append(u"_").append(document);
-    std::u16string dir(folder);
-    for (char16_t& c : dir)
-        if (c == u'\\') c = u'/';
-    return fs::path(text::ToUtf8(dir)) / text::ToUtf8(file);
-}
 
 std::optional<fs::path> ArchivePath(const Document& document) {
     return ArchiveBase(document.Folders().graphic, document.Type().Name(), document.Name());

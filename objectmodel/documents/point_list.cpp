@@ -42,9 +42,11 @@ std::optional<std::vector<double>> ParseLinkPoints(std::u16string_view text) {
     std::vector<double> coordinates;
     const std::size_t first = text.find(u';');
     const std::optional<double> announced = ParseNumber(text.substr(0, first));
-    if (!announced || *announced < 0.0 || *announced != static_cast<long long>(*announced))
-        return std::nullopt;
-    const auto count = static_cast<std::size_t>(*announced);
+    if (!announced || *announced < 0.0 || *announced != std::floor(*announced)) return std::nullopt;
+    // No text holds more pairs than it has characters: a larger count only says "all of them".
+    const std::size_t count = *announced > static_cast<double>(text.size())
+                                  ? text.size()
+                                  : static_cast<std::size_t>(*announced);
     if (count == 0 || first == std::u16string_view::npos) return coordinates;
     std::vector<std::u16string_view> values;
     for (std::size_t at = first + 1; at <= text.size();) {
