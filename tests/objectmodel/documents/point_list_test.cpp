@@ -19,6 +19,7 @@ TEST(LinkPoints, ReadsWholePairsOfNumbersOnly) {
         {u"2;1,5;2;3;4", std::vector<double>{1.5, 2, 3, 4}},
         {u"1;5;6;7;8", std::vector<double>{5, 6}},
         {u"0", std::vector<double>{}},
+        {u"88888888888888888888888888;1;2", std::vector<double>{1, 2}},
         {u"0;1;2", std::vector<double>{}},
         {u"x;1;2", std::nullopt},
         {u"-1;1;2", std::nullopt},
