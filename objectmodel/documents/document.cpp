@@ -12,6 +12,7 @@
 #include "platform/text/utf.h"
 #include "session/context_store.h"
 #include "session/session.h"
+#include "session/session_texts.h"
 #include "session/trace.h"
 #include "session/workspace.h"
 
@@ -353,8 +354,8 @@ void Document::Close(bool fromApi) {
         if (saveMode_ != objectmodel::kNotSaveByHost && modified_ &&
             (saveMode_ != objectmodel::kSaveUndefined ||
              layers.isDocumentSaveByHost(type_.Name(), name_)) &&
-            layers.askYesNo(texts::kSaveDocument,
-                            std::u16string(texts::kCaption) + u" - " + DefaultTitle()))
+            layers.askYesNo(objectmodel::texts::kSaveDocument,
+                            std::u16string(objectmodel::texts::kCaption) + u" - " + DefaultTitle()))
             Save();
         layers.onCloseDocument(type_.Name(), name_, fromApi);
         ReleaseAllObjects(net_ != nullptr);

@@ -11,8 +11,6 @@ inline constexpr std::u16string_view kExecutingProgram = u"Executing applicative
 inline constexpr std::u16string_view kLoadingObjects = u"Loading objects of %s type...";
 inline constexpr std::u16string_view kFailDisplayType =
     u"Fail to display graphic objects of type %s";
-inline constexpr std::u16string_view kSaveDocument = u"Do you want to save the document?";
-inline constexpr std::u16string_view kCaption = u"Varoroviro";
 inline constexpr std::u16string_view kFailLoadDocument = u"Fail to load document";
 inline constexpr std::u16string_view kFailSaveDocument = u"Fail to save document";
 inline constexpr std::u16string_view kErrorDeletingBackup = u"Error during deleting backup";

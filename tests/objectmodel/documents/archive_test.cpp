@@ -11,9 +11,7 @@ class ArchiveTest : public DocumentTest {
   protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        db->Execute("INSERT INTO stations VALUES ('A', '0', '0', 'a', ''), "
-                    "('B', '100', '0', 'b', ''), ('C', '100', '50', 'c', '')");
-        db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', ''), ('BC', 'B', 'C', '')");
+        InsertThreeStations();
         db->Execute("INSERT INTO valves VALUES ('V1', 'AB', '0.25')");
     }
 };

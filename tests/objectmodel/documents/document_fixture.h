@@ -13,8 +13,8 @@
 #include "platform/text/utf.h"
 #include "session/context_store.h"
 #include "session/session.h"
-#include "session/workspace.h"
 #include "session/trace_recorder.h"
+#include "session/workspace.h"
 #include "temp_dir.h"
 #include "vesk/vesk.h"
 
@@ -110,6 +110,13 @@ class DocumentTest : public ::testing::Test {
             EXPECT_TRUE(type->AddAttribute(line)) << text::ToUtf8(line);
         model.Associate(plan, type);
         return type;
+    }
+
+    // Stations A, B and C with the pipes AB and BC between them.
+    void InsertThreeStations() {
+        db->Execute("INSERT INTO stations VALUES ('A', '0', '0', 'a', ''), "
+                    "('B', '100', '0', 'b', ''), ('C', '100', '50', 'c', '')");
+        db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', ''), ('BC', 'B', 'C', '')");
     }
 
     Document& OpenPlan(std::u16string_view name = u"North", bool restore = false) {

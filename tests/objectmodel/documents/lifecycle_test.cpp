@@ -12,9 +12,7 @@ class LifecycleTest : public DocumentTest {
   protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        db->Execute("INSERT INTO stations VALUES ('A', '0', '0', 'a', ''), "
-                    "('B', '100', '0', 'b', ''), ('C', '100', '50', 'c', '')");
-        db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', ''), ('BC', 'B', 'C', '')");
+        InsertThreeStations();
     }
     fs::path Archive(const char* extension) const {
         return dir / "graphic" / (std::string("Plan_North") + extension);
