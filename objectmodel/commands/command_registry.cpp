@@ -104,6 +104,9 @@ std::unordered_map<std::u16string, CommandFactory>& Factories() {
 
 } // namespace
 
+// The classes this layer builds; defined beside their list.
+void ProvideOwnCommandClasses();
+
 std::span<const CommandClass> CommandClassTable() {
     return kClasses;
 }
@@ -121,6 +124,8 @@ bool ProvideCommandClass(std::u16string_view name, CommandFactory factory) {
 }
 
 void RegisterCommandClasses(ClassRegistry& registry) {
+    static const bool provided = (ProvideOwnCommandClasses(), true);
+    (void)provided;
     for (const CommandClass& row : kClasses) {
         ClassRecord record{std::u16string(row.name), ClassKind::Command, nullptr};
         const auto found = Factories().find(record.name);

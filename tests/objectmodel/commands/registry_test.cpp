@@ -12,7 +12,7 @@ namespace {
 
 class Probe : public RegisteredCommand {
   public:
-    Probe() : RegisteredCommand(u"CVGCommandLegend") {}
+    Probe() : RegisteredCommand(u"CVGCommandFit") {}
     bool Initialize(std::u16string_view parameters) override {
         text = parameters;
         return parameters != u"refuse";
@@ -56,24 +56,24 @@ TEST(CommandRegistryTest, AbstractAndMisspelledNamesAreUnknown) {
 }
 
 TEST(CommandRegistryTest, CreationInitialisesOnlyWhenAskedAndReportsRefusal) {
-    ASSERT_TRUE(ProvideCommandClass<Probe>(u"CVGCommandLegend"));
+    ASSERT_TRUE(ProvideCommandClass<Probe>(u"CVGCommandFit"));
     EXPECT_FALSE(ProvideCommandClass<Probe>(u"CVGCommandNoSuchThing"));
     ClassRegistry registry;
     RegisterCommandClasses(registry);
 
-    CreatedCommand made = CreateCommand(registry, u"CVGCommandLegend", u"", false);
+    CreatedCommand made = CreateCommand(registry, u"CVGCommandFit", u"", false);
     ASSERT_EQ(made.status, CreateStatus::Created);
     EXPECT_EQ(static_cast<Probe&>(*made.command).text, u"unset");
 
-    made = CreateCommand(registry, u"CVGCommandLegend", u"refuse");
+    made = CreateCommand(registry, u"CVGCommandFit", u"refuse");
     EXPECT_EQ(made.status, CreateStatus::InitializeFailed);
     ASSERT_NE(made.command, nullptr);
     EXPECT_EQ(static_cast<Probe&>(*made.command).text, u"refuse");
 
     // Texts come from the row of the class.
-    EXPECT_EQ(made.command->GetToolTipText(), u"Show/Hide Legend");
-    EXPECT_EQ(made.command->GetStatusText(), u"Show or Hide the legend in the current view");
-    EXPECT_EQ(made.command->GetCommandText(), u"CVGCommandLegend");
+    EXPECT_EQ(made.command->GetToolTipText(), u"Fit Selected Set");
+    EXPECT_EQ(made.command->GetStatusText(), u"Fits selection in current view");
+    EXPECT_EQ(made.command->GetCommandText(), u"CVGCommandFit");
 }
 
 TEST(CommandRegistryTest, CommandTextsSplitAtTheFirstHash) {
