@@ -4,10 +4,9 @@
 #include "commands/command_registry.h"
 #include "commands/context_keys.h"
 #include "commands/engine_view.h"
-#include "platform/text/path.h"
+#include "session/constant_names.h"
 #include "session/context_store.h"
 #include "session/session.h"
-#include "session/trace.h"
 #include "vesk/vesk.h"
 
 #include <iterator>
@@ -59,13 +58,6 @@ constexpr ModeClass kModeClasses[] = {
 const InteractorMode* FindInteractorMode(int mode) {
     if (mode < 0 || mode >= static_cast<int>(std::size(kModes))) return nullptr;
     return &kModes[mode];
-}
-
-int InteractorModeFromName(std::u16string_view name) {
-    for (int mode = 0; mode < static_cast<int>(std::size(kModes)); ++mode)
-        if (text::EqualIgnoringCase(kModes[mode].name, name)) return mode;
-    Trace(kTraceError, u"string " + std::u16string(name) + u" is not an interactor");
-    return kModeSelect;
 }
 
 std::u16string_view InteractorModeName(int mode) {

@@ -25,8 +25,6 @@ struct InteractorMode {
 
 // The row of a mode value; nullptr outside 0 to 12.
 const InteractorMode* FindInteractorMode(int mode);
-// Compares ignoring case; an unknown name traces and gives select.
-int InteractorModeFromName(std::u16string_view name);
 // "cvModeSelect" for a value outside 1 to 12.
 std::u16string_view InteractorModeName(int mode);
 

@@ -2,6 +2,7 @@
 // that set them.
 #include "commands/command_registry.h"
 #include "commands/interactor.h"
+#include "session/constant_names.h"
 #include "view_fixture.h"
 
 #include "../session/trace_recorder.h"
@@ -93,10 +94,10 @@ TEST_F(InteractorTest, CheckedFollowsTheCurrentModeAndEnabledNeedsTheContextView
 
 TEST_F(InteractorTest, NamesConvertBothWaysAndUnknownOnesGiveSelect) {
     objectmodel::testing::TraceRecorder traces;
-    EXPECT_EQ(InteractorModeFromName(u"CVDIGITLINK"), 10);
-    EXPECT_EQ(InteractorModeFromName(u"cvModeEdit"), 2);
+    EXPECT_EQ(objectmodel::InteractorModeFromName(u"CVDIGITLINK"), 10);
+    EXPECT_EQ(objectmodel::InteractorModeFromName(u"cvModeEdit"), 2);
     EXPECT_TRUE(traces.Lines().empty());
-    EXPECT_EQ(InteractorModeFromName(u"cvModeFly"), 0);
+    EXPECT_EQ(objectmodel::InteractorModeFromName(u"cvModeFly"), 0);
     ASSERT_EQ(traces.Lines().size(), 1u);
     EXPECT_EQ(traces.Lines()[0].text, u"string cvModeFly is not an interactor");
     EXPECT_EQ(InteractorModeName(12), u"cvDigitConnectedLink");
