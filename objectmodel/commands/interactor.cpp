@@ -71,8 +71,7 @@ int CurrentInteractorMode() {
 
 void InstallInteractorMode(int mode) {
     if (const InteractorMode* row = FindInteractorMode(mode)) {
-        if (row->zoomMode != 0)
-            FSetEventProcedurePreference(row->tool, FZoomMode, row->zoomMode, 0);
+        if (row->zoomMode != 0) FSetEventProcedurePreference(row->tool, FZoomMode, row->zoomMode);
         if (const auto& views = Hooks().documents.viewNames)
             for (const std::u16string& view : views())
                 if (void* space = FindSpace(view)) FSetDefaultEventProcedure(space, row->tool);

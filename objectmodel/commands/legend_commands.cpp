@@ -143,7 +143,7 @@ void LegendEntryCommand::Execute() {
     void* space = FindSpace(Value(keys::kViewName));
     if (IsGroupEffect(effect_)) {
         const int code = kEffectAttributes[effect_];
-        FSetGroupAttribute(group, code, GroupEffectOn(group, code) ? 0 : 1, 0);
+        FSetGroupAttribute(group, code, GroupEffectOn(group, code) ? 0 : 1);
     } else {
         if (space == nullptr) return;
         FUnselectAll(nullptr);

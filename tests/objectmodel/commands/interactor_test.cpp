@@ -87,8 +87,12 @@ TEST_F(InteractorTest, CheckedFollowsTheCurrentModeAndEnabledNeedsTheContextView
     Make(u"CVGCommandSetInteractor")->Execute();
     EXPECT_FALSE(pan->IsChecked());
 
-    // No session is open here: never enabled.
+    EXPECT_FALSE(pan->IsEnabled());
+    SetContext(u"CVG_ViewName", u"no such view");
+    EXPECT_FALSE(pan->IsEnabled());
     SetContext(u"CVG_ViewName", v.name);
+    EXPECT_TRUE(pan->IsEnabled());
+    Session::GetInstance().CloseSession();
     EXPECT_FALSE(pan->IsEnabled());
 }
 

@@ -8,17 +8,10 @@
 namespace vesk::objectmodel::commands {
 namespace {
 
-using testing::InstallSessionClasses;
 using testing::Log;
 using Strings = std::vector<std::u16string>;
 
-class ListCommandTest : public testing::ViewTest {
-  protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        InstallSessionClasses();
-    }
-};
+using ListCommandTest = testing::ViewTest;
 
 TEST_F(ListCommandTest, ContainerRunsItsCommandsInOrderAndPassesEventsOn) {
     ContainerCommand container;

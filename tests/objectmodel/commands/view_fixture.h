@@ -8,12 +8,16 @@
 #include "platform/text/utf.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/message_queue.h"
+#include "recording_command.h"
 #include "session/context_store.h"
 #include "session/session.h"
+#include "temp_dir.h"
 #include "vesk/vesk.h"
 #include "vesk/vesk_host.h"
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -34,7 +38,11 @@ class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         host_ = std::make_unique<win::HeadlessHost>();
-        ASSERT_EQ(FOpenVesk(nullptr), 610);
+        InstallSessionClasses();
+        // A session without files opens the engine with its defaults.
+        std::ofstream(dir_ / "plant.ini", std::ios::binary) << "VERSION = 220\r\nEND\r\n";
+        Session::GetInstance().OpenSession(SessionFile());
+        ASSERT_TRUE(Session::GetInstance().IsOpen());
         CommandHooks hooks;
         hooks.documents.documentOfNet =
             [this](std::u16string_view net) -> std::optional<DocumentRef> {
@@ -66,9 +74,11 @@ class ViewTest : public ::testing::Test {
         SetCommandHooks(std::move(previous_));
         ContextStore::Release();
         Session::Delete();
-        FCloseVesk();
         host_.reset();
+        std::filesystem::remove_all(dir_);
     }
+
+    std::u16string SessionFile() const { return text::FromUtf8((dir_ / "plant.ini").string()); }
 
     // A document's net ("type::#::name") and its first view, a 201 x 201
     // pixel window over the world (0, 100) x (0, 100).
@@ -102,6 +112,7 @@ class ViewTest : public ::testing::Test {
         ContextStore::GetInstance().SetValue(key, value);
     }
 
+    std::filesystem::path dir_ = vesk::testing::MakeTempDir("objectmodel_commands");
     std::unique_ptr<win::HeadlessHost> host_;
     std::map<std::u16string, DocumentRef> documents_;
     std::deque<ShownView> views_; // references stay valid
