@@ -4,6 +4,7 @@
 #include "commands/interactor.h"
 #include "commands/legend_commands.h"
 #include "commands/list_commands.h"
+#include "commands/popup_menu.h"
 
 namespace vesk::objectmodel::commands {
 
@@ -13,6 +14,7 @@ void ProvideOwnCommandClasses() {
     ProvideCommandClass<DelegateSubTypeCommand>(u"CVGCommandDelegateSubType");
     ProvideCommandClass<ContainerCommand>(u"CVGCommandContainer");
     ProvideCommandClass<OnAllViewsCommand>(u"CVGCommandOnAllViews");
+    ProvideCommandClass<PopupMenuCommand>(u"CVGCommandPopupMenu");
     ProvideCommandClass<LegendCommand>(u"CVGCommandLegend");
     ProvideCommandClass<LegendEntryCommand>(u"CVGCommandOnLegendEntry");
 }

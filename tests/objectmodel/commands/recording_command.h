@@ -23,7 +23,9 @@ class RecordingCommand : public Command {
         name_ = parameters;
         return parameters.find(u"refuse") == std::u16string_view::npos;
     }
-    std::u16string GetCommandText() const override { return u"Rec#" + name_; }
+    std::u16string GetCommandText() const override {
+        return name_.empty() ? u"Rec" : u"Rec#" + name_;
+    }
     void Execute() override {
         Log().push_back(name_ + u" Execute " +
                         ContextStore::GetInstance().GetValue(u"CVG_ViewName"));
