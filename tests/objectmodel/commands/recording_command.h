@@ -7,6 +7,7 @@
 #include "session/context_store.h"
 #include "session/session.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class RecordingCommand : public Command {
     }
     void ExecuteEvent(int metaType, std::u16string_view type, std::u16string_view object,
                       std::u16string_view event) override {
+        if (name_.find(u"throw") != std::u16string::npos) throw std::runtime_error("thrown");
         Log().push_back(name_ + u" Event " + std::u16string(1, u'0' + metaType) + u"/" +
                         std::u16string(type) + u"/" + std::u16string(object) + u"/" +
                         std::u16string(event));
