@@ -5,6 +5,7 @@
 #include "commands/legend_commands.h"
 #include "commands/list_commands.h"
 #include "commands/popup_menu.h"
+#include "commands/session_commands.h"
 
 namespace vesk::objectmodel::commands {
 
@@ -15,6 +16,10 @@ void ProvideOwnCommandClasses() {
     ProvideCommandClass<ContainerCommand>(u"CVGCommandContainer");
     ProvideCommandClass<OnAllViewsCommand>(u"CVGCommandOnAllViews");
     ProvideCommandClass<PopupMenuCommand>(u"CVGCommandPopupMenu");
+    ProvideCommandClass<OpenSessionCommand>(u"CVGCommandOpenSession");
+    ProvideCommandClass<CloseSessionCommand>(u"CVGCommandCloseSession");
+    ProvideCommandClass<LoadSessionCommand>(u"CVGCommandLoadSession");
+    ProvideCommandClass<SaveSessionCommand>(u"CVGCommandSaveSession");
     ProvideCommandClass<LegendCommand>(u"CVGCommandLegend");
     ProvideCommandClass<LegendEntryCommand>(u"CVGCommandOnLegendEntry");
 }

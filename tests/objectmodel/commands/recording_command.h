@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/command_registry.h"
+#include "commands/session_layers.h"
 #include "session/context_store.h"
 #include "session/session.h"
 
@@ -53,9 +54,9 @@ class RecordingCommand : public Command {
 inline void InstallSessionClasses() {
     SessionLayers layers;
     layers.registerClasses = [](ClassRegistry& registry) {
-        RegisterCommandClasses(registry);
         RegisterCommandClass<RecordingCommand>(registry, u"Rec");
     };
+    FillCommandLayers(layers);
     Session::GetInstance().SetLayers(std::move(layers));
     Log().clear();
 }
