@@ -105,6 +105,14 @@ class ViewTest : public ::testing::Test {
         return views_.back();
     }
 
+    // A file of the test's folder in UTF-16LE with its mark.
+    void WriteUtf16(const char* leaf, std::u16string_view text) const {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : text)
+            bytes += static_cast<char>(c & 0xFF), bytes += static_cast<char>(c >> 8);
+        std::ofstream(dir_ / leaf, std::ios::binary) << bytes;
+    }
+
     static std::u16string Context(std::u16string_view key) {
         return ContextStore::GetInstance().GetValue(key);
     }

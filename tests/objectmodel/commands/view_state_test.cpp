@@ -47,12 +47,7 @@ class ViewStateTest : public testing::ViewTest {
         SetCommandHooks(std::move(hooks));
     }
     std::u16string StateFile() const { return StateFileName(SessionFile()); }
-    void WriteState(std::u16string_view text) const {
-        std::string bytes = "\xFF\xFE";
-        for (char16_t c : text)
-            bytes += static_cast<char>(c & 0xFF), bytes += static_cast<char>(c >> 8);
-        std::ofstream(dir_ / "plant.ses", std::ios::binary) << bytes;
-    }
+    void WriteState(std::u16string_view text) const { WriteUtf16("plant.ses", text); }
 
     std::map<std::u16string, win::WindowPlacement> placements_;
     std::vector<ViewRestore> restored_;
