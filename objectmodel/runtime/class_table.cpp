@@ -1,5 +1,6 @@
 #include "class_table.h"
 
+#include "commands/named_command.h"
 #include "cvo/collections.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
@@ -28,6 +29,8 @@ constexpr ClassRow kClasses[] = {
     {u"CvName", kCvNameClass, []() -> com::IUnknown* { return NewName(); }},
     {u"CvParameter", kCvParameterClass, []() -> com::IUnknown* { return NewParameter(); }},
     {u"CvValues", kCvValuesClass, []() -> com::IUnknown* { return NewValues(); }},
+    {u"CvCommand", kCvCommandClass,
+     []() -> com::IUnknown* { return objectmodel::commands::NewNamedCommand(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION
