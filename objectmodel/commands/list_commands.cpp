@@ -28,20 +28,42 @@ std::u16string_view StripContinuation(std::u16string_view item) {
     return item;
 }
 
-bool ContainerCommand::Initialize(std::u16string_view parameters) {
+bool CommandListCommand::ReadItems(std::u16string_view text, bool labelled) {
     commands_.clear();
+    labels_.clear();
     StringList items;
-    SplitStringBySeparator(items, parameters, u"&&", 0);
+    SplitStringBySeparator(items, text, u"&&", 0);
     for (const std::u16string& raw : items) {
         const std::u16string_view item = StripContinuation(raw);
         if (item.empty()) continue;
-        const CommandText text = SplitCommandText(item);
-        if (text.className.empty()) return false;
-        CreatedCommand made = CreateCommand(text.className, text.parameters);
+        StringList parts;
+        SplitStringBySeparator(parts, item, u"#", labelled ? 3 : 2);
+        if (!labelled) parts.insert(parts.begin(), u"");
+        parts.resize(3);
+        if (parts[1].empty()) return false;
+        CreatedCommand made = CreateCommand(parts[1], parts[2]);
         if (made.status != CreateStatus::Created) return false;
         commands_.push_back(std::move(made.command));
+        if (labelled) labels_.push_back(std::move(parts[0]));
     }
     return true;
+}
+
+void CommandListCommand::OnTypeRenamed(int metaType, std::u16string_view oldName,
+                                       std::u16string_view newName) {
+    for (const std::shared_ptr<Command>& command : commands_)
+        command->OnTypeRenamed(metaType, oldName, newName);
+}
+
+void CommandListCommand::OnPropertyRenamed(std::u16string_view typeName,
+                                           std::u16string_view oldName,
+                                           std::u16string_view newName) {
+    for (const std::shared_ptr<Command>& command : commands_)
+        command->OnPropertyRenamed(typeName, oldName, newName);
+}
+
+bool ContainerCommand::Initialize(std::u16string_view parameters) {
+    return ReadItems(parameters, false);
 }
 
 std::u16string ContainerCommand::GetCommandText() const {
@@ -62,18 +84,6 @@ void ContainerCommand::ExecuteEvent(int metaType, std::u16string_view typeName,
                                     std::u16string_view objectName, std::u16string_view eventName) {
     for (const std::shared_ptr<Command>& command : std::vector(commands_))
         command->ExecuteEvent(metaType, typeName, objectName, eventName);
-}
-
-void ContainerCommand::OnTypeRenamed(int metaType, std::u16string_view oldName,
-                                     std::u16string_view newName) {
-    for (const std::shared_ptr<Command>& command : commands_)
-        command->OnTypeRenamed(metaType, oldName, newName);
-}
-
-void ContainerCommand::OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
-                                         std::u16string_view newName) {
-    for (const std::shared_ptr<Command>& command : commands_)
-        command->OnPropertyRenamed(typeName, oldName, newName);
 }
 
 bool OnAllViewsCommand::Initialize(std::u16string_view parameters) {

@@ -8,7 +8,6 @@
 #include "commands/numbers.h"
 #include "platform/win/window.h"
 #include "session/context_store.h"
-#include "session/split.h"
 
 namespace vesk::objectmodel::commands {
 namespace {
@@ -34,43 +33,29 @@ PopupMenuCommand::~PopupMenuCommand() {
 }
 
 bool PopupMenuCommand::Initialize(std::u16string_view parameters) {
-    items_.clear();
-    StringList entries;
-    SplitStringBySeparator(entries, parameters, u"&&", 0);
-    for (const std::u16string& raw : entries) {
-        const std::u16string_view entry = StripContinuation(raw);
-        if (entry.empty()) continue;
-        StringList parts;
-        SplitStringBySeparator(parts, entry, u"#", 3);
-        parts.resize(3);
-        if (parts[1].empty()) return false;
-        CreatedCommand made = CreateCommand(parts[1], parts[2]);
-        if (made.status != CreateStatus::Created) return false;
-        items_.push_back({parts[0], std::move(made.command)});
-    }
-    return true;
+    return ReadItems(parameters, true);
 }
 
 std::u16string PopupMenuCommand::GetCommandText() const {
     std::u16string text = ClassName();
-    if (items_.empty()) return text;
+    if (commands_.empty()) return text;
     text += u'#';
-    for (std::size_t i = 0; i < items_.size(); ++i) {
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
         if (i > 0) text += u"&&";
-        text.append(kContinuation).append(items_[i].label.substr(0, kMaxLabel));
-        text.append(u"#").append(items_[i].command->GetCommandText());
+        text.append(kContinuation).append(labels_[i].substr(0, kMaxLabel));
+        text.append(u"#").append(commands_[i]->GetCommandText());
     }
     return text;
 }
 
 void PopupMenuCommand::MakePending() {
-    if (items_.empty()) return;
+    if (commands_.empty()) return;
     Shown() = nullptr;
     Pending() = this;
 }
 
 void PopupMenuCommand::Execute() {
-    if (items_.empty()) return;
+    if (commands_.empty()) return;
     hasEvent_ = false;
     MakePending();
 }
@@ -83,18 +68,6 @@ void PopupMenuCommand::ExecuteEvent(int metaType, std::u16string_view typeName,
     MakePending();
 }
 
-void PopupMenuCommand::OnTypeRenamed(int metaType, std::u16string_view oldName,
-                                     std::u16string_view newName) {
-    for (const Item& item : items_)
-        item.command->OnTypeRenamed(metaType, oldName, newName);
-}
-
-void PopupMenuCommand::OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
-                                         std::u16string_view newName) {
-    for (const Item& item : items_)
-        item.command->OnPropertyRenamed(typeName, oldName, newName);
-}
-
 void PopupMenuCommand::Show(win::Hwnd window) {
     const ContextStore& context = ContextStore::GetInstance();
     // The context holds client pixels of the window.
@@ -102,10 +75,10 @@ void PopupMenuCommand::Show(win::Hwnd window) {
                   ParseInteger(context.GetValue(keys::kYScreen)).value_or(0)};
     win::ClientToScreen(window, &at);
     std::vector<MenuItem> shown;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        Command& c = *items_[i].command;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        Command& c = *commands_[i];
         const Event& e = event_;
-        MenuItem item{items_[i].label, kFirstMenuItem + static_cast<int>(i)};
+        MenuItem item{labels_[i], kFirstMenuItem + static_cast<int>(i)};
         item.enabled = hasEvent_
                            ? c.IsEnabledEvent(e.metaType, e.typeName, e.objectName, e.eventName)
                            : c.IsEnabled();
@@ -121,9 +94,9 @@ void PopupMenuCommand::Show(win::Hwnd window) {
 
 void PopupMenuCommand::Choose(int id) {
     const int index = id - kFirstMenuItem;
-    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    if (index < 0 || index >= static_cast<int>(commands_.size())) return;
     // Copies: the item may delete this menu while it runs.
-    const std::shared_ptr<Command> command = items_[index].command;
+    const std::shared_ptr<Command> command = commands_[index];
     const Event event = event_;
     const bool hasEvent = hasEvent_;
     Shown() = nullptr;

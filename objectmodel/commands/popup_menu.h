@@ -3,7 +3,7 @@
 // in a view shows it, and the host hands the chosen item back.
 #pragma once
 
-#include "commands/command_base.h"
+#include "commands/list_commands.h"
 #include "platform/win/types.h"
 
 #include <memory>
@@ -16,9 +16,9 @@ namespace vesk::objectmodel::commands {
 // Identifier of the first menu item; the others follow in order.
 inline constexpr int kFirstMenuItem = 50000;
 
-class PopupMenuCommand : public RegisteredCommand {
+class PopupMenuCommand : public CommandListCommand {
   public:
-    PopupMenuCommand() : RegisteredCommand(u"CVGCommandPopupMenu") {}
+    PopupMenuCommand() : CommandListCommand(u"CVGCommandPopupMenu") {}
     // A menu that goes away stops being pending or shown.
     ~PopupMenuCommand() override;
 
@@ -27,23 +27,13 @@ class PopupMenuCommand : public RegisteredCommand {
     void Execute() override;
     void ExecuteEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
                       std::u16string_view eventName) override;
-    void OnTypeRenamed(int metaType, std::u16string_view oldName,
-                       std::u16string_view newName) override;
-    void OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
-                           std::u16string_view newName) override;
 
     // Shows the menu at the context's pixel position in the window.
     void Show(win::Hwnd window);
     // Runs the item of that identifier; other identifiers do nothing.
     void Choose(int id);
 
-    std::size_t Size() const { return items_.size(); }
-
   private:
-    struct Item {
-        std::u16string label;
-        std::shared_ptr<Command> command;
-    };
     struct Event {
         int metaType = 0;
         std::u16string typeName, objectName, eventName;
@@ -51,7 +41,6 @@ class PopupMenuCommand : public RegisteredCommand {
 
     void MakePending();
 
-    std::vector<Item> items_;
     Event event_;
     bool hasEvent_ = false;
 };
