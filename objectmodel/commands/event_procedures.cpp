@@ -314,14 +314,14 @@ constexpr Procedure kProcedures[] = {
 };
 
 // Nothing a behaviour or host throws may reach the engine's window procedure.
-template <const Procedure& P> int Guarded(FEventBlock* block, void* datum) {
-    RunGuarded(u"View event", [&] { P.procedure(block, datum); });
+template <std::size_t I> int Guarded(FEventBlock* block, void* datum) {
+    RunGuarded(u"View event", [&] { kProcedures[I].procedure(block, datum); });
     return 0;
 }
 
 template <std::size_t... I> constexpr auto GuardedTable(std::index_sequence<I...>) {
     return std::array<Procedure, sizeof...(I)>{
-        Procedure{kProcedures[I].mask, &Guarded<kProcedures[I]>}...};
+        Procedure{kProcedures[I].mask, &Guarded<I>}...};
 }
 
 constexpr auto kGuarded = GuardedTable(std::make_index_sequence<std::size(kProcedures)>());
