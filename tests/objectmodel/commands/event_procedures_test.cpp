@@ -45,6 +45,18 @@ class EventProcedureTest : public testing::ViewTest {
             Log().push_back(u"OnMoveObjects " + Join({d.name, v}) +
                             text::Format(u" %d", list ? list->count : -1) + Xy(dx, dy));
         };
+        ws.onDropObjects = [](const DocumentRef& d, std::u16string_view, FObjectList* list,
+                              double x, double y, double dx, double dy) {
+            Log().push_back(u"OnDropObjects " + d.name +
+                            text::Format(u" %d", list ? list->count : -1) + Xy(x, y) + Xy(dx, dy));
+        };
+        ws.onConnectionChange = [this](const DocumentRef& d, std::u16string_view, void* link) {
+            Log().push_back(u"OnConnectionChange " + d.name + (link == node_ ? u" node" : u" ?"));
+        };
+        hooks.documents.completeDigitising = [this](int mode, void* object) {
+            Log().push_back(text::Format(u"digitised in mode %d", mode) +
+                            (object == node_ ? u" node" : u" ?"));
+        };
         ws.onClickOnLegendEntry = [](std::u16string_view e, const DocumentRef& d,
                                      std::u16string_view v, std::u16string_view t,
                                      std::u16string_view p, std::u16string_view f) {
@@ -260,6 +272,33 @@ TEST_F(EventProcedureTest, SelectionChangesLeaveTheDocumentUnmodifiedAndMovesMar
     Pump();
     EXPECT_EQ(calls_, Strings{u"markModified North"});
     EXPECT_EQ(Log(), Strings{u"OnMoveObjects North|" + view_->name + u" 1 (2.5,-1)"});
+}
+
+TEST_F(EventProcedureTest, DropsConnectionsAndCreationsMarkTheDocumentAndReachTheirHandlers) {
+    SetContext(u"CVG_NetName", u"Plant::#::North");
+    SetContext(u"CVG_ViewName", view_->name);
+    FEventParameter p[5] = {};
+    p[0].kind = F_EVENT_OBJECT, p[0].object = node_;
+    FSendEvent(view_->space, 8201, 1, p);
+    // A creation completes the digitising of the current mode only.
+    FSendEvent(view_->space, 8199, 1, p);
+    Pump();
+    InstallInteractorMode(kDigitNode);
+    FSendEvent(view_->space, 8199, 1, p);
+    Pump();
+    InstallInteractorMode(kModeSelect);
+    FObjectList* dropped = FCreateList();
+    FInsertObjectInList(node_, dropped, 0);
+    p[0] = {};
+    p[0].kind = F_EVENT_LIST, p[0].list = dropped;
+    for (int i = 1; i < 5; ++i)
+        p[i].kind = F_EVENT_DOUBLE, p[i].real = i;
+    FSendEvent(view_->space, 8194, 5, p);
+    FDeleteList(dropped);
+    Pump();
+    EXPECT_EQ(Log(), (Strings{u"OnConnectionChange North node", u"digitised in mode 9 node",
+                              u"OnDropObjects North 1 (1,2) (3,4)"}));
+    EXPECT_EQ(calls_, Strings(4, u"markModified North"));
 }
 
 TEST_F(EventProcedureTest, ALegendClickNamesTheGroupsGraphicType) {

@@ -99,6 +99,32 @@ TEST_F(LegendTest, SelectEntrySelectsTheGroupMembersOnly) {
     EXPECT_TRUE(calls_.empty());
 }
 
+TEST_F(LegendTest, SelectEntryOfAFilterSelectsTheObjectsOfThatFilter) {
+    void* pressure = FCreateProperty(group_, F_DISCRETE, 1, FObjectName, u"Pressure",
+                                     FDiscreteFilter, u"low", 1, FDiscreteFilter, u"high", 5, 0);
+    ASSERT_NE(pressure, nullptr);
+    FSetPropertyValue(pressure, members_[0], 1);
+    FSetPropertyValue(pressure, members_[1], 5);
+    LegendEntryCommand entry;
+    entry.Initialize(u"cvSelect");
+    SetContext(u"CVG_LegendPropName", u"PRESSURE"); // names compare ignoring case
+    SetContext(u"CVG_LegendPropFilterName", u"2");
+    FSelectObject(other_, nullptr);
+    entry.Execute();
+    EXPECT_EQ(Selected(), std::vector<void*>{members_[1]});
+
+    // A property without a filter selects nothing more than the unselection.
+    SetContext(u"CVG_LegendPropFilterName", u"");
+    entry.Execute();
+    EXPECT_TRUE(Selected().empty());
+    // A property the group does not have stops before anything is announced.
+    calls_.clear();
+    SetContext(u"CVG_LegendPropName", u"Flow");
+    SetContext(u"CVG_LegendPropFilterName", u"1");
+    entry.Execute();
+    EXPECT_TRUE(calls_.empty());
+}
+
 TEST_F(LegendTest, EntriesNeedAKnownTypeAndGroup) {
     LegendEntryCommand entry;
     entry.Initialize(u"cvGraphicTypeMobility");
