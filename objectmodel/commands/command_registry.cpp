@@ -1,8 +1,6 @@
 #include "commands/command_registry.h"
 #include "session/session.h"
 
-#include <algorithm>
-#include <iterator>
 #include <unordered_map>
 
 namespace vesk::objectmodel::commands {
@@ -112,8 +110,14 @@ std::span<const CommandClass> CommandClassTable() {
 }
 
 const CommandClass* FindCommandClass(std::u16string_view name) {
-    const auto found = std::ranges::find(kClasses, name, &CommandClass::name);
-    return found == std::end(kClasses) ? nullptr : &*found;
+    static const auto byName = [] {
+        std::unordered_map<std::u16string_view, const CommandClass*> map;
+        for (const CommandClass& row : kClasses)
+            map.emplace(row.name, &row);
+        return map;
+    }();
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 bool ProvideCommandClass(std::u16string_view name, CommandFactory factory) {
