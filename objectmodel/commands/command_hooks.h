@@ -86,9 +86,9 @@ struct WorkspaceHooks {
     std::function<void()> onInitSession;
     std::function<void()> onOpenSession;
     std::function<void()> onRefreshToolbar;
-    // The session file name hosts set on the workspace, and its update.
+    // The session file name hosts set on the workspace (it is stored back
+    // through Workspace::SetSessionFileName).
     std::function<std::u16string()> sessionFileName;
-    std::function<void(std::u16string_view)> setSessionFileName;
     // True when a workspace is current and initialised.
     std::function<bool()> isReady;
     // Gives the keyboard focus to the workspace's hidden window.

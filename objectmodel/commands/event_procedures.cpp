@@ -320,8 +320,7 @@ template <std::size_t I> int Guarded(FEventBlock* block, void* datum) {
 }
 
 template <std::size_t... I> constexpr auto GuardedTable(std::index_sequence<I...>) {
-    return std::array<Procedure, sizeof...(I)>{
-        Procedure{kProcedures[I].mask, &Guarded<I>}...};
+    return std::array<Procedure, sizeof...(I)>{Procedure{kProcedures[I].mask, &Guarded<I>}...};
 }
 
 constexpr auto kGuarded = GuardedTable(std::make_index_sequence<std::size(kProcedures)>());

@@ -41,7 +41,6 @@ std::u16string WorkspaceSessionFile() {
 
 void SetWorkspaceSessionFile(std::u16string_view name) {
     if (Workspace* workspace = CurrentWorkspace()) workspace->SetSessionFileName(name);
-    Notify(Hooks().workspace.setSessionFileName, name);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "commands/session_commands.h"
 #include "commands/view_state.h"
 #include "platform/win/scripted_ui.h"
+#include "session/workspace.h"
 #include "view_fixture.h"
 
 namespace vesk::objectmodel::commands {
@@ -9,18 +10,31 @@ namespace {
 
 using Strings = std::vector<std::u16string>;
 
+// The workspace side the session reaches: status texts and the file name.
+class RecordingWorkspace final : public Workspace {
+  public:
+    explicit RecordingWorkspace(Strings& events) : events_(events) {}
+    void FireOnStatusChange(std::u16string_view text) override {
+        events_.push_back(u"status " + std::u16string(text));
+    }
+    void SetSessionFileName(std::u16string_view name) override {
+        events_.push_back(u"name " + std::u16string(name));
+    }
+
+  private:
+    Strings& events_;
+};
+
 class SessionCommandTest : public testing::ViewTest {
   protected:
     void SetUp() override {
         ViewTest::SetUp();
+        previousWorkspace_ = SetCurrentWorkspace(&workspace_);
         Session::GetInstance().CloseSession();
         CommandHooks hooks = Hooks();
         auto& ws = hooks.workspace;
         ws.isReady = [this] { return ready_; };
         ws.sessionFileName = [this] { return name_; };
-        ws.setSessionFileName = [this](std::u16string_view n) {
-            events_.push_back(u"name " + std::u16string(n));
-        };
         ws.beforeInitSession = [this] { events_.push_back(u"BeforeInitSession"); };
         ws.onInitSession = [this] { events_.push_back(u"OnInitSession"); };
         ws.onOpenSession = [this] { events_.push_back(u"OnOpenSession"); };
@@ -30,12 +44,21 @@ class SessionCommandTest : public testing::ViewTest {
             events_.push_back(u"restore " + r.documentName);
         };
         SetCommandHooks(std::move(hooks));
+        Session::GetInstance().CloseSession();
+        events_.clear();
+    }
+    void TearDown() override {
+        Session::GetInstance().CloseSession();
+        SetCurrentWorkspace(previousWorkspace_);
+        ViewTest::TearDown();
     }
     std::u16string Path(const char* leaf) const { return text::FromUtf8((dir_ / leaf).string()); }
 
     bool ready_ = true;
     std::u16string name_;
     Strings events_;
+    RecordingWorkspace workspace_{events_};
+    Workspace* previousWorkspace_ = nullptr;
 };
 
 TEST_F(SessionCommandTest, OpeningFiresItsEventsInOrderAndRestoresTheViews) {
@@ -46,8 +69,12 @@ TEST_F(SessionCommandTest, OpeningFiresItsEventsInOrderAndRestoresTheViews) {
     open.Execute();
     EXPECT_TRUE(Session::GetInstance().IsOpen());
     EXPECT_EQ(Session::GetInstance().GetSessionFileName(), SessionFile());
-    EXPECT_EQ(events_, (Strings{u"BeforeInitSession", u"name " + SessionFile(), u"OnInitSession",
-                                u"OnOpenSession", u"restore N", u"OnRefreshToolbar"}));
+    EXPECT_EQ(events_,
+              (Strings{u"BeforeInitSession", u"name " + SessionFile(),
+                       u"status Opening schematic session...", u"OnInitSession",
+                       u"status Reading configuration files...",
+                       u"status Opening graphic session...", u"status Reading legend file...",
+                       u"OnOpenSession", u"restore N", u"status Ready...", u"OnRefreshToolbar"}));
     EXPECT_FALSE(open.IsEnabled()); // a session is open
 
     events_.clear();
@@ -62,8 +89,11 @@ TEST_F(SessionCommandTest, AFailedOpenStillEndsReadyAndACancelledDialogEndsAtOnc
     open.SetRestoreViews(false);
     open.Execute();
     EXPECT_FALSE(Session::GetInstance().IsOpen());
-    EXPECT_EQ(events_, (Strings{u"BeforeInitSession", u"name " + name_, u"OnInitSession",
-                                u"OnRefreshToolbar"}));
+    // The session resets, and with it the workspace's name.
+    EXPECT_EQ(events_, (Strings{u"BeforeInitSession", u"name " + name_,
+                                u"status Opening schematic session...", u"OnInitSession",
+                                u"status Reading configuration files...", u"name ",
+                                u"status Ready...", u"OnRefreshToolbar"}));
 
     events_.clear();
     win::ScriptedUi ui;
