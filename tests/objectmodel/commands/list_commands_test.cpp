@@ -1,4 +1,5 @@
 // Container and run-on-all-views commands.
+#include "commands/interactor.h"
 #include "commands/list_commands.h"
 #include "recording_command.h"
 #include "view_fixture.h"
@@ -81,6 +82,38 @@ TEST_F(ListCommandTest, OnAllViewsRefusesWhatIsNoCommand) {
     EXPECT_FALSE(all.Initialize(u"Rec#refuse"));
     all.Execute(); // holds a command that refused its text: still runs, no view, nothing
     EXPECT_TRUE(Log().empty());
+}
+
+} // namespace
+} // namespace vesk::objectmodel::commands
+
+namespace vesk::objectmodel::commands {
+namespace {
+
+// The view-window map may still name a view whose space the engine has
+// dropped: every command skips it.
+TEST_F(ListCommandTest, CommandsOnAClosedViewDoNothing) {
+    const testing::ShownView& kept = OpenDocument(u"Doc", u"A");
+    const testing::ShownView& closed = OpenDocument(u"Doc", u"B");
+    FDeleteSpace(closed.space);
+    FDeleteWindow(closed.window);
+
+    OnAllViewsCommand all;
+    ASSERT_TRUE(all.Initialize(u"CVGCommandLegend"));
+    all.Execute();
+    EXPECT_TRUE(FIsLegendVisible(kept.space));
+
+    ClassRegistry& classes = Session::GetInstance().Classes();
+    for (std::u16string_view name :
+         {u"CVGCommandLegend", u"CVGCommandSetPanMode", u"CVGCommandOnLegendEntry"}) {
+        SetContext(u"CVG_ViewName", closed.name);
+        CreatedCommand made = CreateCommand(classes, name, u"");
+        ASSERT_EQ(made.status, CreateStatus::Created);
+        EXPECT_FALSE(made.command->IsChecked()) << text::ToUtf8(name);
+        made.command->Execute();
+    }
+    EXPECT_EQ(Context(u"CVG_ViewName"), closed.name);
+    InstallInteractorMode(kModeSelect);
 }
 
 } // namespace
