@@ -1,5 +1,6 @@
 #include "class_table.h"
 
+#include "commands/named_command.h"
 #include "cvo/collections.h"
 #include "data/data_source_object.h"
 #include "platform/com/registry.h"
@@ -31,6 +32,8 @@ constexpr ClassRow kClasses[] = {
     {u"CvValues", kCvValuesClass, []() -> com::IUnknown* { return NewValues(); }},
     {u"CvDataSource", kCvDataSourceClass,
      []() -> com::IUnknown* { return objectmodel::CreateDataSourceObject(); }},
+    {u"CvCommand", kCvCommandClass,
+     []() -> com::IUnknown* { return objectmodel::commands::NewNamedCommand(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION
