@@ -1,0 +1,271 @@
+// The schema's automation face: element, document and graphic types, their
+// attributes and properties, property filters, behaviours, associations, user
+// sets and effect records. Type objects hold names only and find the model's
+// type again on every call, so an object that outlives its type answers its
+// class's "not found" error.
+#pragma once
+
+#include "cvo/collections.h"
+#include "platform/com/variant.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vesk::cvo {
+
+struct ICvElementType : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvElementType");
+    virtual com::HResult GetName(std::u16string* out) = 0;
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+    virtual com::HResult GetMetaType(std::int32_t* out) = 0;
+    virtual com::HResult GetAttributes(ICvAttributes** out) = 0;
+    virtual com::HResult GetAttribute(std::u16string_view name, ICvAttribute** out) = 0;
+    virtual com::HResult CreateAttribute(std::u16string_view name, std::int32_t kind,
+                                         ICvAttribute** out) = 0;
+    virtual com::HResult GetFieldNames(ICvNames** out) = 0;
+    virtual com::HResult PutFieldNames(ICvNames* names) = 0;
+    virtual com::HResult GetQueryString(std::u16string* out) = 0;
+    virtual com::HResult PutQueryString(std::u16string_view query) = 0;
+    virtual com::HResult GetParameters(ICvParameters** out) = 0;
+    virtual com::HResult PutParameters(ICvParameters* parameters) = 0;
+    // The type's own data source name; empty clears it.
+    virtual com::HResult GetDataSourceName(std::u16string* out) = 0;
+    virtual com::HResult PutDataSourceName(std::u16string_view name) = 0;
+    // Descendants go too, leaves first, only for -1.
+    virtual com::HResult Delete(std::int16_t deleteDescendants) = 0;
+};
+
+struct ICvDocumentType : ICvElementType {
+    using Base = ICvElementType;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDocumentType");
+    virtual com::HResult GetGraphicTypes(ICvGraphicTypes** out) = 0;
+    virtual com::HResult GetFather(ICvDocumentType** out) = 0;
+    virtual com::HResult GetAncestors(ICvDocumentTypes** out) = 0;
+    virtual com::HResult GetChildren(ICvDocumentTypes** out) = 0;
+    virtual com::HResult GetDescendants(ICvDocumentTypes** out) = 0;
+};
+
+struct ICvGraphicType : ICvElementType {
+    using Base = ICvElementType;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvGraphicType");
+    virtual com::HResult GetGraphicClass(std::int32_t* out) = 0;
+    virtual com::HResult GetFather(ICvGraphicType** out) = 0;
+    virtual com::HResult GetAncestors(ICvGraphicTypes** out) = 0;
+    virtual com::HResult GetChildren(ICvGraphicTypes** out) = 0;
+    virtual com::HResult GetDescendants(ICvGraphicTypes** out) = 0;
+    virtual com::HResult GetDocumentTypes(ICvDocumentTypes** out) = 0;
+    // The merged list: the type's group first, then its class's default group.
+    virtual com::HResult GetProperties(ICvProperties** out) = 0;
+    virtual com::HResult GetProperty(std::u16string_view name, ICvProperty** out) = 0;
+    virtual com::HResult CreateProperty(std::u16string_view name, std::int32_t propertyType,
+                                        std::int32_t valueType, std::int32_t effect,
+                                        ICvProperty** out) = 0;
+    virtual com::HResult AssociateProperty(ICvProperty* property,
+                                           std::u16string_view attributeName) = 0;
+    virtual com::HResult DissociateProperty(std::u16string_view name) = 0;
+    virtual com::HResult AssociatedPropertyAttribute(std::u16string_view name,
+                                                     ICvAttribute** out) = 0;
+    virtual com::HResult AssociateUserData(ICvUserData* userData,
+                                           std::u16string_view attributeName) = 0;
+    virtual com::HResult DissociateUserData(std::u16string_view name) = 0;
+    virtual com::HResult AssociatedUserDataAttribute(std::u16string_view name,
+                                                     ICvAttribute** out) = 0;
+    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
+    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;
+    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;
+    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
+    virtual com::HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
+                                            const com::Variant& value) = 0;
+    virtual com::HResult GetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
+                                            com::Variant* out) = 0;
+    virtual com::HResult IsSubSymbolEffectSet(std::u16string_view subName, std::int32_t effect,
+                                              std::int16_t* out) = 0;
+    virtual com::HResult RemoveSubSymbolEffect(std::u16string_view subName,
+                                               std::int32_t effect) = 0;
+    virtual com::HResult GetGraphicTypeEffects(ICvGraphicTypeEffects** out) = 0;
+    virtual com::HResult GetIsGraphicGroup(std::int16_t* out) = 0;
+    // -1 makes the type's own group, 0 dissolves it, anything else does nothing.
+    virtual com::HResult PutIsGraphicGroup(std::int16_t value) = 0;
+};
+
+struct ICvAttribute : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvAttribute");
+    virtual com::HResult GetName(std::u16string* out) = 0;
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+    virtual com::HResult GetType(std::int32_t* out) = 0;
+    virtual com::HResult GetElementType(ICvElementType** out) = 0;
+    virtual com::HResult Delete() = 0;
+    // The definition text after the class and the name, as the model file keeps it.
+    virtual com::HResult GetDefinition(std::u16string* out) = 0;
+    // 1225 when the attribute refuses it; the previous definition then stays.
+    virtual com::HResult PutDefinition(std::u16string_view definition) = 0;
+};
+
+struct ICvProperty : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvProperty");
+    virtual com::HResult GetName(std::u16string* out) = 0;
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+    virtual com::HResult GetType(std::int32_t* out) = 0;
+    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
+    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;
+    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;
+    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
+    virtual com::HResult GetGraphicType(ICvGraphicType** out) = 0;
+    virtual com::HResult Delete() = 0;
+    virtual com::HResult GetAssociatedAttribute(ICvAttribute** out) = 0;
+};
+
+// Discrete and bounded properties: their filter entries.
+struct ICvFilteredProperty : ICvProperty {
+    using Base = ICvProperty;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvFilteredProperty");
+    virtual com::HResult GetFilterCount(std::int32_t* out) = 0;
+    virtual com::HResult DeleteFilter(std::int32_t number) = 0;
+};
+
+struct ICvDiscreteProperty : ICvFilteredProperty {
+    using Base = ICvFilteredProperty;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDiscreteProperty");
+    virtual com::HResult GetFilters(ICvDiscreteFilters** out) = 0;
+    virtual com::HResult AddFilter(std::int32_t number, std::u16string_view name,
+                                   const com::Variant& value, ICvDiscreteFilter** out) = 0;
+};
+
+struct ICvBoundedProperty : ICvFilteredProperty {
+    using Base = ICvFilteredProperty;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvBoundedProperty");
+    virtual com::HResult GetFilters(ICvBoundedFilters** out) = 0;
+    virtual com::HResult AddFilter(std::int32_t number, std::u16string_view name,
+                                   const com::Variant& lower, const com::Variant& upper,
+                                   ICvBoundedFilter** out) = 0;
+};
+
+struct ICvDirectProperty : ICvProperty {
+    using Base = ICvProperty;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDirectProperty");
+    virtual com::HResult GetGraphicEffect(std::int32_t* out) = 0;
+};
+
+struct ICvPropertyFilter : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvPropertyFilter");
+    virtual com::HResult GetNumber(std::int32_t* out) = 0;
+    virtual com::HResult GetName(std::u16string* out) = 0;
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+    virtual com::HResult GetType(std::int32_t* out) = 0;
+    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
+    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;
+    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;
+    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
+    virtual com::HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
+                                            const com::Variant& value) = 0;
+    virtual com::HResult GetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
+                                            com::Variant* out) = 0;
+    virtual com::HResult IsSubSymbolEffectSet(std::u16string_view subName, std::int32_t effect,
+                                              std::int16_t* out) = 0;
+    virtual com::HResult RemoveSubSymbolEffect(std::u16string_view subName,
+                                               std::int32_t effect) = 0;
+    virtual com::HResult GetFilterEffects(ICvFilterEffects** out) = 0;
+};
+
+struct ICvDiscreteFilter : ICvPropertyFilter {
+    using Base = ICvPropertyFilter;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDiscreteFilter");
+};
+
+struct ICvBoundedFilter : ICvPropertyFilter {
+    using Base = ICvPropertyFilter;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvBoundedFilter");
+};
+
+struct ICvBehavior : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvBehavior");
+    // The bound command as its class name and parameter text.
+    virtual com::HResult GetCommand(std::u16string* className, std::u16string* parameters) = 0;
+    // An empty class name clears the command; the binding goes with it.
+    virtual com::HResult PutCommand(std::u16string_view className,
+                                    std::u16string_view parameters) = 0;
+    virtual com::HResult GetEventName(std::u16string* out) = 0;
+    virtual com::HResult PutEventName(std::u16string_view name) = 0;
+    virtual com::HResult GetMetaType(std::int32_t* out) = 0;
+    virtual com::HResult PutMetaType(std::int32_t metaType) = 0;
+    virtual com::HResult GetTypeName(std::u16string* out) = 0;
+    virtual com::HResult PutTypeName(std::u16string_view name) = 0;
+    virtual com::HResult Set(std::u16string_view eventName, std::int32_t metaType,
+                             std::u16string_view typeName) = 0;
+    virtual com::HResult Delete() = 0;
+};
+
+struct ICvAssociation : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvAssociation");
+    virtual com::HResult Delete() = 0;
+    virtual com::HResult GetGraphicType(ICvGraphicType** out) = 0;
+    virtual com::HResult PutGraphicType(ICvGraphicType* type) = 0;
+    virtual com::HResult GetDocumentType(ICvDocumentType** out) = 0;
+    virtual com::HResult PutDocumentType(ICvDocumentType* type) = 0;
+};
+
+// A user attribute or procedure set: a name and the host object behind it.
+struct ICvUserSet : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvUserSet");
+    virtual com::HResult GetName(std::u16string* out) = 0;
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+    virtual com::HResult GetObject(com::IUnknown** out) = 0;
+    // Replaces the entry's object (null: none).
+    virtual com::HResult PutObject(com::IUnknown* object) = 0;
+};
+struct ICvUserAttributeSet : ICvUserSet {
+    using Base = ICvUserSet;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvUserAttributeSet");
+};
+struct ICvUserProcedureSet : ICvUserSet {
+    using Base = ICvUserSet;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvUserProcedureSet");
+};
+
+// A read-only copy of one effect: its code, value and sub-symbol name.
+struct ICvEffectRecord : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvEffectRecord");
+    virtual com::HResult GetEffectType(std::int32_t* out) = 0;
+    virtual com::HResult GetEffectValue(com::Variant* out) = 0;
+    virtual com::HResult GetSubSymbolName(std::u16string* out) = 0;
+};
+struct ICvGraphicTypeEffect : ICvEffectRecord {
+    using Base = ICvEffectRecord;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvGraphicTypeEffect");
+};
+struct ICvFilterEffect : ICvEffectRecord {
+    using Base = ICvEffectRecord;
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvFilterEffect");
+};
+
+#define VESK_CVO_TYPE_CLASS(Name)                                                                  \
+    inline constexpr com::Guid k##Name##Class = com::Guid::FromName("CVO." #Name);
+VESK_CVO_TYPE_CLASS(CvElementType)
+VESK_CVO_TYPE_CLASS(CvDocumentType)
+VESK_CVO_TYPE_CLASS(CvGraphicType)
+VESK_CVO_TYPE_CLASS(CvAttribute)
+VESK_CVO_TYPE_CLASS(CvProperty)
+VESK_CVO_TYPE_CLASS(CvTextualProperty)
+VESK_CVO_TYPE_CLASS(CvDirectProperty)
+VESK_CVO_TYPE_CLASS(CvDiscreteProperty)
+VESK_CVO_TYPE_CLASS(CvBoundedProperty)
+VESK_CVO_TYPE_CLASS(CvDiscreteFilter)
+VESK_CVO_TYPE_CLASS(CvBoundedFilter)
+VESK_CVO_TYPE_CLASS(CvBehavior)
+VESK_CVO_TYPE_CLASS(CvAssociation)
+VESK_CVO_TYPE_CLASS(CvUserAttributeSet)
+VESK_CVO_TYPE_CLASS(CvUserProcedureSet)
+VESK_CVO_TYPE_CLASS(CvGraphicTypeEffect)
+VESK_CVO_TYPE_CLASS(CvFilterEffect)
+#undef VESK_CVO_TYPE_CLASS
+
+} // namespace vesk::cvo
