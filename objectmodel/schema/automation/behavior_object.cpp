@@ -113,7 +113,7 @@ class CvBehavior final
         if (!same) {
             schema::Behavior* there = refuseReached ? FindAction(model, event, metaType, typeName)
                                                     : FindExact(model, event, metaType, typeName);
-            if (there && there != b) return Fail(1234);
+            if (there && (refuseReached || there != b)) return Fail(1234);
         }
         b->event = event;
         b->metaType = metaType;

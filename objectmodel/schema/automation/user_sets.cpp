@@ -61,9 +61,12 @@ void RenameSetInFunctionAttributes(std::u16string_view from, std::u16string_view
     auto each = [&](schema::ObjectType& type) {
         for (const auto& [name, attribute] : type.OwnAttributes()) {
             if (attribute->Kind() != schema::AttributeKind::Function) continue;
-            std::vector<std::u16string> pieces = attribute->DefinitionPieces(type);
+            const std::u16string definition = schema::Join(attribute->DefinitionPieces(type), u"#");
+            std::vector<std::u16string> pieces = schema::SplitDefinition(definition);
             if (pieces.empty() || pieces[0] != from) continue;
             pieces[0] = to;
+            for (std::u16string& piece : pieces)
+                piece = schema::EscapePiece(piece);
             const_cast<schema::Attribute*>(attribute)->Initialize(schema::Join(pieces, u"#"), type,
                                                                   nullptr);
         }
