@@ -113,21 +113,21 @@ class PropertyCore
                 FDisableProperty(property_);
             return com::S_OK;
         }
-        if (effect == -kLabelPosition) {
-            // The absolute position has no range of its own: any real, kept in the same slot.
+        if (effect == kLabelPosition || effect == -kLabelPosition) {
+            // The engine keeps the position with its mode: one setting of (mode, real).
             com::Variant real;
-            if (com::Failed(com::ChangeType(value, com::VarType::R8, real))) return Fail(1224);
-            FSetPropertyAttribute(property_, kLabelPosition, real.RealValue(), kLabelPositionMode,
-                                  kAbsolutePosition, 0);
+            if (com::Failed(com::ChangeType(value, com::VarType::R8, real)))
+                return Text(std::u16string(*OwnMessageText(1224)));
+            if (!schema::CheckEffectValue(effect, real.RealValue()).empty())
+                return Text(std::u16string(*OwnMessageText(1225)));
+            FSetPropertyAttribute(property_, kLabelPosition,
+                                  effect > 0 ? kRelativePosition : kAbsolutePosition,
+                                  real.RealValue(), 0);
             return com::S_OK;
         }
         if (!EffectSetHas(EffectSet::Property, effect))
             return Text(std::u16string(*OwnMessageText(1226)));
-        const std::u16string error =
-            SetEngineEffect({EffectTargetKind::Property, property_}, effect, value);
-        if (error.empty() && effect == kLabelPosition)
-            FSetPropertyAttribute(property_, kLabelPositionMode, kRelativePosition, 0);
-        return Text(error);
+        return Text(SetEngineEffect({EffectTargetKind::Property, property_}, effect, value));
     }
     com::HResult RemoveEffect(std::int32_t effect) override {
         if (!property_) return Fail(1235);
