@@ -66,12 +66,19 @@ std::pair<std::u16string, std::u16string> SplitReference(std::u16string_view ref
             std::u16string(reference.substr(comma + 1))};
 }
 
-// The backslash, blanks and line break that continue a stored text on its next line.
+// The backslash, blanks and line break that continue a stored text on its next line: exactly
+// as the command writes it, else as a text editor may have left it.
+constexpr std::u16string_view kContinuation = u"\\ \n         ";
+
 std::u16string_view WithoutContinuation(std::u16string_view text) {
+    if (text.starts_with(kContinuation)) return text.substr(kContinuation.size());
     if (text.empty() || text.front() != u'\\') return text;
     std::size_t at = 1;
-    while (at < text.size() &&
-           (text[at] == u' ' || text[at] == u'\t' || text[at] == u'\r' || text[at] == u'\n'))
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || text[at] == u'\r'))
+        ++at;
+    if (at == text.size() || text[at] != u'\n') return text;
+    ++at;
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
         ++at;
     return text.substr(at);
 }
@@ -259,7 +266,7 @@ std::u16string TogglePropertyStateCommand::GetCommandText() const {
     };
     side(first_);
     if (!second_.references.empty()) {
-        text.append(u"#\\ \n         ");
+        text.append(u"#").append(kContinuation);
         side(second_);
     }
     return text;
