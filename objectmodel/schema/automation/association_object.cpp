@@ -2,6 +2,7 @@
 #include "cvo/errors.h"
 #include "layers.h"
 #include "objects.h"
+#include "registration.h"
 
 namespace vesk::cvo {
 namespace {
@@ -75,6 +76,10 @@ class CvAssociation final
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyAssociation() {
+    return static_cast<ICvAssociation*>(new (std::nothrow) CvAssociation(u"", u""));
+}
 
 com::Ptr<ICvAssociation> NewAssociationObject(std::u16string graphicType,
                                               std::u16string documentType) {

@@ -5,6 +5,7 @@
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
 #include "objects.h"
+#include "registration.h"
 
 #include <functional>
 
@@ -146,6 +147,10 @@ class CvAttribute final
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyAttribute() {
+    return static_cast<ICvAttribute*>(new (std::nothrow) CvAttribute(u"", nullptr));
+}
 
 com::Ptr<ICvAttribute> AttributeObjectOf(schema::ObjectType& type,
                                          const schema::Attribute* attribute) {

@@ -4,6 +4,7 @@
 #include "layers.h"
 #include "objectmodel/schema/names.h"
 #include "objects.h"
+#include "registration.h"
 
 namespace vesk::cvo {
 namespace {
@@ -131,6 +132,10 @@ class CvBehavior final
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyBehavior() {
+    return static_cast<ICvBehavior*>(new (std::nothrow) CvBehavior(u"", 0, u""));
+}
 
 com::Ptr<ICvBehavior> NewBehaviorObject(std::u16string event, std::int32_t metaType,
                                         std::u16string typeName) {

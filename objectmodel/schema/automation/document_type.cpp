@@ -1,6 +1,7 @@
 // CvDocumentType and the plain CvElementType; the lookups every type object makes.
 #include "element_type.h"
 #include "layers.h"
+#include "registration.h"
 
 namespace vesk::cvo {
 namespace {
@@ -74,6 +75,14 @@ class CvDocumentType final : public ElementTypeObject<CvDocumentType, ICvDocumen
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyElementType() {
+    return static_cast<ICvElementType*>(new (std::nothrow) CvElementType(u"", kMetaTypeGraphic));
+}
+
+com::IUnknown* NewEmptyDocumentType() {
+    return static_cast<ICvDocumentType*>(new (std::nothrow) CvDocumentType(u""));
+}
 
 com::Ptr<ICvElementType> NewElementTypeObject(std::u16string name, std::int32_t metaType) {
     return com::Make<CvElementType>(std::move(name), metaType);

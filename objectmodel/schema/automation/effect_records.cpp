@@ -1,6 +1,7 @@
 // Read-only effect records handed out by graphic types and filter entries.
 #include "cvo/errors.h"
 #include "objects.h"
+#include "registration.h"
 #include "vesk/vesk.h"
 
 namespace vesk::cvo {
@@ -61,6 +62,15 @@ struct GraphicTypeTag {};
 struct FilterTag {};
 
 } // namespace
+
+com::IUnknown* NewEmptyEffectRecord(bool filter) {
+    if (filter)
+        return static_cast<ICvFilterEffect*>(
+            new (std::nothrow) EffectRecord<FilterTag, ICvFilterEffect>(kCvFilterEffectClass, {}));
+    return static_cast<ICvGraphicTypeEffect*>(
+        new (std::nothrow)
+            EffectRecord<GraphicTypeTag, ICvGraphicTypeEffect>(kCvGraphicTypeEffectClass, {}));
+}
 
 com::Ptr<ICvGraphicTypeEffect> NewGraphicTypeEffect(EffectRecordData data) {
     return com::Make<EffectRecord<GraphicTypeTag, ICvGraphicTypeEffect>>(kCvGraphicTypeEffectClass,

@@ -2,6 +2,7 @@
 #include "cvo/errors.h"
 #include "effect_table.h"
 #include "objects.h"
+#include "registration.h"
 #include "vesk/vesk.h"
 
 namespace vesk::cvo {
@@ -216,6 +217,15 @@ class CvBoundedFilter final : public FilterObject<CvBoundedFilter, ICvBoundedFil
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyFilter(int filterType) {
+    // Unbound: number -1, no property; every effect member answers "Property not found".
+    if (filterType == F_DISCRETE)
+        return static_cast<ICvDiscreteFilter*>(new (std::nothrow)
+                                                   CvDiscreteFilter(true, nullptr, nullptr, -1));
+    return static_cast<ICvBoundedFilter*>(new (std::nothrow)
+                                              CvBoundedFilter(false, nullptr, nullptr, -1));
+}
 
 com::Ptr<ICvPropertyFilter> NewFilterObject(int filterType, com::Ptr<ICvProperty> owner,
                                             void* property, std::int32_t number) {

@@ -7,6 +7,7 @@
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
 #include "property_list.h"
+#include "registration.h"
 #include "vesk/vesk.h"
 
 namespace vesk::cvo {
@@ -364,6 +365,10 @@ com::HResult CvGraphicType::GetGraphicTypeEffects(ICvGraphicTypeEffects** out) {
 }
 
 } // namespace
+
+com::IUnknown* NewEmptyGraphicType() {
+    return static_cast<ICvGraphicType*>(new (std::nothrow) CvGraphicType(u""));
+}
 
 com::Ptr<ICvGraphicType> NewGraphicTypeObject(std::u16string name) {
     return com::Make<CvGraphicType>(std::move(name));

@@ -6,6 +6,7 @@
 #include "objectmodel/schema/names.h"
 #include "objects.h"
 #include "property_list.h"
+#include "registration.h"
 #include "vesk/vesk.h"
 
 namespace vesk::cvo {
@@ -324,6 +325,23 @@ class CvBoundedProperty final
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyProperty(int kind) {
+    switch (kind) {
+    case F_DIRECT:
+        return static_cast<ICvDirectProperty*>(new (std::nothrow)
+                                                   CvDirectProperty(nullptr, nullptr));
+    case F_DISCRETE:
+        return static_cast<ICvDiscreteProperty*>(new (std::nothrow)
+                                                     CvDiscreteProperty(nullptr, nullptr));
+    case F_BOUNDED:
+        return static_cast<ICvBoundedProperty*>(new (std::nothrow)
+                                                    CvBoundedProperty(nullptr, nullptr));
+    default:
+        // A plain property made by a host is never bound; it answers as a textual one.
+        return static_cast<ICvProperty*>(new (std::nothrow) CvTextualProperty(nullptr, nullptr));
+    }
+}
 
 com::Ptr<ICvProperty> NewPropertyObjectOfKind(int kind, com::Ptr<ICvGraphicType> owner,
                                               void* property) {

@@ -1,4 +1,5 @@
 #include "user_sets.h"
+#include "registration.h"
 
 #include "cvo/errors.h"
 #include "layers.h"
@@ -129,6 +130,14 @@ class UserSet final : public com::Object<UserSet<Iface>, Iface, com::SupportsErr
 };
 
 } // namespace
+
+com::IUnknown* NewEmptyUserSet(bool attributes) {
+    if (attributes)
+        return static_cast<ICvUserAttributeSet*>(new (std::nothrow)
+                                                     UserSet<ICvUserAttributeSet>(true, u""));
+    return static_cast<ICvUserProcedureSet*>(new (std::nothrow)
+                                                 UserSet<ICvUserProcedureSet>(false, u""));
+}
 
 com::Ptr<ICvUserAttributeSet> NewUserAttributeSetObject(std::u16string name) {
     return com::Make<UserSet<ICvUserAttributeSet>>(true, std::move(name));
