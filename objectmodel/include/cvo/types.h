@@ -45,6 +45,12 @@ struct ICvDocumentType : ICvElementType {
     virtual com::HResult GetAncestors(ICvDocumentTypes** out) = 0;
     virtual com::HResult GetChildren(ICvDocumentTypes** out) = 0;
     virtual com::HResult GetDescendants(ICvDocumentTypes** out) = 0;
+    virtual com::HResult GetDocuments(ICvDocuments** out) = 0;
+    virtual com::HResult GetDocument(std::u16string_view name, ICvDocument** out) = 0;
+    // Opens the document unless it is open; displays it only for restore -1.
+    virtual com::HResult OpenDocument(std::u16string_view name, std::int16_t restore,
+                                      ICvDocument** out) = 0;
+    virtual com::HResult DeleteDocuments() = 0;
 };
 
 struct ICvGraphicType : ICvElementType {
@@ -85,6 +91,27 @@ struct ICvGraphicType : ICvElementType {
     virtual com::HResult RemoveSubSymbolEffect(std::u16string_view subName,
                                                std::int32_t effect) = 0;
     virtual com::HResult GetGraphicTypeEffects(ICvGraphicTypeEffects** out) = 0;
+    // Pole settings of the group's assignment of the flag model of that name.
+    virtual com::HResult SetPoleEffect(std::u16string_view flagModel, std::int32_t effect,
+                                       const com::Variant& value) = 0;
+    virtual com::HResult GetPoleEffect(std::u16string_view flagModel, std::int32_t effect,
+                                       com::Variant* out) = 0;
+    virtual com::HResult IsPoleEffectSet(std::u16string_view flagModel, std::int32_t effect,
+                                         std::int16_t* out) = 0;
+    virtual com::HResult RemovePoleEffect(std::u16string_view flagModel, std::int32_t effect) = 0;
+    // The type's own bindings, all of them for an empty name, else those of that attribute.
+    virtual com::HResult GetAssociatedProperties(std::u16string_view attributeName,
+                                                 ICvProperties** out) = 0;
+    virtual com::HResult GetAssociatedUserDatas(std::u16string_view attributeName,
+                                                ICvUserDatas** out) = 0;
+    // The nearest type, this one or a parent, with a group of its own.
+    virtual com::HResult GetGraphicGroup(ICvGraphicType** out) = 0;
+    virtual com::HResult GetGraphics(ICvGraphics** out) = 0;
+    virtual com::HResult GetGraphic(std::u16string_view name, ICvGraphic** out) = 0;
+    virtual com::HResult DeleteGraphics() = 0;
+    // The loaded graphics whose user data of each name equals the value at the same place.
+    virtual com::HResult GetGraphicsByUserData(ICvUserDatas* userDatas, ICvValues* values,
+                                               ICvGraphics** out) = 0;
     virtual com::HResult GetIsGraphicGroup(std::int16_t* out) = 0;
     // -1 makes the type's own group, 0 dissolves it, anything else does nothing.
     virtual com::HResult PutIsGraphicGroup(std::int16_t value) = 0;
@@ -125,6 +152,9 @@ struct ICvFilteredProperty : ICvProperty {
     static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvFilteredProperty");
     virtual com::HResult GetFilterCount(std::int32_t* out) = 0;
     virtual com::HResult DeleteFilter(std::int32_t number) = 0;
+    // The graphics whose value the entry selects (mode 2089) or not (2088).
+    virtual com::HResult GetGraphicsByFilter(ICvDocument* document, std::int32_t number,
+                                             std::int32_t mode, ICvGraphics** out) = 0;
 };
 
 struct ICvDiscreteProperty : ICvFilteredProperty {

@@ -60,8 +60,53 @@ class CvDocumentType final : public ElementTypeObject<CvDocumentType, ICvDocumen
         });
     }
 
+    com::HResult GetDocuments(ICvDocuments** out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        schema::ObjectType* type = Type();
+        if (!type) return Fail(1228);
+        auto list = com::Make<com::Collection<ICvDocuments>>();
+        for (const std::u16string& name : OpenDocumentsOf(*type))
+            if (auto document = DocumentObjectOf(this, name)) list->Add(document.Get());
+        return HandOut<ICvDocuments>(list, out);
+    }
+    com::HResult GetDocument(std::u16string_view name, ICvDocument** out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        schema::ObjectType* type = Type();
+        if (!type) return Fail(1228);
+        *out = nullptr;
+        if (!IsOpen(*type, name)) return com::S_OK;
+        return HandOut<ICvDocument>(DocumentObjectOf(this, name), out);
+    }
+    com::HResult OpenDocument(std::u16string_view name, std::int16_t restore,
+                              ICvDocument** out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        schema::ObjectType* type = Type();
+        if (!type) return Fail(1228);
+        if (!IsOpen(*type, name)) OpenDocumentOf(*type, name, restore == com::kVariantTrue);
+        // The command may have closed the session or the type with it.
+        type = Type();
+        if (!type) return Fail(1228);
+        auto document = IsOpen(*type, name) ? DocumentObjectOf(this, name) : nullptr;
+        if (!document) return Fail(1238);
+        return HandOut<ICvDocument>(document, out);
+    }
+    com::HResult DeleteDocuments() override {
+        schema::ObjectType* type = Type();
+        if (!type) return Fail(1228);
+        CloseDocumentsOfType(*type);
+        return com::S_OK;
+    }
+
   private:
     schema::ObjectType* Type() const { return ResolveType(Name(), kMetaTypeDocument); }
+    static bool IsOpen(const schema::ObjectType& type, std::u16string_view name) {
+        for (const std::u16string& open : OpenDocumentsOf(type))
+            if (open == name) return true;
+        return false;
+    }
 
     template <typename Keep> com::HResult Collect(ICvDocumentTypes** out, Keep keep) {
         if (!out) return com::E_POINTER;

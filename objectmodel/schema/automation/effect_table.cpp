@@ -201,6 +201,9 @@ bool Read(const EffectTarget& t, std::int32_t code, FEventParameter& value) {
         FGetBoundedFilterAttribute(t.object, t.filterNumber, &value, FSubGraphicEffect, u"",
                                    Text(t.subSymbol), code);
         return true;
+    case EffectTargetKind::Pole:
+        FGetPolesAttribute(t.object, t.extra, code, &value);
+        return true;
     case EffectTargetKind::GroupSubSymbol:
         return false;
     }
@@ -254,6 +257,9 @@ template <typename V> bool Write(const EffectTarget& t, std::int32_t code, V v) 
         return true;
     case EffectTargetKind::GroupSubSymbol:
         FSetSubsymbolGroupAttribute(t.object, u"", sub, code, v);
+        return true;
+    case EffectTargetKind::Pole:
+        FSetPolesAttribute(t.object, t.extra, code, v);
         return true;
     case EffectTargetKind::CurrentValue:
         return false;
@@ -373,6 +379,9 @@ void UnsetEngineEffect(const EffectTarget& target, std::int32_t code) {
         break;
     case EffectTargetKind::GroupSubSymbol:
         FUnsetSubsymbolGroupAttribute(target.object, u"", sub, code);
+        break;
+    case EffectTargetKind::Pole:
+        FUnsetPolesAttribute(target.object, target.extra, code);
         break;
     default:
         break;

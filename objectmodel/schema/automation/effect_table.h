@@ -62,6 +62,7 @@ enum class EffectTargetKind {
     GroupSubSymbol = 16,
     DiscreteFilterSubSymbol = 18,
     BoundedFilterSubSymbol = 19,
+    Pole = 20,
 };
 
 struct EffectTarget {
@@ -69,6 +70,7 @@ struct EffectTarget {
     void* object = nullptr; // group, property, model ...
     std::int32_t filterNumber = 0;
     std::u16string subSymbol;
+    void* extra = nullptr; // the flag model of a pole
 };
 
 // The automation form of an engine value: integer, real, text, or a one-character text for a

@@ -2,10 +2,12 @@
 // effects.
 #include "effect_table.h"
 #include "element_type.h"
+#include "group_models.h"
 #include "layers.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
+#include "platform/com/registry.h"
 #include "property_list.h"
 #include "registration.h"
 #include "vesk/vesk.h"
@@ -241,8 +243,122 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
         return com::S_OK;
     }
 
+    com::HResult SetPoleEffect(std::u16string_view flagModel, std::int32_t effect,
+                               const com::Variant& value) override {
+        return OnPole(flagModel, [&](const EffectTarget& pole) {
+            if (!EffectSetHas(EffectSet::Pole, effect))
+                return Text(std::u16string(*OwnMessageText(1226)));
+            return Text(SetEngineEffect(pole, effect, value));
+        });
+    }
+    com::HResult GetPoleEffect(std::u16string_view flagModel, std::int32_t effect,
+                               com::Variant* out) override {
+        if (!out) return com::E_POINTER;
+        return OnPole(flagModel, [&](const EffectTarget& pole) {
+            return Text(GetEngineEffect(pole, effect, *out));
+        });
+    }
+    com::HResult IsPoleEffectSet(std::u16string_view flagModel, std::int32_t effect,
+                                 std::int16_t* out) override {
+        if (!out) return com::E_POINTER;
+        return OnPole(flagModel, [&](const EffectTarget& pole) {
+            *out = IsEngineEffectSet(pole, effect) ? com::kVariantTrue : com::kVariantFalse;
+            return com::S_OK;
+        });
+    }
+    com::HResult RemovePoleEffect(std::u16string_view flagModel, std::int32_t effect) override {
+        return OnPole(flagModel, [&](const EffectTarget& pole) {
+            UnsetEngineEffect(pole, effect);
+            return com::S_OK;
+        });
+    }
+    com::HResult GetAssociatedProperties(std::u16string_view attributeName,
+                                         ICvProperties** out) override {
+        if (!out) return com::E_POINTER;
+        schema::GraphicType* type = Type();
+        if (!type) return Fail(1229);
+        auto list = com::Make<com::Collection<ICvProperties>>();
+        for (const schema::AttributeBinding& b : Bound(*type, type->Properties(), attributeName))
+            if (void* p = FindListedProperty(*type, b.name))
+                if (auto object = NewPropertyObject(Self(), p)) list->Add(object.Get());
+        return HandOut<ICvProperties>(list, out);
+    }
+    com::HResult GetAssociatedUserDatas(std::u16string_view attributeName,
+                                        ICvUserDatas** out) override {
+        if (!out) return com::E_POINTER;
+        schema::GraphicType* type = Type();
+        if (!type) return Fail(1229);
+        auto list = com::Make<com::Collection<ICvUserDatas>>();
+        for (const schema::AttributeBinding& b : Bound(*type, type->UserData(), attributeName)) {
+            auto item = com::Create<ICvUserData>(u"CVO.CvUserData");
+            if (!item) return com::E_OUTOFMEMORY;
+            item->PutName(b.name);
+            list->Add(item.Get());
+        }
+        return HandOut<ICvUserDatas>(list, out);
+    }
+    com::HResult GetGraphicGroup(ICvGraphicType** out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        schema::GraphicType* type = Type();
+        if (!type) return Fail(1229);
+        *out = nullptr;
+        for (schema::ObjectType* at = type; at; at = at->Parent())
+            if (schema::HasGroup(static_cast<schema::GraphicType&>(*at)))
+                return HandOut<ICvGraphicType>(NewGraphicTypeObject(at->Name()), out);
+        return com::S_OK;
+    }
+    com::HResult GetGraphics(ICvGraphics** out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        schema::GraphicType* type = Type();
+        if (!type) return Fail(1229);
+        auto list = com::Make<com::Collection<ICvGraphics>>();
+        for (const LoadedGraphic& g : LoadedGraphicsOf(*type))
+            if (auto object = GraphicObjectOf(this, g.name)) list->Add(object.Get());
+        return HandOut<ICvGraphics>(list, out);
+    }
+    com::HResult GetGraphic(std::u16string_view name, ICvGraphic** out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        if (!Type()) return Fail(1229);
+        return HandOut<ICvGraphic>(GraphicObjectOf(this, name), out);
+    }
+    com::HResult DeleteGraphics() override {
+        schema::GraphicType* type = Type();
+        if (!type) return Fail(1229);
+        for (const schema::Association& a : CurrentModel()->CollectAssociations(type, nullptr))
+            RemoveGraphicsOfType(*type, a.documentType);
+        return com::S_OK;
+    }
+    com::HResult GetGraphicsByUserData(ICvUserDatas* userDatas, ICvValues* values,
+                                       ICvGraphics** out) override;
+
   private:
     schema::GraphicType* Type() const { return ResolveGraphicType(Name()); }
+
+    // The own bindings, all or those of the attribute the name reaches.
+    static std::vector<schema::AttributeBinding>
+    Bound(schema::GraphicType& type, const std::vector<schema::AttributeBinding>& bindings,
+          std::u16string_view attributeName) {
+        if (attributeName.empty()) return bindings;
+        std::vector<schema::AttributeBinding> out;
+        const schema::Attribute* attribute = type.FindAttribute(attributeName, true);
+        for (const schema::AttributeBinding& b : bindings)
+            if (attribute && b.attribute == attribute) out.push_back(b);
+        return out;
+    }
+
+    template <typename Run> com::HResult OnPole(std::u16string_view flagModel, Run run) {
+        schema::GraphicType* type = Type();
+        void* group = type ? schema::FindGroup(*type, true) : nullptr;
+        if (!group) return Fail(1267);
+        void* model = FindGroupFlagModel(group, flagModel);
+        if (!model) return Fail(1263);
+        EffectTarget pole{EffectTargetKind::Pole, group};
+        pole.extra = model;
+        return run(pole);
+    }
     com::Ptr<ICvGraphicType> Self() { return com::Ptr<ICvGraphicType>(this); }
 
     static com::HResult Text(const std::u16string& error) {
@@ -331,6 +447,69 @@ EffectRecordData RecordOf(std::int32_t code, const FEventParameter& value) {
     if (value.kind == 3 && value.text) d.text = reinterpret_cast<const char16_t*>(value.text);
     if (value.kind == 4) d.patternModel = value.object;
     return d;
+}
+
+// A user datum's value against a host's value of the same kind: integers by value whatever
+// their width, reals, texts exactly; anything else never matches.
+bool UserDataMatches(void* object, const std::u16string& name, const com::Variant& value) {
+    FEventParameter datum{};
+    datum.kind = -1;
+    FGetUserData(object, reinterpret_cast<const FChar*>(name.c_str()), &datum);
+    switch (datum.kind) {
+    case 1:
+        switch (value.Type()) {
+        case com::VarType::I1:
+        case com::VarType::I2:
+        case com::VarType::I4:
+        case com::VarType::UI1:
+        case com::VarType::UI2:
+        case com::VarType::UI4:
+        case com::VarType::Int:
+        case com::VarType::UInt:
+            return value.IntegerValue() == datum.integer;
+        default:
+            return false;
+        }
+    case 2:
+        return (value.Type() == com::VarType::R8 || value.Type() == com::VarType::R4) &&
+               value.RealValue() == datum.real;
+    case 3:
+        return value.Type() == com::VarType::Bstr && datum.text &&
+               value.Text() == reinterpret_cast<const char16_t*>(datum.text);
+    default:
+        return false;
+    }
+}
+
+com::HResult CvGraphicType::GetGraphicsByUserData(ICvUserDatas* userDatas, ICvValues* values,
+                                                  ICvGraphics** out) {
+    if (!out) return com::E_POINTER;
+    if (!CurrentModel()) return ReportErrorText(kCvGraphicTypeClass, u"Session not open");
+    schema::GraphicType* type = Type();
+    if (!type) return Fail(1229);
+    std::int32_t names = -1, count = -2;
+    if (!userDatas || !values || com::Failed(userDatas->Count(&names)) ||
+        com::Failed(values->Count(&count)) || names != count)
+        return Fail(1225);
+    std::vector<std::pair<std::u16string, com::Variant>> wanted;
+    for (std::int32_t i = 1; i <= names; ++i) {
+        ICvUserData* raw = nullptr;
+        if (com::Failed(userDatas->GetItem(i, &raw)) || !raw) return Fail(1225);
+        std::u16string name;
+        com::Ptr<ICvUserData>::Adopt(raw)->GetName(&name);
+        com::Variant value;
+        values->GetItem(i, &value);
+        wanted.emplace_back(std::move(name), std::move(value));
+    }
+    auto list = com::Make<com::Collection<ICvGraphics>>();
+    for (const LoadedGraphic& g : LoadedGraphicsOf(*type)) {
+        bool all = true;
+        for (const auto& [name, value] : wanted)
+            if (!(all = UserDataMatches(g.engineObject, name, value))) break;
+        if (all)
+            if (auto object = GraphicObjectOf(this, g.name)) list->Add(object.Get());
+    }
+    return HandOut<ICvGraphics>(list, out);
 }
 
 com::HResult CvGraphicType::GetGraphicTypeEffects(ICvGraphicTypeEffects** out) {

@@ -55,4 +55,32 @@ void NotifyBehaviorsChanged() {
     if (Installed().behaviorsChanged) Installed().behaviorsChanged();
 }
 
+std::vector<LoadedGraphic> LoadedGraphicsOf(const schema::GraphicType& type) {
+    return Installed().loadedGraphics ? Installed().loadedGraphics(type)
+                                      : std::vector<LoadedGraphic>{};
+}
+
+com::Ptr<ICvGraphic> GraphicObjectOf(ICvGraphicType* type, std::u16string_view name) {
+    return Installed().graphicObject ? Installed().graphicObject(type, name) : nullptr;
+}
+
+com::Ptr<ICvGraphics> GraphicsOfEngineObjects(const std::vector<void*>& engineObjects) {
+    if (Installed().graphicsOfEngineObjects)
+        return Installed().graphicsOfEngineObjects(engineObjects);
+    return com::Make<com::Collection<ICvGraphics>>();
+}
+
+std::vector<std::u16string> OpenDocumentsOf(const schema::ObjectType& type) {
+    return Installed().openDocuments ? Installed().openDocuments(type)
+                                     : std::vector<std::u16string>{};
+}
+
+void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool display) {
+    if (Installed().openDocument) Installed().openDocument(type, name, display);
+}
+
+com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_view name) {
+    return Installed().documentObject ? Installed().documentObject(type, name) : nullptr;
+}
+
 } // namespace vesk::cvo

@@ -3,6 +3,7 @@
 // model (every lookup answers "not found"), nothing open, nothing to refresh.
 #pragma once
 
+#include "cvo/collections.h"
 #include "objectmodel/schema/model.h"
 
 #include <functional>
@@ -10,6 +11,12 @@
 #include <string_view>
 
 namespace vesk::cvo {
+
+// A loaded graphic object of a type: its name and its engine object.
+struct LoadedGraphic {
+    std::u16string name;
+    void* engineObject;
+};
 
 struct TypesLayers {
     // The open session's model; null while no session is open.
@@ -34,6 +41,23 @@ struct TypesLayers {
         typeRenamed;
     std::function<void(std::u16string_view oldName, std::u16string_view newName)>
         procedureSetRenamed;
+    // The loaded graphic objects of the graphic type; none by default.
+    std::function<std::vector<LoadedGraphic>(const schema::GraphicType&)> loadedGraphics;
+    // The automation graphic of a loaded object of the type (the class of its graphic object),
+    // sharing the given type object; null when the object is not loaded.
+    std::function<com::Ptr<ICvGraphic>(ICvGraphicType* type, std::u16string_view name)>
+        graphicObject;
+    // The automation graphics of engine objects that the object layer made, in list order.
+    std::function<com::Ptr<ICvGraphics>(const std::vector<void*>& engineObjects)>
+        graphicsOfEngineObjects;
+    // The open documents of the document type, by name; none by default.
+    std::function<std::vector<std::u16string>(const schema::ObjectType&)> openDocuments;
+    // Runs the open-document command for the document (displayed or not).
+    std::function<void(const schema::ObjectType&, std::u16string_view name, bool display)>
+        openDocument;
+    // The automation document of an open document; null when it is not open.
+    std::function<com::Ptr<ICvDocument>(ICvDocumentType* type, std::u16string_view name)>
+        documentObject;
     // The model's behaviours changed through a behaviour object: the dispatcher rebinds.
     std::function<void()> behaviorsChanged;
 };
@@ -53,5 +77,11 @@ void NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view old
 void NotifyTypeRenamed(int metaType, std::u16string_view oldName, std::u16string_view newName);
 void NotifyProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName);
 void NotifyBehaviorsChanged();
+std::vector<LoadedGraphic> LoadedGraphicsOf(const schema::GraphicType& type);
+com::Ptr<ICvGraphic> GraphicObjectOf(ICvGraphicType* type, std::u16string_view name);
+com::Ptr<ICvGraphics> GraphicsOfEngineObjects(const std::vector<void*>& engineObjects);
+std::vector<std::u16string> OpenDocumentsOf(const schema::ObjectType& type);
+void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool display);
+com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_view name);
 
 } // namespace vesk::cvo

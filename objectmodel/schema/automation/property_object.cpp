@@ -255,6 +255,21 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
         auto filter = NewFilterObject(this->kind_, this->Self(), this->property_, number);
         return HandOut<typename Coll::Item>(filter.template As<typename Coll::Item>(), out);
     }
+    com::HResult GraphicsByFilter(ICvDocument* document, std::int32_t number, std::int32_t mode,
+                                  ICvGraphics** out,
+                                  FObjectList* (*select)(FObjectList*, void*, int, int)) {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return this->Fail(1237);
+        if (!document) return this->Fail(1238);
+        if (!this->property_) return this->Fail(1235);
+        // The engine looks at the members of the property's group in the current net.
+        FObjectList* list = select(nullptr, this->property_, number, mode);
+        std::vector<void*> objects;
+        for (FListCell* c = list ? list->first : nullptr; c; c = c->next)
+            objects.push_back(c->value);
+        if (list) FDeleteList(list);
+        return HandOut<ICvGraphics>(GraphicsOfEngineObjects(objects), out);
+    }
     com::HResult RemoveEntry(std::int32_t number, void (*remove)(void*, int)) {
         if (!this->property_) return this->Fail(1235);
         remove(this->property_, number);
@@ -291,6 +306,10 @@ class CvDiscreteProperty final
         return RemoveEntry(number, FDeleteDiscreteFilter);
     }
     com::HResult GetFilters(ICvDiscreteFilters** out) override { return Filters(out); }
+    com::HResult GetGraphicsByFilter(ICvDocument* document, std::int32_t number, std::int32_t mode,
+                                     ICvGraphics** out) override {
+        return GraphicsByFilter(document, number, mode, out, FGetObjectsByDiscreteFilter);
+    }
     com::HResult AddFilter(std::int32_t number, std::u16string_view name, const com::Variant& value,
                            ICvDiscreteFilter** out) override {
         return AddEntry(
@@ -313,6 +332,10 @@ class CvBoundedProperty final
         return RemoveEntry(number, FDeleteBoundedFilter);
     }
     com::HResult GetFilters(ICvBoundedFilters** out) override { return Filters(out); }
+    com::HResult GetGraphicsByFilter(ICvDocument* document, std::int32_t number, std::int32_t mode,
+                                     ICvGraphics** out) override {
+        return GraphicsByFilter(document, number, mode, out, FGetObjectsByBoundedFilter);
+    }
     com::HResult AddFilter(std::int32_t number, std::u16string_view name, const com::Variant& lower,
                            const com::Variant& upper, ICvBoundedFilter** out) override {
         return AddEntry(
