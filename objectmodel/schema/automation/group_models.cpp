@@ -87,6 +87,20 @@ std::int32_t RemoveGroupPatternModel(schema::GraphicType& type, std::u16string_v
     return 0;
 }
 
+void SetPropertyFlagModel(void* property, std::u16string_view name) {
+    FUnsetPropertyAttribute(property, FDisplayFlagModel);
+    if (name.empty()) return;
+    if (void* model = ByName(kFlagModelType, name))
+        FSetPropertyAttribute(property, FDisplayFlagModel, model, 0);
+}
+
+void* PropertyFlagModel(void* property) {
+    FEventParameter value{};
+    value.kind = -1;
+    FGetPropertyAttribute(property, FDisplayFlagModel, &value);
+    return value.kind == 4 ? value.object : nullptr;
+}
+
 void* GroupPatternModel(schema::GraphicType& type) {
     void* group = schema::FindGroup(type, true);
     if (!group) return nullptr;

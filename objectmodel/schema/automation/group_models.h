@@ -29,4 +29,9 @@ void* FindGroupFlagModel(void* group, std::u16string_view name);
 void* GroupPatternModel(schema::GraphicType& type);
 std::u16string ModelName(void* model, bool pattern);
 
+// The flag model that shows a property's values: the property loses its model first, then
+// takes the one of that name; an empty or unknown name leaves it without one.
+void SetPropertyFlagModel(void* property, std::u16string_view name);
+void* PropertyFlagModel(void* property);
+
 } // namespace vesk::cvo

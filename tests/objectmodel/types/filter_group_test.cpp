@@ -215,3 +215,40 @@ TEST_F(Filters, EffectListOfALinkTypeLeavesOutNodeOnlyEffects) {
 
 } // namespace
 } // namespace vesk::cvo
+
+#include "filter_models.h"
+
+namespace vesk::cvo {
+namespace {
+
+TEST_F(Filters, PatternModelsOfAnEntryKeepTheirOrderWhenOneGoes) {
+    auto pipes = NewGraphicTypeObject(u"Pipe");
+    ICvProperty* raw = nullptr;
+    ASSERT_EQ(pipes->CreateProperty(u"State", F_DISCRETE, 1, 0, &raw), com::S_OK);
+    auto state = com::Ptr<ICvProperty>::Adopt(raw).As<ICvDiscreteProperty>();
+    ICvDiscreteFilter* filter = nullptr;
+    ASSERT_EQ(state->AddFilter(1, u"Open", com::Variant(1), &filter), com::S_OK);
+    filter->Release();
+    FObjectList* properties = FGetGroupProperties(FGetObjectByName(F_GROUP_TYPE, F(u"Pipe")));
+    void* engineState = properties->first->value;
+    FDeleteList(properties);
+    const FilterEntry entry{engineState, 1, true};
+    std::vector<void*> models;
+    for (const char16_t* name : {u"a", u"b", u"c"})
+        models.push_back(FCreatePatternModel(FSymbol, F(u"NULL"), FObjectName, F(name), 0));
+    EXPECT_EQ(RemoveFilterPatternModel(entry, u"a"), 0);
+    for (const char16_t* name : {u"a", u"b", u"c"})
+        ASSERT_EQ(AddFilterPatternModel(entry, name), 0);
+    EXPECT_EQ(AddFilterPatternModel(entry, u"zzz"), 1222);
+    const std::vector<void*> before = FilterPatternModels(entry);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(RemoveFilterPatternModel(entry, u"b"), 0);
+    std::vector<void*> expected = before;
+    std::erase(expected, models[1]);
+    EXPECT_EQ(FilterPatternModels(entry), expected);
+    RemoveFilterPatternModels(entry);
+    EXPECT_TRUE(FilterPatternModels(entry).empty());
+}
+
+} // namespace
+} // namespace vesk::cvo

@@ -213,6 +213,18 @@ TEST_F(GraphicMembers, FlagModelsAttachOnceAndCarryPoleSettings) {
     EXPECT_TRUE(GroupFlagModels(*node).empty());
 }
 
+TEST_F(GraphicMembers, APropertyShowsItsValuesWithANamedFlagModel) {
+    void* flags = FCreateFlagModel(FObjectName, F(u"Valves"), 0);
+    void* property = FCreateProperty(group, F_TEXTUAL, 3, FObjectName, F(u"State"), 0);
+    SetPropertyFlagModel(property, u"Valves");
+    EXPECT_EQ(PropertyFlagModel(property), flags);
+    SetPropertyFlagModel(property, u"Unknown");
+    EXPECT_EQ(PropertyFlagModel(property), nullptr);
+    SetPropertyFlagModel(property, u"Valves");
+    SetPropertyFlagModel(property, u"");
+    EXPECT_EQ(PropertyFlagModel(property), nullptr);
+}
+
 TEST_F(GraphicMembers, APatternModelReplacesTheOneBefore) {
     // Pattern models dress links only.
     schema::GraphicType* pipe = model.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink");
