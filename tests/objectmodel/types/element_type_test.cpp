@@ -84,19 +84,12 @@ TEST_F(ElementTypes, ParametersKeepWhetherTheyAreText) {
     auto type = NewGraphicTypeObject(u"Node");
     ICvParameters* raw = nullptr;
     ASSERT_EQ(type->GetParameters(&raw), com::S_OK);
-    auto list = com::Ptr<ICvParameters>::Adopt(raw);
-    std::int32_t count = 0;
-    list->Count(&count);
-    ASSERT_EQ(count, 2);
-    std::vector<std::int16_t> textual;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        ICvParameter* p = nullptr;
-        list->GetItem(i, &p);
+    auto list = com::Ptr<ICvParameters>(raw);
+    const auto textual = Items(raw, [](ICvParameter& p) {
         std::int16_t t = 0;
-        p->GetTextual(&t);
-        textual.push_back(t);
-        p->Release();
-    }
+        p.GetTextual(&t);
+        return t;
+    });
     EXPECT_EQ(textual, (std::vector<std::int16_t>{-1, 0}));
     ASSERT_EQ(type->PutParameters(list.Get()), com::S_OK);
     EXPECT_EQ(node->OwnParameters(), (std::vector<std::u16string>{u"Net", u"Zone:"}));
@@ -147,31 +140,16 @@ TEST_F(ElementTypes, DeleteWithoutDescendantsOnlyForTrue) {
 TEST_F(ElementTypes, TreesOfDocumentAndGraphicTypes) {
     auto* sub = model.AddDocumentType(u"Sub", net, u"", u"", u"CVGSchema");
     model.AddDocumentType(u"Leaf", sub, u"", u"", u"CVGSchema");
-    auto names = [](auto* raw) {
-        auto list = com::Ptr<std::remove_pointer_t<decltype(raw)>>::Adopt(raw);
-        std::vector<std::string> out;
-        std::int32_t n = 0;
-        list->Count(&n);
-        for (std::int32_t i = 1; i <= n; ++i) {
-            typename std::remove_pointer_t<decltype(raw)>::Item* item = nullptr;
-            list->GetItem(i, &item);
-            std::u16string name;
-            item->GetName(&name);
-            item->Release();
-            out.push_back(A(name));
-        }
-        return out;
-    };
     ICvDocumentTypes* docs = nullptr;
     NewDocumentTypeObject(u"Net")->GetDescendants(&docs);
-    EXPECT_EQ(names(docs), (std::vector<std::string>{"Sub", "Leaf"}));
+    EXPECT_EQ(NamesOf(docs), (std::vector<std::string>{"Sub", "Leaf"}));
     NewDocumentTypeObject(u"Leaf")->GetAncestors(&docs);
-    EXPECT_EQ(names(docs), (std::vector<std::string>{"Sub", "Net"}));
+    EXPECT_EQ(NamesOf(docs), (std::vector<std::string>{"Sub", "Net"}));
     ICvGraphicTypes* graphics = nullptr;
     NewDocumentTypeObject(u"Net")->GetGraphicTypes(&graphics);
-    EXPECT_EQ(names(graphics), std::vector<std::string>{"Node"});
+    EXPECT_EQ(NamesOf(graphics), std::vector<std::string>{"Node"});
     NewGraphicTypeObject(u"Node")->GetChildren(&graphics);
-    EXPECT_EQ(names(graphics), std::vector<std::string>{"Valve"});
+    EXPECT_EQ(NamesOf(graphics), std::vector<std::string>{"Valve"});
     ICvGraphicType* father = reinterpret_cast<ICvGraphicType*>(1);
     EXPECT_EQ(NewGraphicTypeObject(u"Node")->GetFather(&father), com::S_OK);
     EXPECT_EQ(father, nullptr);

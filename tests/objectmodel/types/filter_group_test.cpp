@@ -6,25 +6,16 @@
 namespace vesk::cvo {
 namespace {
 
-const FChar* F(const char16_t* s) {
-    return reinterpret_cast<const FChar*>(s);
-}
-
-class Filters : public TypesFixture {
+class Filters : public EngineTypesFixture {
   protected:
     void SetUp() override {
-        TypesFixture::SetUp();
-        ASSERT_EQ(FOpenVesk(nullptr), VESK_VERSION);
+        EngineTypesFixture::SetUp();
         node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
         valve = model.AddGraphicType(u"Valve", node, u"", u"", u"CVGNode");
         pipe = model.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink");
         ASSERT_NE(FCreateGroup(F_NODE_TYPE, FObjectName, F(u"Node"), 0), nullptr);
         ASSERT_NE(FCreateGroup(F_LINK_TYPE, FObjectName, F(u"Pipe"), 0), nullptr);
         type = NewGraphicTypeObject(u"Node");
-    }
-    void TearDown() override {
-        FCloseVesk();
-        TypesFixture::TearDown();
     }
     template <typename I>
     com::Ptr<I> Create(std::u16string_view name, std::int32_t kind, std::int32_t valueType) {
@@ -51,19 +42,11 @@ TEST_F(Filters, DiscreteEntriesConvertTheirValueToThePropertysType) {
 
     ICvDiscreteFilters* list = nullptr;
     ASSERT_EQ(state->GetFilters(&list), com::S_OK);
-    auto filters = com::Ptr<ICvDiscreteFilters>::Adopt(list);
-    std::int32_t count = 0;
-    filters->Count(&count);
-    ASSERT_EQ(count, 2);
-    std::vector<std::int32_t> numbers;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        ICvDiscreteFilter* f = nullptr;
-        filters->GetItem(i, &f);
+    const auto numbers = Items(list, [](ICvDiscreteFilter& f) {
         std::int32_t n = 0;
-        f->GetNumber(&n);
-        f->Release();
-        numbers.push_back(n);
-    }
+        f.GetNumber(&n);
+        return n;
+    });
     EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2}));
 
     com::Variant value;
@@ -122,21 +105,13 @@ TEST_F(Filters, EntryEffectsAndSubSymbolEffects) {
 
     ICvFilterEffects* effects = nullptr;
     ASSERT_EQ(open->GetFilterEffects(&effects), com::S_OK);
-    auto list = com::Ptr<ICvFilterEffects>::Adopt(effects);
-    std::int32_t count = 0;
-    list->Count(&count);
-    ASSERT_EQ(count, 2);
-    std::vector<std::pair<std::int32_t, std::string>> seen;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        ICvFilterEffect* e = nullptr;
-        list->GetItem(i, &e);
+    auto seen = Items(effects, [](ICvFilterEffect& e) {
         std::int32_t code = 0;
         std::u16string sub;
-        e->GetEffectType(&code);
-        e->GetSubSymbolName(&sub);
-        e->Release();
-        seen.emplace_back(code, A(sub));
-    }
+        e.GetEffectType(&code);
+        e.GetSubSymbolName(&sub);
+        return std::make_pair(code, A(sub));
+    });
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen,
               (std::vector<std::pair<std::int32_t, std::string>>{{1000, ""}, {1006, "Core"}}));
@@ -197,18 +172,11 @@ TEST_F(Filters, EffectListOfALinkTypeLeavesOutNodeOnlyEffects) {
     ASSERT_EQ(links->SetEffect(1009, com::Variant(3)), com::S_OK);
     ICvGraphicTypeEffects* raw = nullptr;
     ASSERT_EQ(links->GetGraphicTypeEffects(&raw), com::S_OK);
-    auto list = com::Ptr<ICvGraphicTypeEffects>::Adopt(raw);
-    std::vector<std::int32_t> codes;
-    std::int32_t count = 0;
-    list->Count(&count);
-    for (std::int32_t i = 1; i <= count; ++i) {
-        ICvGraphicTypeEffect* e = nullptr;
-        list->GetItem(i, &e);
+    const auto codes = Items(raw, [](ICvGraphicTypeEffect& e) {
         std::int32_t code = 0;
-        e->GetEffectType(&code);
-        e->Release();
-        codes.push_back(code);
-    }
+        e.GetEffectType(&code);
+        return code;
+    });
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1000), codes.end());
     EXPECT_EQ(std::find(codes.begin(), codes.end(), 1009), codes.end());
 }

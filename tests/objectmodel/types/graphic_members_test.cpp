@@ -9,10 +9,6 @@
 namespace vesk::cvo {
 namespace {
 
-const FChar* F(const char16_t* s) {
-    return reinterpret_cast<const FChar*>(s);
-}
-
 // A stand-in for the content objects: a graphic that knows its name.
 struct Named final : com::Object<Named, ICvGraphic, ICvDocument> {
     explicit Named(std::u16string n) : name(std::move(n)) {}
@@ -32,11 +28,10 @@ std::vector<std::string> Names(ICvGraphics* raw) {
     return out;
 }
 
-class GraphicMembers : public TypesFixture {
+class GraphicMembers : public EngineTypesFixture {
   protected:
     void SetUp() override {
-        TypesFixture::SetUp();
-        ASSERT_EQ(FOpenVesk(nullptr), VESK_VERSION);
+        EngineTypesFixture::SetUp();
         net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
         node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
         valve = model.AddGraphicType(u"Valve", node, u"", u"", u"CVGNode");
@@ -80,10 +75,6 @@ class GraphicMembers : public TypesFixture {
             return com::Ptr<ICvDocument>(com::Make<Named>(std::u16string(name)));
         };
         SetTypesLayers(std::move(layers));
-    }
-    void TearDown() override {
-        FCloseVesk();
-        TypesFixture::TearDown();
     }
 
     schema::ObjectType* net = nullptr;

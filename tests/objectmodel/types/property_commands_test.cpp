@@ -6,16 +6,13 @@
 namespace vesk::objectmodel {
 namespace {
 
-const FChar* F(const char16_t* s) {
-    return reinterpret_cast<const FChar*>(s);
-}
+using cvo::F;
 
 // Properties A, B and C on the Node type's group, a property A elsewhere too.
-class PropertyCommands : public cvo::TypesFixture {
+class PropertyCommands : public cvo::EngineTypesFixture {
   protected:
     void SetUp() override {
-        TypesFixture::SetUp();
-        ASSERT_EQ(FOpenVesk(nullptr), VESK_VERSION);
+        EngineTypesFixture::SetUp();
         model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
         void* group = FCreateGroup(F_NODE_TYPE, FObjectName, F(u"Node"), 0);
         void* other = FCreateGroup(F_NODE_TYPE, FObjectName, F(u"Other"), 0);
@@ -26,8 +23,7 @@ class PropertyCommands : public cvo::TypesFixture {
     }
     void TearDown() override {
         SetPropertyCommandLayers({});
-        FCloseVesk();
-        TypesFixture::TearDown();
+        EngineTypesFixture::TearDown();
     }
     static int Get(void* property, int code) {
         FEventParameter value{};

@@ -6,16 +6,11 @@
 namespace vesk::cvo {
 namespace {
 
-const FChar* F(const char16_t* s) {
-    return reinterpret_cast<const FChar*>(s);
-}
-
 // An open engine with a group for the Node type; Valve has none of its own.
-class Properties : public TypesFixture {
+class Properties : public EngineTypesFixture {
   protected:
     void SetUp() override {
-        TypesFixture::SetUp();
-        ASSERT_EQ(FOpenVesk(nullptr), VESK_VERSION);
+        EngineTypesFixture::SetUp();
         node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
         valve = model.AddGraphicType(u"Valve", node, u"", u"", u"CVGNode");
         ASSERT_TRUE(node->AddAttribute(u"CVGAttributeConstant#Kind#node"));
@@ -23,11 +18,6 @@ class Properties : public TypesFixture {
         ASSERT_NE(group, nullptr);
         type = NewGraphicTypeObject(u"Node");
     }
-    void TearDown() override {
-        FCloseVesk();
-        TypesFixture::TearDown();
-    }
-
     template <typename I>
     com::Ptr<I> Create(std::u16string_view name, std::int32_t kind, std::int32_t valueType,
                        std::int32_t effect = 0) {
@@ -38,19 +28,7 @@ class Properties : public TypesFixture {
     std::vector<std::string> ListedNames(ICvGraphicType* of) {
         ICvProperties* raw = nullptr;
         EXPECT_EQ(of->GetProperties(&raw), com::S_OK);
-        auto list = com::Ptr<ICvProperties>::Adopt(raw);
-        std::vector<std::string> out;
-        std::int32_t n = 0;
-        list->Count(&n);
-        for (std::int32_t i = 1; i <= n; ++i) {
-            ICvProperty* p = nullptr;
-            list->GetItem(i, &p);
-            std::u16string name;
-            p->GetName(&name);
-            p->Release();
-            out.push_back(A(name));
-        }
-        return out;
+        return NamesOf(raw);
     }
 
     schema::GraphicType* node = nullptr;

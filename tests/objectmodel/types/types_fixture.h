@@ -7,6 +7,7 @@
 #include "objectmodel/schema/model.h"
 #include "objects.h"
 #include "platform/com/error_info.h"
+#include "vesk/vesk.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,33 @@ namespace vesk::cvo {
 
 inline std::string A(std::u16string_view text) {
     return std::string(text.begin(), text.end());
+}
+
+inline const FChar* F(const char16_t* text) {
+    return reinterpret_cast<const FChar*>(text);
+}
+
+// What read gives for each item of a collection (which the call adopts), in order.
+template <typename Coll, typename Read> auto Items(Coll* raw, Read read) {
+    auto list = com::Ptr<Coll>::Adopt(raw);
+    std::vector<decltype(read(std::declval<typename Coll::Item&>()))> out;
+    std::int32_t n = 0;
+    if (list) list->Count(&n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        typename Coll::Item* item = nullptr;
+        list->GetItem(i, &item);
+        out.push_back(read(*item));
+        item->Release();
+    }
+    return out;
+}
+
+template <typename Coll> std::vector<std::string> NamesOf(Coll* raw) {
+    return Items(raw, [](auto& item) {
+        std::u16string name;
+        item.GetName(&name);
+        return A(name);
+    });
 }
 
 class TypesFixture : public ::testing::Test {
@@ -56,6 +84,19 @@ class TypesFixture : public ::testing::Test {
     bool open = true;
     std::u16string busyType;
     std::vector<std::string> calls;
+};
+
+// The same with an open engine.
+class EngineTypesFixture : public TypesFixture {
+  protected:
+    void SetUp() override {
+        TypesFixture::SetUp();
+        ASSERT_EQ(FOpenVesk(nullptr), VESK_VERSION);
+    }
+    void TearDown() override {
+        FCloseVesk();
+        TypesFixture::TearDown();
+    }
 };
 
 } // namespace vesk::cvo
