@@ -14,6 +14,22 @@
 
 namespace vesk::cvo {
 
+// The effect family every class with graphic settings offers, and its sub-symbol variant.
+#define VESK_CVO_EFFECT_MEMBERS                                                                    \
+    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;                    \
+    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;            \
+    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;                                    \
+    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
+#define VESK_CVO_SUBSYMBOL_MEMBERS                                                                 \
+    virtual com::HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,      \
+                                            const com::Variant& value) = 0;                        \
+    virtual com::HResult GetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,      \
+                                            com::Variant* out) = 0;                                \
+    virtual com::HResult IsSubSymbolEffectSet(std::u16string_view subName, std::int32_t effect,    \
+                                              std::int16_t* out) = 0;                              \
+    virtual com::HResult RemoveSubSymbolEffect(std::u16string_view subName,                        \
+                                               std::int32_t effect) = 0;
+
 struct ICvElementType : com::IUnknown {
     using Base = com::IUnknown;
     static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvElementType");
@@ -78,18 +94,8 @@ struct ICvGraphicType : ICvElementType {
     virtual com::HResult DissociateUserData(std::u16string_view name) = 0;
     virtual com::HResult AssociatedUserDataAttribute(std::u16string_view name,
                                                      ICvAttribute** out) = 0;
-    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
-    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;
-    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;
-    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
-    virtual com::HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
-                                            const com::Variant& value) = 0;
-    virtual com::HResult GetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
-                                            com::Variant* out) = 0;
-    virtual com::HResult IsSubSymbolEffectSet(std::u16string_view subName, std::int32_t effect,
-                                              std::int16_t* out) = 0;
-    virtual com::HResult RemoveSubSymbolEffect(std::u16string_view subName,
-                                               std::int32_t effect) = 0;
+    VESK_CVO_EFFECT_MEMBERS
+    VESK_CVO_SUBSYMBOL_MEMBERS
     virtual com::HResult GetGraphicTypeEffects(ICvGraphicTypeEffects** out) = 0;
     // Pole settings of the group's assignment of the flag model of that name.
     virtual com::HResult SetPoleEffect(std::u16string_view flagModel, std::int32_t effect,
@@ -137,10 +143,7 @@ struct ICvProperty : com::IUnknown {
     virtual com::HResult GetName(std::u16string* out) = 0;
     virtual com::HResult PutName(std::u16string_view name) = 0;
     virtual com::HResult GetType(std::int32_t* out) = 0;
-    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
-    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;
-    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;
-    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
+    VESK_CVO_EFFECT_MEMBERS
     virtual com::HResult GetGraphicType(ICvGraphicType** out) = 0;
     virtual com::HResult Delete() = 0;
     virtual com::HResult GetAssociatedAttribute(ICvAttribute** out) = 0;
@@ -187,18 +190,8 @@ struct ICvPropertyFilter : com::IUnknown {
     virtual com::HResult GetName(std::u16string* out) = 0;
     virtual com::HResult PutName(std::u16string_view name) = 0;
     virtual com::HResult GetType(std::int32_t* out) = 0;
-    virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
-    virtual com::HResult SetEffect(std::int32_t effect, const com::Variant& value) = 0;
-    virtual com::HResult RemoveEffect(std::int32_t effect) = 0;
-    virtual com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) = 0;
-    virtual com::HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
-                                            const com::Variant& value) = 0;
-    virtual com::HResult GetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
-                                            com::Variant* out) = 0;
-    virtual com::HResult IsSubSymbolEffectSet(std::u16string_view subName, std::int32_t effect,
-                                              std::int16_t* out) = 0;
-    virtual com::HResult RemoveSubSymbolEffect(std::u16string_view subName,
-                                               std::int32_t effect) = 0;
+    VESK_CVO_EFFECT_MEMBERS
+    VESK_CVO_SUBSYMBOL_MEMBERS
     virtual com::HResult GetFilterEffects(ICvFilterEffects** out) = 0;
 };
 
@@ -297,5 +290,8 @@ VESK_CVO_TYPE_CLASS(CvUserProcedureSet)
 VESK_CVO_TYPE_CLASS(CvGraphicTypeEffect)
 VESK_CVO_TYPE_CLASS(CvFilterEffect)
 #undef VESK_CVO_TYPE_CLASS
+
+#undef VESK_CVO_EFFECT_MEMBERS
+#undef VESK_CVO_SUBSYMBOL_MEMBERS
 
 } // namespace vesk::cvo

@@ -1,5 +1,6 @@
 // Read-only effect records handed out by graphic types and filter entries.
 #include "cvo/errors.h"
+#include "effect_table.h"
 #include "objects.h"
 #include "registration.h"
 #include "vesk/vesk.h"
@@ -38,8 +39,7 @@ class EffectRecord final
             name.kind = -1;
             if (data_.patternModel)
                 FGetPatternModelAttribute(data_.patternModel, FObjectName, &name);
-            *out = com::Variant(std::u16string(
-                name.kind == 3 && name.text ? reinterpret_cast<const char16_t*>(name.text) : u""));
+            *out = com::Variant(TextOfValue(name));
             break;
         }
         default:

@@ -274,6 +274,11 @@ std::u16string Message(std::int32_t number) {
 
 } // namespace
 
+std::u16string TextOfValue(const FEventParameter& value) {
+    if (value.kind != 3 || !value.text) return {};
+    return reinterpret_cast<const char16_t*>(value.text);
+}
+
 bool VariantFromEngineValue(const FEventParameter& value, com::Variant& out) {
     switch (value.kind) {
     case 1:

@@ -73,6 +73,9 @@ struct EffectTarget {
     void* extra = nullptr; // the flag model of a pole
 };
 
+// The text of a text value; empty for any other kind.
+std::u16string TextOfValue(const FEventParameter& value);
+
 // The automation form of an engine value: integer, real, text, or a one-character text for a
 // character; false, out untouched, for any other kind.
 bool VariantFromEngineValue(const FEventParameter& value, com::Variant& out);

@@ -37,9 +37,7 @@ class FilterObject
         FEventParameter value{};
         value.kind = -1;
         if (property_) Read(value, FObjectName);
-        *out = value.kind == 3 && value.text
-                   ? std::u16string(reinterpret_cast<const char16_t*>(value.text))
-                   : std::u16string();
+        *out = TextOfValue(value);
         return com::S_OK;
     }
     com::HResult PutName(std::u16string_view name) override {

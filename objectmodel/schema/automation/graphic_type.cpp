@@ -444,7 +444,7 @@ EffectRecordData RecordOf(std::int32_t code, const FEventParameter& value) {
     d.kind = value.kind;
     d.integer = value.kind == 5 ? static_cast<std::int32_t>(value.shortValue) : value.integer;
     d.real = value.real;
-    if (value.kind == 3 && value.text) d.text = reinterpret_cast<const char16_t*>(value.text);
+    d.text = TextOfValue(value);
     if (value.kind == 4) d.patternModel = value.object;
     return d;
 }

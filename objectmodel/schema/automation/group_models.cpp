@@ -1,5 +1,7 @@
 #include "group_models.h"
 
+#include "effect_table.h"
+
 #include "objectmodel/schema/engine_group.h"
 #include "vesk/vesk.h"
 
@@ -28,7 +30,7 @@ std::u16string ModelName(void* model, bool pattern) {
         FGetPatternModelAttribute(model, FObjectName, &value);
     else
         FGetFlagModelAttribute(model, FObjectName, &value);
-    return value.kind == 3 && value.text ? reinterpret_cast<const char16_t*>(value.text) : u"";
+    return TextOfValue(value);
 }
 
 std::vector<void*> GroupFlagModels(schema::GraphicType& type) {

@@ -1,5 +1,7 @@
 #include "property_list.h"
 
+#include "effect_table.h"
+
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "vesk/vesk.h"
@@ -29,8 +31,7 @@ std::u16string EnginePropertyName(void* property) {
     FEventParameter value{};
     value.kind = -1;
     if (property) FGetPropertyAttribute(property, FObjectName, &value);
-    if (value.kind != 3 || !value.text) return {};
-    return std::u16string(reinterpret_cast<const char16_t*>(value.text));
+    return TextOfValue(value);
 }
 
 void* DefaultGroupOf(const schema::GraphicType& type) {
