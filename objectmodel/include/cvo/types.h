@@ -137,6 +137,73 @@ struct ICvAttribute : com::IUnknown {
     virtual com::HResult PutDefinition(std::u16string_view definition) = 0;
 };
 
+// The kinds' own members. Setters hand the new setting to the attribute, which refuses it with
+// 1225 "Invalid value" and keeps its previous one.
+#define VESK_CVO_NAME_MEMBERS                                                                      \
+    virtual com::HResult GetName(std::u16string* out) = 0;                                         \
+    virtual com::HResult PutName(std::u16string_view name) = 0;
+#define VESK_CVO_ATTRIBUTE_KIND(Kind)                                                              \
+    using Base = com::IUnknown;                                                                    \
+    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvAttribute" #Kind);               \
+    VESK_CVO_NAME_MEMBERS
+
+struct ICvAttributeConstant : com::IUnknown {
+    VESK_CVO_ATTRIBUTE_KIND(Constant)
+    virtual com::HResult GetConstantValue(std::u16string* out) = 0;
+    virtual com::HResult PutConstantValue(std::u16string_view value) = 0;
+};
+
+struct ICvAttributeField : com::IUnknown {
+    VESK_CVO_ATTRIBUTE_KIND(Field)
+    virtual com::HResult GetFieldNames(ICvNames** out) = 0;
+    virtual com::HResult PutFieldNames(ICvNames* names) = 0;
+};
+
+struct ICvAttributeFormatted : com::IUnknown {
+    VESK_CVO_ATTRIBUTE_KIND(Formatted)
+    virtual com::HResult GetFormat(std::u16string* out) = 0;
+    virtual com::HResult PutFormat(std::u16string_view format) = 0;
+    // The attributes whose values fill the format, found in the type or its parents.
+    virtual com::HResult GetAttributes(ICvAttributes** out) = 0;
+    virtual com::HResult PutAttributes(ICvAttributes* attributes) = 0;
+};
+
+struct ICvAttributeFunction : com::IUnknown {
+    VESK_CVO_ATTRIBUTE_KIND(Function)
+    // A set object only when the set is registered.
+    virtual com::HResult GetUserAttributeSet(ICvUserAttributeSet** out) = 0;
+    virtual com::HResult PutUserAttributeSet(ICvUserAttributeSet* set) = 0;
+    virtual com::HResult GetProcedureName(std::u16string* out) = 0;
+    virtual com::HResult PutProcedureName(std::u16string_view name) = 0;
+    virtual com::HResult GetParameterNames(ICvNames** out) = 0;
+    virtual com::HResult PutParameterNames(ICvNames* names) = 0;
+    virtual com::HResult GetUserAttributeSetName(std::u16string* out) = 0;
+    virtual com::HResult PutUserAttributeSetName(std::u16string_view name) = 0;
+};
+
+struct ICvAttributeGeometry : com::IUnknown {
+    VESK_CVO_ATTRIBUTE_KIND(Geometry)
+    virtual com::HResult GetFieldName(std::u16string* out) = 0;
+    virtual com::HResult PutFieldName(std::u16string_view name) = 0;
+    // 0 X coordinate, 1 Y coordinate, 2 the points.
+    virtual com::HResult GetGeometryType(std::int32_t* out) = 0;
+    virtual com::HResult PutGeometryType(std::int32_t type) = 0;
+};
+
+struct ICvAttributeQuery : com::IUnknown {
+    VESK_CVO_ATTRIBUTE_KIND(Query)
+    virtual com::HResult GetFieldName(std::u16string* out) = 0;
+    virtual com::HResult PutFieldName(std::u16string_view name) = 0;
+    virtual com::HResult GetDataSourceName(std::u16string* out) = 0;
+    virtual com::HResult PutDataSourceName(std::u16string_view name) = 0;
+    virtual com::HResult GetQueryString(std::u16string* out) = 0;
+    virtual com::HResult PutQueryString(std::u16string_view query) = 0;
+    virtual com::HResult GetParameters(ICvParameters** out) = 0;
+    virtual com::HResult PutParameters(ICvParameters* parameters) = 0;
+};
+#undef VESK_CVO_ATTRIBUTE_KIND
+#undef VESK_CVO_NAME_MEMBERS
+
 struct ICvProperty : com::IUnknown {
     using Base = com::IUnknown;
     static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvProperty");

@@ -1,9 +1,9 @@
 #include "element_type.h"
 
 #include "layers.h"
+#include "name_lists.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/names.h"
-#include "platform/com/registry.h"
 #include "vesk/vesk.h"
 
 #include <algorithm>
@@ -17,23 +17,6 @@ com::HResult Fail(std::int32_t number) {
 
 bool HasAny(std::u16string_view text, std::u16string_view units) {
     return text.find_first_of(units) != std::u16string_view::npos;
-}
-
-// The names of items 1 to Count of a names or parameters collection.
-template <typename Coll, typename Each> bool ForEachItem(Coll* list, Each each) {
-    std::int32_t count = 0;
-    if (!list || com::Failed(list->Count(&count))) return list == nullptr;
-    for (std::int32_t i = 1; i <= count; ++i) {
-        typename Coll::Item* raw = nullptr;
-        if (com::Failed(list->GetItem(i, &raw)) || !raw) return false;
-        auto item = com::Ptr<typename Coll::Item>::Adopt(raw);
-        if (!each(*item)) return false;
-    }
-    return true;
-}
-
-template <typename I> com::Ptr<I> NewValue(std::u16string_view progId) {
-    return com::Create<I>(progId);
 }
 
 } // namespace
@@ -130,28 +113,15 @@ com::HResult ElementTypeFace::GetFieldNames(ICvNames** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return Fail(1230);
-    auto list = com::Make<com::Collection<ICvNames>>();
-    for (const std::u16string& field : type->KeyFields()) {
-        auto item = NewValue<ICvName>(u"CVO.CvName");
-        if (!item) return com::E_OUTOFMEMORY;
-        item->PutName(field);
-        list->Add(item.Get());
-    }
-    return HandOut<ICvNames>(list, out);
+    auto list = NamesCollection(type->KeyFields());
+    return list ? HandOut<ICvNames>(list, out) : com::E_OUTOFMEMORY;
 }
 
 com::HResult ElementTypeFace::PutFieldNames(ICvNames* names) const {
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return Fail(1230);
     std::vector<std::u16string> fields;
-    const bool ok = ForEachItem(names, [&](ICvName& item) {
-        std::u16string field;
-        item.GetName(&field);
-        if (field.empty() || HasAny(field, u",#\"\r\n")) return false;
-        fields.push_back(std::move(field));
-        return true;
-    });
-    if (!ok) return Fail(1261);
+    if (!NamesOfCollection(names, u",#\"\r\n", fields)) return Fail(1261);
     type->SetKeyFields(std::move(fields));
     return com::S_OK;
 }
@@ -177,34 +147,15 @@ com::HResult ElementTypeFace::GetParameters(ICvParameters** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return Fail(1230);
-    auto list = com::Make<com::Collection<ICvParameters>>();
-    for (const std::u16string& stored : type->Parameters()) {
-        auto item = NewValue<ICvParameter>(u"CVO.CvParameter");
-        if (!item) return com::E_OUTOFMEMORY;
-        const std::size_t colon = stored.find(u':');
-        item->PutName(stored.substr(0, colon));
-        const bool textual = colon == std::u16string::npos || stored.size() - colon - 1 >= 2;
-        item->PutTextual(textual ? com::kVariantTrue : com::kVariantFalse);
-        list->Add(item.Get());
-    }
-    return HandOut<ICvParameters>(list, out);
+    auto list = ParametersCollection(type->Parameters());
+    return list ? HandOut<ICvParameters>(list, out) : com::E_OUTOFMEMORY;
 }
 
 com::HResult ElementTypeFace::PutParameters(ICvParameters* parameters) const {
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return Fail(1230);
     std::vector<std::u16string> stored;
-    const bool ok = ForEachItem(parameters, [&](ICvParameter& item) {
-        std::u16string parameter;
-        std::int16_t textual = 0;
-        item.GetName(&parameter);
-        item.GetTextual(&textual);
-        if (parameter.empty() || HasAny(parameter, u",#:\"\r\n")) return false;
-        if (textual != com::kVariantTrue) parameter.push_back(u':');
-        stored.push_back(std::move(parameter));
-        return true;
-    });
-    if (!ok) return Fail(1260);
+    if (!StoredParameters(parameters, stored)) return Fail(1260);
     type->SetParameters(std::move(stored));
     return com::S_OK;
 }

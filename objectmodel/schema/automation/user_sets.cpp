@@ -55,7 +55,7 @@ UserSetTable& UserProcedureSets() {
 
 namespace {
 
-// Function attributes name their set first in their definition: they follow a rename.
+// Function attributes name their set before "::" in their first piece: they follow a rename.
 void RenameSetInFunctionAttributes(std::u16string_view from, std::u16string_view to) {
     schema::Model* model = CurrentModel();
     if (!model) return;
@@ -64,8 +64,10 @@ void RenameSetInFunctionAttributes(std::u16string_view from, std::u16string_view
             if (attribute->Kind() != schema::AttributeKind::Function) continue;
             const std::u16string definition = schema::Join(attribute->DefinitionPieces(type), u"#");
             std::vector<std::u16string> pieces = schema::SplitDefinition(definition);
-            if (pieces.empty() || pieces[0] != from) continue;
-            pieces[0] = to;
+            const std::size_t colons =
+                pieces.empty() ? std::u16string::npos : pieces[0].find(u"::");
+            if (colons == std::u16string::npos || pieces[0].substr(0, colons) != from) continue;
+            pieces[0] = std::u16string(to) + pieces[0].substr(colons);
             for (std::u16string& piece : pieces)
                 piece = schema::EscapePiece(piece);
             const_cast<schema::Attribute*>(attribute)->Initialize(schema::Join(pieces, u"#"), type,

@@ -96,12 +96,12 @@ TEST_F(Bindings, UserSetsRenameInTheirOwnTableAndFunctionAttributesFollow) {
     UserAttributeSets().Add(u"Calc", nullptr);
     UserAttributeSets().Add(u"Other", nullptr);
     UserProcedureSets().Add(u"Tools", nullptr);
-    ASSERT_TRUE(node->AddAttribute(u"CVGAttributeExecuteFunction#Len#Calc#Length#Id"));
+    ASSERT_TRUE(node->AddAttribute(u"CVGAttributeExecuteFunction#Len#Calc::Length#Id"));
     auto set = NewUserAttributeSetObject(u"Calc");
     EXPECT_EQ(set->PutName(u"Other"), MessageResult(1310));
     ASSERT_EQ(set->PutName(u"Tools"), com::S_OK);
     EXPECT_EQ(schema::Join(node->FindAttribute(u"Len", false)->DefinitionPieces(*node), u"#"),
-              u"Tools#Length#Id");
+              u"Tools::Length#Id");
     std::u16string name;
     EXPECT_EQ(NewUserAttributeSetObject(u"Calc")->GetName(&name), MessageResult(1276));
     auto procedures = NewUserProcedureSetObject(u"Tools");

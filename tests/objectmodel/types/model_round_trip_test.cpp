@@ -82,7 +82,7 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
     // A function attribute follows its user set's rename.
     UserAttributeSets().Add(u"Calc", nullptr);
     ASSERT_EQ(junction->CreateAttribute(u"Slope", 3, &raw), com::S_OK);
-    ASSERT_EQ(Own(raw)->PutDefinition(u"Calc#Slope#Id#Height"), com::S_OK);
+    ASSERT_EQ(Own(raw)->PutDefinition(u"Calc::Slope#Id#Height"), com::S_OK);
     ASSERT_EQ(NewUserAttributeSetObject(u"Calc")->PutName(u"Hydraulics"), com::S_OK);
 
     // A type deleted with its descendants.
@@ -102,7 +102,7 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
           u"CVGAttributeField#Height#Elevation", u"CVGAttributeConstant#Zone#north",
           u"CVGAttributeConstant#Kind#ball valve", u"ZoneName#Zone", u"Elevation#Height",
           u"OnOpenDocument", u"Label,Node#cvEnabled#",
-          u"CVGAttributeExecuteFunction#Slope#Hydraulics#Slope"})
+          u"CVGAttributeExecuteFunction#Slope#Hydraulics::Slope#Id#Height"})
         EXPECT_NE(written.find(expected), std::u16string::npos) << A(expected);
     for (const char16_t* gone : {u"   Junction\n", u"#Flow#", u"   Pipe\n", u"OnLoadDocument"})
         EXPECT_EQ(written.find(gone), std::u16string::npos) << A(gone);
