@@ -14,6 +14,13 @@
 
 namespace vesk::cvo {
 
+// An interface that adds nothing to its base but its own identity.
+#define VESK_CVO_DERIVED_INTERFACE(Name, Parent)                                                   \
+    struct Name : Parent {                                                                         \
+        using Base = Parent;                                                                       \
+        static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
+    };
+
 // The effect family every class with graphic settings offers, and its sub-symbol variant.
 #define VESK_CVO_EFFECT_MEMBERS                                                                    \
     virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;                    \
@@ -262,15 +269,9 @@ struct ICvPropertyFilter : com::IUnknown {
     virtual com::HResult GetFilterEffects(ICvFilterEffects** out) = 0;
 };
 
-struct ICvDiscreteFilter : ICvPropertyFilter {
-    using Base = ICvPropertyFilter;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDiscreteFilter");
-};
+VESK_CVO_DERIVED_INTERFACE(ICvDiscreteFilter, ICvPropertyFilter)
 
-struct ICvBoundedFilter : ICvPropertyFilter {
-    using Base = ICvPropertyFilter;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvBoundedFilter");
-};
+VESK_CVO_DERIVED_INTERFACE(ICvBoundedFilter, ICvPropertyFilter)
 
 struct ICvBehavior : com::IUnknown {
     using Base = com::IUnknown;
@@ -311,14 +312,8 @@ struct ICvUserSet : com::IUnknown {
     // Replaces the entry's object (null: none).
     virtual com::HResult PutObject(com::IUnknown* object) = 0;
 };
-struct ICvUserAttributeSet : ICvUserSet {
-    using Base = ICvUserSet;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvUserAttributeSet");
-};
-struct ICvUserProcedureSet : ICvUserSet {
-    using Base = ICvUserSet;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvUserProcedureSet");
-};
+VESK_CVO_DERIVED_INTERFACE(ICvUserAttributeSet, ICvUserSet)
+VESK_CVO_DERIVED_INTERFACE(ICvUserProcedureSet, ICvUserSet)
 
 // A read-only copy of one effect: its code, value and sub-symbol name.
 struct ICvEffectRecord : com::IUnknown {
@@ -328,14 +323,8 @@ struct ICvEffectRecord : com::IUnknown {
     virtual com::HResult GetEffectValue(com::Variant* out) = 0;
     virtual com::HResult GetSubSymbolName(std::u16string* out) = 0;
 };
-struct ICvGraphicTypeEffect : ICvEffectRecord {
-    using Base = ICvEffectRecord;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvGraphicTypeEffect");
-};
-struct ICvFilterEffect : ICvEffectRecord {
-    using Base = ICvEffectRecord;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvFilterEffect");
-};
+VESK_CVO_DERIVED_INTERFACE(ICvGraphicTypeEffect, ICvEffectRecord)
+VESK_CVO_DERIVED_INTERFACE(ICvFilterEffect, ICvEffectRecord)
 
 #define VESK_CVO_TYPE_CLASS(Name)                                                                  \
     inline constexpr com::Guid k##Name##Class = com::Guid::FromName("CVO." #Name);
@@ -358,6 +347,7 @@ VESK_CVO_TYPE_CLASS(CvGraphicTypeEffect)
 VESK_CVO_TYPE_CLASS(CvFilterEffect)
 #undef VESK_CVO_TYPE_CLASS
 
+#undef VESK_CVO_DERIVED_INTERFACE
 #undef VESK_CVO_EFFECT_MEMBERS
 #undef VESK_CVO_SUBSYMBOL_MEMBERS
 

@@ -165,6 +165,27 @@ class AttributeObject : public com::Object<Derived, ICvAttribute, Kind...,
         return SetPieces(std::move(pieces));
     }
 
+    // The first piece as "scope::name": either part (no "::": no scope), and its change; an
+    // empty scope drops the "::" only when keepScope is false.
+    com::HResult ScopedPart(bool scope, std::u16string* out) const {
+        if (!out) return com::E_POINTER;
+        std::u16string first;
+        if (const com::HResult hr = Piece(0, &first); com::Failed(hr)) return hr;
+        const std::size_t colons = first.find(u"::");
+        if (colons == std::u16string::npos)
+            *out = scope ? std::u16string() : first;
+        else
+            *out = scope ? first.substr(0, colons) : first.substr(colons + 2);
+        return com::S_OK;
+    }
+    com::HResult SetScopedPart(bool scope, std::u16string_view value, bool keepScope) {
+        std::u16string scopeName, name;
+        if (const com::HResult hr = ScopedPart(true, &scopeName); com::Failed(hr)) return hr;
+        ScopedPart(false, &name);
+        (scope ? scopeName : name) = value;
+        return SetPiece(0, scopeName.empty() && !keepScope ? name : scopeName + u"::" + name);
+    }
+
     com::HResult Find(schema::ObjectType*& type, schema::Attribute*& attribute) const {
         std::u16string typeName;
         std::int32_t metaType = -1;
@@ -269,13 +290,15 @@ class CvAttributeFunction final
         if (set) set->GetName(&name);
         return PutUserAttributeSetName(name);
     }
-    com::HResult GetProcedureName(std::u16string* out) override { return Part(false, out); }
+    com::HResult GetProcedureName(std::u16string* out) override { return ScopedPart(false, out); }
     com::HResult PutProcedureName(std::u16string_view name) override {
-        return SetPart(false, name);
+        return SetScopedPart(false, name, true);
     }
-    com::HResult GetUserAttributeSetName(std::u16string* out) override { return Part(true, out); }
+    com::HResult GetUserAttributeSetName(std::u16string* out) override {
+        return ScopedPart(true, out);
+    }
     com::HResult PutUserAttributeSetName(std::u16string_view name) override {
-        return SetPart(true, name);
+        return SetScopedPart(true, name, true);
     }
     com::HResult GetParameterNames(ICvNames** out) override {
         if (!out) return com::E_POINTER;
@@ -292,26 +315,6 @@ class CvAttributeFunction final
         pieces.resize(1);
         pieces.insert(pieces.end(), parameters.begin(), parameters.end());
         return SetPieces(std::move(pieces));
-    }
-
-  private:
-    com::HResult Part(bool set, std::u16string* out) const {
-        if (!out) return com::E_POINTER;
-        std::u16string first;
-        if (const com::HResult hr = Piece(0, &first); com::Failed(hr)) return hr;
-        const std::size_t colons = first.find(u"::");
-        if (colons == std::u16string::npos)
-            *out = set ? std::u16string() : first;
-        else
-            *out = set ? first.substr(0, colons) : first.substr(colons + 2);
-        return com::S_OK;
-    }
-    com::HResult SetPart(bool set, std::u16string_view value) {
-        std::u16string setName, procedure;
-        if (const com::HResult hr = Part(true, &setName); com::Failed(hr)) return hr;
-        Part(false, &procedure);
-        (set ? setName : procedure) = value;
-        return SetPiece(0, setName + u"::" + procedure);
     }
 };
 
@@ -372,13 +375,13 @@ class CvAttributeQuery final : public AttributeObject<CvAttributeQuery, ICvAttri
     using AttributeObject::AttributeObject;
     com::HResult GetFieldName(std::u16string* out) override { return Piece(2, out); }
     com::HResult PutFieldName(std::u16string_view name) override { return SetPiece(2, name); }
-    com::HResult GetDataSourceName(std::u16string* out) override { return Source(true, out); }
+    com::HResult GetDataSourceName(std::u16string* out) override { return ScopedPart(true, out); }
     com::HResult PutDataSourceName(std::u16string_view name) override {
-        return SetSource(true, name);
+        return SetScopedPart(true, name, false);
     }
-    com::HResult GetQueryString(std::u16string* out) override { return Source(false, out); }
+    com::HResult GetQueryString(std::u16string* out) override { return ScopedPart(false, out); }
     com::HResult PutQueryString(std::u16string_view query) override {
-        return SetSource(false, query);
+        return SetScopedPart(false, query, false);
     }
     com::HResult GetParameters(ICvParameters** out) override {
         if (!out) return com::E_POINTER;
@@ -391,26 +394,6 @@ class CvAttributeQuery final : public AttributeObject<CvAttributeQuery, ICvAttri
         std::vector<std::u16string> stored;
         if (!StoredParameters(parameters, stored)) return Refuse();
         return SetPiece(1, schema::Join(stored, u","));
-    }
-
-  private:
-    com::HResult Source(bool source, std::u16string* out) const {
-        if (!out) return com::E_POINTER;
-        std::u16string first;
-        if (const com::HResult hr = Piece(0, &first); com::Failed(hr)) return hr;
-        const std::size_t colons = first.find(u"::");
-        if (colons == std::u16string::npos)
-            *out = source ? std::u16string() : first;
-        else
-            *out = source ? first.substr(0, colons) : first.substr(colons + 2);
-        return com::S_OK;
-    }
-    com::HResult SetSource(bool source, std::u16string_view value) {
-        std::u16string name, query;
-        if (const com::HResult hr = Source(true, &name); com::Failed(hr)) return hr;
-        Source(false, &query);
-        (source ? name : query) = value;
-        return SetPiece(0, name.empty() ? query : name + u"::" + query);
     }
 };
 
