@@ -36,14 +36,14 @@ class FilterObject
         if (!out) return com::E_POINTER;
         FEventParameter value{};
         value.kind = -1;
-        if (property_) Read(value, FObjectName);
+        if (Bound()) Read(value, FObjectName);
         *out = TextOfValue(value);
         return com::S_OK;
     }
     com::HResult PutName(std::u16string_view name) override {
         // Filter names are no model names: only the quote that ends a text in the files is refused.
         if (name.find(u'"') != std::u16string_view::npos) return Fail(1321);
-        if (!property_) return com::S_OK;
+        if (!Bound()) return com::S_OK;
         const std::u16string text(name);
         Write(FObjectName, reinterpret_cast<const FChar*>(text.c_str()));
         return com::S_OK;
@@ -55,7 +55,7 @@ class FilterObject
     }
     com::HResult GetEffect(std::int32_t effect, com::Variant* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         if (IsValueCode(effect)) {
             FEventParameter value{};
             value.kind = -1;
@@ -66,26 +66,26 @@ class FilterObject
         return Text(GetEngineEffect(Target(effect), effect, *out));
     }
     com::HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         if (IsValueCode(effect)) return SetValue(effect, value);
         if (!EffectSetHas(discrete_ ? EffectSet::DiscreteFilter : EffectSet::BoundedFilter, effect))
             return Text(std::u16string(*OwnMessageText(1226)));
         return Text(SetEngineEffect(Target(effect), effect, value));
     }
     com::HResult RemoveEffect(std::int32_t effect) override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         FUnsetFilterAttribute(property_, number_, effect, u"");
         return com::S_OK;
     }
     com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         *out = IsEngineEffectSet(Target(effect), effect) ? com::kVariantTrue : com::kVariantFalse;
         return com::S_OK;
     }
     com::HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
                                     const com::Variant& value) override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         if (!EffectSetHas(EffectSet::SubSymbol, effect))
             return Text(std::u16string(*OwnMessageText(1226)));
         return Text(SetEngineEffect(SubTarget(subName), effect, value));
@@ -93,26 +93,26 @@ class FilterObject
     com::HResult GetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
                                     com::Variant* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         return Text(GetEngineEffect(SubTarget(subName), effect, *out));
     }
     com::HResult IsSubSymbolEffectSet(std::u16string_view subName, std::int32_t effect,
                                       std::int16_t* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         *out =
             IsEngineEffectSet(SubTarget(subName), effect) ? com::kVariantTrue : com::kVariantFalse;
         return com::S_OK;
     }
     com::HResult RemoveSubSymbolEffect(std::u16string_view subName, std::int32_t effect) override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         if (subName.empty()) return com::S_OK;
         UnsetEngineEffect(SubTarget(subName), effect);
         return com::S_OK;
     }
     com::HResult GetFilterEffects(ICvFilterEffects** out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         auto list = com::Make<com::Collection<ICvFilterEffects>>();
         int count = 0;
         FFilterGraphicEffect* effects = nullptr;
@@ -135,6 +135,11 @@ class FilterObject
     }
 
   private:
+    // An entry deleted since the filter was handed out, or one past the end after deletions,
+    // is no entry: nothing is read or written through it.
+    bool Bound() const {
+        return property_ && number_ >= 1 && number_ <= FGetNumberOfFilters(property_);
+    }
     com::HResult Fail(std::int32_t number) const {
         return ReportError(discrete_ ? kCvDiscreteFilterClass : kCvBoundedFilterClass, number);
     }

@@ -67,12 +67,12 @@ class PropertyCore
 
     com::HResult GetName(std::u16string* out) override {
         if (!out) return com::E_POINTER;
-        *out = property_ ? EnginePropertyName(property_) : std::u16string();
+        *out = Bound() ? EnginePropertyName(property_) : std::u16string();
         return com::S_OK;
     }
     com::HResult PutName(std::u16string_view name) override {
         if (!schema::IsValidModelName(name) || name.empty()) return Fail(1321);
-        if (!property_) return com::S_OK;
+        if (!Bound()) return com::S_OK;
         const std::u16string old = EnginePropertyName(property_);
         if (old == name) return com::S_OK;
         // Two properties of one name would make every lookup by name ambiguous.
@@ -94,7 +94,7 @@ class PropertyCore
     }
     com::HResult GetEffect(std::int32_t effect, com::Variant* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         if (effect == kLabelPosition || effect == -kLabelPosition) {
             const int mode = effect > 0 ? kRelativePosition : kAbsolutePosition;
             if (IntegerAttribute(property_, kLabelPositionMode, 0) != mode)
@@ -104,7 +104,7 @@ class PropertyCore
         return Text(GetEngineEffect({EffectTargetKind::Property, property_}, effect, *out));
     }
     com::HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         if (effect == FStatus) {
             com::Variant number;
             if (com::Failed(com::ChangeType(value, com::VarType::I4, number))) return Fail(1224);
@@ -131,13 +131,13 @@ class PropertyCore
         return Text(SetEngineEffect({EffectTargetKind::Property, property_}, effect, value));
     }
     com::HResult RemoveEffect(std::int32_t effect) override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         FUnsetPropertyAttribute(property_, effect == -kLabelPosition ? kLabelPosition : effect);
         return com::S_OK;
     }
     com::HResult IsEffectSet(std::int32_t effect, std::int16_t* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         bool set = false;
         if (effect == kLabelPosition || effect == -kLabelPosition)
             set = IntegerAttribute(property_, kLabelPositionMode, 0) ==
@@ -152,7 +152,7 @@ class PropertyCore
         return HandOut<ICvGraphicType>(owner_, out);
     }
     com::HResult Delete() override {
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         const std::u16string name = EnginePropertyName(property_);
         ForTypesReaching(property_, [&](schema::GraphicType& t) { t.RemoveProperty(name); });
         FDeleteProperty(property_);
@@ -161,7 +161,7 @@ class PropertyCore
     }
     com::HResult GetAssociatedAttribute(ICvAttribute** out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         schema::GraphicType* type = ResolveGraphicType(owner_.Get());
         if (!type) return Fail(1229);
         *out = nullptr;
@@ -175,6 +175,8 @@ class PropertyCore
     }
 
   protected:
+    // A property deleted through another object is gone too: its handle no longer reads.
+    bool Bound() const { return property_ && IntegerAttribute(property_, kKind, 0) != 0; }
     com::HResult Fail(std::int32_t number) const { return ReportError(clsid_, number); }
     com::HResult Text(const std::u16string& error) const {
         return error.empty() ? com::S_OK : ReportErrorText(clsid_, error);
@@ -200,7 +202,7 @@ class CvDirectProperty final : public PropertyCore<CvDirectProperty, ICvDirectPr
 
     com::HResult GetGraphicEffect(std::int32_t* out) override {
         if (!out) return com::E_POINTER;
-        if (!property_) return Fail(1235);
+        if (!Bound()) return Fail(1235);
         const int effect = IntegerAttribute(property_, FGraphicEffect, -1);
         if (effect == -1) return Fail(1236);
         *out = effect;
@@ -217,14 +219,14 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
 
     com::HResult FilterCount(std::int32_t* out) {
         if (!out) return com::E_POINTER;
-        if (!this->property_) return this->Fail(1235);
+        if (!this->Bound()) return this->Fail(1235);
         *out = FGetNumberOfFilters(this->property_);
         return com::S_OK;
     }
     com::HResult Filters(Coll** out) {
         if (!out) return com::E_POINTER;
         if (!CurrentModel()) return this->Fail(1237);
-        if (!this->property_) return this->Fail(1235);
+        if (!this->Bound()) return this->Fail(1235);
         auto list = com::Make<com::Collection<Coll>>();
         const int n = FGetNumberOfFilters(this->property_);
         for (int i = 1; i <= n; ++i) {
@@ -240,7 +242,7 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
              std::initializer_list<std::pair<const com::Variant*, std::int32_t>> values, Add add,
              typename Coll::Item** out) {
         if (!out) return com::E_POINTER;
-        if (!this->property_) return this->Fail(1235);
+        if (!this->Bound()) return this->Fail(1235);
         const int valueType = IntegerAttribute(this->property_, kValueType, 0);
         if (name.find(u'"') != std::u16string_view::npos) return this->Fail(1321);
         if (valueType >= 1 && valueType <= 3) {
@@ -261,7 +263,7 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
         if (!out) return com::E_POINTER;
         if (!CurrentModel()) return this->Fail(1237);
         if (!document) return this->Fail(1238);
-        if (!this->property_) return this->Fail(1235);
+        if (!this->Bound()) return this->Fail(1235);
         // The engine looks at the members of the property's group in the current net.
         FObjectList* list = select(nullptr, this->property_, number, mode);
         std::vector<void*> objects;
@@ -271,7 +273,7 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
         return HandOut<ICvGraphics>(GraphicsOfEngineObjects(objects), out);
     }
     com::HResult RemoveEntry(std::int32_t number, void (*remove)(void*, int)) {
-        if (!this->property_) return this->Fail(1235);
+        if (!this->Bound()) return this->Fail(1235);
         remove(this->property_, number);
         return com::S_OK;
     }

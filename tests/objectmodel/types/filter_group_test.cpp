@@ -220,3 +220,35 @@ TEST_F(Filters, PatternModelsOfAnEntryKeepTheirOrderWhenOneGoes) {
 
 } // namespace
 } // namespace vesk::cvo
+
+namespace vesk::cvo {
+namespace {
+
+TEST_F(Filters, AStaleEntryOrAPropertyGoneElsewhereChangesNothing) {
+    ICvProperty* raw = nullptr;
+    ASSERT_EQ(type->CreateProperty(u"State", F_DISCRETE, 1, 0, &raw), com::S_OK);
+    auto state = com::Ptr<ICvProperty>::Adopt(raw).As<ICvDiscreteProperty>();
+    std::vector<com::Ptr<ICvDiscreteFilter>> filters;
+    for (int i = 1; i <= 3; ++i) {
+        ICvDiscreteFilter* f = nullptr;
+        ASSERT_EQ(state->AddFilter(i, u"F", com::Variant(i), &f), com::S_OK);
+        filters.push_back(com::Ptr<ICvDiscreteFilter>::Adopt(f));
+    }
+    ASSERT_EQ(state->DeleteFilter(1), com::S_OK);
+    // The third object's number is past the end now.
+    EXPECT_EQ(filters[2]->SetEffect(1000, com::Variant(2)), MessageResult(1235));
+    std::u16string name = u"x";
+    filters[2]->GetName(&name);
+    EXPECT_EQ(name, u"");
+
+    ASSERT_EQ(type->GetProperty(u"State", &raw), com::S_OK);
+    auto other = com::Ptr<ICvProperty>::Adopt(raw);
+    ASSERT_EQ(other->Delete(), com::S_OK);
+    EXPECT_EQ(state->SetEffect(1009, com::Variant(1)), MessageResult(1235));
+    EXPECT_EQ(filters[0]->SetEffect(1000, com::Variant(2)), MessageResult(1235));
+    state->GetName(&name);
+    EXPECT_EQ(name, u"");
+}
+
+} // namespace
+} // namespace vesk::cvo
