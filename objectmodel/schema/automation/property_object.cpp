@@ -252,7 +252,11 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
                 if (!ConvertFilterValue(valueType, *value, v)) return this->Fail(error);
                 converted.push_back(std::move(v));
             }
+            // The engine refuses an entry that repeats another's value or takes a number
+            // past the end; a filter object for it would name some other entry.
+            const int before = FGetNumberOfFilters(this->property_);
             add(std::u16string(name), converted);
+            if (FGetNumberOfFilters(this->property_) == before) return this->Fail(1225);
         }
         auto filter = NewFilterObject(this->kind_, this->Self(), this->property_, number);
         return HandOut<typename Coll::Item>(filter.template As<typename Coll::Item>(), out);

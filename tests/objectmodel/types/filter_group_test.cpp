@@ -39,6 +39,8 @@ TEST_F(Filters, DiscreteEntriesConvertTheirValueToThePropertysType) {
     com::Ptr<ICvDiscreteFilter>::Adopt(raw);
     EXPECT_EQ(state->AddFilter(3, u"Odd", com::Variant(u"abc"), &raw), MessageResult(1247));
     EXPECT_EQ(state->AddFilter(3, u"a\"b", com::Variant(2), &raw), MessageResult(1321));
+    // The engine refuses a second entry of one value: no object names an entry it has not.
+    EXPECT_EQ(state->AddFilter(3, u"Again", com::Variant(0), &raw), MessageResult(1225));
 
     ICvDiscreteFilters* list = nullptr;
     ASSERT_EQ(state->GetFilters(&list), com::S_OK);
