@@ -211,8 +211,29 @@ class CvDirectProperty final : public PropertyCore<CvDirectProperty, ICvDirectPr
 };
 
 // Discrete and bounded properties: filter entries numbered from 1 in engine order.
-template <typename Derived, typename Iface, typename Coll>
+// What tells the two filtered kinds apart: their engine exports.
+struct DiscreteExports {
+    static constexpr auto remove = FDeleteDiscreteFilter;
+    static constexpr auto select = FGetObjectsByDiscreteFilter;
+};
+struct BoundedExports {
+    static constexpr auto remove = FDeleteBoundedFilter;
+    static constexpr auto select = FGetObjectsByBoundedFilter;
+};
+
+template <typename Derived, typename Iface, typename Coll, typename Exports>
 class FilteredProperty : public PropertyCore<Derived, Iface> {
+  public:
+    com::HResult GetFilterCount(std::int32_t* out) override { return FilterCount(out); }
+    com::HResult DeleteFilter(std::int32_t number) override {
+        return RemoveEntry(number, Exports::remove);
+    }
+    com::HResult GetFilters(Coll** out) override { return Filters(out); }
+    com::HResult GetGraphicsByFilter(ICvDocument* document, std::int32_t number, std::int32_t mode,
+                                     ICvGraphics** out) override {
+        return GraphicsByFilter(document, number, mode, out, Exports::select);
+    }
+
   protected:
     using Core = PropertyCore<Derived, Iface>;
     using Core::Core;
@@ -301,21 +322,12 @@ void AddWithValues(Export add, void* property, int number, int code, const std::
     }
 }
 
-class CvDiscreteProperty final
-    : public FilteredProperty<CvDiscreteProperty, ICvDiscreteProperty, ICvDiscreteFilters> {
+class CvDiscreteProperty final : public FilteredProperty<CvDiscreteProperty, ICvDiscreteProperty,
+                                                         ICvDiscreteFilters, DiscreteExports> {
   public:
     CvDiscreteProperty(com::Ptr<ICvGraphicType> owner, void* property)
         : FilteredProperty(F_DISCRETE, kCvDiscretePropertyClass, std::move(owner), property) {}
 
-    com::HResult GetFilterCount(std::int32_t* out) override { return FilterCount(out); }
-    com::HResult DeleteFilter(std::int32_t number) override {
-        return RemoveEntry(number, FDeleteDiscreteFilter);
-    }
-    com::HResult GetFilters(ICvDiscreteFilters** out) override { return Filters(out); }
-    com::HResult GetGraphicsByFilter(ICvDocument* document, std::int32_t number, std::int32_t mode,
-                                     ICvGraphics** out) override {
-        return GraphicsByFilter(document, number, mode, out, FGetObjectsByDiscreteFilter);
-    }
     com::HResult AddFilter(std::int32_t number, std::u16string_view name, const com::Variant& value,
                            ICvDiscreteFilter** out) override {
         return AddEntry(
@@ -327,21 +339,12 @@ class CvDiscreteProperty final
     }
 };
 
-class CvBoundedProperty final
-    : public FilteredProperty<CvBoundedProperty, ICvBoundedProperty, ICvBoundedFilters> {
+class CvBoundedProperty final : public FilteredProperty<CvBoundedProperty, ICvBoundedProperty,
+                                                        ICvBoundedFilters, BoundedExports> {
   public:
     CvBoundedProperty(com::Ptr<ICvGraphicType> owner, void* property)
         : FilteredProperty(F_BOUNDED, kCvBoundedPropertyClass, std::move(owner), property) {}
 
-    com::HResult GetFilterCount(std::int32_t* out) override { return FilterCount(out); }
-    com::HResult DeleteFilter(std::int32_t number) override {
-        return RemoveEntry(number, FDeleteBoundedFilter);
-    }
-    com::HResult GetFilters(ICvBoundedFilters** out) override { return Filters(out); }
-    com::HResult GetGraphicsByFilter(ICvDocument* document, std::int32_t number, std::int32_t mode,
-                                     ICvGraphics** out) override {
-        return GraphicsByFilter(document, number, mode, out, FGetObjectsByBoundedFilter);
-    }
     com::HResult AddFilter(std::int32_t number, std::u16string_view name, const com::Variant& lower,
                            const com::Variant& upper, ICvBoundedFilter** out) override {
         return AddEntry(
