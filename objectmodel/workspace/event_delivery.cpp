@@ -62,15 +62,16 @@ com::Variant CvWorkspace::Deliver(cvo::WorkspaceEvent event,
     sinks_.Fire([&](cvo::ICvWorkspaceEvents& sink) {
         if (stopped) return;
         com::Variant answer = byDefault;
-        const char* failure = nullptr;
+        std::u16string failure;
         bool threw = false;
         try {
             sink.Invoke(id, args, &answer);
         } catch (const std::exception& e) {
             threw = true;
-            failure = e.what();
+            failure = ExceptionText(e.what());
         } catch (...) {
             threw = true;
+            failure = ExceptionText(nullptr);
         }
         if (!threw) {
             if (Replaces(info, answer, byDefault)) result = std::move(answer);
@@ -84,7 +85,7 @@ com::Variant CvWorkspace::Deliver(cvo::WorkspaceEvent event,
         case OnThrow::Ignore:
             break;
         case OnThrow::Trace:
-            Trace(kTraceCallFailure, std::u16string(info.name) + u" : " + ExceptionText(failure));
+            Trace(kTraceCallFailure, std::u16string(info.name) + u" : " + failure);
             break;
         }
     });
