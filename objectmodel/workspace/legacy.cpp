@@ -20,13 +20,19 @@ const WorkspaceGraphics& G() {
     return GetWorkspaceLayers().graphics;
 }
 
-// The one command object per number, made on first use.
+// The one command object per number, made on first use and again when the
+// command layer is installed anew.
 NumberedCommands& Numbered() {
-    static NumberedCommands commands([](const NumberedCommand& row) {
-        const auto& make = GetWorkspaceLayers().numberedCommand;
-        return make ? make(row) : nullptr;
-    });
-    return commands;
+    static std::unique_ptr<NumberedCommands> commands;
+    static int madeFor = -1;
+    if (!commands || madeFor != WorkspaceLayersGeneration()) {
+        madeFor = WorkspaceLayersGeneration();
+        commands = std::make_unique<NumberedCommands>([](const NumberedCommand& row) {
+            const auto& make = GetWorkspaceLayers().numberedCommand;
+            return make ? make(row) : nullptr;
+        });
+    }
+    return *commands;
 }
 
 bool IsGraphicOfClass(cvo::Text type, cvo::Text object, int graphicClass) {

@@ -16,10 +16,16 @@ WorkspaceLayers& Layers() {
     static WorkspaceLayers layers;
     return layers;
 }
+int generation = 0;
 } // namespace
 
 void SetWorkspaceLayers(WorkspaceLayers layers) {
     Layers() = std::move(layers);
+    ++generation;
+}
+
+int WorkspaceLayersGeneration() {
+    return generation;
 }
 
 const WorkspaceLayers& GetWorkspaceLayers() {

@@ -36,6 +36,8 @@ enum WorkspaceError : std::int32_t {
 com::HResult WorkspaceFailure(std::int32_t number);
 com::HResult WorkspaceFailureText(std::u16string_view text);
 bool SessionIsOpen();
+// Changes whenever other layers are installed, for what is built from them.
+int WorkspaceLayersGeneration();
 
 // A property of an object read by name through late binding; nullopt when
 // the object is null, has no such property or answers an error.
