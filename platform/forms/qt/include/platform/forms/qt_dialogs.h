@@ -44,9 +44,11 @@ class DigitTypeDialog final : public QDialog {
     // The radio button of a kind (0 node to 3 drawing).
     QAbstractButton* KindButton(int kind) const;
 
+    // OK reads the controls into the logic.
+    void accept() override;
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void accept() override;
 
   private:
     DigitTypeSelection& logic_;
