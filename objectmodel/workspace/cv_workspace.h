@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cvo/workspace.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/events.h"
 #include "platform/win/types.h"
@@ -25,7 +26,7 @@ enum class OnThrow {
 
 class CvWorkspace final
     : public com::Object<CvWorkspace, cvo::ICvWorkspace, cvo::ICvWorkspaceBuilder,
-                         cvo::ICvWorkspaceOld, com::ISupportErrorInfo>,
+                         cvo::ICvWorkspaceOld, com::IDispatch, com::ISupportErrorInfo>,
       public Workspace {
   public:
     CvWorkspace();
@@ -153,6 +154,15 @@ class CvWorkspace final
                                std::u16string* out) override;
 
     com::HResult InterfaceSupportsErrorInfo(const com::Guid& iid) override;
+
+    // Calls by name, for scripts and user procedure sets.
+    static const com::DispatchTable<CvWorkspace>& Table();
+    com::HResult GetIdOfName(std::u16string_view name, com::DispId* id) override;
+    com::HResult Invoke(com::DispId id, com::InvokeKind kind, std::span<const com::Variant> args,
+                        com::Variant* result) override;
+    const void* DispatchTypeKey() const override {
+        return &Table();
+    }
 
     // What the session asks of the current workspace.
     void FireOnStatusChange(std::u16string_view text) override;
