@@ -1,7 +1,10 @@
 #include "cvo/library.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
 #include "platform/win/scripted_ui.h"
+#include "platform/win/window.h"
 #include "workspace_fixture.h"
 
 namespace vesk::objectmodel::testing {
@@ -249,6 +252,29 @@ TEST_F(WorkspaceTest, TheControlPaintsAFrameAndItsNameAtTheCentre) {
     EXPECT_NE(calls[1].find("Corvane CvWorkspace : ctrl"), std::string::npos) << calls[1];
     EXPECT_NE(calls[1].find("60"), std::string::npos) << calls[1];
     gdi::DeleteDC(dc);
+}
+
+} // namespace
+} // namespace vesk::objectmodel::testing
+
+namespace vesk::objectmodel::testing {
+namespace {
+
+// Context-menu choices reach the popup menu through the hidden window;
+// other commands do not.
+TEST_F(WorkspaceTest, TheHiddenWindowHandsMenuChoicesToThePopupMenu) {
+    std::vector<int> chosen;
+    layers_.popupMenuCommand = [&](int id) { chosen.push_back(id); };
+    Install();
+    workspace_->Initialize(u"");
+    const win::Hwnd hidden = workspace_->HiddenWindow();
+    for (const auto& [id, code] :
+         {std::pair{50000, 0}, {50020, 0}, {49999, 0}, {50021, 0}, {50005, 1}})
+        win::SendMessage(hidden, win::WM_COMMAND, win::MakeWParam(id, code), 0);
+    EXPECT_EQ(chosen, (std::vector<int>{50000, 50020}));
+    // Destroyed from outside, the window is forgotten.
+    win::DestroyWindow(hidden);
+    EXPECT_EQ(workspace_->HiddenWindow(), 0u);
 }
 
 } // namespace
