@@ -206,9 +206,11 @@ class CvWorkspace final
         hidden_ = 0;
     }
 
-  private:
+    // The open- and close-session sequences, for the session commands.
     void RunOpenSession(bool restore, bool selectIfNotSet);
     void RunCloseSession();
+
+  private:
     std::u16string ViewStateFile(cvo::Text name) const;
 
     com::EventSource<cvo::ICvWorkspaceEvents> sinks_;
