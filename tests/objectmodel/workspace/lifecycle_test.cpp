@@ -168,6 +168,11 @@ TEST_F(WorkspaceTest, RestoreAsksTheViewsBackAfterTheSessionOpened) {
     workspace_->RestoreSession(u"");
     workspace_->RestoreSession(u"other.ses");
     EXPECT_EQ(restored, (std::vector<std::u16string>{u"", Path("plant.ses"), u"other.ses"}));
+    std::u16string saved;
+    layers_.saveViews = [&](Text file) { saved = file; };
+    Install();
+    workspace_->SaveSession(u"");
+    EXPECT_EQ(saved, Path("plant.ses"));
 }
 
 // The session state is asked about by save mode: 1 never, 2 through the
