@@ -59,6 +59,17 @@ com::Variant CvWorkspace::Deliver(cvo::WorkspaceEvent event,
     const std::vector<com::Variant> args(argList);
     com::Variant result = byDefault;
     bool stopped = false;
+    // A host may drop its last reference to the workspace while it is called.
+    struct Hold {
+        explicit Hold(CvWorkspace& w) : workspace(w), held(w.refs_ > 0) {
+            if (held) workspace.AddRef();
+        }
+        ~Hold() {
+            if (held) workspace.Release();
+        }
+        CvWorkspace& workspace;
+        bool held;
+    } hold(*this);
     sinks_.Fire([&](cvo::ICvWorkspaceEvents& sink) {
         if (stopped) return;
         com::Variant answer = byDefault;

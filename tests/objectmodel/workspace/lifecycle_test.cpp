@@ -228,6 +228,13 @@ TEST_F(WorkspaceTest, TerminateClosesTheSessionAndEmptiesTheSets) {
     EXPECT_EQ(sink_->Events(), (Names{"OnCloseSession"}));
     EXPECT_EQ(emptied, 111);
     EXPECT_EQ(CvWorkspace::Current(), nullptr);
+    // After Terminate nothing opens until the workspace is initialised again.
+    sink_->Clear();
+    workspace_->OpenSession(0, 0);
+    EXPECT_FALSE(Session::GetInstance().IsOpen());
+    EXPECT_EQ(sink_->Names(), Names{});
+    com::Ptr<cvo::ICvFlagModel> flag;
+    EXPECT_EQ(Check(workspace_->CreateFlagModel(u"alarm", &flag)).hr, Number(1237));
 }
 
 TEST_F(WorkspaceTest, TheWorkspaceIsMadeByItsProgramIdentifier) {
@@ -280,6 +287,27 @@ TEST_F(WorkspaceTest, TheHiddenWindowHandsMenuChoicesToThePopupMenu) {
     // Destroyed from outside, the window is forgotten.
     win::DestroyWindow(hidden);
     EXPECT_EQ(workspace_->HiddenWindow(), 0u);
+}
+
+} // namespace
+} // namespace vesk::objectmodel::testing
+
+namespace vesk::objectmodel::testing {
+namespace {
+
+// A host that lets go of the workspace while an event is delivered.
+TEST_F(WorkspaceTest, AHostMayReleaseTheWorkspaceDuringAnEvent) {
+    auto* raw = workspace_.Detach();
+    sink_->onEvent = [&](const std::string&) {
+        if (raw != nullptr) std::exchange(raw, nullptr)->Release();
+    };
+    auto second = com::Make<RecordingSink>();
+    std::uint32_t cookie = 0;
+    raw->Advise(second, &cookie);
+    raw->RefreshToolbars();
+    EXPECT_EQ(raw, nullptr);
+    EXPECT_EQ(second->Names(), (Names{"OnRefreshToolbar"}));
+    workspace_ = com::Make<CvWorkspace>();
 }
 
 } // namespace
