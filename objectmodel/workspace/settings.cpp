@@ -1,5 +1,6 @@
 // Settings of every view: the workspace's own effects, the interactor mode,
 // highlighting, tiling and printing, and behaviour events sent by hosts.
+#include "objectmodel/schema/model.h"
 #include "objectmodel/schema/object_type.h"
 #include "session/event_table.h"
 #include "session/session.h"
@@ -95,6 +96,22 @@ void FireBehaviour(cvo::Text event, int metaType, cvo::Text type, cvo::Text obje
 WorkspaceSettings& Settings() {
     static WorkspaceSettings settings;
     return settings;
+}
+
+void TakeFitSettings(const schema::ModelParameters& parameters) {
+    WorkspaceSettings& s = Settings();
+    s.fitMargin = parameters.fitMargin;
+    s.fitAllMargin = parameters.fitAllMargin;
+    s.fitMarginMode = parameters.fitMarginMode;
+    s.fitAllMarginMode = parameters.fitAllMarginMode;
+}
+
+void GiveFitSettings(schema::ModelParameters& parameters) {
+    const WorkspaceSettings& s = Settings();
+    parameters.fitMargin = s.fitMargin;
+    parameters.fitAllMargin = s.fitAllMargin;
+    parameters.fitMarginMode = s.fitMarginMode;
+    parameters.fitAllMarginMode = s.fitAllMarginMode;
 }
 
 com::HResult CvWorkspace::SetEffect(std::int32_t effect, const com::Variant& value) {

@@ -2,6 +2,10 @@
 // margins; the navigation keys and zoom tools read the rates.
 #pragma once
 
+namespace vesk::schema {
+struct ModelParameters;
+}
+
 namespace vesk::objectmodel {
 
 inline constexpr int kMarginRelative = 2084;
@@ -20,5 +24,10 @@ struct WorkspaceSettings {
 
 // The one copy of the process.
 WorkspaceSettings& Settings();
+
+// The model file carries the fit margins and their modes: taken when a
+// model is read, written back when it is saved.
+void TakeFitSettings(const schema::ModelParameters& parameters);
+void GiveFitSettings(schema::ModelParameters& parameters);
 
 } // namespace vesk::objectmodel
