@@ -1,4 +1,5 @@
-# What `cmake --install` puts under the prefix: the shared library with its soname, the public
+# What `cmake --install` puts under the prefix: the shared library with its soname (and the
+# window layer it shares with the libraries above it), the public
 # headers under include/vesk, a pkg-config file and a CMake package with the imported target
 # veskv61::veskv61. The package and pkg-config files find the prefix from where they lie, so
 # an install under any --prefix works without reconfiguring.
@@ -9,6 +10,14 @@ set(VESK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(TARGETS veskv61 EXPORT veskv61Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# The window layer the engine shares with the libraries above it, and what that layer
+# needs where the internal libraries are shared; each finds the others beside it.
+set(vesk_installed_internals vesk_platform_win)
+if(VESK_SHARED_INTERNALS)
+  list(APPEND vesk_installed_internals vesk_platform_text vesk_platform_file)
+endif()
+install(TARGETS ${vesk_installed_internals} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set_target_properties(veskv61 ${vesk_installed_internals} PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(GLOB VESK_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/include/vesk/*.h)
 install(FILES ${VESK_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vesk)
 

@@ -55,6 +55,17 @@ std::u16string Locate(const std::u16string& file, const DataSourceEntry& entry,
     return chosen ? chosen->path : std::u16string();
 }
 
+// The file to open, found or chosen; empty when the user cancelled. The entry
+// names it as the session file did (relative names stay relative, so a saved
+// session keeps working where it is copied), or as chosen.
+std::u16string LocateAndName(DataSourceEntry& entry, const std::u16string& file,
+                             std::u16string_view folder, std::u16string_view filter) {
+    const std::u16string resolved = Resolve(folder, file);
+    const std::u16string path = Locate(resolved, entry, filter);
+    if (!path.empty()) entry.fileName = path == resolved ? file : path;
+    return path;
+}
+
 bool TryOpen(DataSourceEntry& entry, const std::string& connection) {
     try {
         entry.connection = data::Connection::Open(connection);
@@ -69,18 +80,22 @@ bool OpenDatabase(DataSourceEntry& entry, std::u16string_view folder) {
     entry.dao = true;
     std::u16string file = entry.fileName;
     if (file.find(u'.') == std::u16string::npos) file += u".mdb";
-    file =
-        Locate(Resolve(folder, file), entry, u"Access Files (*.mdb)|*.mdb|All Files (*.*)|*.*||");
-    if (file.empty()) return false;
-    entry.fileName = file;
+    const std::u16string path =
+        LocateAndName(entry, file, folder, u"Access Files (*.mdb)|*.mdb|All Files (*.*)|*.*||");
+    if (path.empty()) return false;
     // The prefix keeps a file name from being read as a server address.
-    return TryOpen(entry, "sqlite:" + text::ToUtf8(file));
+    return TryOpen(entry, "sqlite:" + text::ToUtf8(path));
 }
 
-// The second attempt: the user completes the connection in the data-link dialog.
-bool OpenWithPrompt(DataSourceEntry& entry, const std::optional<std::string>& stored) {
+// The second attempt: the user completes the connection in the data-link
+// dialog; when that does not open, the values still required are asked for.
+bool OpenWithPrompt(DataSourceEntry& entry, std::u16string_view file,
+                    const std::optional<std::string>& stored) {
     if (!Prompt()) return false;
-    auto completed = Prompt()(entry.fileName, stored.value_or(std::string()));
+    auto completed = Prompt()(file, stored.value_or(std::string()), DataLinkPromptMode::Edit);
+    if (!completed) return false;
+    if (TryOpen(entry, *completed)) return true;
+    completed = Prompt()(file, *completed, DataLinkPromptMode::CompleteRequired);
     return completed && TryOpen(entry, *completed);
 }
 
@@ -88,13 +103,12 @@ bool OpenDataLink(DataSourceEntry& entry, std::u16string_view folder) {
     entry.dao = false;
     std::u16string file = entry.fileName;
     if (!EndsWithIgnoringCase(file, u".udl")) file += u".udl";
-    file = Locate(Resolve(folder, file), entry,
-                  u"Data Link Files (*.udl)|*.udl|All Files (*.*)|*.*||");
-    if (file.empty()) return false;
-    entry.fileName = file;
-    auto stored = data::ReadDataLink(PathOf(file));
+    const std::u16string path =
+        LocateAndName(entry, file, folder, u"Data Link Files (*.udl)|*.udl|All Files (*.*)|*.*||");
+    if (path.empty()) return false;
+    auto stored = data::ReadDataLink(PathOf(path));
     if (stored && TryOpen(entry, *stored)) return true;
-    return OpenWithPrompt(entry, stored);
+    return OpenWithPrompt(entry, path, stored);
 }
 
 } // namespace

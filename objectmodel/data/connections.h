@@ -15,11 +15,17 @@
 
 namespace vesk::objectmodel {
 
+// How the data-link prompt is asked: the dialog in edit mode, or, when the
+// connection the dialog gave does not open, once more for the required
+// values it lacks only (a password, a user, a database), as "Prompt" set to
+// "complete required" asks.
+enum class DataLinkPromptMode { Edit, CompleteRequired };
+
 // Stands in for the data-link properties dialog: given the data-link file and
-// the connection string it holds (empty when none), the completed connection
+// the connection string at hand (empty when none), the completed connection
 // string, or nothing when the user cancels. The default refuses.
-using DataLinkPrompt = std::function<std::optional<std::string>(std::u16string_view file,
-                                                                std::string_view connection)>;
+using DataLinkPrompt = std::function<std::optional<std::string>(
+    std::u16string_view file, std::string_view connection, DataLinkPromptMode mode)>;
 // Installs the prompt (an empty one restores the refusing default); returns the previous one.
 DataLinkPrompt SetDataLinkPrompt(DataLinkPrompt prompt);
 

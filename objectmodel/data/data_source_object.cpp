@@ -45,9 +45,8 @@ com::HResult Connect(DataSourceEntry& entry, com::IUnknown* object, std::int32_t
     return com::S_OK;
 }
 
-class DataSource final
-    : public com::Object<DataSource, ICvDataSourceMembers,
-                         com::SupportsErrorInfoFor<ICvDataSourceMembers, cvo::ICvDataSource>> {
+class DataSource final : public com::Object<DataSource, cvo::ICvDataSource,
+                                            com::SupportsErrorInfoFor<cvo::ICvDataSource>> {
   public:
     explicit DataSource(std::u16string key) : key_(std::move(key)) {}
 
@@ -119,8 +118,12 @@ com::Ptr<ICvDataConnection> NewDataConnection(std::shared_ptr<data::Connection> 
     return com::Ptr<ICvDataConnection>(new (std::nothrow) DataConnection(std::move(connection)));
 }
 
-com::Ptr<ICvDataSourceMembers> NewDataSource(std::u16string key) {
-    return com::Ptr<ICvDataSourceMembers>(new (std::nothrow) DataSource(std::move(key)));
+com::Ptr<cvo::ICvDataSource> NewDataSource(std::u16string key) {
+    return com::Ptr<cvo::ICvDataSource>(new (std::nothrow) DataSource(std::move(key)));
+}
+
+cvo::ICvDataSource* CreateDataSourceObject() {
+    return new (std::nothrow) DataSource(u"");
 }
 
 DataSourceRenamer SetDataSourceRenamer(DataSourceRenamer renamer) {

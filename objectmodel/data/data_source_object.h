@@ -16,7 +16,7 @@
 
 namespace vesk::objectmodel {
 
-inline constexpr com::Guid kCvDataSourceClass = com::Guid::FromName("CVO.CvDataSource");
+using cvo::kCvDataSourceClass;
 
 // An open database connection as an automation object. One kind of object
 // serves every data-source kind: the back end decides the dialect, not the kind.
@@ -28,26 +28,10 @@ struct ICvDataConnection : com::IUnknown {
 
 com::Ptr<ICvDataConnection> NewDataConnection(std::shared_ptr<data::Connection> connection);
 
-// The members of a data source object, over the collections' item interface.
-// Every member looks its key up in the table first: none there gives 1243.
-struct ICvDataSourceMembers : cvo::ICvDataSource {
-    using Base = cvo::ICvDataSource;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDataSource.Members");
-    virtual com::HResult GetName(std::u16string* out) = 0;
-    // The entry's name only: the entry stays under its key.
-    virtual com::HResult PutName(std::u16string_view name) = 0;
-    virtual com::HResult GetType(std::int32_t* out) = 0;
-    // The connection of the entry's kind; E_POINTER when it has none.
-    virtual com::HResult GetObject(com::IUnknown** out) = 0;
-    virtual com::HResult GetKeyName(std::u16string* out) = 0;
-    virtual com::HResult GetFileName(std::u16string* out) = 0;
-    virtual com::HResult PutFileName(std::u16string_view name) = 0;
-    // Gives the entry a new kind and connection; an object that is no
-    // connection leaves it without one.
-    virtual com::HResult Change(com::IUnknown* connection, std::int32_t kind) = 0;
-};
-
-com::Ptr<ICvDataSourceMembers> NewDataSource(std::u16string key);
+// A data source object for the entry under key.
+com::Ptr<cvo::ICvDataSource> NewDataSource(std::u16string key);
+// An object of no entry without a reference yet, as the class registry takes them.
+cvo::ICvDataSource* CreateDataSourceObject();
 
 // Called when an entry in use gets a new connection, so that types and
 // attributes reading from it drop their requests (installed while a session is open).

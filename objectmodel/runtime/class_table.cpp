@@ -1,6 +1,7 @@
 #include "class_table.h"
 
 #include "cvo/collections.h"
+#include "data/data_source_object.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
 
@@ -28,6 +29,8 @@ constexpr ClassRow kClasses[] = {
     {u"CvName", kCvNameClass, []() -> com::IUnknown* { return NewName(); }},
     {u"CvParameter", kCvParameterClass, []() -> com::IUnknown* { return NewParameter(); }},
     {u"CvValues", kCvValuesClass, []() -> com::IUnknown* { return NewValues(); }},
+    {u"CvDataSource", kCvDataSourceClass,
+     []() -> com::IUnknown* { return objectmodel::CreateDataSourceObject(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

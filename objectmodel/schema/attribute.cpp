@@ -18,10 +18,12 @@ constexpr KindEntry kKinds[] = {
     {AttributeKind::Geometry, u"CVGAttributeGeometry"},
     {AttributeKind::Query, u"CVGAttributeExecuteQuery"},
     {AttributeKind::ListPoints, u"CVGAttributeListPoints"},
+    {AttributeKind::ByFunctions, u"CVGAttributeByFunction"},
 };
 
 std::unique_ptr<Attribute> Make(AttributeKind kind) {
     if (kind == AttributeKind::Formatted) return std::make_unique<FormattedAttribute>();
+    if (kind == AttributeKind::ByFunctions) return std::make_unique<ByFunctionAttribute>();
     return std::make_unique<TextAttribute>(kind);
 }
 
@@ -34,6 +36,8 @@ std::unique_ptr<Attribute> Attribute::Create(std::u16string_view className) {
 }
 
 std::unique_ptr<Attribute> Attribute::CreateOfKind(int kind) {
+    // A by-function attribute is only ever made from its full definition.
+    if (kind == static_cast<int>(AttributeKind::ByFunctions)) return nullptr;
     for (const KindEntry& entry : kKinds)
         if (static_cast<int>(entry.kind) == kind) return Make(entry.kind);
     return nullptr;

@@ -1,5 +1,6 @@
 #include "objectmodel/schema/engine_group.h"
 
+#include "session/trace.h"
 #include "vesk/vesk.h"
 
 namespace vesk::schema {
@@ -21,6 +22,14 @@ void* FindGroup(GraphicType& type, bool refresh) {
     if (!group && type.Parent())
         group = FindGroup(static_cast<GraphicType&>(*type.Parent()), refresh);
     type.SetCachedGroup(group);
+    return group;
+}
+
+void* GetGroup(GraphicType& type) {
+    void* group = FindGroup(type, false);
+    if (!group)
+        objectmodel::Trace(objectmodel::kTraceError,
+                           u"Graphic group " + type.Name() + u" not found in context file");
     return group;
 }
 

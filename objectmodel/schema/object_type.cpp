@@ -230,6 +230,10 @@ bool GraphicType::AddUserData(std::u16string_view name, const Attribute* attribu
     return AddBinding(userData_, name, attribute);
 }
 
+void GraphicType::RemoveProperty(std::u16string_view name) {
+    std::erase_if(properties_, [&](const AttributeBinding& b) { return b.name == name; });
+}
+
 void GraphicType::RemoveBindingsOf(const Attribute* attribute) {
     RemoveIf(properties_, attribute);
     RemoveIf(userData_, attribute);

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -49,6 +50,17 @@ template <typename Call> void Guarded(std::u16string_view failure, Call call) {
     }
 }
 
+// The backups of a save move the old file aside before the new one is
+// written: when that write failed, the old file comes back from its backup.
+void CopyBackBackup(std::u16string_view path) {
+    const std::filesystem::path file(text::ToOsPath(path));
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && std::filesystem::exists(backup, error))
+        std::filesystem::copy_file(backup, file, error);
+}
+
 } // namespace
 
 // Until the model layer reads the model, the session keeps the file as it
@@ -69,18 +81,30 @@ void Session::WriteKeptModel(std::u16string_view path) {
     }
 }
 
-namespace {} // namespace
+namespace {
+
+SessionLayers& DefaultLayers() {
+    static SessionLayers layers;
+    return layers;
+}
+
+} // namespace
 
 Session& Session::GetInstance() {
     if (!Instance()) Instance().reset(new Session());
     return *Instance();
 }
 
+void Session::InstallLayers(SessionLayers layers) {
+    DefaultLayers() = std::move(layers);
+    if (Instance()) Instance()->SetLayers(DefaultLayers());
+}
+
 void Session::Delete() {
     Instance().reset();
 }
 
-Session::Session() {
+Session::Session() : layers_(DefaultLayers()) {
     RegisterClasses();
 }
 
@@ -94,6 +118,16 @@ void Session::SetLayers(SessionLayers layers) {
     layers_ = std::move(layers);
     if (layers_.registerClasses) layers_.registerClasses(classes_);
     events_->SetParentLookup(layers_.parentType);
+}
+
+std::u16string Session::ResolvePath(std::u16string_view name) const {
+    std::u16string folder = engine_.folder;
+    if (folder.empty()) {
+        const std::size_t p = sessionFileName_.find_last_of(u"\\/");
+        if (p != std::u16string::npos && p > 0) folder = sessionFileName_.substr(0, p);
+    }
+    if (name.empty() || IsSeparator(name.front()) || folder.empty()) return std::u16string(name);
+    return folder + u"/" + std::u16string(name);
 }
 
 std::u16string Session::Resolve(std::u16string_view base) const {
@@ -122,6 +156,8 @@ void Session::OpenSession(std::u16string_view name) {
     }
     sessionFileName_ = name;
     open_ = true;
+    // Reading the model only records behaviours: they run once the session stands.
+    events_->FireAll(u"OnInitApplication");
 }
 
 void Session::OpenSteps(std::u16string_view name) {
@@ -153,7 +189,10 @@ void Session::CloseSession() {
     if (!open_) return;
     Workspace* workspace = CurrentWorkspace();
     if (workspace != nullptr) workspace->FireOnCloseSession();
-    if (layers_.askDocumentSaves) layers_.askDocumentSaves();
+    if (layers_.askDocumentSaves)
+        layers_.askDocumentSaves();
+    else
+        AskDocumentSaves(workspace);
 
     const std::u16string now = layers_.writeSessionState ? layers_.writeSessionState() : u"";
     const std::u16string stored = layers_.readSessionState ? layers_.readSessionState() : u"";
@@ -166,6 +205,25 @@ void Session::CloseSession() {
             layers_.saveSessionState();
     }
     Reset();
+}
+
+// Documents are neither closed nor deleted here: releasing the modules does that.
+void Session::AskDocumentSaves(Workspace* workspace) {
+    if (!layers_.openDocuments) return;
+    for (OpenDocument& document : layers_.openDocuments()) {
+        if (document.saveMode == kNotSaveByHost || !document.modified) continue;
+        const bool ask = document.saveMode != kSaveUndefined || workspace == nullptr ||
+                         workspace->FireIsDocumentSaveByCorvane(document.typeName, document.name);
+        if (ask) {
+            const std::u16string caption = std::u16string(texts::kCaption) + u" - " +
+                                           document.typeName + u"::" + document.name;
+            const int answer =
+                win::MessageBox(document.firstViewWindow, texts::kSaveDocument, caption,
+                                win::MB_YESNO | win::MB_ICONQUESTION | win::MB_SYSTEMMODAL);
+            if (answer == win::IDYES && document.save) document.save();
+        }
+        if (document.clearModified) document.clearModified();
+    }
 }
 
 void Session::Reset() {
@@ -209,6 +267,16 @@ void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
         if (AskYesNo(0, texts::kOlderVersion) == win::IDYES)
             sessionFileVersion_ = modelFileVersion_ = kProgramVersion;
     }
+    // An older model the user did not convert is carried over as it stands:
+    // the session file names it, and the backups move the old one aside.
+    bool carryModel = modelFileVersion_ != kProgramVersion && !modelFile_.empty();
+    if (carryModel) {
+        try {
+            KeepModel(Resolve(modelFile_) + u".mdl");
+        } catch (const FileException&) {
+            carryModel = false;
+        }
+    }
     state_.error = false;
     SessionFileWrite write;
     if (layers_.dataSources) write.dataSources = layers_.dataSources();
@@ -217,13 +285,16 @@ void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
     if (!WriteSessionFileOfVersion(sessionFileVersion_, folder, name, write, state_)) return;
     SaveEngineFiles(folder, name, engine_);
     engine_.folder.clear();
-    if (modelFileVersion_ == kProgramVersion && !modelFile_.empty()) {
+    if ((modelFileVersion_ == kProgramVersion || carryModel) && !modelFile_.empty()) {
         const std::u16string path = folder + name + u".mdl";
-        if (layers_.writeModel)
+        if (layers_.writeModel && !carryModel)
             layers_.writeModel(*this, path, state_);
         else
             WriteKeptModel(path);
-        if (!state_.error) modelFile_ = folder + name;
+        if (state_.error)
+            CopyBackBackup(path);
+        else
+            modelFile_ = folder + name;
     }
     // A save that failed leaves the session on the files it came from.
     if (!state_.error) sessionFileName_ = folder + name + u".ini";

@@ -7,6 +7,7 @@
 #include "session/engine_session.h"
 #include "session/event_table.h"
 #include "session/session_file.h"
+#include "session/workspace.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,18 @@
 namespace vesk::objectmodel {
 
 class Session;
+
+// An open document as the close sequence sees it.
+struct OpenDocument {
+    std::u16string typeName;
+    std::u16string name;
+    int saveMode = kSaveByHost; // kSaveByHost, kNotSaveByHost or kSaveUndefined
+    bool modified = false;
+    // The document's first view window, which owns the question; 0 when none.
+    win::Hwnd firstViewWindow = 0;
+    std::function<void()> save;
+    std::function<void()> clearModified;
+};
 
 // What later layers hand the session. Every member may be left empty.
 struct SessionLayers {
@@ -32,7 +45,9 @@ struct SessionLayers {
     std::function<void(Session&, std::u16string_view path, FileReadState& state)> readModel;
     // Writes the model file at path; by default the kept file is written back.
     std::function<void(Session&, std::u16string_view path, FileReadState& state)> writeModel;
-    // Asks about the open documents' unsaved work on close.
+    // The open documents, by document type in table order.
+    std::function<std::vector<OpenDocument>()> openDocuments;
+    // Replaces the session's own save questions over openDocuments on close.
     std::function<void()> askDocumentSaves;
     // The view state now and as stored beside the session file, and its save.
     std::function<std::u16string()> writeSessionState;
@@ -59,6 +74,9 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // The layers every session starts with, from now on; the session there
+    // is takes them at once.
+    static void InstallLayers(SessionLayers layers);
     // Installs what the later layers hand in; takes effect at once.
     void SetLayers(SessionLayers layers);
 
@@ -78,6 +96,9 @@ class Session {
     void EndWaitCursor();
 
     const std::u16string& GetSessionFileName() const { return sessionFileName_; }
+    // A name of the session's files as it is opened: relative names from the
+    // session file's folder.
+    std::u16string ResolvePath(std::u16string_view name) const;
     const std::u16string& GetFolderPath() const { return folderPath_; }
     void SetFolderPath(std::u16string_view path) { folderPath_ = path; }
     const std::u16string& GetBackupPath() const { return backupPath_; }
@@ -99,6 +120,7 @@ class Session {
     void RegisterClasses();
     void ReleaseModules();
     std::u16string Resolve(std::u16string_view base) const;
+    void AskDocumentSaves(Workspace* workspace);
     void KeepModel(std::u16string_view path);
     void WriteKeptModel(std::u16string_view path);
 

@@ -9,7 +9,8 @@
 
 namespace vesk::objectmodel {
 
-// Save modes of documents and of the session.
+// Save modes of documents and of the session: the session asks, never asks,
+// or asks the host whether to ask.
 inline constexpr int kSaveByHost = 0;
 inline constexpr int kNotSaveByHost = 1;
 inline constexpr int kSaveUndefined = 2;
@@ -22,6 +23,12 @@ class Workspace {
     virtual void FireOnCloseSession() {}
     // The host's answer; true when no host answers.
     virtual bool FireIsSessionSaveByCorvane() { return true; }
+    // Whether the session asks about saving the document; true when no host answers.
+    virtual bool FireIsDocumentSaveByCorvane(std::u16string_view typeName,
+                                             std::u16string_view documentName) {
+        (void)typeName, (void)documentName;
+        return true;
+    }
     virtual int SaveMode() const { return kSaveByHost; }
     // The hidden window that owns the session's questions; 0 when none.
     virtual win::Hwnd HiddenWindow() const { return 0; }

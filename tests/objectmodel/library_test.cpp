@@ -1,3 +1,5 @@
+#include "cvo/data_source.h"
+#include "cvo/errors.h"
 #include "cvo/library.h"
 #include "cvo/values.h"
 #include "platform/com/registry.h"
@@ -67,6 +69,21 @@ TEST(Library, StopRevokesTheClassesAndStartRegistersThemAgain) {
     EXPECT_EQ(LoadString(1237), u"Session not open");
     ASSERT_EQ(Start(), com::S_OK);
     EXPECT_TRUE(com::Create<ICvPoint>(u"CVO.CvPoint"));
+}
+
+// A data source made by class name belongs to no entry until a host hands
+// one out: every member but its key reports that no source has its key.
+TEST(Library, DataSourcesAreMadeByClassName) {
+    for (const char16_t* name : {u"CVO.CvDataSource", u"CVO.CvDataSource.2.2"}) {
+        auto source = com::Create<ICvDataSource>(name);
+        ASSERT_TRUE(source) << text::ToUtf8(name);
+        std::u16string key = u"unset";
+        EXPECT_EQ(source->GetKeyName(&key), com::S_OK);
+        EXPECT_EQ(key, u"");
+        std::u16string text;
+        EXPECT_EQ(source->GetName(&text), MessageResult(1243));
+        EXPECT_EQ(source->Change(nullptr, 2), MessageResult(1243));
+    }
 }
 
 TEST(StringFile, ReadsUtf16AndCutsLongTexts) {

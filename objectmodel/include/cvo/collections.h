@@ -2,6 +2,7 @@
 // all; they differ only in class, interface and item interface.
 #pragma once
 
+#include "cvo/data_source.h"
 #include "cvo/values.h"
 #include "platform/com/collection.h"
 
@@ -18,7 +19,6 @@ VESK_CVO_ITEM(ICvAssociation)
 VESK_CVO_ITEM(ICvAttribute)
 VESK_CVO_ITEM(ICvBehavior)
 VESK_CVO_ITEM(ICvBoundedFilter)
-VESK_CVO_ITEM(ICvDataSource)
 VESK_CVO_ITEM(ICvDiscreteFilter)
 VESK_CVO_ITEM(ICvDocument)
 VESK_CVO_ITEM(ICvDocumentType)

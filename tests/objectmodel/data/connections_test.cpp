@@ -23,8 +23,9 @@ TEST_P(Connections, ReadsEachLineOnceAndOpensItsDataLink) {
     EXPECT_EQ(network->kind, kAdoWithParameters);
     EXPECT_FALSE(network->dao);
     ASSERT_TRUE(network->connection);
-    // The relative name is taken from the session folder, with its extension added.
-    EXPECT_EQ(network->fileName, Folder() + u"/net.udl");
+    // The relative name is opened from the session folder and kept relative, with its
+    // extension added, so that the session file written back still finds it where it is copied.
+    EXPECT_EQ(network->fileName, u"net.udl");
     EXPECT_EQ(table.Find(u"Other")->kind, kAdoWithoutParameters);
     EXPECT_TRUE(ui.Calls().empty());
     EXPECT_TRUE(traces.Lines().empty());
@@ -65,11 +66,13 @@ TEST_P(Connections, BadDataLinkGoesToThePromptWhichMayComplete) {
                                                           : connection + "&dbname=no_such_db";
     ASSERT_TRUE(data::WriteDataLink(dir / "bad.udl", bad));
     std::vector<std::string> asked;
-    auto previous = SetDataLinkPrompt([&](std::u16string_view, std::string_view stored) {
-        asked.emplace_back(stored);
-        if (asked.size() == 1) return std::optional<std::string>(connection);
-        return std::optional<std::string>();
-    });
+    auto previous = SetDataLinkPrompt(
+        [&](std::u16string_view, std::string_view stored, DataLinkPromptMode mode) {
+            if (mode != DataLinkPromptMode::Edit) return std::optional<std::string>();
+            asked.emplace_back(stored);
+            if (asked.size() == 1) return std::optional<std::string>(connection);
+            return std::optional<std::string>();
+        });
     ReadConnections({u"1 = Fixed, bad, cvADOConnectionWithParameters",
                      u"2 = Refused, bad, cvADOConnectionWithParameters"},
                     Folder());
@@ -82,6 +85,39 @@ TEST_P(Connections, BadDataLinkGoesToThePromptWhichMayComplete) {
     EXPECT_FALSE(table.Find(u"Refused")->connection);
     EXPECT_EQ(traces.Lines(),
               (std::vector<TraceLine>{{kTraceError, u"Invalid connection Refused"}}));
+}
+
+// A connection the dialog gave that still does not open is completed once
+// more, for its required values only; a refusal then leaves it without connection.
+TEST_P(Connections, TheDialogsConnectionIsCompletedOnceMore) {
+    const std::string bad = GetParam() == Backend::Sqlite ? "sqlite:" + (dir / "none.db").string()
+                                                          : connection + "&dbname=no_such_db";
+    ASSERT_TRUE(data::WriteDataLink(dir / "bad.udl", bad));
+    struct Asked {
+        DataLinkPromptMode mode;
+        std::string connection;
+        bool operator==(const Asked&) const = default;
+    };
+    std::vector<Asked> asked;
+    bool complete = true;
+    auto previous = SetDataLinkPrompt(
+        [&](std::u16string_view, std::string_view stored, DataLinkPromptMode mode) {
+            asked.push_back({mode, std::string(stored)});
+            if (mode == DataLinkPromptMode::Edit) return std::optional<std::string>(bad);
+            return complete ? std::optional<std::string>(connection) : std::nullopt;
+        });
+    ReadConnections({u"1 = Completed, bad, cvADOConnectionWithParameters"}, Folder());
+    complete = false;
+    ReadConnections({u"2 = Refused, bad, cvADOConnectionWithParameters"}, Folder());
+    SetDataLinkPrompt(previous);
+
+    const Asked round[] = {{DataLinkPromptMode::Edit, bad},
+                           {DataLinkPromptMode::CompleteRequired, bad}};
+    EXPECT_EQ(asked, (std::vector<Asked>{round[0], round[1], round[0], round[1]}));
+    auto& table = DataSourceTable::Instance();
+    EXPECT_TRUE(table.Find(u"Completed")->connection);
+    EXPECT_EQ(table.Find(u"Completed")->connectionString, connection);
+    EXPECT_FALSE(table.Find(u"Refused")->connection);
 }
 
 TEST_P(Connections, SavingWritesTheConnectionAndKeepsAFileThatNeverOpened) {
@@ -120,10 +156,10 @@ TEST(DatabaseConnections, AFileNameWithoutDotGetsItsExtension) {
                      u"3 = Direct, plant, cvDAOOdbcDirectConnection"},
                     folder);
     auto& table = DataSourceTable::Instance();
-    EXPECT_EQ(table.Find(u"Plant")->fileName, folder + u"/plant.mdb");
+    EXPECT_EQ(table.Find(u"Plant")->fileName, u"plant.mdb");
     EXPECT_TRUE(table.Find(u"Plant")->connection);
     EXPECT_TRUE(table.Find(u"Plant")->dao);
-    EXPECT_EQ(table.Find(u"Dotted")->fileName, folder + u"/plant.v2");
+    EXPECT_EQ(table.Find(u"Dotted")->fileName, u"plant.v2");
     EXPECT_TRUE(table.Find(u"Dotted")->connection);
     // A direct connection is supplied by a host, never opened from the session file.
     EXPECT_FALSE(table.Find(u"Direct")->connection);

@@ -1,33 +1,12 @@
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model.h"
 
-#include "vesk/vesk.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
+#include "open_engine.h"
 
 namespace vesk::schema {
 namespace {
 
-class EngineGroupTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        root_ = std::filesystem::temp_directory_path() /
-                ("vesk_schema_group_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_);
-        std::filesystem::current_path(root_);
-        ASSERT_EQ(FOpenVesk(nullptr), 610);
-    }
-    void TearDown() override {
-        FCloseVesk();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-    }
-    std::filesystem::path previous_, root_;
-};
+using EngineGroupTest = testing::OpenEngineTest;
 
 TEST_F(EngineGroupTest, ATypeUsesItsParentsGroupUntilItHasItsOwn) {
     Model model;

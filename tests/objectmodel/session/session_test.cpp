@@ -1,6 +1,9 @@
 #include "folder_test.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+#include "platform/win/window_class.h"
 #include "session/engine_session.h"
 #include "session/session.h"
 #include "session/workspace.h"
@@ -32,14 +35,22 @@ class FakeWorkspace : public Workspace {
     }
     void FireOnCloseSession() override { ++closes; }
     bool FireIsSessionSaveByCorvane() override { return hostSaves; }
+    bool FireIsDocumentSaveByCorvane(std::u16string_view type,
+                                     std::u16string_view document) override {
+        hostAsked.push_back(std::u16string(type) + u"::" + std::u16string(document));
+        return hostSavesDocuments;
+    }
     int SaveMode() const override { return saveMode; }
-    win::Hwnd HiddenWindow() const override { return 0; }
+    win::Hwnd HiddenWindow() const override { return hidden; }
     void SetSessionFileName(std::u16string_view name) override { sessionFileName = name; }
 
     std::vector<std::u16string> statuses;
     int closes = 0;
     bool hostSaves = true;
+    bool hostSavesDocuments = true;
+    std::vector<std::u16string> hostAsked;
     int saveMode = kSaveByHost;
+    win::Hwnd hidden = 0;
     bool throwOnStatus = false;
     std::u16string sessionFileName = u"set by host";
 };
@@ -342,6 +353,25 @@ TEST_F(SessionTest, AFailedSaveKeepsTheFilesAndTheName) {
     EXPECT_EQ(Bytes("plant.par"), before);
 }
 
+// The model is written after the other files, which moved the old one to its
+// backup: a model that cannot be written leaves the old one in place.
+TEST_F(SessionTest, AModelThatCannotBeWrittenKeepsTheOldOne) {
+    WriteSession({{"plant.mdl", "VERSION = 220\nEND\n"}});
+    SessionLayers layers = Layers();
+    layers.writeModel = [](Session&, std::u16string_view, FileReadState& state) {
+        state.error = true;
+    };
+    S().SetLayers(std::move(layers));
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    S().SaveWorkspace(u"", u"");
+    EXPECT_EQ(Bytes("plant.mdl"), "VERSION = 220\nEND\n");
+    EXPECT_EQ(Bytes("plant.mdl.bak"), "VERSION = 220\nEND\n");
+    S().CloseSession();
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_TRUE(S().IsOpen());
+}
+
 TEST_F(SessionTest, AnOlderSessionFileIsAskedAbout) {
     struct Case {
         int answer;
@@ -377,6 +407,108 @@ TEST_F(SessionTest, AFailingStatusHandlerIsTraced) {
     EXPECT_TRUE(S().IsOpen());
     ASSERT_FALSE(traces.Lines().empty());
     EXPECT_EQ(traces.Lines().front(), (TraceLine{1, u"Fail to set status : host gone"}));
+}
+
+win::LResult PlainWindow(win::Hwnd hwnd, std::uint32_t msg, win::WParam w, win::LParam l) {
+    return win::DefWindowProc(hwnd, msg, w, l);
+}
+
+// A window of a class of its own, for what the session shows on windows.
+class TestWindow {
+  public:
+    TestWindow() {
+        win::WndClass cls;
+        cls.proc = PlainWindow;
+        cls.name = u"SessionTestWindow";
+        win::RegisterClass(cls);
+        hwnd_ = win::CreateWindowEx(0, cls.name, u"", win::WS_POPUP, 0, 0, 1, 1, 0);
+    }
+    ~TestWindow() {
+        win::DestroyWindow(hwnd_);
+        win::UnregisterClass(u"SessionTestWindow");
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    win::Hwnd Get() const { return hwnd_; }
+
+  private:
+    win::Hwnd hwnd_ = 0;
+};
+
+// The close sequence asks about each modified document in the order the
+// document layer lists them, as its save mode says, and clears its flag.
+TEST_F(SessionTest, CloseAsksAboutModifiedDocuments) {
+    struct Doc {
+        const char16_t* type;
+        const char16_t* name;
+        int saveMode;
+        bool modified;
+    };
+    const Doc docs[] = {
+        {u"Network", u"North", kSaveByHost, true},   // asked: answered yes
+        {u"Network", u"South", kSaveByHost, false},  // not modified: left alone
+        {u"Network", u"East", kNotSaveByHost, true}, // never asked, flag kept
+        {u"Plan", u"West", kSaveUndefined, true},    // host says no: flag cleared
+        {u"Plan", u"Centre", kSaveByHost, true},     // asked: answered no
+    };
+    std::vector<std::u16string> saved;
+    std::vector<std::u16string> cleared;
+    TestWindow view;
+    SessionLayers layers = Layers();
+    layers.openDocuments = [&] {
+        std::vector<OpenDocument> open;
+        for (const Doc& d : docs) {
+            const std::u16string key = std::u16string(d.type) + u"::" + d.name;
+            // The last document has no view window: the question has no owner.
+            const win::Hwnd owner = &d == &docs[4] ? 0 : view.Get();
+            open.push_back({d.type, d.name, d.saveMode, d.modified, owner,
+                            [&saved, key] { saved.push_back(key); },
+                            [&cleared, key] { cleared.push_back(key); }});
+        }
+        return open;
+    };
+    S().SetLayers(std::move(layers));
+    WriteSession();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    workspace_.hostSavesDocuments = false;
+    viewState_ = u"VIEWS\nEND"; // no view-state question
+    win::ScriptedUi ui;
+    ui.AnswerMessageBox(win::IDYES);
+    ui.AnswerMessageBox(win::IDNO);
+    S().CloseSession();
+
+    ASSERT_EQ(ui.Calls().size(), 2u);
+    const std::uint32_t style = win::MB_YESNO | win::MB_ICONQUESTION | win::MB_SYSTEMMODAL;
+    EXPECT_EQ(ui.Calls()[0].text, u"Do you want to save the document?");
+    EXPECT_EQ(ui.Calls()[0].caption, u"Varoroviro - Network::North");
+    EXPECT_EQ(ui.Calls()[0].flags, style);
+    EXPECT_EQ(ui.Calls()[0].owner, view.Get());
+    EXPECT_EQ(ui.Calls()[1].caption, u"Varoroviro - Plan::Centre");
+    EXPECT_EQ(ui.Calls()[1].owner, 0u);
+    EXPECT_EQ(workspace_.hostAsked, std::vector<std::u16string>{u"Plan::West"});
+    EXPECT_EQ(saved, std::vector<std::u16string>{u"Network::North"});
+    EXPECT_EQ(cleared,
+              (std::vector<std::u16string>{u"Network::North", u"Plan::West", u"Plan::Centre"}));
+    EXPECT_FALSE(S().IsOpen());
+}
+
+// The wait cursor shows on the workspace's hidden window and goes back to the
+// cursor before it; with no such window nothing changes.
+TEST_F(SessionTest, WaitCursorFollowsTheHiddenWindow) {
+    const int arrow = win::LoadCursor(win::IDC_ARROW);
+    win::SetCursor(arrow);
+    S().BeginWaitCursor();
+    EXPECT_EQ(win::GetCursor(), arrow);
+
+    TestWindow hidden;
+    workspace_.hidden = hidden.Get();
+    ASSERT_NE(workspace_.hidden, 0u);
+    S().BeginWaitCursor();
+    EXPECT_EQ(win::GetCursor(), win::LoadCursor(win::IDC_WAIT));
+    S().EndWaitCursor();
+    EXPECT_EQ(win::GetCursor(), arrow);
+    workspace_.hidden = 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,38 @@ class FormattedAttribute final : public Attribute {
   private:
     std::u16string format_;
     std::vector<const Attribute*> referred_;
+};
+
+// A function of a by-function attribute: one of the closed set of function classes, with its
+// arguments.
+struct AttributeFunction {
+    std::u16string className;
+    std::u16string arguments;
+    bool operator==(const AttributeFunction&) const = default;
+};
+// True for the function classes a model may name.
+bool IsAttributeFunctionClass(std::u16string_view className);
+
+// An attribute whose value, change and description are each left to a named function; its
+// definition is text#reader@writer@describer, each function ClassName#arguments.
+class ByFunctionAttribute final : public Attribute {
+  public:
+    AttributeKind Kind() const override { return AttributeKind::ByFunctions; }
+    std::u16string_view ClassName() const override { return u"CVGAttributeByFunction"; }
+    bool Initialize(std::u16string_view definition, const ObjectType& owner,
+                    std::u16string* trace) override;
+    std::vector<std::u16string> DefinitionPieces(const ObjectType& owner) const override;
+
+    // The stored text: what the last accepted change left, read by the last-value function.
+    const std::u16string& Text() const { return text_; }
+    void SetText(std::u16string text) { text_ = std::move(text); }
+    const std::optional<AttributeFunction>& Reader() const { return reader_; }
+    const std::optional<AttributeFunction>& Writer() const { return writer_; }
+    const std::optional<AttributeFunction>& Describer() const { return describer_; }
+
+  private:
+    std::u16string text_;
+    std::optional<AttributeFunction> reader_, writer_, describer_;
 };
 
 // Fills each "%s" of the format, left to right, with the next value; placeholders beyond the

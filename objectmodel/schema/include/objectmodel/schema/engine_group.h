@@ -10,6 +10,8 @@ namespace vesk::schema {
 bool HasGroup(const GraphicType& type);
 // The type's group; the cached one unless refresh is asked or none is cached.
 void* FindGroup(GraphicType& type, bool refresh);
+// FindGroup without refresh; a type with no group at all is traced.
+void* GetGroup(GraphicType& type);
 // Binds the group of the type's own name, creating one of the type's engine object type when
 // there is none; true when the type has its own group afterwards.
 bool CreateGroup(GraphicType& type);

@@ -123,6 +123,7 @@ class GraphicType final : public ObjectType {
     bool AddUserData(std::u16string_view name, const Attribute* attribute);
     const std::vector<AttributeBinding>& Properties() const { return properties_; }
     const std::vector<AttributeBinding>& UserData() const { return userData_; }
+    void RemoveProperty(std::u16string_view name);
     // Drops every entry that takes its value from the attribute.
     void RemoveBindingsOf(const Attribute* attribute);
     void ReplaceBindings(const Attribute* from, const Attribute* to);

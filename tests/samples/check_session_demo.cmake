@@ -1,0 +1,36 @@
+# Runs the session demo twice on a fresh copy of the sample session folder, as scripts/run
+# does: the first run builds the database from its SQL text, the second reads back what the
+# first saved. Each run must open the session, its data source and its model.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/session")
+file(GLOB plant "${SAMPLES}/session/plant.*")
+file(COPY ${plant} DESTINATION "${WORK}/session")
+
+foreach(run IN ITEMS first second)
+  execute_process(COMMAND "${DEMO}" session/plant.ini
+                  WORKING_DIRECTORY "${WORK}"
+                  RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  file(WRITE "${WORK}/${run}.txt" "${out}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the ${run} run failed (${status}); see ${WORK}/${run}.txt\n${err}")
+  endif()
+  foreach(expected IN ITEMS
+          "session: open yes,"
+          "data source Plant (plant.db), open yes, tables: networks, stations, mains"
+          "model version 220, 1 document and 2 graphic types, 2 associations"
+          "Station reads Plant::stations: 3 rows (S1, S2, S3)"
+          "Main reads Plant::named_mains: 2 rows (M1, M2)"
+          "backup plant.mdl.bak yes"
+          "open no after closing")
+    string(FIND "${out}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "\"${expected}\" missing from ${WORK}/${run}.txt")
+    endif()
+  endforeach()
+  string(FIND "${out}" "trace 0" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "an error was traced: see ${WORK}/${run}.txt")
+  endif()
+endforeach()
