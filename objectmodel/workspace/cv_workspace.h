@@ -188,10 +188,6 @@ class CvWorkspace final
     // Fires OnTrace when level is not above the trace level.
     void FireOnTrace(int level, std::u16string_view message);
 
-    // Paints the control into its bounds on the device context, with the
-    // context's pen, brush and font.
-    void Draw(std::uint32_t dc, int left, int top, int right, int bottom) const;
-
     int TraceLevel() const {
         return traceLevel_;
     }

@@ -1,6 +1,4 @@
 #include "cvo/library.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/recording.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/scripted_ui.h"
@@ -247,23 +245,6 @@ TEST_F(WorkspaceTest, TheWorkspaceIsMadeByItsProgramIdentifier) {
     EXPECT_EQ(errors->InterfaceSupportsErrorInfo(cvo::ICvWorkspace::kIid), com::S_OK);
     EXPECT_EQ(errors->InterfaceSupportsErrorInfo(cvo::ICvWorkspaceBuilder::kIid), com::S_FALSE);
     UnregisterWorkspaceClass();
-}
-
-} // namespace
-} // namespace vesk::objectmodel::testing
-
-namespace vesk::objectmodel::testing {
-namespace {
-
-TEST_F(WorkspaceTest, TheControlPaintsAFrameAndItsNameAtTheCentre) {
-    const gdi::HDC dc = gdi::CreateRecordingDC();
-    workspace_->Draw(dc, 10, 20, 110, 70);
-    const std::vector<std::string> calls = gdi::RecordedCalls(dc);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_NE(calls[0].find("Rectangle"), std::string::npos) << calls[0];
-    EXPECT_NE(calls[1].find("Corvane CvWorkspace : ctrl"), std::string::npos) << calls[1];
-    EXPECT_NE(calls[1].find("60"), std::string::npos) << calls[1];
-    gdi::DeleteDC(dc);
 }
 
 } // namespace

@@ -241,7 +241,7 @@ class WorkspaceTest : public ::testing::Test {
         Write("plant.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
                                "\"\nFLogFile \"" + log + "\"\n");
         Write("plant.ctx", "FVERSION 610\nFKeyType F_NAME\n");
-        Write("plant.mdl", "");
+        Write("plant.mdl", "VERSION = 220\nEND\n");
         return Path("plant.ini");
     }
     void Write(const char* leaf, const std::string& bytes) {
