@@ -218,9 +218,7 @@ class CvWorkspace final
     win::Hwnd hidden_ = 0;
 };
 
-// Enters the workspace class into the class registry ("CVO.CvWorkspace.2.2",
-// "CVO.CvWorkspace"); S_FALSE when it is there already.
-com::HResult RegisterWorkspaceClass();
-void UnregisterWorkspaceClass();
+// A new workspace with no reference taken yet; null when memory runs out.
+com::IUnknown* NewWorkspace();
 
 } // namespace vesk::objectmodel

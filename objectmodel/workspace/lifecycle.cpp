@@ -1,5 +1,4 @@
 #include "cvo/library.h"
-#include "platform/com/registry.h"
 #include "platform/text/utf.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
@@ -14,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 namespace vesk::objectmodel {
 
@@ -261,15 +261,8 @@ bool CvWorkspace::FireIsSessionSaveByCorvane() {
     return Ask(cvo::WorkspaceEvent::IsSessionSaveByCorvane, {}, OnThrow::Answer);
 }
 
-com::HResult RegisterWorkspaceClass() {
-    if (!com::ProgIdOf(cvo::kCvWorkspaceClass).empty()) return com::S_FALSE;
-    return com::RegisterClass(
-        {cvo::kCvWorkspaceClass, u"CVO.CvWorkspace.2.2", u"CVO.CvWorkspace",
-         []() -> com::IUnknown* { return static_cast<cvo::ICvWorkspace*>(new CvWorkspace); }});
-}
-
-void UnregisterWorkspaceClass() {
-    com::UnregisterClass(cvo::kCvWorkspaceClass);
+com::IUnknown* NewWorkspace() {
+    return static_cast<cvo::ICvWorkspace*>(new (std::nothrow) CvWorkspace);
 }
 
 } // namespace vesk::objectmodel

@@ -4,7 +4,6 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
-#include "workspace/cv_workspace.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +38,6 @@ struct Printer final : com::Object<Printer, cvo::ICvWorkspaceEvents> {
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : "session/plant.ini";
-    objectmodel::RegisterWorkspaceClass();
     auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
     std::uint32_t cookie = 0;
     workspace->Advise(com::Make<Printer>(), &cookie);

@@ -236,7 +236,6 @@ TEST_F(WorkspaceTest, TerminateClosesTheSessionAndEmptiesTheSets) {
 }
 
 TEST_F(WorkspaceTest, TheWorkspaceIsMadeByItsProgramIdentifier) {
-    ASSERT_TRUE(com::Succeeded(RegisterWorkspaceClass()));
     auto made = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
     ASSERT_TRUE(made);
     EXPECT_TRUE(made.template As<cvo::ICvWorkspaceBuilder>());
@@ -244,7 +243,7 @@ TEST_F(WorkspaceTest, TheWorkspaceIsMadeByItsProgramIdentifier) {
     auto errors = made.template As<com::ISupportErrorInfo>();
     EXPECT_EQ(errors->InterfaceSupportsErrorInfo(cvo::ICvWorkspace::kIid), com::S_OK);
     EXPECT_EQ(errors->InterfaceSupportsErrorInfo(cvo::ICvWorkspaceBuilder::kIid), com::S_FALSE);
-    UnregisterWorkspaceClass();
+    EXPECT_TRUE(made.template As<com::IDispatch>());
 }
 
 } // namespace
