@@ -168,6 +168,8 @@ class CvWorkspace final
     void FireOnStatusChange(std::u16string_view text) override;
     void FireOnCloseSession() override;
     bool FireIsSessionSaveByCorvane() override;
+    bool FireIsDocumentSaveByCorvane(std::u16string_view typeName,
+                                     std::u16string_view documentName) override;
     int SaveMode() const override {
         return saveMode_;
     }

@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "session/trace.h"
 #include "workspace/cv_workspace.h"
+#include "workspace/notify.h"
 #include "workspace/workspace_support.h"
 #include "workspace/workspace_texts.h"
 
@@ -259,6 +260,11 @@ void CvWorkspace::FireOnCloseSession() {
 
 bool CvWorkspace::FireIsSessionSaveByCorvane() {
     return Ask(cvo::WorkspaceEvent::IsSessionSaveByCorvane, {}, OnThrow::Answer);
+}
+
+bool CvWorkspace::FireIsDocumentSaveByCorvane(std::u16string_view typeName,
+                                              std::u16string_view documentName) {
+    return notify::IsDocumentSaveByCorvane(documentName, typeName);
 }
 
 com::IUnknown* NewWorkspace() {

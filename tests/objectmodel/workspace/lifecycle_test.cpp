@@ -292,3 +292,42 @@ TEST_F(WorkspaceTest, AHostMayReleaseTheWorkspaceDuringAnEvent) {
 
 } // namespace
 } // namespace vesk::objectmodel::testing
+
+namespace vesk::objectmodel::testing {
+namespace {
+
+// At session close a modified document of save mode 2 is asked about
+// through the hosts, then the user.
+TEST_F(WorkspaceTest, ModifiedDocumentsAreAskedAboutThroughTheHosts) {
+    layers_.objects = NamingObjects();
+    Install();
+    int saves = 0;
+    SessionLayers session;
+    session.openDocuments = [&] {
+        OpenDocument doc;
+        doc.typeName = u"Plant";
+        doc.name = u"north";
+        doc.saveMode = kSaveUndefined;
+        doc.modified = true;
+        doc.save = [&] { ++saves; };
+        return std::vector<OpenDocument>{doc};
+    };
+    Session::GetInstance().SetLayers(session);
+    Open();
+    win::ScriptedUi ui;
+    ui.AnswerMessageBox(win::IDYES);
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_EQ(sink_->ArgsOf("IsDocumentSaveByCorvane"),
+              (std::vector<std::string>{"doc:Plant/north"}));
+    EXPECT_EQ(saves, 1);
+
+    sink_->answers["IsDocumentSaveByCorvane"] = com::Variant::Boolean(false);
+    Open();
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_EQ(saves, 1);
+}
+
+} // namespace
+} // namespace vesk::objectmodel::testing
