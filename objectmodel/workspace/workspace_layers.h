@@ -66,9 +66,6 @@ struct WorkspaceDocuments {
     std::function<std::vector<std::u16string>(Text documentType)> documentNames;
     // The graphic type of a legend group of a document type; nullopt when none.
     std::function<std::optional<std::u16string>(Text documentType, Text group)> legendGroupType;
-    // The engine objects the view's selection holds.
-    std::function<std::vector<void*>()> selectedObjects;
-    std::function<std::vector<void*>()> selectedFlags;
     // Tile area of the view windows (left, top, width, height); set and unset it.
     std::function<std::optional<std::array<int, 4>>()> tileArea;
     std::function<void(int left, int top, int right, int bottom)> setTileArea;
