@@ -2,9 +2,11 @@
 
 #include "commands/named_command.h"
 #include "cvo/collections.h"
+#include "cvo/workspace.h"
 #include "data/data_source_object.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
+#include "workspace/cv_workspace.h"
 
 #include <new>
 #include <string>
@@ -30,6 +32,8 @@ constexpr ClassRow kClasses[] = {
     {u"CvName", kCvNameClass, []() -> com::IUnknown* { return NewName(); }},
     {u"CvParameter", kCvParameterClass, []() -> com::IUnknown* { return NewParameter(); }},
     {u"CvValues", kCvValuesClass, []() -> com::IUnknown* { return NewValues(); }},
+    {u"CvWorkspace", kCvWorkspaceClass,
+     []() -> com::IUnknown* { return objectmodel::NewWorkspace(); }},
     {u"CvDataSource", kCvDataSourceClass,
      []() -> com::IUnknown* { return objectmodel::CreateDataSourceObject(); }},
     {u"CvCommand", kCvCommandClass,
