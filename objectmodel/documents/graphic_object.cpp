@@ -332,9 +332,14 @@ GraphicObject* GraphicObjectOf(void* engineObject) {
     if (engineObject == nullptr) return nullptr;
     const FEventParameter value = UserData(engineObject, kGraphicObjectKey);
     if (value.kind != 6) return nullptr;
-    // A pointer read back from an archive or left by an object since destroyed is never used.
+    // A pointer read back from an archive or left by an object since destroyed is never
+    // followed: the table must hold that very object under the engine object's name.
+    FEventParameter name{};
+    name.kind = -1;
+    FGetObjectAttribute(engineObject, FObjectName, &name);
+    if (name.kind != 3 || name.text == nullptr) return nullptr;
     auto* object = static_cast<GraphicObject*>(value.pointer);
-    return GraphicTable::Instance().IsLive(object) ? object : nullptr;
+    return GraphicTable::Instance().Holds(object, name.text) ? object : nullptr;
 }
 
 } // namespace vesk::documents

@@ -60,7 +60,7 @@ GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16stri
         return nullptr;
     }
     GraphicObject* object = made.get();
-    live_.insert(object);
+    ++count_;
     objects.emplace(object->Name(), std::move(made));
     return object;
 }
@@ -70,7 +70,7 @@ void GraphicTable::Remove(GraphicObject& object) {
     if (objects == types_.end()) return;
     const auto found = objects->second.find(object.Name());
     if (found == objects->second.end() || found->second.get() != &object) return;
-    live_.erase(&object);
+    --count_;
     objects->second.erase(found);
     // No entry outlives its last object: a type deleted from the model leaves no key here.
     if (objects->second.empty()) types_.erase(objects);
@@ -82,7 +82,15 @@ std::size_t GraphicTable::Count(const schema::GraphicType& type) const {
 }
 
 std::size_t GraphicTable::Count() const {
-    return live_.size();
+    return count_;
+}
+
+bool GraphicTable::Holds(const GraphicObject* object, std::u16string_view name) const {
+    for (const auto& [type, objects] : types_) {
+        const auto found = objects.find(name);
+        if (found != objects.end() && found->second.get() == object) return true;
+    }
+    return false;
 }
 
 void GraphicTable::Clear(const schema::GraphicType& type) {
@@ -97,7 +105,7 @@ void GraphicTable::Clear(const schema::GraphicType& type) {
 }
 
 void GraphicTable::Clear() {
-    live_.clear();
+    count_ = 0;
     types_.clear();
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace vesk::documents {
@@ -29,8 +28,8 @@ class GraphicTable {
     GraphicObject* GetOrCreate(schema::GraphicType& type, std::u16string_view name);
     // Destroys the object.
     void Remove(GraphicObject& object);
-    // True while the object is held here.
-    bool IsLive(const GraphicObject* object) const { return live_.contains(object); }
+    // True when the object of that name held here is this one (the pointer is not followed).
+    bool Holds(const GraphicObject* object, std::u16string_view name) const;
     std::size_t Count(const schema::GraphicType& type) const;
     std::size_t Count() const;
     // Releases every object of the type (before the type leaves the model): each leaves its
@@ -43,7 +42,7 @@ class GraphicTable {
     // Keyed by a view of the object's own name: no second copy of each name.
     using Objects = std::unordered_map<std::u16string_view, std::unique_ptr<GraphicObject>>;
     std::unordered_map<const schema::GraphicType*, Objects> types_;
-    std::unordered_set<const GraphicObject*> live_;
+    std::size_t count_ = 0;
 };
 
 class DocumentTable {
