@@ -12,6 +12,7 @@
 #include "cvo/collections.h"
 #include "cvo/values.h"
 #include "cvo/workspace_events.h"
+#include "cvo/command.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
@@ -22,11 +23,6 @@
 namespace vesk::cvo {
 
 using Text = std::u16string_view;
-
-struct ICvCommand : com::IUnknown {
-    using Base = com::IUnknown;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvCommand");
-};
 
 struct ICvWorkspace : com::IUnknown {
     using Base = com::IUnknown;
