@@ -1,9 +1,12 @@
 #include "class_table.h"
 
+#include "commands/named_command.h"
 #include "cvo/collections.h"
+#include "cvo/workspace.h"
 #include "data/data_source_object.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
+#include "workspace/cv_workspace.h"
 
 #include <new>
 #include <string>
@@ -29,8 +32,12 @@ constexpr ClassRow kClasses[] = {
     {u"CvName", kCvNameClass, []() -> com::IUnknown* { return NewName(); }},
     {u"CvParameter", kCvParameterClass, []() -> com::IUnknown* { return NewParameter(); }},
     {u"CvValues", kCvValuesClass, []() -> com::IUnknown* { return NewValues(); }},
+    {u"CvWorkspace", kCvWorkspaceClass,
+     []() -> com::IUnknown* { return objectmodel::NewWorkspace(); }},
     {u"CvDataSource", kCvDataSourceClass,
      []() -> com::IUnknown* { return objectmodel::CreateDataSourceObject(); }},
+    {u"CvCommand", kCvCommandClass,
+     []() -> com::IUnknown* { return objectmodel::commands::NewNamedCommand(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

@@ -156,6 +156,17 @@ void Model::DeleteType(ObjectType& type) {
     }
 }
 
+bool Model::RepointAssociation(const GraphicType* graphicType, const ObjectType* documentType,
+                               GraphicType* newGraphicType, ObjectType* newDocumentType) {
+    for (Association& a : associations_)
+        if (a.graphicType == graphicType && a.documentType == documentType) {
+            a.graphicType = newGraphicType;
+            a.documentType = newDocumentType;
+            return true;
+        }
+    return false;
+}
+
 bool Model::Associate(ObjectType* documentType, GraphicType* graphicType) {
     if (!documentType || !graphicType || FindAssociation(graphicType, documentType)) return false;
     associations_.push_back({graphicType, documentType});

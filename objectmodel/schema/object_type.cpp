@@ -185,6 +185,16 @@ std::unique_ptr<Attribute> ObjectType::TakeAttribute(std::u16string_view name) {
     return attribute;
 }
 
+bool ObjectType::RenameAttribute(std::u16string_view from, std::u16string to) {
+    const auto found = attributeIndex_.find(std::u16string(from));
+    if (found == attributeIndex_.end() || to.empty() || attributeIndex_.contains(to)) return false;
+    const std::size_t at = found->second;
+    attributeIndex_.erase(found);
+    attributes_[at].name = to;
+    attributeIndex_.emplace(std::move(to), at);
+    return true;
+}
+
 void ObjectType::ReplaceAttributeUses(const Attribute* from, const Attribute* to) {
     for (Entry& entry : attributes_)
         if (entry.attribute->UsesAttribute(from)) entry.attribute->ReplaceAttribute(from, to);
@@ -230,8 +240,18 @@ bool GraphicType::AddUserData(std::u16string_view name, const Attribute* attribu
     return AddBinding(userData_, name, attribute);
 }
 
-void GraphicType::RemoveProperty(std::u16string_view name) {
-    std::erase_if(properties_, [&](const AttributeBinding& b) { return b.name == name; });
+bool GraphicType::RemoveProperty(std::u16string_view name) {
+    return std::erase_if(properties_, [&](const AttributeBinding& b) { return b.name == name; }) >
+           0;
+}
+
+bool GraphicType::RemoveUserData(std::u16string_view name) {
+    return std::erase_if(userData_, [&](const AttributeBinding& b) { return b.name == name; }) > 0;
+}
+
+void GraphicType::RenameProperty(std::u16string_view from, std::u16string_view to) {
+    for (AttributeBinding& b : properties_)
+        if (b.name == from) b.name = to;
 }
 
 void GraphicType::RemoveBindingsOf(const Attribute* attribute) {

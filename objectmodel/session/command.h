@@ -1,8 +1,9 @@
-// The least of the command layer the session needs: the base class of every
-// command that behaviours bind, created by class name from the session's
-// class registry.
+// The base of every command object: the operations hosts, behaviours and
+// list commands call, with their defaults. Commands are created by class name
+// from the session's class registry.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vesk::objectmodel {
@@ -22,6 +23,24 @@ class Command {
         (void)parameters;
         return true;
     }
+    // The class name, then "#" and the parameter text for a command with
+    // parameters; split at its first "#" it gives back what Initialize takes.
+    virtual std::u16string GetCommandText() const { return {}; }
+    virtual std::u16string GetToolTipText() const { return {}; }
+    virtual std::u16string GetStatusText() const { return {}; }
+    virtual bool IsEnabledEvent(int metaType, std::u16string_view typeName,
+                                std::u16string_view objectName, std::u16string_view eventName) {
+        (void)metaType, (void)typeName, (void)objectName, (void)eventName;
+        return IsEnabled();
+    }
+    // True exactly while a session is open.
+    virtual bool IsEnabled();
+    virtual bool IsCheckedEvent(int metaType, std::u16string_view typeName,
+                                std::u16string_view objectName, std::u16string_view eventName) {
+        (void)metaType, (void)typeName, (void)objectName, (void)eventName;
+        return IsChecked();
+    }
+    virtual bool IsChecked() { return false; }
     virtual void OnTypeRenamed(int metaType, std::u16string_view oldName,
                                std::u16string_view newName) {
         (void)metaType, (void)oldName, (void)newName;

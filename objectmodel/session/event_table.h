@@ -102,6 +102,11 @@ class EventTable {
     void Release();
 
     std::size_t Size() const { return bindings_.size(); }
+    // Calls each(binding) for every binding, in key order.
+    template <typename Each> void ForEachBinding(Each each) const {
+        for (const auto& entry : bindings_)
+            each(*entry.second);
+    }
 
   private:
     using Key = std::tuple<std::u16string, int, std::u16string>;

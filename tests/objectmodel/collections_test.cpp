@@ -73,8 +73,9 @@ TEST(Enumerations, KeepTheirInterfaceNamesAndValues) {
         members += e.members.size();
     }
     EXPECT_EQ(names.size(), std::size(kEnumerations));
-    EXPECT_EQ(std::size(kEnumerations), 52u);
-    EXPECT_EQ(members, 193u);
+    // The type library's 52 and the 20 effect enumerations.
+    EXPECT_EQ(std::size(kEnumerations), 72u);
+    EXPECT_EQ(members, 633u);
     // Members are listed in declaration order, not by value.
     EXPECT_EQ(kCvArrowModeConstantsMembers[1].name, u"cvOrigin");
     EXPECT_EQ(kCvArrowModeConstantsMembers[1].value, 2048);

@@ -8,6 +8,21 @@
 
 namespace vesk::cvo {
 
+// The schema interfaces are declared in cvo/types.h, included at the end.
+struct ICvAssociation;
+struct ICvAttribute;
+struct ICvBehavior;
+struct ICvBoundedFilter;
+struct ICvDiscreteFilter;
+struct ICvDocumentType;
+struct ICvElementType;
+struct ICvFilterEffect;
+struct ICvGraphicTypeEffect;
+struct ICvGraphicType;
+struct ICvProperty;
+struct ICvUserAttributeSet;
+struct ICvUserProcedureSet;
+
 // Item interfaces whose classes come later; declared here so that their
 // collections exist now.
 #define VESK_CVO_ITEM(Name)                                                                        \
@@ -15,29 +30,16 @@ namespace vesk::cvo {
         using Base = com::IUnknown;                                                                \
         static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
     };
-VESK_CVO_ITEM(ICvAssociation)
-VESK_CVO_ITEM(ICvAttribute)
-VESK_CVO_ITEM(ICvBehavior)
-VESK_CVO_ITEM(ICvBoundedFilter)
-VESK_CVO_ITEM(ICvDiscreteFilter)
 VESK_CVO_ITEM(ICvDocument)
-VESK_CVO_ITEM(ICvDocumentType)
 VESK_CVO_ITEM(ICvDrawing)
-VESK_CVO_ITEM(ICvElementType)
-VESK_CVO_ITEM(ICvFilterEffect)
 VESK_CVO_ITEM(ICvFlagModel)
 VESK_CVO_ITEM(ICvFlag)
-VESK_CVO_ITEM(ICvGraphicTypeEffect)
-VESK_CVO_ITEM(ICvGraphicType)
 VESK_CVO_ITEM(ICvGraphic)
 VESK_CVO_ITEM(ICvLink)
 VESK_CVO_ITEM(ICvNode)
 VESK_CVO_ITEM(ICvPatternModel)
-VESK_CVO_ITEM(ICvProperty)
 VESK_CVO_ITEM(ICvRasterImage)
 VESK_CVO_ITEM(ICvSymbol)
-VESK_CVO_ITEM(ICvUserAttributeSet)
-VESK_CVO_ITEM(ICvUserProcedureSet)
 VESK_CVO_ITEM(ICvVectorImage)
 VESK_CVO_ITEM(ICvView)
 #undef VESK_CVO_ITEM
@@ -49,3 +51,5 @@ VESK_CVO_ITEM(ICvView)
 #undef VESK_CVO_COLLECTION
 
 } // namespace vesk::cvo
+
+#include "cvo/types.h"

@@ -85,6 +85,10 @@ class Model {
     std::vector<Association> CollectAssociations(const GraphicType* graphicType,
                                                  const ObjectType* documentType) const;
     void RemoveAssociations(const GraphicType* graphicType, const ObjectType* documentType);
+    // Points the association of the pair at other types, keeping its place; false when the pair
+    // has none.
+    bool RepointAssociation(const GraphicType* graphicType, const ObjectType* documentType,
+                            GraphicType* newGraphicType, ObjectType* newDocumentType);
     const std::vector<Association>& Associations() const { return associations_; }
 
     // Names of associated graphic types whose objects derive from the instance class (nodes on

@@ -83,6 +83,9 @@ class ObjectType {
     // Takes the own attribute out of the table, giving it to the caller.
     std::unique_ptr<Attribute> TakeAttribute(std::u16string_view name);
     void ReplaceAttributeUses(const Attribute* from, const Attribute* to);
+    // Moves an own attribute to a new name, keeping its place; false when the old name is not
+    // an own attribute or the new one is empty or taken here.
+    bool RenameAttribute(std::u16string_view from, std::u16string to);
 
   private:
     struct Entry {
@@ -123,7 +126,10 @@ class GraphicType final : public ObjectType {
     bool AddUserData(std::u16string_view name, const Attribute* attribute);
     const std::vector<AttributeBinding>& Properties() const { return properties_; }
     const std::vector<AttributeBinding>& UserData() const { return userData_; }
-    void RemoveProperty(std::u16string_view name);
+    // Drop, or rename, the own entry of that name; false when there is none to drop.
+    bool RemoveProperty(std::u16string_view name);
+    bool RemoveUserData(std::u16string_view name);
+    void RenameProperty(std::u16string_view from, std::u16string_view to);
     // Drops every entry that takes its value from the attribute.
     void RemoveBindingsOf(const Attribute* attribute);
     void ReplaceBindings(const Attribute* from, const Attribute* to);

@@ -1,0 +1,502 @@
+#include "documents/document.h"
+
+#include "data/query_request.h"
+#include "documents/archive.h"
+#include "documents/document_layers.h"
+#include "documents/document_texts.h"
+#include "documents/engine_access.h"
+#include "documents/graphic_object.h"
+#include "documents/instance_tables.h"
+#include "objectmodel/schema/engine_group.h"
+#include "objectmodel/schema/model_text.h"
+#include "platform/text/utf.h"
+#include "session/context_store.h"
+#include "session/session.h"
+#include "session/session_texts.h"
+#include "session/trace.h"
+#include "session/workspace.h"
+
+#include <exception>
+
+namespace vesk::documents {
+namespace {
+
+using objectmodel::ContextStore;
+using objectmodel::Trace;
+
+void Status(std::u16string_view text) {
+    objectmodel::Session::GetInstance().SetStatusText(text);
+}
+
+std::u16string Fill(std::u16string_view format, std::vector<std::u16string> values) {
+    return schema::SubstituteValues(format, values);
+}
+
+// Keeps the engine's event generation and switches it off for the scope.
+class EventsOff {
+  public:
+    EventsOff() {
+        FEventParameter value{};
+        value.kind = -1;
+        FGetVeskDefault(FVeskEventGeneration, &value);
+        kept_ = value.kind == 1 ? value.integer : 0;
+        FSetVeskDefault(FVeskEventGeneration, 0, 0);
+    }
+    ~EventsOff() { FSetVeskDefault(FVeskEventGeneration, kept_, 0); }
+    EventsOff(const EventsOff&) = delete;
+    EventsOff& operator=(const EventsOff&) = delete;
+
+  private:
+    int kept_ = 0;
+};
+
+// Argument checking is off while objects are loaded or removed.
+class CheckingOff {
+  public:
+    CheckingOff() { FSetVeskDefault(FErrorTesting, 0, 0); }
+    ~CheckingOff() { FSetVeskDefault(FErrorTesting, 1, 0); }
+    CheckingOff(const CheckingOff&) = delete;
+    CheckingOff& operator=(const CheckingOff&) = delete;
+};
+
+enum class Pass { NodesAndDrawings, Links, NodesOnLinks, SubLinks };
+
+Pass PassOf(const schema::GraphicType& type) {
+    const std::u16string& cls = type.InstanceClass();
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGSubLink")) return Pass::SubLinks;
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGLink")) return Pass::Links;
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGNodeOnLink")) return Pass::NodesOnLinks;
+    return Pass::NodesAndDrawings;
+}
+
+bool IsMissingKey(std::u16string_view key) {
+    return key.find_first_not_of(u'-') == std::u16string_view::npos;
+}
+
+std::u16string Describe(const std::exception& e) {
+    return text::FromUtf8(e.what()).substr(0, 100);
+}
+
+} // namespace
+
+Document::Document(const schema::Model& model, schema::ObjectType& type, std::u16string name)
+    : model_(model), type_(type), name_(std::move(name)) {
+    FEventParameter value{};
+    value.kind = -1;
+    if (FGetVeskDefault(FSymbolScaling, &value) != 0 && value.kind == 2)
+        symbolScaling_ = labelScaling_ = value.real;
+}
+
+Document::~Document() = default;
+
+std::u16string Document::NetName() const {
+    return type_.Name() + u"::#::" + name_;
+}
+
+std::u16string Document::DefaultTitle() const {
+    return type_.Name() + u"::" + name_;
+}
+
+void Document::SetContext() const {
+    ContextStore& context = ContextStore::GetInstance();
+    context.Clear();
+    context.SetValue(u"CVG_NetName", NetName());
+    context.SetValue(u"CVG_ViewName", NetName());
+    context.SetValue(u"CVG_DocumentName", name_);
+    context.SetValue(u"CVG_DocumentType", type_.Name());
+}
+
+bool Document::Open(bool display, bool restore) {
+    const DocumentLayers& layers = Layers();
+    layers.beforeOpenDocument(type_.Name(), name_);
+    if (net_ != nullptr) {
+        layers.activateViews(*this);
+        return true;
+    }
+    const std::u16string netName = NetName();
+    net_ = FCreateNet(FObjectName, netName.c_str(), 0);
+    if (net_ == nullptr) return false;
+    FSetCurrentNet(net_);
+    std::u16string title = DefaultTitle();
+    if (std::optional<std::u16string> own = DocumentAttribute(u"CVG_ViewTitle"))
+        title = std::move(*own);
+    try {
+        space_ = layers.openFirstView(*this, title, netName);
+        SetContext();
+        Load(restore);
+        layers.registerViewEvents(*this, netName);
+        FSetVeskDefault(FSelectionMode, 1, 0);
+        if (!restore) layers.fitAll(*this);
+        if (display) FDisplayNet(nullptr, space_, FDisplayMode, F_REDRAW, 0);
+        layers.activateViews(*this);
+        layers.onOpenView(type_.Name(), name_, netName);
+    } catch (const std::exception& e) {
+        Trace(objectmodel::kTraceCallFailure,
+              std::u16string(texts::kFailLoadDocument) + u" : " + Describe(e));
+        return false;
+    }
+    return true;
+}
+
+void Document::Load(bool restore) {
+    {
+        CheckingOff checking;
+        FSetCurrentNet(net_);
+        UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = true;
+        loadIncomplete_ = false;
+        ForgetPredefinedAttributes();
+        const bool archived = restore && ArchiveExists(*this);
+        if (archived) {
+            UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = false;
+            LoadArchive(*this, space_);
+            TagAllObjects();
+        }
+        std::vector<schema::GraphicType*> passes[4];
+        for (const schema::Association& association : model_.CollectAssociations(nullptr, &type_))
+            if (association.graphicType != nullptr)
+                passes[static_cast<int>(PassOf(*association.graphicType))].push_back(
+                    association.graphicType);
+        const bool creation = objectmodel::Session::GetInstance().GetExecutionMode() == 1;
+        for (int pass = 0; pass < 4; ++pass) {
+            for (schema::GraphicType* type : passes[pass]) {
+                if (creation)
+                    ShowElementTypeRecords(*type);
+                else
+                    LoadElementType(*type);
+            }
+            if (pass == 0) ApplyMatrixLayoutWhenUnplaced();
+        }
+        if (archived) LoadArchiveLabels(*this, space_);
+    }
+    if (loadIncomplete_)
+        Trace(objectmodel::kTraceError, Fill(texts::kArchiveKept, {name_}));
+    else if (tagged_)
+        RemoveStaleObjects();
+    tagged_ = false;
+    Status(texts::kExecutingProgram);
+    objectmodel::Session::GetInstance().Events().Fire(u"OnLoadDocument", 1, type_.Name(), name_);
+    Layers().onOpenDocument(type_.Name(), name_);
+    Status(texts::kReady);
+}
+
+void Document::ApplyMatrixLayoutWhenUnplaced() {
+    if (!UnplacedMarkers::Nodes() || !UnplacedMarkers::Drawings()) return;
+    FObjectList* objects = FGetObjectsInNetByType(net_, -1);
+    if (objects != nullptr && objects->count > 0)
+        FTkApplyMatrixLayout(area_.xmin, area_.xmax, area_.ymin, area_.ymax, objects);
+    if (objects != nullptr) FDeleteList(objects);
+}
+
+void Document::LoadElementType(schema::GraphicType& type) {
+    Status(Fill(texts::kLoadingObjects, {type.Name()}));
+    const std::u16string failure = Fill(texts::kFailDisplayType, {type.Name()});
+    try {
+        if (!type.QueryText().empty())
+            LoadFromRows(type);
+        else
+            LoadFromGroup(type);
+    } catch (const std::exception& e) {
+        loadIncomplete_ = true;
+        Trace(objectmodel::kTraceCallFailure, failure + u" : " + Describe(e));
+    } catch (...) {
+        loadIncomplete_ = true;
+        Trace(objectmodel::kTraceCallFailure, failure);
+    }
+}
+
+enum class Loaded { Done, Repeated, Refused };
+
+// Creates or updates the object of that name for the row (or member) at hand; an object that
+// cannot be made, or that another document holds, leaves nothing behind. Every object of the
+// document was released before its load, so one it holds already came from an earlier row.
+static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
+                         const std::function<void(GraphicObject&)>& prepare) {
+    GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name);
+    if (object == nullptr) return Loaded::Refused;
+    if (object->Owner() == &document) return Loaded::Repeated;
+    object->AttachTo(document);
+    // Taking it over would move the other document's engine object into this net.
+    if (object->Owner() != &document) return Loaded::Refused;
+    try {
+        if (prepare) prepare(*object);
+        if (!object->CreateOrUpdate(false)) object->Release();
+    } catch (...) {
+        object->Release();
+        throw;
+    }
+    return Loaded::Done;
+}
+
+void Document::LoadFromRows(schema::GraphicType& type) {
+    objectmodel::QueryRequest request(type.QueryKey(), &type.KeyFields());
+    SetQueryParameters(type, request);
+    if (!request.Open()) {
+        loadIncomplete_ = true;
+        return;
+    }
+    struct RowScope {
+        objectmodel::QueryRequest*& slot;
+        ~RowScope() { slot = nullptr; }
+    } scope{currentRow_};
+    currentRow_ = &request;
+    for (; !request.IsEOF(); request.MoveNext()) {
+        const std::u16string key = request.GetRowKey();
+        if (IsMissingKey(key)) {
+            Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
+            continue;
+        }
+        if (LoadObject(*this, type, key, nullptr) == Loaded::Repeated)
+            Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
+    }
+    request.Close();
+}
+
+void Document::LoadFromGroup(schema::GraphicType& type) {
+    void* group = schema::FindGroup(type, true);
+    if (group == nullptr) return;
+    const Pass pass = PassOf(type);
+    for (void* member : TakeList(FGetGroupMembers(group))) {
+        FEventParameter name{};
+        name.kind = -1;
+        FGetObjectAttribute(member, FObjectName, &name);
+        if (name.kind != 3 || name.text == nullptr || *name.text == u'\0') continue;
+        LoadObject(*this, type, name.text, [&](GraphicObject& object) {
+            if (pass == Pass::NodesOnLinks) {
+                static_cast<NodeOnLinkObject&>(object).SetReferenceLink(FGetSuperLink(member));
+            } else if (pass == Pass::SubLinks) {
+                auto& sub = static_cast<SubLinkObject&>(object);
+                void* origin = nullptr;
+                void* extremity = nullptr;
+                FGetNodesConnectedToLink(member, &origin, &extremity);
+                sub.SetCarryingLink(FGetSuperLink(member));
+                sub.SetOriginNode(origin);
+                sub.SetExtremityNode(extremity);
+            }
+        });
+    }
+}
+
+void Document::ShowElementTypeRecords(schema::GraphicType& type) {
+    objectmodel::QueryRequest request(type.QueryKey(), &type.KeyFields());
+    if (!request.Open()) return;
+    const DocumentLayers& layers = Layers();
+    for (int i = 0; i < request.GetFieldCount(); ++i) {
+        const std::u16string index = text::FromUtf8(std::to_string(i));
+        layers.showMessage(u"Num : " + index + u"      Value : " + request.GetFieldText(index) +
+                           u" ");
+    }
+    layers.showMessage(u"Identifier " + request.GetRowKey());
+    layers.showMessage(u"Parameters names " + schema::Join(type.Parameters(), u","));
+    request.Close();
+}
+
+bool Document::SetQueryParameters(schema::GraphicType& type, objectmodel::QueryRequest& request) {
+    const std::vector<std::u16string>& names = type.Parameters();
+    if (names.empty()) return false;
+    std::vector<std::u16string> values;
+    for (const std::u16string& name : names) {
+        if (name == u"CVG_DocumentName") {
+            values.push_back(name_);
+        } else if (std::optional<std::u16string> own = DocumentAttribute(name)) {
+            values.push_back(std::move(*own));
+        } else {
+            values.push_back(ContextStore::GetInstance().GetValue(name));
+            if (values.back().empty())
+                Trace(objectmodel::kTraceError,
+                      Fill(texts::kParameterNotFound, {type.QueryKey(), name}));
+        }
+    }
+    return request.SetParameters(schema::Join(values, u"#"));
+}
+
+std::optional<std::u16string> Document::DocumentAttribute(std::u16string_view name) {
+    const schema::Attribute* attribute = type_.FindAttribute(name, true);
+    if (attribute == nullptr) return std::nullopt;
+    if (!documentRow_ && !type_.QueryText().empty()) {
+        documentRow_ =
+            std::make_unique<objectmodel::QueryRequest>(type_.QueryKey(), &type_.KeyFields());
+        if (!documentRow_->FindByKey(name_)) documentRow_->Close();
+    }
+    objectmodel::QueryRequest* row = documentRow_.get();
+    return Layers().evaluate(*attribute,
+                             [row](std::u16string_view field) -> std::optional<std::u16string> {
+                                 if (row == nullptr || row->IsEOF()) return std::nullopt;
+                                 return row->GetFieldText(field);
+                             });
+}
+
+std::optional<std::u16string> Document::CurrentField(std::u16string_view field) const {
+    if (currentRow_ == nullptr) return std::nullopt;
+    return currentRow_->GetFieldText(field);
+}
+
+bool Document::Refresh(bool display) {
+    if (net_ == nullptr) return false;
+    {
+        EventsOff events;
+        SetContext();
+        ReleaseAllObjects(true);
+        FClearNet(net_);
+        Load(true);
+        modified_ = false;
+    }
+    if (display) FDisplayNet(nullptr, nullptr, FDisplayMode, F_REDRAW, 0);
+    Layers().redisplayLegends(*this);
+    Layers().activateViews(*this);
+    return true;
+}
+
+void Document::Close(bool fromApi) {
+    const DocumentLayers& layers = Layers();
+    {
+        EventsOff events;
+        ContextStore::GetInstance().Clear();
+        if (saveMode_ != objectmodel::kNotSaveByHost && modified_ &&
+            (saveMode_ != objectmodel::kSaveUndefined ||
+             layers.isDocumentSaveByHost(type_.Name(), name_)) &&
+            layers.askYesNo(objectmodel::texts::kSaveDocument,
+                            std::u16string(objectmodel::texts::kCaption) + u" - " + DefaultTitle()))
+            Save();
+        layers.onCloseDocument(type_.Name(), name_, fromApi);
+        ReleaseAllObjects(net_ != nullptr);
+        if (net_ != nullptr) {
+            for (void* space : TakeList(FGetSpacesAssociatedWithNet(net_))) {
+                FEventParameter name{};
+                name.kind = -1;
+                FGetSpaceAttribute(space, FObjectName, &name);
+                if (name.kind == 3 && name.text != nullptr)
+                    layers.closeView(*this, space, name.text, fromApi);
+            }
+            FDeleteNet(net_);
+            net_ = nullptr;
+            space_ = nullptr;
+        }
+    }
+    DocumentTable::Instance().Remove(*this);
+}
+
+bool Document::Save() {
+    const bool written = SaveArchive(*this);
+    // A save that failed leaves the work unsaved.
+    modified_ = !written;
+    Layers().onSaveDocument(*this);
+    return written;
+}
+
+void Document::RegisterObject(GraphicObject& object) {
+    // Rows of one type come one after another: their entry is looked up once.
+    if (lastTypeName_ == nullptr || *lastTypeName_ != object.Type().Name()) {
+        const auto entry = registry_.try_emplace(object.Type().Name()).first;
+        lastTypeName_ = &entry->first;
+        lastEntry_ = &entry->second;
+    }
+    (*lastEntry_)[object.Name()] = &object;
+}
+
+void Document::UnregisterObject(GraphicObject& object) {
+    const auto entry = registry_.find(object.Type().Name());
+    if (entry == registry_.end()) return;
+    const auto found = entry->second.find(std::u16string_view(object.Name()));
+    if (found != entry->second.end() && found->second == &object) entry->second.erase(found);
+}
+
+GraphicObject* Document::FindObject(std::u16string_view typeName, std::u16string_view name) const {
+    const auto entry = registry_.find(std::u16string(typeName));
+    if (entry == registry_.end()) return nullptr;
+    const auto found = entry->second.find(name);
+    return found == entry->second.end() ? nullptr : found->second;
+}
+
+std::size_t Document::ObjectCount() const {
+    std::size_t count = 0;
+    for (const auto& [type, objects] : registry_)
+        count += objects.size();
+    return count;
+}
+
+void Document::ForEachObject(const std::function<void(GraphicObject&)>& visit) const {
+    for (const auto& [type, objects] : registry_)
+        for (const auto& [name, object] : objects)
+            visit(*object);
+}
+
+void Document::ReleaseAllObjects(bool netGoes) {
+    CheckingOff checking;
+    Status(texts::kDeletingAllObjects);
+    std::vector<GraphicObject*> objects;
+    objects.reserve(ObjectCount());
+    ForEachObject([&](GraphicObject& object) { objects.push_back(&object); });
+    for (GraphicObject* object : objects)
+        object->Release(netGoes);
+    registry_.clear();
+    lastTypeName_ = nullptr;
+    lastEntry_ = nullptr;
+    Status(texts::kReady);
+}
+
+void Document::RemoveObjectsOfType(const schema::GraphicType& type) {
+    {
+        CheckingOff checking;
+        const auto entry = registry_.find(type.Name());
+        if (entry != registry_.end()) {
+            std::vector<GraphicObject*> objects;
+            for (const auto& [name, object] : entry->second)
+                objects.push_back(object);
+            for (GraphicObject* object : objects)
+                object->Delete(false);
+            registry_.erase(type.Name());
+            lastTypeName_ = nullptr;
+            lastEntry_ = nullptr;
+        }
+    }
+    Layers().redisplayLegends(*this);
+}
+
+void Document::TagAllObjects() {
+    tagged_ = true;
+    for (int type : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE})
+        for (void* object : TakeList(FGetObjectsInNetByType(net_, type)))
+            FSetUserData(object, kTagKey.data(), 1, 1);
+}
+
+void Document::RemoveStaleObjects() {
+    EventsOff events;
+    // What hangs on a stale object goes with it in the engine; objects of the layer that
+    // stand for those engine objects go first, through their own delete, so that none is left
+    // holding an engine object that no longer exists.
+    const auto dropObject = [](void* engine) {
+        if (GraphicObject* object = GraphicObjectOf(engine)) object->Delete(false);
+    };
+    const auto dropOnLink = [&](void* link) {
+        for (void* on : TakeList(FGetObjectsOnLink(link, F_LINK_TYPE)))
+            dropObject(on);
+        for (void* on : TakeList(FGetObjectsOnLink(link, F_NODE_TYPE)))
+            dropObject(on);
+    };
+    for (void* node : TakeList(FGetObjectsInNetByType(net_, F_NODE_TYPE))) {
+        if (FGetObjectType(node) != F_NODE_TYPE || !HasIntegerData(node, kTagKey)) continue;
+        if (FIsCompactionObject(node) != 0) {
+            DeleteData(node, kTagKey);
+            continue;
+        }
+        for (void* link : TakeList(FGetIncidentLinks(node, -1))) {
+            dropOnLink(link);
+            dropObject(link);
+        }
+        FDeleteNode(node);
+    }
+    for (void* link : TakeList(FGetObjectsInNetByType(net_, F_LINK_TYPE))) {
+        if (FGetObjectType(link) != F_LINK_TYPE || !HasIntegerData(link, kTagKey)) continue;
+        if (FIsCompactionObject(link) != 0) {
+            DeleteData(link, kTagKey);
+            continue;
+        }
+        dropOnLink(link);
+        FDeleteLink(link);
+    }
+    for (void* drawing : TakeList(FGetObjectsInNetByType(net_, F_DRAWING_TYPE)))
+        if (FGetObjectType(drawing) == F_DRAWING_TYPE && HasIntegerData(drawing, kTagKey))
+            FDeleteDrawing(drawing);
+}
+
+} // namespace vesk::documents

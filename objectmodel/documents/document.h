@@ -1,0 +1,137 @@
+// One document: an instance of a document type, named by the caller. It owns the engine net
+// the data of its graphic types are loaded into, in four passes (nodes and drawings, links,
+// nodes on links, sub-links), keeps its graphic objects by type and name, restores and saves
+// its archive, refreshes from the data and closes again.
+#pragma once
+
+#include "objectmodel/schema/model.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace vesk::objectmodel {
+class QueryRequest;
+}
+
+namespace vesk::documents {
+
+class GraphicObject;
+
+// Where archives go: the model's graphic and backup folders (relative ones taken from the
+// session's folder).
+struct ArchiveFolders {
+    std::u16string graphic;
+    std::u16string backup;
+};
+
+struct Area {
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+};
+
+class Document {
+  public:
+    Document(const schema::Model& model, schema::ObjectType& type, std::u16string name);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const std::u16string& Name() const { return name_; }
+    schema::ObjectType& Type() const { return type_; }
+    const schema::Model& Model() const { return model_; }
+    void* Net() const { return net_; }
+    void* FirstSpace() const { return space_; }
+    bool IsOpen() const { return net_ != nullptr; }
+    // T + "::#::" + D: the net's name and the first view's.
+    std::u16string NetName() const;
+    // T + "::" + D.
+    std::u16string DefaultTitle() const;
+
+    int SaveMode() const { return saveMode_; }
+    void SetSaveMode(int mode) { saveMode_ = mode; }
+    bool IsModified() const { return modified_; }
+    void SetModified(bool modified) { modified_ = modified; }
+    bool IsRestoring() const { return restoring_; }
+    void SetRestoring(bool restoring) { restoring_ = restoring; }
+    const Area& GetArea() const { return area_; }
+    void SetArea(const Area& area) { area_ = area; }
+    double SymbolScaling() const { return symbolScaling_; }
+    void SetSymbolScaling(double scaling) { symbolScaling_ = scaling; }
+    double LabelScaling() const { return labelScaling_; }
+    void SetLabelScaling(double scaling) { labelScaling_ = scaling; }
+    const ArchiveFolders& Folders() const { return folders_; }
+    void SetFolders(ArchiveFolders folders) { folders_ = std::move(folders); }
+
+    // Opens the document; an open one only brings its views back. False when the engine
+    // refused the net.
+    bool Open(bool display, bool restore);
+    // Rebuilds the net from the archive (when there is one) and the data; false when closed.
+    bool Refresh(bool display);
+    // Asks about unsaved work (as the save mode says), closes the views, deletes the net and
+    // the document itself: the object is destroyed when this returns.
+    void Close(bool fromApi);
+    // Writes the archive and clears the modified flag; false when the archive was not written
+    // (the former archive then stays as it was).
+    bool Save();
+
+    void RegisterObject(GraphicObject& object);
+    void UnregisterObject(GraphicObject& object);
+    GraphicObject* FindObject(std::u16string_view typeName, std::u16string_view name) const;
+    std::size_t ObjectCount() const;
+    // Every object, by type then name order of the registry.
+    void ForEachObject(const std::function<void(GraphicObject&)>& visit) const;
+
+    void RemoveAllObjects() { ReleaseAllObjects(false); }
+    // Deletes the objects of a type leaving the document type, with their engine objects.
+    void RemoveObjectsOfType(const schema::GraphicType& type);
+
+    // True while objects read from the archive wait for the data to confirm them.
+    bool HasTags() const { return tagged_; }
+
+    // The field reader of the row being loaded; objects evaluate their attributes through it.
+    std::optional<std::u16string> CurrentField(std::u16string_view field) const;
+
+  private:
+    // With netGoes the engine objects are left to the clearing or deletion of the net.
+    void ReleaseAllObjects(bool netGoes);
+    void Load(bool restore);
+    void LoadElementType(schema::GraphicType& type);
+    void LoadFromRows(schema::GraphicType& type);
+    void LoadFromGroup(schema::GraphicType& type);
+    void ShowElementTypeRecords(schema::GraphicType& type);
+    bool SetQueryParameters(schema::GraphicType& type, objectmodel::QueryRequest& request);
+    std::optional<std::u16string> DocumentAttribute(std::u16string_view name);
+    void ApplyMatrixLayoutWhenUnplaced();
+    void TagAllObjects();
+    void RemoveStaleObjects();
+    void SetContext() const;
+
+    const schema::Model& model_;
+    schema::ObjectType& type_;
+    std::u16string name_;
+    int saveMode_ = 2;
+    bool restoring_ = false;
+    bool modified_ = false;
+    Area area_;
+    double symbolScaling_ = 1.0;
+    double labelScaling_ = 1.0;
+    ArchiveFolders folders_;
+    void* net_ = nullptr;
+    void* space_ = nullptr;
+    // Type name -> object name (a view of the object's own) -> object.
+    using Entry = std::unordered_map<std::u16string_view, GraphicObject*>;
+    std::unordered_map<std::u16string, Entry> registry_;
+    // Some data could not be read: objects of the archive are not taken for stale then.
+    bool loadIncomplete_ = false;
+    bool tagged_ = false;
+    // The registry entry of the type last registered into, while loading its rows.
+    const std::u16string* lastTypeName_ = nullptr;
+    Entry* lastEntry_ = nullptr;
+    objectmodel::QueryRequest* currentRow_ = nullptr;
+    std::unique_ptr<objectmodel::QueryRequest> documentRow_;
+};
+
+} // namespace vesk::documents

@@ -1,0 +1,95 @@
+#include "documents/document_layers.h"
+
+#include "documents/document.h"
+#include "platform/win/ui_services.h"
+#include "session/session_texts.h"
+#include "vesk/vesk.h"
+
+#include <string>
+
+namespace vesk::documents {
+namespace {
+
+// A field attribute naming one field is the field's text: read without splitting and joining,
+// as most attributes of a load are.
+std::u16string EvaluateOwnKinds(const schema::Attribute& attribute,
+                                const schema::FieldReader& fields) {
+    if (attribute.Kind() == schema::AttributeKind::Field) {
+        const std::u16string& field = static_cast<const schema::TextAttribute&>(attribute).Text();
+        if (!field.empty() && field.find(u',') == std::u16string::npos)
+            return fields(field).value_or(std::u16string());
+    }
+    return schema::EvaluateAttribute(attribute, fields);
+}
+
+void* SpaceWithoutWindow(Document& document, std::u16string_view, std::u16string_view viewName) {
+    Area area = document.GetArea();
+    // Without a window there is no client area to take the size of.
+    if (!document.IsRestoring() && !(area.xmin < area.xmax && area.ymin < area.ymax))
+        document.SetArea(area = {0.0, 0.0, 800.0, 600.0});
+    const std::u16string name(viewName);
+    void* space = FCreateSpace(area.xmin, area.xmax, area.ymin, area.ymax, FObjectName,
+                               name.c_str(), FSymbolScaling, document.SymbolScaling(),
+                               FLabelScaling, document.LabelScaling(), 0);
+    if (space != nullptr) FAssociateNetWithSpace(document.Net(), space);
+    return space;
+}
+
+void Fill(DocumentLayers& layers) {
+    if (!layers.openFirstView) layers.openFirstView = SpaceWithoutWindow;
+    if (!layers.activateViews) layers.activateViews = [](Document&) {};
+    if (!layers.closeView)
+        layers.closeView = [](Document&, void* space, std::u16string_view, bool) {
+            FDeleteSpace(space);
+        };
+    if (!layers.registerViewEvents)
+        layers.registerViewEvents = [](Document&, std::u16string_view) {};
+    if (!layers.fitAll) layers.fitAll = [](Document&) {};
+    if (!layers.redisplayLegends) layers.redisplayLegends = [](Document&) {};
+    if (!layers.beforeOpenDocument)
+        layers.beforeOpenDocument = [](std::u16string_view, std::u16string_view) {};
+    if (!layers.onOpenDocument)
+        layers.onOpenDocument = [](std::u16string_view, std::u16string_view) {};
+    if (!layers.onOpenView)
+        layers.onOpenView = [](std::u16string_view, std::u16string_view, std::u16string_view) {};
+    if (!layers.onCloseDocument)
+        layers.onCloseDocument = [](std::u16string_view, std::u16string_view, bool) {};
+    if (!layers.onSaveDocument) layers.onSaveDocument = [](Document&) {};
+    if (!layers.isDocumentSaveByHost)
+        layers.isDocumentSaveByHost = [](std::u16string_view, std::u16string_view) { return true; };
+    if (!layers.askYesNo)
+        layers.askYesNo = [](std::u16string_view text, std::u16string_view caption) {
+            return win::MessageBox(0, text, caption,
+                                   win::MB_YESNO | win::MB_ICONQUESTION | win::MB_SYSTEMMODAL) ==
+                   win::IDYES;
+        };
+    if (!layers.showMessage)
+        layers.showMessage = [](std::u16string_view text) {
+            win::MessageBox(0, text, objectmodel::texts::kCaption, win::MB_OK);
+        };
+    if (!layers.evaluate) layers.evaluate = EvaluateOwnKinds;
+}
+
+DocumentLayers& Current() {
+    static DocumentLayers layers = [] {
+        DocumentLayers filled;
+        Fill(filled);
+        return filled;
+    }();
+    return layers;
+}
+
+} // namespace
+
+DocumentLayers SetDocumentLayers(DocumentLayers layers) {
+    Fill(layers);
+    DocumentLayers previous = std::move(Current());
+    Current() = std::move(layers);
+    return previous;
+}
+
+const DocumentLayers& Layers() {
+    return Current();
+}
+
+} // namespace vesk::documents

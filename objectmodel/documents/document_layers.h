@@ -1,0 +1,63 @@
+// What the documents need of layers built beside them: the views that show a document, the
+// host's events and answers, the commands run after a load, and the evaluation of attributes.
+// Every member has a safe default, so documents load and close with nothing installed.
+#pragma once
+
+#include "objectmodel/schema/attribute.h"
+#include "objectmodel/schema/evaluate.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vesk::documents {
+
+class Document;
+
+struct DocumentLayers {
+    // Shows the document's first view titled `title` and named `viewName`; sets the document's
+    // area when it is not restoring, creates the engine space over it, associates the net and
+    // returns the space. Default: a space of that name without a window over the area.
+    std::function<void*(Document&, std::u16string_view title, std::u16string_view viewName)>
+        openFirstView;
+    // Brings every view of an open document back and activates it. Default: nothing.
+    std::function<void(Document&)> activateViews;
+    // Closes and destroys the view window of that name. Default: deletes the space.
+    std::function<void(Document&, void* space, std::u16string_view viewName, bool fromApi)>
+        closeView;
+    // Registers the view's event procedures and gives it the interactor's procedure.
+    std::function<void(Document&, std::u16string_view viewName)> registerViewEvents;
+    // Fits the whole net into the view (the fit-all command). Default: nothing.
+    std::function<void(Document&)> fitAll;
+    // Redisplays the visible legends of the document's views. Default: nothing.
+    std::function<void(Document&)> redisplayLegends;
+
+    // Host events of the current workspace. Defaults: nothing.
+    std::function<void(std::u16string_view type, std::u16string_view document)> beforeOpenDocument;
+    std::function<void(std::u16string_view type, std::u16string_view document)> onOpenDocument;
+    std::function<void(std::u16string_view type, std::u16string_view document,
+                       std::u16string_view view)>
+        onOpenView;
+    std::function<void(std::u16string_view type, std::u16string_view document, bool fromApi)>
+        onCloseDocument;
+    std::function<void(Document&)> onSaveDocument;
+    // The host's answer to IsDocumentSaveByCorvane. Default: true.
+    std::function<bool(std::u16string_view type, std::u16string_view document)>
+        isDocumentSaveByHost;
+    // Asks a yes/no question; true for yes. Default: the platform's message box.
+    std::function<bool(std::u16string_view text, std::u16string_view caption)> askYesNo;
+    // Shows a message with an OK button (creation mode). Default: the platform's message box.
+    std::function<void(std::u16string_view text)> showMessage;
+
+    // The value of an attribute for an object whose fields `fields` reads. Default: constants,
+    // fields and formats (objectmodel/schema/evaluate.h).
+    std::function<std::u16string(const schema::Attribute&, const schema::FieldReader& fields)>
+        evaluate;
+};
+
+// Installs the layers (members left empty take their defaults) and returns the previous ones.
+DocumentLayers SetDocumentLayers(DocumentLayers layers);
+// The layers in force, every member set.
+const DocumentLayers& Layers();
+
+} // namespace vesk::documents

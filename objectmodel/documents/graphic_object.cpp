@@ -1,0 +1,345 @@
+#include "documents/graphic_object.h"
+
+#include "documents/document.h"
+#include "documents/document_layers.h"
+#include "documents/engine_access.h"
+#include "documents/instance_tables.h"
+#include "documents/point_list.h"
+#include "objectmodel/schema/engine_group.h"
+#include "objectmodel/schema/model_text.h"
+#include "session/locale_number.h"
+#include "session/trace.h"
+
+#include <charconv>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vesk::documents {
+namespace {
+
+std::u16string Widen(const char* text) {
+    std::u16string wide;
+    for (; *text != '\0'; ++text)
+        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    return wide;
+}
+
+// The engine property of the name among the group's, compared without regard to case (the
+// last of that name wins).
+void* FindGroupProperty(void* group, std::u16string_view name) {
+    return FindNamedProperty(TakeList(FGetGroupProperties(group)), name);
+}
+
+struct PropertyKey {
+    const void* group;
+    const schema::AttributeBinding* entry;
+    bool operator==(const PropertyKey&) const = default;
+};
+struct PropertyKeyHash {
+    std::size_t operator()(const PropertyKey& key) const {
+        return std::hash<const void*>()(key.group) * 31 + std::hash<const void*>()(key.entry);
+    }
+};
+
+// Property entries found once per load, by group and entry.
+std::unordered_map<PropertyKey, void*, PropertyKeyHash>& PropertyCache() {
+    static std::unordered_map<PropertyKey, void*, PropertyKeyHash> cache;
+    return cache;
+}
+
+void* GroupProperty(void* group, const schema::AttributeBinding& entry) {
+    auto [at, made] = PropertyCache().try_emplace(PropertyKey{group, &entry});
+    if (made) at->second = FindGroupProperty(group, entry.name);
+    return at->second;
+}
+
+int PropertyValueType(void* property) {
+    FEventParameter value{};
+    value.kind = -1;
+    FGetPropertyAttribute(property, kPropertyValueType, &value);
+    return value.kind == 1 ? value.integer : 3;
+}
+
+void SetConvertedValue(void* property, void* target, std::u16string_view text) {
+    switch (PropertyValueType(property)) {
+    case 1: {
+        std::string digits;
+        for (char16_t c : text)
+            digits.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        int number = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        FSetPropertyValue(property, target, number);
+        break;
+    }
+    case 2:
+        FSetPropertyValue(property, target, objectmodel::ParseLocaleDouble(text));
+        break;
+    default: {
+        const std::u16string value(text);
+        FSetPropertyValue(property, target, value.c_str());
+    }
+    }
+}
+
+const schema::GraphicType* ParentOf(const schema::GraphicType& type) {
+    return static_cast<const schema::GraphicType*>(type.Parent());
+}
+
+} // namespace
+
+void* FindNamedProperty(const std::vector<void*>& properties, std::u16string_view name) {
+    void* found = nullptr;
+    for (void* property : properties) {
+        FEventParameter title{};
+        title.kind = -1;
+        FGetPropertyAttribute(property, FObjectName, &title);
+        if (title.kind == 3 && title.text != nullptr && schema::EqualsNoCase(title.text, name))
+            found = property;
+    }
+    return found;
+}
+
+std::u16string ValueText(const FEventParameter& value) {
+    char buffer[64];
+    switch (value.kind) {
+    case 1:
+        std::snprintf(buffer, sizeof buffer, "%d", value.integer);
+        return Widen(buffer);
+    case 2:
+        return FixedText(value.real);
+    case 3:
+        return value.text != nullptr ? std::u16string(value.text) : std::u16string();
+    case 5:
+        return std::u16string(1, static_cast<char16_t>(value.shortValue));
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+std::unordered_map<const schema::GraphicType*, PredefinedAttributes>& PredefinedCache() {
+    static std::unordered_map<const schema::GraphicType*, PredefinedAttributes> cache;
+    return cache;
+}
+
+} // namespace
+
+const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
+    auto [at, made] = PredefinedCache().try_emplace(&type);
+    if (made) {
+        const auto find = [&](std::u16string_view name) { return type.FindAttribute(name, true); };
+        at->second = {find(u"CVG_InitialXPosition"), find(u"CVG_InitialYPosition"),
+                      find(u"CVG_InitialRotation"),  find(u"CVG_ReferenceLink"),
+                      find(u"CVG_RelativePosition"), find(u"CVG_AbsolutePosition"),
+                      find(u"CVG_OriginNode"),       find(u"CVG_ExtremityNode"),
+                      find(u"CVG_OriginPortNumber"), find(u"CVG_ExtremityPortNumber"),
+                      find(u"CVG_InitialListPoints")};
+    }
+    return at->second;
+}
+
+void ForgetPredefinedAttributes() {
+    PredefinedCache().clear();
+    PropertyCache().clear();
+}
+
+bool& UnplacedMarkers::Nodes() {
+    static bool raised = false;
+    return raised;
+}
+
+bool& UnplacedMarkers::Drawings() {
+    static bool raised = false;
+    return raised;
+}
+
+GraphicObject::GraphicObject(schema::GraphicType& type, std::u16string name)
+    : type_(type), name_(std::move(name)) {}
+
+void* GraphicObject::EngineObject() const {
+    // The registry answers for any handle, even with argument checking off.
+    return engine_ != nullptr && FGetObjectType(engine_) == EngineTypeCode() ? engine_ : nullptr;
+}
+
+void GraphicObject::AttachTo(Document& document) {
+    if (document_ == &document) return;
+    if (document_ != nullptr) {
+        objectmodel::Trace(objectmodel::kTraceError,
+                           u"Try to create graphic object " + name_ + u" in several documents");
+        return;
+    }
+    document_ = &document;
+    document.RegisterObject(*this);
+}
+
+void GraphicObject::Release(bool engineGoes) {
+    // The engine object must not point at an object that is gone.
+    if (void* engine = engineGoes ? nullptr : EngineObject();
+        engine != nullptr && GraphicObjectOf(engine) == this)
+        DeleteData(engine, kGraphicObjectKey);
+    if (document_ != nullptr) document_->UnregisterObject(*this);
+    GraphicTable::Instance().Remove(*this);
+}
+
+bool GraphicObject::IsDataObject(void* engineObject) const {
+    return !type_.QueryText().empty() && !HasIntegerData(engineObject, kDigitizedKey);
+}
+
+void* GraphicObject::Net() const {
+    if (void* engine = EngineObject())
+        if (void* net = FGetObjectNet(engine)) return net;
+    return document_ != nullptr ? document_->Net() : nullptr;
+}
+
+std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view name) const {
+    return AttributeValue(type_.FindAttribute(name, true));
+}
+
+std::optional<std::u16string>
+GraphicObject::AttributeValue(const schema::Attribute* attribute) const {
+    if (attribute == nullptr) return std::nullopt;
+    const Document* document = document_;
+    return Layers().evaluate(*attribute, [document](std::u16string_view field) {
+        return document != nullptr ? document->CurrentField(field) : std::nullopt;
+    });
+}
+
+std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
+    const std::optional<std::u16string> text = AttributeValue(attribute);
+    if (!text || text->empty()) return std::nullopt;
+    return objectmodel::ParseLocaleDouble(*text);
+}
+
+std::u16string GraphicObject::GetPropertyValue(std::u16string_view name) const {
+    void* engine = EngineObject();
+    void* property = engine != nullptr
+                         ? FindNamedProperty(TakeList(FGetObjectProperties(engine)), name)
+                         : nullptr;
+    if (property == nullptr) return {};
+    FEventParameter value{};
+    value.kind = -1;
+    FGetPropertyValue(engine, property, &value);
+    return ValueText(value);
+}
+
+void GraphicObject::SetPropertyValue(std::u16string_view name, std::u16string_view value) {
+    void* engine = EngineObject();
+    if (engine == nullptr) return;
+    if (void* property = FindNamedProperty(TakeList(FGetObjectProperties(engine)), name))
+        SetConvertedValue(property, engine, value);
+}
+
+std::u16string GraphicObject::GetUserData(std::u16string_view key) const {
+    void* engine = EngineObject();
+    return engine != nullptr ? ValueText(UserData(engine, key)) : std::u16string();
+}
+
+void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view value) {
+    if (void* engine = EngineObject()) SetTextData(engine, key, value);
+}
+
+bool GraphicObject::CreateOrUpdate(bool redisplay) {
+    void* found = CheckExisting(FindByName(EngineTypeCode(), name_));
+    if (found == nullptr)
+        found = CreateEngineObject();
+    else if (IsDataObject(found))
+        Reinitialize(found);
+    if (found == nullptr) return false;
+    Adopt(found, redisplay);
+    return true;
+}
+
+void GraphicObject::Adopt(void* found, bool redisplay) {
+    if (void* group = schema::FindGroup(type_, false)) {
+        if (FIsGroupMember(found, group) == 0) {
+            for (void* other : TakeList(FGetObjectGroups(found)))
+                FRemoveObjectFromGroup(other, found);
+            FInsertObjectInGroup(group, found);
+        }
+    }
+    if (engine_ != nullptr && engine_ != found && EngineObject() != nullptr) {
+        switch (EngineTypeCode()) {
+        case F_NODE_TYPE:
+            FDeleteNode(engine_);
+            break;
+        case F_LINK_TYPE:
+            FDeleteLink(engine_);
+            break;
+        default:
+            FDeleteDrawing(engine_);
+        }
+    }
+    engine_ = found;
+    ClearTag();
+    ApplyUserData();
+    ApplyPropertyValues();
+    Redisplay(redisplay);
+}
+
+void GraphicObject::Redisplay(bool redisplay) const {
+    if (!redisplay || document_ == nullptr) return;
+    FDisplayNet(nullptr, document_->FirstSpace(), FDisplayMode, F_NO_REDRAW, 0);
+    Layers().redisplayLegends(*document_);
+}
+
+void GraphicObject::ClearTag() const {
+    // Tags exist only while an archive read into the net waits for the data.
+    if (engine_ != nullptr && (document_ == nullptr || document_->HasTags()))
+        DeleteData(engine_, kTagKey);
+}
+
+void GraphicObject::ApplyUserData() const {
+    std::unordered_set<std::u16string_view> done;
+    const bool inherits = type_.Parent() != nullptr;
+    for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
+        for (const schema::AttributeBinding& entry : type->UserData()) {
+            // A name a nearer type defines is that type's.
+            if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
+                continue;
+            const Document* document = document_;
+            SetTextData(engine_, entry.name,
+                        Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
+                            return document != nullptr ? document->CurrentField(f) : std::nullopt;
+                        }));
+        }
+    }
+    FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
+}
+
+void GraphicObject::ApplyPropertyValues() const {
+    std::unordered_set<std::u16string_view> done;
+    for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
+        void* group = type->Properties().empty()
+                          ? nullptr
+                          : schema::FindGroup(const_cast<schema::GraphicType&>(*type), false);
+        for (const schema::AttributeBinding& entry : type->Properties()) {
+            if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
+            void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;
+            if (property == nullptr) continue;
+            const Document* document = document_;
+            SetConvertedValue(
+                property, engine_,
+                Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
+                    return document != nullptr ? document->CurrentField(f) : std::nullopt;
+                }));
+        }
+    }
+}
+
+GraphicObject* GraphicObjectOf(void* engineObject) {
+    if (engineObject == nullptr) return nullptr;
+    const FEventParameter value = UserData(engineObject, kGraphicObjectKey);
+    if (value.kind != 6) return nullptr;
+    // A pointer read back from an archive or left by an object since destroyed is never
+    // followed: the table must hold that very object under the engine object's name.
+    FEventParameter name{};
+    name.kind = -1;
+    FGetObjectAttribute(engineObject, FObjectName, &name);
+    if (name.kind != 3 || name.text == nullptr) return nullptr;
+    auto* object = static_cast<GraphicObject*>(value.pointer);
+    return GraphicTable::Instance().Holds(object, name.text) ? object : nullptr;
+}
+
+} // namespace vesk::documents

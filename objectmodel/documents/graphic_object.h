@@ -1,0 +1,223 @@
+// The object layer's side of one engine object of a document: an instance of a graphic type,
+// named like its engine object, made from one data row (or one member of the type's engine
+// group). It finds or creates its engine object, places it from its type's position attributes,
+// puts it in the type's group and writes the type's property values and user data onto it.
+// The engine object points back at it through the user data "CVG_GRO".
+#pragma once
+
+#include "objectmodel/schema/object_type.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk::documents {
+
+class Document;
+
+// The user data keys the objects keep on their engine objects.
+inline constexpr std::u16string_view kGraphicObjectKey = u"CVG_GRO";
+inline constexpr std::u16string_view kTagKey = u"CVG_TAG";
+inline constexpr std::u16string_view kXPositionKey = u"CVG_XPOS";
+inline constexpr std::u16string_view kYPositionKey = u"CVG_YPOS";
+inline constexpr std::u16string_view kRotationKey = u"CVG_ROTA";
+inline constexpr std::u16string_view kPositionOnLinkKey = u"CVG_PKVAL";
+inline constexpr std::u16string_view kDigitizedKey = u"CVG_DIGIT";
+inline constexpr std::u16string_view kPointsKey = u"CVG_PTS";
+
+// Raised while a load runs; lowered as soon as a node (drawing) of the load takes a position
+// from its data or an archive is read. Both raised after the first pass: the matrix layout runs.
+struct UnplacedMarkers {
+    static bool& Nodes();
+    static bool& Drawings();
+};
+
+// The predefined attributes a graphic type (or a parent) defines, found once per load.
+struct PredefinedAttributes {
+    const schema::Attribute* initialX = nullptr;
+    const schema::Attribute* initialY = nullptr;
+    const schema::Attribute* initialRotation = nullptr;
+    const schema::Attribute* referenceLink = nullptr;
+    const schema::Attribute* relativePosition = nullptr;
+    const schema::Attribute* absolutePosition = nullptr;
+    const schema::Attribute* originNode = nullptr;
+    const schema::Attribute* extremityNode = nullptr;
+    const schema::Attribute* originPort = nullptr;
+    const schema::Attribute* extremityPort = nullptr;
+    const schema::Attribute* listPoints = nullptr;
+};
+const PredefinedAttributes& Predefined(const schema::GraphicType& type);
+// Forgets what Predefined found, and the engine properties of the types' groups: the model
+// and the context may have changed since.
+void ForgetPredefinedAttributes();
+
+class GraphicObject {
+  public:
+    GraphicObject(schema::GraphicType& type, std::u16string name);
+    virtual ~GraphicObject() = default;
+    GraphicObject(const GraphicObject&) = delete;
+    GraphicObject& operator=(const GraphicObject&) = delete;
+
+    const std::u16string& Name() const { return name_; }
+    schema::GraphicType& Type() const { return type_; }
+    Document* Owner() const { return document_; }
+    // The engine object while the engine still holds it (the engine may have deleted it with
+    // what it hung on); null otherwise.
+    void* EngineObject() const;
+    virtual int EngineTypeCode() const = 0;
+    virtual int GraphicClass() const = 0;
+
+    // Joins the document; an object of another document stays there, with a trace.
+    void AttachTo(Document& document);
+    // Finds or makes the engine object and brings it in line with the data; false when no
+    // engine object could be found or made.
+    bool CreateOrUpdate(bool redisplay);
+    // Deletes the engine object (as the kind requires) and releases this object.
+    virtual void Delete(bool redisplay) = 0;
+    // Leaves the document and the type's instances; destroys this object. With engineGoes (the
+    // net is about to be cleared or deleted) the engine object is left as it is.
+    void Release(bool engineGoes = false);
+
+    // True when the type reads rows and the user did not draw the engine object.
+    bool IsDataObject(void* engineObject) const;
+    void* Net() const;
+
+    // The attribute's value for this object; none when neither the type nor a parent has one.
+    std::optional<std::u16string> AttributeValue(std::u16string_view name) const;
+    std::optional<std::u16string> AttributeValue(const schema::Attribute* attribute) const;
+    // The value of a position attribute: none when absent or empty.
+    std::optional<double> NumberValue(const schema::Attribute* attribute) const;
+
+    std::u16string GetPropertyValue(std::u16string_view name) const;
+    void SetPropertyValue(std::u16string_view name, std::u16string_view value);
+    std::u16string GetUserData(std::u16string_view key) const;
+    void SetUserData(std::u16string_view key, std::u16string_view value);
+
+  protected:
+    // What each kind does in create-or-update: checks an engine object found by name (and may
+    // delete it, answering null), makes a new one, or brings a found one in line with the data.
+    virtual void* CheckExisting(void* found) { return found; }
+    virtual void* CreateEngineObject() = 0;
+    virtual void Reinitialize(void* found) = 0;
+    // The rest of create-or-update once the engine object is found or made: group, the
+    // replaced engine object, tag, user data, property values, redisplay.
+    void Adopt(void* found, bool redisplay);
+    void Redisplay(bool redisplay) const;
+    void ForgetEngineObject() { engine_ = nullptr; }
+    void ClearTag() const;
+    void ApplyUserData() const;
+    void ApplyPropertyValues() const;
+
+  private:
+    schema::GraphicType& type_;
+    std::u16string name_;
+    Document* document_ = nullptr;
+    void* engine_ = nullptr;
+};
+
+class NodeObject : public GraphicObject {
+  public:
+    using GraphicObject::GraphicObject;
+    int EngineTypeCode() const override;
+    int GraphicClass() const override;
+    void Delete(bool redisplay) override;
+    void Rotate(double angle) const;
+    std::optional<std::pair<double, double>> Position() const;
+
+  protected:
+    struct Placement {
+        std::optional<double> x, y, rotation;
+    };
+    Placement PlacementFromData() const;
+    // Records the data's placement on the node; turns a node just made.
+    void ApplyPlacement(void* node, const Placement& place, bool created);
+    virtual void InitializeFromData(void* node, bool move);
+    void* CreateEngineObject() override;
+    void Reinitialize(void* node) override;
+};
+
+class NodeOnLinkObject final : public NodeObject {
+  public:
+    using NodeObject::NodeObject;
+    int GraphicClass() const override;
+    void SetReferenceLink(void* link) { referenceLink_ = link; }
+    void SetDefaultMode(int mode) { defaultMode_ = mode; }
+
+  protected:
+    void InitializeFromData(void* node, bool move) override;
+    void* CreateEngineObject() override;
+    void* CheckExisting(void* node) override;
+
+  private:
+    void* ReferenceLink() const;
+    // Relative until a caller or an attribute says otherwise: the engine needs a mode.
+    int defaultMode_ = 2084;
+    void* referenceLink_ = nullptr;
+};
+
+struct LinkEnds {
+    void* origin = nullptr;
+    void* extremity = nullptr;
+    int originPort = 0;
+    int extremityPort = 0;
+};
+
+class LinkObject : public GraphicObject {
+  public:
+    using GraphicObject::GraphicObject;
+    int EngineTypeCode() const override;
+    int GraphicClass() const override;
+    void Delete(bool redisplay) override;
+    // "n;x;y;..." of the engine link's points, with the end points when asked.
+    std::u16string PointsText(bool withEnds) const;
+
+  protected:
+    void Reinitialize(void* link) override;
+    void* CreateEngineObject() override;
+    std::vector<double> InitialPoints() const;
+    void StorePoints(void* link, const LinkEnds& ends, const std::vector<double>& points) const;
+
+  private:
+    LinkEnds ResolveEnds(const std::vector<double>& points) const;
+};
+
+class SubLinkObject final : public LinkObject {
+  public:
+    using LinkObject::LinkObject;
+    int GraphicClass() const override;
+    void SetCarryingLink(void* link) { carrying_ = link; }
+    void SetOriginNode(void* node) { origin_ = node; }
+    void SetExtremityNode(void* node) { extremity_ = node; }
+
+  protected:
+    void Reinitialize(void* link) override;
+    void* CreateEngineObject() override;
+    void* CheckExisting(void* link) override;
+
+  private:
+    LinkEnds ResolveSubLinkEnds(void** carrying) const;
+    void* carrying_ = nullptr;
+    void* origin_ = nullptr;
+    void* extremity_ = nullptr;
+};
+
+class DrawingObject final : public GraphicObject {
+  public:
+    using GraphicObject::GraphicObject;
+    int EngineTypeCode() const override;
+    int GraphicClass() const override;
+    void Delete(bool redisplay) override;
+
+  protected:
+    void* CreateEngineObject() override;
+    void Reinitialize(void* drawing) override;
+
+  private:
+    void InitializeFromData(void* drawing, bool move);
+};
+
+// The graphic object an engine object points at, or null.
+GraphicObject* GraphicObjectOf(void* engineObject);
+
+} // namespace vesk::documents

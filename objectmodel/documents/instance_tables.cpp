@@ -1,0 +1,166 @@
+#include "documents/instance_tables.h"
+
+#include "documents/document.h"
+#include "documents/graphic_object.h"
+
+#include <algorithm>
+
+namespace vesk::documents {
+namespace {
+
+std::unique_ptr<GraphicObject> MakeObject(schema::GraphicType& type, std::u16string name) {
+    const std::u16string& cls = type.InstanceClass();
+    // Most derived first: a sub-link is a link, a node on link a node.
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGSubLink"))
+        return std::make_unique<SubLinkObject>(type, std::move(name));
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGLink"))
+        return std::make_unique<LinkObject>(type, std::move(name));
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGNodeOnLink"))
+        return std::make_unique<NodeOnLinkObject>(type, std::move(name));
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGNode"))
+        return std::make_unique<NodeObject>(type, std::move(name));
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGDrawing"))
+        return std::make_unique<DrawingObject>(type, std::move(name));
+    return nullptr;
+}
+
+} // namespace
+
+GraphicTable& GraphicTable::Instance() {
+    static GraphicTable table;
+    return table;
+}
+
+GraphicObject* GraphicTable::Find(const schema::GraphicType& type, std::u16string_view name) const {
+    const auto objects = types_.find(&type);
+    if (objects == types_.end()) return nullptr;
+    const auto found = objects->second.find(name);
+    return found == objects->second.end() ? nullptr : found->second.get();
+}
+
+GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& type,
+                                                  std::u16string_view name) const {
+    if (GraphicObject* object = Find(type, name)) return object;
+    // One hash lookup per type that holds objects: types are few, objects many.
+    for (const auto& [held, objects] : types_) {
+        if (held == &type || !held->IsKindOf(&type)) continue;
+        const auto found = objects.find(name);
+        if (found != objects.end()) return found->second.get();
+    }
+    return nullptr;
+}
+
+GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name) {
+    Objects& objects = types_[&type];
+    const auto found = objects.find(name);
+    if (found != objects.end()) return found->second.get();
+    std::unique_ptr<GraphicObject> made = MakeObject(type, std::u16string(name));
+    if (!made) {
+        if (objects.empty()) types_.erase(&type);
+        return nullptr;
+    }
+    GraphicObject* object = made.get();
+    ++count_;
+    objects.emplace(object->Name(), std::move(made));
+    return object;
+}
+
+void GraphicTable::Remove(GraphicObject& object) {
+    const auto objects = types_.find(&object.Type());
+    if (objects == types_.end()) return;
+    const auto found = objects->second.find(object.Name());
+    if (found == objects->second.end() || found->second.get() != &object) return;
+    --count_;
+    objects->second.erase(found);
+    // No entry outlives its last object: a type deleted from the model leaves no key here.
+    if (objects->second.empty()) types_.erase(objects);
+}
+
+std::size_t GraphicTable::Count(const schema::GraphicType& type) const {
+    const auto objects = types_.find(&type);
+    return objects == types_.end() ? 0 : objects->second.size();
+}
+
+std::size_t GraphicTable::Count() const {
+    return count_;
+}
+
+bool GraphicTable::Holds(const GraphicObject* object, std::u16string_view name) const {
+    for (const auto& [type, objects] : types_) {
+        const auto found = objects.find(name);
+        if (found != objects.end() && found->second.get() == object) return true;
+    }
+    return false;
+}
+
+void GraphicTable::Clear(const schema::GraphicType& type) {
+    const auto objects = types_.find(&type);
+    if (objects == types_.end()) return;
+    std::vector<GraphicObject*> held;
+    for (const auto& [name, object] : objects->second)
+        held.push_back(object.get());
+    // Each leaves its document and its engine object first.
+    for (GraphicObject* object : held)
+        object->Release();
+}
+
+void GraphicTable::Clear() {
+    count_ = 0;
+    types_.clear();
+}
+
+DocumentTable& DocumentTable::Instance() {
+    static DocumentTable table;
+    return table;
+}
+
+Document* DocumentTable::Find(const schema::ObjectType& type, std::u16string_view name) const {
+    const auto documents = types_.find(&type);
+    if (documents == types_.end()) return nullptr;
+    const auto found = documents->second.find(std::u16string(name));
+    return found == documents->second.end() ? nullptr : found->second.get();
+}
+
+Document& DocumentTable::GetOrCreate(const schema::Model& model, schema::ObjectType& type,
+                                     std::u16string_view name) {
+    auto& documents = types_[&type];
+    std::u16string key(name);
+    auto found = documents.find(key);
+    if (found == documents.end())
+        found = documents.emplace(key, std::make_unique<Document>(model, type, key)).first;
+    return *found->second;
+}
+
+void DocumentTable::Remove(Document& document) {
+    const auto documents = types_.find(&document.Type());
+    if (documents == types_.end()) return;
+    const auto found = documents->second.find(document.Name());
+    if (found != documents->second.end() && found->second.get() == &document)
+        documents->second.erase(found);
+}
+
+std::vector<Document*> DocumentTable::Documents() const {
+    std::vector<Document*> all;
+    for (const auto& [type, documents] : types_)
+        for (const auto& [name, document] : documents)
+            all.push_back(document.get());
+    std::sort(all.begin(), all.end(), [](const Document* a, const Document* b) {
+        if (a->Type().Name() != b->Type().Name()) return a->Type().Name() < b->Type().Name();
+        return a->Name() < b->Name();
+    });
+    return all;
+}
+
+std::vector<Document*> DocumentTable::ModifiedDocuments() const {
+    std::vector<Document*> modified;
+    for (Document* document : Documents())
+        if (document->IsOpen() && document->IsModified()) modified.push_back(document);
+    return modified;
+}
+
+void DocumentTable::CloseAll() {
+    for (Document* document : Documents())
+        if (document->IsOpen()) document->Close(false);
+}
+
+} // namespace vesk::documents

@@ -1,0 +1,224 @@
+// Documents, views, types and models of the open session, as fresh
+// automation objects for each call.
+#include "objectmodel/schema/model.h"
+#include "session/context_store.h"
+#include "vesk/vesk.h"
+#include "workspace/cv_workspace.h"
+#include "workspace/workspace_support.h"
+
+#include <limits>
+
+namespace vesk::objectmodel {
+
+namespace {
+
+constexpr int kEngineFlagModel = 2001;
+constexpr int kEnginePatternModel = 2007;
+constexpr int kEngineFlag = 2000;
+
+const WorkspaceLayers& L() {
+    return GetWorkspaceLayers();
+}
+
+template <typename F, typename... A> Object Make(const F& hook, A&&... args) {
+    return hook ? hook(std::forward<A>(args)...) : nullptr;
+}
+
+// The engine objects of a list, in list order; the list is freed.
+std::vector<void*> TakeList(FObjectList* list) {
+    std::vector<void*> objects;
+    if (list == nullptr) return objects;
+    for (const FListCell* cell = list->first; cell != nullptr; cell = cell->next)
+        objects.push_back(cell->value);
+    FDeleteList(list);
+    return objects;
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> OpenDocuments() {
+    const auto& hook = L().documents.openDocuments;
+    return hook ? hook() : std::vector<std::pair<std::u16string, std::u16string>>{};
+}
+
+template <typename Coll>
+com::HResult ModelsOf(int engineType, const std::function<Object(void*)>& make,
+                      com::Ptr<Coll>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto models = NewCollection<Coll>();
+    for (void* handle : TakeList(FGetObjectsByType(engineType)))
+        Append(models, Make(make, handle));
+    *out = models;
+    return com::S_OK;
+}
+
+template <typename I>
+com::HResult ModelByName(int engineType, cvo::Text name, const std::function<Object(void*)>& make,
+                         com::Ptr<I>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const std::u16string key(name);
+    if (void* handle = FGetObjectByName(engineType, key.c_str())) Hand(Make(make, handle), out);
+    return com::S_OK;
+}
+
+} // namespace
+
+com::HResult CvWorkspace::GetActiveView(com::Ptr<cvo::ICvView>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    ContextStore& context = ContextStore::GetInstance();
+    const std::u16string view = context.GetValue(u"CVG_ViewName");
+    const std::u16string net = context.GetValue(u"CVG_NetName");
+    const auto& lookup = L().documents.documentOfNet;
+    const auto document = lookup && !net.empty() ? lookup(net) : std::nullopt;
+    *out = nullptr;
+    if (document) Hand(Make(L().objects.view, view, document->first, document->second), out);
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetOpenedDocuments(com::Ptr<cvo::ICvDocuments>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto documents = NewCollection<cvo::ICvDocuments>();
+    for (const auto& [type, name] : OpenDocuments())
+        Append(documents, Make(L().objects.document, type, name));
+    *out = documents;
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetOpenedViews(com::Ptr<cvo::ICvViews>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto views = NewCollection<cvo::ICvViews>();
+    if (const auto& viewsOf = L().documents.views) {
+        for (const auto& [type, name] : OpenDocuments())
+            for (const std::u16string& view : viewsOf(type, name))
+                Append(views, Make(L().objects.view, view, type, name));
+    }
+    *out = views;
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetSelectedGraphics(com::Ptr<cvo::ICvGraphics>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto graphics = NewCollection<cvo::ICvGraphics>();
+    for (void* object : TakeList(FGetSelectedObjects(nullptr, -1)))
+        Append(graphics, Make(L().objects.graphicOfEngineObject, object));
+    *out = graphics;
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetSelectedFlags(com::Ptr<cvo::ICvFlags>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto flags = NewCollection<cvo::ICvFlags>();
+    for (void* flag : TakeList(FGetSelectedObjects(nullptr, kEngineFlag)))
+        Append(flags, Make(L().objects.flag, FGetFlagObject(flag), flag));
+    *out = flags;
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetDocumentTypes(com::Ptr<cvo::ICvDocumentTypes>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto types = NewCollection<cvo::ICvDocumentTypes>();
+    if (schema::Model* model = L().model ? L().model() : nullptr)
+        for (const schema::ObjectType* type : model->DocumentTypes())
+            Append(types, Make(L().objects.documentType, type->Name()));
+    *out = types;
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetGraphicTypes(com::Ptr<cvo::ICvGraphicTypes>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const auto types = NewCollection<cvo::ICvGraphicTypes>();
+    if (schema::Model* model = L().model ? L().model() : nullptr)
+        for (const schema::GraphicType* type : model->GraphicTypes())
+            Append(types, Make(L().objects.graphicType, type->Name()));
+    *out = types;
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetDocumentType(cvo::Text name, com::Ptr<cvo::ICvDocumentType>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    schema::Model* model = L().model ? L().model() : nullptr;
+    if (model != nullptr && model->FindDocumentType(name) != nullptr)
+        Hand(Make(L().objects.documentType, name), out);
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetGraphicType(cvo::Text name, com::Ptr<cvo::ICvGraphicType>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    schema::Model* model = L().model ? L().model() : nullptr;
+    if (model != nullptr && model->FindGraphicType(name) != nullptr)
+        Hand(Make(L().objects.graphicType, name), out);
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetFlagModel(cvo::Text name, com::Ptr<cvo::ICvFlagModel>* out) {
+    return ModelByName(kEngineFlagModel, name, L().objects.flagModel, out);
+}
+
+com::HResult CvWorkspace::GetPatternModel(cvo::Text name, com::Ptr<cvo::ICvPatternModel>* out) {
+    return ModelByName(kEnginePatternModel, name, L().objects.patternModel, out);
+}
+
+com::HResult CvWorkspace::GetFlagModels(com::Ptr<cvo::ICvFlagModels>* out) {
+    return ModelsOf(kEngineFlagModel, L().objects.flagModel, out);
+}
+
+com::HResult CvWorkspace::GetPatternModels(com::Ptr<cvo::ICvPatternModels>* out) {
+    return ModelsOf(kEnginePatternModel, L().objects.patternModel, out);
+}
+
+com::HResult CvWorkspace::GetSymbol(cvo::Text name, com::Ptr<cvo::ICvSymbol>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    const std::u16string key(name);
+    double box[4] = {};
+    FGetSymbolBoundingBox(key.c_str(), &box[0], &box[1], &box[2], &box[3]);
+    constexpr double kUnknown = std::numeric_limits<double>::max();
+    if (box[0] == kUnknown && box[1] == kUnknown && box[2] == kUnknown && box[3] == kUnknown)
+        return com::S_OK;
+    Hand(Make(L().objects.symbol, name), out);
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::OpenDocument(cvo::ICvDocumentType* type, cvo::Text name,
+                                       cvo::VariantBool restore, com::Ptr<cvo::ICvDocument>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    if (type == nullptr) return WorkspaceFailure(kDocumentTypeNotFound);
+    const std::u16string typeName = NameOf(type).value_or(u"");
+    // Only -1 shows the document's views.
+    if (const auto& open = L().openDocument) open(typeName, name, restore == -1);
+    Hand(Make(L().objects.document, typeName, name), out);
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::OpenFormDocument() {
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    RunCommand(u"CVGCommandOpenFormDocument", u"");
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::CreateCommand(com::Ptr<cvo::ICvCommand>* out) {
+    if (out == nullptr) return com::E_POINTER;
+    Hand(Make(L().objects.command), out);
+    return com::S_OK;
+}
+
+#define VESK_CVO_FACTORY(Class)                                                                    \
+    com::HResult CvWorkspace::Create##Class(com::Ptr<cvo::ICv##Class>* out) {                      \
+        if (out == nullptr) return com::E_POINTER;                                                 \
+        *out = NewCollection<cvo::ICv##Class>();                                                   \
+        return com::S_OK;                                                                          \
+    }
+#include "cvo/workspace_factories.def"
+#undef VESK_CVO_FACTORY
+
+} // namespace vesk::objectmodel

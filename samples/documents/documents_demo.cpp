@@ -1,0 +1,262 @@
+// Opens a document of the district model over a SQLite database: prints the objects built from
+// the rows, writes the laid-out view as a PNG, changes rows and refreshes, saves the archive and
+// opens the document again from it.
+#include "data/data_source_table.h"
+#include "documents/archive.h"
+#include "documents/document.h"
+#include "documents/document_layers.h"
+#include "documents/engine_access.h"
+#include "documents/graphic_object.h"
+#include "documents/instance_tables.h"
+#include "objectmodel/schema/engine_group.h"
+#include "objectmodel/schema/model_file.h"
+#include "platform/data/connection.h"
+#include "platform/text/utf.h"
+#include "platform/win/headless_host.h"
+#include "session/session.h"
+#include "session/trace.h"
+#include "vesk/vesk.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vesk;
+using documents::Document;
+using documents::GraphicObject;
+
+// Colour indexes of the sample parameter file's palette.
+constexpr int kWhite = 9;
+constexpr int kPixels = 1400;
+constexpr int kTopCentre = 22;
+
+std::string Narrow(std::u16string_view text) {
+    return text::ToUtf8(text);
+}
+
+// Statements of the script end with ";" at the end of a line; "--" lines are comments.
+bool RunScript(data::Connection& db, const fs::path& script) {
+    std::ifstream in(script);
+    std::string line, statement;
+    int count = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("--", 0) == 0) continue;
+        statement += line + "\n";
+        if (!line.empty() && line.back() == ';') {
+            db.Execute(statement);
+            statement.clear();
+            ++count;
+        }
+    }
+    std::printf("database: %d statements of %s run\n", count, script.filename().c_str());
+    return in.eof();
+}
+
+// The view: an engine window on the headless host with a space over the document's area.
+struct View {
+    int window = 0;
+    void* space = nullptr;
+};
+std::map<const Document*, View> views;
+
+void* OpenView(Document& document, std::u16string_view title, std::u16string_view name) {
+    // The matrix layout fills the area: 11 cells a side, 10 world units each.
+    if (!document.IsRestoring()) document.SetArea({-5.0, -5.0, 115.0, 115.0});
+    const documents::Area area = document.GetArea();
+    const std::u16string caption(title), viewName(name);
+    View view;
+    view.window = FCreateWindow(0, FTitle, caption.c_str(), FVeskWindow, 0, 0, kPixels, kPixels, 0);
+    view.space =
+        FCreateSpace(area.xmin, area.xmax, area.ymin, area.ymax, FObjectName, viewName.c_str(),
+                     FWindowNumber, view.window, FBackgroundColor, kWhite, 0);
+    FAssociateNetWithSpace(document.Net(), view.space);
+    views[&document] = view;
+    return view.space;
+}
+
+void CloseView(Document& document, void* space, std::u16string_view, bool) {
+    FDeleteSpace(space);
+    FDeleteWindow(views[&document].window);
+    views.erase(&document);
+}
+
+bool SavePicture(const win::HeadlessHost& host, const Document& document, const char* file) {
+    FDisplayNet(nullptr, document.FirstSpace(), FDisplayMode, F_REDRAW, 0);
+    const bool written = host.SavePng(FGetWindowHandle(views[&document].window), file);
+    std::printf("picture: %s %s (%d x %d pixels)\n", (fs::current_path() / file).c_str(),
+                written ? "written" : "NOT written", kPixels, kPixels);
+    return written;
+}
+
+// The junction group shows each junction's name below its symbol.
+void PrepareGroups(schema::Model& model) {
+    schema::GraphicType* junction = model.FindGraphicType(u"Junction");
+    schema::CreateGroup(*junction);
+    void* group = schema::FindGroup(*junction, true);
+    FSetGroupAttribute(group, FSymbol, u"station", 0);
+    FCreateProperty(group, F_TEXTUAL, 3, FObjectName, u"name", FLabelDisplayMode, F_PROPERTY_VALUE,
+                    FLabelPort, 1, FTextPrecision, 2, FTextSize, 2.0, FTextAlignment, kTopCentre,
+                    0);
+    // Pipes carry water both ways: no arrows.
+    schema::GraphicType* pipe = model.FindGraphicType(u"Pipe");
+    schema::CreateGroup(*pipe);
+    FSetGroupAttribute(schema::FindGroup(*pipe, true), FArrowMode, F_NO_ARROW, 0);
+    schema::GraphicType* valve = model.FindGraphicType(u"Valve");
+    schema::CreateGroup(*valve);
+    FSetGroupAttribute(schema::FindGroup(*valve, true), FSymbol, u"lamp", 0);
+}
+
+// What a reader of the printout wants to compare: each object's place and its data.
+std::map<std::string, std::string> Snapshot(const Document& document) {
+    std::map<std::string, std::string> objects;
+    document.ForEachObject([&](GraphicObject& object) {
+        std::string text = Narrow(object.Type().Name());
+        for (const schema::AttributeBinding& entry : object.Type().UserData())
+            text += " " + Narrow(entry.name) + "=" + Narrow(object.GetUserData(entry.name));
+        objects[Narrow(object.Name())] = text;
+    });
+    return objects;
+}
+
+void PrintObjects(const Document& document) {
+    std::map<std::string, int> counts;
+    document.ForEachObject([&](GraphicObject& object) { ++counts[Narrow(object.Type().Name())]; });
+    std::printf("document %s: %zu graphic objects:", Narrow(document.DefaultTitle()).c_str(),
+                document.ObjectCount());
+    for (const auto& [type, count] : counts)
+        std::printf(" %d %s,", count, type.c_str());
+    std::printf("\n");
+    FSetCurrentNet(document.Net());
+    for (const char16_t* name : {u"A1", u"A11", u"F6", u"K11"}) {
+        void* node = documents::FindByName(F_NODE_TYPE, name);
+        std::printf("  junction %s at (%.1f, %.1f), zone %s\n", Narrow(name).c_str(),
+                    documents::DoubleAttribute(node, documents::kXAttribute).value_or(0),
+                    documents::DoubleAttribute(node, documents::kYAttribute).value_or(0),
+                    Narrow(documents::ValueText(documents::UserData(node, u"Zone"))).c_str());
+    }
+}
+
+void PrintChanges(const std::map<std::string, std::string>& before,
+                  const std::map<std::string, std::string>& after) {
+    for (const auto& [name, text] : before) {
+        const auto found = after.find(name);
+        if (found == after.end())
+            std::printf("  removed  %s (%s)\n", name.c_str(), text.c_str());
+        else if (found->second != text)
+            std::printf("  changed  %s: %s -> %s\n", name.c_str(), text.c_str(),
+                        found->second.c_str());
+    }
+    for (const auto& [name, text] : after)
+        if (!before.contains(name)) std::printf("  added    %s (%s)\n", name.c_str(), text.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s PARAMETER_FILE MODEL_FILE SQL_SCRIPT\n", argv[0]);
+        return 2;
+    }
+    win::HeadlessHost host;
+    objectmodel::SetTraceSink([](int level, std::u16string_view text) {
+        if (level < objectmodel::kTraceNote)
+            std::printf("trace %d: %s\n", level, Narrow(text).c_str());
+    });
+    const std::u16string parameters = text::FromUtf8(argv[1]);
+    if (FOpenVesk(parameters.c_str()) < 0) {
+        std::fprintf(stderr, "cannot open the engine with %s\n", argv[1]);
+        return 1;
+    }
+
+    fs::remove("district.db");
+    fs::remove_all("graphic");
+    fs::remove_all("backup");
+    fs::create_directories("graphic");
+    fs::create_directories("backup");
+    data::Options create;
+    create.create = true;
+    std::unique_ptr<data::Connection> db = data::Connection::Open("sqlite:district.db", create);
+    if (!RunScript(*db, argv[3])) return 1;
+
+    schema::Model model;
+    std::vector<schema::ModelFileMessage> messages;
+    if (!schema::ReadModelFile(argv[2], model, messages)) {
+        for (const auto& message : messages)
+            std::fprintf(stderr, "%s\n", Narrow(message.Describe()).c_str());
+        return 1;
+    }
+    std::printf("model: %s, %zu graphic types\n", fs::path(argv[2]).filename().c_str(),
+                model.GraphicTypes().size());
+    objectmodel::DataSourceEntry source;
+    source.name = u"Grid";
+    source.kind = objectmodel::kDaoDatabase;
+    source.dao = true;
+    source.connection = data::Connection::Open("sqlite:district.db");
+    objectmodel::DataSourceTable::Instance().Insert(u"Grid", std::move(source));
+    PrepareGroups(model);
+
+    documents::DocumentLayers layers;
+    layers.openFirstView = OpenView;
+    layers.closeView = CloseView;
+    layers.onOpenDocument = [](std::u16string_view type, std::u16string_view name) {
+        std::printf("event: OnOpenDocument %s %s\n", Narrow(type).c_str(), Narrow(name).c_str());
+    };
+    documents::SetDocumentLayers(layers);
+    schema::ObjectType* district = model.FindDocumentType(u"District");
+    const documents::ArchiveFolders folders{
+        text::FromUtf8(fs::absolute(Narrow(model.Parameters().graphicFolder)).string()),
+        text::FromUtf8(fs::absolute(Narrow(model.Parameters().graphicBackup)).string())};
+
+    auto& table = documents::DocumentTable::Instance();
+    Document& document = table.GetOrCreate(model, *district, u"Riverside");
+    document.SetFolders(folders);
+    if (!document.Open(true, false)) return 1;
+    std::printf("layout: no row gave a position, so the junctions were laid out as a matrix\n");
+    PrintObjects(document);
+    if (!SavePicture(host, document, "district.png")) return 1;
+    std::printf("archive: first save %s\n", document.Save() ? "written" : "FAILED");
+
+    std::printf("database: demand doubled at C3 and F6, valve V2 closed, pipe PA1-A2 removed, "
+                "pipe PE5-F6 added with valve V99\n");
+    db->Execute("UPDATE junctions SET demand = demand * 2 WHERE id IN ('C3', 'F6')");
+    db->Execute("UPDATE valves SET state = 'closed' WHERE id = 'V2'");
+    db->Execute("DELETE FROM pipes WHERE id = 'PA1-A2'");
+    db->Execute("INSERT INTO pipes (district, id, origin, extremity, diameter) "
+                "VALUES ('Riverside', 'PE5-F6', 'E5', 'F6', 300)");
+    db->Execute("INSERT INTO valves (district, id, pipe, position, state) "
+                "VALUES ('Riverside', 'V99', 'PE5-F6', 0.5, 'open')");
+    const auto before = Snapshot(document);
+    document.Refresh(true);
+    std::printf("refresh: what changed\n");
+    PrintChanges(before, Snapshot(document));
+    SavePicture(host, document, "district_refreshed.png");
+
+    const bool saved = document.Save();
+    std::printf("archive: second save %s, backup of the first %s\n", saved ? "written" : "FAILED",
+                documents::BackupExists(document) ? "kept" : "MISSING");
+    for (const char* extension : {".RES", ".DEP", ".VAR", ".CVV"}) {
+        const fs::path file = *documents::ArchivePath(document) += extension;
+        std::printf("  %s %ju bytes\n", file.c_str(),
+                    static_cast<std::uintmax_t>(fs::exists(file) ? fs::file_size(file) : 0));
+    }
+    const auto saved_state = Snapshot(document);
+    document.Close(true);
+
+    Document& reopened = table.GetOrCreate(model, *district, u"Riverside");
+    reopened.SetFolders(folders);
+    if (!reopened.Open(true, true)) return 1;
+    std::printf("reopened from the archive:\n");
+    PrintObjects(reopened);
+    const bool same = Snapshot(reopened) == saved_state;
+    std::printf("reopened document %s the saved one\n", same ? "matches" : "DIFFERS FROM");
+    reopened.Close(true);
+    objectmodel::DataSourceTable::Instance().Clear();
+    objectmodel::Session::Delete();
+    FCloseVesk();
+    return same ? 0 : 1;
+}

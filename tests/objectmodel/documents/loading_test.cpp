@@ -1,0 +1,235 @@
+#include "document_fixture.h"
+
+namespace vesk::documents::testing {
+namespace {
+
+TEST_F(DocumentTest, OpenBuildsEveryKindFromItsRowsInPassOrder) {
+    // The pipe names its ends and the valve its pipe before either exists in row order.
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', 'Alpha', ''), "
+                "('B', '100', '0', 'Beta', ''), ('C', '100', '50', 'Gamma', '')");
+    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', ''), ('BC', 'B', 'C', '')");
+    db->Execute("INSERT INTO valves VALUES ('V1', 'AB', '0.25')");
+    db->Execute("INSERT INTO branches VALUES ('S1', 'AB', 'V1', 'B')");
+    Document& document = OpenPlan();
+
+    EXPECT_EQ(document.ObjectCount(), 7u);
+    EXPECT_EQ(At(Node(document, u"B")), std::pair(100.0, 0.0));
+    void* ab = Link(document, u"AB");
+    ASSERT_NE(ab, nullptr);
+    void *origin = nullptr, *extremity = nullptr;
+    FGetNodesConnectedToLink(ab, &origin, &extremity);
+    EXPECT_EQ(origin, Node(document, u"A"));
+    EXPECT_EQ(extremity, Node(document, u"B"));
+    EXPECT_EQ(FGetSuperLink(Node(document, u"V1")), ab);
+    EXPECT_EQ(FGetSuperLink(Link(document, u"S1")), ab);
+
+    // Each engine object points back at its object, which carries the type's user data.
+    GraphicObject* beta = document.FindObject(u"Station", u"B");
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(GraphicObjectOf(Node(document, u"B")), beta);
+    EXPECT_EQ(beta->GetUserData(u"Label"), u"Beta");
+    EXPECT_EQ(beta->GetUserData(u"CVG_XPOS"), u"100.000000");
+    EXPECT_EQ(document.FindObject(u"Valve", u"V1")->GraphicClass(), schema::kGraphicNodeOnLink);
+    for (const auto& line : traces.Lines())
+        EXPECT_EQ(line.level, objectmodel::kTraceNote) << text::ToUtf8(line.text);
+}
+
+TEST_F(DocumentTest, MatrixLayoutRunsOnlyWhenNoNodeTookAPosition) {
+    struct Case {
+        const char* rows;
+        bool laidOut;
+    } cases[] = {
+        {"('A', '', '', ''), ('B', '', '', ''), ('C', '', '', ''), ('D', '', '', '')", true},
+        // One x value is enough to keep every node where the data put it.
+        {"('A', '', '', ''), ('B', '7', '', ''), ('C', '', '', ''), ('D', '', '', '')", false},
+        // An empty x with a y of 12 still places the node, at (0, 12).
+        {"('A', '', '', ''), ('B', '', '12', ''), ('C', '', '', ''), ('D', '', '', '')", false},
+    };
+    for (const Case& c : cases) {
+        db->Execute("DELETE FROM stations");
+        db->Execute(std::string("INSERT INTO stations (id, x, y, label) VALUES ") + c.rows);
+        Document& document = OpenPlan();
+        const auto a = At(Node(document, u"A"));
+        const auto d = At(Node(document, u"D"));
+        EXPECT_EQ(a != d, c.laidOut) << c.rows;
+        if (!c.laidOut) {
+            EXPECT_EQ(a, std::pair(0.0, 0.0)) << c.rows;
+        }
+        if (std::string(c.rows).find("'12'") != std::string::npos) {
+            EXPECT_EQ(At(Node(document, u"B")), std::pair(0.0, 12.0));
+            EXPECT_EQ(document.FindObject(u"Station", u"B")->GetUserData(u"CVG_XPOS"), u"");
+        }
+        document.Close(true);
+    }
+}
+
+TEST_F(DocumentTest, LinkEndsTheDataLackAreAnonymousNodesThatGoWithTheLink) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', '')");
+    // Count 3 announces three points but five numbers give only two.
+    db->Execute("INSERT INTO pipes VALUES ('AX', 'A', 'X', '3;0;0;10;0;10'), "
+                "('BAD', 'A', 'Y', '2;1;oops;3;4')");
+    Document& document = OpenPlan();
+
+    void* ax = Link(document, u"AX");
+    ASSERT_NE(ax, nullptr);
+    EXPECT_EQ(FGetNumberOfLinkPoints(ax), 2);
+    void* x = Node(document, u"X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(At(x), std::pair(10.0, 0.0));
+    EXPECT_EQ(GraphicObjectOf(x), nullptr);
+    EXPECT_EQ(ValueText(UserData(ax, kPointsKey)), u"2;0.000000;0.000000;10.000000;0.000000");
+    // The first point fills the origin's missing position data only.
+    EXPECT_EQ(ValueText(UserData(Node(document, u"A"), kXPositionKey)), u"0.000000");
+
+    // A point list that does not parse is traced; the link is made without points.
+    EXPECT_TRUE(Traced(u"Invalid list of points for BAD"));
+    ASSERT_NE(Link(document, u"BAD"), nullptr);
+    EXPECT_EQ(FGetNumberOfLinkPoints(Link(document, u"BAD")), 0);
+
+    document.FindObject(u"Pipe", u"AX")->Delete(false);
+    EXPECT_EQ(Link(document, u"AX"), nullptr);
+    EXPECT_EQ(Node(document, u"X"), nullptr);
+    EXPECT_NE(Node(document, u"A"), nullptr);
+}
+
+TEST_F(DocumentTest, DeletingALinkDeletesWhatLiesOnItThroughTheirObjectsFirst) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', ''), ('B', '90', '0', '', '')");
+    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', '')");
+    db->Execute("INSERT INTO valves VALUES ('V1', 'AB', '0.5')");
+    db->Execute("INSERT INTO branches VALUES ('S1', 'AB', 'A', 'V1')");
+    Document& document = OpenPlan();
+    ASSERT_EQ(document.ObjectCount(), 5u);
+    document.FindObject(u"Pipe", u"AB")->Delete(false);
+    EXPECT_EQ(document.ObjectCount(), 2u);
+    EXPECT_EQ(document.FindObject(u"Valve", u"V1"), nullptr);
+    EXPECT_EQ(document.FindObject(u"Branch", u"S1"), nullptr);
+    EXPECT_EQ(Node(document, u"V1"), nullptr);
+}
+
+TEST_F(DocumentTest, ANodeWithLinksLeftIsKeptAnonymousOutOfItsGroup) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', ''), ('B', '90', '0', '', '')");
+    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', '')");
+    Document& document = OpenPlan();
+    void* a = Node(document, u"A");
+    document.FindObject(u"Station", u"A")->Delete(false);
+    EXPECT_EQ(Node(document, u"A"), a);
+    EXPECT_EQ(GraphicObjectOf(a), nullptr);
+    EXPECT_EQ(document.FindObject(u"Station", u"A"), nullptr);
+}
+
+TEST_F(DocumentTest, NodesOnLinksAndSubLinksNeedTheirCarryingLink) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', ''), ('B', '100', '0', '', '')");
+    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', '')");
+    db->Execute("INSERT INTO valves VALUES ('V1', 'AB', '0.25'), ('LOST', 'NOPIPE', '0.5')");
+    db->Execute("INSERT INTO branches VALUES ('S1', 'NOPIPE', 'A', 'B'), ('S2', 'AB', 'A', 'Z')");
+    Document& document = OpenPlan();
+    EXPECT_NE(document.FindObject(u"Valve", u"V1"), nullptr);
+    EXPECT_EQ(At(Node(document, u"V1")).first, 25.0);
+    // Without their link these objects are released and leave nothing in the net.
+    for (auto [type, name] :
+         {std::pair{u"Valve", u"LOST"}, {u"Branch", u"S1"}, {u"Branch", u"S2"}}) {
+        EXPECT_EQ(document.FindObject(type, name), nullptr) << text::ToUtf8(name);
+        EXPECT_EQ(GraphicTable::Instance().Find(
+                      type == std::u16string_view(u"Valve") ? *valve : *branch, name),
+                  nullptr);
+    }
+    EXPECT_EQ(Node(document, u"LOST"), nullptr);
+    EXPECT_EQ(Link(document, u"S2"), nullptr);
+}
+
+TEST_F(DocumentTest, BadRowsAreTracedAndTheRestLoads) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', 'first', ''), "
+                "(NULL, '5', '5', 'no key', ''), ('', '6', '6', 'empty key', ''), "
+                "('A', '9', '9', 'again', ''), ('B', '50', '0', '', '')");
+    Document& document = OpenPlan();
+    EXPECT_EQ(document.ObjectCount(), 2u);
+    EXPECT_TRUE(Traced(u"Row without identifier in type Station"));
+    EXPECT_TRUE(Traced(u"Identifier A repeated in type Station"));
+    // The first row holds: the repeated one changes nothing.
+    EXPECT_EQ(At(Node(document, u"A")), std::pair(0.0, 0.0));
+    EXPECT_EQ(document.FindObject(u"Station", u"A")->GetUserData(u"Label"), u"first");
+    document.Close(true);
+    EXPECT_EQ(GraphicTable::Instance().Count(), 0u);
+}
+
+TEST_F(DocumentTest, AFailingQueryEndsOnlyItsTypeWithATrace) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', ''), ('B', '10', '0', '', '')");
+    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', '')");
+    db->Execute("DROP TABLE valves");
+    Document& document = OpenPlan();
+    EXPECT_TRUE(Traced(u"Fail to open recordset"));
+    EXPECT_EQ(document.ObjectCount(), 3u);
+    EXPECT_NE(Link(document, u"AB"), nullptr);
+}
+
+TEST_F(DocumentTest, AnObjectOfAnotherDocumentStaysThere) {
+    db->Execute("INSERT INTO stations VALUES ('A', '3', '4', '', '')");
+    Document& north = OpenPlan(u"North");
+    Document& south = OpenPlan(u"South");
+    EXPECT_TRUE(Traced(u"Try to create graphic object A in several documents"));
+    GraphicObject* a = GraphicTable::Instance().Find(*station, u"A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Owner(), &north);
+    EXPECT_EQ(south.ObjectCount(), 0u);
+    EXPECT_EQ(At(Node(north, u"A")), std::pair(3.0, 4.0));
+    EXPECT_EQ(GraphicObjectOf(Node(north, u"A")), a);
+}
+
+TEST_F(DocumentTest, QueryParametersComeFromTheDocumentNameAndTheContext) {
+    schema::GraphicType* local =
+        AddType(u"Local", u"CVGNode",
+                u"Net::SELECT id, x, y FROM stations WHERE plan = ? AND label = ?#"
+                u"CVG_DocumentName,Colour",
+                {});
+    db->Execute("INSERT INTO stations VALUES ('N1', '1', '1', 'red', 'North'), "
+                "('S1', '2', '2', 'red', 'South')");
+    objectmodel::ContextStore::GetInstance().SetValue(u"CVG_DocumentName", u"South");
+    Document& document = OpenPlan(u"North");
+    // The context is cleared when the document opens: the colour has no source.
+    EXPECT_TRUE(Traced(u"parametre Colour non trouvé"));
+    EXPECT_EQ(GraphicTable::Instance().Count(*local), 0u);
+    document.Close(true);
+
+    schema::ObjectType* withColour = plan;
+    ASSERT_TRUE(withColour->AddAttribute(u"CVGAttributeConstant#Colour#red"));
+    Document& again = OpenPlan(u"North");
+    EXPECT_NE(again.FindObject(u"Local", u"N1"), nullptr);
+    EXPECT_EQ(again.FindObject(u"Local", u"S1"), nullptr);
+}
+
+TEST_F(DocumentTest, OpeningAnOpenDocumentOnlyBringsItsViewsBack) {
+    db->Execute("INSERT INTO stations VALUES ('A', '1', '1', '', '')");
+    int activated = 0;
+    DocumentLayers layers;
+    layers.activateViews = [&](Document&) { ++activated; };
+    layers.beforeOpenDocument = [this](std::u16string_view, std::u16string_view name) {
+        events.push_back(u"BeforeOpenDocument " + std::u16string(name));
+    };
+    DocumentLayers kept = SetDocumentLayers(layers);
+    Document& document = OpenPlan();
+    void* net = document.Net();
+    activated = 0;
+    events.clear();
+    db->Execute("INSERT INTO stations VALUES ('B', '2', '2', '', '')");
+    EXPECT_TRUE(document.Open(true, false));
+    EXPECT_EQ(document.Net(), net);
+    EXPECT_EQ(document.ObjectCount(), 1u);
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(events, std::vector<std::u16string>{u"BeforeOpenDocument North"});
+    SetDocumentLayers(std::move(kept));
+}
+
+TEST_F(DocumentTest, CreationModeShowsTheRowsAndCreatesNothing) {
+    db->Execute("INSERT INTO stations VALUES ('A', '1', '2', 'L', '')");
+    objectmodel::Session::GetInstance().SetExecutionMode(1);
+    Document& document = OpenPlan();
+    EXPECT_EQ(document.ObjectCount(), 0u);
+    ASSERT_GE(messages.size(), 6u);
+    EXPECT_EQ(messages[0], u"Num : 0      Value : A ");
+    EXPECT_EQ(messages[4], u"Identifier A");
+    EXPECT_EQ(messages[5], u"Parameters names ");
+    objectmodel::Session::GetInstance().SetExecutionMode(0);
+}
+
+} // namespace
+} // namespace vesk::documents::testing

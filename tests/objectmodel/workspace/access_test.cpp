@@ -1,0 +1,118 @@
+#include "objectmodel/schema/model.h"
+#include "session/context_store.h"
+#include "workspace/workspace_support.h"
+#include "workspace_fixture.h"
+
+namespace vesk::objectmodel::testing {
+namespace {
+
+class AccessTest : public WorkspaceTest {
+  protected:
+    AccessTest() {
+        layers_.objects = NamingObjects();
+        layers_.model = [this] { return &model_; };
+        layers_.documents.openDocuments = [] {
+            return std::vector<std::pair<std::u16string, std::u16string>>{{u"Plant", u"north"},
+                                                                          {u"Plant", u"south"}};
+        };
+        layers_.documents.views = [](Text, Text doc) {
+            return doc == u"north" ? std::vector<std::u16string>{u"V1", u"V2"}
+                                   : std::vector<std::u16string>{};
+        };
+        layers_.documents.documentOfNet =
+            [](Text net) -> std::optional<std::pair<std::u16string, std::u16string>> {
+            if (net == u"Plant::#::north") return std::pair{u"Plant", u"north"};
+            return std::nullopt;
+        };
+        layers_.openDocument = [this](Text type, Text name, bool show) {
+            opened_.push_back(Utf8(type) + "/" + Utf8(name) + (show ? " shown" : ""));
+        };
+        Install();
+        model_.AddGraphicType(u"Pump", nullptr, u"", u"", u"CVGNode");
+        model_.AddDocumentType(u"Plant", nullptr, u"", u"", u"CVGSchema");
+    }
+    template <typename Coll> static std::vector<std::string> Items(const com::Ptr<Coll>& c) {
+        std::vector<std::string> names;
+        std::int32_t n = 0;
+        c->Count(&n);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            typename Coll::Item* item = nullptr;
+            c->GetItem(i, &item);
+            const auto held = com::Ptr<typename Coll::Item>::Adopt(item);
+            names.push_back(Describe(com::Variant::Dispatch(Object(held))));
+        }
+        return names;
+    }
+
+    schema::Model model_;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(AccessTest, SessionMembersFailWithoutASessionButFactoriesWork) {
+    com::Ptr<cvo::ICvDocuments> docs;
+    EXPECT_EQ(Check(workspace_->GetOpenedDocuments(&docs)).hr, Number(1237));
+    com::Ptr<cvo::ICvGraphicType> type;
+    EXPECT_EQ(Check(workspace_->GetGraphicType(u"Pump", &type)).hr, Number(1237));
+    EXPECT_EQ(workspace_->CreateDocuments(&docs), com::S_OK);
+    EXPECT_TRUE(Items(docs).empty());
+    com::Ptr<cvo::ICvVectorImages> images;
+    EXPECT_EQ(workspace_->CreateVectorImages(&images), com::S_OK);
+    EXPECT_TRUE(images);
+}
+
+TEST_F(AccessTest, DocumentsViewsAndTypesOfTheSession) {
+    Open();
+    com::Ptr<cvo::ICvDocuments> docs;
+    workspace_->GetOpenedDocuments(&docs);
+    EXPECT_EQ(Items(docs), (std::vector<std::string>{"doc:Plant/north", "doc:Plant/south"}));
+    com::Ptr<cvo::ICvViews> views;
+    workspace_->GetOpenedViews(&views);
+    EXPECT_EQ(Items(views), (std::vector<std::string>{"view:V1", "view:V2"}));
+    com::Ptr<cvo::ICvGraphicTypes> types;
+    workspace_->GetGraphicTypes(&types);
+    EXPECT_EQ(Items(types), (std::vector<std::string>{"type:Pump"}));
+
+    // Each call makes a new object; a name not found leaves the result alone.
+    com::Ptr<cvo::ICvGraphicType> a;
+    com::Ptr<cvo::ICvGraphicType> b;
+    workspace_->GetGraphicType(u"Pump", &a);
+    workspace_->GetGraphicType(u"Pump", &b);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.Get(), b.Get());
+    com::Ptr<cvo::ICvDocumentType> none;
+    EXPECT_EQ(workspace_->GetDocumentType(u"plant", &none), com::S_OK);
+    EXPECT_FALSE(none);
+    com::Ptr<cvo::ICvSymbol> symbol;
+    EXPECT_EQ(workspace_->GetSymbol(u"no such symbol", &symbol), com::S_OK);
+    EXPECT_FALSE(symbol);
+    com::Ptr<cvo::ICvFlagModel> flag;
+    EXPECT_EQ(workspace_->GetFlagModel(u"absent", &flag), com::S_OK);
+    EXPECT_FALSE(flag);
+}
+
+TEST_F(AccessTest, TheActiveViewComesFromTheContext) {
+    Open();
+    com::Ptr<cvo::ICvView> view;
+    EXPECT_EQ(workspace_->GetActiveView(&view), com::S_OK);
+    EXPECT_FALSE(view);
+    ContextStore::GetInstance().SetValue(u"CVG_ViewName", u"V2");
+    ContextStore::GetInstance().SetValue(u"CVG_NetName", u"Plant::#::north");
+    workspace_->GetActiveView(&view);
+    EXPECT_EQ(Describe(com::Variant::Dispatch(Object(view))), "view:V2");
+}
+
+// Only -1 shows the views; the document object comes back whether or not
+// the document opened, and a null type fails.
+TEST_F(AccessTest, OpenDocumentShowsItsViewsOnlyForTrue) {
+    Open();
+    const auto plant = AsInterface<cvo::ICvDocumentType>(Named(u"Plant"));
+    com::Ptr<cvo::ICvDocument> doc;
+    workspace_->OpenDocument(plant.Get(), u"north", -1, &doc);
+    workspace_->OpenDocument(plant.Get(), u"south", 1, &doc);
+    EXPECT_EQ(opened_, (std::vector<std::string>{"Plant/north shown", "Plant/south"}));
+    EXPECT_EQ(Describe(com::Variant::Dispatch(Object(doc))), "doc:Plant/south");
+    EXPECT_EQ(Check(workspace_->OpenDocument(nullptr, u"x", -1, &doc)).hr, Number(1228));
+}
+
+} // namespace
+} // namespace vesk::objectmodel::testing
