@@ -7,7 +7,11 @@
 #include "session/trace.h"
 #include "views/view_windows.h"
 
+#include "platform/text/path.h"
+
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace vesk::objectmodel {
 namespace {
@@ -22,10 +26,15 @@ std::map<std::u16string, commands::ViewRestore, std::less<>>& PendingRestores() 
     return pending;
 }
 
+// The model's graphic and backup folders, made when missing so that a save
+// has somewhere to go.
 documents::ArchiveFolders SessionFolders() {
     const Session& session = Session::GetInstance();
     const auto resolve = [&](const std::u16string& path, std::u16string_view fallback) {
-        return session.ResolvePath(path.empty() ? std::u16string(fallback) : path);
+        std::u16string folder = session.ResolvePath(path.empty() ? std::u16string(fallback) : path);
+        std::error_code ignored; // an archive that cannot be written says so when saved
+        std::filesystem::create_directories(text::ToOsPath(folder), ignored);
+        return folder;
     };
     return {resolve(session.GetFolderPath(), kDefaultGraphicFolder),
             resolve(session.GetBackupPath(), kDefaultGraphicBackup)};
