@@ -1,5 +1,6 @@
 #include "class_table.h"
 
+#include "automation/registration.h"
 #include "commands/named_command.h"
 #include "cvo/collections.h"
 #include "cvo/workspace.h"
@@ -55,10 +56,14 @@ com::HResult RegisterClasses() {
             return hr;
         }
     }
-    return com::S_OK;
+    // The schema's classes (types, attributes, properties, filters, behaviours...).
+    const com::HResult hr = RegisterTypeClasses();
+    if (com::Failed(hr)) UnregisterClasses();
+    return hr;
 }
 
 void UnregisterClasses() {
+    UnregisterTypeClasses();
     for (const ClassRow& row : kClasses)
         com::UnregisterClass(row.clsid);
 }

@@ -4,7 +4,7 @@
 #include "class_table.h"
 #include "platform/file/read_file.h"
 #include "platform/text/utf.h"
-#include "session/layers/session_layers.h"
+#include "session/layers/object_layers.h"
 #include "string_file.h"
 
 #include <dlfcn.h>
@@ -58,7 +58,7 @@ com::HResult Start(const std::filesystem::path& moduleFolder) {
     if (s.started) return com::S_FALSE;
     const com::HResult hr = RegisterClasses();
     if (com::Failed(hr)) return hr;
-    objectmodel::InstallSessionLayers();
+    objectmodel::InstallObjectLayers();
     const std::filesystem::path folder = moduleFolder.empty() ? OwnFolder() : moduleFolder;
     std::u16string text = text::FromUtf8(folder.generic_string());
     if (!text.empty() && text.back() != u'/') text.push_back(u'/');

@@ -176,7 +176,9 @@ void Session::OpenSteps(std::u16string_view name) {
 
     if (!OpenEngine(engine_, [this](std::u16string_view text) { SetStatusText(text); }))
         state_.error = true;
-    if (state_.error || modelFile_.empty()) return;
+    if (state_.error) return;
+    if (layers_.engineOpened) layers_.engineOpened();
+    if (modelFile_.empty()) return;
 
     SetStatusText(texts::kReadingModel);
     if (layers_.readModel)

@@ -53,6 +53,8 @@ struct SessionLayers {
     std::function<std::u16string()> writeSessionState;
     std::function<std::u16string()> readSessionState;
     std::function<void()> saveSessionState;
+    // Runs each time the engine opened, before the model is read.
+    std::function<void()> engineOpened;
     // Enters the later layers' classes; releases their modules.
     std::function<void(ClassRegistry&)> registerClasses;
     std::function<void()> releaseModules;
@@ -109,6 +111,8 @@ class Session {
     int GetModelFileVersion() const { return modelFileVersion_; }
     void SetModelFileVersion(int version) { modelFileVersion_ = version; }
     int GetExecutionMode() const { return executionMode_; }
+    // The sections of the session file the session keeps without reading them.
+    const std::u16string& GetOtherSections() const { return otherSections_; }
     void SetExecutionMode(int mode) { executionMode_ = mode; }
 
     ClassRegistry& Classes() { return classes_; }

@@ -315,11 +315,7 @@ com::HResult CvWorkspace::SetInteractorMode(std::int32_t mode, cvo::ICvGraphicTy
     if (digitType < 0 || digitType >= static_cast<std::int32_t>(kDigitisers.size()))
         return com::S_OK;
     const Digitiser& d = kDigitisers[static_cast<std::size_t>(digitType)];
-    const auto graphicClass = ReadProperty(typeToDigit, u"GraphicClass");
-    com::Variant classValue;
-    if (!graphicClass ||
-        com::Failed(com::ChangeType(*graphicClass, com::VarType::I4, classValue)) ||
-        classValue.IntegerValue() != d.graphicClass)
+    if (GraphicClassOf(typeToDigit) != d.graphicClass)
         return WorkspaceFailure(kGraphicTypeNotFound);
     RunCommand(d.command, NameOf(typeToDigit).value_or(u""));
     return com::S_OK;

@@ -9,9 +9,17 @@
 #include "session/session.h"
 #include "session/trace.h"
 
+#include "cvo/types.h"
+
 namespace vesk::objectmodel {
 
 namespace {
+template <typename I> com::Ptr<I> TypedInterface(com::IUnknown* object) {
+    void* out = nullptr;
+    if (object == nullptr || com::Failed(object->QueryInterface(I::kIid, &out))) return nullptr;
+    return com::Ptr<I>::Adopt(static_cast<I*>(out));
+}
+
 WorkspaceLayers& Layers() {
     static WorkspaceLayers layers;
     return layers;
@@ -56,6 +64,13 @@ bool RunCommand(std::u16string_view className, std::u16string_view parameters) {
     return true;
 }
 
+std::optional<std::int32_t> GraphicClassOf(cvo::ICvGraphicType* type) {
+    if (type == nullptr) return std::nullopt;
+    std::int32_t graphicClass = 0;
+    if (com::Succeeded(type->GetGraphicClass(&graphicClass))) return graphicClass;
+    return std::nullopt;
+}
+
 Object NewPoint(double x, double y) {
     auto point = com::Create<cvo::ICvPoint>(u"CVO.CvPoint");
     if (!point) return nullptr;
@@ -75,6 +90,12 @@ std::optional<com::Variant> ReadProperty(com::IUnknown* object, std::u16string_v
 }
 
 std::optional<std::u16string> NameOf(com::IUnknown* object) {
+    // Type objects answer through their own interface only.
+    if (const auto type = TypedInterface<cvo::ICvElementType>(object)) {
+        std::u16string name;
+        if (com::Succeeded(type->GetName(&name))) return name;
+        return std::nullopt;
+    }
     const std::optional<com::Variant> value = ReadProperty(object, u"Name");
     if (!value || value->Type() != com::VarType::Bstr) return std::nullopt;
     return value->Text();

@@ -2,6 +2,7 @@
 // the session check and reading names of objects made by other layers.
 #pragma once
 
+#include "cvo/collections.h"
 #include "platform/com/collection.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
@@ -43,6 +44,8 @@ int WorkspaceLayersGeneration();
 // the object is null, has no such property or answers an error.
 std::optional<com::Variant> ReadProperty(com::IUnknown* object, std::u16string_view name);
 std::optional<std::u16string> NameOf(com::IUnknown* object);
+// The graphic class of a graphic type object; nullopt when it has none.
+std::optional<std::int32_t> GraphicClassOf(cvo::ICvGraphicType* type);
 
 // The object as the interface I, for objects made through the layers.
 template <typename I> com::Ptr<I> AsInterface(const Object& object) {

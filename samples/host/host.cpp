@@ -1,9 +1,12 @@
-// A host program: creates a workspace, listens to its events, opens the
-// sample session, opens a document or lists the model's types, and closes.
+// A host program: creates a workspace, listens to its events, opens a
+// session, lists the model's types, opens a document when one is named and
+// counts what it holds, and closes.
+#include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
+#include "vesk/vesk.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +18,19 @@ using namespace vesk;
 std::string Text(const com::Variant& v) {
     com::Variant text;
     if (auto* object = v.Object()) {
+        if (auto type = com::Ptr<com::IUnknown>(object).As<cvo::ICvElementType>()) {
+            std::u16string name;
+            type->GetName(&name);
+            return text::ToUtf8(name);
+        }
         auto named = com::Ptr<com::IUnknown>(object).As<com::IDispatch>();
         if (named && com::Succeeded(com::CallByName(named.Get(), u"Name", {}, &text)))
             return text::ToUtf8(text.Text());
         return "(object)";
     }
+    if (v.Type() == com::VarType::Dispatch || v.Type() == com::VarType::Unknown ||
+        v.Type() == com::VarType::Null)
+        return "(no object)";
     if (com::Failed(com::ChangeType(v, com::VarType::Bstr, text))) return "?";
     return text::ToUtf8(text.Text());
 }
@@ -35,6 +46,32 @@ struct Printer final : com::Object<Printer, cvo::ICvWorkspaceEvents> {
         return com::S_OK;
     }
 };
+
+// The engine objects of one kind in the document's net.
+int CountInNet(const std::u16string& netName, int type) {
+    void* net = FGetObjectByName(F_NET_TYPE, netName.c_str());
+    if (net == nullptr) return 0;
+    FObjectList* list = FGetObjectsInNetByType(net, type);
+    const int count = list != nullptr ? list->count : 0;
+    FDeleteList(list);
+    return count;
+}
+
+// Opens the document of that type and name through the workspace and prints
+// what its net holds; false when it did not open.
+bool OpenAndCount(cvo::ICvWorkspace& workspace, const std::u16string& typeName,
+                  const std::u16string& name) {
+    com::Ptr<cvo::ICvDocumentType> type;
+    workspace.GetDocumentType(typeName, &type);
+    if (!type) return false;
+    com::Ptr<cvo::ICvDocument> document;
+    workspace.OpenDocument(type.Get(), name, 0, &document);
+    const std::u16string net = typeName + u"::#::" + name;
+    if (FGetObjectByName(F_NET_TYPE, net.c_str()) == nullptr) return false;
+    std::printf("host: document %s opened: %d nodes, %d links\n", text::ToUtf8(net).c_str(),
+                CountInNet(net, F_NODE_TYPE), CountInNet(net, F_LINK_TYPE));
+    return true;
+}
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : "session/plant.ini";
@@ -62,6 +99,10 @@ int main(int argc, char** argv) {
         graphicTypes->GetItem(i, &type);
         std::printf("host: graphic type %s\n", Text(com::Variant::Dispatch(type)).c_str());
         type->Release();
+    }
+    if (argc > 3 && !OpenAndCount(*workspace, text::FromUtf8(argv[2]), text::FromUtf8(argv[3]))) {
+        std::printf("host: document %s %s not opened\n", argv[2], argv[3]);
+        return 1;
     }
     workspace->PutSaveMode(1); // close without asking
     workspace->CloseSession();

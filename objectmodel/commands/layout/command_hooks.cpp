@@ -8,8 +8,8 @@
 namespace vesk::objectmodel::commands {
 namespace {
 
-CommandHooks& Installed() {
-    static CommandHooks hooks;
+LayoutHooks& Installed() {
+    static LayoutHooks hooks;
     return hooks;
 }
 
@@ -19,7 +19,7 @@ char16_t Folded(char16_t c) {
 
 } // namespace
 
-CommandHooks SetCommandHooks(CommandHooks hooks) {
+LayoutHooks SetLayoutHooks(LayoutHooks hooks) {
     return std::exchange(Installed(), std::move(hooks));
 }
 
@@ -28,12 +28,12 @@ bool IsSessionOpen() {
     return Session::GetInstance().IsOpen();
 }
 
-std::optional<DocumentRef> FindDocument(std::u16string_view key) {
+std::optional<LayoutDocument> FindDocument(std::u16string_view key) {
     if (!Installed().findDocument) return std::nullopt;
     return Installed().findDocument(key);
 }
 
-std::optional<DocumentRef> FindDocument(std::u16string_view typeName, std::u16string_view name) {
+std::optional<LayoutDocument> FindDocument(std::u16string_view typeName, std::u16string_view name) {
     if (!Installed().findDocumentByTypeAndName) return std::nullopt;
     return Installed().findDocumentByTypeAndName(typeName, name);
 }
@@ -42,14 +42,14 @@ void MarkModified(std::u16string_view key) {
     if (Installed().markModified) Installed().markModified(key);
 }
 
-WaitCursor::WaitCursor() {
+LayoutWaitCursor::LayoutWaitCursor() {
     if (Installed().waitCursor)
         Installed().waitCursor(true);
     else
         Session::GetInstance().BeginWaitCursor();
 }
 
-WaitCursor::~WaitCursor() {
+LayoutWaitCursor::~LayoutWaitCursor() {
     if (Installed().waitCursor)
         Installed().waitCursor(false);
     else

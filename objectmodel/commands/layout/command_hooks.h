@@ -14,21 +14,21 @@
 namespace vesk::objectmodel::commands {
 
 // An open document as the commands see it.
-struct DocumentRef {
+struct LayoutDocument {
     std::u16string key; // the name of its engine net
     std::u16string name;
     std::u16string typeName;
 };
 
-struct CommandHooks {
+struct LayoutHooks {
     // Whether a session is open; by default the session object's answer.
     std::function<bool()> isSessionOpen;
     // The open document of a key (a net name, or a view name that resolves to
     // its document); none by default.
-    std::function<std::optional<DocumentRef>(std::u16string_view key)> findDocument;
+    std::function<std::optional<LayoutDocument>(std::u16string_view key)> findDocument;
     // The open document of that type and name; none by default.
-    std::function<std::optional<DocumentRef>(std::u16string_view typeName,
-                                             std::u16string_view name)>
+    std::function<std::optional<LayoutDocument>(std::u16string_view typeName,
+                                                std::u16string_view name)>
         findDocumentByTypeAndName;
     // Marks the document of the key modified; nothing by default.
     std::function<void(std::u16string_view key)> markModified;
@@ -38,21 +38,21 @@ struct CommandHooks {
 
 // Installs the hooks (empty members keep their defaults) and returns the
 // previous ones.
-CommandHooks SetCommandHooks(CommandHooks hooks);
+LayoutHooks SetLayoutHooks(LayoutHooks hooks);
 
 bool IsSessionOpen();
-std::optional<DocumentRef> FindDocument(std::u16string_view key);
-std::optional<DocumentRef> FindDocument(std::u16string_view typeName, std::u16string_view name);
+std::optional<LayoutDocument> FindDocument(std::u16string_view key);
+std::optional<LayoutDocument> FindDocument(std::u16string_view typeName, std::u16string_view name);
 // Marks the document of the key modified when there is one.
 void MarkModified(std::u16string_view key);
 
 // Holds the wait cursor for its lifetime.
-class WaitCursor {
+class LayoutWaitCursor {
   public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    LayoutWaitCursor();
+    ~LayoutWaitCursor();
+    LayoutWaitCursor(const LayoutWaitCursor&) = delete;
+    LayoutWaitCursor& operator=(const LayoutWaitCursor&) = delete;
 };
 
 // A context value of the operation being handled.

@@ -165,14 +165,14 @@ bool EquiDispatchCommand::IsEnabled() {
 }
 
 void EquiDispatchCommand::Execute() {
-    void* space = FindSpace(ContextValue(u"CVG_ViewName"));
+    void* space = FindSpaceByName(ContextValue(u"CVG_ViewName"));
     void* net = NetOfSpace(space);
     if (net == nullptr) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     Objects links = TakeObjects(FGetSelectedObjects(space, F_LINK_TYPE));
     if (links.empty()) links = TakeObjects(FGetObjectsInNetByType(net, F_LINK_TYPE));
     DispatchChains(links, keepPoints_);
-    const std::u16string key = ObjectName(net);
+    const std::u16string key = ItemName(net);
     if (FindDocument(key)) {
         RedisplayNet(net);
         MarkModified(key);

@@ -161,7 +161,7 @@ Point LinkEndPoint(void* space, void* link, int end, Point fallback) {
     return {p[0], p[1]};
 }
 
-void* FindSpace(std::u16string_view name) {
+void* FindSpaceByName(std::u16string_view name) {
     if (name.empty()) return nullptr;
     return FGetObjectByName(F_SPACE_TYPE, std::u16string(name).c_str());
 }
@@ -177,7 +177,7 @@ void* NetOfSpace(void* space) {
     return nets.empty() ? nullptr : nets.front();
 }
 
-std::u16string ObjectName(void* object) {
+std::u16string ItemName(void* object) {
     FEventParameter v{};
     v.kind = -1;
     if (object == nullptr || FGetObjectAttribute(object, FObjectName, &v) == 0) return {};

@@ -93,12 +93,12 @@ void* OtherEnd(void* link, void* node);
 Point LinkEndPoint(void* space, void* link, int end, Point fallback);
 
 // The space or net of that name; null when there is none.
-void* FindSpace(std::u16string_view name);
+void* FindSpaceByName(std::u16string_view name);
 void* FindNet(std::u16string_view name);
 // The first net shown in the space; null when none.
 void* NetOfSpace(void* space);
 // The name of an engine object; empty when it has none.
-std::u16string ObjectName(void* object);
+std::u16string ItemName(void* object);
 // Attribute 1023 unset or 1.
 bool IsVisible(void* object);
 // Redraws the net in every space that shows it.

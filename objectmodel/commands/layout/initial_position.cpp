@@ -128,14 +128,14 @@ std::u16string InitialPositionCommand::GetCommandText() const {
 }
 
 bool InitialPositionCommand::IsEnabled() {
-    return IsSessionOpen() && FindSpace(ContextValue(u"CVG_ViewName")) != nullptr;
+    return IsSessionOpen() && FindSpaceByName(ContextValue(u"CVG_ViewName")) != nullptr;
 }
 
 void InitialPositionCommand::Execute() {
-    void* space = FindSpace(ContextValue(u"CVG_ViewName"));
+    void* space = FindSpaceByName(ContextValue(u"CVG_ViewName"));
     void* net = NetOfSpace(space);
     if (net == nullptr) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     Objects nodes = TakeObjects(FGetSelectedObjects(space, F_NODE_TYPE));
     Objects links = TakeObjects(FGetSelectedObjects(space, F_LINK_TYPE));
     if (nodes.empty() && links.empty()) {
@@ -149,7 +149,7 @@ void InitialPositionCommand::Execute() {
         RestoreLinkInitialPosition(link);
     for (void* node : nodes)
         if (FGetSuperLink(node) != nullptr) RestoreNodeOnLinkInitialPosition(node, modes_);
-    const std::u16string key = ObjectName(net);
+    const std::u16string key = ItemName(net);
     if (FindDocument(key)) {
         RedisplayNet(net);
         MarkModified(key);
@@ -158,8 +158,8 @@ void InitialPositionCommand::Execute() {
 
 void InitialPositionCommand::ExecuteEvent(int, std::u16string_view, std::u16string_view objectName,
                                           std::u16string_view) {
-    void* space = FindSpace(objectName);
-    const std::u16string net = ObjectName(NetOfSpace(space));
+    void* space = FindSpaceByName(objectName);
+    const std::u16string net = ItemName(NetOfSpace(space));
     const auto document = space != nullptr ? FindDocument(net) : std::nullopt;
     if (!document) return;
     ContextStore& context = ContextStore::GetInstance();

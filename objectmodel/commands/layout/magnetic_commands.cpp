@@ -163,7 +163,7 @@ bool MagneticCommand::IsEnabled() {
 void MagneticCommand::Execute() {
     const auto target = ContextViewAndNet();
     if (!target) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     Objects excluded;
     for (const std::u16string& name : [this] {
              StringList names;

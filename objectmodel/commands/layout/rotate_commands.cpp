@@ -47,7 +47,7 @@ const ModeTexts& TextsOf(int mode) {
 template <typename Change> void ForSymbols(Change change) {
     const auto target = ContextViewAndNet();
     if (!target) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     Objects objects = TakeObjects(FGetSelectedObjects(target->space, -1));
     if (objects.empty()) objects = TakeObjects(FGetObjectsInNetByType(target->net, -1));
     for (void* o : objects) {

@@ -197,13 +197,13 @@ void SeparateOverlappingLinkCommand::ExecuteEvent(int, std::u16string_view typeN
     if (document) Separate(*document);
 }
 
-void SeparateOverlappingLinkCommand::Separate(const DocumentRef& document) {
+void SeparateOverlappingLinkCommand::Separate(const LayoutDocument& document) {
     void* net = FindNet(document.key);
     if (net == nullptr) return;
     const Objects spaces = TakeObjects(FGetSpacesAssociatedWithNet(net));
     if (spaces.empty()) return;
     void* space = spaces.front();
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     Objects links = TakeObjects(FGetSelectedObjects(space, F_LINK_TYPE));
     if (links.empty()) links = TakeObjects(FGetObjectsInNetByType(net, F_LINK_TYPE));
     SeparateOverlappingLinks(space, links, options_);

@@ -27,7 +27,7 @@ class SeparateOverlappingLinkCommand : public CommandSurface {
     std::u16string GetCommandText() const override;
 
   private:
-    void Separate(const DocumentRef& document);
+    void Separate(const LayoutDocument& document);
     LaneOptions options_;
 };
 

@@ -20,7 +20,7 @@ Objects Visible(Objects objects) {
 } // namespace
 
 std::optional<ViewAndNet> ContextViewAndNet() {
-    void* space = FindSpace(ContextValue(u"CVG_ViewName"));
+    void* space = FindSpaceByName(ContextValue(u"CVG_ViewName"));
     void* net = FindNet(ContextValue(u"CVG_NetName"));
     if (space == nullptr || net == nullptr) return std::nullopt;
     return ViewAndNet{space, net};
@@ -33,7 +33,7 @@ bool ViewAndNetEnabled() {
 void RunOnContextTree(const std::function<void(void* space, const TreeObjects&)>& work) {
     const auto target = ContextViewAndNet();
     if (!target) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     if (const auto objects = ChooseTreeObjects(target->space, target->net))
         work(target->space, *objects);
     RedisplaySpace(target->space);
@@ -62,15 +62,15 @@ std::optional<TreeObjects> ChooseTreeObjects(void* space, void* net) {
 
 bool BuildTreeCommand::IsEnabled() {
     if (!IsSessionOpen()) return false;
-    void* space = FindSpace(ContextValue(u"CVG_ViewName"));
+    void* space = FindSpaceByName(ContextValue(u"CVG_ViewName"));
     return space != nullptr && TakeObjects(FGetSelectedObjects(space, F_NODE_TYPE)).size() == 1;
 }
 
 void BuildTreeCommand::Execute() {
     const std::u16string view = ContextValue(u"CVG_ViewName");
-    void* space = FindSpace(view);
+    void* space = FindSpaceByName(view);
     if (space == nullptr) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     const Objects selected = TakeObjects(FGetSelectedObjects(space, F_NODE_TYPE));
     if (!selected.empty()) {
         void* root = selected.front();

@@ -54,7 +54,7 @@ bool ViewOperationCommand::Initialize(std::u16string_view parameters) {
 
 bool ViewOperationCommand::IsEnabled() {
     if (!IsSessionOpen()) return false;
-    void* space = FindSpace(ContextValue(u"CVG_ViewName"));
+    void* space = FindSpaceByName(ContextValue(u"CVG_ViewName"));
     if (space == nullptr) return false;
     switch (operation_.rule) {
     case ViewRule::View:
@@ -78,9 +78,9 @@ bool ViewOperationCommand::IsEnabled() {
 
 void ViewOperationCommand::Execute() {
     const std::u16string view = ContextValue(u"CVG_ViewName");
-    void* space = FindSpace(view);
+    void* space = FindSpaceByName(view);
     if (space == nullptr) return;
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     CvApplyOnView(space, code_);
     MarkModified(view);
 }

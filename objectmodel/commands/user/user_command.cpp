@@ -63,7 +63,7 @@ std::vector<std::u16string> UserCommand::ArgumentValues() const {
 }
 
 void UserCommand::Execute() {
-    WaitCursor wait;
+    LayoutWaitCursor wait;
     const VeskUserLibrary* library = FindUserLibrary(library_);
     if (library == nullptr) {
         Trace(kTraceError, u"impossible to load DLL " + library_);

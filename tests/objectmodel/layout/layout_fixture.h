@@ -34,24 +34,25 @@ class LayoutFixture : public ::testing::Test {
         FAssociateNetWithSpace(net_, space_);
         ContextStore::GetInstance().SetValue(u"CVG_ViewName", kViewName);
         ContextStore::GetInstance().SetValue(u"CVG_NetName", kNetName);
-        CommandHooks hooks;
+        LayoutHooks hooks;
         hooks.isSessionOpen = [this] { return sessionOpen_; };
-        hooks.findDocument = [](std::u16string_view key) -> std::optional<DocumentRef> {
+        hooks.findDocument = [](std::u16string_view key) -> std::optional<LayoutDocument> {
             if (key != kNetName && key != kViewName) return std::nullopt;
-            return DocumentRef{kNetName, u"North", u"Plan"};
+            return LayoutDocument{kNetName, u"North", u"Plan"};
         };
         hooks.findDocumentByTypeAndName =
-            [](std::u16string_view type, std::u16string_view name) -> std::optional<DocumentRef> {
+            [](std::u16string_view type,
+               std::u16string_view name) -> std::optional<LayoutDocument> {
             if (type != u"Plan" || name != u"North") return std::nullopt;
-            return DocumentRef{kNetName, u"North", u"Plan"};
+            return LayoutDocument{kNetName, u"North", u"Plan"};
         };
         hooks.markModified = [this](std::u16string_view key) { modified_.emplace_back(key); };
         hooks.waitCursor = [this](bool on) { waitDepth_ += on ? 1 : -1; };
-        previousHooks_ = SetCommandHooks(std::move(hooks));
+        previousHooks_ = SetLayoutHooks(std::move(hooks));
     }
     void TearDown() override {
         EXPECT_EQ(waitDepth_, 0) << "the wait cursor must be given back";
-        SetCommandHooks(std::move(previousHooks_));
+        SetLayoutHooks(std::move(previousHooks_));
         ContextStore::Release();
         FCloseVesk();
         host_.reset();
@@ -88,7 +89,7 @@ class LayoutFixture : public ::testing::Test {
     bool sessionOpen_ = true;
     int waitDepth_ = 0;
     std::vector<std::u16string> modified_;
-    CommandHooks previousHooks_;
+    LayoutHooks previousHooks_;
 };
 
 #define EXPECT_AT(p, ex, ey)                                                                       \

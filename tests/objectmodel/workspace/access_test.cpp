@@ -105,7 +105,7 @@ TEST_F(AccessTest, TheActiveViewComesFromTheContext) {
 // the document opened, and a null type fails.
 TEST_F(AccessTest, OpenDocumentShowsItsViewsOnlyForTrue) {
     Open();
-    const auto plant = AsInterface<cvo::ICvDocumentType>(Named(u"Plant"));
+    const auto plant = cvo::NewDocumentTypeObject(u"Plant");
     com::Ptr<cvo::ICvDocument> doc;
     workspace_->OpenDocument(plant.Get(), u"north", -1, &doc);
     workspace_->OpenDocument(plant.Get(), u"south", 1, &doc);

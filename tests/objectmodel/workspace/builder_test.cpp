@@ -15,10 +15,10 @@ class BuilderTest : public WorkspaceTest {
     }
     // The type objects hosts pass in.
     static com::Ptr<cvo::ICvGraphicType> GraphicType(std::u16string name) {
-        return AsInterface<cvo::ICvGraphicType>(Named(std::move(name)));
+        return cvo::NewGraphicTypeObject(std::move(name));
     }
     static com::Ptr<cvo::ICvDocumentType> DocumentType(std::u16string name) {
-        return AsInterface<cvo::ICvDocumentType>(Named(std::move(name)));
+        return cvo::NewDocumentTypeObject(std::move(name));
     }
     com::HResult NewGraphicType(std::u16string_view name, std::int32_t cls = 2006,
                                 cvo::ICvGraphicType* father = nullptr,

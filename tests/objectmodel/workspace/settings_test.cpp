@@ -1,3 +1,4 @@
+#include "objectmodel/schema/model.h"
 #include "platform/win/scripted_ui.h"
 #include "session/class_registry.h"
 #include "session/command.h"
@@ -41,7 +42,10 @@ class SettingsTest : public WorkspaceTest {
         CommandRuns().clear();
         Settings() = {};
         layers_.interactorMode = [this] { return mode_; };
+        layers_.model = [this] { return &model_; };
         Install();
+        model_.AddGraphicType(u"Pump", nullptr, u"", u"", u"CVGNode");
+        model_.AddGraphicType(u"Pipe", nullptr, u"", u"", u"CVGLink");
         SessionLayers session;
         session.registerClasses = [](ClassRegistry& r) {
             RegisterCommandClass<Recorded<kSetInteractor>>(r, kSetInteractor);
@@ -55,10 +59,7 @@ class SettingsTest : public WorkspaceTest {
     }
     ~SettingsTest() override { Settings() = {}; }
 
-    static com::Ptr<cvo::ICvGraphicType> TypeOfClass(std::int32_t cls) {
-        return AsInterface<cvo::ICvGraphicType>(Named(u"Pump", nullptr, cls));
-    }
-
+    schema::Model model_;
     int mode_ = 0;
 };
 
@@ -130,8 +131,8 @@ TEST_F(SettingsTest, OtherEffectsGoThroughTheCommonConversion) {
 
 TEST_F(SettingsTest, InteractorModesRunTheirCommands) {
     Open();
-    const auto node = TypeOfClass(2006);
-    const auto link = TypeOfClass(2004);
+    const auto node = cvo::NewGraphicTypeObject(u"Pump");
+    const auto link = cvo::NewGraphicTypeObject(u"Pipe");
     const struct {
         std::int32_t mode;
         cvo::ICvGraphicType* type;
@@ -144,7 +145,7 @@ TEST_F(SettingsTest, InteractorModesRunTheirCommands) {
         {1, nullptr, 0, com::S_OK, {"CVGCommandSetZoomInMode#"}},
         {5, nullptr, 0, com::S_OK, {"CVGCommandSetDigitMode#"}},
         {5, node.Get(), 0, com::S_OK, {"CVGCommandDigitNode#Pump"}},
-        {5, link.Get(), 2, com::S_OK, {"CVGCommandDigitLink#Pump"}},
+        {5, link.Get(), 2, com::S_OK, {"CVGCommandDigitLink#Pipe"}},
         {5, link.Get(), 0, Number(1229), {}},
         {5, link.Get(), 7, com::S_OK, {}},
         {12, nullptr, 0, com::S_OK, {}},

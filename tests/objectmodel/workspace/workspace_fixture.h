@@ -2,7 +2,10 @@
 // each host saw, with their arguments as text, and scripted answers.
 #pragma once
 
+#include "automation/layers.h"
+#include "automation/objects.h"
 #include "cvo/errors.h"
+#include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
@@ -30,6 +33,47 @@ inline std::string Utf8(std::u16string_view s) {
     return text::ToUtf8(s);
 }
 
+template <typename I> com::Ptr<I> Query(com::IUnknown* object) {
+    void* out = nullptr;
+    if (com::Failed(object->QueryInterface(I::kIid, &out))) return nullptr;
+    return com::Ptr<I>::Adopt(static_cast<I*>(out));
+}
+
+// The schema's objects have no late binding: graphic types as "type:NAME",
+// document types by their name, behaviours
+// as "EVENT/META/TYPE", associations as "assoc:DOCUMENT/GRAPHIC".
+inline std::optional<std::string> DescribeTyped(com::IUnknown* object) {
+    std::u16string a;
+    std::u16string b;
+    if (const auto type = Query<cvo::ICvGraphicType>(object)) {
+        type->GetName(&a);
+        return "type:" + Utf8(a);
+    }
+    if (const auto type = Query<cvo::ICvElementType>(object)) {
+        type->GetName(&a);
+        return Utf8(a);
+    }
+    if (const auto behavior = Query<cvo::ICvBehavior>(object)) {
+        std::int32_t meta = 0;
+        behavior->GetEventName(&a);
+        behavior->GetMetaType(&meta);
+        behavior->GetTypeName(&b);
+        return Utf8(a) + "/" + std::to_string(meta) + "/" + Utf8(b);
+    }
+    if (const auto association = Query<cvo::ICvAssociation>(object)) {
+        cvo::ICvDocumentType* docOut = nullptr;
+        cvo::ICvGraphicType* graOut = nullptr;
+        association->GetDocumentType(&docOut);
+        association->GetGraphicType(&graOut);
+        const auto doc = com::Ptr<cvo::ICvDocumentType>::Adopt(docOut);
+        const auto gra = com::Ptr<cvo::ICvGraphicType>::Adopt(graOut);
+        if (doc) doc->GetName(&a);
+        if (gra) gra->GetName(&b);
+        return "assoc:" + Utf8(a) + "/" + Utf8(b);
+    }
+    return std::nullopt;
+}
+
 // An argument as the tests compare it: texts as they are, numbers in
 // decimal, objects by their "Name" property (or "object").
 inline std::string Describe(const com::Variant& v) {
@@ -50,6 +94,7 @@ inline std::string Describe(const com::Variant& v) {
     case com::VarType::Dispatch:
     case com::VarType::Unknown: {
         if (v.Object() == nullptr) return "null";
+        if (const auto typed = DescribeTyped(v.Object())) return *typed;
         com::Variant name;
         void* out = nullptr;
         if (com::Succeeded(v.Object()->QueryInterface(com::IDispatch::kIid, &out))) {
@@ -169,17 +214,19 @@ inline WorkspaceObjects NamingObjects() {
         return Named(u"engine:" + text::FromUtf8(std::to_string(*static_cast<int*>(engine))));
     };
     o.flag = [u](void*, void*) { return Named(u"flag"); };
-    o.documentType = [u](Text name) { return Named(u(name)); };
-    o.graphicType = [u](Text name) { return Named(u"type:" + u(name)); };
+    o.documentType = [u](Text name) { return Object(cvo::NewDocumentTypeObject(u(name))); };
+    o.graphicType = [u](Text name) { return Object(cvo::NewGraphicTypeObject(u(name))); };
     o.property = [u](Text type, Text prop) { return Named(u"prop:" + u(type) + u"/" + u(prop)); };
     o.propertyFilter = [u](Text type, Text prop, int n) -> Object {
         if (prop == u"text") return nullptr;
         return Named(u"filter:" + u(type) + u"/" + u(prop) + u"/" +
                      text::FromUtf8(std::to_string(n)));
     };
-    o.association = [u](Text doc, Text gra) { return Named(u"assoc:" + u(doc) + u"/" + u(gra)); };
+    o.association = [u](Text doc, Text gra) {
+        return Object(cvo::NewAssociationObject(u(gra), u(doc)));
+    };
     o.behavior = [u](int meta, Text event, Text type) {
-        return Named(u(event) + u"/" + text::FromUtf8(std::to_string(meta)) + u"/" + u(type));
+        return Object(cvo::NewBehaviorObject(u(event), meta, u(type)));
     };
     o.flagModel = [](void*) { return Named(u"flag model"); };
     o.patternModel = [](void*) { return Named(u"pattern model"); };
@@ -215,6 +262,13 @@ class WorkspaceTest : public ::testing::Test {
   protected:
     WorkspaceTest() : dir_(vesk::testing::MakeTempDir("vesk_workspace")) {
         SetWorkspaceLayers(layers_);
+        // The type objects read the model the workspace reads.
+        cvo::TypesLayers types;
+        types.model = [] {
+            const auto& model = GetWorkspaceLayers().model;
+            return model ? model() : nullptr;
+        };
+        cvo::SetTypesLayers(types);
         workspace_ = com::Make<CvWorkspace>();
         sink_ = com::Make<RecordingSink>();
         workspace_->Advise(sink_, &cookie_);
@@ -224,6 +278,7 @@ class WorkspaceTest : public ::testing::Test {
         workspace_ = nullptr;
         Session::Delete();
         SetWorkspaceLayers({});
+        cvo::SetTypesLayers({});
         SetCurrentWorkspace(nullptr);
         fs::remove_all(dir_);
         EXPECT_FALSE(EngineIsOpen());

@@ -21,11 +21,11 @@ struct TraceLine {
 class UserCommandFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        CommandHooks hooks;
+        LayoutHooks hooks;
         hooks.isSessionOpen = [] { return true; };
         hooks.markModified = [this](std::u16string_view key) { modified_.emplace_back(key); };
         hooks.waitCursor = [](bool) {};
-        previousHooks_ = SetCommandHooks(std::move(hooks));
+        previousHooks_ = SetLayoutHooks(std::move(hooks));
         previousSink_ = SetTraceSink([this](int level, std::u16string_view text) {
             traces_.push_back({level, std::u16string(text)});
         });
@@ -33,13 +33,13 @@ class UserCommandFixture : public ::testing::Test {
     }
     void TearDown() override {
         SetTraceSink(std::move(previousSink_));
-        SetCommandHooks(std::move(previousHooks_));
+        SetLayoutHooks(std::move(previousHooks_));
         ContextStore::Release();
     }
 
     std::vector<std::u16string> modified_;
     std::vector<TraceLine> traces_;
-    CommandHooks previousHooks_;
+    LayoutHooks previousHooks_;
     TraceSink previousSink_;
 };
 

@@ -1,0 +1,74 @@
+#include "commands/event_procedures.h"
+#include "commands/interactor.h"
+#include "documents/document_layers.h"
+#include "session/layers/first_view.h"
+#include "session/layers/object_layers.h"
+#include "session/layers/open_documents.h"
+#include "vesk/vesk.h"
+#include "views/view_windows.h"
+#include "workspace/notify.h"
+
+namespace vesk::objectmodel {
+namespace {
+
+void* ShowFirstView(documents::Document& document, std::u16string_view title, std::u16string_view) {
+    DocumentViewState state = ViewStateOf(document, title);
+    std::optional<OpenedView> opened;
+    {
+        FirstViewScope scope;
+        opened = OpenFirstView(state, false, nullptr);
+    }
+    if (!opened) return nullptr;
+    if (!document.IsRestoring())
+        document.SetArea({state.area.xmin, state.area.ymin, state.area.xmax, state.area.ymax});
+    return opened->space;
+}
+
+void CloseOneView(documents::Document&, void* space, std::u16string_view viewName, bool fromApi) {
+    // The name may be the space's own text, which goes with the space.
+    const std::u16string name(viewName);
+    if (FindViewWindow(name) == nullptr) {
+        FDeleteSpace(space);
+        return;
+    }
+    CloseViewWindow(name, fromApi);
+    DestroyViewWindow(name);
+}
+
+} // namespace
+
+void InstallDocumentLayers() {
+    documents::DocumentLayers layers;
+    layers.openFirstView = ShowFirstView;
+    layers.activateViews = [](documents::Document& d) { ActivateViews(d.Net()); };
+    layers.closeView = CloseOneView;
+    layers.registerViewEvents = [](documents::Document& d, std::u16string_view viewName) {
+        commands::RegisterSpaceEventProcedures(viewName);
+        if (d.FirstSpace() != nullptr) commands::ApplyInteractorModeToSpace(d.FirstSpace());
+    };
+    layers.fitAll = [](documents::Document&) { RunProvidedCommand(u"CVGCommandFitAll"); };
+    layers.redisplayLegends = [](documents::Document& d) { RedisplayLegends(d.Net(), false); };
+
+    layers.beforeOpenDocument = [](std::u16string_view type, std::u16string_view name) {
+        notify::BeforeOpenDocument(type, name);
+    };
+    layers.onOpenDocument = [](std::u16string_view type, std::u16string_view name) {
+        notify::OnOpenDocument(name, type);
+    };
+    layers.onOpenView = [](std::u16string_view type, std::u16string_view name,
+                           std::u16string_view view) {
+        notify::OnOpenView({view, type, name});
+    };
+    layers.onCloseDocument = [](std::u16string_view type, std::u16string_view name, bool fromApi) {
+        notify::OnCloseDocument(name, type, fromApi);
+    };
+    layers.onSaveDocument = [](documents::Document& d) {
+        notify::OnSaveDocument(d.Name(), d.Type().Name());
+    };
+    layers.isDocumentSaveByHost = [](std::u16string_view type, std::u16string_view name) {
+        return notify::IsDocumentSaveByCorvane(name, type);
+    };
+    documents::SetDocumentLayers(std::move(layers));
+}
+
+} // namespace vesk::objectmodel

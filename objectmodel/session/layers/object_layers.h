@@ -1,0 +1,40 @@
+// Joins the object model's layers: each layer declares what it needs of the
+// others as hooks with safe defaults; these functions fill them, one per
+// layer, so that documents, views, commands, types and the workspace work as
+// one. The object-model library calls InstallObjectLayers when it starts; a
+// program that links the layers statically calls it itself.
+#pragma once
+
+#include "session/layers/session_layers.h"
+#include "workspace/workspace_layers.h"
+
+namespace vesk::objectmodel {
+
+// The session's hooks of every layer: the data sources and the model, the
+// command classes and the view state, the other layers' classes, the open
+// documents' save questions and what the session releases.
+SessionLayers MakeObjectSessionLayers();
+
+// The views of documents, their events and their evaluation.
+void InstallDocumentLayers();
+// The view windows' host answers, documents and command-layer work.
+void InstallViewHooks();
+// The command layer's documents and workspace events.
+void InstallCommandHooks();
+// The layout and user commands' documents and procedure sets.
+void InstallLayoutCommandHooks();
+// The type objects' model, instances and notifications.
+void InstallTypesLayers();
+// The late-bound calls' workspace object.
+void InstallLateBoundHooks();
+// The workspace's model, documents, views and commands.
+void InstallWorkspaceLayers();
+// The automation objects the workspace hands out. The type objects are
+// filled here; the document, view, graphic, flag, symbol and legend objects
+// are installed here as their classes arrive.
+void FillWorkspaceObjects(WorkspaceObjects& objects);
+
+// Everything above, then the session's layers.
+void InstallObjectLayers(ModelLayerHooks hooks = {});
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,50 @@
+// The session's open documents as the other layers name them: by document
+// type and name, or by the name of their net or of one of their views.
+#pragma once
+
+#include "commands/command_hooks.h"
+#include "documents/document.h"
+#include "views/document_views.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vesk::objectmodel {
+
+// The open document of that type and name; null when none.
+documents::Document* FindOpenDocument(std::u16string_view typeName, std::u16string_view name);
+// The open document whose net is named so ("TYPE::#::NAME"); a view name
+// ("TYPE::#::NAME::2") names its document too. Null when none.
+documents::Document* FindDocumentByNet(std::u16string_view netName);
+// Every open document, by type then by name.
+std::vector<documents::Document*> OpenDocuments();
+
+// Opens the document of the session's model (showing it when asked), or
+// brings back the views of an open one. With restore, the document opens
+// from its archive in the view as it was saved, or gets one more view when
+// it is open already. Null when it could not be opened; a trace says why.
+documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16string_view name,
+                                         bool display,
+                                         const commands::ViewRestore* restore = nullptr);
+
+// What the view layer needs of the document for a view: its key, net,
+// area, scalings and attributes, and, while it restores, the placement its
+// view was saved with. The title replaces the default one when given.
+DocumentViewState ViewStateOf(documents::Document& document, std::u16string_view title = {});
+
+// The names of the view windows showing the document's net, first view first.
+std::vector<std::u16string> ViewsOfDocument(const documents::Document& document);
+
+// The graphic type associated with the document type whose engine group has
+// that name: the type itself, or the nearest associated type inheriting it.
+std::optional<std::u16string> GraphicTypeOfGroup(std::u16string_view documentType,
+                                                 std::u16string_view groupName);
+
+// Runs the command of that class with no parameters when a layer provides
+// it; false when none does.
+bool RunProvidedCommand(std::u16string_view className);
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,98 @@
+#include "automation/layers.h"
+#include "documents/graphic_object.h"
+#include "documents/instance_tables.h"
+#include "session/layers/object_layers.h"
+#include "session/layers/open_documents.h"
+#include "session/layers/session_model.h"
+#include "session/session.h"
+#include "session/trace.h"
+
+#include <tuple>
+#include <vector>
+
+namespace vesk::objectmodel {
+namespace {
+
+std::vector<documents::Document*> OpenDocumentsOf(const schema::ObjectType* type) {
+    std::vector<documents::Document*> found;
+    for (documents::Document* document : OpenDocuments())
+        if (type == nullptr || &document->Type() == type) found.push_back(document);
+    return found;
+}
+
+// The event table follows the model's behaviours after one was changed
+// through its object: every binding goes, the model's are bound again.
+void RebindBehaviors() {
+    EventTable& events = Session::GetInstance().Events();
+    std::vector<std::tuple<std::u16string, int, std::u16string>> keys;
+    events.ForEachBinding(
+        [&](const EventBinding& b) { keys.emplace_back(b.eventName, b.metaType, b.typeName); });
+    for (const auto& [event, metaType, typeName] : keys)
+        events.ClearCommand(event, metaType, typeName);
+    for (const schema::Behavior& b : SessionModel().Behaviors())
+        if (!events.BindCommandByName(b.event, b.metaType, b.typeName, b.commandClass, b.parameters,
+                                      0))
+            Trace(kTraceError, u"Invalid behavior : " + b.event + u" " + b.typeName);
+}
+
+} // namespace
+
+void InstallTypesLayers() {
+    cvo::TypesLayers t;
+    t.model = []() -> schema::Model* {
+        return Session::GetInstance().IsOpen() ? &SessionModel() : nullptr;
+    };
+    t.hasInstances = [](const schema::ObjectType& type) {
+        if (type.IsDocumentType()) return !OpenDocumentsOf(&type).empty();
+        return documents::GraphicTable::Instance().Count(
+                   static_cast<const schema::GraphicType&>(type)) > 0;
+    };
+    t.removeGraphics = [](const schema::GraphicType& type, const schema::ObjectType* documentType) {
+        for (documents::Document* document : OpenDocumentsOf(documentType)) {
+            document->RemoveObjectsOfType(type);
+            RedisplayLegends(document->Net(), false);
+        }
+    };
+    t.closeDocuments = [](const schema::ObjectType& type) {
+        for (documents::Document* document : OpenDocumentsOf(&type))
+            document->Close(true);
+    };
+    t.redisplay = [] {
+        for (documents::Document* document : OpenDocuments())
+            RedisplayAllViews(document->Net());
+    };
+    t.propertyRenamed = [](std::u16string_view type, std::u16string_view from,
+                           std::u16string_view to) {
+        Session::GetInstance().Events().NotifyPropertyRenamed(type, from, to);
+    };
+    t.typeRenamed = [](int metaType, std::u16string_view from, std::u16string_view to) {
+        EventTable& events = Session::GetInstance().Events();
+        events.RenameTypeInBindings(metaType, from, to);
+        events.NotifyTypeRenamed(metaType, from, to);
+    };
+    t.procedureSetRenamed = [](std::u16string_view from, std::u16string_view to) {
+        Session::GetInstance().Events().NotifyProcedureSetRenamed(from, to);
+    };
+    t.behaviorsChanged = RebindBehaviors;
+    t.loadedGraphics = [](const schema::GraphicType& type) {
+        std::vector<cvo::LoadedGraphic> loaded;
+        for (documents::Document* document : OpenDocuments())
+            document->ForEachObject([&](documents::GraphicObject& object) {
+                if (&object.Type() == &type)
+                    loaded.push_back({object.Name(), object.EngineObject()});
+            });
+        return loaded;
+    };
+    t.openDocuments = [](const schema::ObjectType& type) {
+        std::vector<std::u16string> names;
+        for (const documents::Document* document : OpenDocumentsOf(&type))
+            names.push_back(document->Name());
+        return names;
+    };
+    t.openDocument = [](const schema::ObjectType& type, std::u16string_view name, bool display) {
+        OpenSessionDocument(type.Name(), name, display);
+    };
+    cvo::SetTypesLayers(std::move(t));
+}
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,109 @@
+#include "automation/objects.h"
+#include "commands/interactor.h"
+#include "commands/popup_menu.h"
+#include "commands/view_state.h"
+#include "data/data_source_table.h"
+#include "objectmodel/schema/late_bound.h"
+#include "objectmodel/schema/user_sets.h"
+#include "session/layers/object_layers.h"
+#include "session/layers/open_documents.h"
+#include "session/layers/session_model.h"
+#include "views/view_windows.h"
+#include "workspace/cv_workspace.h"
+
+namespace vesk::objectmodel {
+namespace {
+
+using DocumentPair = std::pair<std::u16string, std::u16string>;
+
+WorkspaceDocuments Documents() {
+    WorkspaceDocuments d;
+    d.openDocuments = [] {
+        std::vector<DocumentPair> open;
+        for (const documents::Document* document : OpenDocuments())
+            open.emplace_back(document->Type().Name(), document->Name());
+        return open;
+    };
+    d.views = [](Text type, Text name) {
+        const documents::Document* document = FindOpenDocument(type, name);
+        return document != nullptr ? ViewsOfDocument(*document) : std::vector<std::u16string>{};
+    };
+    d.documentOfNet = [](Text net) -> std::optional<DocumentPair> {
+        const documents::Document* document = FindDocumentByNet(net);
+        if (document == nullptr) return std::nullopt;
+        return DocumentPair{document->Type().Name(), document->Name()};
+    };
+    d.legendGroupType = GraphicTypeOfGroup;
+    d.tileArea = []() -> std::optional<std::array<int, 4>> {
+        const WindowBox box = GetTileArea();
+        if (box.width <= 0 || box.height <= 0) return std::nullopt;
+        return std::array<int, 4>{box.x, box.y, box.width, box.height};
+    };
+    d.setTileArea = [](int left, int top, int right, int bottom) {
+        SetTileArea(left, top, right - left, bottom - top);
+    };
+    d.unsetTileArea = UnsetTileArea;
+    d.tile = [](int mode) {
+        switch (mode) {
+        case 0:
+            TileViewWindowsHorizontally();
+            break;
+        case 1:
+            TileViewWindowsVertically();
+            break;
+        case 2:
+            CascadeViewWindows();
+            break;
+        case 3:
+            SetTileAreaFromCurrentView();
+            break;
+        default:
+            break;
+        }
+    };
+    return d;
+}
+
+} // namespace
+
+void FillWorkspaceObjects(WorkspaceObjects& objects) {
+    const auto own = [](Text text) { return std::u16string(text); };
+    objects.documentType = [own](Text name) {
+        return Object(cvo::NewDocumentTypeObject(own(name)));
+    };
+    objects.graphicType = [own](Text name) { return Object(cvo::NewGraphicTypeObject(own(name))); };
+    objects.association = [own](Text documentType, Text graphicType) {
+        return Object(cvo::NewAssociationObject(own(graphicType), own(documentType)));
+    };
+    objects.behavior = [own](int metaType, Text event, Text type) {
+        return Object(cvo::NewBehaviorObject(own(event), metaType, own(type)));
+    };
+    // The document, view, legend, graphic, flag, model, symbol and command
+    // objects are made by their own classes: they are installed here.
+}
+
+void InstallWorkspaceLayers() {
+    WorkspaceLayers w;
+    FillWorkspaceObjects(w.objects);
+    w.documents = Documents();
+    w.model = [] { return &SessionModel(); };
+    w.interactorMode = commands::CurrentInteractorMode;
+    w.openDocument = [](Text type, Text name, bool show) { OpenSessionDocument(type, name, show); };
+    w.restoreViews = [](Text file) { commands::LoadSessionState(file); };
+    w.saveViews = [](Text file) { commands::SaveSessionState(file); };
+    w.deleteDataSources = [] { DataSourceTable::Instance().Clear(); };
+    w.deleteAttributeSets = [] { schema::UserSetTable::AttributeSets().Clear(); };
+    w.deleteProcedureSets = [] { schema::UserSetTable::ProcedureSets().Clear(); };
+    w.popupMenuCommand = commands::ChoosePopupItem;
+    SetWorkspaceLayers(std::move(w));
+}
+
+void InstallLateBoundHooks() {
+    schema::SetLateBoundHooks({.workspaceObject = []() -> com::Ptr<com::IDispatch> {
+        auto* workspace = dynamic_cast<CvWorkspace*>(CurrentWorkspace());
+        if (workspace == nullptr) return nullptr;
+        return com::Ptr<com::IDispatch>(static_cast<com::IDispatch*>(workspace));
+    }});
+}
+
+} // namespace vesk::objectmodel

@@ -1,0 +1,229 @@
+// The layers joined: a document opened through the workspace shows a view
+// whose clicks run the model's behaviours and reach the host, whose last
+// view closes the document, and whose unsaved work the session's close asks
+// about.
+#include "documents/instance_tables.h"
+#include "platform/data/connection.h"
+#include "platform/win/headless_host.h"
+#include "platform/win/scripted_ui.h"
+#include "session/folder_test.h"
+#include "session/layers/object_layers.h"
+#include "session/layers/open_documents.h"
+#include "vesk/vesk.h"
+#include "vesk/vesk_host.h"
+#include "views/view_windows.h"
+#include "workspace_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vesk::objectmodel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Describe;
+using testing::RecordingSink;
+
+std::vector<std::u16string>& Clicks() {
+    static std::vector<std::u16string> clicks;
+    return clicks;
+}
+
+// A behaviour: records the object it ran on.
+class ClickRecorder : public Command {
+  public:
+    void ExecuteEvent(int metaType, std::u16string_view type, std::u16string_view object,
+                      std::u16string_view event) override {
+        Clicks().push_back(std::u16string(event) + u" " + std::u16string(1, u'0' + metaType) +
+                           u"/" + std::u16string(type) + u"/" + std::u16string(object));
+    }
+};
+
+// Two stations placed by their rows and a pipe between them, for the document "North".
+constexpr const char* kModel =
+    "VERSION = 220\n"
+    "DOCUMENT_TYPE\n{\n Network\n CVGDocument\n NULL\n NULL\n NULL\n}\n"
+    "GRAPHIC_TYPE\n{\n Station\n CVGNode\n NULL\n"
+    " Net::SELECT id, x, y FROM stations WHERE network = ?#CVG_DocumentName\n id\n"
+    " ATTRIBUTE\n {\n  CVGAttributeField#CVG_InitialXPosition#x\n"
+    "  CVGAttributeField#CVG_InitialYPosition#y\n }\n}\n"
+    "GRAPHIC_TYPE\n{\n Pipe\n CVGLink\n NULL\n"
+    " Net::SELECT id, a, b FROM pipes WHERE network = ?#CVG_DocumentName\n id\n"
+    " ATTRIBUTE\n {\n  CVGAttributeField#CVG_OriginNode#a\n"
+    "  CVGAttributeField#CVG_ExtremityNode#b\n }\n}\n"
+    "ASSOCIATION\n{\n Network\n Station\n}\n"
+    "ASSOCIATION\n{\n Network\n Pipe\n}\n"
+    "PARAMETER\n{\n GRAPHIC_FOLDER = graphic\n GRAPHIC_BACKUP = backup\n"
+    " GRAPHIC_RECORD = cvDisabled\n EXECUTE_MODE = cvNormal\n}\nEND\n";
+
+class ObjectLayersTest : public testing::FolderTest {
+  protected:
+    ObjectLayersTest() {
+        InstallObjectLayers();
+        Clicks().clear();
+        workspace_ = com::Make<CvWorkspace>();
+        sink_ = com::Make<RecordingSink>();
+        workspace_->Advise(sink_, &cookie_);
+    }
+    ~ObjectLayersTest() override {
+        workspace_->PutSaveMode(kNotSaveByHost);
+        workspace_->Terminate();
+        workspace_ = nullptr;
+        Session::Delete();
+        Session::InstallLayers({});
+        SetCurrentWorkspace(nullptr);
+    }
+
+    void WriteSession() {
+        WriteBytes("net.ini", "VERSION = 220\n[FILES]\nPAR = net\nMDL = net\n[CONNECTIONS]\n"
+                              "0000 = Net, net.db, cvDAOJetEngineDatabase\nEND\n");
+        const std::string log = (dir_ / "engine.log").string();
+        WriteBytes("net.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
+                                  "\"\nFLogFile \"" + log + "\"\n");
+        WriteBytes("net.mdl", kModel);
+        data::Options options;
+        options.create = true;
+        auto db = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
+        db->Execute("CREATE TABLE stations (network TEXT, id TEXT, x REAL, y REAL)");
+        db->Execute("CREATE TABLE pipes (network TEXT, id TEXT, a TEXT, b TEXT)");
+        db->Execute("INSERT INTO stations VALUES ('North', 'S1', 100, 100), "
+                    "('North', 'S2', 300, 200), ('North', 'S4', 450, 350), ('South', 'S3', 0, 0)");
+        db->Execute("INSERT INTO pipes VALUES ('North', 'P1', 'S1', 'S2')");
+    }
+
+    // Opens the session and the document "North" through the workspace.
+    void OpenNorth() {
+        WriteSession();
+        workspace_->Initialize(Name("net.ini"));
+        workspace_->OpenSession(0, 0);
+        ASSERT_TRUE(Session::GetInstance().IsOpen());
+        RegisterCommandClass<ClickRecorder>(Session::GetInstance().Classes(), u"ClickRecorder");
+        com::Ptr<cvo::ICvDocumentType> type;
+        workspace_->GetDocumentType(u"Network", &type);
+        ASSERT_TRUE(type);
+        com::Ptr<cvo::ICvDocument> ignored;
+        workspace_->OpenDocument(type.Get(), u"North", -1, &ignored);
+        document_ = FindOpenDocument(u"Network", u"North");
+        ASSERT_NE(document_, nullptr);
+        window_ = FindViewWindow(kView);
+        ASSERT_NE(window_, nullptr);
+    }
+
+    // A press and release at a world point of the document's view.
+    void Click(double x, double y) {
+        int px = 0;
+        int py = 0;
+        FConvertPointToPixel(document_->FirstSpace(), x, y, &px, &py);
+        FHostMouseButton(window_->GetHwnd(), F_HOST_BUTTON_LEFT, 1, px, py);
+        FHostMouseButton(window_->GetHwnd(), F_HOST_BUTTON_LEFT, 0, px, py);
+        Pump();
+    }
+    static void Pump() {
+        while (FHostPump() > 0) {
+        }
+    }
+    bool Saw(const std::string& event) const {
+        const auto names = sink_->Names();
+        return std::find(names.begin(), names.end(), event) != names.end();
+    }
+
+    static constexpr std::u16string_view kView = u"Network::#::North";
+    win::HeadlessHost host_;
+    com::Ptr<CvWorkspace> workspace_;
+    com::Ptr<RecordingSink> sink_;
+    std::uint32_t cookie_ = 0;
+    documents::Document* document_ = nullptr;
+    ViewWindow* window_ = nullptr;
+};
+
+TEST_F(ObjectLayersTest, ADocumentOpensWithItsRowsInAViewAndTellsTheHost) {
+    OpenNorth();
+    EXPECT_EQ(document_->ObjectCount(), 4u); // S3 belongs to "South"
+    EXPECT_EQ(ViewsOfDocument(*document_), std::vector<std::u16string>{std::u16string(kView)});
+    EXPECT_EQ(sink_->ArgsOf("BeforeOpenDocument"), (std::vector<std::string>{"Network", "North"}));
+    // The view is announced once, after the document.
+    const auto events = sink_->Events();
+    const auto opened = std::find(events.begin(), events.end(), "OnOpenDocument");
+    ASSERT_NE(opened, events.end());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnOpenView"), 1);
+    EXPECT_NE(std::find(opened, events.end(), "OnOpenView"), events.end());
+}
+
+// Stations have no symbol here (no group in a context file): the pipe is what a click hits.
+TEST_F(ObjectLayersTest, AClickOnAPipeRunsItsBehaviourAndRaisesTheHostsEvent) {
+    // The graphic objects hosts receive, until their own class is installed.
+    WorkspaceLayers layers = GetWorkspaceLayers();
+    layers.objects.graphic = [](Text type, Text name) {
+        return testing::Named(u"graphic:" + std::u16string(type) + u"/" + std::u16string(name));
+    };
+    SetWorkspaceLayers(std::move(layers));
+    OpenNorth();
+    Session::GetInstance().Events().BindCommandByName(u"LeftClick", kMetaTypeGraphic, u"Pipe",
+                                                      u"ClickRecorder", u"", 0);
+    sink_->Clear();
+    Click(200, 150);
+    EXPECT_EQ(Clicks(), std::vector<std::u16string>{u"LeftClick 0/Pipe/P1"});
+    const std::vector<std::string> args = sink_->ArgsOf("OnClickOnGraphic");
+    ASSERT_GE(args.size(), 2u);
+    EXPECT_EQ(args[1], "graphic:Pipe/P1");
+    // A click beside every object is a click on the view, bound to the document type.
+    Session::GetInstance().Events().BindCommandByName(u"LeftClick", kMetaTypeView, u"Network",
+                                                      u"ClickRecorder", u"", 0);
+    sink_->Clear();
+    Click(450, 50);
+    EXPECT_EQ(Clicks().back(), u"LeftClick 3/Network/Network::#::North");
+    EXPECT_TRUE(Saw("OnClickOnView"));
+}
+
+TEST_F(ObjectLayersTest, ClosingTheLastViewClosesTheDocument) {
+    OpenNorth();
+    sink_->Clear();
+    const win::Hwnd hwnd = window_->GetHwnd();
+    FHostClose(hwnd);
+    Pump();
+    EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
+    EXPECT_EQ(FindViewWindow(kView), nullptr);
+    EXPECT_EQ(FGetObjectByName(F_NET_TYPE, kView.data()), nullptr);
+    EXPECT_TRUE(Saw("OnCloseDocument"));
+    EXPECT_TRUE(Saw("OnCloseView"));
+}
+
+// Yes saves the document's archive; the document goes with the session.
+TEST_F(ObjectLayersTest, TheSessionsCloseAsksToSaveAModifiedDocument) {
+    OpenNorth();
+    document_->SetModified(true);
+    win::ScriptedUi ui;
+    ui.AnswerMessageBox(win::IDYES);
+    const win::Hwnd hwnd = window_->GetHwnd();
+    workspace_->PutSaveMode(kSaveByHost);
+    workspace_->CloseSession();
+    ASSERT_FALSE(ui.Calls().empty());
+    EXPECT_EQ(ui.Calls()[0].text, u"Do you want to save the document?");
+    EXPECT_NE(ui.Calls()[0].caption.find(u"Network::North"), std::u16string::npos);
+    EXPECT_EQ(ui.Calls()[0].owner, hwnd);
+    EXPECT_TRUE(fs::exists(dir_ / "graphic" / "Network_North.RES"));
+    EXPECT_TRUE(documents::DocumentTable::Instance().Documents().empty());
+    EXPECT_EQ(ViewWindowCount(), 0);
+}
+
+// The type objects see the open documents: a type with loaded graphics keeps its name, and
+// deleting the document type closes its documents.
+TEST_F(ObjectLayersTest, TypesKnowTheirLoadedGraphicsAndOpenDocuments) {
+    OpenNorth();
+    com::Ptr<cvo::ICvGraphicType> station;
+    workspace_->GetGraphicType(u"Station", &station);
+    ASSERT_TRUE(station);
+    EXPECT_EQ(testing::Check(station->PutName(u"Hub")).hr, cvo::MessageResult(1258));
+    com::Ptr<cvo::ICvDocumentType> network;
+    workspace_->GetDocumentType(u"Network", &network);
+    ASSERT_TRUE(network);
+    EXPECT_EQ(network->Delete(0), com::S_OK);
+    EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
+    EXPECT_EQ(ViewWindowCount(), 0);
+    EXPECT_EQ(station->PutName(u"Hub"), com::S_OK);
+}
+
+} // namespace
+} // namespace vesk::objectmodel
