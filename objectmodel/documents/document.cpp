@@ -420,6 +420,21 @@ void Document::ForEachObject(const std::function<void(GraphicObject&)>& visit) c
             visit(*object);
 }
 
+void Document::ForEachObjectOfType(std::u16string_view typeName,
+                                   const std::function<void(GraphicObject&)>& visit) const {
+    const auto entry = registry_.find(std::u16string(typeName));
+    if (entry == registry_.end()) return;
+    for (const auto& [name, object] : entry->second)
+        visit(*object);
+}
+
+std::vector<std::u16string> Document::ObjectTypeNames() const {
+    std::vector<std::u16string> names;
+    for (const auto& [type, objects] : registry_)
+        if (!objects.empty()) names.push_back(type);
+    return names;
+}
+
 void Document::ReleaseAllObjects(bool netGoes) {
     CheckingOff checking;
     Status(texts::kDeletingAllObjects);

@@ -115,10 +115,9 @@ class RecordingSink final : public com::Object<RecordingSink, cvo::ICvWorkspaceE
 
 // A named object other layers would make, readable by name through late
 // binding ("Name", "Type", "Document", "GraphicClass").
-class FakeObject final
-    : public com::DispatchObject<FakeObject, cvo::ICvDocument, cvo::ICvView, cvo::ICvGraphic,
-                                 cvo::ICvFlagModel, cvo::ICvPatternModel, cvo::ICvFlag,
-                                 cvo::ICvSymbol, com::IDispatch> {
+class FakeObject final : public com::DispatchObject<FakeObject, cvo::ICvView, cvo::ICvGraphic,
+                                                    cvo::ICvFlagModel, cvo::ICvPatternModel,
+                                                    cvo::ICvFlag, cvo::ICvSymbol, com::IDispatch> {
   public:
     explicit FakeObject(std::u16string name, com::Ptr<com::IUnknown> type = nullptr,
                         std::int32_t graphicClass = 0)
@@ -145,8 +144,92 @@ class FakeObject final
 };
 
 inline Object Named(std::u16string name, Object type = nullptr, std::int32_t graphicClass = 0) {
-    return Object(static_cast<cvo::ICvDocument*>(
+    return Object(static_cast<com::IDispatch*>(
         new FakeObject(std::move(name), std::move(type), graphicClass)));
+}
+
+// A document readable by name through late binding ("Name", "Type"); its own
+// members are not used by the workspace.
+class FakeDocument final
+    : public com::DispatchObject<FakeDocument, cvo::ICvDocument, com::IDispatch> {
+  public:
+    FakeDocument(std::u16string name, com::Ptr<com::IUnknown> type)
+        : name_(std::move(name)), type_(std::move(type)) {}
+    static const com::DispatchTable<FakeDocument>& Table() {
+        static const com::DispatchTable<FakeDocument> table = {
+            {u"Name", nullptr, com::Bind<&FakeDocument::Name>},
+            {u"Type", nullptr, com::Bind<&FakeDocument::Type>},
+        };
+        return table;
+    }
+    std::u16string Name() const { return name_; }
+    com::Variant Type() const {
+        return type_ ? com::Variant::Dispatch(type_) : com::Variant::Null();
+    }
+    using H = com::HResult;
+    H GetType(cvo::ICvDocumentType**) override { return com::E_NOTIMPL; }
+    H GetName(std::u16string*) override { return com::E_NOTIMPL; }
+    H Open() override { return com::E_NOTIMPL; }
+    H Save() override { return com::E_NOTIMPL; }
+    H Close() override { return com::E_NOTIMPL; }
+    H NewView() override { return com::E_NOTIMPL; }
+    H Refresh() override { return com::E_NOTIMPL; }
+    H GetGraphics(cvo::ICvGraphics**) override { return com::E_NOTIMPL; }
+    H GetViews(cvo::ICvViews**) override { return com::E_NOTIMPL; }
+    H GetGraphicsByType(cvo::ICvGraphicType*, cvo::ICvGraphics**) override {
+        return com::E_NOTIMPL;
+    }
+    H GetGraphicsByClass(std::int32_t, cvo::ICvGraphics**) override { return com::E_NOTIMPL; }
+    H GetLinksBetweenNodes(cvo::ICvNode*, cvo::ICvNode*, std::int32_t, std::int32_t, std::int32_t,
+                           cvo::ICvLinks**) override {
+        return com::E_NOTIMPL;
+    }
+    H CreateNode(cvo::ICvGraphicType*, std::u16string_view, double, double, cvo::VariantBool,
+                 cvo::ICvNode**) override {
+        return com::E_NOTIMPL;
+    }
+    H CreateLink(cvo::ICvGraphicType*, std::u16string_view, cvo::ICvNode*, cvo::ICvNode*,
+                 std::int32_t, std::int32_t, cvo::VariantBool, cvo::ICvLink**) override {
+        return com::E_NOTIMPL;
+    }
+    H CreateSubLink(cvo::ICvGraphicType*, std::u16string_view, cvo::ICvLink*, cvo::ICvNode*,
+                    cvo::ICvNode*, std::int32_t, std::int32_t, cvo::VariantBool,
+                    cvo::ICvSubLink**) override {
+        return com::E_NOTIMPL;
+    }
+    H CreateDrawing(cvo::ICvGraphicType*, std::u16string_view, double, double, cvo::VariantBool,
+                    cvo::ICvDrawing**) override {
+        return com::E_NOTIMPL;
+    }
+    H CreateNodeOnLink(cvo::ICvGraphicType*, std::u16string_view, cvo::ICvLink*, std::int32_t,
+                       double, cvo::VariantBool, cvo::ICvNodeOnLink**) override {
+        return com::E_NOTIMPL;
+    }
+    H SetModified(cvo::VariantBool) override { return com::E_NOTIMPL; }
+    H Redraw(std::int32_t) override { return com::E_NOTIMPL; }
+    H IsArchiveExist(cvo::VariantBool*) override { return com::E_NOTIMPL; }
+    H DeleteArchive() override { return com::E_NOTIMPL; }
+    H IsModified(cvo::VariantBool*) override { return com::E_NOTIMPL; }
+    H RestoreInitialPosition(std::int32_t, std::int32_t) override { return com::E_NOTIMPL; }
+    H GetNode(std::u16string_view, cvo::ICvNode**) override { return com::E_NOTIMPL; }
+    H GetLink(std::u16string_view, cvo::ICvLink**) override { return com::E_NOTIMPL; }
+    H GetDrawing(std::u16string_view, cvo::ICvDrawing**) override { return com::E_NOTIMPL; }
+    H RefreshLegend(std::int32_t) override { return com::E_NOTIMPL; }
+    H GetAttributeValue(std::u16string_view, std::u16string*) override { return com::E_NOTIMPL; }
+    H GetSaveMode(std::int32_t*) override { return com::E_NOTIMPL; }
+    H PutSaveMode(std::int32_t) override { return com::E_NOTIMPL; }
+    H GetGraphicsByUserData(cvo::ICvUserDatas*, cvo::ICvValues*, cvo::ICvGraphicType*,
+                            cvo::ICvGraphics**) override {
+        return com::E_NOTIMPL;
+    }
+
+  private:
+    std::u16string name_;
+    com::Ptr<com::IUnknown> type_;
+};
+
+inline com::Ptr<cvo::ICvDocument> NamedDocument(std::u16string name, Object type = nullptr) {
+    return com::Make<FakeDocument>(std::move(name), std::move(type));
 }
 
 // Objects named after what they stand for: "doc:TYPE/NAME", "view:NAME".
@@ -154,7 +237,7 @@ inline WorkspaceObjects NamingObjects() {
     WorkspaceObjects o;
     auto u = [](std::u16string_view a) { return std::u16string(a); };
     o.document = [u](Text type, Text name) {
-        return Named(u"doc:" + u(type) + u"/" + u(name), Named(u(type)));
+        return Object(NamedDocument(u"doc:" + u(type) + u"/" + u(name), Named(u(type))).Get());
     };
     o.view = [u](Text view, Text type, Text doc) {
         return Named(u"view:" + u(view), Named(u"doc:" + u(type) + u"/" + u(doc), Named(u(type))));
