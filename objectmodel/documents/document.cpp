@@ -352,7 +352,8 @@ void Document::Close(bool fromApi) {
         EventsOff events;
         ContextStore::GetInstance().Clear();
         if (saveMode_ != objectmodel::kNotSaveByHost && modified_ &&
-            (saveMode_ != objectmodel::kSaveUndefined ||
+            // Every mode but "always" (0) and "never" (1) leaves the choice to the host.
+            (saveMode_ == objectmodel::kSaveByHost ||
              layers.isDocumentSaveByHost(type_.Name(), name_)) &&
             layers.askYesNo(objectmodel::texts::kSaveDocument,
                             std::u16string(objectmodel::texts::kCaption) + u" - " + DefaultTitle()))
