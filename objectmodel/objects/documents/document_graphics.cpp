@@ -137,10 +137,11 @@ void PlaceCreated(const CreateRequest& r, void* engine) {
         FMoveNodeOnLink(engine, r.position, documents::kKeepLinkPoints);
         break;
     default:
-        FChangeLinkEndpoint(engine, 2048, FNode, EngineObjectOf(r.fromNode), FPortNumber,
-                            r.fromPort, 0);
-        FChangeLinkEndpoint(engine, 2047, FNode, EngineObjectOf(r.toNode), FPortNumber, r.toPort,
-                            0);
+        // The engine takes one change per call: the node, then its port.
+        FChangeLinkEndpoint(engine, F_ORIGIN, FNode, EngineObjectOf(r.fromNode), 0);
+        FChangeLinkEndpoint(engine, F_ORIGIN, FPortNumber, r.fromPort, 0);
+        FChangeLinkEndpoint(engine, F_EXTREMITY, FNode, EngineObjectOf(r.toNode), 0);
+        FChangeLinkEndpoint(engine, F_EXTREMITY, FPortNumber, r.toPort, 0);
         break;
     }
 }
