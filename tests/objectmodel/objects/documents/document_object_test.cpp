@@ -210,3 +210,60 @@ TEST_F(DocumentObjectLifeTest, ViewsAskTheViewLayerForEachSpace) {
 
 } // namespace
 } // namespace vesk::documents::testing
+
+namespace vesk::documents::testing {
+namespace {
+
+// Stands in for the initial-position command: records what it was given.
+struct RecordedRestore {
+    static std::vector<std::string>& Runs() {
+        static std::vector<std::string> runs;
+        return runs;
+    }
+};
+class RestoreRecorder final : public objectmodel::Command {
+  public:
+    bool Initialize(std::u16string_view parameters) override {
+        text_ = U8(parameters);
+        return true;
+    }
+    void ExecuteEvent(int metaType, std::u16string_view type, std::u16string_view view,
+                      std::u16string_view) override {
+        RecordedRestore::Runs().push_back(std::to_string(metaType) + " " + U8(type) + " " +
+                                          U8(view) + " " + text_);
+    }
+
+  private:
+    std::string text_;
+};
+
+TEST_F(DocumentObjectLifeTest, RestoringInitialPositionsGivesTheModeOfRecordedObjectsFirst) {
+    objectmodel::RegisterCommandClass<RestoreRecorder>(
+        objectmodel::Session::GetInstance().Classes(), u"CVGCommandInitialPosition");
+    RecordedRestore::Runs().clear();
+    auto document = OpenObject();
+    // Objects without a recorded position stay; recorded ones go back to their data.
+    EXPECT_EQ(document->RestoreInitialPosition(2, 0), com::S_OK);
+    EXPECT_EQ(document->RestoreInitialPosition(1, 9), com::S_OK);
+    EXPECT_EQ(RecordedRestore::Runs(),
+              (std::vector<std::string>{"1 Plan Plan::#::North cvDB#cvNothing",
+                                        "1 Plan Plan::#::North #cvCenter"}));
+}
+
+TEST_F(DocumentObjectLifeTest, ADocumentNameNeverReachesFilesOutsideTheGraphicFolder) {
+    const fs::path victim = dir / "victim.RES";
+    std::ofstream(victim) << "keep";
+    auto document = OpenObject(u"x/../../victim");
+    ASSERT_NE(Open(u"x/../../victim"), nullptr);
+    std::int16_t exists = 7;
+    EXPECT_EQ(document->IsArchiveExist(&exists), com::S_OK);
+    EXPECT_EQ(exists, 0);
+    EXPECT_EQ(document->DeleteArchive(), com::S_OK);
+    EXPECT_TRUE(fs::exists(victim));
+    document->SetModified(1);
+    document->Save();
+    EXPECT_EQ(Modified(*document), com::kVariantTrue);
+}
+
+} // namespace
+} // namespace vesk::documents::testing
