@@ -90,6 +90,13 @@ class Document {
     // The names of the graphic types the document holds objects of.
     std::vector<std::u16string> ObjectTypeNames() const;
 
+    // Loads the object of that name from its row of the type's data into the open document;
+    // null when no row has that key or the object belongs to another document.
+    GraphicObject* LoadFromData(schema::GraphicType& type, std::u16string_view name);
+    // Reads the object's row again and brings its engine object in line with it; false, with
+    // the object left as it was, when the row is gone or the type reads no data.
+    bool ReloadFromData(GraphicObject& object, bool redisplay);
+
     void RemoveAllObjects() { ReleaseAllObjects(false); }
     // Deletes the objects of a type leaving the document type, with their engine objects.
     void RemoveObjectsOfType(const schema::GraphicType& type);
@@ -114,6 +121,10 @@ class Document {
     void ShowElementTypeRecords(schema::GraphicType& type);
     bool SetQueryParameters(schema::GraphicType& type, objectmodel::QueryRequest& request);
     void ApplyMatrixLayoutWhenUnplaced();
+    struct RowScope;
+    // Runs use with the type's row of that key as the current row; false when no row has it.
+    bool WithRow(schema::GraphicType& type, std::u16string_view key,
+                 const std::function<void()>& use);
     void TagAllObjects();
     void RemoveStaleObjects();
     void SetContext() const;

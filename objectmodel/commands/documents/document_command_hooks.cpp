@@ -18,17 +18,12 @@ DocumentCommandHooks WithDefaults(DocumentCommandHooks hooks) {
     if (!hooks.isRemoveEnabled) hooks.isRemoveEnabled = [](Text, Text) { return false; };
     if (!hooks.isGraphicRemoved) hooks.isGraphicRemoved = [](void*, Text, Text) { return false; };
     if (!hooks.centerObject) hooks.centerObject = [](documents::Document&, void*) {};
-    if (!hooks.reloadObject) hooks.reloadObject = [](documents::GraphicObject&) {};
     if (!hooks.storeObject) hooks.storeObject = [](documents::GraphicObject&) {};
-    if (!hooks.loadObject)
-        hooks.loadObject = [](documents::Document&, schema::GraphicType&, Text) { return false; };
     return hooks;
 }
 
 DocumentCommandHooks& Installed() {
     static DocumentCommandHooks hooks = WithDefaults({});
-    if (!hooks.loadObject)
-        hooks.loadObject = [](documents::Document&, schema::GraphicType&, Text) { return false; };
     return hooks;
 }
 

@@ -9,9 +9,6 @@
 #include <string_view>
 #include <utility>
 
-namespace vesk::schema {
-class GraphicType;
-}
 namespace vesk::documents {
 class Document;
 class GraphicObject;
@@ -42,12 +39,8 @@ struct DocumentCommandHooks {
     std::function<bool(void* engineObject, Text documentType, Text document)> isGraphicRemoved;
     // Centres every view of the document on the engine object. Default: nothing.
     std::function<void(documents::Document&, void* engineObject)> centerObject;
-    // Re-reads, or stores, the object's row of its graphic type's data. Default: nothing.
-    std::function<void(documents::GraphicObject&)> reloadObject;
+    // Stores the object's row of its graphic type's data. Default: nothing.
     std::function<void(documents::GraphicObject&)> storeObject;
-    // Finds the row of that name in the graphic type's data for the document and, when found,
-    // attaches the object (made on first use) to it; false when no row. Default: false.
-    std::function<bool(documents::Document&, schema::GraphicType&, Text name)> loadObject;
 };
 
 // Installs the hooks (members left empty take their defaults) and returns the previous ones.

@@ -42,9 +42,9 @@ void SelectObject(documents::GraphicObject& object, bool) {
 void StoreObject(documents::GraphicObject& object, bool) {
     DocumentHooks().storeObject(object);
 }
+// An object whose row is gone is left as it is.
 void RefreshObject(documents::GraphicObject& object, bool display) {
-    DocumentHooks().reloadObject(object);
-    object.CreateOrUpdate(display);
+    if (documents::Document* document = object.Owner()) document->ReloadFromData(object, display);
 }
 void LoadObject(documents::GraphicObject& object, bool) {
     RefreshObject(object, true);
@@ -180,7 +180,7 @@ void LoadAndDisplayObjectCommand::ExecuteEvent(int, std::u16string_view typeName
             continue;
         for (documents::Document* document : documents::DocumentTable::Instance().Documents()) {
             if (&document->Type() != association.documentType || !document->IsOpen()) continue;
-            DocumentHooks().loadObject(*document, *type, objectName);
+            document->LoadFromData(*type, objectName);
         }
         documents::GraphicObject* object = table.Find(*type, objectName);
         if (object == nullptr) continue;

@@ -204,5 +204,31 @@ TEST_F(DocumentCommandsTest, OperationsOnTheSelectionOrTheNamedObject) {
     EXPECT_NE(Node(*Open(), u"stray"), nullptr);
 }
 
+TEST_F(DocumentCommandsTest, ObjectsAreLoadedAndRefreshedFromTheirRows) {
+    OpenObject();
+    db->Execute("INSERT INTO stations VALUES ('D', '7', '8', 'd', '')");
+    db->Execute("UPDATE stations SET x = '30', label = 'moved' WHERE id = 'A'");
+    db->Execute("DELETE FROM stations WHERE id = 'C'");
+
+    const auto load = Make(u"CVGCommandLoadAndDisplayObject");
+    load->ExecuteEvent(0, u"Station", u"D", u"");
+    ASSERT_NE(Held(u"Station", u"D"), nullptr);
+    EXPECT_EQ(At(Node(*Open(), u"D")), std::pair(7.0, 8.0));
+    // No row: nothing is made, nothing is kept.
+    load->ExecuteEvent(0, u"Station", u"Z", u"");
+    EXPECT_EQ(GraphicTable::Instance().Find(*station, u"Z"), nullptr);
+    // A name the type holds already is left alone.
+    load->ExecuteEvent(0, u"Station", u"A", u"");
+    EXPECT_EQ(At(Node(*Open(), u"A")), std::pair(0.0, 0.0));
+
+    const auto refresh = Make(u"CVGCommandRefreshObject");
+    refresh->ExecuteEvent(0, u"Station", u"A", u"");
+    EXPECT_EQ(Held(u"Station", u"A")->GetUserData(u"Label"), u"moved");
+    // A row that is gone leaves its object as it was.
+    refresh->ExecuteEvent(0, u"Station", u"C", u"");
+    ASSERT_NE(Held(u"Station", u"C"), nullptr);
+    EXPECT_EQ(Held(u"Station", u"C")->GetUserData(u"Label"), u"c");
+}
+
 } // namespace
 } // namespace vesk::documents::testing
