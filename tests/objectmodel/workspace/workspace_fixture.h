@@ -2,6 +2,7 @@
 // each host saw, with their arguments as text, and scripted answers.
 #pragma once
 
+#include "../fake_document.h"
 #include "cvo/errors.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
@@ -148,88 +149,8 @@ inline Object Named(std::u16string name, Object type = nullptr, std::int32_t gra
         new FakeObject(std::move(name), std::move(type), graphicClass)));
 }
 
-// A document readable by name through late binding ("Name", "Type"); its own
-// members are not used by the workspace.
-class FakeDocument final
-    : public com::DispatchObject<FakeDocument, cvo::ICvDocument, com::IDispatch> {
-  public:
-    FakeDocument(std::u16string name, com::Ptr<com::IUnknown> type)
-        : name_(std::move(name)), type_(std::move(type)) {}
-    static const com::DispatchTable<FakeDocument>& Table() {
-        static const com::DispatchTable<FakeDocument> table = {
-            {u"Name", nullptr, com::Bind<&FakeDocument::Name>},
-            {u"Type", nullptr, com::Bind<&FakeDocument::Type>},
-        };
-        return table;
-    }
-    std::u16string Name() const { return name_; }
-    com::Variant Type() const {
-        return type_ ? com::Variant::Dispatch(type_) : com::Variant::Null();
-    }
-    using H = com::HResult;
-    H GetType(cvo::ICvDocumentType**) override { return com::E_NOTIMPL; }
-    H GetName(std::u16string*) override { return com::E_NOTIMPL; }
-    H Open() override { return com::E_NOTIMPL; }
-    H Save() override { return com::E_NOTIMPL; }
-    H Close() override { return com::E_NOTIMPL; }
-    H NewView() override { return com::E_NOTIMPL; }
-    H Refresh() override { return com::E_NOTIMPL; }
-    H GetGraphics(cvo::ICvGraphics**) override { return com::E_NOTIMPL; }
-    H GetViews(cvo::ICvViews**) override { return com::E_NOTIMPL; }
-    H GetGraphicsByType(cvo::ICvGraphicType*, cvo::ICvGraphics**) override {
-        return com::E_NOTIMPL;
-    }
-    H GetGraphicsByClass(std::int32_t, cvo::ICvGraphics**) override { return com::E_NOTIMPL; }
-    H GetLinksBetweenNodes(cvo::ICvNode*, cvo::ICvNode*, std::int32_t, std::int32_t, std::int32_t,
-                           cvo::ICvLinks**) override {
-        return com::E_NOTIMPL;
-    }
-    H CreateNode(cvo::ICvGraphicType*, std::u16string_view, double, double, cvo::VariantBool,
-                 cvo::ICvNode**) override {
-        return com::E_NOTIMPL;
-    }
-    H CreateLink(cvo::ICvGraphicType*, std::u16string_view, cvo::ICvNode*, cvo::ICvNode*,
-                 std::int32_t, std::int32_t, cvo::VariantBool, cvo::ICvLink**) override {
-        return com::E_NOTIMPL;
-    }
-    H CreateSubLink(cvo::ICvGraphicType*, std::u16string_view, cvo::ICvLink*, cvo::ICvNode*,
-                    cvo::ICvNode*, std::int32_t, std::int32_t, cvo::VariantBool,
-                    cvo::ICvSubLink**) override {
-        return com::E_NOTIMPL;
-    }
-    H CreateDrawing(cvo::ICvGraphicType*, std::u16string_view, double, double, cvo::VariantBool,
-                    cvo::ICvDrawing**) override {
-        return com::E_NOTIMPL;
-    }
-    H CreateNodeOnLink(cvo::ICvGraphicType*, std::u16string_view, cvo::ICvLink*, std::int32_t,
-                       double, cvo::VariantBool, cvo::ICvNodeOnLink**) override {
-        return com::E_NOTIMPL;
-    }
-    H SetModified(cvo::VariantBool) override { return com::E_NOTIMPL; }
-    H Redraw(std::int32_t) override { return com::E_NOTIMPL; }
-    H IsArchiveExist(cvo::VariantBool*) override { return com::E_NOTIMPL; }
-    H DeleteArchive() override { return com::E_NOTIMPL; }
-    H IsModified(cvo::VariantBool*) override { return com::E_NOTIMPL; }
-    H RestoreInitialPosition(std::int32_t, std::int32_t) override { return com::E_NOTIMPL; }
-    H GetNode(std::u16string_view, cvo::ICvNode**) override { return com::E_NOTIMPL; }
-    H GetLink(std::u16string_view, cvo::ICvLink**) override { return com::E_NOTIMPL; }
-    H GetDrawing(std::u16string_view, cvo::ICvDrawing**) override { return com::E_NOTIMPL; }
-    H RefreshLegend(std::int32_t) override { return com::E_NOTIMPL; }
-    H GetAttributeValue(std::u16string_view, std::u16string*) override { return com::E_NOTIMPL; }
-    H GetSaveMode(std::int32_t*) override { return com::E_NOTIMPL; }
-    H PutSaveMode(std::int32_t) override { return com::E_NOTIMPL; }
-    H GetGraphicsByUserData(cvo::ICvUserDatas*, cvo::ICvValues*, cvo::ICvGraphicType*,
-                            cvo::ICvGraphics**) override {
-        return com::E_NOTIMPL;
-    }
-
-  private:
-    std::u16string name_;
-    com::Ptr<com::IUnknown> type_;
-};
-
 inline com::Ptr<cvo::ICvDocument> NamedDocument(std::u16string name, Object type = nullptr) {
-    return com::Make<FakeDocument>(std::move(name), std::move(type));
+    return com::Make<cvo::testing::FakeDocument>(std::move(name), std::move(type));
 }
 
 // Objects named after what they stand for: "doc:TYPE/NAME", "view:NAME".
