@@ -227,6 +227,15 @@ static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16
     return Loaded::Done;
 }
 
+// The request's row is the one objects read their fields from while it lives.
+struct Document::RowScope {
+    RowScope(objectmodel::QueryRequest*& slot, objectmodel::QueryRequest& row) : slot(slot) {
+        slot = &row;
+    }
+    ~RowScope() { slot = nullptr; }
+    objectmodel::QueryRequest*& slot;
+};
+
 void Document::LoadFromRows(schema::GraphicType& type) {
     objectmodel::QueryRequest request(type.QueryKey(), &type.KeyFields());
     SetQueryParameters(type, request);
@@ -234,11 +243,7 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         loadIncomplete_ = true;
         return;
     }
-    struct RowScope {
-        objectmodel::QueryRequest*& slot;
-        ~RowScope() { slot = nullptr; }
-    } scope{currentRow_};
-    currentRow_ = &request;
+    RowScope scope(currentRow_, request);
     for (; !request.IsEOF(); request.MoveNext()) {
         const std::u16string key = request.GetRowKey();
         if (IsMissingKey(key)) {
@@ -249,6 +254,31 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
     }
     request.Close();
+}
+
+bool Document::WithRow(schema::GraphicType& type, std::u16string_view key,
+                       const std::function<void()>& use) {
+    if (net_ == nullptr || type.QueryText().empty()) return false;
+    objectmodel::QueryRequest request(type.QueryKey(), &type.KeyFields());
+    SetQueryParameters(type, request);
+    if (!request.FindByKey(key) || request.IsEOF()) return false;
+    RowScope scope(currentRow_, request);
+    FSetCurrentNet(net_);
+    use();
+    return true;
+}
+
+GraphicObject* Document::LoadFromData(schema::GraphicType& type, std::u16string_view name) {
+    if (!WithRow(type, name, [&] { LoadObject(*this, type, name, nullptr); })) return nullptr;
+    GraphicObject* object = GraphicTable::Instance().Find(type, name);
+    return object != nullptr && object->Owner() == this ? object : nullptr;
+}
+
+bool Document::ReloadFromData(GraphicObject& object, bool redisplay) {
+    bool updated = false;
+    if (object.Owner() != this) return false;
+    WithRow(object.Type(), object.Name(), [&] { updated = object.CreateOrUpdate(redisplay); });
+    return updated;
 }
 
 void Document::LoadFromGroup(schema::GraphicType& type) {
@@ -352,7 +382,8 @@ void Document::Close(bool fromApi) {
         EventsOff events;
         ContextStore::GetInstance().Clear();
         if (saveMode_ != objectmodel::kNotSaveByHost && modified_ &&
-            (saveMode_ != objectmodel::kSaveUndefined ||
+            // Every mode but "always" (0) and "never" (1) leaves the choice to the host.
+            (saveMode_ == objectmodel::kSaveByHost ||
              layers.isDocumentSaveByHost(type_.Name(), name_)) &&
             layers.askYesNo(objectmodel::texts::kSaveDocument,
                             std::u16string(objectmodel::texts::kCaption) + u" - " + DefaultTitle()))
@@ -418,6 +449,21 @@ void Document::ForEachObject(const std::function<void(GraphicObject&)>& visit) c
     for (const auto& [type, objects] : registry_)
         for (const auto& [name, object] : objects)
             visit(*object);
+}
+
+void Document::ForEachObjectOfType(std::u16string_view typeName,
+                                   const std::function<void(GraphicObject&)>& visit) const {
+    const auto entry = registry_.find(std::u16string(typeName));
+    if (entry == registry_.end()) return;
+    for (const auto& [name, object] : entry->second)
+        visit(*object);
+}
+
+std::vector<std::u16string> Document::ObjectTypeNames() const {
+    std::vector<std::u16string> names;
+    for (const auto& [type, objects] : registry_)
+        if (!objects.empty()) names.push_back(type);
+    return names;
 }
 
 void Document::ReleaseAllObjects(bool netGoes) {

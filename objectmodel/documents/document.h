@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vesk::objectmodel {
 class QueryRequest;
@@ -83,6 +84,18 @@ class Document {
     std::size_t ObjectCount() const;
     // Every object, by type then name order of the registry.
     void ForEachObject(const std::function<void(GraphicObject&)>& visit) const;
+    // The objects of one graphic type (by its name), found by hash lookup.
+    void ForEachObjectOfType(std::u16string_view typeName,
+                             const std::function<void(GraphicObject&)>& visit) const;
+    // The names of the graphic types the document holds objects of.
+    std::vector<std::u16string> ObjectTypeNames() const;
+
+    // Loads the object of that name from its row of the type's data into the open document;
+    // null when no row has that key or the object belongs to another document.
+    GraphicObject* LoadFromData(schema::GraphicType& type, std::u16string_view name);
+    // Reads the object's row again and brings its engine object in line with it; false, with
+    // the object left as it was, when the row is gone or the type reads no data.
+    bool ReloadFromData(GraphicObject& object, bool redisplay);
 
     void RemoveAllObjects() { ReleaseAllObjects(false); }
     // Deletes the objects of a type leaving the document type, with their engine objects.
@@ -90,6 +103,10 @@ class Document {
 
     // True while objects read from the archive wait for the data to confirm them.
     bool HasTags() const { return tagged_; }
+
+    // The value of the attribute of that name (the type's or a parent's) for this document,
+    // from the document type's row of this name; none when no type defines it.
+    std::optional<std::u16string> DocumentAttribute(std::u16string_view name);
 
     // The field reader of the row being loaded; objects evaluate their attributes through it.
     std::optional<std::u16string> CurrentField(std::u16string_view field) const;
@@ -103,8 +120,11 @@ class Document {
     void LoadFromGroup(schema::GraphicType& type);
     void ShowElementTypeRecords(schema::GraphicType& type);
     bool SetQueryParameters(schema::GraphicType& type, objectmodel::QueryRequest& request);
-    std::optional<std::u16string> DocumentAttribute(std::u16string_view name);
     void ApplyMatrixLayoutWhenUnplaced();
+    struct RowScope;
+    // Runs use with the type's row of that key as the current row; false when no row has it.
+    bool WithRow(schema::GraphicType& type, std::u16string_view key,
+                 const std::function<void()>& use);
     void TagAllObjects();
     void RemoveStaleObjects();
     void SetContext() const;

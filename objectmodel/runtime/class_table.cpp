@@ -5,6 +5,7 @@
 #include "cvo/collections.h"
 #include "cvo/workspace.h"
 #include "data/data_source_object.h"
+#include "document_object.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
 #include "workspace/cv_workspace.h"
@@ -39,6 +40,7 @@ constexpr ClassRow kClasses[] = {
      []() -> com::IUnknown* { return objectmodel::CreateDataSourceObject(); }},
     {u"CvCommand", kCvCommandClass,
      []() -> com::IUnknown* { return objectmodel::commands::NewNamedCommand(); }},
+    {u"CvDocument", kCvDocumentClass, []() -> com::IUnknown* { return NewEmptyDocument(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

@@ -214,7 +214,7 @@ void Session::AskDocumentSaves(Workspace* workspace) {
     if (!layers_.openDocuments) return;
     for (OpenDocument& document : layers_.openDocuments()) {
         if (document.saveMode == kNotSaveByHost || !document.modified) continue;
-        const bool ask = document.saveMode != kSaveUndefined || workspace == nullptr ||
+        const bool ask = document.saveMode == kSaveByHost || workspace == nullptr ||
                          workspace->FireIsDocumentSaveByCorvane(document.typeName, document.name);
         if (ask) {
             const std::u16string caption = std::u16string(texts::kCaption) + u" - " +

@@ -14,6 +14,7 @@ struct ICvAttribute;
 struct ICvBehavior;
 struct ICvBoundedFilter;
 struct ICvDiscreteFilter;
+struct ICvDocument;
 struct ICvDocumentType;
 struct ICvElementType;
 struct ICvFilterEffect;
@@ -30,7 +31,6 @@ struct ICvUserProcedureSet;
         using Base = com::IUnknown;                                                                \
         static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
     };
-VESK_CVO_ITEM(ICvDocument)
 VESK_CVO_ITEM(ICvDrawing)
 VESK_CVO_ITEM(ICvFlagModel)
 VESK_CVO_ITEM(ICvFlag)
@@ -52,4 +52,5 @@ VESK_CVO_ITEM(ICvView)
 
 } // namespace vesk::cvo
 
+#include "cvo/document.h"
 #include "cvo/types.h"

@@ -2,6 +2,8 @@
 #include "group_models.h"
 #include "types_fixture.h"
 
+#include "../fake_document.h"
+
 #include "cvo/errors.h"
 #include "platform/com/registry.h"
 #include "vesk/vesk.h"
@@ -10,7 +12,7 @@ namespace vesk::cvo {
 namespace {
 
 // A stand-in for the content objects: a graphic that knows its name.
-struct Named final : com::Object<Named, ICvGraphic, ICvDocument> {
+struct Named final : com::Object<Named, ICvGraphic> {
     explicit Named(std::u16string n) : name(std::move(n)) {}
     std::u16string name;
 };
@@ -72,7 +74,7 @@ class GraphicMembers : public EngineTypesFixture {
             if (name != u"Missing") open_.emplace_back(name);
         };
         layers.documentObject = [](ICvDocumentType*, std::u16string_view name) {
-            return com::Ptr<ICvDocument>(com::Make<Named>(std::u16string(name)));
+            return com::Ptr<ICvDocument>(com::Make<testing::FakeDocument>(std::u16string(name)));
         };
         SetTypesLayers(std::move(layers));
     }
@@ -133,7 +135,7 @@ TEST_F(GraphicMembers, GraphicsByFilterAskTheEngineForTheGroupsObjects) {
     FDeleteList(properties);
     FSetPropertyValue(engineZone, loaded[0].engineObject, 4);
     FSetPropertyValue(engineZone, loaded[1].engineObject, 5);
-    auto document = com::Make<Named>(u"N1");
+    auto document = com::Make<testing::FakeDocument>(u"N1");
     ICvGraphics* graphics = nullptr;
     ASSERT_EQ(zone->GetGraphicsByFilter(document.Get(), 1, 2089, &graphics), com::S_OK);
     EXPECT_EQ(Names(graphics), std::vector<std::string>{"N1"});

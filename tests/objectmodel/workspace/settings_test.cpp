@@ -214,10 +214,10 @@ TEST_F(SettingsTest, SentEventsReachTheBehaviourOfTheirType) {
     events.BindCommand(u"OnCheck", 3, u"Plant", command);
     events.BindCommand(u"OnCheck", 0, u"Pump", command);
 
-    const auto doc = AsInterface<cvo::ICvDocument>(Named(u"north", Named(u"Plant")));
+    const auto doc = NamedDocument(u"north", Named(u"Plant"));
     const auto view = AsInterface<cvo::ICvView>(Named(u"V1", Named(u"north", Named(u"Plant"))));
     const auto graphic = AsInterface<cvo::ICvGraphic>(Named(u"P1", Named(u"Pump")));
-    const auto untyped = AsInterface<cvo::ICvDocument>(Named(u"lost"));
+    const auto untyped = NamedDocument(u"lost");
     EXPECT_EQ(workspace_->SendDocumentEvent(u"OnCheck", doc.Get()), com::S_OK);
     EXPECT_EQ(workspace_->SendViewEvent(u"OnCheck", view.Get()), com::S_OK);
     EXPECT_EQ(workspace_->SendGraphicEvent(u"OnCheck", graphic.Get()), com::S_OK);

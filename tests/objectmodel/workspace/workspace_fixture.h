@@ -4,6 +4,7 @@
 
 #include "automation/layers.h"
 #include "automation/objects.h"
+#include "../fake_document.h"
 #include "cvo/errors.h"
 #include "cvo/types.h"
 #include "cvo/workspace.h"
@@ -160,10 +161,9 @@ class RecordingSink final : public com::Object<RecordingSink, cvo::ICvWorkspaceE
 
 // A named object other layers would make, readable by name through late
 // binding ("Name", "Type", "Document", "GraphicClass").
-class FakeObject final
-    : public com::DispatchObject<FakeObject, cvo::ICvDocument, cvo::ICvView, cvo::ICvGraphic,
-                                 cvo::ICvFlagModel, cvo::ICvPatternModel, cvo::ICvFlag,
-                                 cvo::ICvSymbol, com::IDispatch> {
+class FakeObject final : public com::DispatchObject<FakeObject, cvo::ICvView, cvo::ICvGraphic,
+                                                    cvo::ICvFlagModel, cvo::ICvPatternModel,
+                                                    cvo::ICvFlag, cvo::ICvSymbol, com::IDispatch> {
   public:
     explicit FakeObject(std::u16string name, com::Ptr<com::IUnknown> type = nullptr,
                         std::int32_t graphicClass = 0)
@@ -190,8 +190,12 @@ class FakeObject final
 };
 
 inline Object Named(std::u16string name, Object type = nullptr, std::int32_t graphicClass = 0) {
-    return Object(static_cast<cvo::ICvDocument*>(
+    return Object(static_cast<com::IDispatch*>(
         new FakeObject(std::move(name), std::move(type), graphicClass)));
+}
+
+inline com::Ptr<cvo::ICvDocument> NamedDocument(std::u16string name, Object type = nullptr) {
+    return com::Make<cvo::testing::FakeDocument>(std::move(name), std::move(type));
 }
 
 // Objects named after what they stand for: "doc:TYPE/NAME", "view:NAME".
@@ -199,7 +203,7 @@ inline WorkspaceObjects NamingObjects() {
     WorkspaceObjects o;
     auto u = [](std::u16string_view a) { return std::u16string(a); };
     o.document = [u](Text type, Text name) {
-        return Named(u"doc:" + u(type) + u"/" + u(name), Named(u(type)));
+        return Object(NamedDocument(u"doc:" + u(type) + u"/" + u(name), Named(u(type))).Get());
     };
     o.view = [u](Text view, Text type, Text doc) {
         return Named(u"view:" + u(view), Named(u"doc:" + u(type) + u"/" + u(doc), Named(u(type))));

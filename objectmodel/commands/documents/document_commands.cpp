@@ -1,0 +1,130 @@
+#include "document_commands.h"
+
+#include "commands/command_registry.h"
+#include "commands/context_keys.h"
+#include "commands/engine_view.h"
+#include "document_command_hooks.h"
+#include "documents/archive.h"
+#include "documents/document.h"
+#include "documents/instance_tables.h"
+#include "object_commands.h"
+#include "open_documents.h"
+#include "session/context_store.h"
+
+#include <algorithm>
+
+namespace vesk::objectmodel::commands {
+namespace {
+
+constexpr int kMaxViewWindows = 48;
+
+bool BelowViewLimit() {
+    return DocumentHooks().viewWindowCount() < kMaxViewWindows;
+}
+
+// Opens the document of that type and name (made on first use). An open document only has
+// its views brought back. A document that could not open leaves no trace in the tables.
+void OpenNamedDocument(schema::Model& model, schema::ObjectType& type, std::u16string_view name,
+                       bool display) {
+    documents::DocumentTable& table = documents::DocumentTable::Instance();
+    documents::Document& document = table.GetOrCreate(model, type, name);
+    if (!document.IsOpen()) DocumentHooks().documentCreated(document);
+    // A saved document takes its positions from its archive.
+    const bool archived = !document.IsOpen() && documents::ArchiveExists(document);
+    if (!document.Open(display, archived) && !document.IsOpen()) table.Remove(document);
+}
+
+} // namespace
+
+bool OnDocumentCommand::IsEnabled() {
+    return OpenModel() != nullptr && CurrentDocument() != nullptr;
+}
+
+void OnDocumentCommand::ExecuteEvent(int, std::u16string_view typeName,
+                                     std::u16string_view objectName, std::u16string_view) {
+    ContextStore& context = ContextStore::GetInstance();
+    if (keepsContext_) context.Save();
+    documents::Document* document = FindDocumentByKey(objectName);
+    if (document == nullptr) document = FindOpenDocument(typeName, objectName);
+    if (document != nullptr && document->Net() != nullptr && document->FirstSpace() != nullptr) {
+        const std::u16string netName = document->NetName();
+        const std::u16string viewName = SpaceName(document->FirstSpace());
+        context.Clear();
+        context.SetValue(keys::kNetName, netName);
+        context.SetValue(keys::kViewName, viewName);
+        context.SetValue(keys::kDocumentName, document->Name());
+        context.SetValue(keys::kDocumentType, document->Type().Name());
+        Execute();
+    }
+    if (keepsContext_) context.Restore();
+}
+
+void OpenDocumentCommand::ExecuteEvent(int metaType, std::u16string_view typeName,
+                                       std::u16string_view objectName, std::u16string_view) {
+    WaitCursor wait;
+    if (metaType != kMetaTypeDocument) return;
+    schema::Model* model = OpenModel();
+    schema::ObjectType* type = model ? model->FindDocumentType(typeName) : nullptr;
+    if (type == nullptr) return;
+    if (FindOpenDocument(typeName, objectName) != nullptr || !BelowViewLimit()) return;
+    OpenNamedDocument(*model, *type, objectName, display_);
+}
+
+void OpenFormDocumentCommand::Execute() {
+    const DocumentCommandHooks& hooks = DocumentHooks();
+    if (!hooks.isDocumentOpenedByHost()) return;
+    const auto choice = hooks.chooseDocument();
+    if (!choice) return;
+    WaitCursor wait;
+    schema::Model* model = OpenModel();
+    schema::ObjectType* type = model ? model->FindDocumentType(choice->first) : nullptr;
+    if (type == nullptr || !BelowViewLimit()) return;
+    OpenNamedDocument(*model, *type, choice->second, true);
+}
+
+void SaveDocumentCommand::Execute() {
+    WaitCursor wait;
+    if (documents::Document* document = CurrentDocument()) document->Save();
+}
+
+void CloseDocumentCommand::Execute() {
+    {
+        WaitCursor wait;
+        documents::Document* document = CurrentDocument();
+        if (document == nullptr) return;
+        // Asks its save question as the save mode says, then destroys itself.
+        document->Close(false);
+    }
+    DocumentHooks().onRefreshToolbar();
+}
+
+bool RefreshDocumentCommand::Initialize(std::u16string_view parameters) {
+    std::u16string upper(parameters);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; });
+    display_ = upper != u"NO_DISPLAY";
+    return true;
+}
+
+void RefreshDocumentCommand::Execute() {
+    WaitCursor wait;
+    if (documents::Document* document = CurrentDocument()) document->Refresh(display_);
+}
+
+void NewViewCommand::Execute() {
+    WaitCursor wait;
+    documents::Document* document = CurrentDocument();
+    if (document != nullptr && BelowViewLimit()) DocumentHooks().newView(*document);
+}
+
+void ProvideDocumentCommands() {
+    ProvideCommandClass<OpenFormDocumentCommand>(u"CVGCommandOpenFormDocument");
+    ProvideCommandClass<SaveDocumentCommand>(u"CVGCommandSaveDocument");
+    ProvideCommandClass<CloseDocumentCommand>(u"CVGCommandCloseDocument");
+    ProvideCommandClass<RefreshDocumentCommand>(u"CVGCommandRefreshDocument");
+    ProvideCommandClass<OpenDocumentCommand>(u"CVGCommandOpenDocument");
+    ProvideCommandClass<NewViewCommand>(u"CVGCommandNewView");
+    ProvideObjectCommands();
+}
+
+} // namespace vesk::objectmodel::commands
