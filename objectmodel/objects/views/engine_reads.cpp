@@ -42,18 +42,8 @@ std::u16string ObjectNameOf(void* engineObject, int (*read)(void*, int, FEventPa
                                                                  : std::u16string();
 }
 
-std::optional<com::Variant> ReadProperty(com::IUnknown* object, std::u16string_view name) {
-    if (object == nullptr) return std::nullopt;
-    void* out = nullptr;
-    if (com::Failed(object->QueryInterface(com::IDispatch::kIid, &out))) return std::nullopt;
-    const auto dispatch = com::Ptr<com::IDispatch>::Adopt(static_cast<com::IDispatch*>(out));
-    com::Variant value;
-    if (com::Failed(com::CallByName(dispatch.Get(), name, {}, &value))) return std::nullopt;
-    return value;
-}
-
 std::optional<std::u16string> NameOf(com::IUnknown* object) {
-    const std::optional<com::Variant> value = ReadProperty(object, u"Name");
+    const std::optional<com::Variant> value = com::ReadPropertyByName(object, u"Name");
     if (!value || value->Type() != com::VarType::Bstr) return std::nullopt;
     return value->Text();
 }
@@ -61,7 +51,7 @@ std::optional<std::u16string> NameOf(com::IUnknown* object) {
 std::optional<GraphicName> GraphicNameOf(com::IUnknown* graphic) {
     std::optional<std::u16string> name = NameOf(graphic);
     if (!name) return std::nullopt;
-    const std::optional<com::Variant> type = ReadProperty(graphic, u"Type");
+    const std::optional<com::Variant> type = com::ReadPropertyByName(graphic, u"Type");
     return GraphicName{std::move(*name), type ? NameOf(type->Object()) : std::nullopt};
 }
 

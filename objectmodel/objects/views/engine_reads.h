@@ -23,9 +23,6 @@ std::pair<double, double> Coordinates(cvo::ICvPoint* point);
 void* FindSpace(std::u16string_view viewName);
 std::u16string ObjectNameOf(void* engineObject, int (*read)(void*, int, FEventParameter*));
 
-// A property of an object read by name through late binding; none when the
-// object cannot be called by name or has no such property.
-std::optional<com::Variant> ReadProperty(com::IUnknown* object, std::u16string_view name);
 // The "Name" of an object; none when it has no text name.
 std::optional<std::u16string> NameOf(com::IUnknown* object);
 

@@ -10,6 +10,7 @@
 #include "cvo/errors.h"
 #include "cvo/views.h"
 #include "objectmodel/schema/model.h"
+#include "objects/views/engine_reads.h"
 #include "objects/views/view_object_layers.h"
 #include "objects/views/view_objects.h"
 #include "platform/com/collection.h"
@@ -95,13 +96,8 @@ inline std::string Utf8(std::u16string_view text) {
 
 // The name of a graphic (or anything readable by name).
 inline std::string NameOf(com::IUnknown* object) {
-    void* out = nullptr;
-    if (object == nullptr || com::Failed(object->QueryInterface(com::IDispatch::kIid, &out)))
-        return "?";
-    const auto dispatch = com::Ptr<com::IDispatch>::Adopt(static_cast<com::IDispatch*>(out));
-    com::Variant value;
-    com::CallByName(dispatch.Get(), u"Name", {}, &value);
-    return Utf8(value.Text());
+    const std::optional<com::Variant> name = com::ReadPropertyByName(object, u"Name");
+    return name ? Utf8(name->Text()) : "?";
 }
 
 template <typename Coll> std::vector<std::string> NamesOf(Coll* collection) {
@@ -253,15 +249,6 @@ class ViewObjectsTest : public ::testing::Test {
         point->GetY(&y);
         point->Release();
         return {x, y};
-    }
-    static com::Ptr<cvo::ICvPoint> MakePoint(double x, double y) {
-        void* out = nullptr;
-        if (com::Failed(com::CreateInstance(cvo::kCvPointClass, cvo::ICvPoint::kIid, &out)))
-            return nullptr;
-        auto point = com::Ptr<cvo::ICvPoint>::Adopt(static_cast<cvo::ICvPoint*>(out));
-        point->PutX(x);
-        point->PutY(y);
-        return point;
     }
     // The displayed area as x min, y min, x max, y max.
     std::array<double, 4> Shown() {
