@@ -6,6 +6,7 @@
 #include "cvo/workspace.h"
 #include "data/data_source_object.h"
 #include "document_object.h"
+#include "objects/views/view_objects.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
 #include "workspace/cv_workspace.h"
@@ -41,6 +42,11 @@ constexpr ClassRow kClasses[] = {
     {u"CvCommand", kCvCommandClass,
      []() -> com::IUnknown* { return objectmodel::commands::NewNamedCommand(); }},
     {u"CvDocument", kCvDocumentClass, []() -> com::IUnknown* { return NewEmptyDocument(); }},
+    {u"CvView", kCvViewClass, objectmodel::views::NewEmptyView},
+    {u"CvLegend", kCvLegendClass, objectmodel::views::NewEmptyLegend},
+    {u"CvSymbol", kCvSymbolClass, objectmodel::views::NewEmptySymbol},
+    {u"CvRasterImage", kCvRasterImageClass, objectmodel::views::NewEmptyRasterImage},
+    {u"CvVectorImage", kCvVectorImageClass, objectmodel::views::NewEmptyVectorImage},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

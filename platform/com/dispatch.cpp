@@ -74,6 +74,16 @@ HResult CallByName(IDispatch* object, std::u16string_view name, std::span<const 
     return InvokeFallingBack(object, id, args, result);
 }
 
+std::optional<Variant> ReadPropertyByName(IUnknown* object, std::u16string_view name) {
+    if (object == nullptr) return std::nullopt;
+    void* out = nullptr;
+    if (Failed(object->QueryInterface(IDispatch::kIid, &out))) return std::nullopt;
+    const auto dispatch = Ptr<IDispatch>::Adopt(static_cast<IDispatch*>(out));
+    Variant value;
+    if (Failed(CallByName(dispatch.Get(), name, {}, &value))) return std::nullopt;
+    return value;
+}
+
 HResult NameBinding::Call(IDispatch* object, std::span<const Variant> args, Variant* result) {
     if (object == nullptr) return E_POINTER;
     const void* key = object->DispatchTypeKey();

@@ -1,6 +1,7 @@
 // Opens a document of the district model over a SQLite database: prints the objects built from
-// the rows, writes the laid-out view as a PNG, changes rows and refreshes, saves the archive and
-// opens the document again from it.
+// the rows, writes the laid-out view as a PNG, exports it as a BMP and prints it to PDF through
+// its view object, changes rows and refreshes, saves the archive and opens the document again
+// from it.
 #include "data/data_source_table.h"
 #include "documents/archive.h"
 #include "documents/document.h"
@@ -10,6 +11,8 @@
 #include "documents/instance_tables.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_file.h"
+#include "objects/views/view_object_layers.h"
+#include "objects/views/view_objects.h"
 #include "platform/data/connection.h"
 #include "platform/text/utf.h"
 #include "platform/win/headless_host.h"
@@ -141,6 +144,29 @@ void PrintObjects(const Document& document) {
     }
 }
 
+// The view as its automation object sees it: exported as a BMP file and printed, with a title,
+// on the default printer (a PDF file).
+bool ExportAndPrint(const Document& document) {
+    // The demo opened the engine itself: it stands for the open session.
+    objectmodel::ViewObjectLayers layers;
+    layers.isSessionOpen = [] { return true; };
+    objectmodel::SetViewObjectLayers(std::move(layers));
+    const auto view = objectmodel::views::NewViewObject(document.NetName(), document.Type().Name(),
+                                                        document.Name());
+    const bool exported = view->ExportAs(0, u"district_view.bmp") == com::S_OK;
+    std::printf("view object: %s exported as %s %s\n", Narrow(document.NetName()).c_str(),
+                (fs::current_path() / "district_view.bmp").c_str(),
+                exported ? "written" : "NOT written");
+    fs::remove("VESK.pdf");
+    const bool printed =
+        view->PrintView(u"Riverside district", -1) == com::S_OK && fs::exists("VESK.pdf");
+    if (printed) fs::rename("VESK.pdf", "district_view.pdf");
+    std::printf("view object: printed to %s %s\n",
+                (fs::current_path() / "district_view.pdf").c_str(),
+                printed ? "written" : "NOT written");
+    return exported && printed;
+}
+
 void PrintChanges(const std::map<std::string, std::string>& before,
                   const std::map<std::string, std::string>& after) {
     for (const auto& [name, text] : before) {
@@ -219,6 +245,7 @@ int main(int argc, char** argv) {
     std::printf("layout: no row gave a position, so the junctions were laid out as a matrix\n");
     PrintObjects(document);
     if (!SavePicture(host, document, "district.png")) return 1;
+    if (!ExportAndPrint(document)) return 1;
     std::printf("archive: first save %s\n", document.Save() ? "written" : "FAILED");
 
     std::printf("database: demand doubled at C3 and F6, valve V2 closed, pipe PA1-A2 removed, "

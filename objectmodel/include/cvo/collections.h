@@ -24,6 +24,12 @@ struct ICvProperty;
 struct ICvUserAttributeSet;
 struct ICvUserProcedureSet;
 
+// The view interfaces are declared in cvo/views.h, included at the end.
+struct ICvRasterImage;
+struct ICvSymbol;
+struct ICvVectorImage;
+struct ICvView;
+
 // Item interfaces whose classes come later; declared here so that their
 // collections exist now.
 #define VESK_CVO_ITEM(Name)                                                                        \
@@ -38,10 +44,6 @@ VESK_CVO_ITEM(ICvGraphic)
 VESK_CVO_ITEM(ICvLink)
 VESK_CVO_ITEM(ICvNode)
 VESK_CVO_ITEM(ICvPatternModel)
-VESK_CVO_ITEM(ICvRasterImage)
-VESK_CVO_ITEM(ICvSymbol)
-VESK_CVO_ITEM(ICvVectorImage)
-VESK_CVO_ITEM(ICvView)
 #undef VESK_CVO_ITEM
 
 #define VESK_CVO_COLLECTION(Class, Item)                                                           \
@@ -54,3 +56,4 @@ VESK_CVO_ITEM(ICvView)
 
 #include "cvo/document.h"
 #include "cvo/types.h"
+#include "cvo/views.h"

@@ -178,6 +178,15 @@ bool Read(const EffectTarget& t, std::int32_t code, FEventParameter& value) {
     case EffectTargetKind::PatternModel:
         FGetPatternModelAttribute(t.object, code, &value);
         return true;
+    case EffectTargetKind::RasterImage:
+        FGetRasterImageAttribute(t.object, code, &value);
+        return true;
+    case EffectTargetKind::VectorImage:
+        FGetVectorImageAttribute(t.object, code, &value);
+        return true;
+    case EffectTargetKind::Space:
+        FGetSpaceAttribute(t.object, code, &value);
+        return true;
     case EffectTargetKind::Property:
         FGetPropertyAttribute(t.object, code, &value);
         return true;
@@ -231,6 +240,15 @@ template <typename V> bool Write(const EffectTarget& t, std::int32_t code, V v) 
         return true;
     case EffectTargetKind::PatternModel:
         FSetPatternModelAttribute(t.object, code, v, 0);
+        return true;
+    case EffectTargetKind::RasterImage:
+        FSetRasterImageAttribute(t.object, code, v, 0);
+        return true;
+    case EffectTargetKind::VectorImage:
+        FSetVectorImageAttribute(t.object, code, v, 0);
+        return true;
+    case EffectTargetKind::Space:
+        FSetSpaceAttribute(t.object, code, v, 0);
         return true;
     case EffectTargetKind::Property:
         FSetPropertyAttribute(t.object, code, v, 0);

@@ -159,11 +159,21 @@ class RecordingSink final : public com::Object<RecordingSink, cvo::ICvWorkspaceE
     std::vector<Seen> seen_;
 };
 
+// The identities of interfaces with members of their own, which the
+// workspace only queries and reads by name: the stand-in answers them
+// without their members.
+template <typename I> struct IdentityOf : com::IUnknown {
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid = I::kIid;
+};
+
 // A named object other layers would make, readable by name through late
 // binding ("Name", "Type", "Document", "GraphicClass").
-class FakeObject final : public com::DispatchObject<FakeObject, cvo::ICvView, cvo::ICvGraphic,
-                                                    cvo::ICvFlagModel, cvo::ICvPatternModel,
-                                                    cvo::ICvFlag, cvo::ICvSymbol, com::IDispatch> {
+class FakeObject final
+    : public com::DispatchObject<FakeObject, IdentityOf<cvo::ICvView>, IdentityOf<cvo::ICvGraphic>,
+                                 IdentityOf<cvo::ICvFlagModel>, IdentityOf<cvo::ICvPatternModel>,
+                                 IdentityOf<cvo::ICvFlag>, IdentityOf<cvo::ICvSymbol>,
+                                 com::IDispatch> {
   public:
     explicit FakeObject(std::u16string name, com::Ptr<com::IUnknown> type = nullptr,
                         std::int32_t graphicClass = 0)

@@ -48,6 +48,17 @@ TEST(LateBinding, CallsMethodsByNameIgnoringCaseWithConvertedArguments) {
     EXPECT_EQ(result, Variant(u"a|7|2"));
 }
 
+TEST(LateBinding, ReadsAPropertyOfAnyObject) {
+    Ptr<Procedures> p = Make<Procedures>();
+    const std::optional<Variant> enabled = ReadPropertyByName(p.Get(), u"ENABLED");
+    ASSERT_TRUE(enabled);
+    EXPECT_EQ(*enabled, Variant::Boolean(true));
+    EXPECT_FALSE(ReadPropertyByName(p.Get(), u"Missing"));
+    // A member that needs arguments is no property.
+    EXPECT_FALSE(ReadPropertyByName(p.Get(), u"Twice"));
+    EXPECT_FALSE(ReadPropertyByName(nullptr, u"Enabled"));
+}
+
 TEST(LateBinding, FallsBackToPropertyGetThenPut) {
     Ptr<Procedures> p = Make<Procedures>();
     Variant result;

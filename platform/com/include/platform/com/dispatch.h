@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -220,6 +221,10 @@ class DispatchObject : public Object<Derived, Interfaces...> {
 // method) as a property read with no arguments or a property write with one.
 HResult CallByName(IDispatch* object, std::u16string_view name, std::span<const Variant> args,
                    Variant* result);
+
+// A property of any object read by name with no arguments; none when the
+// object cannot be called by name or the call fails.
+std::optional<Variant> ReadPropertyByName(IUnknown* object, std::u16string_view name);
 
 // A name looked up once per class of object it is called on.
 class NameBinding {
