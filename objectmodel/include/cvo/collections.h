@@ -10,6 +10,12 @@ namespace vesk::cvo {
 
 // The schema interfaces are declared in cvo/types.h, included at the end.
 struct ICvAssociation;
+// The graphic interfaces are declared in cvo/graphics.h, included at the end.
+struct ICvDrawing;
+struct ICvFlag;
+struct ICvGraphic;
+struct ICvLink;
+struct ICvNode;
 struct ICvAttribute;
 struct ICvBehavior;
 struct ICvBoundedFilter;
@@ -31,12 +37,7 @@ struct ICvUserProcedureSet;
         static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
     };
 VESK_CVO_ITEM(ICvDocument)
-VESK_CVO_ITEM(ICvDrawing)
 VESK_CVO_ITEM(ICvFlagModel)
-VESK_CVO_ITEM(ICvFlag)
-VESK_CVO_ITEM(ICvGraphic)
-VESK_CVO_ITEM(ICvLink)
-VESK_CVO_ITEM(ICvNode)
 VESK_CVO_ITEM(ICvPatternModel)
 VESK_CVO_ITEM(ICvRasterImage)
 VESK_CVO_ITEM(ICvSymbol)
@@ -52,4 +53,5 @@ VESK_CVO_ITEM(ICvView)
 
 } // namespace vesk::cvo
 
+#include "cvo/graphics.h"
 #include "cvo/types.h"

@@ -54,12 +54,14 @@ enum class EffectTargetKind {
     CurrentValue = 4,
     FlagModel = 5,
     PatternModel = 6,
+    Label = 9, // object, extra: the property
     Property = 10,
     DiscreteFilterAttribute = 11,
     BoundedFilterAttribute = 12,
     DiscreteFilterEffect = 13,
     BoundedFilterEffect = 14,
     GroupSubSymbol = 16,
+    ObjectSubSymbol = 17,
     DiscreteFilterSubSymbol = 18,
     BoundedFilterSubSymbol = 19,
     Pole = 20,
@@ -70,7 +72,7 @@ struct EffectTarget {
     void* object = nullptr; // group, property, model ...
     std::int32_t filterNumber = 0;
     std::u16string subSymbol;
-    void* extra = nullptr; // the flag model of a pole
+    void* extra = nullptr; // the flag model of a pole, the property of a label
 };
 
 // The text of a text value; empty for any other kind.

@@ -1,4 +1,5 @@
 // Members of graphic and document types that reach models, loaded graphics and open documents.
+#include "graphic_stubs.h"
 #include "group_models.h"
 #include "types_fixture.h"
 
@@ -10,7 +11,7 @@ namespace vesk::cvo {
 namespace {
 
 // A stand-in for the content objects: a graphic that knows its name.
-struct Named final : com::Object<Named, ICvGraphic, ICvDocument> {
+struct Named final : com::Object<Named, vesk::testing::StubGraphic, ICvDocument> {
     explicit Named(std::u16string n) : name(std::move(n)) {}
     std::u16string name;
 };

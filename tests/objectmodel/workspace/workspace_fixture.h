@@ -4,6 +4,7 @@
 
 #include "cvo/errors.h"
 #include "cvo/workspace.h"
+#include "graphic_stubs.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
@@ -116,9 +117,9 @@ class RecordingSink final : public com::Object<RecordingSink, cvo::ICvWorkspaceE
 // A named object other layers would make, readable by name through late
 // binding ("Name", "Type", "Document", "GraphicClass").
 class FakeObject final
-    : public com::DispatchObject<FakeObject, cvo::ICvDocument, cvo::ICvView, cvo::ICvGraphic,
-                                 cvo::ICvFlagModel, cvo::ICvPatternModel, cvo::ICvFlag,
-                                 cvo::ICvSymbol, com::IDispatch> {
+    : public com::DispatchObject<
+          FakeObject, cvo::ICvDocument, cvo::ICvView, vesk::testing::StubGraphic, cvo::ICvFlagModel,
+          cvo::ICvPatternModel, vesk::testing::StubFlag, cvo::ICvSymbol, com::IDispatch> {
   public:
     explicit FakeObject(std::u16string name, com::Ptr<com::IUnknown> type = nullptr,
                         std::int32_t graphicClass = 0)

@@ -1,0 +1,33 @@
+// The automation objects of graphics, flags and poles, made fresh for each request: what the
+// workspace, documents, views and types hand out for "this graphic object / engine object".
+#pragma once
+
+#include "cvo/graphics.h"
+
+#include <string_view>
+#include <vector>
+
+namespace vesk::cvo {
+
+// The object of its own class (node, node on link, link, sub-link, drawing) for the graphic
+// of that type and name; null when the graphic is not loaded.
+com::Ptr<ICvGraphic> MakeGraphic(com::Ptr<ICvGraphicType> type, std::u16string_view name);
+com::Ptr<ICvGraphic> MakeGraphicByName(std::u16string_view typeName, std::u16string_view name);
+// The graphic of an engine object that the object layer made; null otherwise.
+com::Ptr<ICvGraphic> GraphicOfEngineObject(void* engineObject);
+// The graphics of the engine objects that carry one, in order; one type object per run of
+// objects of the same type.
+com::Ptr<ICvGraphics> MakeGraphics(const std::vector<void*>& engineObjects);
+
+// A flag object for the flag of the model on the graphic (neither is checked here).
+com::Ptr<ICvFlag> MakeFlag(com::Ptr<ICvGraphic> graphic, com::Ptr<ICvFlagModel> model);
+// The flag object of an engine flag on an engine object; null when either has no automation
+// object.
+com::Ptr<ICvFlag> FlagOfEngineFlag(void* engineObject, void* engineFlag);
+
+// Empty objects with no reference taken, for the class registry.
+com::IUnknown* NewEmptyGraphicObject(int graphicClass);
+com::IUnknown* NewEmptyFlag();
+com::IUnknown* NewEmptyPole();
+
+} // namespace vesk::cvo
