@@ -224,6 +224,9 @@ HResult SetUserDataValue(const GraphicIdentity& id, ICvUserData* data, const com
     const std::optional<DataValue> converted = DataValueOf(value);
     if (!converted || IsReservedKey(*key)) return FailGraphic(1225);
     const std::u16string& name = *key;
+    // The engine keeps a datum's kind: a value of another kind replaces the datum.
+    const int held = documents::UserData(object, name).kind;
+    if (held != -1 && held != converted->kind) documents::DeleteData(object, name);
     switch (converted->kind) {
     case 1:
         FSetUserData(object, Text(name), 1, static_cast<int>(converted->integer));
