@@ -2,10 +2,10 @@
 // graphic and the model; the pole that joins it to its graphic.
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
-#include "effect_table.h"
 #include "graphic_factories.h"
 #include "graphic_members.h"
 #include "graphics_layers.h"
+#include "own_effects.h"
 #include "vesk/vesk.h"
 
 #include <array>
@@ -18,67 +18,22 @@ namespace docs = documents;
 
 constexpr int kPoleFlagEnd = 2042, kPoleObjectEnd = 2043;
 
-// The effect family over one engine target, with the class's "not found" error.
-template <typename Derived> struct OwnEffects {
-    HResult Get(std::int32_t effect, com::Variant* out) {
-        if (out == nullptr) return com::E_POINTER;
-        return WithTarget([&](void* target) {
-            return GetEngineEffect(EffectTarget{EffectTargetKind::Object, target}, effect, *out);
-        });
-    }
-    HResult Set(std::int32_t effect, const com::Variant& value) {
-        return WithTarget([&](void* target) {
-            return SetEngineEffect(EffectTarget{EffectTargetKind::Object, target}, effect, value);
-        });
-    }
-    HResult Remove(std::int32_t effect) {
-        return WithTarget([&](void* target) {
-            UnsetEngineEffect(EffectTarget{EffectTargetKind::Object, target}, effect);
-            return std::u16string{};
-        });
-    }
-    HResult IsSet(std::int32_t effect, VariantBool* out) {
-        if (out == nullptr) return com::E_POINTER;
-        return WithTarget([&](void* target) {
-            *out =
-                AsBool(IsEngineEffectSet(EffectTarget{EffectTargetKind::Object, target}, effect));
-            return std::u16string{};
-        });
-    }
-
-  private:
-    template <typename F> HResult WithTarget(F&& apply) {
-        Derived& self = static_cast<Derived&>(*this);
-        void* target = self.Target();
-        if (target == nullptr) return graphic::Fail(Derived::kClass, Derived::kNotFound);
-        const std::u16string error = apply(target);
-        return error.empty() ? com::S_OK : ReportErrorText(Derived::kClass, error);
-    }
-};
-
-class CvPole final : public com::DispatchObject<CvPole, ICvPole, com::IDispatch,
-                                                com::SupportsErrorInfoFor<ICvPole>>,
-                     public OwnEffects<CvPole> {
+class CvPole final
+    : public OwnEffectMembers<CvPole, com::DispatchObject<CvPole, ICvPole, com::IDispatch,
+                                                          com::SupportsErrorInfoFor<ICvPole>>> {
   public:
     static constexpr const com::Guid& kClass = kCvPoleClass;
     static constexpr std::int32_t kNotFound = 1272;
 
     CvPole(void* pole, void* model, void* object) : pole_(pole), model_(model), object_(object) {}
 
+    EffectOwner Owner() const { return {kClass, kNotFound, Target()}; }
     // The pole while its flag still stands; found again, never followed blindly.
     void* Target() const {
         if (pole_ == nullptr || FGetObjectFlag(object_, model_) == nullptr) return nullptr;
         return FGetObjectPole(model_, object_) == pole_ ? pole_ : nullptr;
     }
 
-    HResult GetEffect(std::int32_t effect, com::Variant* out) override { return Get(effect, out); }
-    HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
-        return Set(effect, value);
-    }
-    HResult RemoveEffect(std::int32_t effect) override { return Remove(effect); }
-    HResult IsEffectSet(std::int32_t effect, VariantBool* out) override {
-        return IsSet(effect, out);
-    }
     HResult GetOriginPoint(ICvView* view, ICvPoint** out) override {
         return EndPoint(view, kPoleObjectEnd, out);
     }
@@ -110,9 +65,9 @@ class CvPole final : public com::DispatchObject<CvPole, ICvPole, com::IDispatch,
     void* object_;
 };
 
-class CvFlag final : public com::DispatchObject<CvFlag, ICvFlag, com::IDispatch,
-                                                com::SupportsErrorInfoFor<ICvFlag>>,
-                     public OwnEffects<CvFlag> {
+class CvFlag final
+    : public OwnEffectMembers<CvFlag, com::DispatchObject<CvFlag, ICvFlag, com::IDispatch,
+                                                          com::SupportsErrorInfoFor<ICvFlag>>> {
   public:
     static constexpr const com::Guid& kClass = kCvFlagClass;
     static constexpr std::int32_t kNotFound = 1264;
@@ -120,6 +75,7 @@ class CvFlag final : public com::DispatchObject<CvFlag, ICvFlag, com::IDispatch,
     CvFlag(com::Ptr<ICvGraphic> graphic, com::Ptr<ICvFlagModel> model)
         : graphic_(std::move(graphic)), model_(std::move(model)) {}
 
+    EffectOwner Owner() const { return {kClass, kNotFound, Target()}; }
     // The engine flag of the model on the graphic; null when any of them is gone.
     void* Target() const {
         void* object = nullptr;
@@ -166,14 +122,6 @@ class CvFlag final : public com::DispatchObject<CvFlag, ICvFlag, com::IDispatch,
         graphic_.Reset();
         model_.Reset();
         return com::S_OK;
-    }
-    HResult GetEffect(std::int32_t effect, com::Variant* out) override { return Get(effect, out); }
-    HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
-        return Set(effect, value);
-    }
-    HResult RemoveEffect(std::int32_t effect) override { return Remove(effect); }
-    HResult IsEffectSet(std::int32_t effect, VariantBool* out) override {
-        return IsSet(effect, out);
     }
 
     static const com::DispatchTable<CvFlag>& Table() {

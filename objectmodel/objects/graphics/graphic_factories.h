@@ -18,6 +18,21 @@ com::Ptr<ICvGraphic> GraphicOfEngineObject(void* engineObject);
 // The graphics of the engine objects that carry one, in order; one type object per run of
 // objects of the same type.
 com::Ptr<ICvGraphics> MakeGraphics(const std::vector<void*>& engineObjects);
+// The same in a collection of another item interface (links, nodes): graphics without it are
+// left out.
+template <typename Coll> com::Ptr<Coll> MakeGraphicsAs(const std::vector<void*>& engineObjects) {
+    auto items = com::Ptr<Coll>(com::Make<com::Collection<Coll>>());
+    const com::Ptr<ICvGraphics> graphics = MakeGraphics(engineObjects);
+    std::int32_t count = 0;
+    graphics->Count(&count);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        ICvGraphic* item = nullptr;
+        graphics->GetItem(i, &item);
+        if (auto face = com::Ptr<ICvGraphic>::Adopt(item).As<typename Coll::Item>())
+            items->Add(face.Get());
+    }
+    return items;
+}
 
 // A flag object for the flag of the model on the graphic (neither is checked here).
 com::Ptr<ICvFlag> MakeFlag(com::Ptr<ICvGraphic> graphic, com::Ptr<ICvFlagModel> model);

@@ -3,11 +3,11 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/point_list.h"
-#include "effect_table.h"
 #include "graphic_classes.h"
 #include "graphic_factories.h"
 #include "graphic_members.h"
 #include "graphics_layers.h"
+#include "own_effects.h"
 #include "vesk/vesk.h"
 
 #include <array>
@@ -23,9 +23,14 @@ constexpr int kOriginPort = 1026, kExtremityPort = 1027;
 constexpr int kAtOriginNode = 2045, kAtExtremityNode = 2044;
 
 template <typename Derived, typename... Faces>
-class LinkBase : public graphic::GraphicClass<Derived, ICvLink, Faces...> {
+class LinkBase
+    : public OwnEffectMembers<Derived, graphic::GraphicClass<Derived, ICvLink, Faces...>> {
+    using Base = OwnEffectMembers<Derived, graphic::GraphicClass<Derived, ICvLink, Faces...>>;
+
   public:
-    using graphic::GraphicClass<Derived, ICvLink, Faces...>::GraphicClass;
+    using Base::Base;
+
+    EffectOwner Owner() const { return {kCvLinkClass, 1253, this->Identity().FindEngineObject()}; }
 
     HResult GetFromNode(ICvNode** out) override { return EndNode(F_ORIGIN, out); }
     HResult PutRefFromNode(ICvNode* node) override { return Attach(F_ORIGIN, node); }
@@ -87,31 +92,8 @@ class LinkBase : public graphic::GraphicClass<Derived, ICvLink, Faces...> {
         return com::S_OK;
     }
 
-    HResult GetEffect(std::int32_t effect, com::Variant* out) override {
-        return ReadEffect(EffectTargetKind::Object, effect, out);
-    }
-    HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
-        void* link = nullptr;
-        if (const HResult hr = Find(link); com::Failed(hr)) return hr;
-        const std::u16string error =
-            SetEngineEffect(EffectTarget{EffectTargetKind::Object, link}, effect, value);
-        return error.empty() ? com::S_OK : ReportErrorText(kCvLinkClass, error);
-    }
-    HResult RemoveEffect(std::int32_t effect) override {
-        void* link = nullptr;
-        if (const HResult hr = Find(link); com::Failed(hr)) return hr;
-        UnsetEngineEffect(EffectTarget{EffectTargetKind::Object, link}, effect);
-        return com::S_OK;
-    }
-    HResult IsEffectSet(std::int32_t effect, VariantBool* out) override {
-        if (out == nullptr) return com::E_POINTER;
-        void* link = nullptr;
-        if (const HResult hr = Find(link); com::Failed(hr)) return hr;
-        *out = AsBool(IsEngineEffectSet(EffectTarget{EffectTargetKind::Object, link}, effect));
-        return com::S_OK;
-    }
     HResult GetCurrentEffect(std::int32_t effect, com::Variant* out) override {
-        return ReadEffect(EffectTargetKind::CurrentValue, effect, out);
+        return GetOwnEffect(Owner(), effect, out, EffectTargetKind::CurrentValue);
     }
 
     HResult GetInitialPoints(ICvPoints** out) override {
@@ -271,13 +253,6 @@ class LinkBase : public graphic::GraphicClass<Derived, ICvLink, Faces...> {
         *out = NewPointObject(xy[0], xy[1]).Detach();
         return com::S_OK;
     }
-    HResult ReadEffect(EffectTargetKind kind, std::int32_t effect, com::Variant* out) {
-        if (out == nullptr) return com::E_POINTER;
-        void* link = nullptr;
-        if (const HResult hr = Find(link); com::Failed(hr)) return hr;
-        const std::u16string error = GetEngineEffect(EffectTarget{kind, link}, effect, *out);
-        return error.empty() ? com::S_OK : ReportErrorText(kCvLinkClass, error);
-    }
     HResult ChangePatternModel(ICvPatternModel* model, bool add) {
         if (model == nullptr) return com::S_OK;
         void* link = nullptr;
@@ -295,17 +270,7 @@ class LinkBase : public graphic::GraphicClass<Derived, ICvLink, Faces...> {
         if (out == nullptr) return com::E_POINTER;
         void* link = nullptr;
         if (const HResult hr = Find(link); com::Failed(hr)) return hr;
-        auto items = com::Ptr<Coll>(com::Make<com::Collection<Coll>>());
-        const auto graphics = MakeGraphics(docs::TakeList(FGetObjectsOnLink(link, code)));
-        std::int32_t count = 0;
-        graphics->Count(&count);
-        for (std::int32_t i = 1; i <= count; ++i) {
-            ICvGraphic* item = nullptr;
-            graphics->GetItem(i, &item);
-            if (auto face = com::Ptr<ICvGraphic>::Adopt(item).As<typename Coll::Item>())
-                items->Add(face.Get());
-        }
-        *out = items.Detach();
+        *out = MakeGraphicsAs<Coll>(docs::TakeList(FGetObjectsOnLink(link, code))).Detach();
         return com::S_OK;
     }
 };

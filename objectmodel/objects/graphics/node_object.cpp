@@ -35,17 +35,8 @@ class NodeBase
         if (out == nullptr) return com::E_POINTER;
         void* node = nullptr;
         if (const HResult hr = Placement().Find(node); com::Failed(hr)) return hr;
-        auto links = com::Ptr<ICvLinks>(com::Make<com::Collection<ICvLinks>>());
-        const auto graphics = MakeGraphics(docs::TakeList(FGetIncidentLinks(node, endPointType)));
-        std::int32_t count = 0;
-        graphics->Count(&count);
-        for (std::int32_t i = 1; i <= count; ++i) {
-            ICvGraphic* item = nullptr;
-            graphics->GetItem(i, &item);
-            auto graphic = com::Ptr<ICvGraphic>::Adopt(item);
-            if (auto link = graphic.As<ICvLink>()) links->Add(link.Get());
-        }
-        *out = links.Detach();
+        *out = MakeGraphicsAs<ICvLinks>(docs::TakeList(FGetIncidentLinks(node, endPointType)))
+                   .Detach();
         return com::S_OK;
     }
 };

@@ -2,7 +2,6 @@
 
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
-#include "effect_table.h"
 #include "graphic_factories.h"
 #include "graphics_layers.h"
 #include "vesk/vesk.h"
@@ -21,10 +20,13 @@ HResult TextError(const Placed& p, std::u16string_view text) {
     return ReportErrorText(p.clsid, text);
 }
 
-// The graphic object named by an automation graphic; null when its type or object is missing.
-docs::GraphicObject* FindGraphic(ICvGraphic* graphic) {
+// The engine object and graphic class of an automation graphic; null when its type, its
+// graphic or its engine object is missing.
+void* FindGraphic(ICvGraphic* graphic, int& graphicClass) {
     const std::optional<GraphicIdentity> id = IdentityOf(graphic);
-    return id ? id->FindObject() : nullptr;
+    const docs::GraphicObject* found = id ? id->FindObject() : nullptr;
+    graphicClass = found != nullptr ? found->GraphicClass() : 0;
+    return found != nullptr ? found->EngineObject() : nullptr;
 }
 
 bool IsLinkClass(int graphicClass) {
@@ -62,59 +64,6 @@ HResult Coordinate(const Placed& p, int code, double* out) {
         return hr;
     }
     *out = RealAttribute(object, code).value_or(0.0);
-    return com::S_OK;
-}
-
-HResult GetEffect(const Placed& p, std::int32_t effect, com::Variant* out, bool current) {
-    if (out == nullptr) return com::E_POINTER;
-    void* object = nullptr;
-    if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    const EffectTarget target{current ? EffectTargetKind::CurrentValue : EffectTargetKind::Object,
-                              object};
-    const std::u16string error = GetEngineEffect(target, effect, *out);
-    return error.empty() ? com::S_OK : TextError(p, error);
-}
-
-HResult SetEffect(const Placed& p, std::int32_t effect, const com::Variant& value) {
-    void* object = nullptr;
-    if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    const std::u16string error =
-        SetEngineEffect(EffectTarget{EffectTargetKind::Object, object}, effect, value);
-    return error.empty() ? com::S_OK : TextError(p, error);
-}
-
-HResult RemoveEffect(const Placed& p, std::int32_t effect) {
-    void* object = nullptr;
-    if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    UnsetEngineEffect(EffectTarget{EffectTargetKind::Object, object}, effect);
-    return com::S_OK;
-}
-
-HResult IsEffectSet(const Placed& p, std::int32_t effect, VariantBool* out) {
-    if (out == nullptr) return com::E_POINTER;
-    void* object = nullptr;
-    if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    *out = AsBool(IsEngineEffectSet(EffectTarget{EffectTargetKind::Object, object}, effect));
-    return com::S_OK;
-}
-
-HResult SetSubSymbolEffect(const Placed& p, std::u16string_view subName, std::int32_t effect,
-                           const com::Variant& value) {
-    void* object = nullptr;
-    if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    const EffectTarget target{EffectTargetKind::ObjectSubSymbol, object, 0,
-                              std::u16string(subName)};
-    const std::u16string error = SetEngineEffect(target, effect, value);
-    return error.empty() ? com::S_OK : TextError(p, error);
-}
-
-HResult RemoveSubSymbolEffect(const Placed& p, std::u16string_view subName, std::int32_t effect) {
-    void* object = nullptr;
-    if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    if (subName.empty()) return com::S_OK;
-    UnsetEngineEffect(
-        EffectTarget{EffectTargetKind::ObjectSubSymbol, object, 0, std::u16string(subName)},
-        effect);
     return com::S_OK;
 }
 
@@ -209,9 +158,9 @@ HResult PutMaster(const Placed& p, ICvGraphic* master) {
     // The new master is checked before the old one goes: a refused call keeps the binding.
     void* engineMaster = nullptr;
     if (master != nullptr) {
-        const docs::GraphicObject* found = FindGraphic(master);
-        engineMaster = found != nullptr ? found->EngineObject() : nullptr;
-        if (engineMaster == nullptr || IsLinkClass(found->GraphicClass())) return p.Fail(1256);
+        int graphicClass = 0;
+        engineMaster = FindGraphic(master, graphicClass);
+        if (engineMaster == nullptr || IsLinkClass(graphicClass)) return p.Fail(1256);
         // Binding to itself or to one of its own slaves would make the moves follow forever.
         if (IsMasterChainOf(engineMaster, object)) return p.Fail(1256);
     }
@@ -232,10 +181,10 @@ HResult AddSlave(const Placed& p, ICvGraphic* slave) {
     if (slave == nullptr) return com::S_OK;
     void* object = nullptr;
     if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    const docs::GraphicObject* found = FindGraphic(slave);
-    void* engineSlave = found != nullptr ? found->EngineObject() : nullptr;
-    if (engineSlave == nullptr || IsLinkClass(found->GraphicClass()) ||
-        found->GraphicClass() == schema::kGraphicNodeOnLink)
+    int graphicClass = 0;
+    void* engineSlave = FindGraphic(slave, graphicClass);
+    if (engineSlave == nullptr || IsLinkClass(graphicClass) ||
+        graphicClass == schema::kGraphicNodeOnLink)
         return p.Fail(1257);
     if (IsMasterChainOf(object, engineSlave)) return p.Fail(1257);
     if (void* old = FGetObjectMaster(engineSlave)) FUnbindObject(old, engineSlave);
@@ -247,8 +196,8 @@ HResult RemoveSlave(const Placed& p, ICvGraphic* slave) {
     if (slave == nullptr) return com::S_OK;
     void* object = nullptr;
     if (const HResult hr = p.Find(object); com::Failed(hr)) return hr;
-    const docs::GraphicObject* found = FindGraphic(slave);
-    void* engineSlave = found != nullptr ? found->EngineObject() : nullptr;
+    int graphicClass = 0;
+    void* engineSlave = FindGraphic(slave, graphicClass);
     if (engineSlave == nullptr) return p.Fail(1257);
     FUnbindObject(object, engineSlave);
     return com::S_OK;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphic_members.h"
+#include "own_effects.h"
 
 namespace vesk::cvo::placed {
 
@@ -16,18 +17,12 @@ struct Placed {
     bool drawing;
 
     HResult Fail(std::int32_t number) const { return graphic::Fail(clsid, number); }
+    EffectOwner Owner() const { return {clsid, notFound, id.FindEngineObject()}; }
     // The engine object, or the "not found" error.
     HResult Find(void*& object) const;
 };
 
 HResult Coordinate(const Placed& p, int code, double* out);
-HResult GetEffect(const Placed& p, std::int32_t effect, com::Variant* out, bool current);
-HResult SetEffect(const Placed& p, std::int32_t effect, const com::Variant& value);
-HResult RemoveEffect(const Placed& p, std::int32_t effect);
-HResult IsEffectSet(const Placed& p, std::int32_t effect, VariantBool* out);
-HResult SetSubSymbolEffect(const Placed& p, std::u16string_view subName, std::int32_t effect,
-                           const com::Variant& value);
-HResult RemoveSubSymbolEffect(const Placed& p, std::u16string_view subName, std::int32_t effect);
 HResult PortPosition(const Placed& p, ICvView* view, std::int32_t numPort, std::int32_t type,
                      ICvPoint** point, VariantBool* found);
 HResult GetInitialPosition(const Placed& p, ICvPoint** out);
@@ -50,21 +45,26 @@ template <typename Derived, typename Base> class PlacedClass : public Base {
     HResult GetX(double* out) override { return Coordinate(P(), 1168, out); }
     HResult GetY(double* out) override { return Coordinate(P(), 1169, out); }
     HResult GetEffect(std::int32_t effect, com::Variant* out) override {
-        return placed::GetEffect(P(), effect, out, false);
+        return GetOwnEffect(P().Owner(), effect, out);
     }
     HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
-        return placed::SetEffect(P(), effect, value);
+        return SetOwnEffect(P().Owner(), effect, value);
     }
-    HResult RemoveEffect(std::int32_t effect) override { return placed::RemoveEffect(P(), effect); }
+    HResult RemoveEffect(std::int32_t effect) override {
+        return RemoveOwnEffect(P().Owner(), effect);
+    }
     HResult IsEffectSet(std::int32_t effect, VariantBool* out) override {
-        return placed::IsEffectSet(P(), effect, out);
+        return IsOwnEffectSet(P().Owner(), effect, out);
     }
     HResult SetSubSymbolEffect(std::u16string_view subName, std::int32_t effect,
                                const com::Variant& value) override {
-        return placed::SetSubSymbolEffect(P(), subName, effect, value);
+        return SetOwnEffect(P().Owner(), effect, value, subName);
     }
+    // An empty sub-symbol name changes nothing.
     HResult RemoveSubSymbolEffect(std::u16string_view subName, std::int32_t effect) override {
-        return placed::RemoveSubSymbolEffect(P(), subName, effect);
+        const EffectOwner owner = P().Owner();
+        if (subName.empty() && owner.target != nullptr) return com::S_OK;
+        return RemoveOwnEffect(owner, effect, subName);
     }
     HResult GetPortPosition(ICvView* view, std::int32_t numPort, std::int32_t type,
                             ICvPoint** point, VariantBool* found) override {
@@ -91,7 +91,7 @@ template <typename Derived, typename Base> class PlacedClass : public Base {
     HResult AddGraphicSlave(ICvGraphic* slave) override { return AddSlave(P(), slave); }
     HResult RemoveGraphicSlave(ICvGraphic* slave) override { return RemoveSlave(P(), slave); }
     HResult GetCurrentEffect(std::int32_t effect, com::Variant* out) override {
-        return placed::GetEffect(P(), effect, out, true);
+        return GetOwnEffect(P().Owner(), effect, out, EffectTargetKind::CurrentValue);
     }
 
   protected:

@@ -87,6 +87,11 @@ TEST_F(GraphicsTest, NodeEffectsAreCheckedBeforeTheyAreWritten) {
     EXPECT_EQ(a->GetEffect(1000, &value), com::DISP_E_EXCEPTION);
     EXPECT_EQ(LastDescription(), u"Effect not set");
     EXPECT_EQ(a->RemoveSubSymbolEffect(u"", 1000), com::S_OK);
+    EXPECT_EQ(a->SetSubSymbolEffect(u"Ring", 1000, com::Variant(std::int32_t{3})), com::S_OK);
+    EXPECT_EQ(a->SetSubSymbolEffect(u"Ring", 1001, com::Variant(std::int32_t{9})),
+              com::DISP_E_EXCEPTION);
+    EXPECT_EQ(LastDescription(), u"Invalid value");
+    EXPECT_EQ(a->RemoveSubSymbolEffect(u"Ring", 1000), com::S_OK);
 }
 
 TEST_F(GraphicsTest, RecordedPositionAndRotationComeAndGo) {
