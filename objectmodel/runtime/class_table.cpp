@@ -3,10 +3,12 @@
 #include "automation/registration.h"
 #include "commands/named_command.h"
 #include "cvo/collections.h"
+#include "cvo/enums.h"
 #include "cvo/workspace.h"
 #include "data/data_source_object.h"
 #include "document_object.h"
 #include "objects/views/view_objects.h"
+#include "graphic_factories.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
 #include "workspace/cv_workspace.h"
@@ -47,6 +49,15 @@ constexpr ClassRow kClasses[] = {
     {u"CvSymbol", kCvSymbolClass, objectmodel::views::NewEmptySymbol},
     {u"CvRasterImage", kCvRasterImageClass, objectmodel::views::NewEmptyRasterImage},
     {u"CvVectorImage", kCvVectorImageClass, objectmodel::views::NewEmptyVectorImage},
+    {u"CvGraphic", kCvGraphicClass, []() { return NewEmptyGraphicObject(0); }},
+    {u"CvNode", kCvNodeClass, []() { return NewEmptyGraphicObject(cvGraphicNode); }},
+    {u"CvNodeOnLink", kCvNodeOnLinkClass,
+     []() { return NewEmptyGraphicObject(cvGraphicNodeOnLink); }},
+    {u"CvLink", kCvLinkClass, []() { return NewEmptyGraphicObject(cvGraphicLink); }},
+    {u"CvSubLink", kCvSubLinkClass, []() { return NewEmptyGraphicObject(cvGraphicSubLink); }},
+    {u"CvDrawing", kCvDrawingClass, []() { return NewEmptyGraphicObject(cvGraphicDrawing); }},
+    {u"CvFlag", kCvFlagClass, NewEmptyFlag},
+    {u"CvPole", kCvPoleClass, NewEmptyPole},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

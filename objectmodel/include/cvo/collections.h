@@ -10,6 +10,12 @@ namespace vesk::cvo {
 
 // The schema interfaces are declared in cvo/types.h, included at the end.
 struct ICvAssociation;
+// The graphic interfaces are declared in cvo/graphics.h, included at the end.
+struct ICvDrawing;
+struct ICvFlag;
+struct ICvGraphic;
+struct ICvLink;
+struct ICvNode;
 struct ICvAttribute;
 struct ICvBehavior;
 struct ICvBoundedFilter;
@@ -37,12 +43,7 @@ struct ICvView;
         using Base = com::IUnknown;                                                                \
         static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
     };
-VESK_CVO_ITEM(ICvDrawing)
 VESK_CVO_ITEM(ICvFlagModel)
-VESK_CVO_ITEM(ICvFlag)
-VESK_CVO_ITEM(ICvGraphic)
-VESK_CVO_ITEM(ICvLink)
-VESK_CVO_ITEM(ICvNode)
 VESK_CVO_ITEM(ICvPatternModel)
 #undef VESK_CVO_ITEM
 
@@ -55,5 +56,6 @@ VESK_CVO_ITEM(ICvPatternModel)
 } // namespace vesk::cvo
 
 #include "cvo/document.h"
+#include "cvo/graphics.h"
 #include "cvo/types.h"
 #include "cvo/views.h"

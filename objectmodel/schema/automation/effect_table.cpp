@@ -213,7 +213,11 @@ bool Read(const EffectTarget& t, std::int32_t code, FEventParameter& value) {
     case EffectTargetKind::Pole:
         FGetPolesAttribute(t.object, t.extra, code, &value);
         return true;
+    case EffectTargetKind::Label:
+        FGetLabelAttribute(t.object, t.extra, code, &value);
+        return true;
     case EffectTargetKind::GroupSubSymbol:
+    case EffectTargetKind::ObjectSubSymbol:
         return false;
     }
     return false;
@@ -278,6 +282,12 @@ template <typename V> bool Write(const EffectTarget& t, std::int32_t code, V v) 
         return true;
     case EffectTargetKind::Pole:
         FSetPolesAttribute(t.object, t.extra, code, v);
+        return true;
+    case EffectTargetKind::Label:
+        FSetLabelAttribute(t.object, t.extra, code, v, 0);
+        return true;
+    case EffectTargetKind::ObjectSubSymbol:
+        FSetSubsymbolObjectAttribute(t.object, u"", sub, code, v);
         return true;
     case EffectTargetKind::CurrentValue:
         return false;
@@ -405,6 +415,12 @@ void UnsetEngineEffect(const EffectTarget& target, std::int32_t code) {
         break;
     case EffectTargetKind::Pole:
         FUnsetPolesAttribute(target.object, target.extra, code);
+        break;
+    case EffectTargetKind::Label:
+        FUnsetLabelAttribute(target.object, target.extra, code);
+        break;
+    case EffectTargetKind::ObjectSubSymbol:
+        FUnsetSubsymbolObjectAttribute(target.object, u"", sub, code);
         break;
     default:
         break;

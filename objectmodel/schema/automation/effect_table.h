@@ -56,6 +56,7 @@ enum class EffectTargetKind {
     PatternModel = 6,
     RasterImage = 7,
     VectorImage = 8,
+    Label = 9, // object, extra: the property
     Property = 10,
     DiscreteFilterAttribute = 11,
     BoundedFilterAttribute = 12,
@@ -63,6 +64,7 @@ enum class EffectTargetKind {
     BoundedFilterEffect = 14,
     Space = 15,
     GroupSubSymbol = 16,
+    ObjectSubSymbol = 17,
     DiscreteFilterSubSymbol = 18,
     BoundedFilterSubSymbol = 19,
     Pole = 20,
@@ -73,7 +75,7 @@ struct EffectTarget {
     void* object = nullptr; // group, property, model ...
     std::int32_t filterNumber = 0;
     std::u16string subSymbol;
-    void* extra = nullptr; // the flag model of a pole
+    void* extra = nullptr; // the flag model of a pole, the property of a label
 };
 
 // The text of a text value; empty for any other kind.

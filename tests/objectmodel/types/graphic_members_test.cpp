@@ -1,4 +1,5 @@
 // Members of graphic and document types that reach models, loaded graphics and open documents.
+#include "graphic_stubs.h"
 #include "group_models.h"
 #include "types_fixture.h"
 
@@ -12,7 +13,7 @@ namespace vesk::cvo {
 namespace {
 
 // A stand-in for the content objects: a graphic that knows its name.
-struct Named final : com::Object<Named, ICvGraphic> {
+struct Named final : com::Object<Named, vesk::testing::StubGraphic> {
     explicit Named(std::u16string n) : name(std::move(n)) {}
     std::u16string name;
 };

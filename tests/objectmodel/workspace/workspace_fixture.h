@@ -8,6 +8,7 @@
 #include "cvo/errors.h"
 #include "cvo/types.h"
 #include "cvo/workspace.h"
+#include "graphic_stubs.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
@@ -170,9 +171,9 @@ template <typename I> struct IdentityOf : com::IUnknown {
 // A named object other layers would make, readable by name through late
 // binding ("Name", "Type", "Document", "GraphicClass").
 class FakeObject final
-    : public com::DispatchObject<FakeObject, IdentityOf<cvo::ICvView>, IdentityOf<cvo::ICvGraphic>,
+    : public com::DispatchObject<FakeObject, IdentityOf<cvo::ICvView>, vesk::testing::StubGraphic,
                                  IdentityOf<cvo::ICvFlagModel>, IdentityOf<cvo::ICvPatternModel>,
-                                 IdentityOf<cvo::ICvFlag>, IdentityOf<cvo::ICvSymbol>,
+                                 vesk::testing::StubFlag, IdentityOf<cvo::ICvSymbol>,
                                  com::IDispatch> {
   public:
     explicit FakeObject(std::u16string name, com::Ptr<com::IUnknown> type = nullptr,
