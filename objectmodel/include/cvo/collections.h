@@ -22,6 +22,9 @@ struct ICvGraphicType;
 struct ICvProperty;
 struct ICvUserAttributeSet;
 struct ICvUserProcedureSet;
+// The model interfaces are declared in cvo/models.h, included at the end.
+struct ICvFlagModel;
+struct ICvPatternModel;
 
 // Item interfaces whose classes come later; declared here so that their
 // collections exist now.
@@ -32,12 +35,10 @@ struct ICvUserProcedureSet;
     };
 VESK_CVO_ITEM(ICvDocument)
 VESK_CVO_ITEM(ICvDrawing)
-VESK_CVO_ITEM(ICvFlagModel)
 VESK_CVO_ITEM(ICvFlag)
 VESK_CVO_ITEM(ICvGraphic)
 VESK_CVO_ITEM(ICvLink)
 VESK_CVO_ITEM(ICvNode)
-VESK_CVO_ITEM(ICvPatternModel)
 VESK_CVO_ITEM(ICvRasterImage)
 VESK_CVO_ITEM(ICvSymbol)
 VESK_CVO_ITEM(ICvVectorImage)
@@ -52,4 +53,5 @@ VESK_CVO_ITEM(ICvView)
 
 } // namespace vesk::cvo
 
+#include "cvo/models.h"
 #include "cvo/types.h"

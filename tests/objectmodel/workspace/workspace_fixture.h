@@ -117,8 +117,7 @@ class RecordingSink final : public com::Object<RecordingSink, cvo::ICvWorkspaceE
 // binding ("Name", "Type", "Document", "GraphicClass").
 class FakeObject final
     : public com::DispatchObject<FakeObject, cvo::ICvDocument, cvo::ICvView, cvo::ICvGraphic,
-                                 cvo::ICvFlagModel, cvo::ICvPatternModel, cvo::ICvFlag,
-                                 cvo::ICvSymbol, com::IDispatch> {
+                                 cvo::ICvFlag, cvo::ICvSymbol, com::IDispatch> {
   public:
     explicit FakeObject(std::u16string name, com::Ptr<com::IUnknown> type = nullptr,
                         std::int32_t graphicClass = 0)
