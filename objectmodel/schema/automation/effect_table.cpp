@@ -287,7 +287,7 @@ template <typename V> bool Write(const EffectTarget& t, std::int32_t code, V v) 
         FSetLabelAttribute(t.object, t.extra, code, v, 0);
         return true;
     case EffectTargetKind::Space:
-        FSetSpaceAttribute(t.object, code, v);
+        FSetSpaceAttribute(t.object, code, v, 0);
         return true;
     case EffectTargetKind::CurrentValue:
         return false;
