@@ -4,6 +4,7 @@
 
 #include "cvo/errors.h"
 #include "cvo/workspace.h"
+#include "effects/models.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
@@ -180,8 +181,8 @@ inline WorkspaceObjects NamingObjects() {
     o.behavior = [u](int meta, Text event, Text type) {
         return Named(u(event) + u"/" + text::FromUtf8(std::to_string(meta)) + u"/" + u(type));
     };
-    o.flagModel = [](void*) { return Named(u"flag model"); };
-    o.patternModel = [](void*) { return Named(u"pattern model"); };
+    o.flagModel = [](void* model) { return Object(cvo::NewFlagModelObject(model)); };
+    o.patternModel = [](void* model) { return Object(cvo::NewPatternModelObject(model)); };
     o.symbol = [u](Text name) { return Named(u"symbol:" + u(name)); };
     return o;
 }
