@@ -4,6 +4,7 @@
 #include "cvo/collections.h"
 #include "cvo/workspace.h"
 #include "data/data_source_object.h"
+#include "effects/models.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
 #include "workspace/cv_workspace.h"
@@ -38,6 +39,9 @@ constexpr ClassRow kClasses[] = {
      []() -> com::IUnknown* { return objectmodel::CreateDataSourceObject(); }},
     {u"CvCommand", kCvCommandClass,
      []() -> com::IUnknown* { return objectmodel::commands::NewNamedCommand(); }},
+    {u"CvFlagModel", kCvFlagModelClass, []() -> com::IUnknown* { return NewEmptyFlagModel(); }},
+    {u"CvPatternModel", kCvPatternModelClass,
+     []() -> com::IUnknown* { return NewEmptyPatternModel(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

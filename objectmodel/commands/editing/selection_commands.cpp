@@ -6,24 +6,10 @@
 #include "commands/editing/editing_hooks.h"
 #include "commands/editing/view_steps.h"
 #include "commands/engine_view.h"
-#include "commands/interactor.h"
 #include "session/session.h"
 #include "vesk/vesk.h"
 
 namespace vesk::objectmodel::commands {
-namespace {
-
-struct ModeClass {
-    std::u16string_view className;
-    std::u16string_view modeName;
-};
-constexpr ModeClass kModeClasses[] = {
-    {u"CVGCommandSetSelectMode", u"cvModeSelect"},
-    {u"CVGCommandSetDragAndDropMode", u"cvModeDragAndDrop"},
-    {u"CVGCommandSetEditAndMoveMode", u"cvModeEdit"},
-};
-
-} // namespace
 
 bool SelectInCorvaneCommand::IsEnabled() {
     if (!Session::GetInstance().IsOpen()) return false;
@@ -48,10 +34,6 @@ void SelectFromCorvaneCommand::Execute() {
 }
 
 void ProvideEditingCommands() {
-    for (const ModeClass& row : kModeClasses)
-        ProvideCommandClass(row.className, [row] {
-            return std::make_shared<SetInteractorCommand>(row.className, row.modeName);
-        });
     ProvideCommandClass<SelectInCorvaneCommand>(u"CVGCommandSelectInCorvane");
     ProvideCommandClass<SelectFromCorvaneCommand>(u"CVGCommandSelectFromCorvane");
     ProvideViewStepCommands();

@@ -22,7 +22,7 @@ class SelectFromCorvaneCommand : public RegisteredCommand {
     void Execute() override;
 };
 
-// Gives the selection, mode and editing classes of the table their creators.
+// Gives the selection, view step and digitising classes of the table their creators.
 void ProvideEditingCommands();
 
 } // namespace vesk::objectmodel::commands

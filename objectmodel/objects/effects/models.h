@@ -15,8 +15,4 @@ com::Ptr<ICvPatternModel> NewPatternModelObject(void* engineModel);
 com::IUnknown* NewEmptyFlagModel();
 com::IUnknown* NewEmptyPatternModel();
 
-// Enters CvFlagModel and CvPatternModel in the class registry; the library calls it at start.
-com::HResult RegisterModelClasses();
-void UnregisterModelClasses();
-
 } // namespace vesk::cvo

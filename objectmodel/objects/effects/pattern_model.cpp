@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace vesk::cvo {
 namespace {
@@ -54,21 +55,24 @@ struct Positioning {
     double shift = 1000.0;
 };
 
-Positioning ReadPositioning(void* model) {
-    Positioning p;
+// Keeps the default when the model has no value of the code's kind.
+template <typename T> void Read(void* model, std::int32_t code, T& out) {
     FEventParameter v{};
     v.kind = -1;
-    FGetPatternModelAttribute(model, kPositioningMode, &v);
-    if (v.kind == 1) p.mode = v.integer;
-    v.kind = -1;
-    FGetPatternModelAttribute(model, kMaxItems, &v);
-    if (v.kind == 1) p.maxItems = v.integer;
-    v.kind = -1;
-    FGetPatternModelAttribute(model, kSpacing, &v);
-    if (v.kind == 2) p.spacing = v.real;
-    v.kind = -1;
-    FGetPatternModelAttribute(model, kShiftDistance, &v);
-    if (v.kind == 2) p.shift = v.real;
+    FGetPatternModelAttribute(model, code, &v);
+    if constexpr (std::is_same_v<T, double>) {
+        if (v.kind == 2) out = v.real;
+    } else {
+        if (v.kind == 1) out = v.integer;
+    }
+}
+
+Positioning ReadPositioning(void* model) {
+    Positioning p;
+    Read(model, kPositioningMode, p.mode);
+    Read(model, kMaxItems, p.maxItems);
+    Read(model, kSpacing, p.spacing);
+    Read(model, kShiftDistance, p.shift);
     return p;
 }
 
