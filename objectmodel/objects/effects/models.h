@@ -10,8 +10,8 @@ namespace vesk::cvo {
 com::Ptr<ICvFlagModel> NewFlagModelObject(void* engineModel);
 com::Ptr<ICvPatternModel> NewPatternModelObject(void* engineModel);
 
-// Objects made by class: they hold no model and every member answers the not-found error. The
-// caller takes the one reference; null when memory runs out.
+// Objects made by class: they hold no model and every member answers the not-found error. No
+// reference is taken yet, as the class registry wants; null when memory runs out.
 com::IUnknown* NewEmptyFlagModel();
 com::IUnknown* NewEmptyPatternModel();
 

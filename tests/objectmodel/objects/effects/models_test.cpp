@@ -174,10 +174,8 @@ TEST_F(ModelsTest, NamesAndTypes) {
 TEST_F(ModelsTest, WithoutALiveModelEveryMemberFails) {
     ASSERT_EQ(flag->Delete(), com::S_OK);
     ASSERT_EQ(pattern->Delete(), com::S_OK);
-    // What the class registry makes of CVO.CvFlagModel and CVO.CvPatternModel.
-    auto emptyFlag = com::Ptr<ICvFlagModel>::Adopt(static_cast<ICvFlagModel*>(NewEmptyFlagModel()));
-    auto emptyPattern =
-        com::Ptr<ICvPatternModel>::Adopt(static_cast<ICvPatternModel*>(NewEmptyPatternModel()));
+    auto emptyFlag = com::Create<ICvFlagModel>(u"CVO.CvFlagModel");
+    auto emptyPattern = com::Create<ICvPatternModel>(u"CVO.CvPatternModel.2.2");
     ASSERT_TRUE(emptyFlag && emptyPattern);
 
     for (ICvFlagModel* f : {flag.Get(), emptyFlag.Get()}) {
