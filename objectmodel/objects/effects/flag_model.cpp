@@ -35,6 +35,11 @@ class CvFlagModel final : public ModelObject<CvFlagModel, ICvFlagModel> {
   public:
     explicit CvFlagModel(void* model) : ModelObject(kFlagModel, model) {}
 
+    static const com::DispatchTable<CvFlagModel>& Table() {
+        static const com::DispatchTable<CvFlagModel> table = {VESK_CVO_MODEL_MEMBERS(CvFlagModel)};
+        return table;
+    }
+
     com::HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
         const ShiftPair* pair = effect == kShiftDistance || effect == kShiftAngle ? &kPolar
                                 : effect == FXShift || effect == FYShift          ? &kCartesian

@@ -94,6 +94,18 @@ class CvPatternModel final : public ModelObject<CvPatternModel, ICvPatternModel>
   public:
     explicit CvPatternModel(void* model) : ModelObject(kPatternModel, model) {}
 
+    static const com::DispatchTable<CvPatternModel>& Table() {
+        static const com::DispatchTable<CvPatternModel> table = {
+            VESK_CVO_MODEL_MEMBERS(CvPatternModel),
+            {u"Type", nullptr,
+             [](CvPatternModel& s, dispatch::Args, com::Variant* r) {
+                 return dispatch::Out<CvPatternModel, std::int32_t>(
+                     s, r, [](CvPatternModel& o, std::int32_t* v) { return o.GetType(v); });
+             }},
+        };
+        return table;
+    }
+
     com::HResult GetType(std::int32_t* out) override {
         if (!out) return com::E_POINTER;
         void* model = Live();

@@ -1,6 +1,7 @@
 #include "cvo/errors.h"
 #include "effects_fixture.h"
 #include "models.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,33 @@ TEST_F(ModelsTest, NamesAndTypes) {
     void* symbolModel = FCreatePatternModel(1021, F(u"arrowhead"), FObjectName, F(u"sym"), 0);
     ASSERT_EQ(NewPatternModelObject(symbolModel)->GetType(&type), com::S_OK);
     EXPECT_EQ(type, 1021);
+}
+
+// Hosts that bind late reach the same members by name, failures included.
+TEST_F(ModelsTest, MembersAnswerByName) {
+    auto late = com::Ptr<ICvPatternModel>(pattern).As<com::IDispatch>();
+    ASSERT_TRUE(late);
+    com::Variant result;
+    const com::Variant code{std::int32_t{FLineColor}};
+    const com::Variant five{std::int32_t{5}};
+    const com::Variant set[] = {code, five};
+    ASSERT_EQ(com::CallByName(late.Get(), u"setEffect", set, nullptr), com::S_OK);
+    ASSERT_EQ(com::CallByName(late.Get(), u"GetEffect", std::span(&code, 1), &result), com::S_OK);
+    EXPECT_EQ(result, five);
+    ASSERT_EQ(com::CallByName(late.Get(), u"IsEffectSet", std::span(&code, 1), &result), com::S_OK);
+    EXPECT_EQ(result, com::Variant::Boolean(true));
+    ASSERT_EQ(com::CallByName(late.Get(), u"Name", {}, &result), com::S_OK);
+    EXPECT_EQ(result, com::Variant(std::u16string(u"arrow")));
+    ASSERT_EQ(com::CallByName(late.Get(), u"Type", {}, &result), com::S_OK);
+    EXPECT_EQ(result, com::Variant(std::int32_t(1109)));
+    const com::Variant bad[] = {code, com::Variant(std::int32_t(-4))};
+    EXPECT_EQ(com::CallByName(late.Get(), u"SetEffect", bad, nullptr), com::DISP_E_EXCEPTION);
+    EXPECT_EQ(LastError(), "Invalid value");
+    auto flagLate = com::Ptr<ICvFlagModel>(flag).As<com::IDispatch>();
+    ASSERT_EQ(com::CallByName(flagLate.Get(), u"Delete", {}, nullptr), com::S_OK);
+    EXPECT_EQ(com::CallByName(flagLate.Get(), u"Name", {}, &result), MessageResult(1263));
+    com::DispId id;
+    EXPECT_EQ(flagLate->GetIdOfName(u"Type", &id), com::DISP_E_UNKNOWNNAME);
 }
 
 // A model made by class holds none, and a deleted one is not reached again.
