@@ -31,6 +31,14 @@ double ReadReal(void* model, std::int32_t code, double fallback) {
     return value.kind == 2 ? value.real : fallback;
 }
 
+// The engine reads a model without a shift as a zero shift; the other number of a pair then
+// takes its default, so that setting one number alone gives a visible shift.
+double OtherOfPair(void* model, std::int32_t code, double fallback) {
+    const bool shifted =
+        ReadReal(model, FXShift, 0.0) != 0.0 || ReadReal(model, FYShift, 0.0) != 0.0;
+    return shifted ? ReadReal(model, code, fallback) : fallback;
+}
+
 class CvFlagModel final : public ModelObject<CvFlagModel, ICvFlagModel> {
   public:
     explicit CvFlagModel(void* model) : ModelObject(kFlagModel, model) {}
@@ -53,9 +61,9 @@ class CvFlagModel final : public ModelObject<CvFlagModel, ICvFlagModel> {
         double first = real.RealValue();
         double second = first;
         if (effect == pair->first)
-            second = ReadReal(model, pair->second, pair->secondDefault);
+            second = OtherOfPair(model, pair->second, pair->secondDefault);
         else
-            first = ReadReal(model, pair->first, pair->firstDefault);
+            first = OtherOfPair(model, pair->first, pair->firstDefault);
         FSetFlagModelAttribute(model, pair->engineCode, first, second, 0);
         return com::S_OK;
     }

@@ -100,6 +100,15 @@ TEST_F(ModelsTest, EffectsMoveAsTheirClassAndRefuseBadValues) {
 }
 
 TEST_F(ModelsTest, FlagShiftsAreWrittenInPairs) {
+    // Without a shift, the other number of the pair takes its default.
+    ASSERT_EQ(flag->SetEffect(1095, com::Variant(0.0)), com::S_OK);
+    EXPECT_NEAR(FlagReal(1094), 1.0, 1e-9);
+    void* other = FCreateFlagModel(FObjectName, F(u"other"), 0);
+    ASSERT_EQ(NewFlagModelObject(other)->SetEffect(FXShift, com::Variant(2.0)), com::S_OK);
+    FEventParameter y{};
+    FGetFlagModelAttribute(other, FYShift, &y);
+    EXPECT_DOUBLE_EQ(y.real, 1.0);
+
     ASSERT_EQ(flag->SetEffect(FXShift, com::Variant(3.0)), com::S_OK);
     ASSERT_EQ(flag->SetEffect(FYShift, com::Variant(4.0)), com::S_OK);
     ASSERT_EQ(flag->SetEffect(FXShift, com::Variant(2.5)), com::S_OK);
