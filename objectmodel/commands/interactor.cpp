@@ -51,6 +51,9 @@ constexpr ModeClass kModeClasses[] = {
     {u"CVGCommandSetZoomOutLMode", u"cvModeZoomOutLogic"},
     {u"CVGCommandSetPanMode", u"cvModePan"},
     {u"CVGCommandSetMoveLabelMode", u"cvModeMoveLabel"},
+    {u"CVGCommandSetSelectMode", u"cvModeSelect"},
+    {u"CVGCommandSetDragAndDropMode", u"cvModeDragAndDrop"},
+    {u"CVGCommandSetEditAndMoveMode", u"cvModeEdit"},
 };
 
 } // namespace

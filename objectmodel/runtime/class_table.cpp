@@ -9,6 +9,7 @@
 #include "document_object.h"
 #include "objects/views/view_objects.h"
 #include "graphic_factories.h"
+#include "effects/models.h"
 #include "platform/com/registry.h"
 #include "value_classes.h"
 #include "workspace/cv_workspace.h"
@@ -58,6 +59,9 @@ constexpr ClassRow kClasses[] = {
     {u"CvDrawing", kCvDrawingClass, []() { return NewEmptyGraphicObject(cvGraphicDrawing); }},
     {u"CvFlag", kCvFlagClass, NewEmptyFlag},
     {u"CvPole", kCvPoleClass, NewEmptyPole},
+    {u"CvFlagModel", kCvFlagModelClass, []() -> com::IUnknown* { return NewEmptyFlagModel(); }},
+    {u"CvPatternModel", kCvPatternModelClass,
+     []() -> com::IUnknown* { return NewEmptyPatternModel(); }},
 #define VESK_CVO_COLLECTION(Class, Item) {u"" #Class, k##Class##Class, NewCollection<I##Class>},
 #include "cvo/collections.def"
 #undef VESK_CVO_COLLECTION

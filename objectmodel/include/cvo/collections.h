@@ -29,6 +29,9 @@ struct ICvGraphicType;
 struct ICvProperty;
 struct ICvUserAttributeSet;
 struct ICvUserProcedureSet;
+// The model interfaces are declared in cvo/models.h, included at the end.
+struct ICvFlagModel;
+struct ICvPatternModel;
 
 // The view interfaces are declared in cvo/views.h, included at the end.
 struct ICvRasterImage;
@@ -43,8 +46,6 @@ struct ICvView;
         using Base = com::IUnknown;                                                                \
         static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
     };
-VESK_CVO_ITEM(ICvFlagModel)
-VESK_CVO_ITEM(ICvPatternModel)
 #undef VESK_CVO_ITEM
 
 #define VESK_CVO_COLLECTION(Class, Item)                                                           \
@@ -57,5 +58,6 @@ VESK_CVO_ITEM(ICvPatternModel)
 
 #include "cvo/document.h"
 #include "cvo/graphics.h"
+#include "cvo/models.h"
 #include "cvo/types.h"
 #include "cvo/views.h"

@@ -213,8 +213,17 @@ bool Read(const EffectTarget& t, std::int32_t code, FEventParameter& value) {
     case EffectTargetKind::Pole:
         FGetPolesAttribute(t.object, t.extra, code, &value);
         return true;
+    case EffectTargetKind::RasterImage:
+        FGetRasterImageAttribute(t.object, code, &value);
+        return true;
+    case EffectTargetKind::VectorImage:
+        FGetVectorImageAttribute(t.object, code, &value);
+        return true;
     case EffectTargetKind::Label:
         FGetLabelAttribute(t.object, t.extra, code, &value);
+        return true;
+    case EffectTargetKind::Space:
+        FGetSpaceAttribute(t.object, code, &value);
         return true;
     case EffectTargetKind::GroupSubSymbol:
     case EffectTargetKind::ObjectSubSymbol:
@@ -283,11 +292,20 @@ template <typename V> bool Write(const EffectTarget& t, std::int32_t code, V v) 
     case EffectTargetKind::Pole:
         FSetPolesAttribute(t.object, t.extra, code, v);
         return true;
+    case EffectTargetKind::ObjectSubSymbol:
+        FSetSubsymbolObjectAttribute(t.object, u"", sub, code, v);
+        return true;
+    case EffectTargetKind::RasterImage:
+        FSetRasterImageAttribute(t.object, code, v, 0);
+        return true;
+    case EffectTargetKind::VectorImage:
+        FSetVectorImageAttribute(t.object, code, v, 0);
+        return true;
     case EffectTargetKind::Label:
         FSetLabelAttribute(t.object, t.extra, code, v, 0);
         return true;
-    case EffectTargetKind::ObjectSubSymbol:
-        FSetSubsymbolObjectAttribute(t.object, u"", sub, code, v);
+    case EffectTargetKind::Space:
+        FSetSpaceAttribute(t.object, code, v, 0);
         return true;
     case EffectTargetKind::CurrentValue:
         return false;
@@ -387,6 +405,9 @@ bool IsEngineEffectSet(const EffectTarget& target, std::int32_t code) {
 void UnsetEngineEffect(const EffectTarget& target, std::int32_t code) {
     const FChar* sub = reinterpret_cast<const FChar*>(target.subSymbol.c_str());
     switch (target.kind) {
+    case EffectTargetKind::Highlighting:
+        FUnsetHighlightingGraphicEffect(code);
+        break;
     case EffectTargetKind::Group:
         FUnsetGroupAttribute(target.object, code);
         break;
@@ -416,11 +437,11 @@ void UnsetEngineEffect(const EffectTarget& target, std::int32_t code) {
     case EffectTargetKind::Pole:
         FUnsetPolesAttribute(target.object, target.extra, code);
         break;
-    case EffectTargetKind::Label:
-        FUnsetLabelAttribute(target.object, target.extra, code);
-        break;
     case EffectTargetKind::ObjectSubSymbol:
         FUnsetSubsymbolObjectAttribute(target.object, u"", sub, code);
+        break;
+    case EffectTargetKind::Label:
+        FUnsetLabelAttribute(target.object, target.extra, code);
         break;
     default:
         break;

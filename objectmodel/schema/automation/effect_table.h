@@ -56,7 +56,7 @@ enum class EffectTargetKind {
     PatternModel = 6,
     RasterImage = 7,
     VectorImage = 8,
-    Label = 9, // object, extra: the property
+    Label = 9, // object: the graphic's engine object, extra: the engine property
     Property = 10,
     DiscreteFilterAttribute = 11,
     BoundedFilterAttribute = 12,

@@ -9,6 +9,7 @@
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "graphic_stubs.h"
+#include "effects/models.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
@@ -243,8 +244,8 @@ inline WorkspaceObjects NamingObjects() {
     o.behavior = [u](int meta, Text event, Text type) {
         return Object(cvo::NewBehaviorObject(u(event), meta, u(type)));
     };
-    o.flagModel = [](void*) { return Named(u"flag model"); };
-    o.patternModel = [](void*) { return Named(u"pattern model"); };
+    o.flagModel = [](void* model) { return Object(cvo::NewFlagModelObject(model)); };
+    o.patternModel = [](void* model) { return Object(cvo::NewPatternModelObject(model)); };
     o.symbol = [u](Text name) { return Named(u"symbol:" + u(name)); };
     return o;
 }
