@@ -17,4 +17,8 @@ Record* GraphicSymbol(const Record* graphic);
 // since an owed link symbol holds nothing to free and no name.
 Record* BuiltGraphicSymbol(const Record* graphic);
 
+// Builds every symbol owed in the space, or in every space when null: before the space's scale
+// or a default its drawing reads changes, so that each comes out as it would have at creation.
+void BuildOwedLinkSymbols(Record* space);
+
 } // namespace vesk

@@ -132,6 +132,28 @@ TEST_F(OwedSymbolTest, AnEditBeforeFirstNeedMovesTheBoxAndTheSymbolFollowsTheLin
     EXPECT_EQ(built, EagerShape(link));
 }
 
+TEST_F(OwedSymbolTest, ASpaceRescaledBeforeFirstNeedLeavesTheSymbolAsCreationWouldHave) {
+    // Arrow sizes follow the space's zoom and precision, clipping its symbol size: a symbol
+    // built at creation keeps them until the link is rebuilt.
+    FSetVeskDefault(FSymbolClipping, 1, 0);
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(40.0, 0.0, 0);
+    const int attrs[] = {A_ESPACE_ZOOMP, A_ESPACE_PRECISION, A_ESPACE_TAILLEFIG};
+    for (int attr : attrs) {
+        void* eager = FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_ENDPOINTS, 0);
+        void* owed = FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_ENDPOINTS, 0);
+        GraphicSymbol(Master(eager));
+        Record* space = GetDefaultSpace();
+        const double was = RecGetDouble(space, attr);
+        RecSetDouble(space, attr, 3 * was);
+        GraphicSymbol(Master(owed));
+        const std::string e = Shape(Master(eager));
+        const std::string o = Shape(Master(owed));
+        EXPECT_EQ(o.substr(o.find('\n')), e.substr(e.find('\n'))) << attr;
+        RecSetDouble(space, attr, was);
+    }
+}
+
 TEST_F(OwedSymbolTest, QueriesBuildTheSymbolTheyReadFrom) {
     void* a = FCreateNode(0.0, 0.0, 0);
     void* b = FCreateNode(40.0, 0.0, 0);
