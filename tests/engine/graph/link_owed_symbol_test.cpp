@@ -92,9 +92,9 @@ TEST_F(OwedSymbolTest, ANewLinkHasNoSymbolRecordsButTheBoxItsSymbolGives) {
                     F_EXTREMITY, 0),
         FCreateLink(FOriginNode, a, FLinkPoint, 5.0, 5.0, 0), // one loose end
         FCreateLink(FLinkPoint, 7.0, 8.0, 0),                 // no end at all
-        FCreateParallelLink(nullptr, 0.0, 0.0, 0),            // refused: no link
     };
-    links.pop_back();
+    // A parallel link takes its points from the link it follows.
+    links.push_back(FCreateParallelLink(links[1], 0.0, 2.0, 0));
     EXPECT_EQ(SymbolRecords(), before);
     for (void* link : links) {
         ASSERT_NE(link, nullptr);
