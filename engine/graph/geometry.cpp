@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "graph/graphic_symbol.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -64,7 +65,7 @@ int TransformBox(const PlacementTransform& t, Box& box) {
 
 Box GetSymbolBoxOfGraphic(const Record* graphic, const PlacementTransform& t) {
     Box box;
-    if (const Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) {
+    if (const Record* symbol = GraphicSymbol(graphic)) {
         box = {RecGetDouble(symbol, A_FIGURINE_XMIN), RecGetDouble(symbol, A_FIGURINE_YMIN),
                RecGetDouble(symbol, A_FIGURINE_XMAX), RecGetDouble(symbol, A_FIGURINE_YMAX)};
     }

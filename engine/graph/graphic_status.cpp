@@ -10,6 +10,7 @@
 #include "display/render/link_positions.h"
 #include "graph/create/flag_create.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/nodes_on_links.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -46,7 +47,7 @@ Record* RebuildGraphic(Record* graphic, int copyStatus, Build build, Reshape res
         return copy;
     }
     if (reshape(graphic)) return graphic;
-    if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) RecDeleteFIGURINE(symbol);
+    if (Record* symbol = BuiltGraphicSymbol(graphic)) RecDeleteFIGURINE(symbol);
     build(graphic);
     return graphic;
 }
@@ -73,6 +74,13 @@ bool PoleSegmentInSpace(Record* pole, Record* graphic, PoleSegment& segment) {
     return true;
 }
 
+// Off screen, a link symbol still owed stays owed: only the box and point count follow.
+bool DeferOwedLinkSymbol(Record* link, Record* graphic) {
+    if (!IsLinkSymbolPending(graphic)) return false;
+    DeferLinkSymbol(link, graphic);
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -89,7 +97,9 @@ void RebuildLink(Record* link, Record* space, bool reuseSymbol) {
             BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
                             RecGetOwner(R_NOEUD_ARC_EXT, link), g);
         },
-        [&](Record* g) { return reuseSymbol && ReshapeLinkSymbol(link, g); });
+        [&](Record* g) {
+            return DeferOwedLinkSymbol(link, g) || (reuseSymbol && ReshapeLinkSymbol(link, g));
+        });
     UpdateGraphicLabels(current);
     for (int rel : {R_ARC_INDIC_1, R_ARC_INDIC_2})
         ForEachMember(rel, link, [&](Record* r) { RebuildRerouterGraphic(r, space); });
@@ -155,10 +165,13 @@ bool IsLinkRebuildSelfContained(Record* link) {
 void RebuildLinkShape(Record* graphic) {
     if (GetGraphicStatus(graphic) == kGraphicObsolete) return;
     Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, graphic));
-    RebuildGraphic(graphic, kGraphicRefreshed, [&](Record* g) {
-        BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
-                        RecGetOwner(R_NOEUD_ARC_EXT, link), g);
-    });
+    RebuildGraphic(
+        graphic, kGraphicRefreshed,
+        [&](Record* g) {
+            BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link),
+                            RecGetOwner(R_NOEUD_ARC_EXT, link), g);
+        },
+        [&](Record* g) { return DeferOwedLinkSymbol(link, g); });
 }
 
 void RebuildPatternGraphic(Record* pattern, Record* space) {
@@ -235,7 +248,7 @@ void UpdateFlagPosition(Record* flag, Record* space) {
         double baseY = RecGetDouble(object, A_OBJAPP_Y);
         if (RecGetInt(object, A_OBJAPP_TYPEAPP) == T_ARC) {
             Record* lg = FindObjectGraphic(object, space);
-            if (lg == nullptr || RecGetOwner(R_FIGURINE_OBJGRAPH, lg) == nullptr) return;
+            if (lg == nullptr || GraphicSymbol(lg) == nullptr) return;
             const auto [a, b] = GetMiddleSegment(lg);
             const double p = RecGetDouble(model, A_CLASSE_POURCENTARC);
             baseX = (1 - p) * a.x + p * b.x;

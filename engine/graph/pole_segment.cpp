@@ -7,6 +7,7 @@
 #include "graph/drawings/symbol_contour.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/query/port_position.h"
@@ -28,7 +29,7 @@ bool Clipping() {
 // The pole attachment points of the graphic's symbol, in space coordinates, oldest item first.
 std::vector<Point> AttachmentPoints(const Record* graphic) {
     std::vector<Point> out;
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     if (symbol == nullptr) return out;
     const PlacementTransform t = GetElementTransform(graphic);
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
@@ -68,7 +69,7 @@ PoleSegment ComputePoleSegment(Record* model, Record* flagGraphic, Record* objec
     const bool onNode = RecGetInt(objectGraphic, A_OBJGRAPH_TYPEGRAPH) == T_NOEUD;
     Point objectPoint = NewPosition(objectGraphic);
     if (!onNode) {
-        if (RecGetOwner(R_FIGURINE_OBJGRAPH, objectGraphic) != nullptr) {
+        if (GraphicSymbol(objectGraphic) != nullptr) {
             const auto [a, b] = GetMiddleSegment(objectGraphic);
             const double p = model != nullptr ? RecGetDouble(model, A_CLASSE_POURCENTARC) : 0;
             objectPoint = {(1 - p) * a.x + p * b.x, (1 - p) * a.y + p * b.y};
@@ -105,7 +106,7 @@ namespace {
 
 // The first polyline of the graphic's symbol in drawing order, or null.
 Record* FirstLine(const Record* graphic) {
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     if (symbol == nullptr) return nullptr;
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
          item = RecPrevMember(R_FIGURINE_ITEM, item))

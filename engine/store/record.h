@@ -108,6 +108,17 @@ inline void NoteRecordWritten(Record* r) {
     if (r->tag == T_OBJGRAPH && g_graphicWatch.changed != nullptr) g_graphicWatch.changed(r);
 }
 
+// Notice that a space's scale (symbol size, zooms, precision) is about to change, or with a
+// null space that a default every space's drawing reads is: what was owed to be built from the
+// old scale must be built before it goes. Installed by the graph; null until then.
+using ScaleNotice = void (*)(Record* space);
+inline ScaleNotice g_scaleChanging = nullptr;
+
+inline constexpr bool IsSpaceScaleAttribute(int attr) {
+    return attr == A_ESPACE_TAILLEFIG || attr == A_ESPACE_ZOOMP || attr == A_ESPACE_ZOOML ||
+           attr == A_ESPACE_PRECISION;
+}
+
 inline std::int32_t RecGetInt(const Record* r, int attr) {
     return FieldAt<std::int32_t>(r, CheckedAttribute(r, attr, kInt).offset);
 }
@@ -120,7 +131,10 @@ inline double RecGetDouble(const Record* r, int attr) {
     return FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset);
 }
 inline void RecSetDouble(Record* r, int attr, double value) {
-    FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset) = value;
+    double& field = FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset);
+    if (IsSpaceScaleAttribute(attr) && g_scaleChanging != nullptr && field != value)
+        g_scaleChanging(r);
+    field = value;
     if (IsWatchedGraphicAttribute(attr) && g_graphicWatch.changed != nullptr)
         g_graphicWatch.changed(r);
 }

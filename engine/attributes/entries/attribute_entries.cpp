@@ -4,6 +4,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/symbols_default.h"
@@ -102,7 +103,7 @@ const char16_t* GetGraphicSymbolName(Record* common, bool own) {
             symbol = RecGetOwner(R_FIGURINE_EFFDIR, e);
     } else if (common != nullptr) {
         if (Record* graphic = FindObjectGraphic(common, GetDefaultSpace()))
-            symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+            symbol = GraphicSymbol(graphic);
     }
     if (symbol == nullptr || symbol == GetEngineDefaultSymbol()) return nullptr;
     const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);

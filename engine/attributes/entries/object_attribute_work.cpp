@@ -11,6 +11,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
@@ -237,8 +238,7 @@ int SetOwnValue(Record* object, int code, const AttrListValue& v) {
     if (code == FLineColor && type == T_ARC) RecolourSlavePatterns(common);
     if (type == T_HABILLAGE && IsTextCode(code))
         if (Record* master = FindObjectGraphic(common, GetDefaultSpace()))
-            ComputeSymbolBounds(GetObjectSpecificRecord(common),
-                                RecGetOwner(R_FIGURINE_OBJGRAPH, master));
+            ComputeSymbolBounds(GetObjectSpecificRecord(common), GraphicSymbol(master));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "graph/context_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "store/store.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // Returns the graphic that now carries the symbol; null when nothing changes.
 Record* GiveSymbol(Record* graphic, Record* symbol) {
-    Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* old = GraphicSymbol(graphic);
     const int status = GetGraphicStatus(graphic);
     if (old == symbol || status == kGraphicObsolete) return nullptr;
     Record* current = graphic;

@@ -10,6 +10,7 @@
 #include "graph/delete/delete_cascades.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/query/group_membership.h"
 #include "store/call_frame.h"
@@ -460,7 +461,13 @@ void SwitchFilterEffect(Record* filterEffect, bool on) {
             Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, g));
             if (model == nullptr || link == nullptr || link->tag != T_ARC) continue;
             if (on) {
-                if (isMaster()) PlacePatternOnLink(link, model);
+                if (!isMaster()) continue;
+                // The line is not cut for the new pattern until the link is rebuilt: an owed
+                // symbol is built first, as it would have been before.
+                if (RecGetInt(model, A_TYPEMOTIF_INTER) == F_DISCONTINUOUS)
+                    ForEachMember(R_OBJAPP_OBJGRAPH, GetObjectCommonRecord(link),
+                                  [](Record* lg) { GraphicSymbol(lg); });
+                PlacePatternOnLink(link, model);
                 continue;
             }
             DeletePatternsOfModel(link, model, false);

@@ -12,6 +12,7 @@
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/query/collect_dependants.h"
 #include "graph/transform.h"
@@ -150,7 +151,7 @@ SpaceRect DrawnBox(const Record* g) {
     const bool placed =
         kind == T_NOEUD || kind == T_DRAPEAU || kind == T_HABILLAGE || kind == T_POINTOBJET;
     if (!placed || GetGraphicStatus(g) == kGraphicDisplayed ||
-        RecGetOwner(R_FIGURINE_OBJGRAPH, const_cast<Record*>(g)) == nullptr)
+        GraphicSymbol(const_cast<Record*>(g)) == nullptr)
         return b;
     const Box placedBox = GetSymbolBoxOfGraphic(g, GetElementTransform(g));
     return {placedBox.xmin, placedBox.xmax, placedBox.ymin, placedBox.ymax};

@@ -9,6 +9,7 @@
 #include "display/render/renderer.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/engine_defaults.h"
 #include "store/store.h"
 #include "vesk/codes.h"
@@ -67,7 +68,7 @@ void DrawGraphicObject(Record* /*space*/, Record* graphic) {
     RecSetInt(graphic, A_OBJGRAPH_NUM, BeginDeviceObject(graphic));
     const int kind = RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH);
     Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     PlacementTransform t = GetElementPlacement(graphic);
     AttributeLocks locks = kind == T_MOTIF ? PatternLocks(graphic) : 0;
     FrameSettings frame;

@@ -11,6 +11,7 @@
 #include "graph/create/flag_create.h"
 #include "graph/drawings/item_ordinals.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "store/call_frame.h"
@@ -95,7 +96,7 @@ void LinkRelated(FPickResult& r, Record* link) {
 }
 
 void SymbolNames(FPickResult& r, const Record* graphic, const ItemHit& hit) {
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     if (symbol != nullptr) CopyName(r.symbolName, RecGetString(symbol, A_FIGURINE_NOM));
     if (hit.subsymbolItem != nullptr)
         if (const Record* sub = GetItemRecord(hit.subsymbolItem))
@@ -290,8 +291,8 @@ bool TestGraphic(Record* g, Record* element, Point p, const PickScale& scale, Ca
         out.handle = HitTestSelectionHandles(g, p, scale.handleTolerance);
         if (out.handle != 0) return true;
     }
-    out.hit = HitTestSymbolItems(p, RecGetOwner(R_FIGURINE_OBJGRAPH, g), GetElementTransform(g),
-                                 scale.tolerance, scale.deviceUnit);
+    out.hit = HitTestSymbolItems(p, GraphicSymbol(g), GetElementTransform(g), scale.tolerance,
+                                 scale.deviceUnit);
     const int part = PointPart(out.hit.item);
     if (part == 2027 || part == 2030) return true;
     out.label = FindLabelAtPoint(p, g);

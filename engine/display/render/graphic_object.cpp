@@ -2,6 +2,7 @@
 
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/store.h"
@@ -91,7 +92,7 @@ Record* CreateGraphicObject(Record* graphic, Record* space, int mode) {
 }
 
 void DeleteGraphicObject(Record* graphic) {
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = BuiltGraphicSymbol(graphic);
     bool dropSymbol = false;
     switch (RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH)) {
     case T_ARC:

@@ -14,6 +14,7 @@
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
@@ -219,6 +220,27 @@ void SetGraphicBox(Record* graphic, const Box& box) {
     if (changed) NoteRecordWritten(graphic);
 }
 
+// The box and point count a link's symbol gives its graphic, from the traced path: the same
+// whether the symbol is built now or owed.
+void SetLinkShapeFigures(Record* link, Record* graphic, std::span<const Point> p) {
+    if (p.size() < 2) {
+        const Point at = p.size() == 1 ? p[0] : Point{};
+        SetGraphicBox(graphic, {at.x, at.y, at.x, at.y});
+        RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, 0);
+        return;
+    }
+    int count = 0;
+    for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
+         q = RecPrevMember(R_ARC_POINTARC, q))
+        ++count;
+    RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const Point& q : p.subspan(1))
+        box = {std::fmin(box.xmin, q.x), std::fmin(box.ymin, q.y), std::fmax(box.xmax, q.x),
+               std::fmax(box.ymax, q.y)};
+    SetGraphicBox(graphic, box);
+}
+
 // ---- Rewriting a link symbol in place ----
 
 // One item of a link symbol without pattern gaps, its points in `points` from `first`.
@@ -384,7 +406,7 @@ void PrefetchLinkRebuild(const Record* link) {
 }
 
 bool ReshapeLinkSymbol(Record* link, Record* graphic) {
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = BuiltGraphicSymbol(graphic);
     if (symbol == nullptr || !IsPlainLinkSymbol(symbol, graphic) || !GappedPatterns(link).empty())
         return false;
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
@@ -475,32 +497,25 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
     const std::span<const Point> p = path.Points();
     const std::span<const int> flags = path.Flags();
     const std::size_t n = p.size();
+    SetLinkShapeFigures(link, graphic, p);
     if (n < 2) {
-        const Point at = n == 1 ? p[0] : Point{};
-        SetGraphicBox(graphic, {at.x, at.y, at.x, at.y});
-        RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, 0);
         if (n == 1) {
-            AddPointItem(symbol, kItemLinkEnd, at);
-            AddPointItem(symbol, kItemLinkEnd, at);
+            AddPointItem(symbol, kItemLinkEnd, p[0]);
+            AddPointItem(symbol, kItemLinkEnd, p[0]);
         }
         return;
     }
     // Link points keep their stored places, whatever clipping did to the ends.
     AddPointItem(symbol, kItemLinkEnd, p.front());
-    int count = 0;
     for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
-         q = RecPrevMember(R_ARC_POINTARC, q), ++count)
+         q = RecPrevMember(R_ARC_POINTARC, q))
         AddPointItem(symbol, kItemLinkPoint,
                      {RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
     AddPointItem(symbol, kItemLinkEnd, p.back());
-    RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, count + 2);
 
     const std::vector<Record*> gapped = GappedPatterns(link);
-    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
     Record* line = flags[0] == 1 ? StartPolyline(symbol, p[0]) : nullptr;
     for (std::size_t i = 1; i < n; ++i) {
-        box = {std::fmin(box.xmin, p[i].x), std::fmin(box.ymin, p[i].y),
-               std::fmax(box.xmax, p[i].x), std::fmax(box.ymax, p[i].y)};
         if (flags[i - 1] == 1 && line != nullptr) {
             if (!gapped.empty()) CutPolylineAtPatternGaps(gapped, space, p[i - 1], p[i], line);
             AppendShapePoint(line, p[i].x, p[i].y);
@@ -520,7 +535,12 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
         if (arrows == F_EXTREMITY || arrows == F_ENDPOINTS)
             AddArrow(symbol, p[n - 2], p[n - 1], size);
     }
-    SetGraphicBox(graphic, box);
+}
+
+void DeferLinkSymbol(Record* link, Record* graphic) {
+    LinkPath path;
+    TraceLinkPath(link, RecGetOwner(R_ESPACE_OBJGRAPH, graphic), true, path);
+    SetLinkShapeFigures(link, graphic, path.Points());
 }
 
 void BuildLinkPatternSymbol(Record* link, Record* patternModel, Record* graphic) {

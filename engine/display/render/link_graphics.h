@@ -12,6 +12,9 @@ namespace vesk {
 // Each builds a new symbol for the graphic in its space and attaches the graphic to it
 // (relation FIGURINE -> OBJGRAPH).
 void BuildLinkSymbol(Record* link, Record* originNode, Record* extremityNode, Record* graphic);
+// Gives a link's graphic the box and point count its symbol would, and leaves the symbol to be
+// built when first needed (see graph/graphic_symbol.h).
+void DeferLinkSymbol(Record* link, Record* graphic);
 void BuildLinkPatternSymbol(Record* link, Record* patternModel, Record* graphic);
 void BuildRerouterSymbol(Record* rerouter, Record* firstLink, Record* secondLink, Record* node,
                          Record* graphic);

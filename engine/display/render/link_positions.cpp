@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "display/render/link_graphics.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
@@ -70,8 +71,7 @@ bool SegmentsMeet(Point p0, Point p1, Point q0, Point q1) {
 } // namespace
 
 Segment GetMiddleSegment(const Record* linkGraphic) {
-    Record* symbol =
-        linkGraphic != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic) : nullptr;
+    Record* symbol = linkGraphic != nullptr ? GraphicSymbol(linkGraphic) : nullptr;
     if (symbol == nullptr) return {};
     std::vector<Point> inner, ends;
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;

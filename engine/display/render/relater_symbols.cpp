@@ -9,6 +9,7 @@
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/query/port_position.h"
@@ -79,7 +80,7 @@ std::vector<Point> Candidates(Record* object, int port, Record* space) {
     for (auto it = ports.rbegin(); it != ports.rend(); ++it)
         if (Record* pg = FindObjectGraphic(*it, space)) out.push_back(GraphicPoint(pg));
     if (object->tag != T_ARC) out.push_back(GraphicPoint(g));
-    if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g)) {
+    if (Record* symbol = GraphicSymbol(g)) {
         const PlacementTransform t = GetElementTransform(g);
         for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol);
              item != nullptr && item != symbol; item = RecPrevMember(R_FIGURINE_ITEM, item)) {

@@ -5,6 +5,7 @@
 #include "display/render/renderer.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/engine_defaults.h"
 #include "store/store.h"
 #include "vesk/codes.h"
@@ -58,7 +59,7 @@ int ApplySubsymbolEffects(Record* graphic, const Record* subsymbolItem, Placemen
     const Record* sub = subsymbolItem != nullptr ? GetItemRecord(subsymbolItem) : nullptr;
     if (graphic == nullptr || sub == nullptr) return draw;
     const std::u16string_view name = Text(RecGetString(sub, A_SOUSFIG_NOM));
-    const Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    const Record* symbol = GraphicSymbol(graphic);
     const std::u16string_view symbolName =
         symbol != nullptr ? Text(RecGetString(symbol, A_FIGURINE_NOM)) : std::u16string_view();
     // Oldest first: the order in which they were added.

@@ -9,6 +9,7 @@
 #include "display/render/renderer.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/engine_defaults.h"
 #include "store/destructors.h"
 #include "store/store.h"
@@ -82,7 +83,7 @@ void DrawSymbolInColour(Record* graphic, const PlacementTransform& t, AttributeL
     SetCurrentTextColor(colour);
     SetMarkerColor(colour);
     locks |= kOverrideLineColor | kOverrideFillColor | kOverrideTextColor | kOverrideMarkerColor;
-    DrawSymbolItems(graphic, RecGetOwner(R_FIGURINE_OBJGRAPH, graphic), t, locks);
+    DrawSymbolItems(graphic, GraphicSymbol(graphic), t, locks);
 }
 
 void EraseLabelGraphic(Record* graphic, Record* label, const PlacementTransform& t) {

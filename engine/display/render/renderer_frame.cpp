@@ -3,6 +3,7 @@
 
 #include "display/devices/device_dispatch.h"
 #include "display/render/renderer.h"
+#include "graph/graphic_symbol.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -17,7 +18,7 @@ int Or(std::int32_t value, int fallback) {
 } // namespace
 
 void DrawFrame(Record* graphic, const PlacementTransform& t, const FrameSettings& frame) {
-    const Record* symbol = graphic != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, graphic) : nullptr;
+    const Record* symbol = graphic != nullptr ? GraphicSymbol(graphic) : nullptr;
     if (symbol == nullptr) return;
     std::array<Point, 4> box;
     const Point* points = nullptr;

@@ -4,6 +4,7 @@
 #include "display/devices/device_dispatch.h"
 #include "display/render/renderer.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -50,7 +51,7 @@ void DrawLinkHandles(Record* graphic, Record* symbol) {
 
 void DrawSelectionMarks(Record* graphic) {
     if (graphic == nullptr) return;
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     switch (RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH)) {
     case T_NOEUD:
     case T_DRAPEAU:

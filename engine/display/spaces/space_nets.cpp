@@ -7,6 +7,7 @@
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/query/object_sets.h"
@@ -43,7 +44,7 @@ Record* MakeGraphicCopy(Record* common, Record* space) {
         !IsElementDisplayable(common))
         RecSetInt(copy, A_OBJGRAPH_STATUT, kGraphicHiddenOffScreen);
     if (SharesMasterSymbol(object->tag)) {
-        if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, master))
+        if (Record* symbol = GraphicSymbol(master))
             RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, copy);
     } else {
         RecInsertMember(R_FIGURINE_OBJGRAPH, RecCreateFIGURINE(), copy);

@@ -8,6 +8,7 @@
 #include "files/symbols/cgm_reader.h"
 #include "files/text/text_file.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/symbols_default.h"
 #include "store/call_frame.h"
@@ -22,7 +23,7 @@ std::vector<Record*> NamePictures(const std::vector<Record*>& objects) {
     unsigned counter = 0;
     for (Record* common : objects) {
         Record* g = FindObjectGraphic(common, GetDefaultSpace());
-        Record* symbol = g != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, g) : nullptr;
+        Record* symbol = g != nullptr ? GraphicSymbol(g) : nullptr;
         if (symbol == nullptr || taken.count(symbol) != 0) continue;
         const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
         if ((name != nullptr && name[0] != 0) ||

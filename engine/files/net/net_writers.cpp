@@ -10,6 +10,7 @@
 #include "graph/create/link_create.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/query/propagate.h"
@@ -214,7 +215,7 @@ void WritePoleCreationMode(NetOut& out, int mode) {
 const char16_t* GraphicSymbolName(Record* common) {
     Record* g = FindObjectGraphic(common, GetDefaultSpace());
     if (g == nullptr) return nullptr;
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g);
+    Record* symbol = BuiltGraphicSymbol(g);
     return symbol != nullptr ? RecGetString(symbol, A_FIGURINE_NOM) : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "graph/pole_segment.h"
@@ -58,7 +59,7 @@ Point BasePoint(Record* model, Record* object, Record* objectGraphic) {
     Record* common = GetObjectCommonRecord(object);
     Point base{RecGetDouble(common, A_OBJAPP_X), RecGetDouble(common, A_OBJAPP_Y)};
     if (object->tag == T_ARC && objectGraphic != nullptr &&
-        RecGetOwner(R_FIGURINE_OBJGRAPH, objectGraphic) != nullptr) {
+        GraphicSymbol(objectGraphic) != nullptr) {
         const auto [a, b] = GetMiddleSegment(objectGraphic);
         const double p = RecGetDouble(model, A_CLASSE_POURCENTARC);
         base = {a.x + (b.x - a.x) * p, a.y + (b.y - a.y) * p};

@@ -155,12 +155,9 @@ bool SameCompaction(Record* a, Record* b) {
     return a == nullptr || b == nullptr || CompactionOf(a) == CompactionOf(b);
 }
 
-void BuildLinkSymbols(Record* link, Record* common) {
-    Record* origin = RecGetOwner(R_NOEUD_ARC_ORIG, link);
-    Record* extremity = RecGetOwner(R_NOEUD_ARC_EXT, link);
+void DeferLinkSymbols(Record* link, Record* common) {
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-        if (RecGetInt(g, A_OBJGRAPH_STATUT) != kGraphicObsolete)
-            BuildLinkSymbol(link, origin, extremity, g);
+        if (RecGetInt(g, A_OBJGRAPH_STATUT) != kGraphicObsolete) DeferLinkSymbol(link, g);
     });
 }
 
@@ -375,7 +372,7 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
                          EventInt(kExtremityEnd), EventInt(extremityPort)});
         if (Record* model = GroupPatternModel(group)) PlacePatternOnLink(link, model);
         PlaceListedPatterns(link, common, list);
-        BuildLinkSymbols(link, common);
+        DeferLinkSymbols(link, common);
         CreateAssignedFlagsOfGroup(group, link);
         if (firstEnd != nullptr)
             FileUnderCompaction(link, common, firstState ? *firstState : CompactionOf(firstEnd));
@@ -435,7 +432,7 @@ extern "C" VESK_API void* FCreateParallelLink(void* reference, double x, double 
             if (entry.code == kSpacingMode) RecSetInt(link, A_ARC_ESPMODE, entry.values[0].i);
         }
         PlaceListedPatterns(link, common, list);
-        BuildLinkSymbols(link, common);
+        DeferLinkSymbols(link, common);
         CreateAssignedFlagsOfGroup(GetDefaultLinkGroup(), link);
         FileUnderCompaction(link, common, o != nullptr ? o : e);
         if (!oriented) f.PostEvent(net, kLinkReversed, {EventMarker(), EventObject(link)});
@@ -490,7 +487,7 @@ extern "C" VESK_API void* FCreateSublink(void* parent, void* nodeA, void* nodeB,
         for (const AttrEntry& entry : list.entries)
             if (entry.accepted) ApplySharedLinkEntry(link, common, entry);
         PlaceListedPatterns(link, common, list);
-        BuildLinkSymbols(link, common);
+        DeferLinkSymbols(link, common);
         CreateAssignedFlagsOfGroup(GetDefaultLinkGroup(), link);
         if (IsElementDisplayable(parentCommon) == 0) SetNewObjectGraphicsVisible(common, false);
         return link;

@@ -71,7 +71,8 @@ bool ApplyLinkPointEntry(const AttrEntry& e, int& mode, Record*& lastAdded, Add&
     }
 }
 
-// Builds the symbol of every graphic of the link that is not obsolete.
-void BuildLinkSymbols(Record* link, Record* common);
+// Gives every graphic of the link that is not obsolete its box; each symbol is built when
+// something first needs it.
+void DeferLinkSymbols(Record* link, Record* common);
 
 } // namespace vesk

@@ -10,6 +10,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
@@ -355,7 +356,7 @@ extern "C" VESK_API void* FCreateLinkOnTrunk(void* trunkGroup, ...) {
             PlacePatternOnLink(link, value.record);
         }
         ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-            if (RecGetOwner(R_FIGURINE_OBJGRAPH, g) == nullptr) BuildLinkSymbol(link, o, e, g);
+            if (BuiltGraphicSymbol(g) == nullptr) DeferLinkSymbol(link, g);
         });
         CreateAssignedFlagsOfGroup(linkGroup, link);
         SetCurrentNet(net);

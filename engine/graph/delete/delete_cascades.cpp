@@ -10,6 +10,7 @@
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "store/call_frame.h"
@@ -40,7 +41,7 @@ void ReleaseSharedSymbolGraphics(Record* common) {
 void ReleaseOwnSymbolGraphics(Record* common) {
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
         if (IsGraphicNeverDrawn(g)) {
-            if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g)) RecDeleteFIGURINE(symbol);
+            if (Record* symbol = BuiltGraphicSymbol(g)) RecDeleteFIGURINE(symbol);
         } else {
             RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
         }
@@ -60,7 +61,7 @@ void ReleasePortGraphics(Record* common) {
         }
     });
     if (allNeverDrawn) {
-        Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, first);
+        Record* symbol = GraphicSymbol(first);
         bool onlyThisPort = symbol != nullptr;
         if (symbol != nullptr)
             ForEachMember(R_FIGURINE_OBJGRAPH, symbol, [&](Record* g) {
@@ -257,8 +258,7 @@ void DeleteCompactionLinkCascade(Record* link) {
                 Record* ro = RecGetOwner(R_NOEUD_ARC_ORIG, rep);
                 Record* re = RecGetOwner(R_NOEUD_ARC_EXT, rep);
                 ForEachMember(R_OBJAPP_OBJGRAPH, repCommon, [&](Record* g) {
-                    if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
-                        RecDeleteFIGURINE(symbol);
+                    if (Record* symbol = BuiltGraphicSymbol(g)) RecDeleteFIGURINE(symbol);
                     BuildLinkSymbol(rep, ro, re, g);
                 });
             }
@@ -289,8 +289,7 @@ void DeleteFlagCascade(Record* flag) {
 void DeleteDrawingCascade(Record* drawing) {
     Record* common = GetObjectCommonRecord(drawing);
     Record* last = RecLastMember(R_OBJAPP_OBJGRAPH, common);
-    Record* symbol =
-        last != nullptr && last != common ? RecGetOwner(R_FIGURINE_OBJGRAPH, last) : nullptr;
+    Record* symbol = last != nullptr && last != common ? GraphicSymbol(last) : nullptr;
     ReleaseSharedSymbolGraphics(common);
     DeleteEveryMember(R_HABILLAGE_TRAITUNION_1, drawing, DeleteRelaterCascade);
     DeleteEveryMember(R_HABILLAGE_TRAITUNION_2, drawing, DeleteRelaterCascade);

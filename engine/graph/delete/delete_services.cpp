@@ -10,6 +10,7 @@
 #include "graph/create/link_create.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/open/symbols_default.h"
@@ -104,8 +105,7 @@ void ReleaseNetDisplayData(Record* net) {
         const bool drawing = RecGetInt(common, A_OBJAPP_TYPEAPP) == T_HABILLAGE;
         ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
             if (drawing)
-                if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
-                    drawingSymbols.push_back(symbol);
+                if (Record* symbol = BuiltGraphicSymbol(g)) drawingSymbols.push_back(symbol);
             ReleaseGraphic(common, g);
         });
     });
@@ -164,7 +164,7 @@ int IsValidPointNumber(Record* common, int kind, int number) {
         return 0;
     }
     Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
-    Record* symbol = graphic != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, graphic) : nullptr;
+    Record* symbol = graphic != nullptr ? GraphicSymbol(graphic) : nullptr;
     if (symbol == nullptr) return 0;
     return number >= 1 && number <= CountSymbolPoints(symbol, code) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/symbols_default.h"
 #include "store/call_frame.h"
@@ -38,7 +39,7 @@ Record* GetDrawingSymbol(Record* drawing) {
     if (common == nullptr) return nullptr;
     Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
     if (graphic == nullptr) graphic = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, common);
-    return graphic == nullptr ? nullptr : RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    return graphic == nullptr ? nullptr : GraphicSymbol(graphic);
 }
 
 Record* DrawingSymbolForEdit(Record* drawing) {
@@ -48,7 +49,7 @@ Record* DrawingSymbolForEdit(Record* drawing) {
     Record* own = CopySymbol(symbol);
     std::vector<Record*> graphics;
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-        if (RecGetOwner(R_FIGURINE_OBJGRAPH, g) == symbol) graphics.push_back(g);
+        if (GraphicSymbol(g) == symbol) graphics.push_back(g);
     });
     for (Record* g : graphics) {
         RecRemoveMember(R_FIGURINE_OBJGRAPH, symbol, g);

@@ -5,6 +5,7 @@
 #include "display/render/link_pattern_positions.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/geometry.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/symbol_shapes.h"
 #include "store/store.h"
@@ -16,7 +17,7 @@ IntervalList PatternIntervalsOnSegment(Point p1, Point p2, Record* pattern, Reco
     Record* model = RecGetOwner(R_TYPEMOTIF_MOTIF, pattern);
     Record* modelSymbol = model == nullptr ? nullptr : RecGetOwner(R_FIGURINE_TYPEMOTIF, model);
     Record* graphic = FindObjectGraphic(GetObjectCommonRecord(pattern), space);
-    Record* symbol = graphic == nullptr ? nullptr : RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = graphic == nullptr ? nullptr : GraphicSymbol(graphic);
     if (modelSymbol == nullptr || symbol == nullptr) return out;
     const double f = PatternScale(model, space);
     const double a = RecGetDouble(modelSymbol, A_FIGURINE_XMIN) * f;

@@ -10,6 +10,7 @@
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/move/move_objects.h"
 #include "graph/object_record.h"
 #include "graph/query/port_position.h"
@@ -35,7 +36,7 @@ Record* PatternOfModel(Record* link, Record* model) {
 }
 
 Record* SymbolOf(Record* graphic) {
-    return graphic == nullptr ? nullptr : RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    return graphic == nullptr ? nullptr : GraphicSymbol(graphic);
 }
 
 // The link as drawn in the space: its drawn ends and its link points.

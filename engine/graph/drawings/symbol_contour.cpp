@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graph/geometry.h"
+#include "graph/graphic_symbol.h"
 #include "store/store.h"
 
 namespace vesk {
@@ -16,7 +17,7 @@ constexpr int kMaxContourPoints = 256;
 
 Point GetSymbolContourPoint(const Record* graphic, Point p, Point q, int& flag) {
     flag = kContourCrossed;
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     if (symbol == nullptr) return p;
     // The two kinds share one slot: the record's type tells which the symbol has.
     Record* boundary = RecFirstMember(R_FIGURINE_CTPG, symbol);

@@ -9,6 +9,7 @@
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/query/object_sets.h"
 #include "store/call_frame.h"
@@ -113,13 +114,13 @@ void CopyGraphics(Record* source, Record* copy, Record* net, int mode,
     }
     Record* symbol = nullptr;
     if (kind == T_HABILLAGE) {
-        symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, model);
+        symbol = GraphicSymbol(model);
         const char16_t* name = symbol != nullptr ? RecGetString(symbol, A_FIGURINE_NOM) : nullptr;
         // A drawing made of its own items gets its own copy of them.
         if (symbol != nullptr && (name == nullptr || name[0] == 0))
             symbol = BuildDrawingGraphics(symbol);
     } else if (mode == kDuplicateFull && !HasOwnSymbol(kind)) {
-        symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, model);
+        symbol = GraphicSymbol(model);
     }
     const int status = GetGraphicStatus(model);
     const bool hidden = status == kGraphicHidden || status == kGraphicHiddenOffScreen;

@@ -15,6 +15,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_points.h"
 #include "graph/links/nodes_on_links.h"
 #include "graph/object_record.h"
@@ -217,8 +218,7 @@ void BuildHalves(const Cut& cut, bool rehomed) {
     for (Record* half : {cut.first, cut.second}) {
         Record* common = GetObjectCommonRecord(half);
         ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
-            if (RecGetOwner(R_FIGURINE_OBJGRAPH, g) == nullptr)
-                BuildLinkSymbol(half, nullptr, nullptr, g);
+            if (BuiltGraphicSymbol(g) == nullptr) DeferLinkSymbol(half, g);
         });
         if (rehomed) RebuildLinkInEverySpace(half);
     }

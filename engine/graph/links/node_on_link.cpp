@@ -7,6 +7,7 @@
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/nodes_on_links.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -68,8 +69,7 @@ void PlaceNodesOnLinkGraphic(Record* link, Record* linkGraphic) {
 void GiveNodeSymbol(Record* nodeCommon, const char16_t* name) {
     Record* symbol = LoadSymbol(name);
     ForEachMember(R_OBJAPP_OBJGRAPH, nodeCommon, [&](Record* g) {
-        if (Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, g))
-            RecRemoveMember(R_FIGURINE_OBJGRAPH, old, g);
+        if (Record* old = GraphicSymbol(g)) RecRemoveMember(R_FIGURINE_OBJGRAPH, old, g);
         RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
     });
     EffectValue value;

@@ -9,6 +9,7 @@
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/move/move_objects.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -214,7 +215,7 @@ void MoveFlagGraphic(Record* flagCommon, double dx, double dy, int mode) {
             if (RecGetInt(g, A_OBJGRAPH_STATUT) == kGraphicObsolete) return;
             Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, g);
             Record* lg = space != nullptr ? FindObjectGraphic(object, space) : nullptr;
-            if (lg == nullptr || RecGetOwner(R_FIGURINE_OBJGRAPH, lg) == nullptr) return;
+            if (lg == nullptr || GraphicSymbol(lg) == nullptr) return;
             const auto [a, b] = GetMiddleSegment(lg);
             const double z = RecGetDouble(space, A_ESPACE_ZOOML);
             MoveSetDouble(g, A_OBJGRAPH_NEWX, a.x + (b.x - a.x) * p + mx * z);

@@ -348,6 +348,12 @@ DefaultValue InitialDefaultValue(const DefaultRow& row) {
 }
 
 void StoreDefaultValue(const DefaultRow& row, const DefaultValue& value) {
+    // Link symbols still owed come out as they would have before the change.
+    if ((row.code == FSymbolClipping || row.fileKeyword == u"FArrowScaling") &&
+        g_scaleChanging != nullptr) {
+        const DefaultValue old = DefaultValueOf(row);
+        if (old.i[0] != value.i[0] || old.d[0] != value.d[0]) g_scaleChanging(nullptr);
+    }
     Put(row, value);
     if (row.code == 0) return;
     if (DefaultObserver observer = Engine().observers[row.code - kFirstCode]) observer(row.code);

@@ -189,7 +189,7 @@ extern "C" VESK_API void* FReplaceNodeWithLink(void* nodeHandle, ...) {
             SetObjectGraphicEffect(common, FPatternModel, kEffectRecord, value);
             PlacePatternOnLink(link, model);
         }
-        BuildLinkSymbols(link, common);
+        DeferLinkSymbols(link, common);
         CreateAssignedFlagsOfGroup(GetDefaultLinkGroup(), link);
         FileUnderCompaction(link, common, a != nullptr ? a : b);
         PostCreationAttributeEvents(link, list);

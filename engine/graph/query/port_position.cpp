@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "graph/delete/delete_services.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "store/store.h"
 
@@ -73,7 +74,7 @@ Point ComputePortPosition(const Record* graphic, int kind, int number) {
         }
     }
     SymbolPointKind k{};
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+    Record* symbol = GraphicSymbol(graphic);
     Point p;
     if (SymbolPointKindOf(kind, k) && symbol != nullptr && FindSymbolPoint(symbol, k, number, p))
         return kind == kLabelPortKind ? p : TransformPoint(p.x, p.y, GetElementTransform(graphic));

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "graph/delete/delete_services.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/query/port_position.h"
 #include "store/call_frame.h"
@@ -108,7 +109,7 @@ extern "C" VESK_API int FGetPoleEndpointXY(void* space, void* pole, int end, dou
             (end != kFlagEnd && end != kObjectEnd))
             return 0;
         Record* graphic = GraphicIn(pole, space);
-        Record* symbol = graphic != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, graphic) : nullptr;
+        Record* symbol = graphic != nullptr ? GraphicSymbol(graphic) : nullptr;
         Point p;
         // The pole line runs from the object end to the flag end.
         if (symbol == nullptr || !PolylinePoint(symbol, end == kObjectEnd ? 1 : 2, p)) return 0;

@@ -6,6 +6,7 @@
 
 #include "attributes/entries/attribute_entries.h"
 #include "attributes_support.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 
 namespace vesk::testing {
@@ -38,7 +39,7 @@ class OwnValueTest : public AttributesTest {
     }
     static int ArrowPolygons(void* link) {
         int n = 0;
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, Master(link));
+        Record* s = GraphicSymbol(Master(link));
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
              i = RecPrevMember(R_FIGURINE_ITEM, i))
             n += RecGetInt(i, A_ITEM_CODE) == kItemPolygon ? 1 : 0;
@@ -116,14 +117,14 @@ TEST_F(OwnValueTest, SymbolChangesThroughObsoleteAndRefreshedCopies) {
     Record* valve = CreateNamedSymbol(u"valve");
     Draw(a_);
     Record* old = Master(a_);
-    Record* oldSymbol = RecGetOwner(R_FIGURINE_OBJGRAPH, old);
+    Record* oldSymbol = GraphicSymbol(old);
     FSetObjectAttribute(a_, FSymbol, u"valve");
     Record* now = Master(a_);
     ASSERT_NE(now, old);
     EXPECT_EQ(GetGraphicStatus(old), kGraphicObsolete);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, old), oldSymbol);
+    EXPECT_EQ(GraphicSymbol(old), oldSymbol);
     EXPECT_EQ(GetGraphicStatus(now), kGraphicRefreshed);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, now), valve);
+    EXPECT_EQ(GraphicSymbol(now), valve);
     // The same name again: a new own entry, the graphics stay.
     const std::size_t graphics = Graphics(a_).size();
     FSetObjectAttribute(a_, FSymbol, u"valve");
@@ -133,7 +134,7 @@ TEST_F(OwnValueTest, SymbolChangesThroughObsoleteAndRefreshedCopies) {
     RecSetInt(now, A_OBJGRAPH_STATUT, kGraphicDisplayed);
     FUnsetObjectAttribute(a_, FSymbol, nullptr);
     EXPECT_EQ(GetGraphicStatus(now), kGraphicObsolete);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, Master(a_)), GetGroupSymbol(GetDefaultNodeGroup()));
+    EXPECT_EQ(GraphicSymbol(Master(a_)), GetGroupSymbol(GetDefaultNodeGroup()));
 }
 
 TEST_F(OwnValueTest, ArrowsFollowTheModeBothWays) {

@@ -6,6 +6,7 @@
 
 #include "attributes_support.h"
 #include "graph/create/trunk_links.h"
+#include "graph/graphic_symbol.h"
 #include "store/constructors.h"
 #include "vesk/errors.h"
 
@@ -256,7 +257,7 @@ TEST_F(DrawingItemSetTest, TheOldLookWaitsToBeErasedAndOneEventPerPairIsPosted) 
     });
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(RecGetInt(copy, A_OBJGRAPH_NUM), 9);
-    Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, copy);
+    Record* old = GraphicSymbol(copy);
     EXPECT_EQ(ItemCodes(old), (std::vector<int>{kItemLineColor, kItemRectangle}));
     EXPECT_EQ(Get(1, FLineColor).integer, 7) << "the other drawing keeps its colour";
     FEventParameter v{};

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "display_support.h"
+#include "graph/graphic_symbol.h"
 
 namespace vesk::testing {
 namespace {
@@ -58,9 +59,7 @@ TEST_F(DisplayZoomTest, ZoomsRebuildTheLinksThatHangOnSymbolSizes) {
     void* plain = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
     void* ported = FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, 0);
     FDisplayNet(net_, space_, 0);
-    const auto symbolOf = [&](void* link) {
-        return RecGetOwner(R_FIGURINE_OBJGRAPH, GraphicIn(link));
-    };
+    const auto symbolOf = [&](void* link) { return GraphicSymbol(GraphicIn(link)); };
     Record* plainSymbol = symbolOf(plain);
     Record* portedSymbol = symbolOf(ported);
     // A no-scale zoom changes symbol sizes: only the link with a port is built again.

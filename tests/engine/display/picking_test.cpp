@@ -9,6 +9,7 @@
 #include "display/render/label_bounding_box.h"
 #include "graph/drawings/item_ordinals.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/symbols_default.h"
 #include "nested_symbols.h"
 #include "picking_support.h"
@@ -41,7 +42,7 @@ class PickingTest : public SpaceTest {
     // The graphic drawn with a copy of its symbol, to which items can be added.
     Record* OwnSymbol(void* object) {
         Record* g = Graphic(object);
-        Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, g);
+        Record* old = GraphicSymbol(g);
         Record* copy = CopySymbol(old);
         RecRemoveMember(R_FIGURINE_OBJGRAPH, old, g);
         RecInsertMember(R_FIGURINE_OBJGRAPH, copy, g);

@@ -12,6 +12,7 @@
 #include "display/render/renderer.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/symbol_shapes.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
@@ -107,8 +108,7 @@ class RenderTest : public BuildTest {
                  g = RecFirstMember(R_FIGURINE_OBJGRAPH, s))
                 RecRemoveMember(R_FIGURINE_OBJGRAPH, s, g);
         }
-        if (original_ != nullptr && graphic_ != nullptr &&
-            RecGetOwner(R_FIGURINE_OBJGRAPH, graphic_) == nullptr)
+        if (original_ != nullptr && graphic_ != nullptr && GraphicSymbol(graphic_) == nullptr)
             RecInsertMember(R_FIGURINE_OBJGRAPH, original_, graphic_);
         for (Record* s : symbols_)
             RecDeleteFIGURINE(s);
@@ -123,7 +123,7 @@ class RenderTest : public BuildTest {
         return s;
     }
     void UseSymbol(Record* graphic, Record* symbol) {
-        if (Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) {
+        if (Record* old = GraphicSymbol(graphic)) {
             if (graphic == graphic_ && original_ == nullptr) original_ = old;
             RecRemoveMember(R_FIGURINE_OBJGRAPH, old, graphic);
         }
@@ -171,7 +171,7 @@ class RenderTest : public BuildTest {
         FrameSettings frame;
         SetGraphicState(DefaultGraphicAttributes(), &t);
         ApplyGraphicEffects(graphic, t, locks, frame);
-        DrawSymbolItems(graphic, RecGetOwner(R_FIGURINE_OBJGRAPH, graphic), t, locks);
+        DrawSymbolItems(graphic, GraphicSymbol(graphic), t, locks);
     }
     std::vector<std::string> Take() {
         std::vector<std::string> out;

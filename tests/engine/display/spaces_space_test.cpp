@@ -2,6 +2,7 @@
 
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/query/object_list.h"
 #include "spaces_support.h"
 #include "store/event_dispatch.h"
@@ -182,8 +183,7 @@ TEST_F(SpaceRecordTest, AssociatingANetGivesEveryElementAGraphic) {
             ASSERT_NE(g, nullptr);
             EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_STATUT), 2);
             Record* master = FindObjectGraphic(Common(element), GetDefaultSpace());
-            const bool shared =
-                RecGetOwner(R_FIGURINE_OBJGRAPH, g) == RecGetOwner(R_FIGURINE_OBJGRAPH, master);
+            const bool shared = GraphicSymbol(g) == GraphicSymbol(master);
             EXPECT_EQ(shared, element != link);
         }
         // A node created afterwards appears in the space too.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "build_support.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/symbols_default.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
@@ -97,7 +98,7 @@ TEST_F(CreateTest, NodeInheritsTheDefaultNodeGroupAndItsSymbol) {
     EXPECT_EQ(RecGetInt(g[0], A_OBJGRAPH_STATUT), 2);
     EXPECT_EQ(RecGetInt(g[0], A_OBJGRAPH_TYPEGRAPH), T_NOEUD);
     EXPECT_EQ(RecGetDouble(g[0], A_OBJGRAPH_NEWX), 1.0);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, g[0]), GetGroupSymbol(group));
+    EXPECT_EQ(GraphicSymbol(g[0]), GetGroupSymbol(group));
     EXPECT_TRUE(Entries(g[0], FSymbol).empty());
 
     // An invisible, low-priority group gives hidden graphics; a visibility equal to the
@@ -120,7 +121,7 @@ TEST_F(CreateTest, OnlyTheFirstSymbolCodeDrawsTheNode) {
     void* node = FCreateNode(0, 0, FSymbol, u"pump", FSymbol, u"NULL", 0);
     const auto g = Graphics(node);
     ASSERT_EQ(g.size(), 1u);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, g[0]), named);
+    EXPECT_EQ(GraphicSymbol(g[0]), named);
     const auto entries = Entries(g[0], FSymbol);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFDIR, entries[0]), named);
@@ -185,7 +186,7 @@ TEST_F(CreateTest, LinkBetweenNodesPostsTheEndEventsAndNoCreationEvent) {
     const auto g = Graphics(link);
     ASSERT_EQ(g.size(), 1u);
     EXPECT_EQ(RecGetInt(g[0], A_OBJGRAPH_TYPEGRAPH), T_ARC);
-    EXPECT_NE(RecGetOwner(R_FIGURINE_OBJGRAPH, g[0]), nullptr) << "its symbol is built";
+    EXPECT_NE(GraphicSymbol(g[0]), nullptr) << "its symbol is built";
 }
 
 TEST_F(CreateTest, LinkAppliesItsCodesAndSegmentVisibilityReachesTheLastPoint) {

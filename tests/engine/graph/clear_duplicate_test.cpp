@@ -7,6 +7,7 @@
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/query/object_sets.h"
 #include "store/list_registry.h"
 #include "vesk/errors.h"
@@ -67,8 +68,7 @@ TEST_F(DuplicateTest, ANetCopiedIntoItselfDoublesEveryObjectWithItsNamesAndNumbe
     EXPECT_NE(origin, R(a_));
     EXPECT_EQ(Name(origin), u"a");
     EXPECT_EQ(GetGraphicStatus(Graphics(abCopy).front()), kGraphicNew);
-    EXPECT_NE(RecGetOwner(R_FIGURINE_OBJGRAPH, Graphics(abCopy).front()),
-              RecGetOwner(R_FIGURINE_OBJGRAPH, Graphics(ab_).front()));
+    EXPECT_NE(GraphicSymbol(Graphics(abCopy).front()), GraphicSymbol(Graphics(ab_).front()));
     // The flag hangs on a's copy with its pole; the trunk is not copied.
     Record* flagCopy = nullptr;
     for (void* c : copies)

@@ -7,6 +7,7 @@
 #include "graph/create/link_create.h"
 #include "graph/delete/unselect_graphic.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/query/group_membership.h"
 #include "store/event_dispatch.h"
@@ -110,7 +111,7 @@ TEST_F(EffectsTest, RemovingASymbolEntryGivesBackTheGroupsSymbol) {
         RemoveAppliedEffect(e);
         EXPECT_EQ(StateOf(e), kDestroyed);
         Record* now = FindObjectGraphic(Common(node), GetDefaultSpace());
-        EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, now), groupSymbol);
+        EXPECT_EQ(GraphicSymbol(now), groupSymbol);
         // A graphic on screen stays to be erased; a copy takes the symbol.
         EXPECT_EQ(now == g, status == kGraphicNew);
         if (now != g) {

@@ -7,6 +7,7 @@
 
 #include "../store/store_support.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "open_support.h"
@@ -57,7 +58,7 @@ class ContextTest : public EngineTest {
     static Record* MasterGraphic(void* object) {
         return FindObjectGraphic(Common(object), GetDefaultSpace());
     }
-    static Record* SymbolOf(Record* graphic) { return RecGetOwner(R_FIGURINE_OBJGRAPH, graphic); }
+    static Record* SymbolOf(Record* graphic) { return GraphicSymbol(graphic); }
     static int Status(Record* graphic) { return RecGetInt(graphic, A_OBJGRAPH_STATUT); }
 
     std::unique_ptr<win::HeadlessHost> host_;

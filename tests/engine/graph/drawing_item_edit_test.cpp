@@ -6,6 +6,7 @@
 #include "drawing_support.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/symbols_default.h"
 
 namespace vesk::testing {
@@ -123,7 +124,7 @@ TEST_F(DrawingItemEditTest, MovingRecomputesTheBoxAndKeepsTheOldPictureForErasin
     });
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(RecGetInt(copy, A_OBJGRAPH_NUM), 9);
-    Record* old = RecGetOwner(R_FIGURINE_OBJGRAPH, copy);
+    Record* old = GraphicSymbol(copy);
     EXPECT_EQ(ItemCodes(old), (std::vector<int>{663, 662, 664, 642, 643, 644, 523}));
     EXPECT_EQ(Graphics(d).size(), 2u);
     // Event 1038 has no leading marker.

@@ -8,6 +8,7 @@
 #include "graph/drawings/symbol_bounds.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/symbols_default.h"
 
 namespace vesk::testing {
@@ -254,7 +255,7 @@ TEST_F(DrawingItemTest, LibrarySymbolIsLeftAloneByTheEditsOfADrawingShowingIt) {
     EXPECT_EQ(FindSymbolByName(u"#65"), library);
     EXPECT_EQ(ItemCodes(library), codes);
     EXPECT_EQ(Box(library), box);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, Graphics(node)[0]), library);
+    EXPECT_EQ(GraphicSymbol(Graphics(node)[0]), library);
     Record* own = SymbolOf(a);
     EXPECT_NE(own, library);
     EXPECT_EQ(std::u16string(RecGetString(own, A_FIGURINE_NOM)), u"");
@@ -421,7 +422,7 @@ TEST_F(DrawingItemTest, DeletedItemIsErasedThroughObsoleteCopiesInTheOtherSpaces
     });
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(RecGetInt(copy, A_OBJGRAPH_NUM), 9);
-    Record* removed = RecGetOwner(R_FIGURINE_OBJGRAPH, copy);
+    Record* removed = GraphicSymbol(copy);
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(ItemCodes(removed), (std::vector<int>{901}));
     EXPECT_EQ(VerifyStore({}), "");

@@ -4,6 +4,7 @@
 
 #include "drawing_support.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/symbols_default.h"
 
 namespace vesk::testing {
@@ -24,7 +25,7 @@ TEST_F(DrawingObjectTest, WithoutListHasAnEmptySymbolAndANewGraphicInEverySpace)
     ASSERT_FALSE(graphics.empty());
     EXPECT_NE(FindObjectGraphic(Common(d), GetDefaultSpace()), nullptr);
     for (Record* g : graphics) {
-        EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, g), symbol);
+        EXPECT_EQ(GraphicSymbol(g), symbol);
         EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_STATUT), kGraphicNew);
         EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_TYPEGRAPH), T_HABILLAGE);
         EXPECT_EQ(RecGetDouble(g, A_OBJGRAPH_NEWX), 3.0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit_delete_support.h"
+#include "graph/graphic_symbol.h"
 
 namespace vesk::testing {
 
@@ -14,7 +15,7 @@ class DrawingTest : public EditTest {
   protected:
     static Record* SymbolOf(void* drawing) {
         Record* g = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, Common(drawing));
-        return g == nullptr ? nullptr : RecGetOwner(R_FIGURINE_OBJGRAPH, g);
+        return g == nullptr ? nullptr : GraphicSymbol(g);
     }
     // The item codes of the symbol in drawing order.
     static std::vector<int> ItemCodes(Record* symbol) {

@@ -3,6 +3,7 @@
 #include "edit_delete_support.h"
 #include "graph/delete/delete_cascades.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 
 namespace vesk::testing {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(DeleteTest, GraphicsOnScreenStayObsoleteInTheirSpaceUntilErased) {
     BuildStar();
     Record* nodeGraphic = Graphics(hub_).front();
     Record* linkGraphic = Graphics(out_).front();
-    Record* linkSymbol = RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic);
+    Record* linkSymbol = GraphicSymbol(linkGraphic);
     RecSetInt(nodeGraphic, A_OBJGRAPH_STATUT, 0);
     RecSetInt(linkGraphic, A_OBJGRAPH_STATUT, 0);
     // What the link's symbol holds beyond its own record stays with it.
@@ -68,7 +69,7 @@ TEST_F(DeleteTest, GraphicsOnScreenStayObsoleteInTheirSpaceUntilErased) {
         EXPECT_EQ(RecGetOwner(R_ESPACE_OBJGRAPH, g), GetDefaultSpace());
     }
     // The drawn link keeps its symbol until the display pass erases it.
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic), linkSymbol);
+    EXPECT_EQ(GraphicSymbol(linkGraphic), linkSymbol);
     EXPECT_EQ(Live(), before_ + 3 + symbolParts);
 }
 

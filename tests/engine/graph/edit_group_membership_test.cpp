@@ -6,6 +6,7 @@
 #include "graph/create/node_create.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/query/group_membership.h"
 #include "graph/query/object_list.h"
 
@@ -41,9 +42,7 @@ class GroupTest : public EditTest {
     static Record* MasterGraphic(void* object) {
         return FindObjectGraphic(Common(object), GetDefaultSpace());
     }
-    static Record* SymbolOf(void* object) {
-        return RecGetOwner(R_FIGURINE_OBJGRAPH, MasterGraphic(object));
-    }
+    static Record* SymbolOf(void* object) { return GraphicSymbol(MasterGraphic(object)); }
     static std::vector<void*> Items(FObjectList* list) {
         std::vector<void*> out;
         for (ResultCell* c = FirstCell(list); c != nullptr; c = c->next)

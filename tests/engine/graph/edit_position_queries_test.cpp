@@ -4,6 +4,7 @@
 #include <array>
 
 #include "edit_delete_support.h"
+#include "graph/graphic_symbol.h"
 #include "graph/query/port_position.h"
 
 namespace vesk::testing {
@@ -19,7 +20,7 @@ class PositionTest : public EditTest {
     }
     // Appends a point item of the code to the graphic's symbol (made when it has none).
     static void AddSymbolPoint(Record* graphic, int code, double x, double y) {
-        Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+        Record* symbol = BuiltGraphicSymbol(graphic);
         if (symbol == nullptr) {
             symbol = RecCreateFIGURINE();
             RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
@@ -53,7 +54,7 @@ TEST_F(PositionTest, LinkEndsAndPoints) {
     void* link = Link(a, b, {3.0, 6.0});
     Record* g = MasterGraphic(link);
     // The answers come from the symbol: replace the built one by points that differ from it.
-    RecDeleteRecord(RecGetOwner(R_FIGURINE_OBJGRAPH, g));
+    RecDeleteRecord(GraphicSymbol(g));
     AddSymbolPoint(g, 951, 1.0, 1.0);  // origin end
     AddSymbolPoint(g, 951, 9.0, -1.0); // extremity end
     AddSymbolPoint(g, 950, 3.5, 0.5);  // the symbol's first link point
@@ -133,7 +134,7 @@ TEST_F(PositionTest, PoleEndsComeFromThePoleLine) {
     void* node = FCreateNode(0.0, 0.0, 0);
     Record* flag = Flag(node);
     Record* pole = FirstMemberOrNull(R_DRAPEAU_HAMPE, flag);
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, MasterGraphic(pole));
+    Record* symbol = GraphicSymbol(MasterGraphic(pole));
     Record* line = RecCreatePOLYLINE(RecCreateITEM(symbol));
     for (XY xy : {XY{1.0, 2.0}, XY{3.0, 4.0}}) {
         Record* pt = RecCreatePTPL(line);

@@ -8,6 +8,7 @@
 
 #include "edit_delete_support.h"
 #include "graph/delete/delete_services.h"
+#include "graph/graphic_symbol.h"
 #include "platform/win/message_queue.h"
 #include "store/object_state.h"
 #include "vesk/codes.h"
@@ -168,7 +169,7 @@ TEST_F(NodeOnLinkTest, CutTakesEndsSettingsAndEffectsAndSwitchesTargets) {
         EXPECT_EQ(DirectColour(h.link), h.colour);
     }
     EXPECT_EQ(DirectColour(node), 3);
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, Graphics(node).front());
+    Record* symbol = GraphicSymbol(Graphics(node).front());
     EXPECT_EQ(std::u16string(RecGetString(symbol, A_FIGURINE_NOM)), u"#1");
 }
 

@@ -7,6 +7,7 @@
 #include "display/render/link_graphics.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "pattern_support.h"
 #include "vesk/codes.h"
 
@@ -29,7 +30,7 @@ class PatternMoveTest : public PatternLinkTest {
                                  space_);
     }
     Record* Occurrence(void* link) {
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, PatternGraphic(link));
+        Record* s = GraphicSymbol(PatternGraphic(link));
         return GetItemRecord(FindItemAtPosition(s, 1));
     }
     Values Anchor(void* link) {
@@ -107,7 +108,7 @@ TEST_F(PatternMoveTest, OldPictureKeptGapsFollowAndEvent) {
     });
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(RecGetInt(copy, A_OBJGRAPH_NUM), 7);
-    Record* old = GetItemRecord(FindItemAtPosition(RecGetOwner(R_FIGURINE_OBJGRAPH, copy), 1));
+    Record* old = GetItemRecord(FindItemAtPosition(GraphicSymbol(copy), 1));
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(RecGetDouble(old, A_SOUSFIG_XACCRO), 5);
     EXPECT_EQ(RecGetOwner(R_FIGURINE_SOUSFIG, old), symbol_);
@@ -124,9 +125,9 @@ TEST_F(PatternMoveTest, OldPictureKeptGapsFollowAndEvent) {
     void* other = Link(continuous);
     Record* lg = LinkGraphic(other);
     RecSetInt(lg, A_OBJGRAPH_STATUT, kGraphicDisplayed);
-    Record* shape = RecGetOwner(R_FIGURINE_OBJGRAPH, lg);
+    Record* shape = GraphicSymbol(lg);
     FMovePatternItem(continuous, other, 1, 1.0, 0.0, 0);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, lg), shape);
+    EXPECT_EQ(GraphicSymbol(lg), shape);
     EXPECT_EQ(RecGetInt(lg, A_OBJGRAPH_STATUT), kGraphicModified);
     EXPECT_EQ(Anchor(other), (Values{6, 0}));
 }

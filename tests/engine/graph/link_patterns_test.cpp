@@ -8,6 +8,7 @@
 #include "display/render/link_pattern_positions.h"
 #include "graph/drawings/intervals.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "pattern_support.h"
 #include "vesk/codes.h"
 
@@ -198,9 +199,8 @@ TEST_F(LinkGapTest, OccurrenceOffTheSegmentLeavesItWhole) {
     Record* pattern = RecFirstMember(R_ARC_MOTIF, R(link));
     Record* shown = FindObjectGraphic(GetObjectCommonRecord(pattern), space_);
     Record* inDefault = FindObjectGraphic(GetObjectCommonRecord(pattern), GetDefaultSpace());
-    EXPECT_EQ(FirstMemberOrNull(R_FIGURINE_ITEM, RecGetOwner(R_FIGURINE_OBJGRAPH, inDefault)),
-              nullptr);
-    EXPECT_NE(FirstMemberOrNull(R_FIGURINE_ITEM, RecGetOwner(R_FIGURINE_OBJGRAPH, shown)), nullptr);
+    EXPECT_EQ(FirstMemberOrNull(R_FIGURINE_ITEM, GraphicSymbol(inDefault)), nullptr);
+    EXPECT_NE(FirstMemberOrNull(R_FIGURINE_ITEM, GraphicSymbol(shown)), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "display/render/link_graphics.h"
 #include "edit_delete_support.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_ends.h"
 #include "graph/open/predefined.h"
 #include "graph/query/port_position.h"
@@ -36,7 +37,7 @@ TEST_F(PortPositionTest, SymbolPointsAndTheirFallbacks) {
     RecSetDouble(GetDefaultSpace(), A_ESPACE_TAILLEFIG, 2.0);
     void* node = FCreateNode(10.0, 20.0, 0);
     Record* g = Master(node);
-    ASSERT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, g), symbol);
+    ASSERT_EQ(GraphicSymbol(g), symbol);
     constexpr double kMax = std::numeric_limits<double>::max();
     struct Row {
         const char* what;

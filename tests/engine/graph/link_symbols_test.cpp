@@ -7,6 +7,7 @@
 
 #include "display/render/link_graphics.h"
 #include "edit_delete_support.h"
+#include "graph/graphic_symbol.h"
 #include "graph/open/predefined.h"
 #include "graph/symbol_shapes.h"
 #include "vesk/codes.h"
@@ -22,7 +23,7 @@ class LinkSymbolTest : public EditTest {
     // The symbol's item codes in drawing order.
     static std::vector<int> Codes(void* link) {
         std::vector<int> out;
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, MasterGraphic(link));
+        Record* s = GraphicSymbol(MasterGraphic(link));
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
              i = RecPrevMember(R_FIGURINE_ITEM, i))
             out.push_back(RecGetInt(i, A_ITEM_CODE));
@@ -31,7 +32,7 @@ class LinkSymbolTest : public EditTest {
     // The point count of each polyline, in drawing order.
     static std::vector<int> Polylines(void* link) {
         std::vector<int> out;
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, MasterGraphic(link));
+        Record* s = GraphicSymbol(MasterGraphic(link));
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
              i = RecPrevMember(R_FIGURINE_ITEM, i))
             if (RecGetInt(i, A_ITEM_CODE) == kItemPolyline)

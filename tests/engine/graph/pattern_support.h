@@ -7,6 +7,7 @@
 
 #include "display/render/link_graphics.h"
 #include "edit_delete_support.h"
+#include "graph/graphic_symbol.h"
 #include "graph/symbol_shapes.h"
 #include "vesk/codes.h"
 
@@ -40,7 +41,7 @@ class PatternLinkTest : public EditTest {
     // in drawing order.
     std::vector<std::vector<double>> Lines(void* link) {
         std::vector<std::vector<double>> out;
-        Record* s = RecGetOwner(R_FIGURINE_OBJGRAPH, LinkGraphic(link));
+        Record* s = GraphicSymbol(LinkGraphic(link));
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
              i = RecPrevMember(R_FIGURINE_ITEM, i)) {
             if (RecGetInt(i, A_ITEM_CODE) != kItemPolyline) continue;

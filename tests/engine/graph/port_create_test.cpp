@@ -8,6 +8,7 @@
 
 #include "edit_delete_support.h"
 #include "graph/delete/delete_services.h"
+#include "graph/graphic_symbol.h"
 #include "graph/subnets/subnet_membership.h"
 #include "graph/symbol_shapes.h"
 #include "graph/transform.h"
@@ -112,7 +113,7 @@ TEST_F(PortTest, RecordsSymbolAndGraphicsOfAPortOnANode) {
     EXPECT_DOUBLE_EQ(At(g).y, 2.5);
     EXPECT_EQ(Entries(g, FMarkerColor).size(), 1U);
     // Style, size, colour of the pole-port marker, then one marker point at the origin.
-    Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, g);
+    Record* symbol = GraphicSymbol(g);
     std::vector<int> codes;
     for (Record* it = RecLastMember(R_FIGURINE_ITEM, symbol); it != nullptr && it != symbol;
          it = RecPrevMember(R_FIGURINE_ITEM, it))

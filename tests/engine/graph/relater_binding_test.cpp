@@ -5,6 +5,7 @@
 
 #include "flag_support.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 #include "graph/symbol_shapes.h"
 #include "vesk/vesk.h"
 
@@ -17,14 +18,14 @@ class RelaterTest : public FlagTest {
     // The item codes of the graphic's symbol in drawing order.
     static std::vector<int> ItemCodes(Record* graphic) {
         std::vector<int> out;
-        Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+        Record* symbol = GraphicSymbol(graphic);
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, symbol); i != nullptr && i != symbol;
              i = RecPrevMember(R_FIGURINE_ITEM, i))
             out.push_back(RecGetInt(i, A_ITEM_CODE));
         return out;
     }
     static Record* FirstShape(Record* graphic, int code, int rel) {
-        Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic);
+        Record* symbol = GraphicSymbol(graphic);
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, symbol); i != nullptr && i != symbol;
              i = RecPrevMember(R_FIGURINE_ITEM, i))
             if (RecGetInt(i, A_ITEM_CODE) == code) return RecFirstMember(rel, i);

@@ -8,6 +8,7 @@
 
 #include "display/render/link_graphics.h"
 #include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
 #include "graph/links/link_points.h"
 #include "graph/object_record.h"
 #include "graph/symbol_shapes.h"
@@ -30,7 +31,7 @@ class LinkReshapeTest : public testing::GraphicsTest {
         BuildLinkSymbol(link_, a_, b_, graphic_);
     }
 
-    Record* Symbol() const { return RecGetOwner(R_FIGURINE_OBJGRAPH, graphic_); }
+    Record* Symbol() const { return GraphicSymbol(graphic_); }
 
     // The graphic's box and point count, then every item in drawing order with its values.
     std::string Dump() const {

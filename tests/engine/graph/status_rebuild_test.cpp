@@ -8,6 +8,7 @@
 #include "display/render/graphic_object.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graphics_support.h"
 #include "vesk/codes.h"
 
@@ -28,7 +29,7 @@ class StatusTest : public testing::GraphicsTest {
         AddGraphic(CommonOf(link, R_OBJAPP_ARC), space, status);
         return link;
     }
-    static Record* Symbol(Record* graphic) { return RecGetOwner(R_FIGURINE_OBJGRAPH, graphic); }
+    static Record* Symbol(Record* graphic) { return GraphicSymbol(graphic); }
     // How many records the symbol holds, itself included: what a copy of it adds.
     static std::size_t SymbolSize(Record* symbol) {
         const std::size_t before = GetStoreMemory().live_records;

@@ -7,6 +7,7 @@
 #include "graph/create/link_create.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/subnets/subnet_membership.h"
 #include "graph/subnets/subnet_remove.h"
 #include "store/call_frame.h"
@@ -343,13 +344,12 @@ TEST_F(SubnetTest, SpacesShowingOnlyTheSubnetFollowItsMembers) {
     Record* n1Graphic = FindObjectGraphic(Common(n1_), space);
     ASSERT_NE(n1Graphic, nullptr);
     EXPECT_EQ(GetGraphicStatus(n1Graphic), 2);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, n1Graphic),
-              RecGetOwner(R_FIGURINE_OBJGRAPH, Graphics(n1_).back()));
+    EXPECT_EQ(GraphicSymbol(n1Graphic), GraphicSymbol(Graphics(n1_).back()));
     // A link and its pattern get symbols of their own in the new space.
     Record* linkGraphic = FindObjectGraphic(Common(l12_), space);
     ASSERT_NE(linkGraphic, nullptr);
-    EXPECT_NE(RecGetOwner(R_FIGURINE_OBJGRAPH, linkGraphic),
-              RecGetOwner(R_FIGURINE_OBJGRAPH, FindObjectGraphic(Common(l12_), GetDefaultSpace())));
+    EXPECT_NE(GraphicSymbol(linkGraphic),
+              GraphicSymbol(FindObjectGraphic(Common(l12_), GetDefaultSpace())));
     EXPECT_NE(FindObjectGraphic(Common(pattern_), space), nullptr);
 
     // n2 is on screen there and also in t, which the space does not show.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graph/graphic_symbol.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
 #include "store/object_index.h"
@@ -347,7 +348,7 @@ TEST_F(CascadeTest, SymbolTakesItsDrawingAndLeavesItsUsers) {
     EXPECT_EQ(RecGetOwner(R_FIGURINE_CLASSE, group), nullptr);
     EXPECT_EQ(RecGetOwner(R_FIGURINE_TYPEMOTIF, model), nullptr);
     EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFVAR, effect), nullptr);
-    EXPECT_EQ(RecGetOwner(R_FIGURINE_OBJGRAPH, graphic), nullptr);
+    EXPECT_EQ(GraphicSymbol(graphic), nullptr);
     EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFDIR, applied), nullptr);
     EXPECT_EQ(RecFirstMember(R_ESPACE_FONDPLAN, space), nullptr);
     EXPECT_EQ(Walk(), "");

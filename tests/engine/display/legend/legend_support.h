@@ -8,6 +8,7 @@
 
 #include "display/legend/legend_window.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "platform/text/utf.h"
 #include "platform/win/message_queue.h"
 #include "spaces_support.h"
@@ -68,7 +69,7 @@ class LegendWindowTest : public SpaceTest {
     static std::vector<Record*> ItemsOf(void* drawing) {
         std::vector<Record*> out;
         Record* g = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, Common(drawing));
-        Record* symbol = g != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, g) : nullptr;
+        Record* symbol = g != nullptr ? GraphicSymbol(g) : nullptr;
         if (symbol == nullptr) return out;
         for (Record* i = RecLastMember(R_FIGURINE_ITEM, symbol); i != nullptr && i != symbol;
              i = RecPrevMember(R_FIGURINE_ITEM, i))

@@ -1,0 +1,55 @@
+#include "graph/graphic_symbol.h"
+
+#include "display/render/link_graphics.h"
+#include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
+#include "graph/object_record.h"
+#include "store/call_frame.h"
+#include "store/store.h"
+#include "store/type_list.h"
+
+namespace vesk {
+
+bool IsLinkSymbolPending(const Record* graphic) {
+    return graphic != nullptr && RecGetOwner(R_FIGURINE_OBJGRAPH, graphic) == nullptr &&
+           RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_ARC &&
+           RecGetInt(graphic, A_OBJGRAPH_STATUT) != kGraphicObsolete &&
+           RecGetOwner(R_OBJAPP_OBJGRAPH, graphic) != nullptr;
+}
+
+Record* GraphicSymbol(const Record* graphic) {
+    if (graphic == nullptr) return nullptr;
+    if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) return symbol;
+    if (!IsLinkSymbolPending(graphic)) return nullptr;
+    auto* g = const_cast<Record*>(graphic);
+    Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, g));
+    if (link == nullptr || link->tag != T_ARC) return nullptr;
+    BuildLinkSymbol(link, RecGetOwner(R_NOEUD_ARC_ORIG, link), RecGetOwner(R_NOEUD_ARC_EXT, link),
+                    g);
+    return RecGetOwner(R_FIGURINE_OBJGRAPH, g);
+}
+
+void BuildOwedLinkSymbols(Record* space) {
+    if (space == nullptr) {
+        // Defaults are set before the store exists too, when there is nothing to build.
+        if (!IsEngineOpen() || g_types[T_ESPACE].head == nullptr) return;
+        for (Record* s = RecFirstOfType(T_ESPACE); s != nullptr && s != RecTypeHead(T_ESPACE);
+             s = RecNextOfType(T_ESPACE, s))
+            BuildOwedLinkSymbols(s);
+        return;
+    }
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [](Record* g) {
+        if (IsLinkSymbolPending(g)) GraphicSymbol(g);
+    });
+}
+
+namespace {
+// The store calls back before a space's scale changes.
+[[maybe_unused]] const bool g_installed = (g_scaleChanging = &BuildOwedLinkSymbols, true);
+} // namespace
+
+Record* BuiltGraphicSymbol(const Record* graphic) {
+    return graphic != nullptr ? RecGetOwner(R_FIGURINE_OBJGRAPH, graphic) : nullptr;
+}
+
+} // namespace vesk

@@ -1,0 +1,225 @@
+// A link's symbol is made when something first needs it. Until then its graphic holds only the
+// box and point count the symbol would give it, and no symbol records at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "display/render/link_graphics.h"
+#include "edit_delete_support.h"
+#include "graph/drawings/symbol_items.h"
+#include "graph/graphic_symbol.h"
+#include "graph/open/predefined.h"
+#include "platform/text/utf.h"
+#include "store/type_list.h"
+#include "vesk/codes.h"
+
+namespace vesk::testing {
+namespace {
+
+class OwedSymbolTest : public EditTest {
+  protected:
+    static Record* Master(void* link) { return FindObjectGraphic(Common(link), GetDefaultSpace()); }
+
+    static int SymbolRecords() {
+        int n = 0;
+        for (Record* s = RecFirstOfType(T_FIGURINE); s != nullptr && s != RecTypeHead(T_FIGURINE);
+             s = RecNextOfType(T_FIGURINE, s))
+            ++n;
+        return n;
+    }
+
+    // Every int and double field of the record, as text.
+    static void Dump(const Record* r, std::string& out) {
+        out += std::to_string(r->tag) + "(";
+        const TypeInfo& t = g_types[r->tag];
+        for (int a = t.first_attribute; a < t.first_attribute + t.attribute_count; ++a) {
+            if (g_attributes[a].kind == kInt) out += std::to_string(RecGetInt(r, a)) + " ";
+            if (g_attributes[a].kind == kDouble) out += std::to_string(RecGetDouble(r, a)) + " ";
+        }
+        out += ")";
+    }
+    // The graphic's box and point count, then its symbol's items with their parts and points.
+    static std::string Shape(Record* g) {
+        std::string out;
+        Dump(g, out);
+        Record* s = BuiltGraphicSymbol(g);
+        if (s == nullptr) return out + " no symbol";
+        for (Record* i = RecLastMember(R_FIGURINE_ITEM, s); i != nullptr && i != s;
+             i = RecPrevMember(R_FIGURINE_ITEM, i)) {
+            out += "\n";
+            Dump(i, out);
+            Record* part = GetItemRecord(i);
+            if (part == nullptr) continue;
+            Dump(part, out);
+            const int rel = part->tag == T_POLYLINE   ? R_POLYLINE_PTPL
+                            : part->tag == T_POLYGONE ? R_POLYGONE_PTPG
+                                                      : -1;
+            if (rel < 0) continue;
+            for (Record* q = RecLastMember(rel, part); q != nullptr && q != part;
+                 q = RecPrevMember(rel, q))
+                Dump(q, out);
+        }
+        return out;
+    }
+    // The symbol built as creation used to build it: at once, from the link as it stands.
+    static std::string EagerShape(void* link) {
+        Record* g = Master(link);
+        if (Record* s = BuiltGraphicSymbol(g)) RecDeleteFIGURINE(s);
+        BuildLinkSymbol(R(link), nullptr, nullptr, g);
+        return Shape(g);
+    }
+
+    static std::string Raw(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(OwedSymbolTest, ANewLinkHasNoSymbolRecordsButTheBoxItsSymbolGives) {
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(40.0, 10.0, 0);
+    const int before = SymbolRecords();
+    std::vector<void*> links = {
+        FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
+        FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 10.0, 30.0, FLinkPoint, 20.0,
+                    -5.0, FSegmentVisibility, 0, FArrowMode, F_ENDPOINTS, 0),
+        FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, FArrowMode,
+                    F_EXTREMITY, 0),
+        FCreateLink(FOriginNode, a, FLinkPoint, 5.0, 5.0, 0), // one loose end
+        FCreateLink(FLinkPoint, 7.0, 8.0, 0),                 // no end at all
+    };
+    // A parallel link takes its points from the link it follows.
+    links.push_back(FCreateParallelLink(links[1], 0.0, 2.0, 0));
+    EXPECT_EQ(SymbolRecords(), before);
+    for (void* link : links) {
+        ASSERT_NE(link, nullptr);
+        Record* g = Master(link);
+        EXPECT_TRUE(IsLinkSymbolPending(g));
+        const std::string owed = Shape(g);
+        ASSERT_NE(GraphicSymbol(g), nullptr);
+        EXPECT_FALSE(IsLinkSymbolPending(g));
+        const std::string built = Shape(g);
+        // Building changes neither the box nor the point count, and gives what an eager build
+        // of the same link gives.
+        EXPECT_EQ(built.substr(0, built.find('\n')), owed.substr(0, owed.find(" no symbol")));
+        EXPECT_EQ(built, EagerShape(link));
+    }
+}
+
+TEST_F(OwedSymbolTest, AnEditBeforeFirstNeedMovesTheBoxAndTheSymbolFollowsTheLinkAsItStands) {
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(40.0, 0.0, 0);
+    void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 20.0, 10.0, FArrowMode,
+                             F_EXTREMITY, 0);
+    const int before = SymbolRecords();
+    FMoveNode(b, 10.0, 30.0, 2059, 0);
+    FAddLinkPoint(link, 2, FLinkPoint, 45.0, 25.0, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    Record* g = Master(link);
+    EXPECT_TRUE(IsLinkSymbolPending(g));
+    EXPECT_EQ(SymbolRecords(), before);
+    EXPECT_EQ(RecGetDouble(g, A_OBJGRAPH_YMAX), 30.0);
+    EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_NBPOINTS), 4);
+    const std::string owed = Shape(g);
+    GraphicSymbol(g);
+    const std::string built = Shape(g);
+    EXPECT_EQ(built.substr(0, built.find('\n')), owed.substr(0, owed.find(" no symbol")));
+    EXPECT_EQ(built, EagerShape(link));
+}
+
+TEST_F(OwedSymbolTest, ASpaceRescaledBeforeFirstNeedLeavesTheSymbolAsCreationWouldHave) {
+    // Arrow sizes follow the space's zoom and precision, clipping its symbol size: a symbol
+    // built at creation keeps them until the link is rebuilt.
+    FSetVeskDefault(FSymbolClipping, 1, 0);
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(40.0, 0.0, 0);
+    const int attrs[] = {A_ESPACE_ZOOMP, A_ESPACE_PRECISION, A_ESPACE_TAILLEFIG};
+    for (int attr : attrs) {
+        void* eager = FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_ENDPOINTS, 0);
+        void* owed = FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_ENDPOINTS, 0);
+        GraphicSymbol(Master(eager));
+        Record* space = GetDefaultSpace();
+        const double was = RecGetDouble(space, attr);
+        RecSetDouble(space, attr, 3 * was);
+        GraphicSymbol(Master(owed));
+        const std::string e = Shape(Master(eager));
+        const std::string o = Shape(Master(owed));
+        EXPECT_EQ(o.substr(o.find('\n')), e.substr(e.find('\n'))) << attr;
+        RecSetDouble(space, attr, was);
+    }
+}
+
+TEST_F(OwedSymbolTest, QueriesBuildTheSymbolTheyReadFrom) {
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(40.0, 0.0, 0);
+    const struct {
+        const char* what;
+        int (*query)(void* link);
+    } cases[] = {
+        {"end point",
+         [](void* l) {
+             double p[2];
+             return FGetLinkEndpointXY(GetDefaultSpace(), l, F_EXTREMITY, p);
+         }},
+        {"link point",
+         [](void* l) {
+             double p[2];
+             return FGetLinkPointXY(GetDefaultSpace(), l, 1, p);
+         }},
+    };
+    for (const auto& c : cases) {
+        void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 20.0, 5.0, 0);
+        ASSERT_TRUE(IsLinkSymbolPending(Master(link))) << c.what;
+        EXPECT_EQ(c.query(link), 1) << c.what;
+        EXPECT_NE(BuiltGraphicSymbol(Master(link)), nullptr) << c.what;
+    }
+}
+
+TEST_F(OwedSymbolTest, LinksNeverBuiltAreDeletedDuplicatedAndSavedAlike) {
+    void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+    void* b = FCreateNode(30.0, 20.0, FObjectName, u"b", 0);
+    const int before = SymbolRecords();
+    void* gone = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* kept = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 10.0, 15.0, FObjectName,
+                             u"ab", FArrowMode, F_ENDPOINTS, 0);
+    FDeleteLink(gone);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_EQ(SymbolRecords(), before);
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vesk_owed_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto save = [&](const std::string& stem) {
+        const std::u16string text = text::FromUtf8((dir / stem).string());
+        FSaveNet(net_, text.c_str(), 0);
+        FSaveBinaryNet(net_, (text + u".bin").c_str(), 0);
+        EXPECT_EQ(FErrorCode, 0) << stem;
+        return Raw((dir / (stem + ".RES")).string()) + Raw((dir / (stem + ".bin")).string());
+    };
+    const std::string owed = save("owed");
+    EXPECT_TRUE(IsLinkSymbolPending(Master(kept)));
+
+    // A copy of the net draws its links as the source does.
+    void* copy = nullptr;
+    void* other = FCreateNet(FObjectName, u"other", 0);
+    for (void* o : Take(FDuplicateNet(net_, other)))
+        if (FGetObjectType(o) == F_LINK_TYPE) copy = o;
+    ASSERT_NE(copy, nullptr);
+    GraphicSymbol(Master(copy));
+    GraphicSymbol(Master(kept));
+    const std::string copied = Shape(Master(copy));
+    const std::string source = Shape(Master(kept));
+    EXPECT_EQ(copied.substr(copied.find('\n')), source.substr(source.find('\n')));
+
+    // The files do not depend on whether the symbols were ever built.
+    EXPECT_EQ(save("built"), owed);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace vesk::testing
