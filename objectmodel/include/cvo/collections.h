@@ -39,15 +39,6 @@ struct ICvSymbol;
 struct ICvVectorImage;
 struct ICvView;
 
-// Item interfaces whose classes come later; declared here so that their
-// collections exist now.
-#define VESK_CVO_ITEM(Name)                                                                        \
-    struct Name : com::IUnknown {                                                                  \
-        using Base = com::IUnknown;                                                                \
-        static constexpr com::Guid kIid = com::Guid::FromName("CVO." #Name);                       \
-    };
-#undef VESK_CVO_ITEM
-
 #define VESK_CVO_COLLECTION(Class, Item)                                                           \
     using I##Class = com::ICollection<Item, "CVO.I" #Class>;                                       \
     inline constexpr com::Guid k##Class##Class = com::Guid::FromName("CVO." #Class);

@@ -213,17 +213,8 @@ bool Read(const EffectTarget& t, std::int32_t code, FEventParameter& value) {
     case EffectTargetKind::Pole:
         FGetPolesAttribute(t.object, t.extra, code, &value);
         return true;
-    case EffectTargetKind::RasterImage:
-        FGetRasterImageAttribute(t.object, code, &value);
-        return true;
-    case EffectTargetKind::VectorImage:
-        FGetVectorImageAttribute(t.object, code, &value);
-        return true;
     case EffectTargetKind::Label:
         FGetLabelAttribute(t.object, t.extra, code, &value);
-        return true;
-    case EffectTargetKind::Space:
-        FGetSpaceAttribute(t.object, code, &value);
         return true;
     case EffectTargetKind::GroupSubSymbol:
     case EffectTargetKind::ObjectSubSymbol:
@@ -295,17 +286,8 @@ template <typename V> bool Write(const EffectTarget& t, std::int32_t code, V v) 
     case EffectTargetKind::ObjectSubSymbol:
         FSetSubsymbolObjectAttribute(t.object, u"", sub, code, v);
         return true;
-    case EffectTargetKind::RasterImage:
-        FSetRasterImageAttribute(t.object, code, v, 0);
-        return true;
-    case EffectTargetKind::VectorImage:
-        FSetVectorImageAttribute(t.object, code, v, 0);
-        return true;
     case EffectTargetKind::Label:
         FSetLabelAttribute(t.object, t.extra, code, v, 0);
-        return true;
-    case EffectTargetKind::Space:
-        FSetSpaceAttribute(t.object, code, v, 0);
         return true;
     case EffectTargetKind::CurrentValue:
         return false;

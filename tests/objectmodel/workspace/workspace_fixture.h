@@ -9,6 +9,7 @@
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "graphic_stubs.h"
+#include "identity_of.h"
 #include "effects/models.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
@@ -161,13 +162,9 @@ class RecordingSink final : public com::Object<RecordingSink, cvo::ICvWorkspaceE
     std::vector<Seen> seen_;
 };
 
-// The identities of interfaces with members of their own, which the
-// workspace only queries and reads by name: the stand-in answers them
-// without their members.
-template <typename I> struct IdentityOf : com::IUnknown {
-    using Base = com::IUnknown;
-    static constexpr com::Guid kIid = I::kIid;
-};
+// Interfaces with members of their own, which the workspace only queries and reads by
+// name: the stand-in answers them without their members.
+using vesk::testing::IdentityOf;
 
 // A named object other layers would make, readable by name through late
 // binding ("Name", "Type", "Document", "GraphicClass").

@@ -6,6 +6,8 @@
 #include "automation/layers.h"
 #include "automation/objects.h"
 #include "cvo/document.h"
+#include "graphic_stubs.h"
+#include "identity_of.h"
 #include "document_command_hooks.h"
 #include "document_object.h"
 #include "documents/document_fixture.h"
@@ -29,10 +31,13 @@ struct ICvNodeOnLinkStandIn : com::IUnknown {
     static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvNodeOnLink");
 };
 
+using vesk::testing::IdentityOf;
+
 class FakeGraphic final
-    : public com::DispatchObject<FakeGraphic, cvo::ICvGraphic, cvo::ICvNode, cvo::ICvLink,
-                                 cvo::ICvDrawing, ICvSubLinkStandIn, ICvNodeOnLinkStandIn,
-                                 com::IDispatch> {
+    : public com::DispatchObject<FakeGraphic, vesk::testing::StubGraphic,
+                                 IdentityOf<cvo::ICvNode>, IdentityOf<cvo::ICvLink>,
+                                 IdentityOf<cvo::ICvDrawing>, ICvSubLinkStandIn,
+                                 ICvNodeOnLinkStandIn, com::IDispatch> {
   public:
     FakeGraphic(com::Ptr<cvo::ICvGraphicType> type, std::u16string name)
         : type_(std::move(type)), name_(std::move(name)) {}
@@ -57,7 +62,7 @@ class FakeGraphic final
 template <typename I = cvo::ICvNode> com::Ptr<I> Graphic(std::u16string type, std::u16string name) {
     com::Ptr<FakeGraphic> made =
         com::Make<FakeGraphic>(cvo::NewGraphicTypeObject(std::move(type)), std::move(name));
-    return com::Ptr<I>(static_cast<I*>(made.Get()));
+    return vesk::testing::AsInterface<I>(made.Get());
 }
 
 // An out-parameter holding the reference a call hands out.

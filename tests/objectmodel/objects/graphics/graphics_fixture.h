@@ -12,6 +12,7 @@
 #include "objectmodel/schema/engine_group.h"
 #include "objects.h"
 #include "platform/com/dispatch.h"
+#include "identity_of.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
 
@@ -22,8 +23,11 @@ namespace vesk::cvo::testing {
 using documents::testing::DocumentTest;
 
 // A view or model object other layers make: it only has a name, read through late binding.
-class NamedObject final : public com::DispatchObject<NamedObject, ICvView, ICvFlagModel,
-                                                     ICvPatternModel, ICvDocument, com::IDispatch> {
+class NamedObject final
+    : public com::DispatchObject<NamedObject, vesk::testing::IdentityOf<ICvView>,
+                                 vesk::testing::IdentityOf<ICvFlagModel>,
+                                 vesk::testing::IdentityOf<ICvPatternModel>,
+                                 vesk::testing::IdentityOf<ICvDocument>, com::IDispatch> {
   public:
     explicit NamedObject(std::u16string name) : name_(std::move(name)) {}
     static const com::DispatchTable<NamedObject>& Table() {
@@ -38,7 +42,8 @@ class NamedObject final : public com::DispatchObject<NamedObject, ICvView, ICvFl
 };
 
 template <typename I> com::Ptr<I> Named(std::u16string name) {
-    return com::Ptr<I>(static_cast<I*>(new NamedObject(std::move(name))));
+    const com::Ptr<NamedObject> made = com::Make<NamedObject>(std::move(name));
+    return vesk::testing::AsInterface<I>(made.Get());
 }
 
 // The description and source of the error just reported.
