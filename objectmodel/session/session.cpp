@@ -24,9 +24,11 @@
 namespace vesk::objectmodel {
 namespace {
 
+// Never destroyed at exit: its release would reach the later layers' tables, which exit may
+// already have destroyed. Session::Delete ends it; the engine closes itself at exit.
 std::unique_ptr<Session>& Instance() {
-    static std::unique_ptr<Session> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<Session>;
+    return *instance;
 }
 
 bool IsSeparator(char16_t c) {

@@ -45,8 +45,9 @@ void CreateFolder(const fs::path& beside, std::u16string_view name) {
 } // namespace
 
 schema::Model& SessionModel() {
-    static schema::Model model;
-    return model;
+    // Never destroyed: the session, itself a static, releases the model when it goes at exit.
+    static schema::Model* model = new schema::Model;
+    return *model;
 }
 
 void ReadSessionModel(Session& session, std::u16string_view path, FileReadState& state) {
