@@ -1,5 +1,7 @@
 #include "document_command_hooks.h"
 
+#include "documents/document.h"
+#include "views/document_views.h"
 #include "views/view_windows.h"
 
 namespace vesk::objectmodel::commands {
@@ -17,7 +19,10 @@ DocumentCommandHooks WithDefaults(DocumentCommandHooks hooks) {
     if (!hooks.onRefreshToolbar) hooks.onRefreshToolbar = [] {};
     if (!hooks.isRemoveEnabled) hooks.isRemoveEnabled = [](Text, Text) { return false; };
     if (!hooks.isGraphicRemoved) hooks.isGraphicRemoved = [](void*, Text, Text) { return false; };
-    if (!hooks.centerObject) hooks.centerObject = [](documents::Document&, void*) {};
+    if (!hooks.centerObject)
+        hooks.centerObject = [](documents::Document& document, void* object) {
+            CenterOnObject(document.Net(), object);
+        };
     if (!hooks.storeObject) hooks.storeObject = [](documents::GraphicObject&) {};
     return hooks;
 }

@@ -37,7 +37,7 @@ struct DocumentCommandHooks {
     std::function<bool(Text documentType, Text document)> isRemoveEnabled;
     // IsGraphicRemoved, with the graphic's engine object. Default: false.
     std::function<bool(void* engineObject, Text documentType, Text document)> isGraphicRemoved;
-    // Centres every view of the document on the engine object. Default: nothing.
+    // Centres every view of the document on the engine object. Default: the view windows'.
     std::function<void(documents::Document&, void* engineObject)> centerObject;
     // Stores the object's row of its graphic type's data. Default: nothing.
     std::function<void(documents::GraphicObject&)> storeObject;

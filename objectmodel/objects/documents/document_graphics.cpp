@@ -12,6 +12,7 @@
 #include "session/context_store.h"
 #include "vesk/vesk.h"
 
+#include <exception>
 #include <vector>
 
 namespace vesk::cvo {
@@ -202,7 +203,13 @@ com::HResult CreateGraphic(std::u16string_view documentType, std::u16string_view
         subLink->SetExtremityNode(EngineObjectOf(r.toNode));
     }
     object->AttachTo(*document);
-    if (!object->CreateOrUpdate(false) || object->EngineObject() == nullptr) {
+    bool created = false;
+    try {
+        created = object->CreateOrUpdate(false);
+    } catch (const std::exception&) {
+        created = false;
+    }
+    if (!created || object->EngineObject() == nullptr) {
         object->Delete(false);
         return DocumentFailure(r.graphicClass == schema::kGraphicSubLink ? kInvalidReferenceLink
                                                                          : kCannotCreate);

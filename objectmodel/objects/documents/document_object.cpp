@@ -169,26 +169,17 @@ class CvDocument final
     }
     com::HResult IsArchiveExist(VariantBool* out) override {
         if (!out) return com::E_POINTER;
-        Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
-            return hr;
-        *out = documents::ArchiveExists(*document) ? com::kVariantTrue : 0;
-        return com::S_OK;
+        return OnDocument([&](Document& document) {
+            *out = documents::ArchiveExists(document) ? com::kVariantTrue : 0;
+        });
     }
     com::HResult DeleteArchive() override {
-        Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
-            return hr;
-        documents::DeleteArchives(*document);
-        return com::S_OK;
+        return OnDocument([](Document& document) { documents::DeleteArchives(document); });
     }
     com::HResult IsModified(VariantBool* out) override {
         if (!out) return com::E_POINTER;
-        Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
-            return hr;
-        *out = document->IsModified() ? com::kVariantTrue : 0;
-        return com::S_OK;
+        return OnDocument(
+            [&](Document& document) { *out = document.IsModified() ? com::kVariantTrue : 0; });
     }
     com::HResult RestoreInitialPosition(std::int32_t modeIfNotSet,
                                         std::int32_t modeIfSet) override {
@@ -214,13 +205,11 @@ class CvDocument final
         return ByName(F_DRAWING_TYPE, name, out);
     }
     com::HResult RefreshLegend(std::int32_t displayMode) override {
-        Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
-            return hr;
-        if (document->Net() == nullptr) return com::S_OK;
-        for (void* space : documents::TakeList(FGetSpacesAssociatedWithNet(document->Net())))
-            if (FIsLegendVisible(space)) FDisplayLegend(space, displayMode);
-        return com::S_OK;
+        return OnDocument([&](Document& document) {
+            if (document.Net() == nullptr) return;
+            for (void* space : documents::TakeList(FGetSpacesAssociatedWithNet(document.Net())))
+                if (FIsLegendVisible(space)) FDisplayLegend(space, displayMode);
+        });
     }
     com::HResult GetAttributeValue(std::u16string_view attribute, std::u16string* out) override {
         if (!out) return com::E_POINTER;
@@ -234,18 +223,10 @@ class CvDocument final
     }
     com::HResult GetSaveMode(std::int32_t* out) override {
         if (!out) return com::E_POINTER;
-        Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
-            return hr;
-        *out = document->SaveMode();
-        return com::S_OK;
+        return OnDocument([&](Document& document) { *out = document.SaveMode(); });
     }
     com::HResult PutSaveMode(std::int32_t mode) override {
-        Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
-            return hr;
-        document->SetSaveMode(mode);
-        return com::S_OK;
+        return OnDocument([&](Document& document) { document.SetSaveMode(mode); });
     }
     com::HResult GetGraphicsByUserData(ICvUserDatas* names, ICvValues* values, ICvGraphicType* type,
                                        ICvGraphics** out) override {
@@ -269,6 +250,14 @@ class CvDocument final
         return *out ? com::S_OK : DocumentFailure(documentError);
     }
 
+    // Runs use on the open document, or reports why there is none.
+    template <typename Use> com::HResult OnDocument(Use use) const {
+        Document* document = nullptr;
+        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
+            return hr;
+        use(*document);
+        return com::S_OK;
+    }
     template <typename Command> com::HResult RunOnDocument() {
         Command command;
         command.Initialize(u"");

@@ -149,6 +149,15 @@ TEST_F(DocumentGraphicsTest, LinksWithoutEndNodesAndObjectsOnLinks) {
                   0, reinterpret_cast<cvo::ICvNodeOnLink**>(onLink.Put()))),
               "S_OK");
     EXPECT_NE(Node(*Open(), u"T1"), nullptr);
+    Out<ICvSubLinkStandIn> subLink;
+    ASSERT_EQ(Error(document->CreateSubLink(
+                  Type(u"Spur").Get(), u"S1", Graphic<cvo::ICvLink>(u"Pipe", u"AB").Get(),
+                  Graphic(u"Tap", u"T1").Get(), Graphic(u"Station", u"B").Get(), 0, 0, 0,
+                  reinterpret_cast<cvo::ICvSubLink**>(subLink.Put()))),
+              "S_OK");
+    Out<cvo::ICvGraphics> subLinks;
+    ASSERT_EQ(document->GetGraphicsByClass(1999, subLinks.Put()), com::S_OK);
+    EXPECT_EQ(Names(subLinks), (std::vector<std::string>{"S1"}));
     Out<cvo::ICvDrawing> drawing;
     ASSERT_EQ(Error(document->CreateDrawing(Type(u"Note").Get(), u"D1", 3, 4, 0, drawing.Put())),
               "S_OK");

@@ -1,5 +1,6 @@
 #include "document_object_fixture.h"
 #include "documents/archive.h"
+#include "type_layers.h"
 
 #include <fstream>
 
@@ -263,6 +264,33 @@ TEST_F(DocumentObjectLifeTest, ADocumentNameNeverReachesFilesOutsideTheGraphicFo
     document->SetModified(1);
     document->Save();
     EXPECT_EQ(Modified(*document), com::kVariantTrue);
+}
+
+} // namespace
+} // namespace vesk::documents::testing
+
+namespace vesk::documents::testing {
+namespace {
+
+TEST_F(DocumentObjectLifeTest, DocumentTypesHandOutTheseDocuments) {
+    cvo::TypesLayers layers = cvo::GetTypesLayers();
+    cvo::FillDocumentTypesLayers(layers);
+    cvo::SetTypesLayers(std::move(layers));
+    auto type = cvo::NewDocumentTypeObject(u"Plan");
+    Out<cvo::ICvDocument> document;
+    ASSERT_EQ(type->OpenDocument(u"North", -1, document.Put()), com::S_OK);
+    ASSERT_TRUE(document);
+    std::int16_t modified = 7;
+    EXPECT_EQ(document->IsModified(&modified), com::S_OK);
+    EXPECT_EQ(modified, 0);
+    Out<cvo::ICvDocuments> open;
+    ASSERT_EQ(type->GetDocuments(open.Put()), com::S_OK);
+    std::int32_t count = 0;
+    open->Count(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(type->DeleteDocuments(), com::S_OK);
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(Error(document->IsModified(&modified)), "1238 Document not found");
 }
 
 } // namespace
