@@ -1,5 +1,8 @@
 #include "view_objects_fixture.h"
 
+#include "objects/views/workspace_objects.h"
+#include "workspace/workspace_layers.h"
+
 #include <functional>
 
 namespace vesk::objectmodel::views::testing {
@@ -229,6 +232,24 @@ TEST_F(ViewObjectTest, LateBoundNameAndDocument) {
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"name", {}, &name), com::S_OK);
     EXPECT_EQ(name.Text(), viewName_);
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"FitAll", {}, nullptr), com::S_OK);
+}
+
+TEST_F(ViewObjectTest, TheWorkspaceMakesViewsLegendsAndSymbols) {
+    WorkspaceObjects objects;
+    ProvideWorkspaceViewObjects(objects);
+    const auto view = As<cvo::ICvView>(objects.view(viewName_, u"Plan", u"North").Get());
+    ASSERT_TRUE(view);
+    std::u16string name;
+    EXPECT_EQ(view->GetName(&name), com::S_OK);
+    EXPECT_EQ(name, viewName_);
+    const auto legend = As<cvo::ICvLegend>(objects.legend(u"Plan", u"North", viewName_).Get());
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->Show(1), com::S_OK);
+    EXPECT_NE(FIsLegendVisible(Space()), 0);
+    const auto symbol = As<cvo::ICvSymbol>(objects.symbol(u"station").Get());
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->GetName(&name), com::S_OK);
+    EXPECT_EQ(name, u"station");
 }
 
 } // namespace
