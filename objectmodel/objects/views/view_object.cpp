@@ -2,6 +2,7 @@
 
 #include "automation/effect_table.h"
 #include "automation/objects.h"
+#include "commands/engine_view.h"
 #include "commands/views/fit_commands.h"
 #include "cvo/errors.h"
 #include "objects/views/engine_reads.h"
@@ -134,7 +135,7 @@ com::HResult CvView::ZoomIn(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight,
     if (space == nullptr) return Fail(kViewNotFound);
     const auto [left, top] = Coordinates(upperLeft);
     const auto [right, bottom] = Coordinates(lowerRight);
-    WaitCursor wait;
+    commands::WaitCursor wait;
     FZoomIn(space, left, right, bottom, top, FZoomMode, mode, 0);
     return com::S_OK;
 }
