@@ -234,6 +234,31 @@ TEST_F(ViewObjectTest, LateBoundNameAndDocument) {
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"FitAll", {}, nullptr), com::S_OK);
 }
 
+TEST_F(ViewObjectTest, ObjectsMadeByClassNameNothing) {
+    const auto made = [](const char16_t* progId) {
+        void* out = nullptr;
+        EXPECT_EQ(com::CreateInstance(progId, com::IUnknown::kIid, &out), com::S_OK)
+            << Utf8(progId);
+        return com::Ptr<com::IUnknown>::Adopt(static_cast<com::IUnknown*>(out));
+    };
+    const auto view = As<cvo::ICvView>(made(u"CVO.CvView").Get());
+    ASSERT_TRUE(view);
+    std::u16string name;
+    EXPECT_EQ(Number(view->GetName(&name)), 1255);
+    EXPECT_EQ(Number(view->FitAll()), 1228);
+    const auto legend = As<cvo::ICvLegend>(made(u"CVO.CvLegend.2.2").Get());
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(Number(legend->Show(0)), 1255);
+    const auto symbol = As<cvo::ICvSymbol>(made(u"CVO.CvSymbol").Get());
+    ASSERT_TRUE(symbol);
+    cvo::ICvPoint *upperLeft = nullptr, *lowerRight = nullptr;
+    EXPECT_EQ(Number(symbol->GetBoundingBox(&upperLeft, &lowerRight)), 1275);
+    const auto raster = As<cvo::ICvRasterImage>(made(u"CVO.CvRasterImage").Get());
+    ASSERT_TRUE(raster);
+    com::Variant value;
+    EXPECT_EQ(Number(raster->GetEffect(1025, &value)), 1273);
+}
+
 TEST_F(ViewObjectTest, TheWorkspaceMakesViewsLegendsAndSymbols) {
     WorkspaceObjects objects;
     ProvideWorkspaceViewObjects(objects);
