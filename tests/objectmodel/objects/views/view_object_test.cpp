@@ -232,6 +232,23 @@ TEST_F(ViewObjectTest, LateBoundNameAndDocument) {
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"name", {}, &name), com::S_OK);
     EXPECT_EQ(name.Text(), viewName_);
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"FitAll", {}, nullptr), com::S_OK);
+
+    const com::Variant title[] = {com::Variant(u"Scripted")};
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"title", title, nullptr), com::S_OK);
+    com::Variant read;
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"Title", {}, &read), com::S_OK);
+    EXPECT_EQ(read.Text(), u"Scripted");
+    const com::Variant picture[] = {com::Variant(u"0"),
+                                    com::Variant(text::FromUtf8((dir_ / "s.bmp").string()))};
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"ExportAs", picture, nullptr), com::S_OK);
+    EXPECT_TRUE(StartsWith(dir_ / "s.bmp", "BM"));
+    const com::Variant wrong[] = {com::Variant(u"zero"), com::Variant(u"x.bmp")};
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"ExportAs", wrong, nullptr),
+              com::DISP_E_TYPEMISMATCH);
+    // Failures reach the caller by name as they do through the interface.
+    CloseSession();
+    const com::Variant all[] = {com::Variant(std::int32_t{1})};
+    EXPECT_EQ(Number(com::CallByName(dispatch.Get(), u"Redraw", all, nullptr)), 1255);
 }
 
 TEST_F(ViewObjectTest, ObjectsMadeByClassNameNothing) {
