@@ -2,6 +2,7 @@
 
 #include "automation/effect_table.h"
 #include "automation/objects.h"
+#include "commands/engine_view.h"
 #include "commands/views/fit_commands.h"
 #include "cvo/errors.h"
 #include "objects/views/engine_reads.h"
@@ -29,21 +30,75 @@ CvView::CvView(std::u16string name, std::u16string documentType, std::u16string 
     : name_(std::move(name)), documentType_(std::move(documentType)),
       document_(std::move(document)), documentObject_(std::move(documentObject)) {}
 
+namespace {
+
+using Args = std::span<const com::Variant>;
+
+bool Integer(const com::Variant& value, std::int32_t& out) {
+    com::Variant converted;
+    if (com::Failed(com::ChangeType(value, com::VarType::I4, converted))) return false;
+    out = static_cast<std::int32_t>(converted.IntegerValue());
+    return true;
+}
+
+bool Text(const com::Variant& value, std::u16string& out) {
+    com::Variant converted;
+    if (com::Failed(com::ChangeType(value, com::VarType::Bstr, converted))) return false;
+    out = converted.Text();
+    return true;
+}
+
+// A member without arguments that answers only its result code.
+template <com::HResult (CvView::*Member)()>
+com::HResult NoArguments(CvView& view, Args args, com::Variant*) {
+    return args.empty() ? (view.*Member)() : com::DISP_E_BADPARAMCOUNT;
+}
+
+} // namespace
+
 const com::DispatchTable<CvView>& CvView::Table() {
     static const com::DispatchTable<CvView> table = {
         {u"Name", nullptr, com::Bind<&CvView::NameValue>},
         {u"Document", nullptr, com::Bind<&CvView::DocumentValue>},
-        {u"FitAll",
-         [](CvView& v, std::span<const com::Variant> args, com::Variant*) {
-             return args.empty() ? v.FitAll() : com::DISP_E_BADPARAMCOUNT;
+        {u"FitAll", NoArguments<&CvView::FitAll>},
+        {u"FitSelection", NoArguments<&CvView::FitSelection>},
+        {u"UnselectAll", NoArguments<&CvView::UnselectAll>},
+        {u"Close", NoArguments<&CvView::Close>},
+        {u"Redraw",
+         [](CvView& v, Args args, com::Variant*) {
+             std::int32_t mode = 0;
+             if (args.size() != 1) return com::DISP_E_BADPARAMCOUNT;
+             return Integer(args[0], mode) ? v.Redraw(mode) : com::DISP_E_TYPEMISMATCH;
          }},
-        {u"UnselectAll",
-         [](CvView& v, std::span<const com::Variant> args, com::Variant*) {
-             return args.empty() ? v.UnselectAll() : com::DISP_E_BADPARAMCOUNT;
+        {u"ExportAs",
+         [](CvView& v, Args args, com::Variant*) {
+             std::int32_t type = 0;
+             std::u16string file;
+             if (args.size() != 2) return com::DISP_E_BADPARAMCOUNT;
+             return Integer(args[0], type) && Text(args[1], file) ? v.ExportAs(type, file)
+                                                                  : com::DISP_E_TYPEMISMATCH;
          }},
-        {u"Close",
-         [](CvView& v, std::span<const com::Variant> args, com::Variant*) {
-             return args.empty() ? v.Close() : com::DISP_E_BADPARAMCOUNT;
+        {u"PrintView",
+         [](CvView& v, Args args, com::Variant*) {
+             std::u16string title;
+             std::int32_t hide = 0;
+             if (args.size() != 2) return com::DISP_E_BADPARAMCOUNT;
+             return Text(args[0], title) && Integer(args[1], hide)
+                        ? v.PrintView(title, static_cast<cvo::VariantBool>(hide))
+                        : com::DISP_E_TYPEMISMATCH;
+         }},
+        {u"Title", nullptr,
+         [](CvView& v, Args args, com::Variant* result) {
+             std::u16string title;
+             if (!args.empty()) return com::DISP_E_BADPARAMCOUNT;
+             const com::HResult hr = v.GetTitle(&title);
+             if (com::Succeeded(hr) && result != nullptr) *result = com::Variant(title);
+             return hr;
+         },
+         [](CvView& v, Args args, com::Variant*) {
+             std::u16string title;
+             if (args.size() != 1) return com::DISP_E_BADPARAMCOUNT;
+             return Text(args[0], title) ? v.PutTitle(title) : com::DISP_E_TYPEMISMATCH;
          }},
     };
     return table;
@@ -134,7 +189,7 @@ com::HResult CvView::ZoomIn(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight,
     if (space == nullptr) return Fail(kViewNotFound);
     const auto [left, top] = Coordinates(upperLeft);
     const auto [right, bottom] = Coordinates(lowerRight);
-    WaitCursor wait;
+    commands::WaitCursor wait;
     FZoomIn(space, left, right, bottom, top, FZoomMode, mode, 0);
     return com::S_OK;
 }

@@ -62,13 +62,5 @@ void RefreshToolbar() {
     if (const auto& hook = Installed().refreshToolbar) hook();
 }
 
-WaitCursor::WaitCursor() {
-    if (const auto& hook = Installed().waitCursor) hook(true);
-}
-
-WaitCursor::~WaitCursor() {
-    if (const auto& hook = Installed().waitCursor) hook(false);
-}
-
 } // namespace views
 } // namespace vesk::objectmodel

@@ -1,7 +1,7 @@
 // What the view objects need of layers built beside them: whether a session
 // is open, the automation objects of documents, graphics and flags, the
-// engine object of a graphic, and the workspace's wait cursor, traces and
-// toolbar refresh. Every member may stay empty: then no session counts as
+// engine object of a graphic, and the workspace's traces and toolbar
+// refresh. Every member may stay empty: then no session counts as
 // open unless the session says so, no object is handed out, no graphic
 // resolves and nothing is told to hosts.
 #pragma once
@@ -28,8 +28,7 @@ struct ViewObjectLayers {
     // The engine object of the loaded graphic of that type and name. Default:
     // the session's graphic type table.
     std::function<void*(Text graphicType, Text name)> engineObjectOfGraphic;
-    // The current workspace's wait cursor, trace (level, text) and toolbar refresh.
-    std::function<void(bool on)> waitCursor;
+    // The current workspace's trace (level, text) and toolbar refresh.
     std::function<void(int level, Text text)> trace;
     std::function<void()> refreshToolbar;
 };
@@ -46,15 +45,6 @@ com::Ptr<cvo::ICvFlag> FlagObject(void* engineObject, void* engineFlag);
 void* EngineObjectOfGraphic(Text graphicType, Text name);
 void Trace(int level, Text text);
 void RefreshToolbar();
-
-// Shows the wait cursor for its lifetime.
-class WaitCursor {
-  public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace views
 } // namespace vesk::objectmodel

@@ -1,6 +1,7 @@
 // The members of CvView that send the view elsewhere than its window: the
 // printer (with a title and a title block), BMP and metafile exports, and a
 // host's device context.
+#include "commands/engine_view.h"
 #include "cvo/errors.h"
 #include "objects/views/engine_reads.h"
 #include "objects/views/view_object.h"
@@ -41,7 +42,7 @@ com::HResult CvView::Print(std::u16string_view title, cvo::VariantBool hideSetup
     if (!dialog && !HasPrinter()) return cvo::ReportErrorText(cvo::kCvViewClass, kNoPrinter);
     const std::u16string terminated(title);
     const FChar* text = terminated.c_str();
-    WaitCursor wait;
+    commands::WaitCursor wait;
     if (titleBlock == nullptr && title.empty())
         FPrint(nullptr, space, dialog, 0);
     else if (titleBlock == nullptr)

@@ -1,5 +1,8 @@
 #include "view_objects_fixture.h"
 
+#include "objects/views/workspace_objects.h"
+#include "workspace/workspace_layers.h"
+
 #include <functional>
 
 namespace vesk::objectmodel::views::testing {
@@ -229,6 +232,66 @@ TEST_F(ViewObjectTest, LateBoundNameAndDocument) {
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"name", {}, &name), com::S_OK);
     EXPECT_EQ(name.Text(), viewName_);
     EXPECT_EQ(com::CallByName(dispatch.Get(), u"FitAll", {}, nullptr), com::S_OK);
+
+    const com::Variant title[] = {com::Variant(u"Scripted")};
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"title", title, nullptr), com::S_OK);
+    com::Variant read;
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"Title", {}, &read), com::S_OK);
+    EXPECT_EQ(read.Text(), u"Scripted");
+    const com::Variant picture[] = {com::Variant(u"0"),
+                                    com::Variant(text::FromUtf8((dir_ / "s.bmp").string()))};
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"ExportAs", picture, nullptr), com::S_OK);
+    EXPECT_TRUE(StartsWith(dir_ / "s.bmp", "BM"));
+    const com::Variant wrong[] = {com::Variant(u"zero"), com::Variant(u"x.bmp")};
+    EXPECT_EQ(com::CallByName(dispatch.Get(), u"ExportAs", wrong, nullptr),
+              com::DISP_E_TYPEMISMATCH);
+    // Failures reach the caller by name as they do through the interface.
+    CloseSession();
+    const com::Variant all[] = {com::Variant(std::int32_t{1})};
+    EXPECT_EQ(Number(com::CallByName(dispatch.Get(), u"Redraw", all, nullptr)), 1255);
+}
+
+TEST_F(ViewObjectTest, ObjectsMadeByClassNameNothing) {
+    const auto made = [](const char16_t* progId) {
+        void* out = nullptr;
+        EXPECT_EQ(com::CreateInstance(progId, com::IUnknown::kIid, &out), com::S_OK)
+            << Utf8(progId);
+        return com::Ptr<com::IUnknown>::Adopt(static_cast<com::IUnknown*>(out));
+    };
+    const auto view = As<cvo::ICvView>(made(u"CVO.CvView").Get());
+    ASSERT_TRUE(view);
+    std::u16string name;
+    EXPECT_EQ(Number(view->GetName(&name)), 1255);
+    EXPECT_EQ(Number(view->FitAll()), 1228);
+    const auto legend = As<cvo::ICvLegend>(made(u"CVO.CvLegend.2.2").Get());
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(Number(legend->Show(0)), 1255);
+    const auto symbol = As<cvo::ICvSymbol>(made(u"CVO.CvSymbol").Get());
+    ASSERT_TRUE(symbol);
+    cvo::ICvPoint *upperLeft = nullptr, *lowerRight = nullptr;
+    EXPECT_EQ(Number(symbol->GetBoundingBox(&upperLeft, &lowerRight)), 1275);
+    const auto raster = As<cvo::ICvRasterImage>(made(u"CVO.CvRasterImage").Get());
+    ASSERT_TRUE(raster);
+    com::Variant value;
+    EXPECT_EQ(Number(raster->GetEffect(1025, &value)), 1273);
+}
+
+TEST_F(ViewObjectTest, TheWorkspaceMakesViewsLegendsAndSymbols) {
+    WorkspaceObjects objects;
+    ProvideWorkspaceViewObjects(objects);
+    const auto view = As<cvo::ICvView>(objects.view(viewName_, u"Plan", u"North").Get());
+    ASSERT_TRUE(view);
+    std::u16string name;
+    EXPECT_EQ(view->GetName(&name), com::S_OK);
+    EXPECT_EQ(name, viewName_);
+    const auto legend = As<cvo::ICvLegend>(objects.legend(u"Plan", u"North", viewName_).Get());
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->Show(1), com::S_OK);
+    EXPECT_NE(FIsLegendVisible(Space()), 0);
+    const auto symbol = As<cvo::ICvSymbol>(objects.symbol(u"station").Get());
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->GetName(&name), com::S_OK);
+    EXPECT_EQ(name, u"station");
 }
 
 } // namespace

@@ -179,9 +179,10 @@ class ViewObjectsTest : public ::testing::Test {
             return nullptr;
         };
         objects.engineObjectOfGraphic = [this](Text type, Text name) -> void* {
-            if (type != u"Station") return nullptr;
-            const auto found = nodes_.find(std::u16string(name));
-            return found != nodes_.end() ? found->second : nullptr;
+            const auto& objects = type == u"Frame" ? frames_ : nodes_;
+            if (type != u"Station" && type != u"Frame") return nullptr;
+            const auto found = objects.find(std::u16string(name));
+            return found != objects.end() ? found->second : nullptr;
         };
         objects.flag = [](void* carrier, void*) -> com::Ptr<cvo::ICvFlag> {
             FEventParameter name{};
@@ -273,6 +274,8 @@ class ViewObjectsTest : public ::testing::Test {
     std::u16string viewName_;
     com::Ptr<cvo::ICvView> view_;
     std::map<std::u16string, void*> nodes_;
+    // Drawings of the graphic type "Frame".
+    std::map<std::u16string, void*> frames_;
     std::map<std::u16string, DocumentKey> documents_;
     std::vector<std::string> log_;
 

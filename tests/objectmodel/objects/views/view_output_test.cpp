@@ -85,6 +85,20 @@ TEST_F(ViewOutputTest, CancellingThePrintDialogPrintsNothing) {
     EXPECT_TRUE(Pdfs(dir_).empty());
 }
 
+TEST_F(ViewOutputTest, PrintWithTitleBlockPlacesTheDrawing) {
+    FSetCurrentNet(Net());
+    frames_[u"block"] = FCreateDrawing(50.0, 50.0, FObjectName, u"block", 0);
+    ASSERT_NE(frames_[u"block"], nullptr);
+    FDisplayNet(nullptr, Space(), 0);
+    const auto block = As<cvo::ICvDrawing>(Named(u"block", Named(u"Frame")).Get());
+    FErrorCode = 0;
+    EXPECT_EQ(view_->PrintWithTitleBlock(34, block.Get(), u"North", -1), com::S_OK);
+    EXPECT_EQ(FErrorCode, 0);
+    const auto pdfs = Pdfs(dir_);
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_TRUE(StartsWith(pdfs[0], "%PDF"));
+}
+
 TEST_F(ViewOutputTest, TitleBlocksMustBeKnownDrawings) {
     const auto typed = [](std::u16string name, std::u16string type) {
         return As<cvo::ICvDrawing>(Named(std::move(name), Named(std::move(type))).Get());
