@@ -188,9 +188,9 @@ class LinkBase
     HResult GetNodesOnLink(ICvNodes** out) override { return OnLink<ICvNodes>(F_NODE_TYPE, out); }
     HResult GetSubLinks(ICvLinks** out) override { return OnLink<ICvLinks>(F_LINK_TYPE, out); }
     HResult MovePoint(std::int32_t numPoint, double x, double y, std::int32_t moveMode) override {
+        if (!Derived::MovesPoints()) return com::S_OK;
         void* link = nullptr;
         if (const HResult hr = Find(link); com::Failed(hr)) return hr;
-        if (!static_cast<Derived*>(this)->MovesPoints()) return com::S_OK;
         FMoveLinkPoint(link, numPoint, x, y, FMoveMode, moveMode, 0);
         return com::S_OK;
     }

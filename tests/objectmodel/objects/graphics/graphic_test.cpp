@@ -265,6 +265,24 @@ TEST_F(PropertyTest, LabelEffectsAreSetReadAndUnsetOnTheGraphicsLabel) {
     EXPECT_EQ(LastDescription(), u"Effect not set");
 }
 
+TEST_F(PropertyTest, ALabelIsFoundInTheViewThatShowsIt) {
+    const auto height = Property(u"Height");
+    ASSERT_EQ(a->SetPropertyValue(height.Get(), com::Variant(2.5)), com::S_OK);
+    FDisplayNet(document->Net(), space, 0);
+    ICvPoint* point = nullptr;
+    ASSERT_EQ(a->GetLabelPosition(view.Get(), height.Get(), &point), com::S_OK);
+    ASSERT_NE(point, nullptr);
+    point->Release();
+    ICvPoints* box = nullptr;
+    ASSERT_EQ(a->GetLabelBoundingBox(view.Get(), height.Get(), &box), com::S_OK);
+    std::int32_t corners = 0;
+    box->Count(&corners);
+    box->Release();
+    EXPECT_EQ(corners, 4);
+    // A property without a value on the graphic has no label.
+    EXPECT_EQ(a->GetLabelPosition(view.Get(), Property(u"Count").Get(), &point), Error(1266));
+}
+
 TEST_F(PropertyTest, LabelGeometryNeedsAViewFirst) {
     const auto height = Property(u"Height");
     ICvPoint* point = nullptr;
