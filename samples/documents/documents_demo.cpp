@@ -18,6 +18,7 @@
 #include "platform/win/headless_host.h"
 #include "session/session.h"
 #include "session/trace.h"
+#include "sql_script.h"
 #include "vesk/vesk.h"
 
 #include <cstdio>
@@ -44,20 +45,9 @@ std::string Narrow(std::u16string_view text) {
 
 // Statements of the script end with ";" at the end of a line; "--" lines are comments.
 bool RunScript(data::Connection& db, const fs::path& script) {
-    std::ifstream in(script);
-    std::string line, statement;
-    int count = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("--", 0) == 0) continue;
-        statement += line + "\n";
-        if (!line.empty() && line.back() == ';') {
-            db.Execute(statement);
-            statement.clear();
-            ++count;
-        }
-    }
+    const int count = samples::RunSqlScript(db, script);
     std::printf("database: %d statements of %s run\n", count, script.filename().c_str());
-    return in.eof();
+    return count >= 0;
 }
 
 // The view: an engine window on the headless host with a space over the document's area.

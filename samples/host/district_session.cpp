@@ -2,6 +2,7 @@
 // from the SQL script, the model and parameter files copied in, and a session
 // file naming them and the "Grid" data source the model reads from.
 #include "platform/data/connection.h"
+#include "sql_script.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -9,25 +10,6 @@
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool RunScript(vesk::data::Connection& db, const fs::path& script) {
-    std::ifstream in(script);
-    std::string line;
-    std::string statement;
-    while (std::getline(in, line)) {
-        if (line.rfind("--", 0) == 0) continue;
-        statement += line + "\n";
-        if (!line.empty() && line.back() == ';') {
-            db.Execute(statement);
-            statement.clear();
-        }
-    }
-    return in.eof();
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -47,7 +29,7 @@ int main(int argc, char** argv) {
     try {
         const auto db =
             vesk::data::Connection::Open("sqlite:" + (folder / "district.db").string(), create);
-        if (!RunScript(*db, argv[1])) return 1;
+        if (vesk::samples::RunSqlScript(*db, argv[1]) < 0) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
         return 1;

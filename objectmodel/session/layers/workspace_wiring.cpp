@@ -1,8 +1,11 @@
+#include "automation/effect_table.h"
 #include "automation/objects.h"
 #include "commands/interactor.h"
 #include "commands/popup_menu.h"
 #include "commands/view_state.h"
 #include "data/data_source_table.h"
+#include "documents/graphic_object.h"
+#include "documents/instance_tables.h"
 #include "objectmodel/schema/late_bound.h"
 #include "objectmodel/schema/user_sets.h"
 #include "session/layers/object_layers.h"
@@ -10,6 +13,7 @@
 #include "session/layers/session_model.h"
 #include "views/view_windows.h"
 #include "workspace/cv_workspace.h"
+#include "workspace/workspace_support.h"
 
 namespace vesk::objectmodel {
 namespace {
@@ -64,6 +68,55 @@ WorkspaceDocuments Documents() {
     return d;
 }
 
+documents::GraphicObject* FindGraphic(Text typeName, Text name) {
+    const schema::GraphicType* type = SessionModel().FindGraphicType(typeName);
+    return type != nullptr ? documents::GraphicTable::Instance().Find(*type, name) : nullptr;
+}
+
+WorkspaceGraphics Graphics() {
+    WorkspaceGraphics g;
+    g.graphicClass = [](Text type, Text name) -> std::optional<int> {
+        const documents::GraphicObject* graphic = FindGraphic(type, name);
+        if (graphic == nullptr) return std::nullopt;
+        return graphic->GraphicClass();
+    };
+    g.position = [](Text type, Text name) -> std::optional<std::pair<double, double>> {
+        const auto* node = dynamic_cast<const documents::NodeObject*>(FindGraphic(type, name));
+        if (node == nullptr) return std::nullopt;
+        return node->Position();
+    };
+    g.property = [](Text type, Text name, Text property) -> std::optional<std::u16string> {
+        const documents::GraphicObject* graphic = FindGraphic(type, name);
+        if (graphic == nullptr) return std::nullopt;
+        return graphic->GetPropertyValue(property);
+    };
+    g.setProperty = [](Text type, Text name, Text property, Text value) {
+        documents::GraphicObject* graphic = FindGraphic(type, name);
+        if (graphic != nullptr) graphic->SetPropertyValue(property, value);
+        return graphic != nullptr;
+    };
+    g.userData = [](Text type, Text name, Text key) -> std::optional<std::u16string> {
+        const documents::GraphicObject* graphic = FindGraphic(type, name);
+        if (graphic == nullptr) return std::nullopt;
+        return graphic->GetUserData(key);
+    };
+    g.setUserData = [](Text type, Text name, Text key, Text value) {
+        documents::GraphicObject* graphic = FindGraphic(type, name);
+        if (graphic != nullptr) graphic->SetUserData(key, value);
+        return graphic != nullptr;
+    };
+    return g;
+}
+
+// The engine's defaults (kind 1) and highlighting (kind 0) through the types' effect table.
+cvo::EffectTarget EffectTargetOf(int kind) {
+    return {kind == 1 ? cvo::EffectTargetKind::Defaults : cvo::EffectTargetKind::Highlighting};
+}
+
+com::HResult EffectResult(const std::u16string& failure) {
+    return failure.empty() ? com::S_OK : WorkspaceFailureText(failure);
+}
+
 } // namespace
 
 void FillWorkspaceObjects(WorkspaceObjects& objects) {
@@ -86,11 +139,22 @@ void InstallWorkspaceLayers() {
     WorkspaceLayers w;
     FillWorkspaceObjects(w.objects);
     w.documents = Documents();
+    w.graphics = Graphics();
     w.model = [] { return &SessionModel(); };
     w.interactorMode = commands::CurrentInteractorMode;
     w.openDocument = [](Text type, Text name, bool show) { OpenSessionDocument(type, name, show); };
     w.restoreViews = [](Text file) { commands::LoadSessionState(file); };
     w.saveViews = [](Text file) { commands::SaveSessionState(file); };
+    w.getEffect = [](int kind, std::int32_t effect, com::Variant* out) {
+        com::Variant value;
+        const com::HResult hr =
+            EffectResult(cvo::GetEngineEffect(EffectTargetOf(kind), effect, value));
+        if (com::Succeeded(hr) && out != nullptr) *out = std::move(value);
+        return hr;
+    };
+    w.setEffect = [](int kind, std::int32_t effect, const com::Variant& value) {
+        return EffectResult(cvo::SetEngineEffect(EffectTargetOf(kind), effect, value));
+    };
     w.deleteDataSources = [] { DataSourceTable::Instance().Clear(); };
     w.deleteAttributeSets = [] { schema::UserSetTable::AttributeSets().Clear(); };
     w.deleteProcedureSets = [] { schema::UserSetTable::ProcedureSets().Clear(); };

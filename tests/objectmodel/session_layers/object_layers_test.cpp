@@ -2,6 +2,7 @@
 // whose clicks run the model's behaviours and reach the host, whose last
 // view closes the document, and whose unsaved work the session's close asks
 // about.
+#include "commands/user/user_libraries.h"
 #include "documents/instance_tables.h"
 #include "platform/data/connection.h"
 #include "platform/win/headless_host.h"
@@ -78,7 +79,8 @@ class ObjectLayersTest : public testing::FolderTest {
 
     void WriteSession() {
         WriteBytes("net.ini", "VERSION = 220\n[FILES]\nPAR = net\nMDL = net\n[CONNECTIONS]\n"
-                              "0000 = Net, net.db, cvDAOJetEngineDatabase\nEND\n");
+                              "0000 = Net, net.db, cvDAOJetEngineDatabase\n"
+                              "[PLUGINS]\nFOLDER = plugins\nEND\n");
         const std::string log = (dir_ / "engine.log").string();
         WriteBytes("net.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
                                   "\"\nFLogFile \"" + log + "\"\n");
@@ -223,6 +225,31 @@ TEST_F(ObjectLayersTest, TypesKnowTheirLoadedGraphicsAndOpenDocuments) {
     EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
     EXPECT_EQ(ViewWindowCount(), 0);
     EXPECT_EQ(station->PutName(u"Hub"), com::S_OK);
+}
+
+// User libraries are looked for only in the folders the open session's file lists.
+TEST_F(ObjectLayersTest, PluginFoldersComeFromTheOpenSession) {
+    OpenNorth();
+    const commands::PluginFolderSource source = commands::SetPluginFolderSource(nullptr);
+    commands::SetPluginFolderSource(source);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source(), std::vector<std::u16string>{Name("plugins")});
+    workspace_->PutSaveMode(kNotSaveByHost);
+    workspace_->CloseSession();
+    EXPECT_TRUE(source().empty());
+}
+
+// The numbered interface reaches the loaded graphics by type and name.
+TEST_F(ObjectLayersTest, TheNumberedInterfaceReadsAndWritesLoadedGraphics) {
+    OpenNorth();
+    double x = 0;
+    double y = 0;
+    EXPECT_EQ(workspace_->GetPosition(u"S2", u"Station", &x, &y), com::S_OK);
+    EXPECT_EQ(std::pair(x, y), std::pair(300.0, 200.0));
+    EXPECT_EQ(workspace_->SetUserData(u"P1", u"Pipe", u"Owner", u"city"), com::S_OK);
+    std::u16string value;
+    EXPECT_EQ(workspace_->GetUserData(u"P1", u"Pipe", u"Owner", &value), com::S_OK);
+    EXPECT_EQ(value, u"city");
 }
 
 } // namespace
