@@ -1,6 +1,7 @@
 // A host program: creates a workspace, listens to its events, opens a
 // session, lists the model's types, opens a document when one is named and
 // counts what it holds, and closes.
+#include "cvo/library.h"
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
@@ -75,7 +76,14 @@ bool OpenAndCount(cvo::ICvWorkspace& workspace, const std::u16string& typeName,
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : "session/plant.ini";
+    // The object-model library fills the class registry when it starts; starting it here also
+    // keeps the linker from dropping a library the program names no symbol of.
+    cvo::Start();
     auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+    if (!workspace) {
+        std::printf("host: the object-model library has no workspace class\n");
+        return 1;
+    }
     std::uint32_t cookie = 0;
     workspace->Advise(com::Make<Printer>(), &cookie);
 
