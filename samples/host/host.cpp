@@ -1,6 +1,7 @@
 // A host program: creates a workspace, listens to its events, opens a
 // session, lists the model's types, opens a document when one is named and
 // counts what it holds, and closes.
+#include "cvo/library.h"
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
@@ -75,7 +76,15 @@ bool OpenAndCount(cvo::ICvWorkspace& workspace, const std::u16string& typeName,
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : "session/plant.ini";
+    // The library starts when it is loaded; asking for it here also keeps the
+    // linker from leaving out a library whose classes are only reached by name.
+    if (const com::HResult hr = cvo::Start(); com::Failed(hr)) {
+        std::fprintf(stderr, "host: the object model did not start (%08x)\n",
+                     static_cast<unsigned>(hr));
+        return 1;
+    }
     auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+    if (!workspace) return 1;
     std::uint32_t cookie = 0;
     workspace->Advise(com::Make<Printer>(), &cookie);
 
