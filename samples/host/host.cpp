@@ -76,14 +76,15 @@ bool OpenAndCount(cvo::ICvWorkspace& workspace, const std::u16string& typeName,
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : "session/plant.ini";
-    // The object-model library fills the class registry when it starts; starting it here also
-    // keeps the linker from dropping a library the program names no symbol of.
-    cvo::Start();
-    auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
-    if (!workspace) {
-        std::printf("host: the object-model library has no workspace class\n");
+    // The library starts when it is loaded; asking for it here also keeps the
+    // linker from leaving out a library whose classes are only reached by name.
+    if (const com::HResult hr = cvo::Start(); com::Failed(hr)) {
+        std::fprintf(stderr, "host: the object model did not start (%08x)\n",
+                     static_cast<unsigned>(hr));
         return 1;
     }
+    auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+    if (!workspace) return 1;
     std::uint32_t cookie = 0;
     workspace->Advise(com::Make<Printer>(), &cookie);
 
