@@ -23,10 +23,13 @@ template <typename C> void RoundTrip(const std::u16string& text) {
 } // namespace
 
 // The commands come from their static library, which the object-model library this target
-// also links carries too: the same definitions twice, which the sanitizer would stop on.
+// also links carries too: the same definitions twice, which the sanitizer would stop on. (The
+// replay main of other builds sets the options itself.)
+#ifdef VESK_LIBFUZZER
 extern "C" const char* __asan_default_options() {
     return "detect_odr_violation=0";
 }
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "cvo/collections.h"
+#include "cvo/command.h"
 #include "cvo/values.h"
 #include "cvo/workspace_events.h"
-#include "cvo/command.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 

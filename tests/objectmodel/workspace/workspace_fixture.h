@@ -2,15 +2,15 @@
 // each host saw, with their arguments as text, and scripted answers.
 #pragma once
 
+#include "../fake_document.h"
 #include "automation/layers.h"
 #include "automation/objects.h"
-#include "../fake_document.h"
 #include "cvo/errors.h"
 #include "cvo/types.h"
 #include "cvo/workspace.h"
+#include "effects/models.h"
 #include "graphic_stubs.h"
 #include "identity_of.h"
-#include "effects/models.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"

@@ -6,11 +6,11 @@
 #include "automation/layers.h"
 #include "automation/objects.h"
 #include "cvo/document.h"
-#include "graphic_stubs.h"
-#include "identity_of.h"
 #include "document_command_hooks.h"
 #include "document_object.h"
 #include "documents/document_fixture.h"
+#include "graphic_stubs.h"
+#include "identity_of.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
@@ -34,10 +34,9 @@ struct ICvNodeOnLinkStandIn : com::IUnknown {
 using vesk::testing::IdentityOf;
 
 class FakeGraphic final
-    : public com::DispatchObject<FakeGraphic, vesk::testing::StubGraphic,
-                                 IdentityOf<cvo::ICvNode>, IdentityOf<cvo::ICvLink>,
-                                 IdentityOf<cvo::ICvDrawing>, ICvSubLinkStandIn,
-                                 ICvNodeOnLinkStandIn, com::IDispatch> {
+    : public com::DispatchObject<FakeGraphic, vesk::testing::StubGraphic, IdentityOf<cvo::ICvNode>,
+                                 IdentityOf<cvo::ICvLink>, IdentityOf<cvo::ICvDrawing>,
+                                 ICvSubLinkStandIn, ICvNodeOnLinkStandIn, com::IDispatch> {
   public:
     FakeGraphic(com::Ptr<cvo::ICvGraphicType> type, std::u16string name)
         : type_(std::move(type)), name_(std::move(name)) {}

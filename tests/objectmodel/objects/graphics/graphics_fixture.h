@@ -8,11 +8,11 @@
 #include "effect_table.h"
 #include "graphic_factories.h"
 #include "graphics_layers.h"
+#include "identity_of.h"
 #include "layers.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objects.h"
 #include "platform/com/dispatch.h"
-#include "identity_of.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
 
