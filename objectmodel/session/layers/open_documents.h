@@ -4,7 +4,7 @@
 
 #include "commands/command_hooks.h"
 #include "documents/document.h"
-#include "views/document_views.h"
+#include "session/layers/document_state.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +14,6 @@
 
 namespace vesk::objectmodel {
 
-// The open document of that type and name; null when none.
-documents::Document* FindOpenDocument(std::u16string_view typeName, std::u16string_view name);
 // The open document whose net is named so ("TYPE::#::NAME"); a view name
 // ("TYPE::#::NAME::2") names its document too. Null when none.
 documents::Document* FindDocumentByNet(std::u16string_view netName);
@@ -29,11 +27,6 @@ std::vector<documents::Document*> OpenDocuments();
 documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16string_view name,
                                          bool display,
                                          const commands::ViewRestore* restore = nullptr);
-
-// What the view layer needs of the document for a view: its key, net,
-// area, scalings and attributes, and, while it restores, the placement its
-// view was saved with. The title replaces the default one when given.
-DocumentViewState ViewStateOf(documents::Document& document, std::u16string_view title = {});
 
 // The names of the view windows showing the document's net, first view first.
 std::vector<std::u16string> ViewsOfDocument(const documents::Document& document);

@@ -170,11 +170,12 @@ TEST_F(ObjectLayersTest, AClickOnAPipeRunsItsBehaviourAndRaisesTheHostsEvent) {
     const std::vector<std::string> args = sink_->ArgsOf("OnClickOnGraphic");
     ASSERT_GE(args.size(), 2u);
     EXPECT_EQ(args[1], "graphic:Pipe/P1");
-    // A click beside every object is a click on the view, bound to the document type.
+    // A click beside every object, inside the fitted view, is a click on the view, bound to
+    // the document type.
     Session::GetInstance().Events().BindCommandByName(u"LeftClick", kMetaTypeView, u"Network",
                                                       u"ClickRecorder", u"", 0);
     sink_->Clear();
-    Click(450, 50);
+    Click(400, 120);
     EXPECT_EQ(Clicks().back(), u"LeftClick 3/Network/Network::#::North");
     EXPECT_TRUE(Saw("OnClickOnView"));
 }
