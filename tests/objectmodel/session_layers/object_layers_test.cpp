@@ -4,6 +4,7 @@
 // about.
 #include "commands/user/user_libraries.h"
 #include "documents/instance_tables.h"
+#include "objects/documents/document_object.h"
 #include "platform/data/connection.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/scripted_ui.h"
@@ -301,6 +302,22 @@ TEST_F(ObjectLayersTest, AClickHandsTheHostTheGraphicsObject) {
     const std::vector<std::string> args = sink_->ArgsOf("OnClickOnGraphic");
     ASSERT_GE(args.size(), 2u);
     EXPECT_EQ(args[1], "P1");
+}
+
+// A document opened by its own object archives into the model's graphic folder, and gets
+// further views.
+TEST_F(ObjectLayersTest, ADocumentObjectOpensSavesAndAddsViews) {
+    OpenNorth();
+    const com::Ptr<cvo::ICvDocument> south = cvo::NewDocumentObject(u"Network", u"South");
+    ASSERT_EQ(south->Open(), com::S_OK);
+    documents::Document* document = FindOpenDocument(u"Network", u"South");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->ObjectCount(), 1u);
+    EXPECT_EQ(south->SetModified(-1), com::S_OK);
+    EXPECT_EQ(south->Save(), com::S_OK);
+    EXPECT_TRUE(fs::exists(dir_ / "graphic" / "Network_South.RES"));
+    EXPECT_EQ(south->NewView(), com::S_OK);
+    EXPECT_EQ(ViewsOfDocument(*document).size(), 2u);
 }
 
 // The type objects see the open documents: a type with loaded graphics keeps its name, and
