@@ -178,13 +178,4 @@ std::optional<std::u16string> GraphicTypeOfGroup(std::u16string_view documentTyp
     return inheriting;
 }
 
-bool RunProvidedCommand(std::u16string_view className) {
-    const ClassRecord* record = Session::GetInstance().Classes().Find(className);
-    if (record == nullptr || record->kind != ClassKind::Command || !record->create) return false;
-    const auto command = std::static_pointer_cast<Command>(record->create());
-    if (!command || !command->Initialize(u"")) return false;
-    command->Execute();
-    return true;
-}
-
 } // namespace vesk::objectmodel

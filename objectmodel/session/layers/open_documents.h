@@ -36,8 +36,4 @@ std::vector<std::u16string> ViewsOfDocument(const documents::Document& document)
 std::optional<std::u16string> GraphicTypeOfGroup(std::u16string_view documentType,
                                                  std::u16string_view groupName);
 
-// Runs the command of that class with no parameters when a layer provides
-// it; false when none does.
-bool RunProvidedCommand(std::u16string_view className);
-
 } // namespace vesk::objectmodel
