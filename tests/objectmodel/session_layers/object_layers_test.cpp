@@ -304,6 +304,19 @@ TEST_F(ObjectLayersTest, AClickHandsTheHostTheGraphicsObject) {
     EXPECT_EQ(args[1], "P1");
 }
 
+// A graphic's own operations run the document's object commands.
+TEST_F(ObjectLayersTest, AGraphicSelectsItselfThroughTheObjectCommands) {
+    OpenNorth();
+    const auto link =
+        Got<cvo::ICvLink>([&](cvo::ICvLink** out) { documentObject_->GetLink(u"P1", out); });
+    const auto graphic = link ? link.As<cvo::ICvGraphic>() : nullptr;
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic->Select(0), com::S_OK);
+    cvo::VariantBool selected = 0;
+    EXPECT_EQ(graphic->IsSelected(&selected), com::S_OK);
+    EXPECT_NE(selected, 0);
+}
+
 // A document opened by its own object archives into the model's graphic folder, and gets
 // further views.
 TEST_F(ObjectLayersTest, ADocumentObjectOpensSavesAndAddsViews) {
