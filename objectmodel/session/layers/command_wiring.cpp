@@ -1,4 +1,5 @@
 #include "commands/command_hooks.h"
+#include "commands/editing/adoption.h"
 #include "commands/popup_menu.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
@@ -129,6 +130,7 @@ commands::DocumentHooks DocumentHooks() {
         return RefOf(*graphic->Owner());
     };
     d.typesWithObject = TypesWithObject;
+    d.completeDigitising = commands::CompleteDigitising;
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "commands/event_procedures.h"
 #include "commands/interactor.h"
+#include "commands/views/fit_commands.h"
 #include "documents/document_layers.h"
 #include "session/layers/first_view.h"
 #include "session/layers/object_layers.h"
@@ -46,7 +47,7 @@ void InstallDocumentLayers() {
         commands::RegisterSpaceEventProcedures(viewName);
         if (d.FirstSpace() != nullptr) commands::ApplyInteractorModeToSpace(d.FirstSpace());
     };
-    layers.fitAll = [](documents::Document&) { RunProvidedCommand(u"CVGCommandFitAll"); };
+    layers.fitAll = [](documents::Document&) { commands::FitAllCommand().Execute(); };
     layers.redisplayLegends = [](documents::Document& d) { RedisplayLegends(d.Net(), false); };
 
     layers.beforeOpenDocument = [](std::u16string_view type, std::u16string_view name) {

@@ -1,11 +1,14 @@
 #include "session/layers/object_layers.h"
 
+#include "commands/documents/document_commands.h"
+#include "commands/editing/selection_commands.h"
 #include "commands/interactor.h"
 #include "commands/layout/register_layout_commands.h"
 #include "commands/properties/property_state_commands.h"
 #include "commands/session_layers.h"
 #include "commands/user/register_user_commands.h"
 #include "commands/user/user_libraries.h"
+#include "commands/views/view_commands.h"
 #include "documents/document.h"
 #include "documents/instance_tables.h"
 #include "session/layers/open_documents.h"
@@ -68,7 +71,14 @@ SessionLayers MakeObjectSessionLayers() {
 }
 
 void InstallObjectLayers(ModelLayerHooks hooks) {
+    // The command classes of each layer before the session registers them.
+    commands::ProvideDocumentCommands();
+    commands::ProvideViewCommandClasses();
+    commands::ProvideEditingCommands();
     InstallDocumentLayers();
+    InstallDocumentObjectLayers();
+    InstallViewObjectLayers();
+    InstallGraphicsLayers();
     InstallViewHooks();
     InstallCommandHooks();
     InstallLayoutCommandHooks();

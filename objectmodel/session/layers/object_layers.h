@@ -5,6 +5,7 @@
 // program that links the layers statically calls it itself.
 #pragma once
 
+#include "cvo/document.h"
 #include "session/layers/session_layers.h"
 #include "workspace/workspace_layers.h"
 
@@ -23,15 +24,25 @@ void InstallViewHooks();
 void InstallCommandHooks();
 // The layout and user commands' documents and procedure sets.
 void InstallLayoutCommandHooks();
+// The document objects' views and the document commands' views, folders,
+// dialog and host questions.
+void InstallDocumentObjectLayers();
+// The view objects' documents, graphics and flags; the view commands'
+// margins and printing.
+void InstallViewObjectLayers();
+// The graphic objects' documents, models, object commands and restored
+// positions.
+void InstallGraphicsLayers();
+// The document object of an open document; null when it is not open.
+com::Ptr<cvo::ICvDocument> OpenDocumentObject(Text documentType, Text document);
 // The type objects' model, instances and notifications.
 void InstallTypesLayers();
 // The late-bound calls' workspace object.
 void InstallLateBoundHooks();
 // The workspace's model, documents, views and commands.
 void InstallWorkspaceLayers();
-// The automation objects the workspace hands out. The type objects are
-// filled here; the document, view, graphic, flag, symbol and legend objects
-// are installed here as their classes arrive.
+// The automation objects the workspace hands out: types, documents, views,
+// legends, symbols, graphics, flags, models and properties.
 void FillWorkspaceObjects(WorkspaceObjects& objects);
 
 // Everything above, then the session's layers.

@@ -26,20 +26,6 @@ std::map<std::u16string, commands::ViewRestore, std::less<>>& PendingRestores() 
     return pending;
 }
 
-// The model's graphic and backup folders, made when missing so that a save
-// has somewhere to go.
-documents::ArchiveFolders SessionFolders() {
-    const Session& session = Session::GetInstance();
-    const auto resolve = [&](const std::u16string& path, std::u16string_view fallback) {
-        std::u16string folder = session.ResolvePath(path.empty() ? std::u16string(fallback) : path);
-        std::error_code ignored; // an archive that cannot be written says so when saved
-        std::filesystem::create_directories(text::ToOsPath(folder), ignored);
-        return folder;
-    };
-    return {resolve(session.GetFolderPath(), kDefaultGraphicFolder),
-            resolve(session.GetBackupPath(), kDefaultGraphicBackup)};
-}
-
 void ApplyRestore(DocumentViewState& state, const commands::ViewRestore& restore) {
     state.restoring = true;
     state.savedPlacement = restore.placement;
@@ -51,6 +37,18 @@ void ApplyRestore(DocumentViewState& state, const commands::ViewRestore& restore
 }
 
 } // namespace
+
+documents::ArchiveFolders SessionFolders() {
+    const Session& session = Session::GetInstance();
+    const auto resolve = [&](const std::u16string& path, std::u16string_view fallback) {
+        std::u16string folder = session.ResolvePath(path.empty() ? std::u16string(fallback) : path);
+        std::error_code ignored; // an archive that cannot be written says so when saved
+        std::filesystem::create_directories(text::ToOsPath(folder), ignored);
+        return folder;
+    };
+    return {resolve(session.GetFolderPath(), kDefaultGraphicFolder),
+            resolve(session.GetBackupPath(), kDefaultGraphicBackup)};
+}
 
 documents::Document* FindOpenDocument(std::u16string_view typeName, std::u16string_view name) {
     const schema::ObjectType* type = SessionModel().FindDocumentType(typeName);
@@ -178,15 +176,6 @@ std::optional<std::u16string> GraphicTypeOfGroup(std::u16string_view documentTyp
             if (p->Name() == groupName) inheriting = graphic->Name();
     }
     return inheriting;
-}
-
-bool RunProvidedCommand(std::u16string_view className) {
-    const ClassRecord* record = Session::GetInstance().Classes().Find(className);
-    if (record == nullptr || record->kind != ClassKind::Command || !record->create) return false;
-    const auto command = std::static_pointer_cast<Command>(record->create());
-    if (!command || !command->Initialize(u"")) return false;
-    command->Execute();
-    return true;
 }
 
 } // namespace vesk::objectmodel

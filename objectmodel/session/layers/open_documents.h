@@ -4,7 +4,7 @@
 
 #include "commands/command_hooks.h"
 #include "documents/document.h"
-#include "views/document_views.h"
+#include "session/layers/document_state.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +14,6 @@
 
 namespace vesk::objectmodel {
 
-// The open document of that type and name; null when none.
-documents::Document* FindOpenDocument(std::u16string_view typeName, std::u16string_view name);
 // The open document whose net is named so ("TYPE::#::NAME"); a view name
 // ("TYPE::#::NAME::2") names its document too. Null when none.
 documents::Document* FindDocumentByNet(std::u16string_view netName);
@@ -30,11 +28,6 @@ documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16s
                                          bool display,
                                          const commands::ViewRestore* restore = nullptr);
 
-// What the view layer needs of the document for a view: its key, net,
-// area, scalings and attributes, and, while it restores, the placement its
-// view was saved with. The title replaces the default one when given.
-DocumentViewState ViewStateOf(documents::Document& document, std::u16string_view title = {});
-
 // The names of the view windows showing the document's net, first view first.
 std::vector<std::u16string> ViewsOfDocument(const documents::Document& document);
 
@@ -42,9 +35,5 @@ std::vector<std::u16string> ViewsOfDocument(const documents::Document& document)
 // that name: the type itself, or the nearest associated type inheriting it.
 std::optional<std::u16string> GraphicTypeOfGroup(std::u16string_view documentType,
                                                  std::u16string_view groupName);
-
-// Runs the command of that class with no parameters when a layer provides
-// it; false when none does.
-bool RunProvidedCommand(std::u16string_view className);
 
 } // namespace vesk::objectmodel

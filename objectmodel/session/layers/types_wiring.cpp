@@ -1,6 +1,8 @@
 #include "automation/layers.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "objects/documents/type_layers.h"
+#include "objects/graphics/graphic_factories.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
 #include "session/layers/session_model.h"
@@ -92,6 +94,12 @@ void InstallTypesLayers() {
     t.openDocument = [](const schema::ObjectType& type, std::u16string_view name, bool display) {
         OpenSessionDocument(type.Name(), name, display);
     };
+    t.graphicObject = [](cvo::ICvGraphicType* type, std::u16string_view name) {
+        return cvo::MakeGraphic(com::Ptr<cvo::ICvGraphicType>(type), name);
+    };
+    t.graphicsOfEngineObjects = cvo::MakeGraphics;
+    // The document objects and the open, close and listing of documents.
+    cvo::FillDocumentTypesLayers(t);
     cvo::SetTypesLayers(std::move(t));
 }
 

@@ -1,5 +1,6 @@
 #include "commands/event_procedures.h"
 #include "commands/interactor.h"
+#include "commands/views/fit_commands.h"
 #include "session/layers/first_view.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
@@ -56,7 +57,7 @@ void InstallViewHooks() {
         if (!FirstViewScope::Active()) commands::ApplyInteractorModeToSpace(space);
     };
     hooks.fitAll = [] {
-        if (!FirstViewScope::Active()) RunProvidedCommand(u"CVGCommandFit");
+        if (!FirstViewScope::Active()) commands::FitAllCommand().Execute();
     };
     SetViewHooks(std::move(hooks));
 }

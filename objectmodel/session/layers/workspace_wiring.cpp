@@ -3,11 +3,15 @@
 #include "commands/interactor.h"
 #include "commands/popup_menu.h"
 #include "commands/view_state.h"
+#include "cvo/collections.h"
 #include "data/data_source_table.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "effects/models.h"
 #include "objectmodel/schema/late_bound.h"
 #include "objectmodel/schema/user_sets.h"
+#include "objects/graphics/graphic_factories.h"
+#include "objects/views/workspace_objects.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
 #include "session/layers/session_model.h"
@@ -117,6 +121,47 @@ com::HResult EffectResult(const std::u16string& failure) {
     return failure.empty() ? com::S_OK : WorkspaceFailureText(failure);
 }
 
+com::Ptr<cvo::ICvProperty> PropertyOf(Text graphicType, Text property) {
+    const com::Ptr<cvo::ICvGraphicType> type =
+        cvo::NewGraphicTypeObject(std::u16string(graphicType));
+    cvo::ICvProperty* found = nullptr;
+    if (!type || com::Failed(type->GetProperty(property, &found))) return nullptr;
+    return com::Ptr<cvo::ICvProperty>::Adopt(found);
+}
+
+Object PropertyObject(Text graphicType, Text property) {
+    return Object(PropertyOf(graphicType, property));
+}
+
+// The entry of that number among a discrete or bounded property's filters.
+template <typename Property, typename Filters>
+Object FilterNumbered(const com::Ptr<cvo::ICvProperty>& property, int number) {
+    const com::Ptr<Property> filtered = property.As<Property>();
+    Filters* raw = nullptr;
+    if (!filtered || com::Failed(filtered->GetFilters(&raw))) return nullptr;
+    const auto filters = com::Ptr<Filters>::Adopt(raw);
+    std::int32_t count = 0;
+    if (filters) filters->Count(&count);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        typename Filters::Item* item = nullptr;
+        if (com::Failed(filters->GetItem(i, &item))) continue;
+        const auto entry = com::Ptr<typename Filters::Item>::Adopt(item);
+        std::int32_t found = 0;
+        if (entry && com::Succeeded(entry->GetNumber(&found)) && found == number)
+            return Object(entry);
+    }
+    return nullptr;
+}
+
+Object PropertyFilterObject(Text graphicType, Text property, int number) {
+    const com::Ptr<cvo::ICvProperty> found = PropertyOf(graphicType, property);
+    if (!found) return nullptr;
+    if (Object filter =
+            FilterNumbered<cvo::ICvDiscreteProperty, cvo::ICvDiscreteFilters>(found, number))
+        return filter;
+    return FilterNumbered<cvo::ICvBoundedProperty, cvo::ICvBoundedFilters>(found, number);
+}
+
 } // namespace
 
 void FillWorkspaceObjects(WorkspaceObjects& objects) {
@@ -131,8 +176,21 @@ void FillWorkspaceObjects(WorkspaceObjects& objects) {
     objects.behavior = [own](int metaType, Text event, Text type) {
         return Object(cvo::NewBehaviorObject(own(event), metaType, own(type)));
     };
-    // The document, view, legend, graphic, flag, model, symbol and command
-    // objects are made by their own classes: they are installed here.
+    objects.property = PropertyObject;
+    objects.propertyFilter = PropertyFilterObject;
+    objects.document = [](Text type, Text name) { return Object(OpenDocumentObject(type, name)); };
+    views::ProvideWorkspaceViewObjects(objects);
+    objects.graphic = [](Text type, Text name) {
+        return Object(cvo::MakeGraphicByName(type, name));
+    };
+    objects.graphicOfEngineObject = [](void* engineObject) {
+        return Object(cvo::GraphicOfEngineObject(engineObject));
+    };
+    objects.flag = [](void* engineObject, void* engineFlag) {
+        return Object(cvo::FlagOfEngineFlag(engineObject, engineFlag));
+    };
+    objects.flagModel = [](void* model) { return Object(cvo::NewFlagModelObject(model)); };
+    objects.patternModel = [](void* model) { return Object(cvo::NewPatternModelObject(model)); };
 }
 
 void InstallWorkspaceLayers() {

@@ -31,9 +31,15 @@ TEST_F(NumberedObjectTest, ModeRowsInstallTheirModeAndAreCheckedWhileItHolds) {
     EXPECT_EQ(CurrentInteractorMode(), kModeSelect);
 }
 
+// Fit all, as if its class were not built here.
 TEST_F(NumberedObjectTest, RowsWithoutAClassHereMakeNoObject) {
-    EXPECT_EQ(MakeNumberedCommand(*FindNumberedCommand(140)), nullptr); // fit all
-    NumberedCommands numbered(&MakeNumberedCommand);
+    const auto withoutClass = [](const NumberedCommand& row) {
+        NumberedCommand missing = row;
+        if (row.number == 140) missing.className = u"CVGCommandNotBuiltHere";
+        return MakeNumberedCommand(missing);
+    };
+    EXPECT_EQ(withoutClass(*FindNumberedCommand(140)), nullptr);
+    NumberedCommands numbered(withoutClass);
     numbered.Execute(140);
     EXPECT_FALSE(numbered.IsEnabled(140)); // nothing to run
     EXPECT_FALSE(numbered.IsChecked(140));

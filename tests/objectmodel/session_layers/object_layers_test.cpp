@@ -4,6 +4,7 @@
 // about.
 #include "commands/user/user_libraries.h"
 #include "documents/instance_tables.h"
+#include "objects/documents/document_object.h"
 #include "platform/data/connection.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/scripted_ui.h"
@@ -16,6 +17,7 @@
 #include "workspace_fixture.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,8 +107,7 @@ class ObjectLayersTest : public testing::FolderTest {
         com::Ptr<cvo::ICvDocumentType> type;
         workspace_->GetDocumentType(u"Network", &type);
         ASSERT_TRUE(type);
-        com::Ptr<cvo::ICvDocument> ignored;
-        workspace_->OpenDocument(type.Get(), u"North", -1, &ignored);
+        workspace_->OpenDocument(type.Get(), u"North", -1, &documentObject_);
         document_ = FindOpenDocument(u"Network", u"North");
         ASSERT_NE(document_, nullptr);
         window_ = FindViewWindow(kView);
@@ -137,6 +138,7 @@ class ObjectLayersTest : public testing::FolderTest {
     com::Ptr<RecordingSink> sink_;
     std::uint32_t cookie_ = 0;
     documents::Document* document_ = nullptr;
+    com::Ptr<cvo::ICvDocument> documentObject_;
     ViewWindow* window_ = nullptr;
 };
 
@@ -170,11 +172,12 @@ TEST_F(ObjectLayersTest, AClickOnAPipeRunsItsBehaviourAndRaisesTheHostsEvent) {
     const std::vector<std::string> args = sink_->ArgsOf("OnClickOnGraphic");
     ASSERT_GE(args.size(), 2u);
     EXPECT_EQ(args[1], "graphic:Pipe/P1");
-    // A click beside every object is a click on the view, bound to the document type.
+    // A click beside every object, inside the fitted view, is a click on the view, bound to
+    // the document type.
     Session::GetInstance().Events().BindCommandByName(u"LeftClick", kMetaTypeView, u"Network",
                                                       u"ClickRecorder", u"", 0);
     sink_->Clear();
-    Click(450, 50);
+    Click(400, 120);
     EXPECT_EQ(Clicks().back(), u"LeftClick 3/Network/Network::#::North");
     EXPECT_TRUE(Saw("OnClickOnView"));
 }
@@ -208,6 +211,126 @@ TEST_F(ObjectLayersTest, TheSessionsCloseAsksToSaveAModifiedDocument) {
     EXPECT_TRUE(fs::exists(dir_ / "graphic" / "Network_North.RES"));
     EXPECT_TRUE(documents::DocumentTable::Instance().Documents().empty());
     EXPECT_EQ(ViewWindowCount(), 0);
+}
+
+template <typename T, typename F> com::Ptr<T> Got(F get) {
+    T* out = nullptr;
+    get(&out);
+    return com::Ptr<T>::Adopt(out);
+}
+
+// The upper left and lower right corners of the view's display area.
+std::array<double, 4> DisplayArea(cvo::ICvView& view) {
+    cvo::ICvPoint* upperLeft = nullptr;
+    cvo::ICvPoint* lowerRight = nullptr;
+    std::array<double, 4> area{};
+    if (com::Failed(view.GetDisplayArea(&upperLeft, &lowerRight))) return area;
+    const auto a = com::Ptr<cvo::ICvPoint>::Adopt(upperLeft);
+    const auto b = com::Ptr<cvo::ICvPoint>::Adopt(lowerRight);
+    a->GetX(&area[0]);
+    a->GetY(&area[1]);
+    b->GetX(&area[2]);
+    b->GetY(&area[3]);
+    return area;
+}
+
+bool Shows(const std::array<double, 4>& area, double x, double y) {
+    return std::min(area[0], area[2]) <= x && x <= std::max(area[0], area[2]) &&
+           std::min(area[1], area[3]) <= y && y <= std::max(area[1], area[3]);
+}
+
+// The host reaches the document, its nodes and links and its view as automation objects.
+TEST_F(ObjectLayersTest, TheWorkspaceHandsOutTheDocumentItsGraphicsAndItsView) {
+    OpenNorth();
+    ASSERT_TRUE(documentObject_);
+    std::u16string name;
+    documentObject_->GetName(&name);
+    EXPECT_EQ(name, u"North");
+
+    const auto node =
+        Got<cvo::ICvNode>([&](cvo::ICvNode** out) { documentObject_->GetNode(u"S2", out); });
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->Move(2000.0, 1500.0, 2059, 2085), com::S_OK);
+    double x = 0;
+    double y = 0;
+    EXPECT_EQ(workspace_->GetPosition(u"S2", u"Station", &x, &y), com::S_OK);
+    EXPECT_EQ(std::pair(x, y), std::pair(2000.0, 1500.0));
+    // A node the document does not hold is no object.
+    EXPECT_FALSE(
+        Got<cvo::ICvNode>([&](cvo::ICvNode** out) { documentObject_->GetNode(u"S3", out); }));
+
+    const auto link =
+        Got<cvo::ICvLink>([&](cvo::ICvLink** out) { documentObject_->GetLink(u"P1", out); });
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->SetEffect(1031, com::Variant(std::int32_t{2047})), com::S_OK);
+    com::Variant effect;
+    EXPECT_EQ(link->GetEffect(1031, &effect), com::S_OK);
+    EXPECT_EQ(effect, com::Variant(std::int32_t{2047}));
+    const auto from = Got<cvo::ICvNode>([&](cvo::ICvNode** out) { link->GetFromNode(out); });
+    ASSERT_TRUE(from);
+    from->GetName(&name);
+    EXPECT_EQ(name, u"S1");
+
+    const auto views =
+        Got<cvo::ICvViews>([&](cvo::ICvViews** out) { documentObject_->GetViews(out); });
+    ASSERT_TRUE(views);
+    std::int32_t count = 0;
+    views->Count(&count);
+    ASSERT_EQ(count, 1);
+    const auto view = Got<cvo::ICvView>([&](cvo::ICvView** out) { views->GetItem(1, out); });
+    ASSERT_TRUE(view);
+    view->GetName(&name);
+    EXPECT_EQ(name, kView);
+    // The view opened fitted to the stations; the moved one is shown once fitted again.
+    EXPECT_TRUE(Shows(DisplayArea(*view), 450, 350));
+    EXPECT_FALSE(Shows(DisplayArea(*view), 2000, 1500));
+    EXPECT_EQ(view->FitAll(), com::S_OK);
+    EXPECT_TRUE(Shows(DisplayArea(*view), 2000, 1500));
+    EXPECT_TRUE(Shows(DisplayArea(*view), 100, 100));
+    const auto owner =
+        Got<cvo::ICvDocument>([&](cvo::ICvDocument** out) { view->GetDocument(out); });
+    ASSERT_TRUE(owner);
+    owner->GetName(&name);
+    EXPECT_EQ(name, u"North");
+}
+
+// Events carry the graphic's own object: a click on the pipe hands the host its link.
+TEST_F(ObjectLayersTest, AClickHandsTheHostTheGraphicsObject) {
+    OpenNorth();
+    sink_->Clear();
+    Click(200, 150);
+    const std::vector<std::string> args = sink_->ArgsOf("OnClickOnGraphic");
+    ASSERT_GE(args.size(), 2u);
+    EXPECT_EQ(args[1], "P1");
+}
+
+// A graphic's own operations run the document's object commands.
+TEST_F(ObjectLayersTest, AGraphicSelectsItselfThroughTheObjectCommands) {
+    OpenNorth();
+    const auto link =
+        Got<cvo::ICvLink>([&](cvo::ICvLink** out) { documentObject_->GetLink(u"P1", out); });
+    const auto graphic = link ? link.As<cvo::ICvGraphic>() : nullptr;
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic->Select(0), com::S_OK);
+    cvo::VariantBool selected = 0;
+    EXPECT_EQ(graphic->IsSelected(&selected), com::S_OK);
+    EXPECT_NE(selected, 0);
+}
+
+// A document opened by its own object archives into the model's graphic folder, and gets
+// further views.
+TEST_F(ObjectLayersTest, ADocumentObjectOpensSavesAndAddsViews) {
+    OpenNorth();
+    const com::Ptr<cvo::ICvDocument> south = cvo::NewDocumentObject(u"Network", u"South");
+    ASSERT_EQ(south->Open(), com::S_OK);
+    documents::Document* document = FindOpenDocument(u"Network", u"South");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->ObjectCount(), 1u);
+    EXPECT_EQ(south->SetModified(-1), com::S_OK);
+    EXPECT_EQ(south->Save(), com::S_OK);
+    EXPECT_TRUE(fs::exists(dir_ / "graphic" / "Network_South.RES"));
+    EXPECT_EQ(south->NewView(), com::S_OK);
+    EXPECT_EQ(ViewsOfDocument(*document).size(), 2u);
 }
 
 // The type objects see the open documents: a type with loaded graphics keeps its name, and
