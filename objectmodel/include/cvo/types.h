@@ -112,6 +112,16 @@ struct ICvGraphicType : ICvElementType {
     virtual com::HResult IsPoleEffectSet(std::u16string_view flagModel, std::int32_t effect,
                                          std::int16_t* out) = 0;
     virtual com::HResult RemovePoleEffect(std::u16string_view flagModel, std::int32_t effect) = 0;
+    // The group's models; a null model object does nothing. Attaching a flag model the group
+    // already has does nothing; a pattern model replaces the group's one.
+    virtual com::HResult GetFlagModels(ICvFlagModels** out) = 0;
+    virtual com::HResult GetPatternModels(ICvPatternModels** out) = 0;
+    virtual com::HResult GetPatternModel(std::u16string_view name, ICvPatternModel** out) = 0;
+    virtual com::HResult GetFlagModel(std::u16string_view name, ICvFlagModel** out) = 0;
+    virtual com::HResult AddFlagModel(ICvFlagModel* flagModel, std::int32_t mode) = 0;
+    virtual com::HResult RemoveFlagModel(ICvFlagModel* flagModel) = 0;
+    virtual com::HResult AddPatternModel(ICvPatternModel* patternModel) = 0;
+    virtual com::HResult RemovePatternModel(ICvPatternModel* patternModel) = 0;
     // The type's own bindings, all of them for an empty name, else those of that attribute.
     virtual com::HResult GetAssociatedProperties(std::u16string_view attributeName,
                                                  ICvProperties** out) = 0;
@@ -221,6 +231,10 @@ struct ICvProperty : com::IUnknown {
     virtual com::HResult GetGraphicType(ICvGraphicType** out) = 0;
     virtual com::HResult Delete() = 0;
     virtual com::HResult GetAssociatedAttribute(ICvAttribute** out) = 0;
+    // The flag model that shows the property's values; the out value is left as it was when
+    // the property has none. Null or an unknown model's name leaves it without one.
+    virtual com::HResult GetDisplayFlagModel(ICvFlagModel** out) = 0;
+    virtual com::HResult PutRefDisplayFlagModel(ICvFlagModel* flagModel) = 0;
 };
 
 // Discrete and bounded properties: their filter entries.
@@ -267,6 +281,11 @@ struct ICvPropertyFilter : com::IUnknown {
     VESK_CVO_EFFECT_MEMBERS
     VESK_CVO_SUBSYMBOL_MEMBERS
     virtual com::HResult GetFilterEffects(ICvFilterEffects** out) = 0;
+    // The entry's pattern models, in order; a model is appended or taken out by its name.
+    virtual com::HResult GetPatternModels(ICvPatternModels** out) = 0;
+    virtual com::HResult RemovePatternModels() = 0;
+    virtual com::HResult RemovePatternModel(ICvPatternModel* patternModel) = 0;
+    virtual com::HResult AddPatternModel(ICvPatternModel* patternModel) = 0;
 };
 
 VESK_CVO_DERIVED_INTERFACE(ICvDiscreteFilter, ICvPropertyFilter)

@@ -1,6 +1,8 @@
 // CvDiscreteFilter and CvBoundedFilter: one entry (property, number) of a property's filters.
 #include "cvo/errors.h"
 #include "effect_table.h"
+#include "filter_models.h"
+#include "layers.h"
 #include "objects.h"
 #include "registration.h"
 #include "vesk/vesk.h"
@@ -133,8 +135,39 @@ class FilterObject
         if (effects) FFree(effects);
         return HandOut<ICvFilterEffects>(list, out);
     }
+    com::HResult GetPatternModels(ICvPatternModels** out) override {
+        if (!out) return com::E_POINTER;
+        if (!Bound()) return Fail(1235);
+        auto list = com::Make<com::Collection<ICvPatternModels>>();
+        for (void* model : FilterPatternModels(Entry()))
+            if (auto object = PatternModelOf(model)) list->Add(object.Get());
+        return HandOut<ICvPatternModels>(list, out);
+    }
+    com::HResult RemovePatternModels() override {
+        if (!Bound()) return Fail(1235);
+        RemoveFilterPatternModels(Entry());
+        return com::S_OK;
+    }
+    com::HResult RemovePatternModel(ICvPatternModel* patternModel) override {
+        return ByModelName(patternModel, RemoveFilterPatternModel);
+    }
+    com::HResult AddPatternModel(ICvPatternModel* patternModel) override {
+        return ByModelName(patternModel, AddFilterPatternModel);
+    }
 
   private:
+    FilterEntry Entry() const { return {property_, number_, discrete_}; }
+    // A missing model is refused before the entry is looked at; a model object whose model is
+    // gone names none.
+    com::HResult ByModelName(ICvPatternModel* model,
+                             std::int32_t (*change)(const FilterEntry&, std::u16string_view)) {
+        if (!model) return Fail(1222);
+        if (!Bound()) return Fail(1235);
+        std::u16string name;
+        if (com::Failed(model->GetName(&name))) return Fail(1222);
+        const std::int32_t failure = change(Entry(), name);
+        return failure ? Fail(failure) : com::S_OK;
+    }
     // An entry deleted since the filter was handed out, or one past the end after deletions,
     // is no entry: nothing is read or written through it.
     bool Bound() const {

@@ -272,6 +272,64 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
             return com::S_OK;
         });
     }
+    com::HResult GetFlagModels(ICvFlagModels** out) override {
+        if (!out) return com::E_POINTER;
+        auto list = com::Make<com::Collection<ICvFlagModels>>();
+        if (schema::GraphicType* type = Type())
+            for (void* model : GroupFlagModels(*type))
+                if (auto object = FlagModelOf(model)) list->Add(object.Get());
+        return HandOut<ICvFlagModels>(list, out);
+    }
+    com::HResult GetPatternModels(ICvPatternModels** out) override {
+        if (!out) return com::E_POINTER;
+        auto list = com::Make<com::Collection<ICvPatternModels>>();
+        if (schema::GraphicType* type = Type())
+            if (auto object = PatternModelOf(GroupPatternModel(*type))) list->Add(object.Get());
+        return HandOut<ICvPatternModels>(list, out);
+    }
+    com::HResult GetPatternModel(std::u16string_view name, ICvPatternModel** out) override {
+        if (!out) return com::E_POINTER;
+        *out = nullptr;
+        schema::GraphicType* type = Type();
+        void* model = type ? GroupPatternModel(*type) : nullptr;
+        if (!model || ModelName(model, true) != name) return com::S_OK;
+        return HandOut<ICvPatternModel>(PatternModelOf(model), out);
+    }
+    com::HResult GetFlagModel(std::u16string_view name, ICvFlagModel** out) override {
+        if (!out) return com::E_POINTER;
+        *out = nullptr;
+        schema::GraphicType* type = Type();
+        void* group = type ? schema::FindGroup(*type, true) : nullptr;
+        if (!group) return com::S_OK;
+        return HandOut<ICvFlagModel>(FlagModelOf(FindGroupFlagModel(group, name)), out);
+    }
+    com::HResult AddFlagModel(ICvFlagModel* flagModel, std::int32_t mode) override {
+        if (!flagModel) return com::S_OK;
+        // The engine refuses any other mode without a word: the caller hears of it here.
+        if (mode != kStandardPoles && mode != kShortestPoles) return Fail(1225);
+        return ByModelName(flagModel, 1263, 1267, [&](schema::GraphicType& type, const auto& name) {
+            return AttachFlagModel(type, name, mode);
+        });
+    }
+    com::HResult RemoveFlagModel(ICvFlagModel* flagModel) override {
+        if (!flagModel) return com::S_OK;
+        return ByModelName(flagModel, 1263, 0, [](schema::GraphicType& type, const auto& name) {
+            return DetachFlagModel(type, name);
+        });
+    }
+    com::HResult AddPatternModel(ICvPatternModel* patternModel) override {
+        if (!patternModel) return com::S_OK;
+        return ByModelName(patternModel, 1222, 1267,
+                           [](schema::GraphicType& type, const auto& name) {
+                               return SetGroupPatternModel(type, name);
+                           });
+    }
+    com::HResult RemovePatternModel(ICvPatternModel* patternModel) override {
+        if (!patternModel) return com::S_OK;
+        return ByModelName(patternModel, 1222, 0, [](schema::GraphicType& type, const auto& name) {
+            return RemoveGroupPatternModel(type, name);
+        });
+    }
     com::HResult GetAssociatedProperties(std::u16string_view attributeName,
                                          ICvProperties** out) override {
         if (!out) return com::E_POINTER;
@@ -360,6 +418,17 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
         return run(pole);
     }
     com::Ptr<ICvGraphicType> Self() { return com::Ptr<ICvGraphicType>(this); }
+
+    // Runs the group's model change on the model object's name; a type gone from the model
+    // has no group and answers noGroup. A model object whose model is gone names none.
+    template <typename Model, typename Run>
+    com::HResult ByModelName(Model* model, std::int32_t notFound, std::int32_t noGroup, Run run) {
+        std::u16string name;
+        if (com::Failed(model->GetName(&name))) return Fail(notFound);
+        schema::GraphicType* type = Type();
+        const std::int32_t failure = type ? run(*type, name) : noGroup;
+        return failure ? Fail(failure) : com::S_OK;
+    }
 
     static com::HResult Text(const std::u16string& error) {
         return error.empty() ? com::S_OK : ReportErrorText(kCvGraphicTypeClass, error);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kFlagModelType = 2001;
 constexpr int kPatternModelType = 2007;
+constexpr int kGroupClass = 1172;
 
 const FChar* F(std::u16string_view name, std::u16string& keep) {
     keep = name;
@@ -77,6 +78,11 @@ std::int32_t SetGroupPatternModel(schema::GraphicType& type, std::u16string_view
     if (!group) return 1267;
     void* model = ByName(kPatternModelType, name);
     if (!model) return 1222;
+    // The engine draws patterns along links only and refuses the model silently elsewhere.
+    FEventParameter kind{};
+    kind.kind = -1;
+    FGetGroupAttribute(group, kGroupClass, &kind);
+    if (!(kind.kind == 1 && kind.integer == F_LINK_TYPE)) return 1225;
     FSetGroupAttribute(group, FPatternModel, model);
     return 0;
 }

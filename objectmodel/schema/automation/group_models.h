@@ -1,6 +1,6 @@
 // Flag and pattern models of a graphic type's group, by model name: what the graphic type's
 // model members do once they have read the model object's name. Each answers S_OK or the
-// message number of its failure (1222, 1263, 1267), the group left as it was on failure.
+// message number of its failure (1222, 1225, 1263, 1267), the group left as it was on failure.
 #pragma once
 
 #include "objectmodel/schema/object_type.h"
@@ -18,6 +18,7 @@ inline constexpr std::int32_t kShortestPoles = 2075;
 std::int32_t AttachFlagModel(schema::GraphicType& type, std::u16string_view name,
                              std::int32_t mode);
 std::int32_t DetachFlagModel(schema::GraphicType& type, std::u16string_view name);
+// Only a link type's group takes a pattern model (1225 elsewhere).
 std::int32_t SetGroupPatternModel(schema::GraphicType& type, std::u16string_view name);
 std::int32_t RemoveGroupPatternModel(schema::GraphicType& type, std::u16string_view name);
 

@@ -83,4 +83,14 @@ com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_vie
     return Installed().documentObject ? Installed().documentObject(type, name) : nullptr;
 }
 
+com::Ptr<ICvFlagModel> FlagModelOf(void* engineModel) {
+    if (!engineModel || !Installed().flagModelObject) return {};
+    return Installed().flagModelObject(engineModel);
+}
+
+com::Ptr<ICvPatternModel> PatternModelOf(void* engineModel) {
+    if (!engineModel || !Installed().patternModelObject) return {};
+    return Installed().patternModelObject(engineModel);
+}
+
 } // namespace vesk::cvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cvo/collections.h"
+#include "cvo/models.h"
 #include "objectmodel/schema/model.h"
 
 #include <functional>
@@ -60,6 +61,10 @@ struct TypesLayers {
         documentObject;
     // The model's behaviours changed through a behaviour object: the dispatcher rebinds.
     std::function<void()> behaviorsChanged;
+    // The automation objects of engine flag and pattern models; null by default, so lists of
+    // models come back empty until the model objects' layer is installed.
+    std::function<com::Ptr<ICvFlagModel>(void* engineModel)> flagModelObject;
+    std::function<com::Ptr<ICvPatternModel>(void* engineModel)> patternModelObject;
 };
 
 // Replaces the installed layers; members left empty keep their defaults.
@@ -83,5 +88,7 @@ com::Ptr<ICvGraphics> GraphicsOfEngineObjects(const std::vector<void*>& engineOb
 std::vector<std::u16string> OpenDocumentsOf(const schema::ObjectType& type);
 void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool display);
 com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_view name);
+com::Ptr<ICvFlagModel> FlagModelOf(void* engineModel);
+com::Ptr<ICvPatternModel> PatternModelOf(void* engineModel);
 
 } // namespace vesk::cvo

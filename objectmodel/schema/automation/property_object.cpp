@@ -1,6 +1,7 @@
 // The property classes: one core over an engine property handle, four kinds.
 #include "cvo/errors.h"
 #include "effect_table.h"
+#include "group_models.h"
 #include "layers.h"
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
@@ -171,6 +172,21 @@ class PropertyCore
                  static_cast<schema::GraphicType*>(at)->Properties())
                 if (b.name == name)
                     return HandOut<ICvAttribute>(AttributeObjectOf(*type, b.attribute), out);
+        return com::S_OK;
+    }
+
+    com::HResult GetDisplayFlagModel(ICvFlagModel** out) override {
+        if (!out) return com::E_POINTER;
+        if (!Bound()) return Fail(1235);
+        if (auto object = FlagModelOf(PropertyFlagModel(property_))) *out = object.Detach();
+        return com::S_OK;
+    }
+    com::HResult PutRefDisplayFlagModel(ICvFlagModel* flagModel) override {
+        if (!Bound()) return Fail(1235);
+        // A model object whose model is gone names none: the property is left without one.
+        std::u16string name;
+        if (flagModel && com::Failed(flagModel->GetName(&name))) name.clear();
+        SetPropertyFlagModel(property_, name);
         return com::S_OK;
     }
 

@@ -1,6 +1,7 @@
 #include "automation/layers.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "effects/models.h"
 #include "objects/documents/type_layers.h"
 #include "objects/graphics/graphic_factories.h"
 #include "session/layers/object_layers.h"
@@ -98,6 +99,8 @@ void InstallTypesLayers() {
         return cvo::MakeGraphic(com::Ptr<cvo::ICvGraphicType>(type), name);
     };
     t.graphicsOfEngineObjects = cvo::MakeGraphics;
+    t.flagModelObject = cvo::NewFlagModelObject;
+    t.patternModelObject = cvo::NewPatternModelObject;
     // The document objects and the open, close and listing of documents.
     cvo::FillDocumentTypesLayers(t);
     cvo::SetTypesLayers(std::move(t));
