@@ -56,6 +56,26 @@ inline void TileViewWindowsVertically() {
 inline void CascadeViewWindows() {
     TileViewWindows(TileMode::Cascade);
 }
+// Tiling by the number commands and hosts give: 0 horizontally, 1 vertically, 2 cascade, 3 the
+// tile area from the current view; false for any other number, which does nothing.
+inline bool TileViewWindowsByNumber(int mode) {
+    switch (mode) {
+    case 0:
+        TileViewWindowsHorizontally();
+        return true;
+    case 1:
+        TileViewWindowsVertically();
+        return true;
+    case 2:
+        CascadeViewWindows();
+        return true;
+    case 3:
+        SetTileAreaFromCurrentView();
+        return true;
+    default:
+        return false;
+    }
+}
 // True when a view window is not minimised.
 bool HasVisibleViewWindow();
 

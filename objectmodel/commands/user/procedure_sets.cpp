@@ -1,4 +1,5 @@
 #include "commands/user/procedure_sets.h"
+#include "objectmodel/schema/late_bound.h"
 
 #include "commands/layout/command_hooks.h"
 #include "platform/com/registry.h"
@@ -13,21 +14,6 @@ namespace {
 ProcedureSetHooks& Hooks() {
     static ProcedureSetHooks hooks;
     return hooks;
-}
-
-std::u16string ResultText(const com::Variant& result) {
-    switch (result.Type()) {
-    case com::VarType::Empty:
-    case com::VarType::Null:
-        return {};
-    case com::VarType::Error:
-        return u"ERROR";
-    default: {
-        com::Variant text;
-        if (com::Failed(com::ChangeType(result, com::VarType::Bstr, text))) return {};
-        return text.Text();
-    }
-    }
 }
 
 bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
@@ -98,7 +84,7 @@ std::u16string CallProcedure(com::IDispatch& set, std::u16string_view method,
         return {};
     }
     if (com::Failed(hr)) return {};
-    return ResultText(result);
+    return schema::VariantToText(result);
 }
 
 } // namespace vesk::objectmodel::commands

@@ -185,23 +185,7 @@ std::u16string TileWindowsCommand::GetStatusText() const {
 }
 
 void TileWindowsCommand::Execute() {
-    switch (mode_) {
-    case 0:
-        TileViewWindowsHorizontally();
-        break;
-    case 1:
-        TileViewWindowsVertically();
-        break;
-    case 2:
-        CascadeViewWindows();
-        break;
-    case 3:
-        SetTileAreaFromCurrentView();
-        break;
-    default:
-        UnsetTileArea();
-        break;
-    }
+    if (!TileViewWindowsByNumber(mode_)) UnsetTileArea();
 }
 
 bool TileWindowsCommand::IsEnabled() {

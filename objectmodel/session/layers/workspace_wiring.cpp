@@ -51,24 +51,7 @@ WorkspaceDocuments Documents() {
         SetTileArea(left, top, right - left, bottom - top);
     };
     d.unsetTileArea = UnsetTileArea;
-    d.tile = [](int mode) {
-        switch (mode) {
-        case 0:
-            TileViewWindowsHorizontally();
-            break;
-        case 1:
-            TileViewWindowsVertically();
-            break;
-        case 2:
-            CascadeViewWindows();
-            break;
-        case 3:
-            SetTileAreaFromCurrentView();
-            break;
-        default:
-            break;
-        }
-    };
+    d.tile = [](int mode) { TileViewWindowsByNumber(mode); };
     return d;
 }
 
