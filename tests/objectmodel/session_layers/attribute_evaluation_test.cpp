@@ -1,6 +1,7 @@
 // Attributes a document computes while it loads through the joined layers: a query over
 // another table with a bound parameter, a procedure of a registered user attribute set, a
-// geometry asked of the provider; and what a failing one leaves behind.
+// geometry asked of the provider, the document type's view title; and what a failing one
+// leaves behind.
 #include "documents/document.h"
 #include "documents/graphic_object.h"
 #include "objectmodel/schema/geometry_values.h"
@@ -8,9 +9,11 @@
 #include "platform/com/dispatch.h"
 #include "platform/data/connection.h"
 #include "platform/win/headless_host.h"
+#include "platform/win/window.h"
 #include "session/folder_test.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
+#include "views/view_windows.h"
 #include "workspace_fixture.h"
 
 #include <memory>
@@ -25,7 +28,9 @@ namespace {
 // what each attribute gave.
 constexpr const char* kModel =
     "VERSION = 220\n"
-    "DOCUMENT_TYPE\n{\n Network\n CVGDocument\n NULL\n NULL\n NULL\n}\n"
+    "DOCUMENT_TYPE\n{\n Network\n CVGDocument\n NULL\n NULL\n NULL\n"
+    " ATTRIBUTE\n {\n  CVGAttributeExecuteFunction#CVG_ViewTitle#calc::Title#CVG_ObjectName"
+    "#CVG_Object\n }\n}\n"
     "GRAPHIC_TYPE\n{\n Station\n CVGNode\n NULL\n"
     " Net::SELECT id, x, y, zone, geom FROM stations WHERE network = ? ORDER BY id"
     "#CVG_DocumentName\n id\n"
@@ -63,6 +68,10 @@ class Calc : public com::DispatchObject<Calc, com::IDispatch> {
         }
         return zone + u"|" + name + u"|" + graphic;
     }
+    std::u16string Title(std::u16string name, com::Variant object) {
+        const bool document = testing::Query<cvo::ICvDocument>(object.Object()) != nullptr;
+        return name + (document ? u" (document)" : u" (no object)");
+    }
     std::u16string Fail(std::u16string) { throw std::runtime_error("calc broke"); }
     com::Variant Self() { return com::Variant::Dispatch(com::Ptr<com::IUnknown>(this)); }
     std::u16string GetGeometry(com::Variant value, bool binary) {
@@ -80,6 +89,7 @@ class Calc : public com::DispatchObject<Calc, com::IDispatch> {
     static const com::DispatchTable<Calc>& Table() {
         static const com::DispatchTable<Calc> table{
             {u"Card", com::Bind<&Calc::Card>},
+            {u"Title", com::Bind<&Calc::Title>},
             {u"Fail", com::Bind<&Calc::Fail>},
             {u"Self", com::Bind<&Calc::Self>},
             {u"GetGeometry", com::Bind<&Calc::GetGeometry>},
@@ -189,6 +199,10 @@ TEST_F(AttributeEvaluationTest, QueryProcedureAndGeometryAttributesAreComputedWh
     EXPECT_EQ(Data(*document, u"S2", u"GeoY"), u"2");
     // X and Y of one object share one call of the provider.
     EXPECT_EQ(calc_->geometryCalls, 2);
+    // The document type's attributes are computed for the document: its view's title.
+    const ViewWindow* view = FindViewWindow(u"Network::#::North");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(win::GetWindowText(view->GetHwnd()), u"North (document)");
 }
 
 // Each failure is traced and leaves its attribute empty; the object is built with the rest of
@@ -211,7 +225,9 @@ TEST_F(AttributeEvaluationTest, AFailingAttributeIsTracedAndLeftEmpty) {
     for (const Case& c : cases) {
         for (std::u16string_view station : {u"S1", u"S2"})
             EXPECT_EQ(Data(*document, station, c.key), u"") << text::ToUtf8(c.key);
-        if (!c.trace.empty()) EXPECT_TRUE(Traced(c.trace)) << text::ToUtf8(c.trace);
+        if (!c.trace.empty()) {
+            EXPECT_TRUE(Traced(c.trace)) << text::ToUtf8(c.trace);
+        }
     }
     EXPECT_EQ(Data(*document, u"S2", u"ZoneTitle"), u"Hill");
     EXPECT_EQ(Data(*document, u"S2", u"GeoX"), u"1");
