@@ -42,13 +42,14 @@ void CloseOneView(documents::Document&, void* space, std::u16string_view viewNam
 // What a procedure receives as "CVG_Object": the graphic's automation object, or the
 // document's for the document's own attributes.
 com::Ptr<com::IDispatch> AutomationObjectOf(documents::EvaluationSubject& subject) {
-    if (const documents::GraphicObject* object = subject.Object())
-        if (auto graphic = cvo::MakeGraphicByName(object->Type().Name(), object->Name()))
-            return graphic.As<com::IDispatch>();
-    if (documents::Document* document = subject.Owner())
-        if (auto made = OpenDocumentObject(document->Type().Name(), document->Name()))
-            return made.As<com::IDispatch>();
-    return nullptr;
+    if (const documents::GraphicObject* object = subject.Object()) {
+        const auto graphic = cvo::MakeGraphicByName(object->Type().Name(), object->Name());
+        return graphic ? graphic.As<com::IDispatch>() : nullptr;
+    }
+    documents::Document* document = subject.Owner();
+    const auto made =
+        document ? OpenDocumentObject(document->Type().Name(), document->Name()) : nullptr;
+    return made ? made.As<com::IDispatch>() : nullptr;
 }
 
 } // namespace
