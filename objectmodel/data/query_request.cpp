@@ -98,30 +98,43 @@ data::CursorState QueryRequest::State() const {
     return cursor_ ? cursor_->State() : data::CursorState::Closed;
 }
 
-bool QueryRequest::SetParameters(std::u16string_view values) {
+// values(count) gives the values for a query of count markers; shown names them in the trace.
+template <typename Values>
+bool QueryRequest::ApplyParameters(std::u16string_view shown, Values values) {
     if (entry_ == nullptr) return false;
     std::u16string failure = u"Fail to set list of parameters : ";
-    failure += values;
+    failure += shown;
     return Guarded(failure, false, [&] {
         switch (entry_->kind) {
         case kDaoDatabase:
         case kDaoOdbcDirect:
             if (fromTable_) throw data::Error("a table takes no parameters");
-            return SetBoundParameters(values, true);
+            if (!cursor_) throw data::Error("the query is not bound");
+            return SetBoundParameters(values(cursor_->ParameterCount()), true);
         case kAdoWithParameters:
         // Values are bound to the "?" markers, never pasted into the query text.
         case kAdoWithoutParameters:
-            return SetBoundParameters(values, false);
+            if (!cursor_) throw data::Error("the query is not bound");
+            return SetBoundParameters(values(cursor_->ParameterCount()), false);
         default:
             return true;
         }
     });
 }
 
-bool QueryRequest::SetBoundParameters(std::u16string_view values, bool onlyChanged) {
-    if (!cursor_) throw data::Error("the query is not bound");
+bool QueryRequest::SetParameters(std::u16string_view values) {
+    return ApplyParameters(values, [&](int count) { return SplitParameterValues(values, count); });
+}
+
+bool QueryRequest::SetParameterValues(const std::vector<std::u16string>& values) {
+    std::u16string shown;
+    for (const std::u16string& value : values)
+        shown.append(shown.empty() ? u"" : u"#").append(value);
+    return ApplyParameters(shown, [&](int) { return values; });
+}
+
+bool QueryRequest::SetBoundParameters(const std::vector<std::u16string>& given, bool onlyChanged) {
     const int count = cursor_->ParameterCount();
-    const auto given = SplitParameterValues(values, count);
     if (static_cast<int>(given.size()) < count)
         Trace(kTraceError, u"Incorrect parameters query " + query_);
     for (int i = 0; i < count && i < static_cast<int>(given.size()); ++i) {

@@ -44,6 +44,8 @@ class QueryRequest {
 
     // Values separated by "#"; true when they were applied.
     bool SetParameters(std::u16string_view values);
+    // One value per parameter, taken as they stand: a value may hold "#".
+    bool SetParameterValues(const std::vector<std::u16string>& values);
 
     bool Open();
     void Close();
@@ -78,7 +80,8 @@ class QueryRequest {
   private:
     void Bind(const QueryDefinition& definition);
     bool SetDaoParameters(std::u16string_view values);
-    bool SetBoundParameters(std::u16string_view values, bool onlyChanged);
+    template <typename Values> bool ApplyParameters(std::u16string_view shown, Values values);
+    bool SetBoundParameters(const std::vector<std::u16string>& given, bool onlyChanged);
 
     DataSourceEntry* entry_ = nullptr;
     std::u16string query_;

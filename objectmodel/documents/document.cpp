@@ -336,7 +336,7 @@ bool Document::SetQueryParameters(schema::GraphicType& type, objectmodel::QueryR
                       Fill(texts::kParameterNotFound, {type.QueryKey(), name}));
         }
     }
-    return request.SetParameters(schema::Join(values, u"#"));
+    return request.SetParameterValues(values);
 }
 
 std::optional<std::u16string> Document::DocumentAttribute(std::u16string_view name) {

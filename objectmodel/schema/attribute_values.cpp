@@ -43,7 +43,7 @@ std::u16string QueryValue(const QueryCall& call, EvaluatedObject& object) {
     for (const std::u16string& parameter : call.parameters)
         values.push_back(AttributeValueByName(object, ParameterName(parameter)));
     QueryRequest request(call.RequestDefinition(), nullptr);
-    if (!call.parameters.empty()) request.SetParameters(Join(values, u"#"));
+    if (!call.parameters.empty()) request.SetParameterValues(values);
     std::u16string value;
     if (!request.Open()) return value;
     if (!call.resultField.empty() && !request.IsEOF())
@@ -112,7 +112,7 @@ class PointRows {
           request_(definition_, &rows.keyFields) {
         if (objectmodel::ParseQueryDefinition(definition_).query.find(u'?') == std::u16string::npos)
             return;
-        request_.SetParameters(Join(keys_, u"#"));
+        request_.SetParameterValues(keys_);
     }
     bool Open() {
         if (!request_.Open()) return false;

@@ -119,6 +119,11 @@ TEST_P(Requests, ValuesTextSplitsByParameterCount) {
     ASSERT_TRUE(two.Open());
     EXPECT_EQ(two.GetKey({u"p", u"q"}), u"Z-B#C");
 
+    // Values given one by one keep a "#" wherever it stands (attribute values, keys).
+    ASSERT_TRUE(two.SetParameterValues({u"A#1", u"B"}));
+    ASSERT_TRUE(two.Open());
+    EXPECT_EQ(two.GetKey({u"p", u"q"}), u"A#1-B");
+
     // A table takes no parameters.
     QueryRequest table(u"Net::nodes", nullptr);
     EXPECT_FALSE(table.SetParameters(u"1"));
