@@ -355,6 +355,11 @@ std::optional<std::u16string> Document::DocumentAttribute(std::u16string_view na
                              });
 }
 
+void Document::ForgetRowOf(const objectmodel::DataSourceEntry& entry) {
+    if (documentRow_ && (documentRow_->Entry() == &entry || documentRow_->Entry() == nullptr))
+        documentRow_.reset();
+}
+
 std::optional<std::u16string> Document::CurrentField(std::u16string_view field) const {
     if (currentRow_ == nullptr) return std::nullopt;
     return currentRow_->GetFieldText(field);

@@ -16,7 +16,8 @@
 
 namespace vesk::objectmodel {
 class QueryRequest;
-}
+struct DataSourceEntry;
+} // namespace vesk::objectmodel
 
 namespace vesk::documents {
 
@@ -107,6 +108,10 @@ class Document {
     // The value of the attribute of that name (the type's or a parent's) for this document,
     // from the document type's row of this name; none when no type defines it.
     std::optional<std::u16string> DocumentAttribute(std::u16string_view name);
+
+    // Drops the document's own row when it reads from the entry or is bound to none, so that
+    // the next use reads it again: the entry got a new connection or is about to go.
+    void ForgetRowOf(const objectmodel::DataSourceEntry& entry);
 
     // The field reader of the row being loaded; objects evaluate their attributes through it.
     std::optional<std::u16string> CurrentField(std::u16string_view field) const;
