@@ -42,14 +42,16 @@ void CreateFolder(const fs::path& beside, std::u16string_view name) {
     fs::create_directories(folder.is_absolute() ? folder : beside / folder, ignored);
 }
 
-// The query attributes of the type whose source matches take to as their source; a source
-// name holds no "#" or ":", so it is the text before the first "::".
+// The query and point-list attributes of the type whose source matches take to as their
+// source; a source name holds no "#" or ":", so it is the text before the first "::".
 template <typename Matches>
 int RenameSourceOfQueries(schema::ObjectType& type, const Matches& matches,
                           std::u16string_view to) {
     int renamed = 0;
     for (const auto& [name, own] : type.OwnAttributes()) {
-        if (own->Kind() != schema::AttributeKind::Query) continue;
+        if (own->Kind() != schema::AttributeKind::Query &&
+            own->Kind() != schema::AttributeKind::ListPoints)
+            continue;
         const auto* query = dynamic_cast<const schema::TextAttribute*>(own);
         if (query == nullptr) continue;
         const std::u16string& text = query->Text();

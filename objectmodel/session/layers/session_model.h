@@ -34,9 +34,9 @@ void ReleaseSessionModel();
 // (document and view meta types) of the session's model.
 std::optional<std::u16string> ParentTypeName(int metaType, std::u16string_view typeName);
 
-// Points the types and query attributes that read from the entry (under from,
-// or its name) at to, so that they read from its new connection or under its
-// new key; the number of types and attributes changed.
+// Points the types and the query and point-list attributes that read from the
+// entry (under from, or its name) at to, so that they read from its new
+// connection or under its new key; the number of types and attributes changed.
 int RenameDataSourceInTypes(const DataSourceEntry& entry, std::u16string_view from,
                             std::u16string_view to);
 

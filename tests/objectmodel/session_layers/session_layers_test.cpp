@@ -277,6 +277,7 @@ TEST_F(SessionLayersTest, RenamingADataSourceTakesItsReadersAlongIntoTheSavedFil
     ASSERT_TRUE(station->AddAttribute(
         u"CVGAttributeExecuteQuery#Owner#Net::SELECT name FROM nodes#Id#name"));
     ASSERT_TRUE(station->AddAttribute(u"CVGAttributeExecuteQuery#Other#Elsewhere::owners#Id#name"));
+    ASSERT_TRUE(station->AddAttribute(u"CVGAttributeListPoints#Path#Net::points#x#y#seq#id"));
 
     auto source = NewDataSource(u"Net");
     ASSERT_EQ(source->PutName(u"Grid"), com::S_OK);
@@ -286,6 +287,7 @@ TEST_F(SessionLayersTest, RenamingADataSourceTakesItsReadersAlongIntoTheSavedFil
     const std::u16string model = schema::WriteModelText(SessionModel());
     EXPECT_NE(model.find(u"Owner#Grid::SELECT name FROM nodes#Id#name"), std::u16string::npos);
     EXPECT_NE(model.find(u"Other#Elsewhere::owners"), std::u16string::npos);
+    EXPECT_NE(model.find(u"Path#Grid::points#x#y#seq#id"), std::u16string::npos);
     EXPECT_EQ(model.find(u"Net::"), std::u16string::npos);
     EXPECT_EQ(changedSources_, std::vector<std::u16string>{u"Grid"});
 
