@@ -168,12 +168,12 @@ com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection,
     if (connection == nullptr) return cvo::ReportError(reporter, kDataSourceNotFound);
     if (!IsValidDataSourceName(name)) return cvo::ReportError(reporter, kInvalidIdentifier);
     auto& table = DataSourceTable::Instance();
-    const bool replaced = table.Find(name) != nullptr;
     DataSourceEntry& entry = table.Insert(std::u16string(name), {});
     entry.name = name;
     entry.fileName.clear();
     const com::HResult hr = Connect(entry, connection, kind);
-    if (replaced) Renamed(entry, name, name);
+    // Also for a new entry: whatever found no source of that name reads from it now.
+    Renamed(entry, name, name);
     return hr;
 }
 

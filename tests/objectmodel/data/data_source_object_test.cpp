@@ -148,10 +148,13 @@ TEST_F(DataSourceObjects, RenamesChangesAndDeletionsAreTold) {
     ASSERT_EQ(AddDataSource(kCvDataSourceClass, connection.Get(), kAdoWithParameters, u"Grid"),
               com::S_OK);
     DeleteDataSources();
+    ASSERT_EQ(AddDataSource(kCvDataSourceClass, connection.Get(), kAdoWithParameters, u"Net"),
+              com::S_OK);
     SetDataSourceRenamer({});
     SetDataSourceDropper({});
     EXPECT_EQ(told, (std::vector<std::string>{"renamed Net Grid Grid", "renamed Grid Grid Grid",
-                                              "renamed Grid Grid Grid", "dropped Grid held"}));
+                                              "renamed Grid Grid Grid", "dropped Grid held",
+                                              "renamed Net Net Net"}));
 }
 
 } // namespace

@@ -377,6 +377,9 @@ TEST_F(ObjectLayersTest, ADocumentsRowFollowsItsDataSource) {
 
     workspace_->DeleteDataSources();
     EXPECT_EQ(document_->DocumentAttribute(u"Label").value_or(u""), u"");
+    // A source of that name added again is read from.
+    ASSERT_EQ(AddDataSource(kCvDataSourceClass, other.Get(), kDaoDatabase, u"Net"), com::S_OK);
+    EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
 }
 
 // User libraries are looked for only in the folders the open session's file lists.
