@@ -4,6 +4,7 @@
 #include "platform/com/error_info.h"
 
 #include <new>
+#include <vector>
 
 namespace vesk::objectmodel {
 namespace {
@@ -25,6 +26,15 @@ class DataConnection final : public com::Object<DataConnection, ICvDataConnectio
 DataSourceRenamer& Renamer() {
     static DataSourceRenamer renamer;
     return renamer;
+}
+
+DataSourceDropper& Dropper() {
+    static DataSourceDropper dropper;
+    return dropper;
+}
+
+void Renamed(DataSourceEntry& entry, std::u16string_view from, std::u16string_view to) {
+    if (Renamer()) Renamer()(entry, from, to);
 }
 
 // Gives the entry the kind and the connection the object holds. An object
@@ -57,9 +67,16 @@ class DataSource final : public com::Object<DataSource, cvo::ICvDataSource,
         DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
         if (entry == nullptr) return Fail(kDataSourceNotFound);
         if (!IsValidDataSourceName(name)) return Fail(kInvalidIdentifier);
-        DataSourceEntry* other = DataSourceTable::Instance().Find(name);
+        auto& table = DataSourceTable::Instance();
+        DataSourceEntry* other = table.Find(name);
         if (other != nullptr && other != entry) return Fail(kNameAlreadyUsed);
+        // The entry moves under its new name, with the types and attributes reading from it:
+        // kept under the old key, the model and the session file would name two sources.
+        const std::u16string from = key_;
+        if (!table.Rekey(from, std::u16string(name))) return Fail(kNameAlreadyUsed);
         entry->name = name;
+        key_ = name;
+        Renamed(*entry, from, key_);
         return com::S_OK;
     }
     com::HResult GetType(std::int32_t* out) override {
@@ -93,7 +110,7 @@ class DataSource final : public com::Object<DataSource, cvo::ICvDataSource,
         DataSourceEntry* entry = DataSourceTable::Instance().Find(key_);
         if (entry == nullptr) return Fail(kDataSourceNotFound);
         const com::HResult hr = Connect(*entry, connection, kind);
-        if (Renamer()) Renamer()(*entry, key_);
+        Renamed(*entry, key_, key_);
         return hr;
     }
 
@@ -122,6 +139,11 @@ com::Ptr<cvo::ICvDataSource> NewDataSource(std::u16string key) {
     return com::Ptr<cvo::ICvDataSource>(new (std::nothrow) DataSource(std::move(key)));
 }
 
+com::Ptr<cvo::ICvDataSource> HeldDataSource(std::u16string_view key) {
+    if (DataSourceTable::Instance().Find(key) == nullptr) return nullptr;
+    return NewDataSource(std::u16string(key));
+}
+
 cvo::ICvDataSource* CreateDataSourceObject() {
     return new (std::nothrow) DataSource(u"");
 }
@@ -129,6 +151,11 @@ cvo::ICvDataSource* CreateDataSourceObject() {
 DataSourceRenamer SetDataSourceRenamer(DataSourceRenamer renamer) {
     std::swap(Renamer(), renamer);
     return renamer;
+}
+
+DataSourceDropper SetDataSourceDropper(DataSourceDropper dropper) {
+    std::swap(Dropper(), dropper);
+    return dropper;
 }
 
 bool IsValidDataSourceName(std::u16string_view name) {
@@ -141,12 +168,12 @@ com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection,
     if (connection == nullptr) return cvo::ReportError(reporter, kDataSourceNotFound);
     if (!IsValidDataSourceName(name)) return cvo::ReportError(reporter, kInvalidIdentifier);
     auto& table = DataSourceTable::Instance();
-    const bool replaced = table.Find(name) != nullptr;
     DataSourceEntry& entry = table.Insert(std::u16string(name), {});
     entry.name = name;
     entry.fileName.clear();
     const com::HResult hr = Connect(entry, connection, kind);
-    if (replaced && Renamer()) Renamer()(entry, name);
+    // Also for a new entry: whatever found no source of that name reads from it now.
+    Renamed(entry, name, name);
     return hr;
 }
 
@@ -180,7 +207,13 @@ com::HResult GetDataSource(std::u16string_view name, cvo::ICvDataSource** out) {
 }
 
 void DeleteDataSources() {
-    DataSourceTable::Instance().Clear();
+    auto& table = DataSourceTable::Instance();
+    if (Dropper()) {
+        const std::vector<std::u16string> keys = table.Keys();
+        for (const std::u16string& key : keys)
+            Dropper()(key);
+    }
+    table.Clear();
 }
 
 } // namespace vesk::objectmodel

@@ -30,13 +30,20 @@ com::Ptr<ICvDataConnection> NewDataConnection(std::shared_ptr<data::Connection> 
 
 // A data source object for the entry under key.
 com::Ptr<cvo::ICvDataSource> NewDataSource(std::u16string key);
+// The data source object of the entry under key; null when the table has none.
+com::Ptr<cvo::ICvDataSource> HeldDataSource(std::u16string_view key);
 // An object of no entry without a reference yet, as the class registry takes them.
 cvo::ICvDataSource* CreateDataSourceObject();
 
-// Called when an entry in use gets a new connection, so that types and
-// attributes reading from it drop their requests (installed while a session is open).
-using DataSourceRenamer = std::function<void(DataSourceEntry& entry, std::u16string_view name)>;
+// Called when an entry gets a new connection (from == to) or a new key, so
+// that types and attributes reading from it under from read from it under to
+// and drop what they hold of it.
+using DataSourceRenamer =
+    std::function<void(DataSourceEntry& entry, std::u16string_view from, std::u16string_view to)>;
 DataSourceRenamer SetDataSourceRenamer(DataSourceRenamer renamer);
+// Called for each entry about to be freed, while it is still in the table.
+using DataSourceDropper = std::function<void(std::u16string_view key)>;
+DataSourceDropper SetDataSourceDropper(DataSourceDropper dropper);
 
 // A name types and attributes can refer to: none of ":", "#", '"', "-", "//".
 bool IsValidDataSourceName(std::u16string_view name);
@@ -47,6 +54,7 @@ com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection,
 com::HResult GetDataSources(cvo::ICvDataSources** out);
 // No entry of that name: S_OK and no object.
 com::HResult GetDataSource(std::u16string_view name, cvo::ICvDataSource** out);
+// Tells the dropper of every entry, then empties the table.
 void DeleteDataSources();
 
 } // namespace vesk::objectmodel

@@ -1,5 +1,7 @@
 #include "data/data_source_table.h"
 
+#include <algorithm>
+
 namespace vesk::objectmodel {
 
 DataSourceTable& DataSourceTable::Instance() {
@@ -23,6 +25,18 @@ DataSourceEntry& DataSourceTable::Insert(std::u16string key, DataSourceEntry ent
         order_.push_back(std::move(key));
     }
     return *it->second;
+}
+
+bool DataSourceTable::Rekey(std::u16string_view from, std::u16string to) {
+    auto it = entries_.find(std::u16string(from));
+    if (it == entries_.end()) return false;
+    if (to == from) return true;
+    if (entries_.contains(to)) return false;
+    std::unique_ptr<DataSourceEntry> entry = std::move(it->second);
+    entries_.erase(it);
+    std::replace(order_.begin(), order_.end(), std::u16string(from), to);
+    entries_.emplace(std::move(to), std::move(entry));
+    return true;
 }
 
 void DataSourceTable::Clear() {

@@ -46,6 +46,9 @@ class DataSourceTable {
     // Puts the entry under key, replacing nothing: an existing key keeps its
     // entry and that one is returned.
     DataSourceEntry& Insert(std::u16string key, DataSourceEntry entry);
+    // Moves the entry under a new key, keeping its place in table order; false when there is
+    // no entry under from or another one under to.
+    bool Rekey(std::u16string_view from, std::u16string to);
     // The keys in table order.
     const std::vector<std::u16string>& Keys() const { return order_; }
     // Drops every entry and closes its connection.

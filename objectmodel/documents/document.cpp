@@ -351,6 +351,11 @@ std::optional<std::u16string> Document::DocumentAttribute(std::u16string_view na
     return Layers().evaluate(*attribute, subject);
 }
 
+void Document::ForgetRowOf(const objectmodel::DataSourceEntry& entry) {
+    if (documentRow_ && (documentRow_->Entry() == &entry || documentRow_->Entry() == nullptr))
+        documentRow_.reset();
+}
+
 bool Document::Refresh(bool display) {
     if (net_ == nullptr) return false;
     {

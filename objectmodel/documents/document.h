@@ -16,7 +16,8 @@
 
 namespace vesk::objectmodel {
 class QueryRequest;
-}
+struct DataSourceEntry;
+} // namespace vesk::objectmodel
 
 namespace vesk::documents {
 
@@ -110,6 +111,10 @@ class Document {
 
     // The row being loaded (null between rows); objects evaluate their attributes over it.
     objectmodel::QueryRequest* CurrentRow() const { return currentRow_; }
+
+    // Drops the document's own row when it reads from the entry or is bound to none, so that
+    // the next use reads it again: the entry got a new connection or is about to go.
+    void ForgetRowOf(const objectmodel::DataSourceEntry& entry);
 
   private:
     // With netGoes the engine objects are left to the clearing or deletion of the net.

@@ -53,9 +53,11 @@ struct ICvElementType : com::IUnknown {
     virtual com::HResult PutQueryString(std::u16string_view query) = 0;
     virtual com::HResult GetParameters(ICvParameters** out) = 0;
     virtual com::HResult PutParameters(ICvParameters* parameters) = 0;
-    // The type's own data source name; empty clears it.
-    virtual com::HResult GetDataSourceName(std::u16string* out) = 0;
-    virtual com::HResult PutDataSourceName(std::u16string_view name) = 0;
+    // The data source the type reads from (inherited); none when the session holds no source
+    // of that name. Null clears the type's own one; a source the session no longer holds is
+    // refused with 1243, nothing changed.
+    virtual com::HResult GetDataSource(ICvDataSource** out) = 0;
+    virtual com::HResult PutDataSource(ICvDataSource* dataSource) = 0;
     // Descendants go too, leaves first, only for -1.
     virtual com::HResult Delete(std::int16_t deleteDescendants) = 0;
 };
@@ -211,8 +213,9 @@ struct ICvAttributeQuery : com::IUnknown {
     VESK_CVO_ATTRIBUTE_KIND(Query)
     virtual com::HResult GetFieldName(std::u16string* out) = 0;
     virtual com::HResult PutFieldName(std::u16string_view name) = 0;
-    virtual com::HResult GetDataSourceName(std::u16string* out) = 0;
-    virtual com::HResult PutDataSourceName(std::u16string_view name) = 0;
+    // As the element type's: null reads from the session's first source.
+    virtual com::HResult GetDataSource(ICvDataSource** out) = 0;
+    virtual com::HResult PutDataSource(ICvDataSource* dataSource) = 0;
     virtual com::HResult GetQueryString(std::u16string* out) = 0;
     virtual com::HResult PutQueryString(std::u16string_view query) = 0;
     virtual com::HResult GetParameters(ICvParameters** out) = 0;

@@ -375,9 +375,19 @@ class CvAttributeQuery final : public AttributeObject<CvAttributeQuery, ICvAttri
     using AttributeObject::AttributeObject;
     com::HResult GetFieldName(std::u16string* out) override { return Piece(2, out); }
     com::HResult PutFieldName(std::u16string_view name) override { return SetPiece(2, name); }
-    com::HResult GetDataSourceName(std::u16string* out) override { return ScopedPart(true, out); }
-    com::HResult PutDataSourceName(std::u16string_view name) override {
-        return SetScopedPart(true, name, false);
+    com::HResult GetDataSource(ICvDataSource** out) override {
+        if (!out) return com::E_POINTER;
+        std::u16string key;
+        if (const com::HResult hr = ScopedPart(true, &key); com::Failed(hr)) return hr;
+        return HandOut<ICvDataSource>(DataSourceOf(key), out);
+    }
+    com::HResult PutDataSource(ICvDataSource* dataSource) override {
+        schema::ObjectType* type = nullptr;
+        schema::Attribute* attribute = nullptr;
+        if (const com::HResult hr = Find(type, attribute); com::Failed(hr)) return hr;
+        std::u16string key;
+        if (!HeldDataSourceKey(dataSource, key)) return Fail(1243);
+        return SetScopedPart(true, key, false);
     }
     com::HResult GetQueryString(std::u16string* out) override { return ScopedPart(false, out); }
     com::HResult PutQueryString(std::u16string_view query) override {

@@ -160,19 +160,20 @@ com::HResult ElementTypeFace::PutParameters(ICvParameters* parameters) const {
     return com::S_OK;
 }
 
-com::HResult ElementTypeFace::GetDataSourceName(std::u16string* out) const {
+com::HResult ElementTypeFace::GetDataSource(ICvDataSource** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return Fail(1230);
-    *out = type->DataSourceName();
-    return com::S_OK;
+    return HandOut<ICvDataSource>(DataSourceOf(type->DataSourceName()), out);
 }
 
-com::HResult ElementTypeFace::PutDataSourceName(std::u16string_view dataSource) const {
+com::HResult ElementTypeFace::PutDataSource(ICvDataSource* dataSource) const {
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return Fail(1230);
-    if (!dataSource.empty() && !schema::IsValidModelName(dataSource)) return Fail(1321);
-    type->SetDataSourceName(std::u16string(dataSource));
+    // A name the session does not hold would leave the type reading nothing.
+    std::u16string key;
+    if (!HeldDataSourceKey(dataSource, key)) return Fail(1243);
+    type->SetDataSourceName(std::move(key));
     return com::S_OK;
 }
 

@@ -27,8 +27,8 @@ struct ElementTypeFace {
     com::HResult PutQueryString(std::u16string_view query) const;
     com::HResult GetParameters(ICvParameters** out) const;
     com::HResult PutParameters(ICvParameters* parameters) const;
-    com::HResult GetDataSourceName(std::u16string* out) const;
-    com::HResult PutDataSourceName(std::u16string_view dataSource) const;
+    com::HResult GetDataSource(ICvDataSource** out) const;
+    com::HResult PutDataSource(ICvDataSource* dataSource) const;
     com::HResult Delete(std::int16_t deleteDescendants) const;
 };
 
@@ -67,11 +67,9 @@ class ElementTypeObject : public com::Object<Derived, Iface, More...,
     com::HResult PutParameters(ICvParameters* parameters) override {
         return face_.PutParameters(parameters);
     }
-    com::HResult GetDataSourceName(std::u16string* out) override {
-        return face_.GetDataSourceName(out);
-    }
-    com::HResult PutDataSourceName(std::u16string_view name) override {
-        return face_.PutDataSourceName(name);
+    com::HResult GetDataSource(ICvDataSource** out) override { return face_.GetDataSource(out); }
+    com::HResult PutDataSource(ICvDataSource* dataSource) override {
+        return face_.PutDataSource(dataSource);
     }
     com::HResult Delete(std::int16_t deleteDescendants) override {
         return face_.Delete(deleteDescendants);

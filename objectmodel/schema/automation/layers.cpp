@@ -93,4 +93,15 @@ com::Ptr<ICvPatternModel> PatternModelOf(void* engineModel) {
     return Installed().patternModelObject(engineModel);
 }
 
+com::Ptr<ICvDataSource> DataSourceOf(std::u16string_view key) {
+    if (key.empty() || !Installed().dataSourceObject) return {};
+    return Installed().dataSourceObject(key);
+}
+
+bool HeldDataSourceKey(ICvDataSource* source, std::u16string& key) {
+    key.clear();
+    if (!source) return true;
+    return com::Succeeded(source->GetKeyName(&key)) && DataSourceOf(key);
+}
+
 } // namespace vesk::cvo

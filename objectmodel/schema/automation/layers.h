@@ -65,6 +65,9 @@ struct TypesLayers {
     // models come back empty until the model objects' layer is installed.
     std::function<com::Ptr<ICvFlagModel>(void* engineModel)> flagModelObject;
     std::function<com::Ptr<ICvPatternModel>(void* engineModel)> patternModelObject;
+    // The automation data source registered under the key; null when the session holds none
+    // (the default).
+    std::function<com::Ptr<ICvDataSource>(std::u16string_view key)> dataSourceObject;
 };
 
 // Replaces the installed layers; members left empty keep their defaults.
@@ -90,5 +93,9 @@ void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bo
 com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_view name);
 com::Ptr<ICvFlagModel> FlagModelOf(void* engineModel);
 com::Ptr<ICvPatternModel> PatternModelOf(void* engineModel);
+com::Ptr<ICvDataSource> DataSourceOf(std::u16string_view key);
+// The key of a data source object the session holds: empty for null; false when the session
+// holds no source under the object's key.
+bool HeldDataSourceKey(ICvDataSource* source, std::u16string& key);
 
 } // namespace vesk::cvo

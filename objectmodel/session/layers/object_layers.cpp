@@ -89,6 +89,7 @@ void InstallObjectLayers(ModelLayerHooks hooks) {
         const Session& session = Session::GetInstance();
         return commands::ReadPluginFolders(session.GetOtherSections(), SessionFolder(session));
     });
+    if (!hooks.dataSourceChanged) hooks.dataSourceChanged = ForgetRowsOfDataSource;
     InstallSessionLayers(std::move(hooks));
     Session::InstallLayers(MakeObjectSessionLayers());
 }

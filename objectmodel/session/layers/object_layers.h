@@ -45,7 +45,11 @@ void InstallWorkspaceLayers();
 // legends, symbols, graphics, flags, models and properties.
 void FillWorkspaceObjects(WorkspaceObjects& objects);
 
-// Everything above, then the session's layers.
+// The open documents drop what they keep of the data source under that key.
+void ForgetRowsOfDataSource(std::u16string_view key);
+
+// Everything above, then the session's layers; a data source's change reaches
+// the open documents unless the hooks say otherwise.
 void InstallObjectLayers(ModelLayerHooks hooks = {});
 
 } // namespace vesk::objectmodel

@@ -34,11 +34,13 @@ SessionLayers MakeSessionLayers() {
 }
 
 void InstallSessionLayers(ModelLayerHooks hooks) {
-    SetDataSourceRenamer(
-        [changed = hooks.dataSourceChanged](DataSourceEntry& entry, std::u16string_view key) {
-            RenameDataSourceInTypes(entry, key);
-            if (changed) changed(key);
-        });
+    SetDataSourceRenamer([changed = hooks.dataSourceChanged](DataSourceEntry& entry,
+                                                             std::u16string_view from,
+                                                             std::u16string_view to) {
+        RenameDataSourceInTypes(entry, from, to);
+        if (changed) changed(to);
+    });
+    SetDataSourceDropper(hooks.dataSourceChanged);
     Session::InstallLayers(MakeSessionLayers());
 }
 

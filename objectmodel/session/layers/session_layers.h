@@ -12,8 +12,9 @@ namespace vesk::objectmodel {
 
 // What the layers built on top of the model hand in.
 struct ModelLayerHooks {
-    // A data source got a new connection: whatever reads from it (requests
-    // of types and attributes) drops what it holds.
+    // A data source got a new connection or a new name (source is the one it
+    // has now), or is about to be deleted: whatever reads from it drops what
+    // it holds of it.
     std::function<void(std::u16string_view source)> dataSourceChanged;
 };
 

@@ -42,6 +42,30 @@ void CreateFolder(const fs::path& beside, std::u16string_view name) {
     fs::create_directories(folder.is_absolute() ? folder : beside / folder, ignored);
 }
 
+// The query and point-list attributes of the type whose source matches take to as their
+// source; a source name holds no "#" or ":", so it is the text before the first "::".
+template <typename Matches>
+int RenameSourceOfQueries(schema::ObjectType& type, const Matches& matches,
+                          std::u16string_view to) {
+    int renamed = 0;
+    for (const auto& [name, own] : type.OwnAttributes()) {
+        if (own->Kind() != schema::AttributeKind::Query &&
+            own->Kind() != schema::AttributeKind::ListPoints)
+            continue;
+        const auto* query = dynamic_cast<const schema::TextAttribute*>(own);
+        if (query == nullptr) continue;
+        const std::u16string& text = query->Text();
+        const std::size_t colons = text.find(u"::");
+        if (colons == std::u16string::npos || text.find(u'#') < colons ||
+            !matches(std::u16string_view(text).substr(0, colons)))
+            continue;
+        const std::u16string definition = std::u16string(to) + text.substr(colons);
+        type.FindAttribute(name, false)->Initialize(definition, type, nullptr);
+        ++renamed;
+    }
+    return renamed;
+}
+
 } // namespace
 
 schema::Model& SessionModel() {
@@ -105,7 +129,11 @@ std::optional<std::u16string> ParentTypeName(int metaType, std::u16string_view t
     return type->Parent()->Name();
 }
 
-int RenameDataSourceInTypes(const DataSourceEntry& entry, std::u16string_view key) {
+int RenameDataSourceInTypes(const DataSourceEntry& entry, std::u16string_view from,
+                            std::u16string_view to) {
+    const auto readsFromEntry = [&](std::u16string_view source) {
+        return !source.empty() && (source == from || source == entry.name);
+    };
     schema::Model& model = SessionModel();
     std::vector<schema::ObjectType*> types;
     for (schema::ObjectType* type : model.DocumentTypes())
@@ -114,10 +142,11 @@ int RenameDataSourceInTypes(const DataSourceEntry& entry, std::u16string_view ke
         types.push_back(type);
     int renamed = 0;
     for (schema::ObjectType* type : types) {
-        const std::u16string& source = type->OwnDataSourceName();
-        if (source.empty() || (source != key && source != entry.name)) continue;
-        type->SetDataSourceName(std::u16string(key));
-        ++renamed;
+        if (readsFromEntry(type->OwnDataSourceName())) {
+            type->SetDataSourceName(std::u16string(to));
+            ++renamed;
+        }
+        renamed += RenameSourceOfQueries(*type, readsFromEntry, to);
     }
     return renamed;
 }

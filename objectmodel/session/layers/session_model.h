@@ -34,8 +34,10 @@ void ReleaseSessionModel();
 // (document and view meta types) of the session's model.
 std::optional<std::u16string> ParentTypeName(int metaType, std::u16string_view typeName);
 
-// Points the types that read from the entry (by its key or by its name) at its
-// key again, so that they read from its new connection; the number of types.
-int RenameDataSourceInTypes(const DataSourceEntry& entry, std::u16string_view key);
+// Points the types and the query and point-list attributes that read from the
+// entry (under from, or its name) at to, so that they read from its new
+// connection or under its new key; the number of types and attributes changed.
+int RenameDataSourceInTypes(const DataSourceEntry& entry, std::u16string_view from,
+                            std::u16string_view to);
 
 } // namespace vesk::objectmodel

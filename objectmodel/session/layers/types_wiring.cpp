@@ -1,4 +1,5 @@
 #include "automation/layers.h"
+#include "data/data_source_object.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "effects/models.h"
@@ -101,6 +102,7 @@ void InstallTypesLayers() {
     t.graphicsOfEngineObjects = cvo::MakeGraphics;
     t.flagModelObject = cvo::NewFlagModelObject;
     t.patternModelObject = cvo::NewPatternModelObject;
+    t.dataSourceObject = HeldDataSource;
     // The document objects and the open, close and listing of documents.
     cvo::FillDocumentTypesLayers(t);
     cvo::SetTypesLayers(std::move(t));

@@ -4,7 +4,7 @@
 #include "commands/popup_menu.h"
 #include "commands/view_state.h"
 #include "cvo/collections.h"
-#include "data/data_source_table.h"
+#include "data/data_source_object.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "effects/models.h"
@@ -196,7 +196,7 @@ void InstallWorkspaceLayers() {
     w.setEffect = [](int kind, std::int32_t effect, const com::Variant& value) {
         return EffectResult(cvo::SetEngineEffect(EffectTargetOf(kind), effect, value));
     };
-    w.deleteDataSources = [] { DataSourceTable::Instance().Clear(); };
+    w.deleteDataSources = DeleteDataSources;
     w.deleteAttributeSets = [] { schema::UserSetTable::AttributeSets().Clear(); };
     w.deleteProcedureSets = [] { schema::UserSetTable::ProcedureSets().Clear(); };
     w.popupMenuCommand = commands::ChoosePopupItem;

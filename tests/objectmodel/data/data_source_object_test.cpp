@@ -100,8 +100,13 @@ TEST_F(DataSourceObjects, MembersReadAndChangeTheEntry) {
     std::u16string value;
     source->GetName(&value);
     EXPECT_EQ(value, u"Renamed");
+    // The entry moved under its new name, in its place; the object follows it, while one made
+    // for the old key finds nothing.
     source->GetKeyName(&value);
-    EXPECT_EQ(value, u"Net");
+    EXPECT_EQ(value, u"Renamed");
+    EXPECT_EQ(DataSourceTable::Instance().Keys(),
+              (std::vector<std::u16string>{u"Renamed", u"Other"}));
+    EXPECT_EQ(NewDataSource(u"Net")->GetName(&value), cvo::MessageResult(1243));
 
     EXPECT_EQ(source->PutFileName(u"net.udl"), com::S_OK);
     source->GetFileName(&value);
@@ -114,12 +119,42 @@ TEST_F(DataSourceObjects, MembersReadAndChangeTheEntry) {
     source->GetType(&kind);
     EXPECT_EQ(kind, kAdoWithParameters);
     EXPECT_EQ(source->GetObject(&object), com::E_POINTER);
-    EXPECT_FALSE(DataSourceTable::Instance().Find(u"Net")->dao);
+    EXPECT_FALSE(DataSourceTable::Instance().Find(u"Renamed")->dao);
 
     // Once the table is emptied the object answers "Data source not found".
     DeleteDataSources();
     EXPECT_EQ(source->GetType(&kind), cvo::MessageResult(1243));
     EXPECT_EQ(source->GetKeyName(&value), com::S_OK);
+}
+
+// Whatever keeps a source's entry hears of its rename, its new connection and its deletion
+// while the entry is still in the table.
+TEST_F(DataSourceObjects, RenamesChangesAndDeletionsAreTold) {
+    ASSERT_EQ(AddDataSource(kCvDataSourceClass, connection.Get(), kAdoWithParameters, u"Net"),
+              com::S_OK);
+    std::vector<std::string> told;
+    const auto word = [](std::u16string_view text) { return text::ToUtf8(text); };
+    SetDataSourceRenamer(
+        [&](DataSourceEntry& entry, std::u16string_view from, std::u16string_view to) {
+            told.push_back("renamed " + word(from) + " " + word(to) + " " + word(entry.name));
+        });
+    SetDataSourceDropper([&](std::u16string_view key) {
+        told.push_back("dropped " + word(key) +
+                       (DataSourceTable::Instance().Find(key) ? " held" : " gone"));
+    });
+    auto source = NewDataSource(u"Net");
+    ASSERT_EQ(source->PutName(u"Grid"), com::S_OK);
+    ASSERT_EQ(source->Change(connection.Get(), kAdoWithParameters), com::S_OK);
+    ASSERT_EQ(AddDataSource(kCvDataSourceClass, connection.Get(), kAdoWithParameters, u"Grid"),
+              com::S_OK);
+    DeleteDataSources();
+    ASSERT_EQ(AddDataSource(kCvDataSourceClass, connection.Get(), kAdoWithParameters, u"Net"),
+              com::S_OK);
+    SetDataSourceRenamer({});
+    SetDataSourceDropper({});
+    EXPECT_EQ(told, (std::vector<std::string>{"renamed Net Grid Grid", "renamed Grid Grid Grid",
+                                              "renamed Grid Grid Grid", "dropped Grid held",
+                                              "renamed Net Net Net"}));
 }
 
 } // namespace

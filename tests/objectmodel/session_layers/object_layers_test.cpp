@@ -3,6 +3,7 @@
 // view closes the document, and whose unsaved work the session's close asks
 // about.
 #include "commands/user/user_libraries.h"
+#include "data/data_source_object.h"
 #include "documents/instance_tables.h"
 #include "objects/documents/document_object.h"
 #include "platform/data/connection.h"
@@ -79,14 +80,14 @@ class ObjectLayersTest : public testing::FolderTest {
         SetCurrentWorkspace(nullptr);
     }
 
-    void WriteSession() {
+    void WriteSession(const std::string& model = kModel) {
         WriteBytes("net.ini", "VERSION = 220\n[FILES]\nPAR = net\nMDL = net\n[CONNECTIONS]\n"
                               "0000 = Net, net.db, cvDAOJetEngineDatabase\n"
                               "[PLUGINS]\nFOLDER = plugins\nEND\n");
         const std::string log = (dir_ / "engine.log").string();
         WriteBytes("net.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
                                   "\"\nFLogFile \"" + log + "\"\n");
-        WriteBytes("net.mdl", kModel);
+        WriteBytes("net.mdl", model);
         data::Options options;
         options.create = true;
         auto db = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
@@ -98,8 +99,8 @@ class ObjectLayersTest : public testing::FolderTest {
     }
 
     // Opens the session and the document "North" through the workspace.
-    void OpenNorth() {
-        WriteSession();
+    void OpenNorth(const std::string& model = kModel) {
+        WriteSession(model);
         workspace_->Initialize(Name("net.ini"));
         workspace_->OpenSession(0, 0);
         ASSERT_TRUE(Session::GetInstance().IsOpen());
@@ -348,6 +349,37 @@ TEST_F(ObjectLayersTest, TypesKnowTheirLoadedGraphicsAndOpenDocuments) {
     EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
     EXPECT_EQ(ViewWindowCount(), 0);
     EXPECT_EQ(station->PutName(u"Hub"), com::S_OK);
+}
+
+// A document keeps the row of its own name; it reads it again from the connection its data
+// source is given, and keeps none of a source that is deleted.
+TEST_F(ObjectLayersTest, ADocumentsRowFollowsItsDataSource) {
+    std::string model = kModel;
+    const std::string plain = " Network\n CVGDocument\n NULL\n NULL\n NULL\n";
+    model.replace(model.find(plain), plain.size(),
+                  " Network\n CVGDocument\n NULL\n Net::networks\n name\n"
+                  " ATTRIBUTE\n {\n  CVGAttributeField#Label#label\n }\n");
+    const auto database = [this](const char* file, const char* label) {
+        data::Options options;
+        options.create = true;
+        auto db = data::Connection::Open("sqlite:" + (dir_ / file).string(), options);
+        db->Execute("CREATE TABLE networks (name TEXT, label TEXT)");
+        db->Execute(std::string("INSERT INTO networks VALUES ('North', '") + label + "')");
+        return db;
+    };
+    database("net.db", "first");
+    OpenNorth(model);
+    EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"first");
+
+    auto other = NewDataConnection(database("other.db", "second"));
+    ASSERT_EQ(NewDataSource(u"Net")->Change(other.Get(), kDaoDatabase), com::S_OK);
+    EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
+
+    workspace_->DeleteDataSources();
+    EXPECT_EQ(document_->DocumentAttribute(u"Label").value_or(u""), u"");
+    // A source of that name added again is read from.
+    ASSERT_EQ(AddDataSource(kCvDataSourceClass, other.Get(), kDaoDatabase, u"Net"), com::S_OK);
+    EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
 }
 
 // User libraries are looked for only in the folders the open session's file lists.

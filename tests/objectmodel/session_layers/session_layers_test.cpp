@@ -266,19 +266,51 @@ TEST_F(SessionLayersTest, AnOlderModelIsWrittenOnlyWhenConverted) {
     }
 }
 
-// A data source given a new connection points the types reading from it at its key.
-TEST_F(SessionLayersTest, ChangingADataSourceReachesTheTypes) {
+// A data source renamed through its object takes the types and query attributes reading from
+// it along, so that the saved session and model name one source, which reads back; a new
+// connection points them at it again.
+TEST_F(SessionLayersTest, RenamingADataSourceTakesItsReadersAlongIntoTheSavedFiles) {
     WriteSession();
     S().OpenSession(Name("plant.ini"));
     ASSERT_TRUE(S().IsOpen());
+    schema::GraphicType* station = SessionModel().FindGraphicType(u"Station");
+    ASSERT_TRUE(station->AddAttribute(
+        u"CVGAttributeExecuteQuery#Owner#Net::SELECT name FROM nodes#Id#name"));
+    ASSERT_TRUE(station->AddAttribute(u"CVGAttributeExecuteQuery#Other#Elsewhere::owners#Id#name"));
+    ASSERT_TRUE(station->AddAttribute(u"CVGAttributeListPoints#Path#Net::points#x#y#seq#id"));
+
     auto source = NewDataSource(u"Net");
-    ASSERT_EQ(source->PutName(u"Network"), com::S_OK);
-    SessionModel().FindGraphicType(u"Station")->SetDataSourceName(u"Network");
-    auto connection = NewDataConnection(DataSourceTable::Instance().Find(u"Net")->connection);
-    ASSERT_EQ(source->Change(connection.Get(), 2), com::S_OK);
-    EXPECT_EQ(SessionModel().FindGraphicType(u"Station")->OwnDataSourceName(), u"Net");
-    EXPECT_EQ(SessionModel().FindDocumentType(u"Network")->OwnDataSourceName(), u"Net");
-    EXPECT_EQ(changedSources_, std::vector<std::u16string>{u"Net"});
+    ASSERT_EQ(source->PutName(u"Grid"), com::S_OK);
+    EXPECT_EQ(station->OwnDataSourceName(), u"Grid");
+    EXPECT_EQ(SessionModel().FindDocumentType(u"Network")->OwnDataSourceName(), u"Grid");
+    EXPECT_EQ(SessionModel().FindGraphicType(u"Pump")->OwnDataSourceName(), u"");
+    const std::u16string model = schema::WriteModelText(SessionModel());
+    EXPECT_NE(model.find(u"Owner#Grid::SELECT name FROM nodes#Id#name"), std::u16string::npos);
+    EXPECT_NE(model.find(u"Other#Elsewhere::owners"), std::u16string::npos);
+    EXPECT_NE(model.find(u"Path#Grid::points#x#y#seq#id"), std::u16string::npos);
+    EXPECT_EQ(model.find(u"Net::"), std::u16string::npos);
+    EXPECT_EQ(changedSources_, std::vector<std::u16string>{u"Grid"});
+
+    fs::create_directories(dir_ / "copy");
+    S().SaveWorkspace(Name("copy"), u"second");
+    EXPECT_NE(Bytes("copy/second.ini").find("0001 = Grid,net.udl,"), std::string::npos);
+    EXPECT_EQ(data::ReadDataLink(dir_ / "copy" / "net.udl"),
+              "sqlite:" + (dir_ / "net.db").string());
+    S().CloseSession();
+    DataSourceTable::Instance().Clear();
+
+    S().OpenSession(Name("copy/second.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    const DataSourceEntry* grid = DataSourceTable::Instance().Find(u"Grid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->connection, nullptr);
+    EXPECT_EQ(SessionModel().FindGraphicType(u"Pump")->DataSourceName(), u"Grid");
+
+    // A new connection is told too.
+    auto connection = NewDataConnection(grid->connection);
+    ASSERT_EQ(NewDataSource(u"Grid")->Change(connection.Get(), kAdoWithoutParameters), com::S_OK);
+    EXPECT_EQ(SessionModel().FindGraphicType(u"Station")->OwnDataSourceName(), u"Grid");
+    EXPECT_EQ(changedSources_, (std::vector<std::u16string>{u"Grid", u"Grid"}));
 }
 
 } // namespace

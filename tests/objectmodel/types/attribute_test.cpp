@@ -172,8 +172,12 @@ TEST_F(Attributes, FunctionAndQueryPartsReadAndWriteBack) {
     ASSERT_EQ(function->GetParameterNames(&names), com::S_OK);
     EXPECT_EQ(NamesOf(names), (std::vector<std::string>{"Id", "Zone"}));
 
+    AddSource(u"Water");
     auto query = KindOf<ICvAttributeQuery>(u"Node", u"Owner", 5);
-    query->GetDataSourceName(&text);
+    ICvDataSource* source = nullptr;
+    ASSERT_EQ(query->GetDataSource(&source), com::S_OK);
+    ASSERT_NE(source, nullptr);
+    com::Ptr<ICvDataSource>::Adopt(source)->GetKeyName(&text);
     EXPECT_EQ(text, u"Water");
     ICvParameters* parameters = nullptr;
     ASSERT_EQ(query->GetParameters(&parameters), com::S_OK);
@@ -185,7 +189,7 @@ TEST_F(Attributes, FunctionAndQueryPartsReadAndWriteBack) {
     });
     EXPECT_EQ(textual, (std::vector<std::int16_t>{-1, 0}));
     ASSERT_EQ(query->PutParameters(list.Get()), com::S_OK);
-    ASSERT_EQ(query->PutDataSourceName(u""), com::S_OK);
+    ASSERT_EQ(query->PutDataSource(nullptr), com::S_OK);
     ASSERT_EQ(query->PutFieldName(u"Label"), com::S_OK);
     const std::u16string written = schema::WriteModelText(model);
     EXPECT_NE(written.find(u"CVGAttributeExecuteFunction#Len#Other::Length#Id#Zone"),

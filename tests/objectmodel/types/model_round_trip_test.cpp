@@ -85,6 +85,17 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
     ASSERT_EQ(Own(raw)->PutDefinition(u"Calc::Slope#Id#Height"), com::S_OK);
     ASSERT_EQ(NewUserAttributeSetObject(u"Calc")->PutName(u"Hydraulics"), com::S_OK);
 
+    // Data sources given as the session's objects: a type's and a query attribute's.
+    AddSource(u"Water");
+    AddSource(u"Telemetry");
+    auto telemetry = objectmodel::HeldDataSource(u"Telemetry");
+    ASSERT_EQ(NewGraphicTypeObject(u"Valve")->PutDataSource(telemetry.Get()), com::S_OK);
+    ASSERT_EQ(junction->CreateAttribute(u"Pressure", 5, &raw), com::S_OK);
+    auto pressure = Own(raw).As<ICvAttributeQuery>();
+    ASSERT_EQ(pressure->PutQueryString(u"SELECT Bar FROM Readings"), com::S_OK);
+    ASSERT_EQ(pressure->PutDataSource(telemetry.Get()), com::S_OK);
+    ASSERT_EQ(network->PutDataSource(nullptr), com::S_OK);
+
     // A type deleted with its descendants.
     ASSERT_EQ(NewGraphicTypeObject(u"Pipe")->Delete(-1), com::S_OK);
 
@@ -102,9 +113,13 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
           u"CVGAttributeField#Height#Elevation", u"CVGAttributeConstant#Zone#north",
           u"CVGAttributeConstant#Kind#ball valve", u"ZoneName#Zone", u"Elevation#Height",
           u"OnOpenDocument", u"Label,Node#cvEnabled#",
-          u"CVGAttributeExecuteFunction#Slope#Hydraulics::Slope#Id#Height"})
+          u"CVGAttributeExecuteFunction#Slope#Hydraulics::Slope#Id#Height",
+          u"\n   Telemetry::Valves",
+          u"CVGAttributeExecuteQuery#Pressure#Telemetry::SELECT Bar "
+          u"FROM Readings"})
         EXPECT_NE(written.find(expected), std::u16string::npos) << A(expected);
-    for (const char16_t* gone : {u"   Junction\n", u"#Flow#", u"   Pipe\n", u"OnLoadDocument"})
+    for (const char16_t* gone :
+         {u"   Junction\n", u"#Flow#", u"   Pipe\n", u"OnLoadDocument", u"Water::SELECT"})
         EXPECT_EQ(written.find(gone), std::u16string::npos) << A(gone);
     ASSERT_EQ(back.Associations().size(), 2u);
     EXPECT_EQ(back.Associations()[1].graphicType->Name(), u"Hydrant");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cvo/types.h"
+#include "data/data_source_object.h"
 #include "layers.h"
 #include "objectmodel/schema/model.h"
 #include "objects.h"
@@ -69,10 +70,18 @@ class TypesFixture : public ::testing::Test {
         layers.procedureSetRenamed = [this](std::u16string_view o, std::u16string_view n) {
             calls.push_back("procedures " + A(o) + " " + A(n));
         };
+        layers.dataSourceObject = objectmodel::HeldDataSource;
         SetTypesLayers(std::move(layers));
         com::TakeErrorInfo();
     }
-    void TearDown() override { SetTypesLayers({}); }
+    void TearDown() override {
+        SetTypesLayers({});
+        objectmodel::DataSourceTable::Instance().Clear();
+    }
+    // A data source of the session's table, without a connection.
+    static void AddSource(std::u16string name) {
+        objectmodel::DataSourceTable::Instance().Insert(name, {.name = name});
+    }
 
     // The description of the error the last failing call left.
     static std::string LastError() {

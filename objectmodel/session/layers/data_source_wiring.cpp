@@ -1,0 +1,17 @@
+// What reads from a data source follows its changes: the open documents drop
+// the row they keep of it, so that the next use reads the source's current
+// connection, and none keeps an entry that is about to be freed.
+#include "data/data_source_table.h"
+#include "session/layers/object_layers.h"
+#include "session/layers/open_documents.h"
+
+namespace vesk::objectmodel {
+
+void ForgetRowsOfDataSource(std::u16string_view key) {
+    const DataSourceEntry* entry = DataSourceTable::Instance().Find(key);
+    if (entry == nullptr) return;
+    for (documents::Document* document : OpenDocuments())
+        document->ForgetRowOf(*entry);
+}
+
+} // namespace vesk::objectmodel
