@@ -347,17 +347,8 @@ std::optional<std::u16string> Document::DocumentAttribute(std::u16string_view na
             std::make_unique<objectmodel::QueryRequest>(type_.QueryKey(), &type_.KeyFields());
         if (!documentRow_->FindByKey(name_)) documentRow_->Close();
     }
-    objectmodel::QueryRequest* row = documentRow_.get();
-    return Layers().evaluate(*attribute,
-                             [row](std::u16string_view field) -> std::optional<std::u16string> {
-                                 if (row == nullptr || row->IsEOF()) return std::nullopt;
-                                 return row->GetFieldText(field);
-                             });
-}
-
-std::optional<std::u16string> Document::CurrentField(std::u16string_view field) const {
-    if (currentRow_ == nullptr) return std::nullopt;
-    return currentRow_->GetFieldText(field);
+    EvaluationSubject subject(*this, documentRow_.get());
+    return Layers().evaluate(*attribute, subject);
 }
 
 bool Document::Refresh(bool display) {

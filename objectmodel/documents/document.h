@@ -111,8 +111,8 @@ class Document {
     // from the document type's row of this name; none when no type defines it.
     std::optional<std::u16string> DocumentAttribute(std::u16string_view name);
 
-    // The field reader of the row being loaded; objects evaluate their attributes through it.
-    std::optional<std::u16string> CurrentField(std::u16string_view field) const;
+    // The row being loaded (null between rows); objects evaluate their attributes over it.
+    objectmodel::QueryRequest* CurrentRow() const { return currentRow_; }
 
   private:
     // With netGoes the engine objects are left to the clearing or deletion of the net.

@@ -1,6 +1,7 @@
 #include "documents/document_layers.h"
 
 #include "documents/document.h"
+#include "objectmodel/schema/evaluate.h"
 #include "platform/win/ui_services.h"
 #include "session/session_texts.h"
 #include "vesk/vesk.h"
@@ -10,16 +11,9 @@
 namespace vesk::documents {
 namespace {
 
-// A field attribute naming one field is the field's text: read without splitting and joining,
-// as most attributes of a load are.
-std::u16string EvaluateOwnKinds(const schema::Attribute& attribute,
-                                const schema::FieldReader& fields) {
-    if (attribute.Kind() == schema::AttributeKind::Field) {
-        const std::u16string& field = static_cast<const schema::TextAttribute&>(attribute).Text();
-        if (!field.empty() && field.find(u',') == std::u16string::npos)
-            return fields(field).value_or(std::u16string());
-    }
-    return schema::EvaluateAttribute(attribute, fields);
+std::u16string EvaluateOwnKinds(const schema::Attribute& attribute, EvaluationSubject& subject) {
+    return schema::EvaluateAttribute(
+        attribute, [&subject](std::u16string_view field) { return subject.FieldText(field); });
 }
 
 void* SpaceWithoutWindow(Document& document, std::u16string_view, std::u16string_view viewName) {
@@ -68,6 +62,8 @@ void Fill(DocumentLayers& layers) {
             win::MessageBox(0, text, objectmodel::texts::kCaption, win::MB_OK);
         };
     if (!layers.evaluate) layers.evaluate = EvaluateOwnKinds;
+    if (!layers.automationObject)
+        layers.automationObject = [](EvaluationSubject&) { return com::Ptr<com::IDispatch>(); };
 }
 
 DocumentLayers& Current() {

@@ -3,8 +3,9 @@
 // Every member has a safe default, so documents load and close with nothing installed.
 #pragma once
 
+#include "documents/evaluation_subject.h"
 #include "objectmodel/schema/attribute.h"
-#include "objectmodel/schema/evaluate.h"
+#include "platform/com/dispatch.h"
 
 #include <functional>
 #include <string>
@@ -49,10 +50,11 @@ struct DocumentLayers {
     // Shows a message with an OK button (creation mode). Default: the platform's message box.
     std::function<void(std::u16string_view text)> showMessage;
 
-    // The value of an attribute for an object whose fields `fields` reads. Default: constants,
-    // fields and formats (objectmodel/schema/evaluate.h).
-    std::function<std::u16string(const schema::Attribute&, const schema::FieldReader& fields)>
-        evaluate;
+    // The value of an attribute for a graphic object or a document. Default: constants, fields
+    // and formats (objectmodel/schema/evaluate.h); the other kinds give the empty text.
+    std::function<std::u16string(const schema::Attribute&, EvaluationSubject&)> evaluate;
+    // The automation object a procedure receives for the subject. Default: none.
+    std::function<com::Ptr<com::IDispatch>(EvaluationSubject&)> automationObject;
 };
 
 // Installs the layers (members left empty take their defaults) and returns the previous ones.

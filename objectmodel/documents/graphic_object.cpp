@@ -200,10 +200,8 @@ std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view 
 std::optional<std::u16string>
 GraphicObject::AttributeValue(const schema::Attribute* attribute) const {
     if (attribute == nullptr) return std::nullopt;
-    const Document* document = document_;
-    return Layers().evaluate(*attribute, [document](std::u16string_view field) {
-        return document != nullptr ? document->CurrentField(field) : std::nullopt;
-    });
+    EvaluationSubject subject(*this, document_ != nullptr ? document_->CurrentRow() : nullptr);
+    return Layers().evaluate(*attribute, subject);
 }
 
 std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
@@ -298,11 +296,7 @@ void GraphicObject::ApplyUserData() const {
             // A name a nearer type defines is that type's.
             if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
                 continue;
-            const Document* document = document_;
-            SetTextData(engine_, entry.name,
-                        Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
-                            return document != nullptr ? document->CurrentField(f) : std::nullopt;
-                        }));
+            SetTextData(engine_, entry.name, *AttributeValue(entry.attribute));
         }
     }
     FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
@@ -318,12 +312,7 @@ void GraphicObject::ApplyPropertyValues() const {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
             void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;
             if (property == nullptr) continue;
-            const Document* document = document_;
-            SetConvertedValue(
-                property, engine_,
-                Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
-                    return document != nullptr ? document->CurrentField(f) : std::nullopt;
-                }));
+            SetConvertedValue(property, engine_, *AttributeValue(entry.attribute));
         }
     }
 }

@@ -269,11 +269,6 @@ bool SetByFunction(ByFunctionAttribute& attribute, EvaluatedObject& object,
 
 } // namespace
 
-std::vector<std::u16string> EvaluatedObject::KeyValues(std::size_t keyCount) const {
-    if (keyCount < 2) return {Name()};
-    return SplitAt(Name(), u'-');
-}
-
 std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& object) {
     DepthGuard guard;
     if (guard.TooDeep()) return {};

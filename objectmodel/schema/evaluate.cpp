@@ -1,5 +1,6 @@
 #include "objectmodel/schema/evaluate.h"
 
+#include "objectmodel/schema/evaluated_object.h"
 #include "objectmodel/schema/model_text.h"
 
 #include <charconv>
@@ -16,9 +17,12 @@ std::u16string Evaluate(const Attribute& attribute, const FieldReader& fields, i
     case AttributeKind::Constant:
         return static_cast<const TextAttribute&>(attribute).Text();
     case AttributeKind::Field: {
+        const std::u16string& names = static_cast<const TextAttribute&>(attribute).Text();
+        // Most attributes of a load name one field: read it without splitting and joining.
+        if (!names.empty() && names.find(u',') == std::u16string::npos)
+            return fields(names).value_or(u"");
         std::vector<std::u16string> values;
-        for (const std::u16string& field :
-             SplitAt(static_cast<const TextAttribute&>(attribute).Text(), u','))
+        for (const std::u16string& field : SplitAt(names, u','))
             values.push_back(fields(field).value_or(u""));
         return Join(values, u"-");
     }
@@ -31,6 +35,13 @@ std::u16string Evaluate(const Attribute& attribute, const FieldReader& fields, i
 }
 
 } // namespace
+
+// Defined here, not beside the evaluators that need data sources: layers that evaluate only
+// their own kinds make such objects too.
+std::vector<std::u16string> EvaluatedObject::KeyValues(std::size_t keyCount) const {
+    if (keyCount < 2) return {Name()};
+    return SplitAt(Name(), u'-');
+}
 
 std::u16string EvaluateAttribute(const Attribute& attribute, const FieldReader& fields) {
     return Evaluate(attribute, fields, 0);

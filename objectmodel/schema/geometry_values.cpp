@@ -14,15 +14,19 @@ namespace {
 
 constexpr int kBinaryField = 204;
 
-// The last answer, for the object and field it was asked for.
+// The last answer, for the object, field and value it was asked for. Objects evaluated while
+// documents load are made afresh for each value, so the same address and name may stand for
+// the object's row before and after a refresh: the value tells them apart.
 struct GeometryCache {
     const EvaluatedObject* object = nullptr;
     std::u16string typeName;
     std::u16string objectName;
     std::u16string field;
+    FieldVariant input;
     std::u16string geometry = u"0;0";
-    bool Holds(const EvaluatedObject& o, std::u16string_view f) const {
-        return object == &o && field == f && typeName == o.Type().Name() && objectName == o.Name();
+    bool Holds(const EvaluatedObject& o, std::u16string_view f, const FieldVariant& v) const {
+        return object == &o && field == f && typeName == o.Type().Name() &&
+               objectName == o.Name() && input.typeCode == v.typeCode && input.value == v.value;
     }
 };
 
@@ -79,12 +83,12 @@ std::u16string Evaluate(std::u16string_view definition, EvaluatedObject& object)
         return {};
     }
     GeometryCache& cache = Cache();
-    if (!cache.Holds(object, call->field)) {
-        const std::optional<FieldVariant> field = object.FieldValue(call->field);
-        const FieldVariant value = field.value_or(FieldVariant{});
+    FieldVariant value = object.FieldValue(call->field).value_or(FieldVariant{});
+    if (!cache.Holds(object, call->field, value)) {
         std::u16string geometry = InvokeMethodById(provider.Get(), id, u"GetGeometry", value.value,
                                                    value.typeCode == kBinaryField);
-        cache = {&object, object.Type().Name(), object.Name(), call->field, std::move(geometry)};
+        cache = {&object,     object.Type().Name(), object.Name(),
+                 call->field, std::move(value),     std::move(geometry)};
     }
     return Part(cache.geometry, call->part);
 }

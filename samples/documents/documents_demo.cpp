@@ -38,6 +38,8 @@ using documents::GraphicObject;
 constexpr int kWhite = 9;
 constexpr int kPixels = 1400;
 constexpr int kTopCentre = 22;
+// The engine default the parameter file sets as "FLinkArrowMode".
+constexpr int kLinkArrowMode = 1079;
 
 std::string Narrow(std::u16string_view text) {
     return text::ToUtf8(text);
@@ -95,10 +97,11 @@ void PrepareGroups(schema::Model& model) {
     FCreateProperty(group, F_TEXTUAL, 3, FObjectName, u"name", FLabelDisplayMode, F_PROPERTY_VALUE,
                     FLabelPort, 1, FTextPrecision, 2, FTextSize, 2.0, FTextAlignment, kTopCentre,
                     0);
-    // Pipes carry water both ways: no arrows.
-    schema::GraphicType* pipe = model.FindGraphicType(u"Pipe");
-    schema::CreateGroup(*pipe);
-    FSetGroupAttribute(schema::FindGroup(*pipe, true), FArrowMode, F_NO_ARROW, 0);
+    // Pipes carry water both ways: no arrows. A group's F_NO_ARROW means it sets none, so a
+    // pipe would keep the arrow it is made with, the parameter file's FLinkArrowMode: links are
+    // made without one.
+    FSetVeskDefault(kLinkArrowMode, F_NO_ARROW, 0);
+    schema::CreateGroup(*model.FindGraphicType(u"Pipe"));
     schema::GraphicType* valve = model.FindGraphicType(u"Valve");
     schema::CreateGroup(*valve);
     FSetGroupAttribute(schema::FindGroup(*valve, true), FSymbol, u"lamp", 0);
@@ -124,6 +127,13 @@ void PrintObjects(const Document& document) {
     for (const auto& [type, count] : counts)
         std::printf(" %d %s,", count, type.c_str());
     std::printf("\n");
+    int arrows = 0;
+    for (void* link : documents::TakeList(FGetObjectsInNetByType(document.Net(), F_LINK_TYPE))) {
+        FEventParameter arrow{};
+        FGetObjectAttribute(link, FArrowMode, &arrow);
+        if (arrow.integer != F_NO_ARROW) ++arrows;
+    }
+    std::printf("  links drawn with an arrow: %d\n", arrows);
     FSetCurrentNet(document.Net());
     for (const char16_t* name : {u"A1", u"A11", u"F6", u"K11"}) {
         void* node = documents::FindByName(F_NODE_TYPE, name);

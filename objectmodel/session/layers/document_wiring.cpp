@@ -2,6 +2,9 @@
 #include "commands/interactor.h"
 #include "commands/views/fit_commands.h"
 #include "documents/document_layers.h"
+#include "documents/graphic_object.h"
+#include "objectmodel/schema/attribute_values.h"
+#include "objects/graphics/graphic_factories.h"
 #include "session/layers/first_view.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
@@ -36,6 +39,19 @@ void CloseOneView(documents::Document&, void* space, std::u16string_view viewNam
     DestroyViewWindow(name);
 }
 
+// What a procedure receives as "CVG_Object": the graphic's automation object, or the
+// document's for the document's own attributes.
+com::Ptr<com::IDispatch> AutomationObjectOf(documents::EvaluationSubject& subject) {
+    if (const documents::GraphicObject* object = subject.Object()) {
+        const auto graphic = cvo::MakeGraphicByName(object->Type().Name(), object->Name());
+        return graphic ? graphic.As<com::IDispatch>() : nullptr;
+    }
+    documents::Document* document = subject.Owner();
+    const auto made =
+        document ? OpenDocumentObject(document->Type().Name(), document->Name()) : nullptr;
+    return made ? made.As<com::IDispatch>() : nullptr;
+}
+
 } // namespace
 
 void InstallDocumentLayers() {
@@ -49,6 +65,12 @@ void InstallDocumentLayers() {
     };
     layers.fitAll = [](documents::Document&) { commands::FitAllCommand().Execute(); };
     layers.redisplayLegends = [](documents::Document& d) { RedisplayLegends(d.Net(), false); };
+    // Every kind of attribute, queries and procedures included, is computed while loading.
+    layers.evaluate = [](const schema::Attribute& attribute,
+                         documents::EvaluationSubject& subject) {
+        return schema::AttributeValue(attribute, subject);
+    };
+    layers.automationObject = AutomationObjectOf;
 
     layers.beforeOpenDocument = [](std::u16string_view type, std::u16string_view name) {
         notify::BeforeOpenDocument(type, name);

@@ -97,14 +97,15 @@ DocumentViewState ViewStateOf(documents::Document& document, std::u16string_view
         PendingRestores().erase(pending);
     }
     // The view attributes are the document type's, computed without a row.
-    schema::ObjectType* type = &document.Type();
+    documents::Document* owner = &document;
     const std::u16string ownTitle(title);
-    state.attributes = [type, ownTitle](std::u16string_view name) -> std::optional<std::u16string> {
+    state.attributes = [owner,
+                        ownTitle](std::u16string_view name) -> std::optional<std::u16string> {
         if (name == u"CVG_ViewTitle" && !ownTitle.empty()) return ownTitle;
-        const schema::Attribute* attribute = type->FindAttribute(name, true);
+        const schema::Attribute* attribute = owner->Type().FindAttribute(name, true);
         if (attribute == nullptr) return std::nullopt;
-        return documents::Layers().evaluate(
-            *attribute, [](std::u16string_view) { return std::optional<std::u16string>(); });
+        documents::EvaluationSubject subject(*owner, nullptr);
+        return documents::Layers().evaluate(*attribute, subject);
     };
     return state;
 }

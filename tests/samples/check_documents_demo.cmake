@@ -1,0 +1,31 @@
+# Runs the documents demo in a fresh folder with its own copy of the symbol folder and checks
+# that it went through, that the document reopened from its archive matches the saved one and
+# that no pipe is drawn with an arrow, on the first open or after the reopening.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${SAMPLES}/symbols" DESTINATION "${WORK}")
+
+execute_process(COMMAND "${DEMO}" "${SAMPLES}/vesk.par" "${SAMPLES}/models/district.mdl"
+                        "${SAMPLES}/documents/district.sql"
+                WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE status
+                OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+file(WRITE "${WORK}/output.txt" "${out}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the demo failed (${status}); its output is in ${WORK}/output.txt\n${err}")
+endif()
+
+string(FIND "${out}" "reopened document matches the saved one" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the reopened document differs: see ${WORK}/output.txt")
+endif()
+string(REGEX MATCHALL "links drawn with an arrow: [0-9]+" arrows "${out}")
+if(NOT arrows STREQUAL "links drawn with an arrow: 0;links drawn with an arrow: 0")
+  message(FATAL_ERROR "pipes drawn with arrows (${arrows}): see ${WORK}/output.txt")
+endif()
+foreach(file IN ITEMS district.png district_refreshed.png)
+  if(NOT EXISTS "${WORK}/${file}")
+    message(FATAL_ERROR "${file} not written")
+  endif()
+endforeach()
