@@ -13,8 +13,7 @@
 
 namespace {
 
-using vesk::bench::Clock;
-using vesk::bench::NsSince;
+using vesk::bench::Timer;
 using vesk::objectmodel::commands::LaneOptions;
 using vesk::objectmodel::commands::LayOutTree;
 using vesk::objectmodel::commands::Objects;
@@ -53,6 +52,8 @@ bool BuildTree(Net& net, long n) {
     return true;
 }
 
+// Each phase works on a fresh tree of its own and is timed in process CPU time: the machine
+// is shared, and wall time counts other work.
 void BM_TreeLayoutCommand(benchmark::State& state) {
     const long n = state.range(0);
     double ns = 0, engineNs = 0, floorNs = 0;
@@ -64,30 +65,36 @@ void BM_TreeLayoutCommand(benchmark::State& state) {
         }
         TreeLayoutOptions options;
         options.bendRatio = -0.5;
-        const auto start = Clock::now();
+        const Timer command;
         LayOutTree(net.nodes.front(), net.space, net.nodes, net.links, options);
-        ns = NsSince(start, n);
+        ns = command.CpuNs(n);
         state.SetIterationTime(ns * n / 1e9);
+        FCloseVesk();
+
         // The engine's own tree layout of the same tree, with its bends.
+        Net same;
+        BuildTree(same, n);
         FObjectList* links = FCreateList();
-        for (void* l : net.links)
+        for (void* l : same.links)
             FInsertObjectInList(l, links, 0);
-        const auto engine = Clock::now();
+        const Timer engine;
         FTkApplyTreeLayout(0, 1e6, 0, 1e6, links, 2, 0, 0.5);
-        engineNs = NsSince(engine, n);
+        engineNs = engine.CpuNs(n);
         FDeleteList(links);
-        // What the calls the command cannot avoid cost: every node moved once and two bends
-        // on each link.
-        const auto floor = Clock::now();
+        FCloseVesk();
+
+        // What the calls the command cannot avoid cost: every node moved once and the two
+        // bends of each link set in one call.
+        Net bare;
+        BuildTree(bare, n);
+        const Timer floor;
         for (long i = 0; i < n; ++i) {
-            void* node = net.nodes[static_cast<std::size_t>(i)];
+            void* node = bare.nodes[static_cast<std::size_t>(i)];
             FMoveNode(node, static_cast<double>(i), 1.0, 2058, FMoveMode, F_ABSOLUTE, 0);
         }
-        for (void* l : net.links) {
-            FAddLinkPoint(l, 0, FLinkPoint, 1.0, 2.0, 0);
-            FAddLinkPoint(l, 0, FLinkPoint, 1.0, 3.0, 0);
-        }
-        floorNs = NsSince(floor, n);
+        for (void* l : bare.links)
+            FAddLinkPoint(l, 1, FLinkPoint, 1.0, 2.0, FLinkPoint, 1.0, 3.0, 0);
+        floorNs = floor.CpuNs(n);
         FCloseVesk();
     }
     state.counters["ns_per_node"] = ns;
@@ -113,9 +120,9 @@ void BM_SeparateLanes(benchmark::State& state) {
             net.links.push_back(Link(net.nodes[static_cast<std::size_t>(i - 1)],
                                      net.nodes[static_cast<std::size_t>(i)]));
         }
-        const auto start = Clock::now();
+        const Timer start;
         SeparateOverlappingLinks(net.space, net.links, LaneOptions{2.0, 1.0, 0.0});
-        ns = NsSince(start, n);
+        ns = start.CpuNs(n);
         state.SetIterationTime(ns * n / 1e9);
         FCloseVesk();
     }
