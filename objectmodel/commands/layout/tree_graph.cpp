@@ -5,6 +5,13 @@
 #include <utility>
 
 namespace vesk::objectmodel::commands {
+namespace {
+
+std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+} // namespace
 
 TreeGraph::TreeGraph(void* root, const Objects& nodes, const Objects& links) {
     nodeIndex_.reserve(nodes.size() + 1);
@@ -99,10 +106,19 @@ void TreeGraph::OrientByRank() {
         FReverseLink(LinkHandle(l));
         std::swap(e.origin, e.extremity);
     }
+    // Only the order of two or more listed links needs the engine's list; one needs no asking.
+    std::vector<int> only(NodeTotal(), kNone);
+    std::vector<int> count(NodeTotal(), 0);
+    for (std::size_t l = 0; l < ends_.size(); ++l)
+        if (const int o = ends_[l].origin; o != kNone && rank_[At(o)] != 0) {
+            ++count[At(o)];
+            only[At(o)] = static_cast<int>(l);
+        }
     outgoingStart_.assign(NodeTotal() + 1, 0);
     outgoing_.clear();
     for (std::size_t n = 0; n < NodeTotal(); ++n) {
-        FObjectList* list = rank_[n] != 0 ? FGetIncidentLinks(nodes_[n], kOutgoing) : nullptr;
+        if (count[n] == 1) outgoing_.push_back(only[n]);
+        FObjectList* list = count[n] > 1 ? FGetIncidentLinks(nodes_[n], kOutgoing) : nullptr;
         if (list != nullptr) {
             for (FListCell* c = list->first; c != nullptr; c = c->next) {
                 const auto found = linkIndex_.find(c->value);

@@ -176,7 +176,7 @@ class SlotPass {
         const int rank = g_.Rank(node);
         const bool onMainLine = w_.main[At(node)] != 0;
         collected_.clear();
-        double mainAngle = 0.0;
+        int mainLink = kNone; // the last link to a main-line child gives the main-line angle
         for (const int link : g_.Outgoing(node)) {
             if (w_.linkMark[At(link)]) continue;
             const int other = g_.OtherEnd(link, node);
@@ -184,9 +184,16 @@ class SlotPass {
             const int otherRank = g_.Rank(other);
             if (otherRank == 0 || otherRank < rank) continue;
             collected_.push_back(link);
-            if (onMainLine && w_.main[At(other)]) mainAngle = Angle(link, node);
+            if (onMainLine && w_.main[At(other)]) mainLink = link;
         }
         kept_.clear();
+        if (collected_.size() == 1) {
+            // Alone it is kept on either side whatever its angle: none is measured.
+            w_.linkMark[At(collected_.front())] = 1;
+            kept_.push_back({collected_.front(), 0.0});
+            return;
+        }
+        const double mainAngle = mainLink != kNone ? Angle(mainLink, node) : 0.0;
         for (const int link : collected_) {
             const double angle = Angle(link, node);
             if (mainAngle != 0.0 && ((side_ == kSideLeft && angle > mainAngle) ||
