@@ -1,7 +1,5 @@
 #include "commands/layout/tree_graph.h"
 
-#include "commands/layout/tree_walks.h"
-
 #include <utility>
 
 namespace vesk::objectmodel::commands {
@@ -20,7 +18,7 @@ TreeGraph::TreeGraph(void* root, const Objects& nodes, const Objects& links) {
     nodeEntries_.reserve(nodes.size());
     for (void* n : nodes) {
         const int i = NodeIndex(n);
-        listed_[static_cast<std::size_t>(i)] = 1;
+        listed_[At(i)] = 1;
         nodeEntries_.push_back(i);
     }
     linkEntries_.reserve(links.size());
@@ -46,7 +44,7 @@ int TreeGraph::NodeIndex(void* node) {
 }
 
 int TreeGraph::OtherEnd(int link, int node) const {
-    const Ends& e = ends_[static_cast<std::size_t>(link)];
+    const Ends& e = ends_[At(link)];
     if (e.origin == kNone || e.extremity == kNone || e.origin == e.extremity) return kNone;
     if (e.origin == node) return e.extremity;
     if (e.extremity == node) return e.origin;
@@ -68,8 +66,7 @@ int TreeGraph::RankFromRoot() {
     for (std::size_t l = 0; l < ends_.size(); ++l)
         if (OtherEnd(static_cast<int>(l), ends_[l].origin) != kNone)
             for (int end : {ends_[l].origin, ends_[l].extremity})
-                incident[static_cast<std::size_t>(fill[static_cast<std::size_t>(end)]++)] =
-                    static_cast<int>(l);
+                incident[static_cast<std::size_t>(fill[At(end)]++)] = static_cast<int>(l);
 
     rank_.assign(NodeTotal(), 0);
     rank_[static_cast<std::size_t>(Root())] = 1;
@@ -78,10 +75,10 @@ int TreeGraph::RankFromRoot() {
     std::vector<int> next;
     for (;;) {
         for (int node : current) {
-            const auto n = static_cast<std::size_t>(node);
+            const auto n = At(node);
             for (int k = start[n]; k < start[n + 1]; ++k) {
-                const int other = OtherEnd(incident[static_cast<std::size_t>(k)], node);
-                const auto o = static_cast<std::size_t>(other);
+                const int other = OtherEnd(incident[At(k)], node);
+                const auto o = At(other);
                 if (!listed_[o] || rank_[o] != 0) continue;
                 rank_[o] = level + 1;
                 next.push_back(other);
@@ -97,7 +94,7 @@ int TreeGraph::RankFromRoot() {
 
 void TreeGraph::OrientByRank() {
     for (const int l : linkEntries_) {
-        Ends& e = ends_[static_cast<std::size_t>(l)];
+        Ends& e = ends_[At(l)];
         if (OtherEnd(l, e.origin) == kNone) continue;
         const int ro = Rank(e.origin);
         const int re = Rank(e.extremity);
@@ -131,14 +128,14 @@ void TreeGraph::OrientByRank() {
 }
 
 std::span<const int> TreeGraph::Outgoing(int node) const {
-    const auto n = static_cast<std::size_t>(node);
+    const auto n = At(node);
     return std::span<const int>(outgoing_).subspan(
         static_cast<std::size_t>(outgoingStart_[n]),
         static_cast<std::size_t>(outgoingStart_[n + 1] - outgoingStart_[n]));
 }
 
 Point TreeGraph::Position(int node) {
-    const auto n = static_cast<std::size_t>(node);
+    const auto n = At(node);
     if (position_.empty()) {
         position_.resize(NodeTotal());
         positionKnown_.assign(NodeTotal(), 0);

@@ -22,7 +22,7 @@ struct Walk {
     std::vector<char> linkMark;
     std::vector<double> angle; // of a link at its origin, the parent
     std::vector<char> angleKnown;
-    std::vector<unsigned> seen; // stamps of DistinctChildren
+    std::vector<unsigned> seen; // which node last took a node as its child
     unsigned stamp = 0;
 
     void ClearMarks() {
