@@ -69,6 +69,22 @@ Pass PassOf(const schema::GraphicType& type) {
     return Pass::NodesAndDrawings;
 }
 
+enum EngineKinds : unsigned { kNodes = 1, kLinks = 2, kDrawings = 4, kAllKinds = 7 };
+
+struct TypeKinds {
+    unsigned own;  // the kind of the type's engine objects
+    unsigned made; // the kinds its load may add to the net
+};
+
+TypeKinds KindsOf(const schema::GraphicType& type) {
+    const std::u16string& cls = type.InstanceClass();
+    // A link's missing end becomes an anonymous node.
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGLink")) return {kLinks, kLinks | kNodes};
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGNode")) return {kNodes, kNodes};
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGDrawing")) return {kDrawings, kDrawings};
+    return {kAllKinds, kAllKinds};
+}
+
 bool IsMissingKey(std::u16string_view key) {
     return key.find_first_not_of(u'-') == std::u16string_view::npos;
 }
@@ -144,9 +160,12 @@ void Document::Load(bool restore) {
         FSetCurrentNet(net_);
         UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = true;
         loadIncomplete_ = false;
+        // Open and refresh load into a new or cleared net.
+        kindsInNet_ = 0;
         ForgetPredefinedAttributes();
         const bool archived = restore && ArchiveExists(*this);
         if (archived) {
+            kindsInNet_ = kAllKinds;
             UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = false;
             LoadArchive(*this, space_);
             TagAllObjects();
@@ -209,9 +228,12 @@ enum class Loaded { Done, Repeated, Refused };
 // Creates or updates the object of that name for the row (or member) at hand; an object that
 // cannot be made, or that another document holds, leaves nothing behind. Every object of the
 // document was released before its load, so one it holds already came from an earlier row.
+// netLacksKind: the net holds no engine object of the type's kind but those of this load's rows.
 static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
-                         const std::function<void(GraphicObject&)>& prepare) {
-    GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name);
+                         const std::function<void(GraphicObject&)>& prepare,
+                         bool netLacksKind = false) {
+    bool made = false;
+    GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name, &made);
     if (object == nullptr) return Loaded::Refused;
     if (object->Owner() == &document) return Loaded::Repeated;
     object->AttachTo(document);
@@ -219,7 +241,8 @@ static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16
     if (object->Owner() != &document) return Loaded::Refused;
     try {
         if (prepare) prepare(*object);
-        if (!object->CreateOrUpdate(false)) object->Release();
+        // An object new to the table whose kind the net lacks has no engine object to find.
+        if (!object->CreateOrUpdate(false, made && netLacksKind)) object->Release();
     } catch (...) {
         object->Release();
         throw;
@@ -243,6 +266,9 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         loadIncomplete_ = true;
         return;
     }
+    const TypeKinds kinds = KindsOf(type);
+    const bool netLacksKind = (kindsInNet_ & kinds.own) == 0;
+    kindsInNet_ |= kinds.made;
     RowScope scope(currentRow_, request);
     for (; !request.IsEOF(); request.MoveNext()) {
         const std::u16string key = request.GetRowKey();
@@ -250,7 +276,7 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;
         }
-        if (LoadObject(*this, type, key, nullptr) == Loaded::Repeated)
+        if (LoadObject(*this, type, key, nullptr, netLacksKind) == Loaded::Repeated)
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
     }
     request.Close();
@@ -285,6 +311,7 @@ void Document::LoadFromGroup(schema::GraphicType& type) {
     void* group = schema::FindGroup(type, true);
     if (group == nullptr) return;
     const Pass pass = PassOf(type);
+    kindsInNet_ |= KindsOf(type).made;
     for (void* member : TakeList(FGetGroupMembers(group))) {
         FEventParameter name{};
         name.kind = -1;

@@ -147,6 +147,9 @@ class Document {
     // Some data could not be read: objects of the archive are not taken for stale then.
     bool loadIncomplete_ = false;
     bool tagged_ = false;
+    // Engine kinds (bits of EngineKinds) the net may hold objects of: a kind the net lacks
+    // needs no lookup by name before an object of it is made.
+    unsigned kindsInNet_ = ~0u;
     // The registry entry of the type last registered into, while loading its rows.
     const std::u16string* lastTypeName_ = nullptr;
     Entry* lastEntry_ = nullptr;

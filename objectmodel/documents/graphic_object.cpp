@@ -240,8 +240,8 @@ void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view val
     if (void* engine = EngineObject()) SetTextData(engine, key, value);
 }
 
-bool GraphicObject::CreateOrUpdate(bool redisplay) {
-    void* found = CheckExisting(FindByName(EngineTypeCode(), name_));
+bool GraphicObject::CreateOrUpdate(bool redisplay, bool knownNew) {
+    void* found = knownNew ? nullptr : CheckExisting(FindByName(EngineTypeCode(), name_));
     if (found == nullptr)
         found = CreateEngineObject();
     else if (IsDataObject(found))

@@ -71,8 +71,9 @@ class GraphicObject {
     // Joins the document; an object of another document stays there, with a trace.
     void AttachTo(Document& document);
     // Finds or makes the engine object and brings it in line with the data; false when no
-    // engine object could be found or made.
-    bool CreateOrUpdate(bool redisplay);
+    // engine object could be found or made. With knownNew the caller knows the net holds no
+    // engine object of this name and kind: none is looked for.
+    bool CreateOrUpdate(bool redisplay, bool knownNew = false);
     // Deletes the engine object (as the kind requires) and releases this object.
     virtual void Delete(bool redisplay) = 0;
     // Leaves the document and the type's instances; destroys this object. With engineGoes (the

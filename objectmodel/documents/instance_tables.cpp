@@ -50,18 +50,20 @@ GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& typ
     return nullptr;
 }
 
-GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name) {
+GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name,
+                                         bool* made) {
     Objects& objects = types_[&type];
     const auto found = objects.find(name);
+    if (made != nullptr) *made = found == objects.end();
     if (found != objects.end()) return found->second.get();
-    std::unique_ptr<GraphicObject> made = MakeObject(type, std::u16string(name));
-    if (!made) {
+    std::unique_ptr<GraphicObject> fresh = MakeObject(type, std::u16string(name));
+    if (!fresh) {
         if (objects.empty()) types_.erase(&type);
         return nullptr;
     }
-    GraphicObject* object = made.get();
+    GraphicObject* object = fresh.get();
     ++count_;
-    objects.emplace(object->Name(), std::move(made));
+    objects.emplace(object->Name(), std::move(fresh));
     return object;
 }
 
