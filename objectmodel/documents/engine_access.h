@@ -62,6 +62,21 @@ inline void SetTextData(void* object, std::u16string_view key, std::u16string_vi
 inline void DeleteData(void* object, std::u16string_view key) {
     FDeleteUserData(object, CText(key).get());
 }
+// The same, reading first: a datum that already holds the value (or is already absent) is
+// not written again.
+inline void RenewDoubleData(void* object, std::u16string_view key, std::optional<double> value) {
+    const FEventParameter held = UserData(object, key);
+    if (!value) {
+        if (held.kind != -1) DeleteData(object, key);
+    } else if (held.kind != 2 || held.real != *value) {
+        SetDoubleData(object, key, *value);
+    }
+}
+inline void RenewTextData(void* object, std::u16string_view key, std::u16string_view value) {
+    const FEventParameter held = UserData(object, key);
+    if (held.kind != 3 || held.text == nullptr || value != held.text)
+        SetTextData(object, key, value);
+}
 inline void* FindByName(int type, std::u16string_view name) {
     return FGetObjectByName(type, CText(name).get());
 }

@@ -183,6 +183,44 @@ void GraphicObject::Release(bool engineGoes) {
     GraphicTable::Instance().Remove(*this);
 }
 
+void GraphicObject::Drop() {
+    if (void* engine = EngineObject()) DeleteEngine(engine);
+    ForgetEngineObject();
+    // Destroys this object.
+    Release(true);
+}
+
+void GraphicObject::DeleteEngine(void* engine) const {
+    switch (EngineTypeCode()) {
+    case F_NODE_TYPE:
+        FDeleteNode(engine);
+        break;
+    case F_LINK_TYPE:
+        FDeleteLink(engine);
+        break;
+    default:
+        FDeleteDrawing(engine);
+    }
+}
+
+bool GraphicObject::Renew() {
+    struct Renewing {
+        explicit Renewing(bool& flag) : flag(flag) { flag = true; }
+        ~Renewing() { flag = false; }
+        bool& flag;
+    } renewing(renewing_);
+    void* engine = EngineObject();
+    // A drawn object the data now give is made again, as in a cleared net.
+    void* kept = engine != nullptr && IsDataObject(engine) ? RenewEngineObject(engine) : nullptr;
+    if (kept == nullptr) {
+        if (EngineObject() != nullptr) DeleteEngine(engine_);
+        ForgetEngineObject();
+        return CreateOrUpdate(false);
+    }
+    Adopt(kept, false);
+    return true;
+}
+
 bool GraphicObject::IsDataObject(void* engineObject) const {
     return !type_.QueryText().empty() && !HasIntegerData(engineObject, kDigitizedKey);
 }
@@ -259,18 +297,7 @@ void GraphicObject::Adopt(void* found, bool redisplay) {
             FInsertObjectInGroup(group, found);
         }
     }
-    if (engine_ != nullptr && engine_ != found && EngineObject() != nullptr) {
-        switch (EngineTypeCode()) {
-        case F_NODE_TYPE:
-            FDeleteNode(engine_);
-            break;
-        case F_LINK_TYPE:
-            FDeleteLink(engine_);
-            break;
-        default:
-            FDeleteDrawing(engine_);
-        }
-    }
+    if (engine_ != nullptr && engine_ != found && EngineObject() != nullptr) DeleteEngine(engine_);
     engine_ = found;
     ClearTag();
     ApplyUserData();
@@ -299,11 +326,19 @@ void GraphicObject::ApplyUserData() const {
             if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
                 continue;
             const Document* document = document_;
-            SetTextData(engine_, entry.name,
-                        Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
-                            return document != nullptr ? document->CurrentField(f) : std::nullopt;
-                        }));
+            const std::u16string value =
+                Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
+                    return document != nullptr ? document->CurrentField(f) : std::nullopt;
+                });
+            if (renewing_)
+                RenewTextData(engine_, entry.name, value);
+            else
+                SetTextData(engine_, entry.name, value);
         }
+    }
+    if (renewing_) {
+        const FEventParameter held = UserData(engine_, kGraphicObjectKey);
+        if (held.kind == 6 && held.pointer == this) return;
     }
     FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
 }
