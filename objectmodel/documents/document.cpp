@@ -17,6 +17,7 @@
 #include "session/workspace.h"
 
 #include <exception>
+#include <unordered_set>
 
 namespace vesk::documents {
 namespace {
@@ -157,6 +158,7 @@ bool Document::Open(bool display, bool restore) {
 void Document::Load(bool restore, bool inPlace) {
     {
         CheckingOff checking;
+        GroupsFoundOnce groups;
         FSetCurrentNet(net_);
         UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = true;
         loadIncomplete_ = false;
@@ -464,6 +466,9 @@ bool Document::RefreshInPlace() {
         for (GraphicObject* object : objects)
             object->Drop();
         if (!objects.empty()) ForgetGoneEngineObjects();
+        // A cleared net has nothing selected.
+        for (void* space : TakeList(FGetSpacesAssociatedWithNet(net_)))
+            FUnselectAll(space);
         Status(texts::kReady);
     }
     Load(true, true);
@@ -471,13 +476,18 @@ bool Document::RefreshInPlace() {
 }
 
 bool Document::DropObjectsNotFromData() {
+    // The engine objects the document's objects hold: any other in the net is no data's.
+    std::unordered_set<const void*> held;
+    held.reserve(ObjectCount());
+    ForEachObject([&](GraphicObject& object) {
+        if (void* engine = object.EngineObject()) held.insert(engine);
+    });
     std::vector<std::pair<void*, int>> strays;
     for (int kind : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE}) {
         for (void* object : TakeList(FGetObjectsInNetByType(net_, kind))) {
+            if (held.contains(object)) continue;
             if (FIsCompactionObject(object) != 0) return false;
-            const GraphicObject* graphic = GraphicObjectOf(object);
-            if (graphic == nullptr || graphic->Owner() != this || graphic->EngineObject() != object)
-                strays.emplace_back(object, kind);
+            strays.emplace_back(object, kind);
         }
     }
     for (const auto& [object, kind] : strays) {

@@ -140,6 +140,31 @@ const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
     return at->second;
 }
 
+namespace {
+
+std::unordered_map<const schema::GraphicType*, void*>* g_groups = nullptr;
+int g_groupScopes = 0;
+
+void* GroupOf(schema::GraphicType& type) {
+    if (g_groups == nullptr) return schema::FindGroup(type, false);
+    auto [at, made] = g_groups->try_emplace(&type);
+    if (made) at->second = schema::FindGroup(type, false);
+    return at->second;
+}
+
+} // namespace
+
+GroupsFoundOnce::GroupsFoundOnce() {
+    if (g_groupScopes++ == 0) g_groups = new std::unordered_map<const schema::GraphicType*, void*>;
+}
+
+GroupsFoundOnce::~GroupsFoundOnce() {
+    if (--g_groupScopes == 0) {
+        delete g_groups;
+        g_groups = nullptr;
+    }
+}
+
 void ForgetPredefinedAttributes() {
     PredefinedCache().clear();
     PropertyCache().clear();
@@ -290,7 +315,7 @@ bool GraphicObject::CreateOrUpdate(bool redisplay, bool knownNew) {
 }
 
 void GraphicObject::Adopt(void* found, bool redisplay) {
-    if (void* group = schema::FindGroup(type_, false)) {
+    if (void* group = GroupOf(type_)) {
         if (FIsGroupMember(found, group) == 0) {
             for (void* other : TakeList(FGetObjectGroups(found)))
                 FRemoveObjectFromGroup(other, found);

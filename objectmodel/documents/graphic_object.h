@@ -52,6 +52,16 @@ const PredefinedAttributes& Predefined(const schema::GraphicType& type);
 // and the context may have changed since.
 void ForgetPredefinedAttributes();
 
+// While it lives, each graphic type's engine group is looked for once (a load's rows add
+// objects to the same few groups); outside, on every use.
+class GroupsFoundOnce {
+  public:
+    GroupsFoundOnce();
+    ~GroupsFoundOnce();
+    GroupsFoundOnce(const GroupsFoundOnce&) = delete;
+    GroupsFoundOnce& operator=(const GroupsFoundOnce&) = delete;
+};
+
 class GraphicObject {
   public:
     GraphicObject(schema::GraphicType& type, std::u16string name);

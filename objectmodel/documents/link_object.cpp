@@ -130,9 +130,9 @@ void* LinkObject::RenewEngineObject(void* link) {
     const std::vector<double> points = InitialPoints();
     const LinkEnds ends = ResolveEnds(points);
     if (Matches(link, ends, points)) {
-        if (points.size() >= 2)
-            StorePoints(link, ends, points);
-        else if (UserData(link, kPointsKey).kind != -1)
+        if (points.size() >= 2) StorePoints(link, ends, points);
+        // Only types with point lists write them.
+        else if (Predefined(Type()).listPoints != nullptr && UserData(link, kPointsKey).kind != -1)
             DeleteData(link, kPointsKey);
         return link;
     }

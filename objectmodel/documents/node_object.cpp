@@ -36,9 +36,12 @@ void* NodeObject::RenewEngineObject(void* node) {
     if (place.x || place.y) UnplacedMarkers::Nodes() = false;
     RenewDoubleData(node, kXPositionKey, place.x);
     RenewDoubleData(node, kYPositionKey, place.y);
-    RenewDoubleData(node, kRotationKey, place.rotation);
-    if (place.rotation && DoubleAttribute(node, FRotation) != place.rotation)
-        FSetObjectAttribute(node, FRotation, *place.rotation, 0);
+    // Only types with a rotation write one.
+    if (place.rotation) {
+        RenewDoubleData(node, kRotationKey, place.rotation);
+        if (DoubleAttribute(node, FRotation) != place.rotation)
+            FSetObjectAttribute(node, FRotation, *place.rotation, 0);
+    }
     return node;
 }
 

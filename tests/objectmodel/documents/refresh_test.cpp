@@ -46,13 +46,14 @@ class RefreshTest : public DocumentTest {
             FGetObjectAttribute(object, FObjectName, &value);
             return value.kind == 3 ? text::ToUtf8(value.text) : std::string("?");
         };
-        const auto data = [](void* object) {
+        const auto data = [&document](void* object) {
             std::string text;
             for (std::u16string_view key : {u"Label", u"CVG_XPOS", u"CVG_YPOS", u"CVG_ROTA",
                                             u"CVG_PTS", u"CVG_PKVAL", u"CVG_TAG"})
                 text += " " + text::ToUtf8(ValueText(UserData(object, key)));
             const GraphicObject* graphic = GraphicObjectOf(object);
-            return text + " by " + (graphic ? text::ToUtf8(graphic->Type().Name()) : "none");
+            return text + " by " + (graphic ? text::ToUtf8(graphic->Type().Name()) : "none") +
+                   (FIsSelected(document.FirstSpace(), object) != 0 ? " selected" : "");
         };
         for (void* node : TakeList(FGetObjectsInNetByType(document.Net(), F_NODE_TYPE))) {
             const auto [x, y] = At(node);
@@ -111,6 +112,7 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
         {"hand edits undone",
          [this](Document& document) {
              FSetCurrentNet(document.Net());
+             FSelectObject(Node(document, u"A"), document.FirstSpace());
              FMoveNode(Node(document, u"B"), 60.0, 70.0, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
              FCreateNode(5.0, 5.0, FObjectName, u"Drawn", 0);
              FDeleteLink(Link(document, u"CD"));
