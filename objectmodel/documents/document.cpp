@@ -243,10 +243,10 @@ void Document::LoadElementType(schema::GraphicType& type) {
 enum class Loaded { Done, Repeated, Refused };
 
 // Creates or updates the object of that name for the row (or member) at hand; an object that
-// cannot be made, or that another document holds, leaves nothing behind. Every object of the
-// document was released before its load, so one it holds already came from an earlier row.
+// cannot be made, or that another document holds, leaves nothing behind. A load into a cleared
+// net starts with no object, so one the document holds already came from an earlier row; in
+// place (mark not 0) one this load has not marked yet is renewed.
 // netLacksKind: the net holds no engine object of the type's kind but those of this load's rows.
-// mark: the load's; an object the document holds from an earlier load is renewed (in place).
 static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
                          const std::function<void(GraphicObject&)>& prepare,
                          bool netLacksKind = false, unsigned mark = 0) {

@@ -351,14 +351,10 @@ void GraphicObject::ApplyUserData() const {
             if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
                 continue;
             const Document* document = document_;
-            const std::u16string value =
-                Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
-                    return document != nullptr ? document->CurrentField(f) : std::nullopt;
-                });
-            if (renewing_)
-                RenewTextData(engine_, entry.name, value);
-            else
-                SetTextData(engine_, entry.name, value);
+            PutTextData(engine_, entry.name,
+                        Layers().evaluate(*entry.attribute, [document](std::u16string_view f) {
+                            return document != nullptr ? document->CurrentField(f) : std::nullopt;
+                        }));
         }
     }
     if (renewing_) {
@@ -366,6 +362,14 @@ void GraphicObject::ApplyUserData() const {
         if (held.kind == 6 && held.pointer == this) return;
     }
     FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
+}
+
+void GraphicObject::PutTextData(void* engine, std::u16string_view key,
+                                std::u16string_view value) const {
+    if (renewing_)
+        RenewTextData(engine, key, value);
+    else
+        SetTextData(engine, key, value);
 }
 
 void GraphicObject::ApplyPropertyValues() const {

@@ -139,6 +139,8 @@ class GraphicObject {
     void ClearTag() const;
     void ApplyUserData() const;
     void ApplyPropertyValues() const;
+    // A text user datum; while renewing, written only when it differs.
+    void PutTextData(void* engine, std::u16string_view key, std::u16string_view value) const;
 
   private:
     schema::GraphicType& type_;
