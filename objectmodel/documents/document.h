@@ -70,6 +70,8 @@ class Document {
     // refused the net.
     bool Open(bool display, bool restore);
     // Rebuilds the net from the archive (when there is one) and the data; false when closed.
+    // Without archive the objects the rows still give are kept and brought in line with them:
+    // the net ends as a rebuild would leave it.
     bool Refresh(bool display);
     // Asks about unsaved work (as the save mode says), closes the views, deletes the net and
     // the document itself: the object is destroyed when this returns.
