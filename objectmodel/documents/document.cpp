@@ -188,10 +188,10 @@ void Document::Load(bool restore, bool inPlace) {
                     LoadElementType(*type);
             }
             // Gone before the next pass, so that no link finds a node the data dropped.
-            if (inPlace) DropUnconfirmedObjects(&passes[pass]);
+            if (inPlace) DropUnconfirmedObjects(passes[pass]);
             if (pass == 0) ApplyMatrixLayoutWhenUnplaced(inPlace);
         }
-        if (inPlace) DropUnconfirmedObjects(nullptr);
+        if (inPlace) DropObjectsOfOtherTypes(passes);
         inPlace_ = false;
         if (archived) LoadArchiveLabels(*this, space_);
     }
@@ -504,20 +504,31 @@ bool Document::DropObjectsNotFromData() {
     return true;
 }
 
+void Document::DropObjectsOfOtherTypes(const std::vector<schema::GraphicType*> (&passes)[4]) {
+    std::unordered_set<std::u16string_view> loaded;
+    for (const auto& pass : passes)
+        for (const schema::GraphicType* type : pass)
+            loaded.insert(type->Name());
+    std::vector<GraphicObject*> others;
+    for (const auto& [type, objects] : registry_)
+        if (!loaded.contains(type))
+            for (const auto& [name, object] : objects)
+                others.push_back(object);
+    for (GraphicObject* object : others)
+        object->Drop();
+    if (!others.empty()) ForgetGoneEngineObjects();
+}
+
 void Document::ForgetGoneEngineObjects() {
     ForEachObject([](GraphicObject& object) { object.ForgetGoneEngineObject(); });
 }
 
-void Document::DropUnconfirmedObjects(const std::vector<schema::GraphicType*>* types) {
+void Document::DropUnconfirmedObjects(const std::vector<schema::GraphicType*>& types) {
     std::vector<GraphicObject*> unconfirmed;
-    const auto collect = [&](GraphicObject& object) {
-        if (object.Mark() != loadMark_) unconfirmed.push_back(&object);
-    };
-    if (types != nullptr)
-        for (const schema::GraphicType* type : *types)
-            ForEachObjectOfType(type->Name(), collect);
-    else
-        ForEachObject(collect);
+    for (const schema::GraphicType* type : types)
+        ForEachObjectOfType(type->Name(), [&](GraphicObject& object) {
+            if (object.Mark() != loadMark_) unconfirmed.push_back(&object);
+        });
     for (GraphicObject* object : unconfirmed)
         object->Drop();
     if (!unconfirmed.empty()) ForgetGoneEngineObjects();

@@ -125,8 +125,10 @@ class Document {
     // Deletes the net's objects no graphic object of this document stands for; false, with
     // nothing deleted, when the net holds compaction objects.
     bool DropObjectsNotFromData();
-    // Drops the objects of the types (all types when null) the current load did not reach.
-    void DropUnconfirmedObjects(const std::vector<schema::GraphicType*>* types);
+    // Drops the objects of the types the current load did not reach.
+    void DropUnconfirmedObjects(const std::vector<schema::GraphicType*>& types);
+    // Drops the objects of types the load does not read (no longer associated).
+    void DropObjectsOfOtherTypes(const std::vector<schema::GraphicType*> (&passes)[4]);
     // After engine deletions: objects whose engine objects went along forget them.
     void ForgetGoneEngineObjects();
     void LoadElementType(schema::GraphicType& type);

@@ -127,6 +127,9 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
          [this](Document&) { db->Execute("UPDATE stations SET x = '', y = ''"); }},
         {"the data source gone",
          [](Document&) { objectmodel::DataSourceTable::Instance().Clear(); }},
+        // Last: the model stays without it.
+        {"a type no longer in the document type",
+         [this](Document&) { model.RemoveAssociations(branch, plan); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
