@@ -174,6 +174,30 @@ void BM_SqliteAndEngineBaseline(benchmark::State& state) {
     SetCounters(state, count);
 }
 
+// Only reading the rows with the sqlite3 C interface: the least any refresh that must read every
+// row again can cost.
+void BM_SqliteReadOnly(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Database(rows).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::size_t seen = 0;
+    for (auto _ : state) {
+        for (const char* query : {"SELECT id, x, y, label FROM nodes",
+                                  "SELECT id, origin, extremity, label FROM links"}) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, query, -1, &s, nullptr);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                for (int column = 0; column < 4; ++column)
+                    seen += std::char_traits<char16_t>::length(Text(s, column));
+            }
+            sqlite3_finalize(s);
+        }
+    }
+    benchmark::DoNotOptimize(seen);
+    sqlite3_close(db);
+    SetCounters(state, rows);
+}
+
 void BM_RefreshOnePercent(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string file = Database(rows);
@@ -227,6 +251,7 @@ void BM_MemoryPerObject(benchmark::State& state) {
 
 BENCHMARK(BM_OpenDocument)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteAndEngineBaseline)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteReadOnly)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOnePercent)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryPerObject)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
