@@ -143,10 +143,21 @@ inline const char16_t* RecGetString(const Record* r, int attr) {
     return FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);
 }
 inline void* RecGetPointer(const Record* r, int attr) {
-    return FieldAt<void*>(r, CheckedAttribute(r, attr, kPointer).offset);
+    const AttributeInfo& info = CheckedAttribute(r, attr, kPointer);
+    if (info.width == 4)
+        return reinterpret_cast<void*>(std::uintptr_t{FieldAt<std::uint32_t>(r, info.offset)});
+    return FieldAt<void*>(r, info.offset);
 }
+// A narrow pointer attribute takes only values that fit 32 bits.
 inline void RecSetPointer(Record* r, int attr, void* value) {
-    FieldAt<void*>(r, CheckedAttribute(r, attr, kPointer).offset) = value;
+    const AttributeInfo& info = CheckedAttribute(r, attr, kPointer);
+    if (info.width == 4) {
+        const auto bits = reinterpret_cast<std::uintptr_t>(value);
+        assert(bits <= UINT32_MAX && "a narrow pointer attribute holds 32 bits");
+        FieldAt<std::uint32_t>(r, info.offset) = static_cast<std::uint32_t>(bits);
+        return;
+    }
+    FieldAt<void*>(r, info.offset) = value;
 }
 
 // Link fields of relations. A chain runs from the owner's first member along the next fields

@@ -32,6 +32,7 @@ struct AttributeInfo {
     const char16_t* name;
     int type;
     ValueKind kind;
+    std::uint8_t width; // bytes in the record: a pointer that only holds 32 bits takes 4
     int offset;
 };
 

@@ -133,8 +133,10 @@ void BuildSchemaValueTypes() {
 }
 
 void BuildSchemaSlots() {
-    for (int a = 1; a <= kAttributeCount; ++a)
+    for (int a = 1; a <= kAttributeCount; ++a) {
         g_attributes[a].offset = kLayout.attribute_offset[a];
+        g_attributes[a].width = static_cast<std::uint8_t>(schema_layout::StoredWidth(a));
+    }
     for (int t = 1; t <= kTypeCount; ++t) {
         g_types[t].list_next = kLayout.list_next[t];
         g_types[t].list_prev = kLayout.list_prev[t];

@@ -1,7 +1,8 @@
 // Record layout computed at compile time from the schema tables.
 //
 // A record is the int32 tag, the attributes in number order at their natural alignment
-// (int 4 bytes, double 8, string and pointer 8), then its link fields, each a 32-bit word
+// (int 4 bytes, double 8, string and pointer 8; a 4-byte attribute takes the gap an earlier
+// alignment left, if any), then its link fields, each a 32-bit word
 // (an offset in the record range, see record.h): for each
 // relation the type owns, its first-member then last-member field; for each relation it is a
 // member of, its next, previous and owner fields; last the type-list next and previous fields.
@@ -35,6 +36,18 @@ constexpr int Width(ValueKind kind) {
     return kind == kInt ? 4 : 8;
 }
 
+// Pointer attributes that only ever hold a 32-bit value (the key hashes of the name and number
+// indexes) keep 4 bytes: every node and link carries two.
+constexpr bool IsNarrowPointer(int attr) {
+    return attr == A_NOEUD_PHASHNOM || attr == A_NOEUD_PHASHNUM || attr == A_ARC_PHASHNOM ||
+           attr == A_ARC_PHASHNUM;
+}
+
+// Bytes an attribute takes in its record.
+constexpr int StoredWidth(int attr) {
+    return IsNarrowPointer(attr) ? 4 : Width(schema_source::kAttributes[attr].kind);
+}
+
 constexpr Layout ComputeLayout() {
     using namespace schema_source;
     constexpr int kLink = 4; // a link word
@@ -45,12 +58,19 @@ constexpr Layout ComputeLayout() {
         changed = false;
         for (int t = 1; t <= kTypeCount; ++t) {
             int off = 4;
+            int gap = 0; // a 4-byte gap left by aligning an 8-byte attribute, 0 for none
             out.first_attribute[t] = 0;
             out.attribute_count[t] = 0;
             for (int a = 1; a <= kAttributeCount; ++a) {
                 if (kAttributes[a].type != t) continue;
                 if (out.attribute_count[t]++ == 0) out.first_attribute[t] = a;
-                int w = Width(kAttributes[a].kind);
+                const int w = StoredWidth(a);
+                if (w == 4 && gap != 0) {
+                    out.attribute_offset[a] = gap;
+                    gap = 0;
+                    continue;
+                }
+                if (AlignUp(off, w) != off) gap = off;
                 off = AlignUp(off, w);
                 out.attribute_offset[a] = off;
                 off += w;
