@@ -8,6 +8,10 @@
 // member of, its next, previous and owner fields; last the type-list next and previous fields.
 // A field shared by a group stands once, at the group's first relation. Members of one mixed
 // chain get padding so that their member fields sit at the same offsets in every member type.
+//
+// The owner fields of a few relations that most records never use (a graphic's effects, label
+// and selection) live in a rare-fields block made on first need (see rare_block.h); the record
+// keeps one link word to it, placed before its other link fields.
 #pragma once
 
 #include "store/schema_source.h"
@@ -20,6 +24,8 @@ struct RelationSlots {
 
 struct Layout {
     int size[kTypeCount + 1];
+    int rare_link[kTypeCount + 1];  // the record's link to its rare-fields block, 0 for none
+    int rare_bytes[kTypeCount + 1]; // size of that block
     int list_next[kTypeCount + 1];
     int list_prev[kTypeCount + 1];
     int first_attribute[kTypeCount + 1];
@@ -42,6 +48,15 @@ constexpr bool IsNarrowPointer(int attr) {
     return attr == A_NOEUD_PHASHNOM || attr == A_NOEUD_PHASHNUM || attr == A_ARC_PHASHNOM ||
            attr == A_ARC_PHASHNUM;
 }
+
+// Relations whose owner fields sit in the owner's rare-fields block.
+constexpr bool IsRareOwnerRelation(int rel) {
+    return rel == R_OBJGRAPH_EFFDIR || rel == R_OBJGRAPH_EFFSSFIG || rel == R_OBJGRAPH_TEXTEGRAPH ||
+           rel == R_OBJGRAPH_SELECTGRAPH;
+}
+
+// A rare-fields block keeps its first 8 bytes for the allocator's free-list link.
+inline constexpr int kRareFirstField = 8;
 
 // Bytes an attribute takes in its record.
 constexpr int StoredWidth(int attr) {
@@ -76,9 +91,23 @@ constexpr Layout ComputeLayout() {
                 off += w;
             }
             off = AlignUp(off, kLink);
+            out.rare_link[t] = 0;
+            int rare_off = kRareFirstField;
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
                 if (row.owner != t) continue;
+                if (IsRareOwnerRelation(r)) {
+                    if (out.rare_link[t] == 0) {
+                        out.rare_link[t] = off;
+                        off += kLink;
+                    }
+                    RelationSlots& s = out.relation[r];
+                    s.first = rare_off;
+                    rare_off += kLink;
+                    s.last = row.doubly_linked ? rare_off : 0;
+                    if (row.doubly_linked) rare_off += kLink;
+                    continue;
+                }
                 bool owner_shared =
                     row.sharing == Sharing::OwnerOne || row.sharing == Sharing::OwnerChain;
                 RelationSlots& s = out.relation[r];
@@ -122,6 +151,7 @@ constexpr Layout ComputeLayout() {
             }
             // Records stay 8-byte aligned and hold the allocator's free-list link when freed.
             out.size[t] = off < 16 ? 16 : AlignUp(off, 8);
+            out.rare_bytes[t] = out.rare_link[t] == 0 ? 0 : AlignUp(rare_off, 8);
         }
         for (int r = 0; r < kRelationCount; ++r) {
             const RelationRow& row = kRelations[r];

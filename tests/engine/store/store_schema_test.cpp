@@ -114,12 +114,12 @@ TEST_F(SchemaTest, RelationSpotChecks) {
     }
 }
 
-// Distinct link fields of a type, by offset.
+// Distinct link fields of a type's record, by offset.
 std::set<int> LinkFields(int type) {
-    std::set<int> fields;
+    std::set<int> fields{g_types[type].rare_link};
     for (int r = 0; r < kRelationCount; ++r) {
         const RelationInfo& ri = g_relations[r];
-        if (ri.owner_type == type) fields.insert({ri.first, ri.last});
+        if (ri.owner_type == type && !ri.rare) fields.insert({ri.first, ri.last});
         if (ri.member_type == type) fields.insert({ri.next, ri.prev, ri.owner});
     }
     fields.insert({g_types[type].list_next, g_types[type].list_prev});
@@ -137,7 +137,7 @@ TEST_F(SchemaTest, RecordSizesAndFieldCounts) {
     const Case cases[] = {
         {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 160, 22, ListForm::Double},
         {T_NOEUD, 96, 17, ListForm::Double},    {T_ARC, 176, 28, ListForm::Double},
-        {T_OBJGRAPH, 160, 15, ListForm::None},  {T_TRAITUNION, 48, 7, ListForm::Double},
+        {T_OBJGRAPH, 136, 10, ListForm::None},  {T_TRAITUNION, 48, 7, ListForm::Double},
         {T_HABILLAGE, 32, 6, ListForm::Double}, {T_ELTSSRES, 24, 4, ListForm::None},
         {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 88, 14, ListForm::None},
         {T_EFFSSFIG, 80, 9, ListForm::None},
@@ -174,8 +174,10 @@ TEST_F(SchemaTest, FieldOrderAndAlignmentForEveryType) {
         auto add = [&](int offset) {
             if (offset != 0 && placed.insert(offset).second) fields.push_back({offset, 4});
         };
+        add(info.rare_link);
         for (int r = 0; r < kRelationCount; ++r)
-            if (g_relations[r].owner_type == t) add(g_relations[r].first), add(g_relations[r].last);
+            if (g_relations[r].owner_type == t && !g_relations[r].rare)
+                add(g_relations[r].first), add(g_relations[r].last);
         for (int r = 0; r < kRelationCount; ++r)
             if (g_relations[r].member_type == t)
                 add(g_relations[r].next), add(g_relations[r].prev), add(g_relations[r].owner);
