@@ -92,8 +92,8 @@ void RecDeleteRecord(Record* r) {
     // Always take the first member again: destroying one member may take others with it.
     for (int i = kPlan.owned_begin[type]; i < kPlan.owned_begin[type + 1]; ++i) {
         const int lead = kPlan.owned_rel[i];
-        const int first = g_relations[lead].first;
-        while (Record* member = LinkAt(r, first)) {
+        const RelationInfo& info = g_relations[lead];
+        while (Record* member = OwnerLink(r, info, info.first)) {
             const int rel = SharesOwnerField(g_relations[lead].sharing)
                                 ? GroupRelation(lead, member->tag, true)
                                 : lead;
@@ -112,8 +112,7 @@ void RecDeleteRecord(Record* r) {
         RecRemoveMember(rel, owner, r);
         // A common record without its specific record goes with it; when the common record
         // is the one being destroyed, it has already taken this record out of its chain.
-        if (g_relations[rel].kind == RelationKind::Core &&
-            LinkAt(owner, g_relations[rel].first) == nullptr)
+        if (g_relations[rel].kind == RelationKind::Core && RecFirstMember(rel, owner) == nullptr)
             kRecDestructors[owner->tag](owner);
     }
 

@@ -68,6 +68,36 @@ inline Record* LinkAt(const Record* r, int offset) {
     return DecodeLink(FieldAt<LinkWord>(r, offset));
 }
 
+// Rare-fields blocks: the owner fields of relations that most records of a type never use,
+// kept out of the record so that every record is smaller. A record links to its block, made
+// when one of those fields is first set and freed with the record; without a block every such
+// field reads as empty.
+inline Record* RareBlockOf(const Record* r) {
+    assert(g_types[r->tag].rare_link != 0);
+    return LinkAt(r, g_types[r->tag].rare_link);
+}
+// The record's block, made (zero-filled) if it has none.
+Record* TakeRareBlock(Record* r);
+
+// An owner field (first or last member) of a relation, wherever the schema keeps it.
+inline Record* OwnerLink(const Record* owner, const RelationInfo& info, int offset) {
+    if (!info.rare) return LinkAt(owner, offset);
+    const Record* block = RareBlockOf(owner);
+    return block != nullptr ? LinkAt(block, offset) : nullptr;
+}
+inline void SetOwnerLink(Record* owner, const RelationInfo& info, int offset, Record* value) {
+    if (!info.rare) {
+        LinkAt(owner, offset) = value;
+        return;
+    }
+    Record* block = RareBlockOf(owner);
+    if (block == nullptr) {
+        if (value == nullptr) return; // already empty
+        block = TakeRareBlock(owner);
+    }
+    LinkAt(block, offset) = value;
+}
+
 // Whether a record with this tag may sit in a chain of the relation: its member type, or any
 // member type of a chain that mixes types.
 inline bool RelationAcceptsMember(int rel, int tag) {
@@ -143,22 +173,33 @@ inline const char16_t* RecGetString(const Record* r, int attr) {
     return FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);
 }
 inline void* RecGetPointer(const Record* r, int attr) {
-    return FieldAt<void*>(r, CheckedAttribute(r, attr, kPointer).offset);
+    const AttributeInfo& info = CheckedAttribute(r, attr, kPointer);
+    if (info.width == 4)
+        return reinterpret_cast<void*>(std::uintptr_t{FieldAt<std::uint32_t>(r, info.offset)});
+    return FieldAt<void*>(r, info.offset);
 }
+// A narrow pointer attribute takes only values that fit 32 bits.
 inline void RecSetPointer(Record* r, int attr, void* value) {
-    FieldAt<void*>(r, CheckedAttribute(r, attr, kPointer).offset) = value;
+    const AttributeInfo& info = CheckedAttribute(r, attr, kPointer);
+    if (info.width == 4) {
+        const auto bits = reinterpret_cast<std::uintptr_t>(value);
+        assert(bits <= UINT32_MAX && "a narrow pointer attribute holds 32 bits");
+        FieldAt<std::uint32_t>(r, info.offset) = static_cast<std::uint32_t>(bits);
+        return;
+    }
+    FieldAt<void*>(r, info.offset) = value;
 }
 
 // Link fields of relations. A chain runs from the owner's first member along the next fields
 // and ends back at the owner.
 inline Record* RecFirstMember(int rel, const Record* owner) {
     assert(IsValidRelation(rel) && owner && owner->tag == g_relations[rel].owner_type);
-    return LinkAt(owner, g_relations[rel].first);
+    return OwnerLink(owner, g_relations[rel], g_relations[rel].first);
 }
 inline Record* RecLastMember(int rel, const Record* owner) {
     assert(IsValidRelation(rel) && owner && owner->tag == g_relations[rel].owner_type);
     assert(g_relations[rel].doubly_linked);
-    return LinkAt(owner, g_relations[rel].last);
+    return OwnerLink(owner, g_relations[rel], g_relations[rel].last);
 }
 inline Record* RecNextMember(int rel, const Record* member) {
     assert(IsValidRelation(rel) && member && RelationAcceptsMember(rel, member->tag));

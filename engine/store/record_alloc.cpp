@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/rare_block.h"
 #include "store/record_arena.h"
 #include "store/registry.h"
 #include "store/slab.h"
@@ -126,6 +127,7 @@ void RecFree(Record* r) {
     assert(r != nullptr && RecRegisteredType(r) == r->tag);
     SlabHeader* s = slab::SlabOf(r);
     Pool& pool = g_pools[s->type];
+    if (g_types[s->type].rare_link != 0) FreeRareBlock(r);
     std::uint32_t slot = slab::SlotIndex(s, r);
     s->live[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
     std::fill_n(slab::SideWords(s, slot), s->side, 0U);
@@ -146,6 +148,7 @@ StoreMemory GetStoreMemory() {
     m.live_records = g_live;
     for (const Pool& pool : g_pools)
         m.slab_bytes += pool.slabs * kSlabBytes;
+    m.slab_bytes += RareBlockBytes();
     m.reserved_bytes = arena::CommittedBytes();
     m.registry_bytes = slab::RegistryBytes() + sizeof(g_pools);
     m.order_bytes = TypeOrderBytes();

@@ -14,14 +14,14 @@ bool IsMember(int rel, const Record* member) {
 #endif
 
 void LinkAtFront(const RelationInfo& info, Record* owner, Record* member) {
-    Record* first = LinkAt(owner, info.first);
+    Record* first = OwnerLink(owner, info, info.first);
     LinkAt(member, info.next) = first != nullptr ? first : owner;
-    LinkAt(owner, info.first) = member;
+    SetOwnerLink(owner, info, info.first, member);
     if (info.doubly_linked) {
         if (first != nullptr)
             LinkAt(first, info.prev) = member;
         else
-            LinkAt(owner, info.last) = member;
+            SetOwnerLink(owner, info, info.last, member);
         LinkAt(member, info.prev) = owner;
     }
     if (info.owner_stored) LinkAt(member, info.owner) = owner;
@@ -34,7 +34,7 @@ void RecInsertMember(int rel, Record* owner, Record* member) {
     const RelationInfo& info = g_relations[rel];
     assert(LinkAt(member, info.next) == nullptr); // already in a chain of the relation
     // A shared first-member field that is not one chain holds one member at most.
-    assert(info.sharing != Sharing::OwnerOne || LinkAt(owner, info.first) == nullptr);
+    assert(info.sharing != Sharing::OwnerOne || OwnerLink(owner, info, info.first) == nullptr);
     LinkAtFront(info, owner, member);
 }
 
@@ -53,7 +53,7 @@ void RecInsertMemberAfter(int rel, Record* owner, Record* after, Record* member)
     if (info.doubly_linked) {
         LinkAt(member, info.prev) = after;
         if (next == owner)
-            LinkAt(owner, info.last) = member;
+            SetOwnerLink(owner, info, info.last, member);
         else
             LinkAt(next, info.prev) = member;
     }
@@ -70,14 +70,14 @@ void RecRemoveMember(int rel, Record* owner, Record* member) {
     if (info.doubly_linked) {
         prev = LinkAt(member, info.prev);
         if (next == owner)
-            LinkAt(owner, info.last) = prev;
+            SetOwnerLink(owner, info, info.last, prev);
         else
             LinkAt(next, info.prev) = prev;
         LinkAt(member, info.prev) = nullptr;
-    } else if (LinkAt(owner, info.first) == member) {
+    } else if (OwnerLink(owner, info, info.first) == member) {
         prev = owner;
     } else {
-        prev = LinkAt(owner, info.first);
+        prev = OwnerLink(owner, info, info.first);
         while (LinkAt(prev, info.next) != member) {
             assert(prev != owner); // the member is not in this owner's chain
             prev = LinkAt(prev, info.next);
@@ -86,10 +86,10 @@ void RecRemoveMember(int rel, Record* owner, Record* member) {
     if (prev != owner) {
         LinkAt(prev, info.next) = next;
     } else if (next == owner) {
-        LinkAt(owner, info.first) = nullptr;
-        if (info.doubly_linked) LinkAt(owner, info.last) = nullptr;
+        SetOwnerLink(owner, info, info.first, nullptr);
+        if (info.doubly_linked) SetOwnerLink(owner, info, info.last, nullptr);
     } else {
-        LinkAt(owner, info.first) = next;
+        SetOwnerLink(owner, info, info.first, next);
     }
     LinkAt(member, info.next) = nullptr;
     if (info.owner_stored) LinkAt(member, info.owner) = nullptr;
@@ -109,14 +109,14 @@ Record* RecGetNthMember(int rel, int n, const Record* owner) {
     const RelationInfo& info = g_relations[rel];
     if (n < 1) return nullptr;
     if (info.doubly_linked) {
-        Record* r = LinkAt(owner, info.last);
+        Record* r = OwnerLink(owner, info, info.last);
         for (int i = 1; r != nullptr && r != owner; ++i) {
             if (i == n) return r;
             r = LinkAt(r, info.prev);
         }
         return nullptr;
     }
-    Record* first = LinkAt(owner, info.first);
+    Record* first = OwnerLink(owner, info, info.first);
     if (first == nullptr) return nullptr;
     int count = 0;
     for (Record* r = first; r != owner; r = LinkAt(r, info.next))

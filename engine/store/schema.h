@@ -25,13 +25,16 @@ struct TypeInfo {
     ListForm list;
     int list_next;
     int list_prev;
-    Record* head; // static head record of the type list, null without a list
+    Record* head;   // static head record of the type list, null without a list
+    int rare_link;  // link to the rare-fields block, 0 for a type without one
+    int rare_bytes; // size of that block
 };
 
 struct AttributeInfo {
     const char16_t* name;
     int type;
     ValueKind kind;
+    std::uint8_t width; // bytes in the record: a pointer that only holds 32 bits takes 4
     int offset;
 };
 
@@ -40,6 +43,7 @@ struct RelationInfo {
     int member_type;
     bool owner_stored;
     bool doubly_linked;
+    bool rare; // first and last are offsets in the owner's rare-fields block
     RelationKind kind;
     Sharing sharing;
     int group; // first relation of the sharing group (the relation itself when not shared)

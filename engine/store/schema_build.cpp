@@ -82,6 +82,15 @@ constexpr bool MixedChainsCoincide() {
 }
 static_assert(MixedChainsCoincide());
 
+// Owner fields in a rare-fields block are nobody else's: no sharing group reaches them.
+constexpr bool RareRelationsStandAlone() {
+    for (int r = 0; r < kRelationCount; ++r)
+        if (schema_layout::IsRareOwnerRelation(r) && kRelations[r].sharing != Sharing::None)
+            return false;
+    return true;
+}
+static_assert(RareRelationsStandAlone());
+
 // The allocator keeps a free-list link in a freed record's second word and puts at least a
 // few records in each 64 KiB slab.
 constexpr bool SizesFitTheAllocator() {
@@ -126,6 +135,7 @@ void BuildSchemaValueTypes() {
         info.member_type = row.member;
         info.owner_stored = row.owner_stored;
         info.doubly_linked = row.doubly_linked;
+        info.rare = schema_layout::IsRareOwnerRelation(r);
         info.kind = row.kind;
         info.sharing = row.sharing;
         info.group = row.group;
@@ -133,8 +143,10 @@ void BuildSchemaValueTypes() {
 }
 
 void BuildSchemaSlots() {
-    for (int a = 1; a <= kAttributeCount; ++a)
+    for (int a = 1; a <= kAttributeCount; ++a) {
         g_attributes[a].offset = kLayout.attribute_offset[a];
+        g_attributes[a].width = static_cast<std::uint8_t>(schema_layout::StoredWidth(a));
+    }
     for (int t = 1; t <= kTypeCount; ++t) {
         g_types[t].list_next = kLayout.list_next[t];
         g_types[t].list_prev = kLayout.list_prev[t];
@@ -160,6 +172,8 @@ void BuildSchemaNames() {
         info.first_attribute = kLayout.first_attribute[t];
         info.attribute_count = kLayout.attribute_count[t];
         info.size = kLayout.size[t];
+        info.rare_link = kLayout.rare_link[t];
+        info.rare_bytes = kLayout.rare_bytes[t];
     }
     for (int a = 1; a <= kAttributeCount; ++a) {
         g_attributes[a].name = kAttributes[a].name;

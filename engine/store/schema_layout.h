@@ -1,12 +1,17 @@
 // Record layout computed at compile time from the schema tables.
 //
 // A record is the int32 tag, the attributes in number order at their natural alignment
-// (int 4 bytes, double 8, string and pointer 8), then its link fields, each a 32-bit word
+// (int 4 bytes, double 8, string and pointer 8; a 4-byte attribute takes the gap an earlier
+// alignment left, if any), then its link fields, each a 32-bit word
 // (an offset in the record range, see record.h): for each
 // relation the type owns, its first-member then last-member field; for each relation it is a
 // member of, its next, previous and owner fields; last the type-list next and previous fields.
 // A field shared by a group stands once, at the group's first relation. Members of one mixed
 // chain get padding so that their member fields sit at the same offsets in every member type.
+//
+// The owner fields of a few relations that most records never use (a graphic's effects, label
+// and selection) live in a rare-fields block made on first need (see rare_block.h); the record
+// keeps one link word to it, placed before its other link fields.
 #pragma once
 
 #include "store/schema_source.h"
@@ -19,6 +24,8 @@ struct RelationSlots {
 
 struct Layout {
     int size[kTypeCount + 1];
+    int rare_link[kTypeCount + 1];  // the record's link to its rare-fields block, 0 for none
+    int rare_bytes[kTypeCount + 1]; // size of that block
     int list_next[kTypeCount + 1];
     int list_prev[kTypeCount + 1];
     int first_attribute[kTypeCount + 1];
@@ -35,6 +42,27 @@ constexpr int Width(ValueKind kind) {
     return kind == kInt ? 4 : 8;
 }
 
+// Pointer attributes that only ever hold a 32-bit value (the key hashes of the name and number
+// indexes) keep 4 bytes: every node and link carries two.
+constexpr bool IsNarrowPointer(int attr) {
+    return attr == A_NOEUD_PHASHNOM || attr == A_NOEUD_PHASHNUM || attr == A_ARC_PHASHNOM ||
+           attr == A_ARC_PHASHNUM;
+}
+
+// Relations whose owner fields sit in the owner's rare-fields block.
+constexpr bool IsRareOwnerRelation(int rel) {
+    return rel == R_OBJGRAPH_EFFDIR || rel == R_OBJGRAPH_EFFSSFIG || rel == R_OBJGRAPH_TEXTEGRAPH ||
+           rel == R_OBJGRAPH_SELECTGRAPH;
+}
+
+// A rare-fields block keeps its first 8 bytes for the allocator's free-list link.
+inline constexpr int kRareFirstField = 8;
+
+// Bytes an attribute takes in its record.
+constexpr int StoredWidth(int attr) {
+    return IsNarrowPointer(attr) ? 4 : Width(schema_source::kAttributes[attr].kind);
+}
+
 constexpr Layout ComputeLayout() {
     using namespace schema_source;
     constexpr int kLink = 4; // a link word
@@ -45,20 +73,41 @@ constexpr Layout ComputeLayout() {
         changed = false;
         for (int t = 1; t <= kTypeCount; ++t) {
             int off = 4;
+            int gap = 0; // a 4-byte gap left by aligning an 8-byte attribute, 0 for none
             out.first_attribute[t] = 0;
             out.attribute_count[t] = 0;
             for (int a = 1; a <= kAttributeCount; ++a) {
                 if (kAttributes[a].type != t) continue;
                 if (out.attribute_count[t]++ == 0) out.first_attribute[t] = a;
-                int w = Width(kAttributes[a].kind);
+                const int w = StoredWidth(a);
+                if (w == 4 && gap != 0) {
+                    out.attribute_offset[a] = gap;
+                    gap = 0;
+                    continue;
+                }
+                if (AlignUp(off, w) != off) gap = off;
                 off = AlignUp(off, w);
                 out.attribute_offset[a] = off;
                 off += w;
             }
             off = AlignUp(off, kLink);
+            out.rare_link[t] = 0;
+            int rare_off = kRareFirstField;
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
                 if (row.owner != t) continue;
+                if (IsRareOwnerRelation(r)) {
+                    if (out.rare_link[t] == 0) {
+                        out.rare_link[t] = off;
+                        off += kLink;
+                    }
+                    RelationSlots& s = out.relation[r];
+                    s.first = rare_off;
+                    rare_off += kLink;
+                    s.last = row.doubly_linked ? rare_off : 0;
+                    if (row.doubly_linked) rare_off += kLink;
+                    continue;
+                }
                 bool owner_shared =
                     row.sharing == Sharing::OwnerOne || row.sharing == Sharing::OwnerChain;
                 RelationSlots& s = out.relation[r];
@@ -102,6 +151,7 @@ constexpr Layout ComputeLayout() {
             }
             // Records stay 8-byte aligned and hold the allocator's free-list link when freed.
             out.size[t] = off < 16 ? 16 : AlignUp(off, 8);
+            out.rare_bytes[t] = out.rare_link[t] == 0 ? 0 : AlignUp(rare_off, 8);
         }
         for (int r = 0; r < kRelationCount; ++r) {
             const RelationRow& row = kRelations[r];

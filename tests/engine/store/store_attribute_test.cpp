@@ -38,6 +38,29 @@ TEST_F(AttributeTest, EachKindStoresItsValueAndLeavesNeighboursAlone) {
     EXPECT_EQ(obj->tag, T_OBJAPP);
 }
 
+TEST_F(AttributeTest, PackedFieldsKeepTheirNeighboursApart) {
+    // ARC: TYPEFLECHE fills the gap before XORIG; the two index hashes share one 8-byte word.
+    Record* link = New(T_ARC);
+    RecSetAttribute(link, A_ARC_PEXT, -1);
+    RecSetAttribute(link, A_ARC_TYPEFLECHE, 0x7FFFFFFF);
+    RecSetAttribute(link, A_ARC_XORIG, -0.0);
+    RecSetAttribute(link, A_ARC_ESPMODE, -1);
+    void* high_hash = reinterpret_cast<void*>(std::uintptr_t{0xFFFFFFFF});
+    void* low_hash = reinterpret_cast<void*>(std::uintptr_t{1});
+    RecSetAttribute(link, A_ARC_PHASHNOM, high_hash);
+    RecSetAttribute(link, A_ARC_PHASHNUM, low_hash);
+    EXPECT_EQ(RecGetInt(link, A_ARC_PEXT), -1);
+    EXPECT_EQ(RecGetInt(link, A_ARC_TYPEFLECHE), 0x7FFFFFFF);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(RecGetDouble(link, A_ARC_XORIG)),
+              std::uint64_t{0x8000000000000000});
+    EXPECT_EQ(RecGetInt(link, A_ARC_ESPMODE), -1);
+    EXPECT_EQ(RecGetPointer(link, A_ARC_PHASHNOM), high_hash);
+    EXPECT_EQ(RecGetPointer(link, A_ARC_PHASHNUM), low_hash);
+    RecSetAttribute(link, A_ARC_PHASHNOM, nullptr);
+    EXPECT_EQ(RecGetPointer(link, A_ARC_PHASHNOM), nullptr);
+    EXPECT_EQ(RecGetPointer(link, A_ARC_PHASHNUM), low_hash);
+}
+
 TEST_F(AttributeTest, TextIsCopiedAndReplaced) {
     Record* net = New(T_RESEAU);
     char16_t name[] = u"first";

@@ -198,8 +198,7 @@ TEST_F(LifecycleTableTest, EveryTypeBuildsAndCascadesAsTabled) {
             for (const auto& group : groups) {
                 for (auto it = group.rbegin(); it != group.rend(); ++it) {
                     const int rel = *it;
-                    if (OwnerFieldShared(rel) && LinkAt(x, g_relations[rel].first) != nullptr)
-                        continue;
+                    if (OwnerFieldShared(rel) && RecFirstMember(rel, x) != nullptr) continue;
                     Record* m = New(g_relations[rel].member_type);
                     RecInsertMember(rel, x, m);
                     into.push_back(m);

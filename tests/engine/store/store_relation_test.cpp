@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "store/destructors.h"
 #include "store_support.h"
 
 namespace vesk::testing {
@@ -93,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ChainModelTest,
                          ::testing::Values(Shape{R_RESEAU_OBJAPP, "DoubleStored"},
                                            Shape{R_RESEAU_SOUSRESEAU, "SingleStored"},
                                            Shape{R_RESEAU_RESESP, "SingleWalked"},
-                                           Shape{R_ESPACE_NUMFEN, "DoubleWalked"}),
+                                           Shape{R_ESPACE_NUMFEN, "DoubleWalked"},
+                                           Shape{R_OBJGRAPH_EFFDIR, "DoubleStoredRare"},
+                                           Shape{R_OBJGRAPH_TEXTEGRAPH, "SingleStoredRare"},
+                                           Shape{R_OBJGRAPH_SELECTGRAPH, "SingleWalkedRare"}),
                          [](const auto& info) { return info.param.name; });
 
 class RelationTest : public StoreTest {};
@@ -114,6 +118,43 @@ TEST_F(RelationTest, LastMemberFieldFollowsTheEnds) {
     EXPECT_EQ(RecFirstMember(R_RESEAU_OBJAPP, net), nullptr);
     EXPECT_EQ(RecLastMember(R_RESEAU_OBJAPP, net), nullptr);
     EXPECT_EQ(RecGetNthMember(R_RESEAU_OBJAPP, 1, net), nullptr);
+    EXPECT_EQ(Verify(), "");
+}
+
+// A graphic's effect, label and selection chains live in a block made on first need: one
+// block for all of them, none for a graphic that never had such members, freed with the
+// graphic and reused by the next graphic that needs one.
+TEST_F(RelationTest, RareOwnerFieldsShareOneBlockMadeOnFirstNeed) {
+    Record* plain = New(T_OBJGRAPH);
+    Record* g = New(T_OBJGRAPH);
+    EXPECT_EQ(RareBlockOf(g), nullptr);
+    EXPECT_EQ(RecFirstMember(R_OBJGRAPH_EFFDIR, g), nullptr);
+    EXPECT_EQ(RecLastMember(R_OBJGRAPH_EFFSSFIG, g), nullptr);
+
+    Record* effect = New(T_EFFDIR);
+    RecInsertMember(R_OBJGRAPH_EFFDIR, g, effect);
+    Record* block = RareBlockOf(g);
+    ASSERT_NE(block, nullptr);
+    Record* label = New(T_TEXTEGRAPH);
+    RecInsertMember(R_OBJGRAPH_TEXTEGRAPH, g, label);
+    EXPECT_EQ(RareBlockOf(g), block);
+    EXPECT_EQ(RecFirstMember(R_OBJGRAPH_EFFDIR, g), effect);
+    EXPECT_EQ(RecLastMember(R_OBJGRAPH_EFFDIR, g), effect);
+    EXPECT_EQ(RecGetOwner(R_OBJGRAPH_EFFDIR, effect), g);
+    EXPECT_EQ(RecFirstMember(R_OBJGRAPH_TEXTEGRAPH, g), label);
+    EXPECT_EQ(RecFirstMember(R_OBJGRAPH_EFFSSFIG, g), nullptr);
+    EXPECT_EQ(RareBlockOf(plain), nullptr);
+    EXPECT_EQ(Verify(), "");
+
+    // Emptied chains keep the block; the graphic's deletion takes its members and the block.
+    RecRemoveMember(R_OBJGRAPH_TEXTEGRAPH, g, label);
+    EXPECT_EQ(RecFirstMember(R_OBJGRAPH_TEXTEGRAPH, g), nullptr);
+    RecDeleteRecord(g);
+    EXPECT_FALSE(IsRecordOfType(T_EFFDIR, effect));
+    Record* next = New(T_OBJGRAPH);
+    RecInsertMember(R_OBJGRAPH_SELECTGRAPH, next, New(T_SELECTGRAPH));
+    EXPECT_EQ(RareBlockOf(next), block);
+    EXPECT_EQ(RecFirstMember(R_OBJGRAPH_EFFDIR, next), nullptr); // zero-filled again
     EXPECT_EQ(Verify(), "");
 }
 

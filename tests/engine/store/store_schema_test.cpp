@@ -1,5 +1,6 @@
 // The schema tables: counts, spot checks against the published numbers, and the layout
 // invariants every record type must keep.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -113,12 +114,12 @@ TEST_F(SchemaTest, RelationSpotChecks) {
     }
 }
 
-// Distinct link fields of a type, by offset.
+// Distinct link fields of a type's record, by offset.
 std::set<int> LinkFields(int type) {
-    std::set<int> fields;
+    std::set<int> fields{g_types[type].rare_link};
     for (int r = 0; r < kRelationCount; ++r) {
         const RelationInfo& ri = g_relations[r];
-        if (ri.owner_type == type) fields.insert({ri.first, ri.last});
+        if (ri.owner_type == type && !ri.rare) fields.insert({ri.first, ri.last});
         if (ri.member_type == type) fields.insert({ri.next, ri.prev, ri.owner});
     }
     fields.insert({g_types[type].list_next, g_types[type].list_prev});
@@ -135,10 +136,11 @@ TEST_F(SchemaTest, RecordSizesAndFieldCounts) {
     };
     const Case cases[] = {
         {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 160, 22, ListForm::Double},
-        {T_NOEUD, 104, 17, ListForm::Double},   {T_TRAITUNION, 48, 7, ListForm::Double},
+        {T_NOEUD, 96, 17, ListForm::Double},    {T_ARC, 176, 28, ListForm::Double},
+        {T_OBJGRAPH, 136, 10, ListForm::None},  {T_TRAITUNION, 48, 7, ListForm::Double},
         {T_HABILLAGE, 32, 6, ListForm::Double}, {T_ELTSSRES, 24, 4, ListForm::None},
-        {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 96, 14, ListForm::None},
-        {T_EFFSSFIG, 88, 9, ListForm::None},
+        {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 88, 14, ListForm::None},
+        {T_EFFSSFIG, 80, 9, ListForm::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(g_types[c.type].size, c.size) << c.type;
@@ -147,21 +149,35 @@ TEST_F(SchemaTest, RecordSizesAndFieldCounts) {
     }
 }
 
-// For every type: tag, attributes, owned relations' fields, member fields, type-list fields,
-// each at increasing offsets, aligned, inside the record, and never overlapping.
+// For every type: tag, attributes (packed: a 4-byte one may fill an earlier alignment gap),
+// owned relations' fields, member fields, type-list fields, each at increasing offsets,
+// aligned, inside the record, and never overlapping.
 TEST_F(SchemaTest, FieldOrderAndAlignmentForEveryType) {
     for (int t = 1; t <= kTypeCount; ++t) {
         const TypeInfo& info = g_types[t];
         std::vector<std::pair<int, int>> fields; // offset, width, in the required order
         fields.push_back({0, 4});
-        for (int a = info.first_attribute; a < info.first_attribute + info.attribute_count; ++a)
-            fields.push_back({g_attributes[a].offset, Width(g_attributes[a].kind)});
+        int attribute_bytes = 4;
+        for (int a = info.first_attribute; a < info.first_attribute + info.attribute_count; ++a) {
+            const AttributeInfo& ai = g_attributes[a];
+            // Only the index hashes are narrowed: any other pointer would lose its top half.
+            const bool narrow = a == A_NOEUD_PHASHNOM || a == A_NOEUD_PHASHNUM ||
+                                a == A_ARC_PHASHNOM || a == A_ARC_PHASHNUM;
+            EXPECT_EQ(ai.width, narrow ? 4 : Width(ai.kind)) << a;
+            fields.push_back({ai.offset, ai.width});
+            attribute_bytes += ai.width;
+        }
+        std::sort(fields.begin(), fields.end());
+        const int attributes_end = fields.back().first + fields.back().second;
+        EXPECT_LT(attributes_end - attribute_bytes, 8) << "type " << t << " wastes bytes";
         std::set<int> placed;
         auto add = [&](int offset) {
             if (offset != 0 && placed.insert(offset).second) fields.push_back({offset, 4});
         };
+        add(info.rare_link);
         for (int r = 0; r < kRelationCount; ++r)
-            if (g_relations[r].owner_type == t) add(g_relations[r].first), add(g_relations[r].last);
+            if (g_relations[r].owner_type == t && !g_relations[r].rare)
+                add(g_relations[r].first), add(g_relations[r].last);
         for (int r = 0; r < kRelationCount; ++r)
             if (g_relations[r].member_type == t)
                 add(g_relations[r].next), add(g_relations[r].prev), add(g_relations[r].owner);

@@ -102,9 +102,9 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
         for (int rel = 0; rel < kRelationCount; ++rel) {
             const RelationInfo& ri = g_relations[rel];
             if (ri.owner_type != tag || (OwnerShared(rel) && ri.group != rel)) continue;
-            Record* first = LinkAt(owner, ri.first);
+            Record* first = OwnerLink(owner, ri, ri.first);
             if (first == nullptr) {
-                if (ri.doubly_linked && LinkAt(owner, ri.last) != nullptr)
+                if (ri.doubly_linked && OwnerLink(owner, ri, ri.last) != nullptr)
                     err << "relation " << rel << ": empty chain with a last member\n";
                 continue;
             }
@@ -131,7 +131,7 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
                 prev = m;
                 m = LinkAt(m, mi.next);
             }
-            if (ri.doubly_linked && LinkAt(owner, ri.last) != prev)
+            if (ri.doubly_linked && OwnerLink(owner, ri, ri.last) != prev)
                 err << "relation " << rel << ": last-member field is not the oldest member\n";
             if (ri.sharing == Sharing::OwnerOne && count > 1)
                 err << "relation " << rel << ": shared field holds " << count << " members\n";
