@@ -4,7 +4,6 @@
 #include "automation/user_sets.h"
 #include "cvo/library.h"
 #include "data/data_source_object.h"
-#include "objectmodel/schema/names.h"
 #include "objectmodel/schema/user_sets.h"
 #include "workspace/cv_workspace.h"
 #include "workspace/workspace_support.h"
@@ -14,7 +13,6 @@
 namespace vesk::objectmodel {
 namespace {
 
-constexpr std::int32_t kDataSourceNotFound = 1243;
 constexpr std::int32_t kAttributeSetNotFound = 1276;
 constexpr std::int32_t kProcedureSetNotFound = 1277;
 
@@ -53,8 +51,6 @@ com::HResult CvWorkspace::LoadString(std::int32_t message, std::u16string* out) 
 
 com::HResult CvWorkspace::AddDataSource(com::IUnknown* dataSource, std::int32_t kind,
                                         cvo::Text name) {
-    if (dataSource == nullptr) return WorkspaceFailure(kDataSourceNotFound);
-    if (!schema::IsValidModelName(name)) return WorkspaceFailure(kInvalidIdentifier);
     return objectmodel::AddDataSource(cvo::kCvWorkspaceClass, dataSource, kind, name);
 }
 
