@@ -97,6 +97,9 @@ class Document {
     // Reads the object's row again and brings its engine object in line with it; false, with
     // the object left as it was, when the row is gone or the type reads no data.
     bool ReloadFromData(GraphicObject& object, bool redisplay);
+    // Makes sure the object's row is in its type's data, adding one with its key when missing;
+    // false when the type reads no data or the row could not be added.
+    bool StoreRow(GraphicObject& object);
 
     void RemoveAllObjects() { ReleaseAllObjects(false); }
     // Deletes the objects of a type leaving the document type, with their engine objects.
