@@ -1,6 +1,7 @@
 #include "data/data_source_object.h"
 
 #include "cvo/errors.h"
+#include "objectmodel/schema/names.h"
 #include "platform/com/error_info.h"
 
 #include <new>
@@ -159,8 +160,8 @@ DataSourceDropper SetDataSourceDropper(DataSourceDropper dropper) {
 }
 
 bool IsValidDataSourceName(std::u16string_view name) {
-    return name.find_first_of(u":#\"-") == std::u16string_view::npos &&
-           name.find(u"//") == std::u16string_view::npos;
+    // Types name their source in the model file: the model's own name rule keeps it readable.
+    return schema::IsValidModelName(name);
 }
 
 com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection, std::int32_t kind,

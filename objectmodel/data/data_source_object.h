@@ -45,7 +45,7 @@ DataSourceRenamer SetDataSourceRenamer(DataSourceRenamer renamer);
 using DataSourceDropper = std::function<void(std::u16string_view key)>;
 DataSourceDropper SetDataSourceDropper(DataSourceDropper dropper);
 
-// A name types and attributes can refer to: none of ":", "#", '"', "-", "//".
+// A name types and attributes can refer to: a valid model name.
 bool IsValidDataSourceName(std::u16string_view name);
 
 // The workspace's members; errors are reported for the class given.

@@ -44,6 +44,18 @@ bool UserSetTable::Contains(std::u16string_view name) const {
     return Find(name) != nullptr;
 }
 
+com::Ptr<com::IDispatch> UserSetTable::HeldObject(std::u16string_view name) const {
+    const Entry* entry = Find(name);
+    return entry ? entry->object : nullptr;
+}
+
+bool UserSetTable::SetObject(std::u16string_view name, com::Ptr<com::IDispatch> object) {
+    Entry* entry = Find(name);
+    if (!entry) return false;
+    entry->object = std::move(object);
+    return true;
+}
+
 com::Ptr<com::IDispatch> UserSetTable::Object(std::u16string_view name) {
     Entry* entry = Find(name);
     if (!entry) return nullptr;
@@ -59,15 +71,18 @@ std::u16string UserSetTable::FirstName() const {
     return order_.empty() ? std::u16string() : order_.front();
 }
 
-void UserSetTable::Rename(std::u16string_view from, std::u16string_view to) {
+bool UserSetTable::Rename(std::u16string_view from, std::u16string_view to) {
     Entry* entry = Find(from);
-    if (!entry || Find(to)) return;
+    if (!entry) return false;
+    // A change of case only is the same set under a new spelling.
+    if (const Entry* other = Find(to); other && other != entry) return false;
     Entry moved{std::u16string(to), std::move(entry->object)};
     const auto position = std::ranges::find_if(
         order_, [&](const std::u16string& n) { return text::FoldCase(n) == text::FoldCase(from); });
     *position = moved.name;
     entries_.erase(text::FoldCase(from));
     entries_.emplace(text::FoldCase(to), std::move(moved));
+    return true;
 }
 
 void UserSetTable::Remove(std::u16string_view name) {

@@ -110,6 +110,17 @@ class CvWorkspace final
     com::HResult RemoveHighlightingEffect(std::int32_t effect) override;
     com::HResult IsHighlightingEffectSet(std::int32_t effect, cvo::VariantBool* out) override;
 
+    // Texts, data sources and user sets.
+    com::HResult LoadString(std::int32_t message, std::u16string* out) override;
+    com::HResult AddDataSource(com::IUnknown* dataSource, std::int32_t kind,
+                               cvo::Text name) override;
+    com::HResult AddUserProcedures(com::IDispatch* procedures, cvo::Text name) override;
+    com::HResult AddUserAttributes(com::IDispatch* attributes, cvo::Text name) override;
+    com::HResult GetDataSources(com::Ptr<cvo::ICvDataSources>* out) override;
+    com::HResult GetUserAttributeSets(com::Ptr<cvo::ICvUserAttributeSets>* out) override;
+    com::HResult GetUserProcedureSets(com::Ptr<cvo::ICvUserProcedureSets>* out) override;
+    com::HResult GetDataSource(cvo::Text name, com::Ptr<cvo::ICvDataSource>* out) override;
+
     // ICvWorkspaceBuilder.
     com::HResult GetAssociations(cvo::ICvDocumentType* documentType,
                                  cvo::ICvGraphicType* graphicType,

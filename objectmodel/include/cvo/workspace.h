@@ -13,6 +13,7 @@
 #include "cvo/command.h"
 #include "cvo/values.h"
 #include "cvo/workspace_events.h"
+#include "platform/com/dispatch.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 
@@ -106,6 +107,24 @@ struct ICvWorkspace : com::IUnknown {
     virtual com::HResult SetHighlightingEffect(std::int32_t effect, const com::Variant& value) = 0;
     virtual com::HResult RemoveHighlightingEffect(std::int32_t effect) = 0;
     virtual com::HResult IsHighlightingEffectSet(std::int32_t effect, VariantBool* out) = 0;
+
+    // The library's text of a message number; empty when it has none.
+    virtual com::HResult LoadString(std::int32_t message, std::u16string* out) = 0;
+
+    // Data sources and the host's own sets, kept for the whole process; none
+    // needs a session. dataSource is a connection object (ICvDataConnection):
+    // one without that interface gives the entry no connection. kind is a
+    // CvDataSourceTypeConstants value; any other kind stores no connection.
+    virtual com::HResult AddDataSource(com::IUnknown* dataSource, std::int32_t kind, Text name) = 0;
+    // A set given without object is made later, from its name, by the class
+    // registry only: such a name must hold "." after its first character.
+    virtual com::HResult AddUserProcedures(com::IDispatch* procedures, Text name) = 0;
+    virtual com::HResult AddUserAttributes(com::IDispatch* attributes, Text name) = 0;
+    virtual com::HResult GetDataSources(com::Ptr<ICvDataSources>* out) = 0;
+    virtual com::HResult GetUserAttributeSets(com::Ptr<ICvUserAttributeSets>* out) = 0;
+    virtual com::HResult GetUserProcedureSets(com::Ptr<ICvUserProcedureSets>* out) = 0;
+    // Exact, case-sensitive name; none of that name: S_OK and no object.
+    virtual com::HResult GetDataSource(Text name, com::Ptr<ICvDataSource>* out) = 0;
 };
 
 struct ICvWorkspaceBuilder : com::IUnknown {

@@ -282,7 +282,7 @@ class CvAttributeFunction final
         std::u16string set;
         if (const com::HResult hr = GetUserAttributeSetName(&set); com::Failed(hr)) return hr;
         *out = nullptr;
-        if (set.empty() || !UserAttributeSets().Find(set)) return com::S_OK;
+        if (set.empty() || !UserAttributeSets().Contains(set)) return com::S_OK;
         return HandOut<ICvUserAttributeSet>(NewUserAttributeSetObject(set), out);
     }
     com::HResult PutUserAttributeSet(ICvUserAttributeSet* set) override {

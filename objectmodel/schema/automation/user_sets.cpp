@@ -5,53 +5,9 @@
 #include "layers.h"
 #include "objectmodel/schema/model_text.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace vesk::cvo {
-
-bool UserSetTable::Add(std::u16string name, com::Ptr<com::IUnknown> object) {
-    if (entries_.contains(name)) return false;
-    order_.push_back(name);
-    entries_.emplace(name, Entry{name, std::move(object)});
-    return true;
-}
-
-bool UserSetTable::Remove(std::u16string_view name) {
-    const std::u16string key(name);
-    if (!entries_.erase(key)) return false;
-    std::erase(order_, key);
-    return true;
-}
-
-UserSetTable::Entry* UserSetTable::Find(std::u16string_view name) {
-    const auto it = entries_.find(std::u16string(name));
-    return it == entries_.end() ? nullptr : &it->second;
-}
-
-bool UserSetTable::Rename(std::u16string_view from, std::u16string to) {
-    const auto it = entries_.find(std::u16string(from));
-    if (it == entries_.end() || entries_.contains(to)) return false;
-    Entry entry = std::move(it->second);
-    entries_.erase(it);
-    entry.name = to;
-    std::replace(order_.begin(), order_.end(), std::u16string(from), to);
-    entries_.emplace(std::move(to), std::move(entry));
-    return true;
-}
-
-std::vector<std::u16string> UserSetTable::Names() const {
-    return order_;
-}
-
-UserSetTable& UserAttributeSets() {
-    static UserSetTable table;
-    return table;
-}
-
-UserSetTable& UserProcedureSets() {
-    static UserSetTable table;
-    return table;
-}
 
 namespace {
 
@@ -95,7 +51,7 @@ class UserSet final : public com::Object<UserSet<Iface>, Iface, com::SupportsErr
     com::HResult PutName(std::u16string_view name) override {
         if (!Entry()) return Fail(NotFound());
         if (name == name_) return com::S_OK;
-        if (!Table().Rename(name_, std::u16string(name))) return Fail(attributes_ ? 1310 : 1311);
+        if (!Table().Rename(name_, name)) return Fail(attributes_ ? 1310 : 1311);
         const std::u16string old = std::exchange(name_, std::u16string(name));
         if (attributes_)
             RenameSetInFunctionAttributes(old, name_);
@@ -104,23 +60,30 @@ class UserSet final : public com::Object<UserSet<Iface>, Iface, com::SupportsErr
         return com::S_OK;
     }
     com::HResult GetObject(com::IUnknown** out) override {
-        UserSetTable::Entry* entry = Entry();
-        if (!entry) return Fail(NotFound());
+        if (!Entry()) return Fail(NotFound());
         if (!out) return com::E_POINTER;
-        *out = com::Ptr<com::IUnknown>(entry->object).Detach();
+        *out = com::Ptr<com::IUnknown>(Table().HeldObject(name_)).Detach();
         return com::S_OK;
     }
 
     com::HResult PutObject(com::IUnknown* object) override {
-        UserSetTable::Entry* entry = Entry();
-        if (!entry) return Fail(NotFound());
-        entry->object = com::Ptr<com::IUnknown>(object);
+        if (!Entry()) return Fail(NotFound());
+        com::Ptr<com::IDispatch> dispatch;
+        if (object) {
+            void* found = nullptr;
+            // Sets are called by name: an object that cannot be is refused, not stored.
+            if (const com::HResult hr = object->QueryInterface(com::IDispatch::kIid, &found);
+                com::Failed(hr))
+                return hr;
+            dispatch = com::Ptr<com::IDispatch>::Adopt(static_cast<com::IDispatch*>(found));
+        }
+        Table().SetObject(name_, std::move(dispatch));
         return com::S_OK;
     }
 
   private:
     UserSetTable& Table() const { return attributes_ ? UserAttributeSets() : UserProcedureSets(); }
-    UserSetTable::Entry* Entry() const { return Table().Find(name_); }
+    bool Entry() const { return Table().Contains(name_); }
     std::int32_t NotFound() const { return attributes_ ? 1276 : 1277; }
     com::HResult Fail(std::int32_t number) const {
         return ReportError(attributes_ ? kCvUserAttributeSetClass : kCvUserProcedureSetClass,

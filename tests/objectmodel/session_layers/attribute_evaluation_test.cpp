@@ -149,8 +149,9 @@ class AttributeEvaluationTest : public testing::FolderTest {
         workspace_->Initialize(Name("net.ini"));
         workspace_->OpenSession(0, 0);
         EXPECT_TRUE(Session::GetInstance().IsOpen());
-        schema::UserSetTable::AttributeSets().Register(u"calc", calc_);
-        schema::UserSetTable::AttributeSets().Register(schema::kGeometrySetName, calc_);
+        // Registered as a host does, so the sets computed with are those the workspace lists.
+        EXPECT_EQ(workspace_->AddUserAttributes(calc_.Get(), u"calc"), com::S_OK);
+        EXPECT_EQ(workspace_->AddUserAttributes(calc_.Get(), schema::kGeometrySetName), com::S_OK);
         com::Ptr<cvo::ICvDocumentType> type;
         workspace_->GetDocumentType(u"Network", &type);
         EXPECT_TRUE(type);

@@ -223,27 +223,41 @@ TEST_F(ObjectLayersTest, TypesKnowTheirLoadedGraphicsAndOpenDocuments) {
     EXPECT_EQ(station->PutName(u"Hub"), com::S_OK);
 }
 
-// A document keeps the row of its own name; it reads it again from the connection its data
-// source is given, and keeps none of a source that is deleted.
-TEST_F(ObjectLayersTest, ADocumentsRowFollowsItsDataSource) {
+// The model whose document type reads a label from the table "networks" of the source "Net".
+std::string LabelledModel() {
     std::string model = kModel;
     const std::string plain = " Network\n CVGDocument\n NULL\n NULL\n NULL\n";
     model.replace(model.find(plain), plain.size(),
                   " Network\n CVGDocument\n NULL\n Net::networks\n name\n"
                   " ATTRIBUTE\n {\n  CVGAttributeField#Label#label\n }\n");
-    const auto database = [this](const char* file, const char* label) {
-        data::Options options;
-        options.create = true;
-        auto db = data::Connection::Open("sqlite:" + (dir_ / file).string(), options);
-        db->Execute("CREATE TABLE networks (name TEXT, label TEXT)");
-        db->Execute(std::string("INSERT INTO networks VALUES ('North', '") + label + "')");
-        return db;
-    };
-    database("net.db", "first");
-    OpenNorth(model);
+    return model;
+}
+
+// A database file of the folder whose "networks" table labels North.
+com::Ptr<ICvDataConnection> LabelDatabase(const fs::path& file, const char* label) {
+    data::Options options;
+    options.create = true;
+    std::shared_ptr<data::Connection> db =
+        data::Connection::Open("sqlite:" + file.string(), options);
+    db->Execute("CREATE TABLE networks (name TEXT, label TEXT)");
+    db->Execute(std::string("INSERT INTO networks VALUES ('North', '") + label + "')");
+    return NewDataConnection(std::move(db));
+}
+
+template <typename List> std::int32_t Count(List& list) {
+    std::int32_t count = -1;
+    list.Count(&count);
+    return count;
+}
+
+// A document keeps the row of its own name; it reads it again from the connection its data
+// source is given, and keeps none of a source that is deleted.
+TEST_F(ObjectLayersTest, ADocumentsRowFollowsItsDataSource) {
+    LabelDatabase(dir_ / "net.db", "first");
+    OpenNorth(LabelledModel());
     EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"first");
 
-    auto other = NewDataConnection(database("other.db", "second"));
+    auto other = LabelDatabase(dir_ / "other.db", "second");
     ASSERT_EQ(NewDataSource(u"Net")->Change(other.Get(), kDaoDatabase), com::S_OK);
     EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
 
@@ -252,6 +266,36 @@ TEST_F(ObjectLayersTest, ADocumentsRowFollowsItsDataSource) {
     // A source of that name added again is read from.
     ASSERT_EQ(AddDataSource(kCvDataSourceClass, other.Get(), kDaoDatabase, u"Net"), com::S_OK);
     EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
+}
+
+// A host replacing the session's source through the workspace: the open document reads the new
+// one at once, and the workspace's end empties every table it fills.
+TEST_F(ObjectLayersTest, ASourceTheHostReplacesIsReadAtOnce) {
+    LabelDatabase(dir_ / "net.db", "first");
+    OpenNorth(LabelledModel());
+    EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"first");
+    const auto other = LabelDatabase(dir_ / "other.db", "second");
+    ASSERT_EQ(workspace_->AddDataSource(other.Get(), kDaoDatabase, u"Net"), com::S_OK);
+    EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
+    com::Ptr<cvo::ICvDataSource> net;
+    ASSERT_EQ(workspace_->GetDataSource(u"Net", &net), com::S_OK);
+    ASSERT_TRUE(net);
+    std::int32_t kind = -1;
+    EXPECT_EQ(net->GetType(&kind), com::S_OK);
+    EXPECT_EQ(kind, kDaoDatabase);
+
+    ASSERT_EQ(workspace_->AddUserProcedures(nullptr, u"Host.Tools"), com::S_OK);
+    ASSERT_EQ(workspace_->AddUserAttributes(nullptr, u"Host.Calc"), com::S_OK);
+    workspace_->PutSaveMode(kNotSaveByHost);
+    ASSERT_EQ(workspace_->Terminate(), com::S_OK);
+    com::Ptr<cvo::ICvDataSources> sources;
+    com::Ptr<cvo::ICvUserProcedureSets> procedures;
+    com::Ptr<cvo::ICvUserAttributeSets> attributes;
+    ASSERT_EQ(workspace_->GetDataSources(&sources), com::S_OK);
+    ASSERT_EQ(workspace_->GetUserProcedureSets(&procedures), com::S_OK);
+    ASSERT_EQ(workspace_->GetUserAttributeSets(&attributes), com::S_OK);
+    for (std::int32_t count : {Count(*sources), Count(*procedures), Count(*attributes)})
+        EXPECT_EQ(count, 0);
 }
 
 // User libraries are looked for only in the folders the open session's file lists.

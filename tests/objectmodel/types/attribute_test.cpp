@@ -153,7 +153,7 @@ TEST_F(Attributes, FormattedListsTheAttributesItFindsInTheChain) {
 
 TEST_F(Attributes, FunctionAndQueryPartsReadAndWriteBack) {
     UserAttributeSets().Clear();
-    UserAttributeSets().Add(u"Calc", nullptr);
+    UserAttributeSets().RegisterName(u"Calc");
     ASSERT_TRUE(node->AddAttribute(u"CVGAttributeExecuteFunction#Len#Calc::Length#Id#Zone"));
     ASSERT_TRUE(
         node->AddAttribute(u"CVGAttributeExecuteQuery#Owner#Water::SELECT Name#Id,Zone:#Name"));

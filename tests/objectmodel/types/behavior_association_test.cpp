@@ -93,9 +93,9 @@ TEST_F(Bindings, AssociationRepointsInPlace) {
 TEST_F(Bindings, UserSetsRenameInTheirOwnTableAndFunctionAttributesFollow) {
     UserAttributeSets().Clear();
     UserProcedureSets().Clear();
-    UserAttributeSets().Add(u"Calc", nullptr);
-    UserAttributeSets().Add(u"Other", nullptr);
-    UserProcedureSets().Add(u"Tools", nullptr);
+    UserAttributeSets().RegisterName(u"Calc");
+    UserAttributeSets().RegisterName(u"Other");
+    UserProcedureSets().RegisterName(u"Tools");
     ASSERT_TRUE(node->AddAttribute(u"CVGAttributeExecuteFunction#Len#Calc::Length#Id"));
     auto set = NewUserAttributeSetObject(u"Calc");
     EXPECT_EQ(set->PutName(u"Other"), MessageResult(1310));

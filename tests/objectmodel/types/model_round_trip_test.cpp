@@ -80,7 +80,7 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
               com::S_OK);
 
     // A function attribute follows its user set's rename.
-    UserAttributeSets().Add(u"Calc", nullptr);
+    UserAttributeSets().RegisterName(u"Calc");
     ASSERT_EQ(junction->CreateAttribute(u"Slope", 3, &raw), com::S_OK);
     ASSERT_EQ(Own(raw)->PutDefinition(u"Calc::Slope#Id#Height"), com::S_OK);
     ASSERT_EQ(NewUserAttributeSetObject(u"Calc")->PutName(u"Hydraulics"), com::S_OK);

@@ -29,13 +29,18 @@ class UserSetTable {
     // Enters the name without object unless it is there already.
     void RegisterName(std::u16string_view name);
     bool Contains(std::u16string_view name) const;
+    // The object the set holds now, made from nothing; null when none yet.
+    com::Ptr<com::IDispatch> HeldObject(std::u16string_view name) const;
+    // Replaces the object of an entered set; false when the name is not entered.
+    bool SetObject(std::u16string_view name, com::Ptr<com::IDispatch> object);
     // The set's object; for a name holding "." that has none yet, the object of the class
     // registered under that programmatic identifier, made and initialised now. Null when the
     // name is not entered or no object can be had.
     com::Ptr<com::IDispatch> Object(std::u16string_view name);
     // The first name entered; empty when there is none.
     std::u16string FirstName() const;
-    void Rename(std::u16string_view from, std::u16string_view to);
+    // False when from is not entered or to names another set.
+    bool Rename(std::u16string_view from, std::u16string_view to);
     void Remove(std::u16string_view name);
     // Releases every set.
     void Clear();
