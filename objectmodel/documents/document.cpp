@@ -7,6 +7,7 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "documents/object_row.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "platform/text/utf.h"
@@ -145,6 +146,8 @@ void Document::Load(bool restore) {
         UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = true;
         loadIncomplete_ = false;
         ForgetPredefinedAttributes();
+        // Reads after the load see the data at least as new as the load did.
+        ObjectRows::Instance().ForgetAll();
         const bool archived = restore && ArchiveExists(*this);
         if (archived) {
             UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = false;
@@ -278,6 +281,8 @@ bool Document::ReloadFromData(GraphicObject& object, bool redisplay) {
     bool updated = false;
     if (object.Owner() != this) return false;
     WithRow(object.Type(), object.Name(), [&] { updated = object.CreateOrUpdate(redisplay); });
+    // Later reads of its attributes see the row it now shows.
+    if (updated) ObjectRows::Instance().ForgetAll();
     return updated;
 }
 
