@@ -3,11 +3,8 @@
 // reload, a refresh or a key not found runs the query again; a row or a data source that is gone
 // gives empty values.
 #include "data/data_source_object.h"
+#include "layers_fixture.h"
 #include "platform/data/connection.h"
-#include "platform/win/headless_host.h"
-#include "session/folder_test.h"
-#include "session/layers/object_layers.h"
-#include "workspace_fixture.h"
 
 #include <memory>
 #include <string>
@@ -33,23 +30,8 @@ constexpr const char* kModel =
     "PARAMETER\n{\n GRAPHIC_FOLDER = graphic\n GRAPHIC_BACKUP = backup\n"
     " GRAPHIC_RECORD = cvDisabled\n EXECUTE_MODE = cvNormal\n}\nEND\n";
 
-class AttributeReadingTest : public testing::FolderTest {
+class AttributeReadingTest : public testing::LayersTest {
   protected:
-    AttributeReadingTest() {
-        InstallObjectLayers();
-        workspace_ = com::Make<CvWorkspace>();
-        sink_ = com::Make<testing::RecordingSink>();
-        workspace_->Advise(sink_, &cookie_);
-    }
-    ~AttributeReadingTest() override {
-        workspace_->PutSaveMode(kNotSaveByHost);
-        workspace_->Terminate();
-        workspace_ = nullptr;
-        Session::Delete();
-        Session::InstallLayers({});
-        SetCurrentWorkspace(nullptr);
-    }
-
     std::shared_ptr<data::Connection> Database(const char* file) {
         data::Options options;
         options.create = true;
@@ -63,13 +45,7 @@ class AttributeReadingTest : public testing::FolderTest {
 
     // North holds S1 (a zone code with a quote) and S2, South holds S3.
     void OpenSession() {
-        WriteBytes("net.ini", "VERSION = 220\n[FILES]\nPAR = net\nMDL = net\n[CONNECTIONS]\n"
-                              "0000 = Net, net.db, cvDAOJetEngineDatabase\n"
-                              "[PLUGINS]\nFOLDER = plugins\nEND\n");
-        const std::string log = (dir_ / "engine.log").string();
-        WriteBytes("net.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
-                                  "\"\nFLogFile \"" + log + "\"\n");
-        WriteBytes("net.mdl", kModel);
+        WriteSessionFiles(kModel);
         db_ = Database("net.db");
         db_->Execute("INSERT INTO stations VALUES ('North', 'S1', 'Pump', 'O''Neil'), "
                      "('North', 'S2', 'Tank', 'Z2'), ('South', 'S3', 'Well', 'Z2')");
@@ -104,18 +80,6 @@ class AttributeReadingTest : public testing::FolderTest {
         return com::Failed(failure.hr) ? u"failed: " + text::FromUtf8(failure.description) : value;
     }
 
-    bool Traced(std::u16string_view part) const {
-        const std::string wanted = text::ToUtf8(part);
-        for (const auto& seen : sink_->All())
-            for (const std::string& arg : seen.args)
-                if (seen.event == "OnTrace" && arg.find(wanted) != std::string::npos) return true;
-        return false;
-    }
-
-    win::HeadlessHost host_;
-    com::Ptr<CvWorkspace> workspace_;
-    com::Ptr<testing::RecordingSink> sink_;
-    std::uint32_t cookie_ = 0;
     std::shared_ptr<data::Connection> db_;
 };
 
