@@ -281,8 +281,8 @@ bool Document::ReloadFromData(GraphicObject& object, bool redisplay) {
     bool updated = false;
     if (object.Owner() != this) return false;
     WithRow(object.Type(), object.Name(), [&] { updated = object.CreateOrUpdate(redisplay); });
-    // Later reads of its attributes see the row it now shows.
-    if (updated) ObjectRows::Instance().ForgetAll();
+    // Later reads of its attributes see the data as they are now, its row gone or not.
+    ObjectRows::Instance().ForgetAll();
     return updated;
 }
 

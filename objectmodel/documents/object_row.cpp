@@ -43,8 +43,6 @@ objectmodel::QueryRequest* ObjectRows::Find(const GraphicObject& object) {
     if (!request.IsBound()) return nullptr;
     Document* document = object.Owner();
     const auto found = [&] { return request.FindByKey(object.Name()) && !request.IsEOF(); };
-    // The rows in hand are those of the parameters last given; a run with the document's own
-    // finds rows added since, and drops those deleted.
     const auto runAgain = [&] {
         if (document != nullptr) document->SetQueryParameters(type, request);
         kept.parametersOf = document;
@@ -52,12 +50,20 @@ objectmodel::QueryRequest* ObjectRows::Find(const GraphicObject& object) {
     };
     // Another document's rows may hold the same key for another row.
     const bool fresh = kept.parametersOf != document;
-    if (fresh) runAgain();
+    if (fresh) {
+        runAgain();
+        kept.mayRunForMiss = true;
+    }
     if (found()) return &request;
-    // Rows just read would not change; a query that does not run would only fail again.
-    if (fresh || request.State() == data::CursorState::Closed) return nullptr;
+    // A key not among the rows runs the query once more, to find a row added since. Rows just
+    // read would not change; a query that does not run would only fail again; and once such a
+    // run found nothing, the rows it read serve the further misses, so that reading graphics
+    // whose rows are gone does not run the query for each.
+    if (fresh || !kept.mayRunForMiss || request.State() == data::CursorState::Closed)
+        return nullptr;
     runAgain();
-    return found() ? &request : nullptr;
+    kept.mayRunForMiss = found();
+    return kept.mayRunForMiss ? &request : nullptr;
 }
 
 void ObjectRows::ForgetAll() {

@@ -1,8 +1,8 @@
 // Where a graphic object's attributes read their fields once its document has loaded: the row
 // of the object's key in its type's request. One request is kept per query and reused, so that
 // reading the attributes of many objects runs the query once and finds each row by its key.
-// Its rows are those of the last run: a load, a reload of an object, a key that is not found or
-// an object of another document has it run again.
+// Its rows are those of the last run: a load, a reload of an object or an object of another
+// document has it run again, and so does a key that is not found, until such a run finds nothing.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,8 @@ class ObjectRows {
         std::unique_ptr<objectmodel::QueryRequest> request;
         // The document whose values the parameters hold; null before the first run.
         const Document* parametersOf = nullptr;
+        // False once a run for a key that was missing found nothing.
+        bool mayRunForMiss = true;
     };
     Kept& KeptFor(const GraphicObject& object);
 

@@ -134,21 +134,29 @@ TEST_F(AttributeReadingTest, AChangedRowIsSeenAfterAReloadOrARefresh) {
     EXPECT_EQ(Read(*north, u"S1", u"Label"), u"Gate");
 }
 
-// A graphic whose row is gone reads empty fields; a row that comes back is found by running the
-// query again.
-TEST_F(AttributeReadingTest, AGraphicWhoseRowIsGoneReadsEmptyUntilItComesBack) {
+// A key not among the rows runs the query again, which finds a row added since; a graphic
+// whose row is gone reads empty fields.
+TEST_F(AttributeReadingTest, AGraphicFindsARowAddedSinceAndReadsEmptyWhenItsRowIsGone) {
     OpenSession();
     const com::Ptr<cvo::ICvDocument> north = Open(u"North");
     ASSERT_TRUE(north);
     db_->Execute("DELETE FROM stations WHERE id = 'S2'");
-    EXPECT_EQ(Read(*north, u"S2", u"Label"), u"");
-    EXPECT_EQ(Read(*north, u"S2", u"Caption"), u" ()");
-    EXPECT_EQ(Read(*north, u"S2", u"ZoneTitle"), u"");
-    EXPECT_EQ(Read(*north, u"S2", u"Kind"), u"station");
     EXPECT_EQ(Read(*north, u"S1", u"Label"), u"Pump");
-
     db_->Execute("INSERT INTO stations VALUES ('North', 'S2', 'Silo', 'Z2')");
     EXPECT_EQ(Read(*north, u"S2", u"Caption"), u"Silo (Z2)");
+
+    db_->Execute("DELETE FROM stations WHERE id = 'S2'");
+    const com::Ptr<cvo::ICvGraphic> s2 = Graphic(*north, u"S2");
+    ASSERT_TRUE(s2);
+    // A reload leaves a graphic whose row is gone as it is.
+    ASSERT_EQ(s2->Refresh(0), com::S_OK);
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(Read(*north, u"S2", u"Label"), u"");
+        EXPECT_EQ(Read(*north, u"S2", u"Caption"), u" ()");
+        EXPECT_EQ(Read(*north, u"S2", u"ZoneTitle"), u"");
+        EXPECT_EQ(Read(*north, u"S2", u"Kind"), u"station");
+    }
+    EXPECT_EQ(Read(*north, u"S1", u"Label"), u"Pump");
 }
 
 // A data source that goes takes the rows read from it along; one added under its name is read
