@@ -1,11 +1,13 @@
 // The object model's own layout commands on nets of 10^4 and 10^5 nodes, timed as a caller
 // sees them: the tree layout of a binary tree beside the engine's tree layout of the same
-// tree, and the lane separation of a chain whose every step is drawn twice.
+// tree, and the lane separation of a chain whose every step is drawn twice. Each figure is the
+// fastest of three rounds.
 #include "bench_main.h"
 
 #include "commands/layout/separate_links.h"
 #include "commands/layout/tree_layout.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -13,8 +15,7 @@
 
 namespace {
 
-using vesk::bench::Clock;
-using vesk::bench::NsSince;
+using vesk::bench::Timer;
 using vesk::objectmodel::commands::LaneOptions;
 using vesk::objectmodel::commands::LayOutTree;
 using vesk::objectmodel::commands::Objects;
@@ -53,42 +54,74 @@ bool BuildTree(Net& net, long n) {
     return true;
 }
 
+// Each phase works on a fresh tree of its own and is timed in process CPU time per node; -1
+// when the engine does not open.
+double CommandPhase(long n) {
+    Net net;
+    if (!BuildTree(net, n)) return -1;
+    TreeLayoutOptions options;
+    options.bendRatio = -0.5;
+    const Timer timer;
+    LayOutTree(net.nodes.front(), net.space, net.nodes, net.links, options);
+    const double ns = timer.CpuNs(n);
+    FCloseVesk();
+    return ns;
+}
+
+// The engine's own tree layout of the same tree, with its bends.
+double EnginePhase(long n) {
+    Net net;
+    if (!BuildTree(net, n)) return -1;
+    FObjectList* links = FCreateList();
+    for (void* l : net.links)
+        FInsertObjectInList(l, links, 0);
+    const Timer timer;
+    FTkApplyTreeLayout(0, 1e6, 0, 1e6, links, 2, 0, 0.5);
+    const double ns = timer.CpuNs(n);
+    FDeleteList(links);
+    FCloseVesk();
+    return ns;
+}
+
+// What the calls the command cannot avoid cost: every node moved once and the two bends of
+// each link set in one call.
+double FloorPhase(long n) {
+    Net net;
+    if (!BuildTree(net, n)) return -1;
+    const Timer timer;
+    for (long i = 0; i < n; ++i) {
+        void* node = net.nodes[static_cast<std::size_t>(i)];
+        FMoveNode(node, static_cast<double>(i), 1.0, 2058, FMoveMode, F_ABSOLUTE, 0);
+    }
+    for (void* l : net.links)
+        FAddLinkPoint(l, 1, FLinkPoint, 1.0, 2.0, FLinkPoint, 1.0, 3.0, 0);
+    const double ns = timer.CpuNs(n);
+    FCloseVesk();
+    return ns;
+}
+
+// The phases take turns, three rounds, and each keeps its fastest: on a shared machine the
+// slower rounds measure the neighbours.
 void BM_TreeLayoutCommand(benchmark::State& state) {
     const long n = state.range(0);
+    constexpr int kRounds = 3;
     double ns = 0, engineNs = 0, floorNs = 0;
     for (auto _ : state) {
-        Net net;
-        if (!BuildTree(net, n)) {
-            state.SkipWithError("the engine does not open");
-            return;
+        double best[3] = {1e18, 1e18, 1e18};
+        for (int round = 0; round < kRounds; ++round) {
+            const double got[3] = {CommandPhase(n), EnginePhase(n), FloorPhase(n)};
+            for (int k = 0; k < 3; ++k) {
+                if (got[k] < 0) {
+                    state.SkipWithError("the engine does not open");
+                    return;
+                }
+                best[k] = std::min(best[k], got[k]);
+            }
         }
-        TreeLayoutOptions options;
-        options.bendRatio = -0.5;
-        const auto start = Clock::now();
-        LayOutTree(net.nodes.front(), net.space, net.nodes, net.links, options);
-        ns = NsSince(start, n);
+        ns = best[0];
+        engineNs = best[1];
+        floorNs = best[2];
         state.SetIterationTime(ns * n / 1e9);
-        // The engine's own tree layout of the same tree, with its bends.
-        FObjectList* links = FCreateList();
-        for (void* l : net.links)
-            FInsertObjectInList(l, links, 0);
-        const auto engine = Clock::now();
-        FTkApplyTreeLayout(0, 1e6, 0, 1e6, links, 2, 0, 0.5);
-        engineNs = NsSince(engine, n);
-        FDeleteList(links);
-        // What the calls the command cannot avoid cost: every node moved once and two bends
-        // on each link.
-        const auto floor = Clock::now();
-        for (long i = 0; i < n; ++i) {
-            void* node = net.nodes[static_cast<std::size_t>(i)];
-            FMoveNode(node, static_cast<double>(i), 1.0, 2058, FMoveMode, F_ABSOLUTE, 0);
-        }
-        for (void* l : net.links) {
-            FAddLinkPoint(l, 0, FLinkPoint, 1.0, 2.0, 0);
-            FAddLinkPoint(l, 0, FLinkPoint, 1.0, 3.0, 0);
-        }
-        floorNs = NsSince(floor, n);
-        FCloseVesk();
     }
     state.counters["ns_per_node"] = ns;
     state.counters["engine_tree_ns_per_node"] = engineNs;
@@ -96,28 +129,40 @@ void BM_TreeLayoutCommand(benchmark::State& state) {
     state.counters["move_and_bend_calls_ns_per_node"] = floorNs;
 }
 
+// The lane separation of a chain whose every step is drawn twice; -1 when the engine does not
+// open.
+double LanesPhase(long n) {
+    Net net;
+    if (!Open(net)) return -1;
+    for (long i = 0; i < n; ++i)
+        net.nodes.push_back(FCreateNode(static_cast<double>(i) * 10.0, 0.0, 0));
+    for (long i = 1; i < n; ++i) {
+        net.links.push_back(Link(net.nodes[static_cast<std::size_t>(i - 1)],
+                                 net.nodes[static_cast<std::size_t>(i)]));
+        net.links.push_back(Link(net.nodes[static_cast<std::size_t>(i - 1)],
+                                 net.nodes[static_cast<std::size_t>(i)]));
+    }
+    const Timer timer;
+    SeparateOverlappingLinks(net.space, net.links, LaneOptions{2.0, 1.0, 0.0});
+    const double ns = timer.CpuNs(n);
+    FCloseVesk();
+    return ns;
+}
+
 void BM_SeparateLanes(benchmark::State& state) {
     const long n = state.range(0);
     double ns = 0;
     for (auto _ : state) {
-        Net net;
-        if (!Open(net)) {
-            state.SkipWithError("the engine does not open");
-            return;
+        ns = 1e18;
+        for (int round = 0; round < 3; ++round) {
+            const double got = LanesPhase(n);
+            if (got < 0) {
+                state.SkipWithError("the engine does not open");
+                return;
+            }
+            ns = std::min(ns, got);
         }
-        for (long i = 0; i < n; ++i)
-            net.nodes.push_back(FCreateNode(static_cast<double>(i) * 10.0, 0.0, 0));
-        for (long i = 1; i < n; ++i) {
-            net.links.push_back(Link(net.nodes[static_cast<std::size_t>(i - 1)],
-                                     net.nodes[static_cast<std::size_t>(i)]));
-            net.links.push_back(Link(net.nodes[static_cast<std::size_t>(i - 1)],
-                                     net.nodes[static_cast<std::size_t>(i)]));
-        }
-        const auto start = Clock::now();
-        SeparateOverlappingLinks(net.space, net.links, LaneOptions{2.0, 1.0, 0.0});
-        ns = NsSince(start, n);
         state.SetIterationTime(ns * n / 1e9);
-        FCloseVesk();
     }
     state.counters["ns_per_node"] = ns;
 }

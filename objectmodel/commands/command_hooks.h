@@ -3,6 +3,7 @@
 // no such document or view, and no host listens.
 #pragma once
 
+#include "platform/win/ui_services.h"
 #include "platform/win/window.h"
 #include "vesk/types.h"
 
@@ -73,12 +74,7 @@ struct DocumentHooks {
 };
 
 // One item of a popup menu as it is shown.
-struct MenuItem {
-    std::u16string label;
-    int id = 0;
-    bool enabled = true;
-    bool checked = false;
-};
+using MenuItem = win::PopupMenuItem;
 
 // Events and questions of the current workspace.
 struct WorkspaceHooks {

@@ -1,5 +1,6 @@
 #include "data/query_request.h"
 
+#include "platform/data/convert.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
@@ -102,6 +103,7 @@ data::CursorState QueryRequest::State() const {
 template <typename Values>
 bool QueryRequest::ApplyParameters(std::u16string_view shown, Values values) {
     if (entry_ == nullptr) return false;
+    columns_.clear();
     std::u16string failure = u"Fail to set list of parameters : ";
     failure += shown;
     return Guarded(failure, false, [&] {
@@ -147,11 +149,13 @@ bool QueryRequest::SetBoundParameters(const std::vector<std::u16string>& given, 
 
 bool QueryRequest::Open() {
     if (!cursor_) return false;
+    columns_.clear();
     return Guarded(u"Fail to open recordset ", false, [&] { return cursor_->Open(); });
 }
 
 void QueryRequest::Close() {
     if (!cursor_) return;
+    columns_.clear();
     Guarded(u"Fail to close recordset", false, [&] {
         cursor_->Close();
         return true;
@@ -207,8 +211,20 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
     if (!context.empty()) return context;
     return Guarded(u"Fail to get field value ", std::u16string(), [&] {
         if (!cursor_) throw data::Error("the query is not bound");
+        if (const std::optional<std::size_t> column = ColumnOf(field)) {
+            const data::FieldValue read = cursor_->GetFieldValue(*column);
+            return text::FromUtf8(data::ValueToText(read.value, read.type));
+        }
         return text::FromUtf8(cursor_->GetFieldText(Utf8(field)));
     });
+}
+
+std::optional<std::size_t> QueryRequest::ColumnOf(std::u16string_view field) {
+    for (const auto& [name, column] : columns_)
+        if (name == field) return column;
+    const std::optional<std::size_t> column = cursor_->FieldIndex(Utf8(field));
+    columns_.emplace_back(field, column);
+    return column;
 }
 
 RequestFieldValue QueryRequest::GetFieldValue(std::u16string_view field) {

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vesk::objectmodel {
@@ -83,8 +84,12 @@ class QueryRequest {
     template <typename Values> bool ApplyParameters(std::u16string_view shown, Values values);
     bool SetBoundParameters(const std::vector<std::u16string>& given, bool onlyChanged);
 
+    // The cursor's column of a field name, found once per opening: rows are read field by field.
+    std::optional<std::size_t> ColumnOf(std::u16string_view field);
+
     DataSourceEntry* entry_ = nullptr;
     std::u16string query_;
+    std::vector<std::pair<std::u16string, std::optional<std::size_t>>> columns_;
     std::vector<QueryParameter> parameters_;
     // Kept alive for the cursor, even when the entry is given another connection.
     std::shared_ptr<data::Connection> connection_;

@@ -18,6 +18,7 @@
 #include "session/workspace.h"
 
 #include <exception>
+#include <unordered_set>
 
 namespace vesk::documents {
 namespace {
@@ -68,6 +69,22 @@ Pass PassOf(const schema::GraphicType& type) {
     if (schema::InstanceClassDerivesFrom(cls, u"CVGLink")) return Pass::Links;
     if (schema::InstanceClassDerivesFrom(cls, u"CVGNodeOnLink")) return Pass::NodesOnLinks;
     return Pass::NodesAndDrawings;
+}
+
+enum EngineKinds : unsigned { kNodes = 1, kLinks = 2, kDrawings = 4, kAllKinds = 7 };
+
+struct TypeKinds {
+    unsigned own;  // the kind of the type's engine objects
+    unsigned made; // the kinds its load may add to the net
+};
+
+TypeKinds KindsOf(const schema::GraphicType& type) {
+    const std::u16string& cls = type.InstanceClass();
+    // A link's missing end becomes an anonymous node.
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGLink")) return {kLinks, kLinks | kNodes};
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGNode")) return {kNodes, kNodes};
+    if (schema::InstanceClassDerivesFrom(cls, u"CVGDrawing")) return {kDrawings, kDrawings};
+    return {kAllKinds, kAllKinds};
 }
 
 bool IsMissingKey(std::u16string_view key) {
@@ -139,17 +156,23 @@ bool Document::Open(bool display, bool restore) {
     return true;
 }
 
-void Document::Load(bool restore) {
+void Document::Load(bool restore, bool inPlace) {
     {
         CheckingOff checking;
+        GroupsFoundOnce groups;
         FSetCurrentNet(net_);
         UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = true;
         loadIncomplete_ = false;
+        // Open and a full refresh load into a new or cleared net.
+        kindsInNet_ = inPlace ? unsigned{kAllKinds} : 0u;
+        ++loadMark_;
+        inPlace_ = inPlace;
         ForgetPredefinedAttributes();
         // Reads after the load see the data at least as new as the load did.
         ObjectRows::Instance().ForgetAll();
-        const bool archived = restore && ArchiveExists(*this);
+        const bool archived = !inPlace && restore && ArchiveExists(*this);
         if (archived) {
+            kindsInNet_ = kAllKinds;
             UnplacedMarkers::Nodes() = UnplacedMarkers::Drawings() = false;
             LoadArchive(*this, space_);
             TagAllObjects();
@@ -167,8 +190,12 @@ void Document::Load(bool restore) {
                 else
                     LoadElementType(*type);
             }
-            if (pass == 0) ApplyMatrixLayoutWhenUnplaced();
+            // Gone before the next pass, so that no link finds a node the data dropped.
+            if (inPlace) DropUnconfirmedObjects(passes[pass]);
+            if (pass == 0) ApplyMatrixLayoutWhenUnplaced(inPlace);
         }
+        if (inPlace) DropObjectsOfOtherTypes(passes);
+        inPlace_ = false;
         if (archived) LoadArchiveLabels(*this, space_);
     }
     if (loadIncomplete_)
@@ -182,9 +209,18 @@ void Document::Load(bool restore) {
     Status(texts::kReady);
 }
 
-void Document::ApplyMatrixLayoutWhenUnplaced() {
+void Document::ApplyMatrixLayoutWhenUnplaced(bool inPlace) {
     if (!UnplacedMarkers::Nodes() || !UnplacedMarkers::Drawings()) return;
     FObjectList* objects = FGetObjectsInNetByType(net_, -1);
+    if (inPlace && objects != nullptr) {
+        // Links kept from the last load are not yet there in a cleared net.
+        FObjectList* placed = FCreateList();
+        for (FListCell* cell = objects->first; cell != nullptr; cell = cell->next)
+            if (FGetObjectType(cell->value) != F_LINK_TYPE)
+                FInsertObjectInList(cell->value, placed, 0);
+        FDeleteList(objects);
+        objects = placed;
+    }
     if (objects != nullptr && objects->count > 0)
         FTkApplyMatrixLayout(area_.xmin, area_.xmax, area_.ymin, area_.ymax, objects);
     if (objects != nullptr) FDeleteList(objects);
@@ -210,19 +246,35 @@ void Document::LoadElementType(schema::GraphicType& type) {
 enum class Loaded { Done, Repeated, Refused };
 
 // Creates or updates the object of that name for the row (or member) at hand; an object that
-// cannot be made, or that another document holds, leaves nothing behind. Every object of the
-// document was released before its load, so one it holds already came from an earlier row.
+// cannot be made, or that another document holds, leaves nothing behind. A load into a cleared
+// net starts with no object, so one the document holds already came from an earlier row; in
+// place (mark not 0) one this load has not marked yet is renewed.
+// netLacksKind: the net holds no engine object of the type's kind but those of this load's rows.
 static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
-                         const std::function<void(GraphicObject&)>& prepare) {
-    GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name);
+                         const std::function<void(GraphicObject&)>& prepare,
+                         bool netLacksKind = false, unsigned mark = 0) {
+    bool made = false;
+    GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name, &made);
     if (object == nullptr) return Loaded::Refused;
-    if (object->Owner() == &document) return Loaded::Repeated;
+    if (object->Owner() == &document) {
+        if (mark == 0 || object->Mark() == mark) return Loaded::Repeated;
+        object->SetMark(mark);
+        try {
+            if (!object->Renew()) object->Release();
+        } catch (...) {
+            object->Release();
+            throw;
+        }
+        return Loaded::Done;
+    }
     object->AttachTo(document);
+    object->SetMark(mark);
     // Taking it over would move the other document's engine object into this net.
     if (object->Owner() != &document) return Loaded::Refused;
     try {
         if (prepare) prepare(*object);
-        if (!object->CreateOrUpdate(false)) object->Release();
+        // An object new to the table whose kind the net lacks has no engine object to find.
+        if (!object->CreateOrUpdate(false, made && netLacksKind)) object->Release();
     } catch (...) {
         object->Release();
         throw;
@@ -246,6 +298,9 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         loadIncomplete_ = true;
         return;
     }
+    const TypeKinds kinds = KindsOf(type);
+    const bool netLacksKind = (kindsInNet_ & kinds.own) == 0;
+    kindsInNet_ |= kinds.made;
     RowScope scope(currentRow_, request);
     for (; !request.IsEOF(); request.MoveNext()) {
         const std::u16string key = request.GetRowKey();
@@ -253,7 +308,8 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;
         }
-        if (LoadObject(*this, type, key, nullptr) == Loaded::Repeated)
+        if (LoadObject(*this, type, key, nullptr, netLacksKind, inPlace_ ? loadMark_ : 0) ==
+            Loaded::Repeated)
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
     }
     request.Close();
@@ -290,24 +346,29 @@ void Document::LoadFromGroup(schema::GraphicType& type) {
     void* group = schema::FindGroup(type, true);
     if (group == nullptr) return;
     const Pass pass = PassOf(type);
+    kindsInNet_ |= KindsOf(type).made;
+    const unsigned mark = inPlace_ ? loadMark_ : 0;
     for (void* member : TakeList(FGetGroupMembers(group))) {
         FEventParameter name{};
         name.kind = -1;
         FGetObjectAttribute(member, FObjectName, &name);
         if (name.kind != 3 || name.text == nullptr || *name.text == u'\0') continue;
-        LoadObject(*this, type, name.text, [&](GraphicObject& object) {
-            if (pass == Pass::NodesOnLinks) {
-                static_cast<NodeOnLinkObject&>(object).SetReferenceLink(FGetSuperLink(member));
-            } else if (pass == Pass::SubLinks) {
-                auto& sub = static_cast<SubLinkObject&>(object);
-                void* origin = nullptr;
-                void* extremity = nullptr;
-                FGetNodesConnectedToLink(member, &origin, &extremity);
-                sub.SetCarryingLink(FGetSuperLink(member));
-                sub.SetOriginNode(origin);
-                sub.SetExtremityNode(extremity);
-            }
-        });
+        LoadObject(
+            *this, type, name.text,
+            [&](GraphicObject& object) {
+                if (pass == Pass::NodesOnLinks) {
+                    static_cast<NodeOnLinkObject&>(object).SetReferenceLink(FGetSuperLink(member));
+                } else if (pass == Pass::SubLinks) {
+                    auto& sub = static_cast<SubLinkObject&>(object);
+                    void* origin = nullptr;
+                    void* extremity = nullptr;
+                    FGetNodesConnectedToLink(member, &origin, &extremity);
+                    sub.SetCarryingLink(FGetSuperLink(member));
+                    sub.SetOriginNode(origin);
+                    sub.SetExtremityNode(extremity);
+                }
+            },
+            false, mark);
     }
 }
 
@@ -366,15 +427,112 @@ bool Document::Refresh(bool display) {
     {
         EventsOff events;
         SetContext();
-        ReleaseAllObjects(true);
-        FClearNet(net_);
-        Load(true);
+        if (!RefreshInPlace()) {
+            ReleaseAllObjects(true);
+            FClearNet(net_);
+            Load(true);
+        }
         modified_ = false;
     }
     if (display) FDisplayNet(nullptr, nullptr, FDisplayMode, F_REDRAW, 0);
     Layers().redisplayLegends(*this);
     Layers().activateViews(*this);
     return true;
+}
+
+bool Document::RefreshInPlace() {
+    // An archive brings back what was saved, and creation mode shows rows into an empty net:
+    // both need the cleared net. So do types made from their group's members.
+    if (objectmodel::Session::GetInstance().GetExecutionMode() == 1 || ArchiveExists(*this))
+        return false;
+    std::vector<schema::GraphicType*> onLinks;
+    for (const schema::Association& association : model_.CollectAssociations(nullptr, &type_)) {
+        schema::GraphicType* type = association.graphicType;
+        if (type == nullptr) continue;
+        if (type->QueryText().empty()) return false;
+        const Pass pass = PassOf(*type);
+        if (pass == Pass::NodesOnLinks || pass == Pass::SubLinks) onLinks.push_back(type);
+    }
+    {
+        CheckingOff checking;
+        Status(texts::kDeletingAllObjects);
+        if (!DropObjectsNotFromData()) {
+            Status(texts::kReady);
+            return false;
+        }
+        // What lies on links is made again after them, as in a cleared net.
+        std::vector<GraphicObject*> objects;
+        for (schema::GraphicType* type : onLinks)
+            ForEachObjectOfType(type->Name(), [&](GraphicObject& o) { objects.push_back(&o); });
+        for (GraphicObject* object : objects)
+            object->Drop();
+        if (!objects.empty()) ForgetGoneEngineObjects();
+        // A cleared net has nothing selected.
+        for (void* space : TakeList(FGetSpacesAssociatedWithNet(net_)))
+            FUnselectAll(space);
+        Status(texts::kReady);
+    }
+    Load(true, true);
+    return true;
+}
+
+bool Document::DropObjectsNotFromData() {
+    // The engine objects the document's objects hold: any other in the net is no data's.
+    std::unordered_set<const void*> held;
+    held.reserve(ObjectCount());
+    ForEachObject([&](GraphicObject& object) {
+        if (void* engine = object.EngineObject()) held.insert(engine);
+    });
+    std::vector<std::pair<void*, int>> strays;
+    for (int kind : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE}) {
+        for (void* object : TakeList(FGetObjectsInNetByType(net_, kind))) {
+            if (held.contains(object)) continue;
+            if (FIsCompactionObject(object) != 0) return false;
+            strays.emplace_back(object, kind);
+        }
+    }
+    for (const auto& [object, kind] : strays) {
+        // Deleting a node took its links with it.
+        if (FGetObjectType(object) != kind) continue;
+        if (kind == F_NODE_TYPE)
+            FDeleteNode(object);
+        else if (kind == F_LINK_TYPE)
+            FDeleteLink(object);
+        else
+            FDeleteDrawing(object);
+    }
+    if (!strays.empty()) ForgetGoneEngineObjects();
+    return true;
+}
+
+void Document::DropObjectsOfOtherTypes(const std::vector<schema::GraphicType*> (&passes)[4]) {
+    std::unordered_set<std::u16string_view> loaded;
+    for (const auto& pass : passes)
+        for (const schema::GraphicType* type : pass)
+            loaded.insert(type->Name());
+    std::vector<GraphicObject*> others;
+    for (const auto& [type, objects] : registry_)
+        if (!loaded.contains(type))
+            for (const auto& [name, object] : objects)
+                others.push_back(object);
+    for (GraphicObject* object : others)
+        object->Drop();
+    if (!others.empty()) ForgetGoneEngineObjects();
+}
+
+void Document::ForgetGoneEngineObjects() {
+    ForEachObject([](GraphicObject& object) { object.ForgetGoneEngineObject(); });
+}
+
+void Document::DropUnconfirmedObjects(const std::vector<schema::GraphicType*>& types) {
+    std::vector<GraphicObject*> unconfirmed;
+    for (const schema::GraphicType* type : types)
+        ForEachObjectOfType(type->Name(), [&](GraphicObject& object) {
+            if (object.Mark() != loadMark_) unconfirmed.push_back(&object);
+        });
+    for (GraphicObject* object : unconfirmed)
+        object->Drop();
+    if (!unconfirmed.empty()) ForgetGoneEngineObjects();
 }
 
 void Document::Close(bool fromApi) {

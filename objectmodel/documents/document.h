@@ -71,6 +71,8 @@ class Document {
     // refused the net.
     bool Open(bool display, bool restore);
     // Rebuilds the net from the archive (when there is one) and the data; false when closed.
+    // Without archive the objects the rows still give are kept and brought in line with them:
+    // the net ends as a rebuild would leave it.
     bool Refresh(bool display);
     // Asks about unsaved work (as the save mode says), closes the views, deletes the net and
     // the document itself: the object is destroyed when this returns.
@@ -97,6 +99,9 @@ class Document {
     // Reads the object's row again and brings its engine object in line with it; false, with
     // the object left as it was, when the row is gone or the type reads no data.
     bool ReloadFromData(GraphicObject& object, bool redisplay);
+    // Makes sure the object's row is in its type's data, adding one with its key when missing;
+    // false when the type reads no data or the row could not be added.
+    bool StoreRow(GraphicObject& object);
 
     void RemoveAllObjects() { ReleaseAllObjects(false); }
     // Deletes the objects of a type leaving the document type, with their engine objects.
@@ -122,12 +127,26 @@ class Document {
   private:
     // With netGoes the engine objects are left to the clearing or deletion of the net.
     void ReleaseAllObjects(bool netGoes);
-    void Load(bool restore);
+    // inPlace: the net still holds what the last load made; objects the rows give again are
+    // renewed, the others dropped, so that the net ends as a load into a cleared net leaves it.
+    void Load(bool restore, bool inPlace = false);
+    // Refreshes without clearing the net when nothing but the data shapes it (no archive, rows
+    // for every type, no compaction objects); false, with nothing changed, otherwise.
+    bool RefreshInPlace();
+    // Deletes the net's objects no graphic object of this document stands for; false, with
+    // nothing deleted, when the net holds compaction objects.
+    bool DropObjectsNotFromData();
+    // Drops the objects of the types the current load did not reach.
+    void DropUnconfirmedObjects(const std::vector<schema::GraphicType*>& types);
+    // Drops the objects of types the load does not read (no longer associated).
+    void DropObjectsOfOtherTypes(const std::vector<schema::GraphicType*> (&passes)[4]);
+    // After engine deletions: objects whose engine objects went along forget them.
+    void ForgetGoneEngineObjects();
     void LoadElementType(schema::GraphicType& type);
     void LoadFromRows(schema::GraphicType& type);
     void LoadFromGroup(schema::GraphicType& type);
     void ShowElementTypeRecords(schema::GraphicType& type);
-    void ApplyMatrixLayoutWhenUnplaced();
+    void ApplyMatrixLayoutWhenUnplaced(bool inPlace);
     struct RowScope;
     // Runs use with the type's row of that key as the current row; false when no row has it.
     bool WithRow(schema::GraphicType& type, std::u16string_view key,
@@ -154,6 +173,12 @@ class Document {
     // Some data could not be read: objects of the archive are not taken for stale then.
     bool loadIncomplete_ = false;
     bool tagged_ = false;
+    // Engine kinds (bits of EngineKinds) the net may hold objects of: a kind the net lacks
+    // needs no lookup by name before an object of it is made.
+    unsigned kindsInNet_ = ~0u;
+    // Marks the objects each load reaches (GraphicObject::Mark).
+    unsigned loadMark_ = 0;
+    bool inPlace_ = false;
     // The registry entry of the type last registered into, while loading its rows.
     const std::u16string* lastTypeName_ = nullptr;
     Entry* lastEntry_ = nullptr;

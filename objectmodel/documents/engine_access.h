@@ -19,31 +19,66 @@ inline constexpr int kGroupObjectType = 1172;
 // Link points kept when a node moves.
 inline constexpr int kKeepLinkPoints = 2059;
 
+// A null-terminated copy of a text for the engine: short ones (keys, names, most values) on
+// the stack, so that the many user data calls of a load allocate nothing.
+class CText {
+  public:
+    explicit CText(std::u16string_view text) {
+        if (text.size() < kSmall) {
+            text.copy(small_, text.size());
+            small_[text.size()] = u'\0';
+            pointer_ = small_;
+        } else {
+            large_.assign(text);
+            pointer_ = large_.c_str();
+        }
+    }
+    CText(const CText&) = delete;
+    CText& operator=(const CText&) = delete;
+    const char16_t* get() const { return pointer_; }
+
+  private:
+    static constexpr std::size_t kSmall = 64;
+    char16_t small_[kSmall];
+    std::u16string large_;
+    const char16_t* pointer_;
+};
+
 inline FEventParameter UserData(void* object, std::u16string_view key) {
     FEventParameter value{};
     value.kind = -1;
-    const std::u16string name(key);
-    FGetUserData(object, name.c_str(), &value);
+    FGetUserData(object, CText(key).get(), &value);
     return value;
 }
 inline bool HasIntegerData(void* object, std::u16string_view key) {
     return UserData(object, key).kind == 1;
 }
 inline void SetDoubleData(void* object, std::u16string_view key, double value) {
-    const std::u16string name(key);
-    FSetUserData(object, name.c_str(), 2, value);
+    FSetUserData(object, CText(key).get(), 2, value);
 }
 inline void SetTextData(void* object, std::u16string_view key, std::u16string_view value) {
-    const std::u16string name(key), text(value);
-    FSetUserData(object, name.c_str(), 3, text.c_str());
+    FSetUserData(object, CText(key).get(), 3, CText(value).get());
 }
 inline void DeleteData(void* object, std::u16string_view key) {
-    const std::u16string name(key);
-    FDeleteUserData(object, name.c_str());
+    FDeleteUserData(object, CText(key).get());
+}
+// The same, reading first: a datum that already holds the value (or is already absent) is
+// not written again.
+inline void RenewDoubleData(void* object, std::u16string_view key, std::optional<double> value) {
+    const FEventParameter held = UserData(object, key);
+    if (!value) {
+        if (held.kind != -1) DeleteData(object, key);
+    } else if (held.kind != 2 || held.real != *value) {
+        SetDoubleData(object, key, *value);
+    }
+}
+inline void RenewTextData(void* object, std::u16string_view key, std::u16string_view value) {
+    const FEventParameter held = UserData(object, key);
+    if (held.kind != 3 || held.text == nullptr || value != held.text)
+        SetTextData(object, key, value);
 }
 inline void* FindByName(int type, std::u16string_view name) {
-    const std::u16string text(name);
-    return FGetObjectByName(type, text.c_str());
+    return FGetObjectByName(type, CText(name).get());
 }
 inline std::optional<double> DoubleAttribute(void* object, int code) {
     FEventParameter value{};

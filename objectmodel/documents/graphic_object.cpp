@@ -140,6 +140,31 @@ const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
     return at->second;
 }
 
+namespace {
+
+std::unordered_map<const schema::GraphicType*, void*>* g_groups = nullptr;
+int g_groupScopes = 0;
+
+void* GroupOf(schema::GraphicType& type) {
+    if (g_groups == nullptr) return schema::FindGroup(type, false);
+    auto [at, made] = g_groups->try_emplace(&type);
+    if (made) at->second = schema::FindGroup(type, false);
+    return at->second;
+}
+
+} // namespace
+
+GroupsFoundOnce::GroupsFoundOnce() {
+    if (g_groupScopes++ == 0) g_groups = new std::unordered_map<const schema::GraphicType*, void*>;
+}
+
+GroupsFoundOnce::~GroupsFoundOnce() {
+    if (--g_groupScopes == 0) {
+        delete g_groups;
+        g_groups = nullptr;
+    }
+}
+
 void ForgetPredefinedAttributes() {
     PredefinedCache().clear();
     PropertyCache().clear();
@@ -181,6 +206,44 @@ void GraphicObject::Release(bool engineGoes) {
         DeleteData(engine, kGraphicObjectKey);
     if (document_ != nullptr) document_->UnregisterObject(*this);
     GraphicTable::Instance().Remove(*this);
+}
+
+void GraphicObject::Drop() {
+    if (void* engine = EngineObject()) DeleteEngine(engine);
+    ForgetEngineObject();
+    // Destroys this object.
+    Release(true);
+}
+
+void GraphicObject::DeleteEngine(void* engine) const {
+    switch (EngineTypeCode()) {
+    case F_NODE_TYPE:
+        FDeleteNode(engine);
+        break;
+    case F_LINK_TYPE:
+        FDeleteLink(engine);
+        break;
+    default:
+        FDeleteDrawing(engine);
+    }
+}
+
+bool GraphicObject::Renew() {
+    struct Renewing {
+        explicit Renewing(bool& flag) : flag(flag) { flag = true; }
+        ~Renewing() { flag = false; }
+        bool& flag;
+    } renewing(renewing_);
+    void* engine = EngineObject();
+    // A drawn object the data now give is made again, as in a cleared net.
+    void* kept = engine != nullptr && IsDataObject(engine) ? RenewEngineObject(engine) : nullptr;
+    if (kept == nullptr) {
+        if (EngineObject() != nullptr) DeleteEngine(engine_);
+        ForgetEngineObject();
+        return CreateOrUpdate(false);
+    }
+    Adopt(kept, false);
+    return true;
 }
 
 bool GraphicObject::IsDataObject(void* engineObject) const {
@@ -238,8 +301,8 @@ void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view val
     if (void* engine = EngineObject()) SetTextData(engine, key, value);
 }
 
-bool GraphicObject::CreateOrUpdate(bool redisplay) {
-    void* found = CheckExisting(FindByName(EngineTypeCode(), name_));
+bool GraphicObject::CreateOrUpdate(bool redisplay, bool knownNew) {
+    void* found = knownNew ? nullptr : CheckExisting(FindByName(EngineTypeCode(), name_));
     if (found == nullptr)
         found = CreateEngineObject();
     else if (IsDataObject(found))
@@ -250,25 +313,14 @@ bool GraphicObject::CreateOrUpdate(bool redisplay) {
 }
 
 void GraphicObject::Adopt(void* found, bool redisplay) {
-    if (void* group = schema::FindGroup(type_, false)) {
+    if (void* group = GroupOf(type_)) {
         if (FIsGroupMember(found, group) == 0) {
             for (void* other : TakeList(FGetObjectGroups(found)))
                 FRemoveObjectFromGroup(other, found);
             FInsertObjectInGroup(group, found);
         }
     }
-    if (engine_ != nullptr && engine_ != found && EngineObject() != nullptr) {
-        switch (EngineTypeCode()) {
-        case F_NODE_TYPE:
-            FDeleteNode(engine_);
-            break;
-        case F_LINK_TYPE:
-            FDeleteLink(engine_);
-            break;
-        default:
-            FDeleteDrawing(engine_);
-        }
-    }
+    if (engine_ != nullptr && engine_ != found && EngineObject() != nullptr) DeleteEngine(engine_);
     engine_ = found;
     ClearTag();
     ApplyUserData();
@@ -296,10 +348,22 @@ void GraphicObject::ApplyUserData() const {
             // A name a nearer type defines is that type's.
             if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
                 continue;
-            SetTextData(engine_, entry.name, *AttributeValue(entry.attribute));
+            PutTextData(engine_, entry.name, *AttributeValue(entry.attribute));
         }
     }
+    if (renewing_) {
+        const FEventParameter held = UserData(engine_, kGraphicObjectKey);
+        if (held.kind == 6 && held.pointer == this) return;
+    }
     FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
+}
+
+void GraphicObject::PutTextData(void* engine, std::u16string_view key,
+                                std::u16string_view value) const {
+    if (renewing_)
+        RenewTextData(engine, key, value);
+    else
+        SetTextData(engine, key, value);
 }
 
 void GraphicObject::ApplyPropertyValues() const {

@@ -52,6 +52,16 @@ const PredefinedAttributes& Predefined(const schema::GraphicType& type);
 // and the context may have changed since.
 void ForgetPredefinedAttributes();
 
+// While it lives, each graphic type's engine group is looked for once (a load's rows add
+// objects to the same few groups); outside, on every use.
+class GroupsFoundOnce {
+  public:
+    GroupsFoundOnce();
+    ~GroupsFoundOnce();
+    GroupsFoundOnce(const GroupsFoundOnce&) = delete;
+    GroupsFoundOnce& operator=(const GroupsFoundOnce&) = delete;
+};
+
 class GraphicObject {
   public:
     GraphicObject(schema::GraphicType& type, std::u16string name);
@@ -71,10 +81,26 @@ class GraphicObject {
     // Joins the document; an object of another document stays there, with a trace.
     void AttachTo(Document& document);
     // Finds or makes the engine object and brings it in line with the data; false when no
-    // engine object could be found or made.
-    bool CreateOrUpdate(bool redisplay);
+    // engine object could be found or made. With knownNew the caller knows the net holds no
+    // engine object of this name and kind: none is looked for.
+    bool CreateOrUpdate(bool redisplay, bool knownNew = false);
     // Deletes the engine object (as the kind requires) and releases this object.
     virtual void Delete(bool redisplay) = 0;
+    // Deletes the engine object with everything on it, as clearing the net would, and
+    // releases this object.
+    void Drop();
+    // Brings a held object in line with its row as if it were made anew in a cleared net:
+    // an engine object that already matches is kept (and only what differs is written),
+    // any other is made again. False when no engine object could be made.
+    bool Renew();
+    // Forgets an engine object the engine deleted with what it hung on: its handle must not
+    // be taken for whatever the engine makes next at that address.
+    void ForgetGoneEngineObject() {
+        if (engine_ != nullptr && EngineObject() == nullptr) engine_ = nullptr;
+    }
+    // The load that last made, updated or renewed the object.
+    unsigned Mark() const { return mark_; }
+    void SetMark(unsigned mark) { mark_ = mark; }
     // Leaves the document and the type's instances; destroys this object. With engineGoes (the
     // net is about to be cleared or deleted) the engine object is left as it is.
     void Release(bool engineGoes = false);
@@ -100,6 +126,11 @@ class GraphicObject {
     virtual void* CheckExisting(void* found) { return found; }
     virtual void* CreateEngineObject() = 0;
     virtual void Reinitialize(void* found) = 0;
+    // Renew's part for each kind: the engine object kept in line, one made in its place, or
+    // null when it must be made through create-or-update.
+    virtual void* RenewEngineObject(void*) { return nullptr; }
+    bool IsRenewing() const { return renewing_; }
+    void DeleteEngine(void* engine) const;
     // The rest of create-or-update once the engine object is found or made: group, the
     // replaced engine object, tag, user data, property values, redisplay.
     void Adopt(void* found, bool redisplay);
@@ -108,12 +139,17 @@ class GraphicObject {
     void ClearTag() const;
     void ApplyUserData() const;
     void ApplyPropertyValues() const;
+    // A text user datum; while renewing, written only when it differs.
+    void PutTextData(void* engine, std::u16string_view key, std::u16string_view value) const;
 
   private:
     schema::GraphicType& type_;
     std::u16string name_;
     Document* document_ = nullptr;
     void* engine_ = nullptr;
+    unsigned mark_ = 0;
+    // While renewing, user data already holding their value are not written again.
+    bool renewing_ = false;
 };
 
 class NodeObject : public GraphicObject {
@@ -135,6 +171,7 @@ class NodeObject : public GraphicObject {
     virtual void InitializeFromData(void* node, bool move);
     void* CreateEngineObject() override;
     void Reinitialize(void* node) override;
+    void* RenewEngineObject(void* node) override;
 };
 
 class NodeOnLinkObject final : public NodeObject {
@@ -148,6 +185,7 @@ class NodeOnLinkObject final : public NodeObject {
     void InitializeFromData(void* node, bool move) override;
     void* CreateEngineObject() override;
     void* CheckExisting(void* node) override;
+    void* RenewEngineObject(void*) override { return nullptr; }
 
   private:
     void* ReferenceLink() const;
@@ -175,11 +213,14 @@ class LinkObject : public GraphicObject {
   protected:
     void Reinitialize(void* link) override;
     void* CreateEngineObject() override;
+    void* RenewEngineObject(void* link) override;
     std::vector<double> InitialPoints() const;
     void StorePoints(void* link, const LinkEnds& ends, const std::vector<double>& points) const;
 
   private:
     LinkEnds ResolveEnds(const std::vector<double>& points) const;
+    void* CreateWith(const LinkEnds& ends, const std::vector<double>& points) const;
+    bool Matches(void* link, const LinkEnds& ends, const std::vector<double>& points) const;
 };
 
 class SubLinkObject final : public LinkObject {
@@ -194,6 +235,7 @@ class SubLinkObject final : public LinkObject {
     void Reinitialize(void* link) override;
     void* CreateEngineObject() override;
     void* CheckExisting(void* link) override;
+    void* RenewEngineObject(void*) override { return nullptr; }
 
   private:
     LinkEnds ResolveSubLinkEnds(void** carrying) const;

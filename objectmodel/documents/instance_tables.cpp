@@ -8,19 +8,43 @@
 namespace vesk::documents {
 namespace {
 
-std::unique_ptr<GraphicObject> MakeObject(schema::GraphicType& type, std::u16string name) {
-    const std::u16string& cls = type.InstanceClass();
+enum class Kind { SubLink, Link, NodeOnLink, Node, Drawing, None };
+
+Kind KindOf(const std::u16string& cls) {
     // Most derived first: a sub-link is a link, a node on link a node.
-    if (schema::InstanceClassDerivesFrom(cls, u"CVGSubLink"))
+    static constexpr std::pair<std::u16string_view, Kind> kBases[] = {
+        {u"CVGSubLink", Kind::SubLink},
+        {u"CVGLink", Kind::Link},
+        {u"CVGNodeOnLink", Kind::NodeOnLink},
+        {u"CVGNode", Kind::Node},
+        {u"CVGDrawing", Kind::Drawing}};
+    for (const auto& [base, kind] : kBases)
+        if (schema::InstanceClassDerivesFrom(cls, base)) return kind;
+    return Kind::None;
+}
+
+std::unique_ptr<GraphicObject> MakeObject(schema::GraphicType& type, std::u16string name) {
+    // A load makes the objects of one type one after another: its class is read once.
+    static std::u16string lastClass;
+    static Kind lastKind = Kind::None;
+    if (lastClass.empty() || lastClass != type.InstanceClass()) {
+        lastClass = type.InstanceClass();
+        lastKind = KindOf(lastClass);
+    }
+    switch (lastKind) {
+    case Kind::SubLink:
         return std::make_unique<SubLinkObject>(type, std::move(name));
-    if (schema::InstanceClassDerivesFrom(cls, u"CVGLink"))
+    case Kind::Link:
         return std::make_unique<LinkObject>(type, std::move(name));
-    if (schema::InstanceClassDerivesFrom(cls, u"CVGNodeOnLink"))
+    case Kind::NodeOnLink:
         return std::make_unique<NodeOnLinkObject>(type, std::move(name));
-    if (schema::InstanceClassDerivesFrom(cls, u"CVGNode"))
+    case Kind::Node:
         return std::make_unique<NodeObject>(type, std::move(name));
-    if (schema::InstanceClassDerivesFrom(cls, u"CVGDrawing"))
+    case Kind::Drawing:
         return std::make_unique<DrawingObject>(type, std::move(name));
+    case Kind::None:
+        break;
+    }
     return nullptr;
 }
 
@@ -50,18 +74,20 @@ GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& typ
     return nullptr;
 }
 
-GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name) {
+GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name,
+                                         bool* made) {
     Objects& objects = types_[&type];
     const auto found = objects.find(name);
+    if (made != nullptr) *made = found == objects.end();
     if (found != objects.end()) return found->second.get();
-    std::unique_ptr<GraphicObject> made = MakeObject(type, std::u16string(name));
-    if (!made) {
+    std::unique_ptr<GraphicObject> fresh = MakeObject(type, std::u16string(name));
+    if (!fresh) {
         if (objects.empty()) types_.erase(&type);
         return nullptr;
     }
-    GraphicObject* object = made.get();
+    GraphicObject* object = fresh.get();
     ++count_;
-    objects.emplace(object->Name(), std::move(made));
+    objects.emplace(object->Name(), std::move(fresh));
     return object;
 }
 

@@ -24,8 +24,9 @@ class GraphicTable {
     GraphicObject* FindInTypeOrSubTypes(const schema::GraphicType& type,
                                         std::u16string_view name) const;
     // The object of that name, made of the kind the type's instance class names; null when
-    // the class names no graphic object.
-    GraphicObject* GetOrCreate(schema::GraphicType& type, std::u16string_view name);
+    // the class names no graphic object. made, when given, tells whether it was made here.
+    GraphicObject* GetOrCreate(schema::GraphicType& type, std::u16string_view name,
+                               bool* made = nullptr);
     // Destroys the object.
     void Remove(GraphicObject& object);
     // True when the object of that name held here is this one (the pointer is not followed).

@@ -115,12 +115,57 @@ LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
 
 void* LinkObject::CreateEngineObject() {
     const std::vector<double> points = InitialPoints();
-    const LinkEnds ends = ResolveEnds(points);
+    return CreateWith(ResolveEnds(points), points);
+}
+
+void* LinkObject::CreateWith(const LinkEnds& ends, const std::vector<double>& points) const {
     const int count = static_cast<int>(points.size() / 2);
     void* link = count > 0 ? CreateLink(Name(), ends, FLinkPointsArray, count, points.data(), 0)
                            : CreateLink(Name(), ends, 0);
     if (link != nullptr) StorePoints(link, ends, points);
     return link;
+}
+
+void* LinkObject::RenewEngineObject(void* link) {
+    const std::vector<double> points = InitialPoints();
+    const LinkEnds ends = ResolveEnds(points);
+    if (Matches(link, ends, points)) {
+        if (points.size() >= 2) StorePoints(link, ends, points);
+        // Only types with point lists write them.
+        else if (Predefined(Type()).listPoints != nullptr && UserData(link, kPointsKey).kind != -1)
+            DeleteData(link, kPointsKey);
+        return link;
+    }
+    // Other ends or points: the link is made again, as a cleared net would have it.
+    FDeleteLink(link);
+    ForgetEngineObject();
+    return CreateWith(ends, points);
+}
+
+bool LinkObject::Matches(void* link, const LinkEnds& ends,
+                         const std::vector<double>& points) const {
+    void* origin = nullptr;
+    void* extremity = nullptr;
+    FGetNodesConnectedToLink(link, &origin, &extremity);
+    if (origin != ends.origin || extremity != ends.extremity) return false;
+    const auto port = [link](int code) {
+        FEventParameter value{};
+        value.kind = -1;
+        FGetObjectAttribute(link, code, &value);
+        return value.kind == 1 ? value.integer : -1;
+    };
+    if (port(FOriginPortNumber) != ends.originPort ||
+        port(FExtremityPortNumber) != ends.extremityPort)
+        return false;
+    if (FGetNumberOfLinkPoints(link) != static_cast<int>(points.size() / 2)) return false;
+    void* space = Owner() != nullptr ? Owner()->FirstSpace() : nullptr;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        double point[2] = {0.0, 0.0};
+        if (FGetLinkPointXY(space, link, static_cast<int>(i / 2 + 1), point) == 0 ||
+            point[0] != points[i] || point[1] != points[i + 1])
+            return false;
+    }
+    return true;
 }
 
 void LinkObject::Reinitialize(void* link) {
@@ -147,7 +192,10 @@ void LinkObject::StorePoints(void* link, const LinkEnds& ends,
     };
     place(ends.origin, points[0], points[1]);
     place(ends.extremity, points[points.size() - 2], points[points.size() - 1]);
-    SetTextData(link, kPointsKey, FormatLinkPoints(points));
+    if (IsRenewing())
+        RenewTextData(link, kPointsKey, FormatLinkPoints(points));
+    else
+        SetTextData(link, kPointsKey, FormatLinkPoints(points));
 }
 
 std::u16string LinkObject::PointsText(bool withEnds) const {

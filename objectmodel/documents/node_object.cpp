@@ -27,6 +27,24 @@ void* NodeObject::CreateEngineObject() {
     return node;
 }
 
+void* NodeObject::RenewEngineObject(void* node) {
+    // A node made anew stands where the data place it (the origin when they do not).
+    const Placement place = PlacementFromData();
+    const std::pair target{place.x.value_or(0.0), place.y.value_or(0.0)};
+    if (Position() != target)
+        FMoveNode(node, target.first, target.second, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
+    if (place.x || place.y) UnplacedMarkers::Nodes() = false;
+    RenewDoubleData(node, kXPositionKey, place.x);
+    RenewDoubleData(node, kYPositionKey, place.y);
+    // Only types with a rotation write one.
+    if (place.rotation) {
+        RenewDoubleData(node, kRotationKey, place.rotation);
+        if (DoubleAttribute(node, FRotation) != place.rotation)
+            FSetObjectAttribute(node, FRotation, *place.rotation, 0);
+    }
+    return node;
+}
+
 NodeObject::Placement NodeObject::PlacementFromData() const {
     const PredefinedAttributes& predefined = Predefined(Type());
     Placement place;

@@ -32,6 +32,8 @@ class Workspace {
     virtual int SaveMode() const { return kSaveByHost; }
     // The hidden window that owns the session's questions; 0 when none.
     virtual win::Hwnd HiddenWindow() const { return 0; }
+    // The host's main window; 0 when the host named none.
+    virtual win::Hwnd MainWindow() const { return 0; }
     // The session file name hosts set and read through the workspace.
     virtual void SetSessionFileName(std::u16string_view name) { (void)name; }
 };

@@ -4,6 +4,7 @@
 // none current.
 #pragma once
 
+#include "cvo/host_site.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
@@ -26,7 +27,8 @@ enum class OnThrow {
 
 class CvWorkspace final
     : public com::Object<CvWorkspace, cvo::ICvWorkspace, cvo::ICvWorkspaceBuilder,
-                         cvo::ICvWorkspaceOld, com::IDispatch, com::ISupportErrorInfo>,
+                         cvo::ICvWorkspaceOld, cvo::ICvHostSite, com::IDispatch,
+                         com::ISupportErrorInfo>,
       public Workspace {
   public:
     CvWorkspace();
@@ -176,6 +178,11 @@ class CvWorkspace final
     win::Hwnd HiddenWindow() const override {
         return hidden_;
     }
+    win::Hwnd MainWindow() const override;
+
+    // ICvHostSite.
+    com::HResult SetHostWindow(win::Hwnd window) override;
+    com::HResult GetMainWindow(win::Hwnd* out) override;
     void SetSessionFileName(std::u16string_view name) override {
         sessionFileName_ = name;
     }
@@ -218,6 +225,7 @@ class CvWorkspace final
     std::int32_t saveMode_ = kSaveUndefined;
     bool dialogCreated_ = false;
     win::Hwnd hidden_ = 0;
+    win::Hwnd hostWindow_ = 0;
 };
 
 // A new workspace with no reference taken yet; null when memory runs out.

@@ -39,13 +39,12 @@ win::LResult HiddenProc(win::Hwnd hwnd, std::uint32_t msg, win::WParam w, win::L
 }
 
 win::Hwnd CreateHiddenWindow() {
-    static const bool registered = [] {
-        win::WndClass cls;
-        cls.proc = HiddenProc;
-        cls.name = std::u16string(kHiddenClass);
-        return win::RegisterClass(cls) != 0;
-    }();
-    if (!registered) return 0;
+    // Registered each time: a host that resets the window layer takes its classes with it.
+    win::WndClass cls;
+    win::WndClass found;
+    cls.proc = HiddenProc;
+    cls.name = std::u16string(kHiddenClass);
+    if (!win::GetClassInfo(kHiddenClass, &found) && win::RegisterClass(cls) == 0) return 0;
     return win::CreateWindowEx(0, kHiddenClass, u"Dialog",
                                win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, 0, 0, 372, 190,
                                0);
@@ -243,6 +242,25 @@ com::HResult CvWorkspace::GetHelpFile(std::u16string* out) {
 com::HResult CvWorkspace::PutHelpFile(cvo::Text name) {
     helpFile_ =
         HasSeparator(name) ? std::u16string(name) : cvo::ModuleFolder() + std::u16string(name);
+    return com::S_OK;
+}
+
+com::HResult CvWorkspace::SetHostWindow(win::Hwnd window) {
+    hostWindow_ = window;
+    return com::S_OK;
+}
+
+win::Hwnd CvWorkspace::MainWindow() const {
+    if (hostWindow_ == 0 || !win::IsWindow(hostWindow_)) return 0;
+    win::Hwnd top = hostWindow_;
+    while (const win::Hwnd parent = win::GetParent(top))
+        top = parent;
+    return top;
+}
+
+com::HResult CvWorkspace::GetMainWindow(win::Hwnd* out) {
+    if (out == nullptr) return com::E_POINTER;
+    *out = MainWindow();
     return com::S_OK;
 }
 

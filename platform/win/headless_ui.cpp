@@ -55,4 +55,9 @@ std::optional<std::u16string> HeadlessUi::BrowseForFolder(const FolderRequest& r
     return std::nullopt;
 }
 
+int HeadlessUi::TrackPopupMenu(const PopupMenuRequest& r) {
+    Note(u"popup menu (dismissed)", r.items.empty() ? std::u16string() : r.items.front().label);
+    return 0;
+}
+
 } // namespace vesk::win

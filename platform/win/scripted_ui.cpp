@@ -76,4 +76,15 @@ std::optional<std::u16string> ScriptedUi::BrowseForFolder(const FolderRequest& r
     return answer;
 }
 
+int ScriptedUi::TrackPopupMenu(const PopupMenuRequest& r) {
+    int answer = 0; // nothing scripted: dismissed
+    if (!menuPicks_.empty()) {
+        answer = menuPicks_.front();
+        menuPicks_.pop_front();
+    }
+    menus_.push_back(r);
+    Record(UiKind::PopupMenu, r.owner, {}, {}, 0, answer);
+    return answer;
+}
+
 } // namespace vesk::win

@@ -1,8 +1,11 @@
 #include "platform/win/ui_services.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/win/headless_ui.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 
 namespace vesk::win {
@@ -78,6 +81,16 @@ std::optional<FileDialogResult> GetSaveFileName(const FileDialogRequest& request
 std::optional<PrintDialogResult> PrintDlg(const PrintDialogRequest& request) {
     if (!OwnerOk(request.owner)) return std::nullopt;
     return GetUiServices().PrintDialog(request);
+}
+
+int TrackPopupMenu(const PopupMenuRequest& request) {
+    if (!OwnerOk(request.owner) || request.items.empty()) return 0;
+    const int id = GetUiServices().TrackPopupMenu(request);
+    const auto picked = std::find_if(request.items.begin(), request.items.end(),
+                                     [id](const PopupMenuItem& item) { return item.id == id; });
+    if (id == 0 || picked == request.items.end() || !picked->enabled) return 0;
+    if (request.owner != 0) PostMessage(request.owner, WM_COMMAND, static_cast<WParam>(id), 0);
+    return id;
 }
 
 } // namespace vesk::win

@@ -1,7 +1,9 @@
 #include "graph/query/port_position.h"
 
 #include <limits>
+#include <vector>
 
+#include "display/render/link_graphics.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
@@ -53,6 +55,28 @@ bool FindSymbolPoint(const Record* symbol, const SymbolPointKind& k, int number,
     return false;
 }
 
+// The point an owed link symbol would hold, read from the link's path as building it would
+// trace it, so that a query leaves the symbol owed: a layout that measures every link and then
+// moves its nodes would otherwise build each symbol only to rebuild it at the next move.
+bool FindOwedLinkSymbolPoint(const Record* graphic, int kind, int number, Point& out) {
+    Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, graphic));
+    if (link == nullptr || link->tag != T_ARC || number < 1) return false;
+    const std::vector<Point> p =
+        BuildLinkPolyline(link, RecGetOwner(R_ESPACE_OBJGRAPH, graphic), nullptr, true);
+    // The symbol has two end items once the path has a point, and its link points' items only
+    // when the path has two.
+    if (kind == kLinkEndKind) {
+        if (p.empty() || number > 2) return false;
+        out = number == 1 ? p.front() : p.back();
+        return true;
+    }
+    if (p.size() < 2) return false;
+    Record* point = RecGetNthMember(R_ARC_POINTARC, number, link);
+    if (point == nullptr) return false;
+    out = {RecGetDouble(point, A_POINTARC_X), RecGetDouble(point, A_POINTARC_Y)};
+    return true;
+}
+
 } // namespace
 
 Point ComputePortPosition(const Record* graphic, int kind, int number) {
@@ -74,9 +98,13 @@ Point ComputePortPosition(const Record* graphic, int kind, int number) {
         }
     }
     SymbolPointKind k{};
-    Record* symbol = GraphicSymbol(graphic);
     Point p;
-    if (SymbolPointKindOf(kind, k) && symbol != nullptr && FindSymbolPoint(symbol, k, number, p))
+    const bool owed =
+        (kind == kLinkEndKind || kind == kLinkPointPointKind) && IsLinkSymbolPending(graphic);
+    Record* symbol = owed ? nullptr : GraphicSymbol(graphic);
+    if (owed ? FindOwedLinkSymbolPoint(graphic, kind, number, p)
+             : SymbolPointKindOf(kind, k) && symbol != nullptr &&
+                   FindSymbolPoint(symbol, k, number, p))
         return kind == kLabelPortKind ? p : TransformPoint(p.x, p.y, GetElementTransform(graphic));
     if (kind == kLinkPointPointKind) {
         constexpr double kUnset = std::numeric_limits<double>::max();

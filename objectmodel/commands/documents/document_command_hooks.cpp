@@ -23,7 +23,6 @@ DocumentCommandHooks WithDefaults(DocumentCommandHooks hooks) {
         hooks.centerObject = [](documents::Document& document, void* object) {
             CenterOnObject(document.Net(), object);
         };
-    if (!hooks.storeObject) hooks.storeObject = [](documents::GraphicObject&) {};
     return hooks;
 }
 

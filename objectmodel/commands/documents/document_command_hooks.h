@@ -11,7 +11,6 @@
 
 namespace vesk::documents {
 class Document;
-class GraphicObject;
 } // namespace vesk::documents
 
 namespace vesk::objectmodel::commands {
@@ -39,8 +38,6 @@ struct DocumentCommandHooks {
     std::function<bool(void* engineObject, Text documentType, Text document)> isGraphicRemoved;
     // Centres every view of the document on the engine object. Default: the view windows'.
     std::function<void(documents::Document&, void* engineObject)> centerObject;
-    // Stores the object's row of its graphic type's data. Default: nothing.
-    std::function<void(documents::GraphicObject&)> storeObject;
 };
 
 // Installs the hooks (members left empty take their defaults) and returns the previous ones.

@@ -40,7 +40,7 @@ void SelectObject(documents::GraphicObject& object, bool) {
     if (void* engine = object.EngineObject()) FSelectObject(engine, nullptr);
 }
 void StoreObject(documents::GraphicObject& object, bool) {
-    DocumentHooks().storeObject(object);
+    if (documents::Document* document = object.Owner()) document->StoreRow(object);
 }
 // An object whose row is gone is left as it is.
 void RefreshObject(documents::GraphicObject& object, bool display) {

@@ -3,7 +3,7 @@
 #include "commands/layout/parameters.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace vesk::objectmodel::commands {
 namespace {
@@ -99,19 +99,38 @@ void Spread(void* space, const Objects& group, double s, double e) {
     if (Distance(a, firstTarget) < kTiny) return;
     const Point u = Unit(a, firstTarget);
     const Point nu = LeftNormal(u);
-    for (int j = 1; j <= n; ++j) {
-        if (const auto lane = Lane(j, n))
-            FAddLinkPoint(group[j - 1], 1, FLinkPoint, a.x + u.x * e + nu.x * *lane * s,
-                          a.y + u.y * e + nu.y * *lane * s, 0);
-    }
+    const auto start = [&](double lane) {
+        return Point{a.x + u.x * e + nu.x * lane * s, a.y + u.y * e + nu.y * lane * s};
+    };
     const Point lastFrom = polyline[polyline.size() - 2];
-    if (Distance(lastFrom, b) < kTiny) return;
-    const Point v = Unit(lastFrom, b);
+    const bool lastSegment = Distance(lastFrom, b) >= kTiny;
+    const Point v = lastSegment ? Unit(lastFrom, b) : u;
     const Point nv = LeftNormal(v);
+    const auto end = [&](double lane) {
+        return Point{b.x - v.x * e + nv.x * lane * s, b.y - v.y * e + nv.y * lane * s};
+    };
+    if (m == 0) {
+        // Straight links: the lane's two points go in with one call, as the link's only ones.
+        for (int j = 1; j <= n; ++j)
+            if (const auto lane = Lane(j, n)) {
+                const Point p = start(*lane);
+                const Point q = end(*lane);
+                FAddLinkPoint(group[j - 1], 1, FLinkPoint, p.x, p.y, FLinkPoint, q.x, q.y, 0);
+            }
+        return;
+    }
     for (int j = 1; j <= n; ++j) {
-        if (const auto lane = Lane(j, n))
-            FAddLinkPoint(group[j - 1], 0, FLinkPoint, b.x - v.x * e + nv.x * *lane * s,
-                          b.y - v.y * e + nv.y * *lane * s, 0);
+        if (const auto lane = Lane(j, n)) {
+            const Point p = start(*lane);
+            FAddLinkPoint(group[j - 1], 1, FLinkPoint, p.x, p.y, 0);
+        }
+    }
+    if (!lastSegment) return;
+    for (int j = 1; j <= n; ++j) {
+        if (const auto lane = Lane(j, n)) {
+            const Point q = end(*lane);
+            FAddLinkPoint(group[j - 1], 0, FLinkPoint, q.x, q.y, 0);
+        }
     }
     for (int j = 1; j <= n; ++j) {
         const auto lane = Lane(j, n);
@@ -126,10 +145,18 @@ void Spread(void* space, const Objects& group, double s, double e) {
 } // namespace
 
 void SeparateOverlappingLinks(void* space, const Objects& links, const LaneOptions& options) {
-    const std::unordered_set<void*> listed(links.begin(), links.end());
+    // The listed links, each with whether a group has taken it already.
+    std::unordered_map<void*, bool> marked;
+    marked.reserve(links.size());
+    for (void* link : links)
+        marked.emplace(link, false);
+    const auto listedAndFree = [&marked](void* link) {
+        const auto found = marked.find(link);
+        return found != marked.end() && !found->second;
+    };
     for (void* link : links) {
-        if (HasItem(link, kMark)) continue;
-        SetIntItem(link, kMark, 1);
+        if (marked[link]) continue;
+        marked[link] = true;
         const int m = FGetNumberOfLinkPoints(link);
         const auto [o, x] = LinkEnds(link);
         if (o == nullptr || x == nullptr) continue;
@@ -140,19 +167,19 @@ void SeparateOverlappingLinks(void* space, const Objects& links, const LaneOptio
             o == x ? Objects{} : TakeObjects(FGetLinksBetweenPorts(x, pe, o, po, F_ORIENTED));
         if (same.empty() && opposite.empty()) continue;
         for (void* r : opposite)
-            if (listed.contains(r) && !HasItem(r, kMark)) FReverseLink(r);
+            if (listedAndFree(r)) FReverseLink(r);
         const std::vector<Point> points = PointsOf(space, link, m);
         Objects group;
         Objects reversed;
         for (const Objects* part : {&same, &opposite}) {
             for (void* candidate : *part) {
-                if (!listed.contains(candidate) || HasItem(candidate, kMark)) continue;
+                if (!listedAndFree(candidate)) continue;
                 if (part == &opposite) reversed.push_back(candidate);
                 if (FGetNumberOfLinkPoints(candidate) != m ||
                     !Coincide(points, PointsOf(space, candidate, m), options.tolerance))
                     continue;
                 group.push_back(candidate);
-                SetIntItem(candidate, kMark, 1);
+                marked[candidate] = true;
             }
         }
         if (!group.empty()) {
@@ -162,7 +189,6 @@ void SeparateOverlappingLinks(void* space, const Objects& links, const LaneOptio
         for (void* r : reversed)
             FReverseLink(r);
     }
-    DeleteItems(links, {kMark});
 }
 
 bool SeparateOverlappingLinkCommand::Initialize(std::u16string_view parameters) {

@@ -1,8 +1,6 @@
 #include "commands/layout/tree_walks.h"
 
-#include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace vesk::objectmodel::commands {
 namespace {
@@ -14,10 +12,6 @@ constexpr double kHalfPi = 1.57079632675;
 constexpr double kPi = 3.1415926535;
 constexpr double kThreeHalvesPi = 4.71238898025;
 constexpr double kTwoPi = 6.283185307;
-
-int Rank(void* node) {
-    return IntItem(node, kRank).value_or(0);
-}
 
 // The point after the link's end at the node: its nearest intermediate point,
 // else its other end.
@@ -97,69 +91,7 @@ void ReverseBack(const Objects& links) {
     }
 }
 
-void MarkMainLine(void* root, const Objects& nodes) {
-    // Depth first, without recursion: a node's "DEPTH" is the deepest rank below it.
-    struct Frame {
-        void* node;
-        Objects children;
-        std::size_t next = 0;
-        int depth;
-    };
-    int maxDepth = 0;
-    const auto children = [](void* node) {
-        Objects out;
-        const int rank = Rank(node);
-        for (void* link : TakeObjects(FGetIncidentLinks(node, kOutgoing))) {
-            if (!HasItem(link, kInList)) continue;
-            void* child = OtherEnd(link, node);
-            if (child != nullptr && Rank(child) > rank) out.push_back(child);
-        }
-        return out;
-    };
-    std::vector<Frame> stack;
-    if (HasItem(root, kRank)) stack.push_back({root, children(root), 0, Rank(root)});
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next < top.children.size()) {
-            void* child = top.children[top.next++];
-            // A node reached again by another path answers what it found before.
-            if (const auto known = IntItem(child, kDepth)) {
-                top.depth = std::max(top.depth, *known);
-                continue;
-            }
-            stack.push_back({child, children(child), 0, Rank(child)});
-            continue;
-        }
-        const int depth = top.depth;
-        SetIntItem(top.node, kDepth, depth);
-        maxDepth = std::max(maxDepth, depth);
-        stack.pop_back();
-        if (!stack.empty()) stack.back().depth = std::max(stack.back().depth, depth);
-    }
-    // The path: at each node the first child in list order that reaches the deepest level.
-    std::unordered_set<void*> seen;
-    for (void* node = root; node != nullptr && seen.insert(node).second;) {
-        SetIntItem(node, kMain, 1);
-        void* follow = nullptr;
-        const int rank = Rank(node);
-        for (void* link : TakeObjects(FGetIncidentLinks(node, kOutgoing))) {
-            if (!HasItem(link, kInList)) continue;
-            void* child = OtherEnd(link, node);
-            if (child != nullptr && IntItem(child, kDepth) == maxDepth && Rank(child) > rank) {
-                follow = child;
-                break;
-            }
-        }
-        node = follow;
-    }
-    DeleteItems(nodes, {kDepth});
-}
-
-double LinkAngle(void* space, void* node, void* link, int direction) {
-    const Point at = NodePosition(node);
-    const auto [origin, extremity] = LinkEnds(link);
-    (void)extremity;
-    const bool fromOrigin = origin == node;
+double LinkAngle(void* space, void* link, Point at, bool fromOrigin, int direction) {
     const Point end = LinkEndPoint(space, link, fromOrigin ? F_ORIGIN : F_EXTREMITY, at);
     double dx = end.x - at.x;
     double dy = end.y - at.y;
@@ -193,56 +125,6 @@ double LinkAngle(void* space, void* node, void* link, int direction) {
     default:
         return dy;
     }
-}
-
-Objects OrderChildLinks(void* space, void* node, int direction, int side) {
-    const int rank = Rank(node);
-    const bool onMainLine = HasItem(node, kMain);
-    Objects collected;
-    double mainAngle = 0.0;
-    for (void* link : TakeObjects(FGetIncidentLinks(node, kOutgoing))) {
-        if (HasItem(link, kMark) || !HasItem(link, kInList)) continue;
-        void* other = OtherEnd(link, node);
-        if (other == nullptr || HasItem(other, kMark)) continue;
-        const auto otherRank = IntItem(other, kRank);
-        if (!otherRank || *otherRank < rank) continue;
-        collected.push_back(link);
-        if (onMainLine && HasItem(other, kMain))
-            mainAngle = LinkAngle(space, node, link, direction);
-    }
-    struct Angled {
-        void* link;
-        double angle;
-    };
-    std::vector<Angled> kept;
-    for (void* link : collected) {
-        const double angle = LinkAngle(space, node, link, direction);
-        if (mainAngle != 0.0 &&
-            ((side == kSideLeft && angle > mainAngle) || (side == kSideRight && angle < mainAngle)))
-            continue;
-        SetDoubleItem(link, kAngle, angle);
-        SetIntItem(link, kMark, 1);
-        kept.push_back({link, angle});
-    }
-    // Equal angles keep their collection order.
-    std::stable_sort(kept.begin(), kept.end(), [side](const Angled& a, const Angled& b) {
-        return side == kSideLeft ? a.angle > b.angle : a.angle < b.angle;
-    });
-    Objects out;
-    out.reserve(kept.size());
-    for (const Angled& a : kept)
-        out.push_back(a.link);
-    return out;
-}
-
-Objects DistinctChildren(void* node, const Objects& orderedLinks) {
-    Objects out;
-    std::unordered_set<void*> answered;
-    for (void* link : orderedLinks) {
-        void* child = OtherEnd(link, node);
-        if (child != nullptr && answered.insert(child).second) out.push_back(child);
-    }
-    return out;
 }
 
 } // namespace vesk::objectmodel::commands

@@ -30,19 +30,9 @@ void OrientTreeFromRoot(void* root, const Objects& nodes, const Objects& links);
 // Reverses back every link of the list that carries "REVERSE" and deletes it.
 void ReverseBack(const Objects& links);
 
-// Writes "MAIN" on the nodes of the longest path from the root of a ranked,
-// oriented tree (the first such child at each step).
-void MarkMainLine(void* root, const Objects& nodes);
-
-// The angle at which the link leaves the node in the space, measured for the
-// direction so that siblings sort across it.
-double LinkAngle(void* space, void* node, void* link, int direction);
-
-// The node's child links sorted by angle for the side, each given "ANGLE"
-// and "MARK"; at a main-line node the side keeps only its half.
-Objects OrderChildLinks(void* space, void* node, int direction, int side);
-
-// The children the ordered links reach, each once, in order.
-Objects DistinctChildren(void* node, const Objects& orderedLinks);
+// The angle at which the link leaves its node, at `at`, from its origin end
+// or its extremity end in the space, measured for the direction so that
+// siblings sort across it.
+double LinkAngle(void* space, void* link, Point at, bool fromOrigin, int direction);
 
 } // namespace vesk::objectmodel::commands

@@ -3,6 +3,7 @@
 #include "commands/popup_menu.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "platform/win/ui_services.h"
 #include "platform/win/window.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
@@ -148,6 +149,12 @@ commands::WorkspaceHooks WorkspaceHooks() {
     w.isReady = [] {
         const CvWorkspace* workspace = CurrentCvWorkspace();
         return workspace != nullptr && workspace->IsInitialized();
+    };
+    // The choice comes back to the hidden window, which hands it to the shown menu.
+    w.trackPopupMenu = [](const std::vector<commands::MenuItem>& items, win::Point at) {
+        const Workspace* workspace = CurrentWorkspace();
+        const win::Hwnd owner = workspace != nullptr ? workspace->HiddenWindow() : 0;
+        if (owner != 0) win::TrackPopupMenu({owner, at, items});
     };
     w.focusHiddenWindow = [] {
         if (const Workspace* workspace = CurrentWorkspace(); workspace && workspace->HiddenWindow())

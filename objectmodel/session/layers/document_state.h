@@ -13,6 +13,8 @@ namespace vesk::objectmodel {
 // The open document of that type and name; null when none.
 documents::Document* FindOpenDocument(std::u16string_view typeName, std::u16string_view name);
 
+// The model's graphic folder, where documents without data keep their archives.
+std::u16string SessionGraphicFolder();
 // The model's graphic and backup folders, made when missing so that a save
 // has somewhere to go.
 documents::ArchiveFolders SessionFolders();

@@ -38,6 +38,12 @@ void ApplyRestore(DocumentViewState& state, const commands::ViewRestore& restore
 
 } // namespace
 
+std::u16string SessionGraphicFolder() {
+    const Session& session = Session::GetInstance();
+    const std::u16string& path = session.GetFolderPath();
+    return session.ResolvePath(path.empty() ? kDefaultGraphicFolder : std::u16string_view(path));
+}
+
 documents::ArchiveFolders SessionFolders() {
     const Session& session = Session::GetInstance();
     const auto resolve = [&](const std::u16string& path, std::u16string_view fallback) {

@@ -39,6 +39,10 @@ void InstallViewHooks() {
         notify::OnSelectionChange(ViewOf(key, view));
     };
     hooks.beginWaitCursor = [] { Session::GetInstance().BeginWaitCursor(); };
+    hooks.mainWindow = []() -> win::Hwnd {
+        const Workspace* workspace = CurrentWorkspace();
+        return workspace != nullptr ? workspace->MainWindow() : 0;
+    };
 
     hooks.findDocumentByNet = [](std::u16string_view net) -> std::optional<DocumentKey> {
         const documents::Document* document = FindDocumentByNet(net);

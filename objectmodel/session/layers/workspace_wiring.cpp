@@ -1,6 +1,7 @@
 #include "automation/effect_table.h"
 #include "automation/objects.h"
 #include "commands/interactor.h"
+#include "commands/numbered_objects.h"
 #include "commands/popup_menu.h"
 #include "commands/view_state.h"
 #include "cvo/collections.h"
@@ -12,9 +13,13 @@
 #include "objectmodel/schema/user_sets.h"
 #include "objects/graphics/graphic_factories.h"
 #include "objects/views/workspace_objects.h"
+#include "platform/text/format.h"
+#include "platform/win/ui_services.h"
+#include "session/layers/document_names.h"
 #include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
 #include "session/layers/session_model.h"
+#include "session/trace.h"
 #include "views/view_windows.h"
 #include "workspace/cv_workspace.h"
 #include "workspace/workspace_support.h"
@@ -41,6 +46,7 @@ WorkspaceDocuments Documents() {
         if (document == nullptr) return std::nullopt;
         return DocumentPair{document->Type().Name(), document->Name()};
     };
+    d.documentNames = DocumentNamesOf;
     d.legendGroupType = GraphicTypeOfGroup;
     d.tileArea = []() -> std::optional<std::array<int, 4>> {
         const WindowBox box = GetTileArea();
@@ -91,6 +97,11 @@ WorkspaceGraphics Graphics() {
         documents::GraphicObject* graphic = FindGraphic(type, name);
         if (graphic != nullptr) graphic->SetUserData(key, value);
         return graphic != nullptr;
+    };
+    g.pointList = [](Text type, Text name, bool withEnds) -> std::optional<std::u16string> {
+        const auto* link = dynamic_cast<const documents::LinkObject*>(FindGraphic(type, name));
+        if (link == nullptr) return std::nullopt;
+        return link->PointsText(withEnds);
     };
     return g;
 }
@@ -145,6 +156,16 @@ Object PropertyFilterObject(Text graphicType, Text property, int number) {
     return FilterNumbered<cvo::ICvBoundedProperty, cvo::ICvBoundedFilters>(found, number);
 }
 
+// There is no help viewer here: the user who asked is told so, and hosts hear it as a trace.
+void ShowHelp(Text helpFile, int context) {
+    const std::u16string text =
+        helpFile.empty()
+            ? std::u16string(u"No help file is set.")
+            : text::Format(u"Help cannot be shown here: %s, topic %d.", helpFile, context);
+    Trace(kTraceCallFailure, text);
+    win::MessageBox(0, text, u"Help", win::MB_OK | win::MB_ICONINFORMATION);
+}
+
 } // namespace
 
 void FillWorkspaceObjects(WorkspaceObjects& objects) {
@@ -183,6 +204,7 @@ void InstallWorkspaceLayers() {
     w.graphics = Graphics();
     w.model = [] { return &SessionModel(); };
     w.interactorMode = commands::CurrentInteractorMode;
+    w.numberedCommand = commands::MakeNumberedCommand;
     w.openDocument = [](Text type, Text name, bool show) { OpenSessionDocument(type, name, show); };
     w.restoreViews = [](Text file) { commands::LoadSessionState(file); };
     w.saveViews = [](Text file) { commands::SaveSessionState(file); };
@@ -200,6 +222,7 @@ void InstallWorkspaceLayers() {
     w.deleteAttributeSets = [] { schema::UserSetTable::AttributeSets().Clear(); };
     w.deleteProcedureSets = [] { schema::UserSetTable::ProcedureSets().Clear(); };
     w.popupMenuCommand = commands::ChoosePopupItem;
+    w.showHelp = ShowHelp;
     SetWorkspaceLayers(std::move(w));
 }
 

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -199,6 +200,19 @@ std::optional<std::u16string> QtUiServices::BrowseForFolder(const FolderRequest&
     const QString dir = QFileDialog::getExistingDirectory(Owner(r.owner), Q(r.title), Q(r.root));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdU16String();
+}
+
+int QtUiServices::TrackPopupMenu(const PopupMenuRequest& r) {
+    QMenu menu(Owner(r.owner));
+    for (const PopupMenuItem& item : r.items) {
+        QAction* action = menu.addAction(Q(item.label));
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+    }
+    const QAction* picked = menu.exec(QPoint(r.screen.x, r.screen.y));
+    return picked != nullptr ? picked->data().toInt() : 0;
 }
 
 } // namespace vesk::win::qt

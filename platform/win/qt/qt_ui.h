@@ -1,5 +1,5 @@
 // The modal UI on Qt: message boxes, file, print, colour, font and folder
-// dialogs, owned by the widget of the window that asks.
+// dialogs and popup menus, owned by the widget of the window that asks.
 #pragma once
 
 #include <functional>
@@ -23,6 +23,8 @@ class QtUiServices final : public UiServices {
     std::optional<ColorRef> ChooseColor(const ColorRequest& request) override;
     std::optional<FontChoice> ChooseFont(const FontRequest& request) override;
     std::optional<std::u16string> BrowseForFolder(const FolderRequest& request) override;
+    // A QMenu at the screen point; its own event loop runs until it closes.
+    int TrackPopupMenu(const PopupMenuRequest& request) override;
 
   private:
     QWidget* Owner(Hwnd hwnd) const { return owner_ && hwnd != 0 ? owner_(hwnd) : nullptr; }

@@ -154,29 +154,47 @@ TEST_F(OwedSymbolTest, ASpaceRescaledBeforeFirstNeedLeavesTheSymbolAsCreationWou
     }
 }
 
-TEST_F(OwedSymbolTest, QueriesBuildTheSymbolTheyReadFrom) {
-    void* a = FCreateNode(0.0, 0.0, 0);
-    void* b = FCreateNode(40.0, 0.0, 0);
-    const struct {
-        const char* what;
-        int (*query)(void* link);
-    } cases[] = {
-        {"end point",
-         [](void* l) {
-             double p[2];
-             return FGetLinkEndpointXY(GetDefaultSpace(), l, F_EXTREMITY, p);
-         }},
-        {"link point",
-         [](void* l) {
-             double p[2];
-             return FGetLinkPointXY(GetDefaultSpace(), l, 1, p);
-         }},
-    };
-    for (const auto& c : cases) {
-        void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 20.0, 5.0, 0);
-        ASSERT_TRUE(IsLinkSymbolPending(Master(link))) << c.what;
-        EXPECT_EQ(c.query(link), 1) << c.what;
-        EXPECT_NE(BuiltGraphicSymbol(Master(link)), nullptr) << c.what;
+TEST_F(OwedSymbolTest, QueriesAnswerWhatTheBuiltSymbolWouldWithoutBuildingIt) {
+    for (const int clipping : {0, 1}) {
+        FSetVeskDefault(FSymbolClipping, clipping, 0);
+        void* a = FCreateNode(0.0, 0.0, 0);
+        void* b = FCreateNode(40.0, 10.0, 0);
+        std::vector<void*> links = {
+            FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 10.0, 30.0, FLinkPoint, 20.0,
+                        -5.0, FSegmentVisibility, 0, FArrowMode, F_ENDPOINTS, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, 0),
+            FCreateLink(FOriginNode, a, FLinkPoint, 5.0, 5.0, 0), // one loose end
+            FCreateLink(FLinkPoint, 7.0, 8.0, 0),                 // no end at all
+            FCreateLink(FLinkPoint, 7.0, 8.0, FLinkPoint, 9.0, 1.0, 0),
+        };
+        links.push_back(FCreateParallelLink(links[1], 0.0, 2.0, 0));
+        // Every end and point number the queries take, the invalid ones included.
+        const auto answers = [](void* link) {
+            std::vector<double> out;
+            double p[2];
+            for (const int end : {int{F_ORIGIN}, int{F_EXTREMITY}, 0}) {
+                p[0] = p[1] = -1;
+                out.push_back(FGetLinkEndpointXY(GetDefaultSpace(), link, end, p));
+                out.insert(out.end(), {p[0], p[1]});
+            }
+            for (int n = -1; n <= FGetNumberOfLinkPoints(link) + 1; ++n) {
+                p[0] = p[1] = -1;
+                out.push_back(FGetLinkPointXY(GetDefaultSpace(), link, n, p));
+                out.insert(out.end(), {p[0], p[1]});
+            }
+            return out;
+        };
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "clipping " << clipping << ", link " << i);
+            ASSERT_NE(links[i], nullptr);
+            Record* g = Master(links[i]);
+            ASSERT_TRUE(IsLinkSymbolPending(g));
+            const std::vector<double> owed = answers(links[i]);
+            EXPECT_TRUE(IsLinkSymbolPending(g));
+            ASSERT_NE(GraphicSymbol(g), nullptr);
+            EXPECT_EQ(answers(links[i]), owed);
+        }
     }
 }
 

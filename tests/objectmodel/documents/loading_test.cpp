@@ -63,6 +63,20 @@ TEST_F(DocumentTest, MatrixLayoutRunsOnlyWhenNoNodeTookAPosition) {
     }
 }
 
+TEST_F(DocumentTest, TypesNamingTheSameNodeShareItsEngineNode) {
+    // A second node type loads into a net that already holds nodes: it must look them up.
+    AddType(u"Depot", u"CVGNode", u"Net::SELECT id, label FROM stations WHERE id = 'B'",
+            {u"CVGAttributeField#Note#label"});
+    InsertThreeStations();
+    Document& document = OpenPlan();
+    EXPECT_EQ(TakeList(FGetObjectsInNetByType(document.Net(), F_NODE_TYPE)).size(), 3u);
+    GraphicObject* station = document.FindObject(u"Station", u"B");
+    GraphicObject* depot = document.FindObject(u"Depot", u"B");
+    ASSERT_NE(depot, nullptr);
+    EXPECT_EQ(depot->EngineObject(), station->EngineObject());
+    EXPECT_EQ(At(Node(document, u"B")), std::pair(100.0, 0.0));
+}
+
 TEST_F(DocumentTest, LinkEndsTheDataLackAreAnonymousNodesThatGoWithTheLink) {
     db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', '')");
     // Count 3 announces three points but five numbers give only two.

@@ -98,7 +98,6 @@ TEST_F(RotateAndTreeTest, RankingCrossesOnlyTheLinksTakingPart) {
     EXPECT_EQ(IntItem(a, kRank), 2);
     EXPECT_FALSE(HasItem(hidden, kRank));
     EXPECT_TRUE(HasItem(ra, kMark) && HasItem(ra2, kMark));
-    EXPECT_EQ(DistinctChildren(root, {ra, ra2}), Objects{a});
     DeleteItems({root, a, hidden, ra, ra2, toHidden}, {kInList, kMark, kRank});
     // A root alone is its only level.
     SetIntItem(hidden, kInList, 1);

@@ -74,6 +74,24 @@ TEST_F(TreeLayoutTest, TheMainLineStaysStraightWithBranchesOnBothSides) {
     EXPECT_AT(Pos(down), 10, -10);
 }
 
+TEST_F(TreeLayoutTest, AChildJoinedByTwoLinksCountsOnce) {
+    // x's links leave in the order y, y again, z; z, a node of x's own rank, takes the slot
+    // x hands on, which the second link to y must not have raised.
+    void* root = Node(0, 0);
+    void* x = Node(10, 0);
+    void* y = Node(20, 10);
+    void* z = Node(20, -10);
+    Link(root, x);
+    Link(root, z);
+    Link(x, y);
+    FCreateLink(FOriginNode, x, FExtremityNode, y, FLinkPoint, 20.0, -5.0, 0);
+    Link(x, z);
+    Select({root});
+    Run(u"LEFT_RIGHT#10#10#0#RIGHT");
+    EXPECT_AT(Pos(y), 20, 0);
+    EXPECT_AT(Pos(z), 10, 0);
+}
+
 TEST_F(TreeLayoutTest, BendsTurnAtTheRatioOfTheDistanceBetweenLevels) {
     struct Case {
         const char16_t* ratio;

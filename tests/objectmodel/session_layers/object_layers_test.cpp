@@ -5,14 +5,9 @@
 #include "commands/user/user_libraries.h"
 #include "data/data_source_object.h"
 #include "documents/instance_tables.h"
-#include "layers_fixture.h"
+#include "object_layers_fixture.h"
 #include "objects/documents/document_object.h"
-#include "platform/data/connection.h"
 #include "platform/win/scripted_ui.h"
-#include "session/layers/open_documents.h"
-#include "vesk/vesk.h"
-#include "vesk/vesk_host.h"
-#include "views/view_windows.h"
 
 #include <algorithm>
 #include <array>
@@ -25,96 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Describe;
-using testing::RecordingSink;
-
-std::vector<std::u16string>& Clicks() {
-    static std::vector<std::u16string> clicks;
-    return clicks;
-}
-
-// A behaviour: records the object it ran on.
-class ClickRecorder : public Command {
-  public:
-    void ExecuteEvent(int metaType, std::u16string_view type, std::u16string_view object,
-                      std::u16string_view event) override {
-        Clicks().push_back(std::u16string(event) + u" " + std::u16string(1, u'0' + metaType) +
-                           u"/" + std::u16string(type) + u"/" + std::u16string(object));
-    }
-};
-
-// Two stations placed by their rows and a pipe between them, for the document "North".
-constexpr const char* kModel =
-    "VERSION = 220\n"
-    "DOCUMENT_TYPE\n{\n Network\n CVGDocument\n NULL\n NULL\n NULL\n}\n"
-    "GRAPHIC_TYPE\n{\n Station\n CVGNode\n NULL\n"
-    " Net::SELECT id, x, y FROM stations WHERE network = ?#CVG_DocumentName\n id\n"
-    " ATTRIBUTE\n {\n  CVGAttributeField#CVG_InitialXPosition#x\n"
-    "  CVGAttributeField#CVG_InitialYPosition#y\n }\n}\n"
-    "GRAPHIC_TYPE\n{\n Pipe\n CVGLink\n NULL\n"
-    " Net::SELECT id, a, b FROM pipes WHERE network = ?#CVG_DocumentName\n id\n"
-    " ATTRIBUTE\n {\n  CVGAttributeField#CVG_OriginNode#a\n"
-    "  CVGAttributeField#CVG_ExtremityNode#b\n }\n}\n"
-    "ASSOCIATION\n{\n Network\n Station\n}\n"
-    "ASSOCIATION\n{\n Network\n Pipe\n}\n"
-    "PARAMETER\n{\n GRAPHIC_FOLDER = graphic\n GRAPHIC_BACKUP = backup\n"
-    " GRAPHIC_RECORD = cvDisabled\n EXECUTE_MODE = cvNormal\n}\nEND\n";
-
-class ObjectLayersTest : public testing::LayersTest {
-  protected:
-    ObjectLayersTest() { Clicks().clear(); }
-
-    void WriteSession(const std::string& model = kModel) {
-        WriteSessionFiles(model);
-        data::Options options;
-        options.create = true;
-        auto db = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
-        db->Execute("CREATE TABLE stations (network TEXT, id TEXT, x REAL, y REAL)");
-        db->Execute("CREATE TABLE pipes (network TEXT, id TEXT, a TEXT, b TEXT)");
-        db->Execute("INSERT INTO stations VALUES ('North', 'S1', 100, 100), "
-                    "('North', 'S2', 300, 200), ('North', 'S4', 450, 350), ('South', 'S3', 0, 0)");
-        db->Execute("INSERT INTO pipes VALUES ('North', 'P1', 'S1', 'S2')");
-    }
-
-    // Opens the session and the document "North" through the workspace.
-    void OpenNorth(const std::string& model = kModel) {
-        WriteSession(model);
-        workspace_->Initialize(Name("net.ini"));
-        workspace_->OpenSession(0, 0);
-        ASSERT_TRUE(Session::GetInstance().IsOpen());
-        RegisterCommandClass<ClickRecorder>(Session::GetInstance().Classes(), u"ClickRecorder");
-        com::Ptr<cvo::ICvDocumentType> type;
-        workspace_->GetDocumentType(u"Network", &type);
-        ASSERT_TRUE(type);
-        workspace_->OpenDocument(type.Get(), u"North", -1, &documentObject_);
-        document_ = FindOpenDocument(u"Network", u"North");
-        ASSERT_NE(document_, nullptr);
-        window_ = FindViewWindow(kView);
-        ASSERT_NE(window_, nullptr);
-    }
-
-    // A press and release at a world point of the document's view.
-    void Click(double x, double y) {
-        int px = 0;
-        int py = 0;
-        FConvertPointToPixel(document_->FirstSpace(), x, y, &px, &py);
-        FHostMouseButton(window_->GetHwnd(), F_HOST_BUTTON_LEFT, 1, px, py);
-        FHostMouseButton(window_->GetHwnd(), F_HOST_BUTTON_LEFT, 0, px, py);
-        Pump();
-    }
-    static void Pump() {
-        while (FHostPump() > 0) {
-        }
-    }
-    bool Saw(const std::string& event) const {
-        const auto names = sink_->Names();
-        return std::find(names.begin(), names.end(), event) != names.end();
-    }
-
-    static constexpr std::u16string_view kView = u"Network::#::North";
-    documents::Document* document_ = nullptr;
-    com::Ptr<cvo::ICvDocument> documentObject_;
-    ViewWindow* window_ = nullptr;
-};
 
 TEST_F(ObjectLayersTest, ADocumentOpensWithItsRowsInAViewAndTellsTheHost) {
     OpenNorth();
@@ -185,12 +90,6 @@ TEST_F(ObjectLayersTest, TheSessionsCloseAsksToSaveAModifiedDocument) {
     EXPECT_TRUE(fs::exists(dir_ / "graphic" / "Network_North.RES"));
     EXPECT_TRUE(documents::DocumentTable::Instance().Documents().empty());
     EXPECT_EQ(ViewWindowCount(), 0);
-}
-
-template <typename T, typename F> com::Ptr<T> Got(F get) {
-    T* out = nullptr;
-    get(&out);
-    return com::Ptr<T>::Adopt(out);
 }
 
 // The upper left and lower right corners of the view's display area.

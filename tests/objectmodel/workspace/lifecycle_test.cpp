@@ -1,4 +1,5 @@
 #include "cvo/library.h"
+#include "platform/win/headless_host.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/scripted_ui.h"
@@ -68,6 +69,15 @@ TEST_F(WorkspaceTest, InitializeMakesTheHiddenWindowOnce) {
     workspace_->Terminate();
     EXPECT_EQ(workspace_->HiddenWindow(), 0u);
     workspace_->Initialize(u"c");
+    EXPECT_NE(workspace_->HiddenWindow(), 0u);
+}
+
+// A host that starts its window layer afresh takes every window class with it.
+TEST_F(WorkspaceTest, TheHiddenWindowIsMadeAgainAfterTheWindowLayerStartsAfresh) {
+    workspace_->Initialize(u"a");
+    workspace_->Terminate();
+    win::HeadlessHost host;
+    workspace_->Initialize(u"b");
     EXPECT_NE(workspace_->HiddenWindow(), 0u);
 }
 

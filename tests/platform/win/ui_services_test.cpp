@@ -4,8 +4,11 @@
 
 #include "platform/win/headless_host.h"
 #include "platform/win/headless_ui.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/messages.h"
 #include "platform/win/scripted_ui.h"
 #include "platform/win/window.h"
+#include "platform/win/window_class.h"
 
 namespace vesk::win {
 namespace {
@@ -82,6 +85,44 @@ TEST(UiServicesTest, ScriptedAnswersAreUsedInOrderAndEveryCallIsRecorded) {
     EXPECT_EQ(calls[3].kind, UiKind::SaveFile);
     EXPECT_EQ(calls[3].answer, IDCANCEL);
     EXPECT_EQ(calls[5].text, u"Pick");
+}
+
+// The pick goes to the owner as a menu's command; nothing does for a dismissed menu, a greyed
+// item or an id the menu does not hold.
+TEST(UiServicesTest, APopupMenuPostsThePickedItemToItsOwner) {
+    HeadlessHost host;
+    WndClass cls;
+    cls.name = u"MenuOwner";
+    cls.proc = &DefWindowProc;
+    RegisterClass(cls);
+    const Hwnd owner = CreateWindowEx(0, u"MenuOwner", u"", 0, 0, 0, 10, 10, 0);
+    const PopupMenuRequest menu{
+        owner,
+        {40, 50},
+        {{u"Fit", 50000}, {u"Grey", 50001, false}, {u"Ticked", 50002, true, true}}};
+    struct Case {
+        int pick;
+        int answer;
+    };
+    for (const Case c : {Case{50002, 50002}, Case{0, 0}, Case{50001, 0}, Case{49999, 0}}) {
+        ScriptedUi ui;
+        ui.AnswerPopupMenu(c.pick);
+        EXPECT_EQ(TrackPopupMenu(menu), c.answer) << c.pick;
+        ASSERT_EQ(ui.Menus().size(), 1u);
+        EXPECT_EQ(ui.Menus()[0].screen, (Point{40, 50}));
+        Message posted;
+        const bool any = PeekMessage(&posted, true);
+        EXPECT_EQ(any, c.answer != 0) << c.pick;
+        if (any) {
+            EXPECT_EQ(posted.hwnd, owner);
+            EXPECT_EQ(posted.message, WM_COMMAND);
+            EXPECT_EQ(posted.wParam, static_cast<WParam>(c.answer));
+        }
+    }
+    ScriptedUi ui;
+    DestroyWindow(owner);
+    EXPECT_EQ(TrackPopupMenu(menu), 0) << "a stale owner shows nothing";
+    EXPECT_TRUE(ui.Menus().empty());
 }
 
 TEST(UiServicesTest, TheScriptedDoubleUninstallsItself) {

@@ -19,12 +19,15 @@ TEST_F(QtHostTest, ATimerTicksOncePerPeriodFromQtsLoop) {
     ASSERT_NE(win::SetTimer(hwnd_, 7, 50, &Tick), 0u);
     host_->Pump();
     const std::uint64_t start = win::NowMs();
-    QTest::qWait(520);
+    // A busy machine may deliver ticks late (a missed period is not made up), so wait for five
+    // rather than a fixed time; never early: the k-th tick comes no sooner than k periods after
+    // the start, and no more ticks come than periods passed.
+    while (g_ticks.size() < 5 && win::NowMs() - start < 10000)
+        QTest::qWait(20);
+    const std::uint64_t elapsed = win::NowMs() - start;
     win::KillTimer(hwnd_, 7);
-    // A busy machine may deliver a tick late (and a missed period is not made up), but never
-    // early: the k-th tick comes no sooner than k periods after the start.
     ASSERT_GE(g_ticks.size(), 5u);
-    EXPECT_LE(g_ticks.size(), 11u);
+    EXPECT_LE(g_ticks.size(), elapsed / 50 + 1);
     for (std::size_t i = 0; i < g_ticks.size(); ++i)
         EXPECT_GE(g_ticks[i] - start, 50u * (i + 1) - 10u) << "tick " << i;
 }

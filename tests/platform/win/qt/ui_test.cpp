@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -40,6 +41,51 @@ TEST_F(QtHostTest, AMessageBoxForAWindowAlreadyGoneShowsNothing) {
     win::Hwnd gone = hwnd_;
     FDeleteWindow(window_);
     EXPECT_EQ(win::MessageBox(gone, u"text", u"caption", win::MB_OK), 0);
+}
+
+// Picks the item at that index of the menu once it is up, as the user's Return key does; -1
+// dismisses it with Escape. Records what the menu showed.
+struct ShownMenu {
+    QPoint at;
+    QStringList labels;
+    std::vector<bool> enabled, checked;
+};
+void AnswerMenu(int index, ShownMenu& shown) {
+    QTimer::singleShot(50, [index, &shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        shown.at = menu->pos();
+        for (QAction* action : menu->actions()) {
+            shown.labels << action->text();
+            shown.enabled.push_back(action->isEnabled());
+            shown.checked.push_back(action->isChecked());
+        }
+        if (index < 0) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        menu->setActiveAction(menu->actions().at(index));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+TEST_F(QtHostTest, APopupMenuShowsItsItemsAtThePointAndAnswersThePick) {
+    const win::PopupMenuRequest request{
+        hwnd_,
+        {40, 50},
+        {{u"Fit", 50000}, {u"Grey", 50001, false}, {u"Ticked", 50002, true, true}}};
+    ShownMenu shown;
+    AnswerMenu(2, shown);
+    EXPECT_EQ(win::GetUiServices().TrackPopupMenu(request), 50002);
+    EXPECT_EQ(shown.at, QPoint(40, 50));
+    EXPECT_EQ(shown.labels, (QStringList{"Fit", "Grey", "Ticked"}));
+    EXPECT_EQ(shown.enabled, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(shown.checked, (std::vector<bool>{false, false, true}));
+
+    ShownMenu dismissed;
+    AnswerMenu(-1, dismissed);
+    EXPECT_EQ(win::GetUiServices().TrackPopupMenu(request), 0);
+    EXPECT_EQ(dismissed.labels.size(), 3);
 }
 
 TEST(QtNameFilters, FilterPairsBecomeQtNameFilters) {

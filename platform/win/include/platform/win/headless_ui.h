@@ -20,6 +20,8 @@ class HeadlessUi final : public UiServices {
     std::optional<ColorRef> ChooseColor(const ColorRequest& request) override;
     std::optional<FontChoice> ChooseFont(const FontRequest& request) override;
     std::optional<std::u16string> BrowseForFolder(const FolderRequest& request) override;
+    // Dismissed.
+    int TrackPopupMenu(const PopupMenuRequest& request) override;
 
   private:
     void Note(std::u16string_view what, std::u16string_view text);

@@ -11,7 +11,16 @@
 
 namespace vesk::win {
 
-enum class UiKind { MessageBox, OpenFile, SaveFile, PrintDialog, ChooseColor, ChooseFont, Folder };
+enum class UiKind {
+    MessageBox,
+    OpenFile,
+    SaveFile,
+    PrintDialog,
+    ChooseColor,
+    ChooseFont,
+    Folder,
+    PopupMenu,
+};
 
 struct UiCall {
     UiKind kind = UiKind::MessageBox;
@@ -37,9 +46,16 @@ class ScriptedUi final : public UiServices {
     void AnswerColor(std::optional<ColorRef> r) { colors_.push_back(r); }
     void AnswerFont(std::optional<FontChoice> r) { fonts_.push_back(std::move(r)); }
     void AnswerFolder(std::optional<std::u16string> r) { folders_.push_back(std::move(r)); }
+    // The id of the item to pick; 0 dismisses.
+    void AnswerPopupMenu(int id) { menuPicks_.push_back(id); }
 
     const std::vector<UiCall>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    // Every popup menu shown, as asked for.
+    const std::vector<PopupMenuRequest>& Menus() const { return menus_; }
+    void ClearCalls() {
+        calls_.clear();
+        menus_.clear();
+    }
 
     int MessageBox(const MessageBoxRequest& request) override;
     std::optional<FileDialogResult> OpenFile(const FileDialogRequest& request) override;
@@ -48,6 +64,7 @@ class ScriptedUi final : public UiServices {
     std::optional<ColorRef> ChooseColor(const ColorRequest& request) override;
     std::optional<FontChoice> ChooseFont(const FontRequest& request) override;
     std::optional<std::u16string> BrowseForFolder(const FolderRequest& request) override;
+    int TrackPopupMenu(const PopupMenuRequest& request) override;
 
   private:
     std::optional<FileDialogResult> File(UiKind kind, const FileDialogRequest& request);
@@ -60,7 +77,9 @@ class ScriptedUi final : public UiServices {
     std::deque<std::optional<ColorRef>> colors_;
     std::deque<std::optional<FontChoice>> fonts_;
     std::deque<std::optional<std::u16string>> folders_;
+    std::deque<int> menuPicks_;
     std::vector<UiCall> calls_;
+    std::vector<PopupMenuRequest> menus_;
     UiServices* previous_ = nullptr;
 };
 

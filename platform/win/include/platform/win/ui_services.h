@@ -156,6 +156,19 @@ struct FolderRequest {
     std::u16string root; // empty: the top of the file system
 };
 
+struct PopupMenuItem {
+    std::u16string label;
+    int id = 0;
+    bool enabled = true;
+    bool checked = false;
+};
+
+struct PopupMenuRequest {
+    Hwnd owner = 0;
+    Point screen; // the menu's upper-left corner
+    std::vector<PopupMenuItem> items;
+};
+
 class UiServices {
   public:
     virtual ~UiServices() = default;
@@ -168,6 +181,11 @@ class UiServices {
     virtual std::optional<ColorRef> ChooseColor(const ColorRequest& request) = 0;
     virtual std::optional<FontChoice> ChooseFont(const FontRequest& request) = 0;
     virtual std::optional<std::u16string> BrowseForFolder(const FolderRequest& request) = 0;
+    // The id of the item picked; 0 when the menu is dismissed (and where no menu can show).
+    virtual int TrackPopupMenu(const PopupMenuRequest& request) {
+        (void)request;
+        return 0;
+    }
 };
 
 // Installs the services (nullptr restores the headless default) and returns
@@ -182,5 +200,9 @@ int MessageBox(Hwnd owner, std::u16string_view text, std::u16string_view caption
 std::optional<FileDialogResult> GetOpenFileName(const FileDialogRequest& request);
 std::optional<FileDialogResult> GetSaveFileName(const FileDialogRequest& request);
 std::optional<PrintDialogResult> PrintDlg(const PrintDialogRequest& request);
+// Shows the menu until an item is picked or it is dismissed. A picked item is
+// posted to the owner as WM_COMMAND with its id (the menu's notification 0)
+// and answered; 0 when dismissed, for a stale owner, or for a disabled item.
+int TrackPopupMenu(const PopupMenuRequest& request);
 
 } // namespace vesk::win
