@@ -7,6 +7,7 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "documents/object_row.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "platform/text/utf.h"
@@ -167,6 +168,8 @@ void Document::Load(bool restore, bool inPlace) {
         ++loadMark_;
         inPlace_ = inPlace;
         ForgetPredefinedAttributes();
+        // Reads after the load see the data at least as new as the load did.
+        ObjectRows::Instance().ForgetAll();
         const bool archived = !inPlace && restore && ArchiveExists(*this);
         if (archived) {
             kindsInNet_ = kAllKinds;
@@ -334,6 +337,8 @@ bool Document::ReloadFromData(GraphicObject& object, bool redisplay) {
     bool updated = false;
     if (object.Owner() != this) return false;
     WithRow(object.Type(), object.Name(), [&] { updated = object.CreateOrUpdate(redisplay); });
+    // Later reads of its attributes see the data as they are now, its row gone or not.
+    ObjectRows::Instance().ForgetAll();
     return updated;
 }
 

@@ -114,6 +114,9 @@ class Document {
     // from the document type's row of this name; none when no type defines it.
     std::optional<std::u16string> DocumentAttribute(std::u16string_view name);
 
+    // Gives the type's request the values of its parameters for this document.
+    bool SetQueryParameters(schema::GraphicType& type, objectmodel::QueryRequest& request);
+
     // The row being loaded (null between rows); objects evaluate their attributes over it.
     objectmodel::QueryRequest* CurrentRow() const { return currentRow_; }
 
@@ -143,7 +146,6 @@ class Document {
     void LoadFromRows(schema::GraphicType& type);
     void LoadFromGroup(schema::GraphicType& type);
     void ShowElementTypeRecords(schema::GraphicType& type);
-    bool SetQueryParameters(schema::GraphicType& type, objectmodel::QueryRequest& request);
     void ApplyMatrixLayoutWhenUnplaced(bool inPlace);
     struct RowScope;
     // Runs use with the type's row of that key as the current row; false when no row has it.

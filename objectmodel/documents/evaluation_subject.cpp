@@ -4,6 +4,7 @@
 #include "documents/document.h"
 #include "documents/document_layers.h"
 #include "documents/graphic_object.h"
+#include "documents/object_row.h"
 #include "platform/text/utf.h"
 
 #include <cstdint>
@@ -47,14 +48,22 @@ EvaluationSubject::EvaluationSubject(Document& document, objectmodel::QueryReque
     : type_(document.Type()), name_(document.Name()), document_(&document), object_(nullptr),
       row_(row) {}
 
+objectmodel::QueryRequest* EvaluationSubject::Row() const {
+    if (row_ != nullptr || object_ == nullptr) return row_;
+    // Found for each field: evaluating one attribute may read another object's row.
+    return ObjectRows::Instance().Find(*object_);
+}
+
 std::optional<std::u16string> EvaluationSubject::FieldText(std::u16string_view field) {
-    if (row_ == nullptr || row_->IsEOF()) return std::nullopt;
-    return row_->GetFieldText(field);
+    objectmodel::QueryRequest* row = Row();
+    if (row == nullptr || row->IsEOF()) return std::nullopt;
+    return row->GetFieldText(field);
 }
 
 std::optional<schema::FieldVariant> EvaluationSubject::FieldValue(std::u16string_view field) {
-    if (row_ == nullptr || row_->IsEOF()) return std::nullopt;
-    objectmodel::RequestFieldValue read = row_->GetFieldValue(field);
+    objectmodel::QueryRequest* row = Row();
+    if (row == nullptr || row->IsEOF()) return std::nullopt;
+    objectmodel::RequestFieldValue read = row->GetFieldValue(field);
     if (!read.value) return std::nullopt;
     return schema::FieldVariant{ToVariant(*read.value), read.typeCode};
 }

@@ -1,7 +1,7 @@
 // What an attribute's value is computed for in a document: one of its graphic objects, or the
 // document itself for the document type's attributes. Its fields are those of the row being
-// read (none without a row); the layers above give it the automation object that procedures
-// receive.
+// read; a graphic object read outside a load finds its own row (object_row.h). The layers above
+// give it the automation object that procedures receive.
 #pragma once
 
 #include "objectmodel/schema/evaluated_object.h"
@@ -21,7 +21,8 @@ class GraphicObject;
 
 class EvaluationSubject final : public schema::EvaluatedObject {
   public:
-    // The graphic object (of its own type and name) in its document, while row is current.
+    // The graphic object (of its own type and name) in its document, over row while it is
+    // current, over its own row without one.
     EvaluationSubject(const GraphicObject& object, objectmodel::QueryRequest* row);
     // The document, with the document type's row of its name (or none).
     EvaluationSubject(Document& document, objectmodel::QueryRequest* row);
@@ -38,6 +39,8 @@ class EvaluationSubject final : public schema::EvaluatedObject {
     const GraphicObject* Object() const { return object_; }
 
   private:
+    objectmodel::QueryRequest* Row() const;
+
     const schema::ObjectType& type_;
     std::u16string_view name_;
     Document* document_;

@@ -4,17 +4,14 @@
 // leaves behind.
 #include "documents/document.h"
 #include "documents/graphic_object.h"
+#include "layers_fixture.h"
 #include "objectmodel/schema/geometry_values.h"
 #include "objectmodel/schema/user_sets.h"
 #include "platform/com/dispatch.h"
 #include "platform/data/connection.h"
-#include "platform/win/headless_host.h"
 #include "platform/win/window.h"
-#include "session/folder_test.h"
-#include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
 #include "views/view_windows.h"
-#include "workspace_fixture.h"
 
 #include <memory>
 #include <stdexcept>
@@ -100,36 +97,18 @@ class Calc : public com::DispatchObject<Calc, com::IDispatch> {
     int geometryCalls = 0;
 };
 
-class AttributeEvaluationTest : public testing::FolderTest {
+class AttributeEvaluationTest : public testing::LayersTest {
   protected:
-    AttributeEvaluationTest() {
-        InstallObjectLayers();
-        workspace_ = com::Make<CvWorkspace>();
-        sink_ = com::Make<testing::RecordingSink>();
-        workspace_->Advise(sink_, &cookie_);
-        calc_ = com::Ptr<Calc>(new Calc);
-    }
+    AttributeEvaluationTest() { calc_ = com::Ptr<Calc>(new Calc); }
     ~AttributeEvaluationTest() override {
-        workspace_->PutSaveMode(kNotSaveByHost);
-        workspace_->Terminate();
-        workspace_ = nullptr;
         schema::UserSetTable::AttributeSets().Clear();
         schema::ForgetGeometry();
-        Session::Delete();
-        Session::InstallLayers({});
-        SetCurrentWorkspace(nullptr);
     }
 
     // The session over net.db, with stations S1 (zone with a quote in its code) and S2 of
     // "North", and S3 of "South" in the same zone as S1.
     void WriteSession() {
-        WriteBytes("net.ini", "VERSION = 220\n[FILES]\nPAR = net\nMDL = net\n[CONNECTIONS]\n"
-                              "0000 = Net, net.db, cvDAOJetEngineDatabase\n"
-                              "[PLUGINS]\nFOLDER = plugins\nEND\n");
-        const std::string log = (dir_ / "engine.log").string();
-        WriteBytes("net.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
-                                  "\"\nFLogFile \"" + log + "\"\n");
-        WriteBytes("net.mdl", kModel);
+        WriteSessionFiles(kModel);
         data::Options options;
         options.create = true;
         db_ = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
@@ -166,19 +145,6 @@ class AttributeEvaluationTest : public testing::FolderTest {
         return object != nullptr ? object->GetUserData(key) : u"(no object)";
     }
 
-    // Traces reach the host as the workspace's OnTrace events.
-    bool Traced(std::u16string_view part) const {
-        const std::string wanted = text::ToUtf8(part);
-        for (const auto& seen : sink_->All())
-            for (const std::string& arg : seen.args)
-                if (seen.event == "OnTrace" && arg.find(wanted) != std::string::npos) return true;
-        return false;
-    }
-
-    win::HeadlessHost host_;
-    com::Ptr<CvWorkspace> workspace_;
-    com::Ptr<testing::RecordingSink> sink_;
-    std::uint32_t cookie_ = 0;
     com::Ptr<Calc> calc_;
     std::unique_ptr<data::Connection> db_;
 };

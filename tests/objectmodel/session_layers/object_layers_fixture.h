@@ -3,15 +3,12 @@
 // workspace on the headless host, and a behaviour that records its clicks.
 #pragma once
 
+#include "layers_fixture.h"
 #include "platform/data/connection.h"
-#include "platform/win/headless_host.h"
-#include "session/folder_test.h"
-#include "session/layers/object_layers.h"
 #include "session/layers/open_documents.h"
 #include "vesk/vesk.h"
 #include "vesk/vesk_host.h"
 #include "views/view_windows.h"
-#include "workspace_fixture.h"
 
 #include <algorithm>
 #include <string>
@@ -60,32 +57,12 @@ inline constexpr const char* kModel =
     "PARAMETER\n{\n GRAPHIC_FOLDER = graphic\n GRAPHIC_BACKUP = backup\n"
     " GRAPHIC_RECORD = cvDisabled\n EXECUTE_MODE = cvNormal\n}\nEND\n";
 
-class ObjectLayersTest : public testing::FolderTest {
+class ObjectLayersTest : public testing::LayersTest {
   protected:
-    ObjectLayersTest() {
-        InstallObjectLayers();
-        Clicks().clear();
-        workspace_ = com::Make<CvWorkspace>();
-        sink_ = com::Make<RecordingSink>();
-        workspace_->Advise(sink_, &cookie_);
-    }
-    ~ObjectLayersTest() override {
-        workspace_->PutSaveMode(kNotSaveByHost);
-        workspace_->Terminate();
-        workspace_ = nullptr;
-        Session::Delete();
-        Session::InstallLayers({});
-        SetCurrentWorkspace(nullptr);
-    }
+    ObjectLayersTest() { Clicks().clear(); }
 
     void WriteSession(const std::string& model = kModel) {
-        WriteBytes("net.ini", "VERSION = 220\n[FILES]\nPAR = net\nMDL = net\n[CONNECTIONS]\n"
-                              "0000 = Net, net.db, cvDAOJetEngineDatabase\n"
-                              "[PLUGINS]\nFOLDER = plugins\nEND\n");
-        const std::string log = (dir_ / "engine.log").string();
-        WriteBytes("net.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
-                                  "\"\nFLogFile \"" + log + "\"\n");
-        WriteBytes("net.mdl", model);
+        WriteSessionFiles(model);
         data::Options options;
         options.create = true;
         auto db = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
@@ -135,10 +112,6 @@ class ObjectLayersTest : public testing::FolderTest {
     }
 
     static constexpr std::u16string_view kView = u"Network::#::North";
-    win::HeadlessHost host_;
-    com::Ptr<CvWorkspace> workspace_;
-    com::Ptr<RecordingSink> sink_;
-    std::uint32_t cookie_ = 0;
     documents::Document* document_ = nullptr;
     com::Ptr<cvo::ICvDocument> documentObject_;
     ViewWindow* window_ = nullptr;
