@@ -128,15 +128,15 @@ bool RecordImage::Same() const {
     return true;
 }
 
-void EngineSession::Level::Take() {
+void EngineSession::Level::Take(const Level* below) {
     listed.clear();
-    std::vector<Record*> all;
+    std::vector<Record*> own;
     ForEveryRecord([&](Record* r) {
         listed.push_back({r, r->tag});
-        all.push_back(r);
+        if (below != nullptr && !below->Holds(r)) own.push_back(r);
     });
     std::ranges::sort(listed);
-    image.Take(all);
+    image.Take(own);
     for (int type = 1; type <= kTypeCount; ++type)
         newest[type] = Listed(type) ? RecFirstOfType(type) : nullptr;
     records = GetStoreMemory().live_records;
@@ -185,7 +185,7 @@ void EngineSession::EndInput() {
 
 void EngineSession::Open() {
     if (FOpenVesk(nullptr) != VESK_VERSION) Fail("the engine does not open");
-    opened_.Take();
+    opened_.Take(nullptr);
     MakeFixture();
 }
 
@@ -195,7 +195,7 @@ void EngineSession::MakeFixture() {
     if (fixture_.make == nullptr) return;
     fixture_.make();
     ResetSettings();
-    fixed_.Take();
+    fixed_.Take(&opened_);
 }
 
 void EngineSession::Reopen() {
@@ -245,12 +245,12 @@ void EngineSession::DeleteNewOfType(const Level& level, int type) {
         if (RecRegisteredType(r) == type) RecDeleteRecord(r);
 }
 
-// The input made only nets, spaces and windows, which go, and left every record of the open
-// and the fixture as it was.
+// The target finds its fixture as made, the input made only nets, spaces and windows, which go,
+// and left every record of the fixture as it was.
 bool EngineSession::KeepFixture() {
+    if (fixture_.intact != nullptr && !fixture_.intact()) return false;
     DeleteNetsSpacesAndWindows(fixed_);
-    if (!fixed_.Registered() || !fixed_.image.Same()) return false;
-    return fixture_.intact == nullptr || fixture_.intact();
+    return fixed_.Registered() && fixed_.image.Same();
 }
 
 void EngineSession::Clear() {

@@ -5,8 +5,8 @@
 // real, so that closing stays fuzzed too and nothing an input changed in place lasts long.
 //
 // A target may keep a fixture (a window, objects to pick from): made after every open, kept
-// while every record of it and of the open is as it was made, made again when an input
-// changed any. Inputs then meet it exactly as a fresh one.
+// while the input left no record more or fewer and every record of the fixture as it was made,
+// made again otherwise. Inputs then meet it exactly as a fresh one.
 //
 // The bookkeeping lives in engine_session.cpp, built without coverage hooks: its loops run
 // for every input and would otherwise count as the input's own coverage.
@@ -65,7 +65,9 @@ class EngineSession {
   private:
     static constexpr int kInputsPerOpen = 1000;
 
-    // The records on type lists (by address, with their types and bytes), the count of all.
+    // The records on type lists (by address, with their types), the count of all records, and
+    // the bytes of those made since the level below. What an input changes in place in the
+    // records of the open lasts until the next real open, as it did without a fixture.
     struct Level {
         std::vector<std::pair<Record*, int>> listed;
         RecordImage image;
@@ -77,7 +79,7 @@ class EngineSession {
         std::array<std::uint32_t, kMaxEngineWindows> windows{};
         int activeWindow = -1;
 
-        void Take();
+        void Take(const Level* below);
         bool Holds(Record* r) const;
         // Every record there, of its type, none more.
         bool Registered() const;
