@@ -10,7 +10,7 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
     newWidth = std::clamp(newWidth, 0, kMaxSide);
     newHeight = std::clamp(newHeight, 0, kMaxSide);
     if (newWidth == width && newHeight == height) return;
-    if (!made) {
+    if (deferred) {
         width = newWidth;
         height = newHeight;
         stride = newWidth * 4;
@@ -30,9 +30,9 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
 }
 
 void Framebuffer::MakePixels() {
-    if (made) return;
+    if (!deferred) return;
     pixels.assign(static_cast<std::size_t>(stride / 4) * height, 0xFFFFFFFFu);
-    made = true;
+    deferred = false;
 }
 
 } // namespace vesk::win

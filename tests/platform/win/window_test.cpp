@@ -283,9 +283,15 @@ TEST(FramebufferTest, ABackingStopsAtItsLargestSideWhateverTheWindowAsks) {
     EXPECT_EQ(f.height, Framebuffer::kMaxSide);
 }
 
-// Pixels come when first needed, at the size then; from then on a resize keeps the overlap.
-TEST(FramebufferTest, PixelsAreMadeWhiteWhenFirstNeeded) {
+// Deferred pixels come when first needed, at the size then; from then on a resize keeps the
+// overlap. Pixels not deferred come at once, as a copy made by resizing needs them.
+TEST(FramebufferTest, DeferredPixelsAreMadeWhiteWhenFirstNeeded) {
+    Framebuffer copy;
+    copy.Resize(2, 2);
+    EXPECT_EQ(copy.pixels.size(), 4u);
+
     Framebuffer f;
+    f.deferred = true;
     f.Resize(3000, 2000);
     f.Resize(5, 3);
     EXPECT_TRUE(f.pixels.empty());

@@ -21,15 +21,15 @@ struct Framebuffer {
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * (stride / 4); }
 
     // New size, keeping the overlap; new pixels are white. Negative sizes
-    // count as 0. Until the pixels are first needed only the size is kept, so
-    // that a window nobody draws in or shows costs no pixels.
+    // count as 0. While pixels are deferred only the size is kept.
     // The largest backing, each way, whatever size the window is given.
     static constexpr int kMaxSide = 8192;
     void Resize(int newWidth, int newHeight);
 
-    // Makes the pixels of the size, all white, when they were not made yet.
+    // A window's pixels wait until first needed (MakePixels, all white), so
+    // that a window nobody draws in or shows costs none.
+    bool deferred = false;
     void MakePixels();
-    bool made = false;
 };
 
 // The framebuffer of a window's client area, its pixels made, or nullptr for a
