@@ -18,6 +18,9 @@ struct PostscriptColor {
 struct ColorTables {
     std::array<ColorEntry, kColorCount> window;
     std::array<PostscriptColor, kColorCount> postscript;
+    // Set by every write since the defaults were filled in: a reset of unchanged tables (every
+    // open) then costs nothing.
+    bool changed = false;
 };
 
 struct DefaultColor {
@@ -46,6 +49,7 @@ std::uint8_t PaletteComponent(double value) {
 }
 
 void SetWindowColor(int index, std::u16string_view name, double red, double green, double blue) {
+    Tables().changed = true;
     ColorEntry& entry = Tables().window[index];
     entry.red = PaletteComponent(red);
     entry.green = PaletteComponent(green);
@@ -83,7 +87,10 @@ ColorTables& Tables() {
 } // namespace
 
 void ResetColorTable() {
-    FillDefaults(Tables());
+    ColorTables& tables = Tables();
+    if (!tables.changed) return;
+    FillDefaults(tables);
+    tables.changed = false;
     SyncWindowPalette(-1);
 }
 
@@ -146,6 +153,7 @@ void SetPostscriptColor(int index, double red, double green, double blue) {
     if (!InTable(index)) return;
     // Above 1 and below 256 is a 0..255 value; 1 itself is full intensity.
     const auto fraction = [](double v) { return v > 1 && v < 256 ? v / 255 : v; };
+    Tables().changed = true;
     Tables().postscript[index] = {fraction(red), fraction(green), fraction(blue)};
 }
 

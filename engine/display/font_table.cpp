@@ -19,12 +19,17 @@ struct FontTables {
     // by name finds the first of them at once.
     std::unordered_map<std::u16string, std::uint64_t> byName;
     std::array<std::u16string, kFontCount> postscript;
+    // Set by every write since the last reset: a reset of unchanged tables (every open) then
+    // costs nothing.
+    bool changed = true;
 
     FontTables() { Reset(); }
     void Reset() {
+        if (!changed) return;
         fonts.fill(FontEntry{});
         byName.clear();
         postscript.fill(std::u16string(kDefaultPostscriptFont));
+        changed = false;
     }
 };
 
@@ -91,6 +96,7 @@ void SetFontEntry(int index, std::u16string_view name, std::span<const int> size
         return;
     }
     FontTables& t = Tables();
+    t.changed = true;
     Unname(t, index);
     FontEntry& entry = t.fonts[index - 1];
     entry.listedSizes.clear();
@@ -110,6 +116,7 @@ void SetFontEntry(int index, std::u16string_view name, std::span<const int> size
 
 void SetFontFace(int index, std::u16string_view face, int style, int weight, double widthRatio) {
     if (!InTable(index)) return;
+    Tables().changed = true;
     FontEntry& entry = Tables().fonts[index - 1];
     entry.faceName.assign(face.substr(0, kMaxFaceNameLength));
     entry.style = style;
@@ -155,6 +162,7 @@ bool SetPostscriptFontName(int index, std::u16string_view name) {
         }
         return false;
     }
+    Tables().changed = true;
     Tables().postscript[index - 1].assign(name);
     return true;
 }

@@ -10,6 +10,12 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
     newWidth = std::clamp(newWidth, 0, kMaxSide);
     newHeight = std::clamp(newHeight, 0, kMaxSide);
     if (newWidth == width && newHeight == height) return;
+    if (deferred) {
+        width = newWidth;
+        height = newHeight;
+        stride = newWidth * 4;
+        return;
+    }
     std::vector<std::uint32_t> next(static_cast<std::size_t>(newWidth) * newHeight, 0xFFFFFFFFu);
     const int keepW = std::min(width, newWidth);
     const int keepH = std::min(height, newHeight);
@@ -21,6 +27,12 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     stride = newWidth * 4;
+}
+
+void Framebuffer::MakePixels() {
+    if (!deferred) return;
+    pixels.assign(static_cast<std::size_t>(stride / 4) * height, 0xFFFFFFFFu);
+    deferred = false;
 }
 
 } // namespace vesk::win

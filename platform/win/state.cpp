@@ -162,7 +162,9 @@ HostSink* SetHostSink(HostSink* sink) {
 
 Framebuffer* GetWindowFramebuffer(Hwnd hwnd) {
     detail::Window* w = detail::Find(hwnd);
-    return w ? &w->fb : nullptr;
+    if (w == nullptr) return nullptr;
+    w->fb.MakePixels();
+    return &w->fb;
 }
 
 } // namespace vesk::win

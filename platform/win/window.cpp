@@ -62,6 +62,7 @@ Hwnd CreateWindowEx(std::uint32_t exStyle, std::u16string_view className, std::u
     const Rect client = detail::ClientRectOf(*win);
     win->clientW = client.right;
     win->clientH = client.bottom;
+    win->fb.deferred = true;
     win->fb.Resize(client.right, client.bottom);
     S().windows.emplace(id, std::move(win));
     ++cls->windows;

@@ -283,6 +283,10 @@ class Decoder {
 
 // ---- The calls ----
 
+Handles g_handles;
+// Set by a call that may change a kept record in place: the records are then made again.
+bool g_touched = false;
+
 void Journal(ByteReader& in, Decoder& decode) {
     static const std::vector<std::int32_t> codes = KeywordCodes();
     static constexpr const char16_t* kNames[] = {u"FSetVeskDefault", u"FCreateProperty",
@@ -349,6 +353,7 @@ void ListCall(ByteReader& in, Handles& handles) {
         handles.AddList(FGetObjectsByCompareFunction(list, b, [](void*, void*) { return 1; }));
         break;
     case 5:
+        g_touched = true;
         FMoveObjects(list, 1.0, -1.0, number);
         break;
     case 6: {
@@ -361,7 +366,9 @@ void ListCall(ByteReader& in, Handles& handles) {
 
 void OneCall(ByteReader& in, Handles& handles, Decoder& decode) {
     VarCall call;
-    switch (in.U8() % 14) {
+    const int op = in.U8() % 14;
+    if (op == 8 || op == 9 || op == 10 || op == 12) g_touched = true;
+    switch (op) {
     case 0:
         Journal(in, decode);
         return;
@@ -441,10 +448,12 @@ void OneCall(ByteReader& in, Handles& handles, Decoder& decode) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get(
+        {[] { g_handles.BuildRecords(); }, [] { return !g_touched; }});
     vesk::fuzz::Scratch();
-    Handles handles;
-    handles.Build();
+    Handles& handles = g_handles;
+    g_touched = false;
+    handles.BuildLists();
     ByteReader in(data, size);
     {
         Decoder decode(in, handles);

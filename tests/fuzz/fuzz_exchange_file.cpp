@@ -1,13 +1,13 @@
 // The input is an exchange file, imported with ';' between fields and '#' before comments into
 // an engine with a current net; user records go to a procedure that reads every field. After
-// every input the engine must still create a node and find it.
+// every input the engine must still create a node and find it. The bytes are read where they
+// lie, as the import reads a file's.
 #include "engine_session.h"
-#include "fuzz_support.h"
-#include "platform/text/utf.h"
+#include "files/exchange/exchange_import.h"
 #include "vesk/vesk.h"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,12 +23,10 @@ void ReadUserRecord(const FChar** fields, int count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
-    const std::filesystem::path& scratch = vesk::fuzz::Scratch();
-    vesk::fuzz::WriteFile(scratch / "import.txt", std::span<const std::uint8_t>(data, size));
     FSetVeskDefault(1074, 0, 0);
     FSetCurrentNet(FCreateNet(FObjectName, u"main", 0));
-    const std::u16string name = vesk::text::FromUtf8((scratch / "import.txt").string());
-    FLoadExchangeFile(name.c_str(), u';', u'#', ReadUserRecord);
+    vesk::LoadExchangeBytes(std::string_view(reinterpret_cast<const char*>(data), size), u';', u'#',
+                            ReadUserRecord);
     session.EndInput();
     return 0;
 }

@@ -17,12 +17,15 @@
 //
 // The engine starts with a net of three nodes and two links, an engine window
 // with a space drawn into it, and an event procedure on every space and net
-// that reads each event it is given.
+// that reads each event it is given. The window and its space are made once and
+// kept while no input changed them.
 #include "display/devices/device_dispatch.h"
+#include "display/devices/window/window_table.h"
 #include "engine_session.h"
 #include "fuzz_support.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "store/constructors.h"
 #include "store/engine_window.h"
 #include "store/event.h"
@@ -34,6 +37,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +143,75 @@ struct OwnedPointers {
 
 OwnedPointers g_owned;
 
+// The engine window and what shows in it, as far as an input can change them.
+struct WindowState {
+    vesk::WindowEntry entry;
+    std::vector<vesk::BackingEntry> backings;
+    vesk::win::Rect client;
+    std::u16string text;
+
+    static WindowState Now() {
+        WindowState s;
+        if (const vesk::WindowEntry* e = vesk::FindWindowEntry(kEngineWindow)) s.entry = *e;
+        for (int index : s.entry.backings)
+            if (const vesk::BackingEntry* b = vesk::FindBackingEntry(index))
+                s.backings.push_back(*b);
+        vesk::win::GetClientRect(s.entry.hwnd, &s.client);
+        s.text = vesk::win::GetWindowText(s.entry.hwnd);
+        return s;
+    }
+
+    template <class T> static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    bool operator==(const WindowState& o) const {
+        const vesk::WindowEntry& a = entry;
+        const vesk::WindowEntry& b = o.entry;
+        const bool sameEntry =
+            Same(a.worldBox, b.worldBox) && Same(a.displayArea, b.displayArea) && a.x == b.x &&
+            a.y == b.y && a.width == b.width && a.height == b.height && a.hwnd == b.hwnd &&
+            a.clientOrigin == b.clientOrigin && a.clipLeft == b.clipLeft &&
+            a.clipTop == b.clipTop && a.clipWidth == b.clipWidth && a.clipHeight == b.clipHeight &&
+            a.background == b.background && a.adopted == b.adopted && a.created == b.created &&
+            a.timerTicks == b.timerTicks && a.backings == b.backings;
+        const auto sameBacking = [](const vesk::BackingEntry& x, const vesk::BackingEntry& y) {
+            return x.inUse == y.inUse && x.window == y.window && x.numfen == y.numfen &&
+                   x.backing.width == y.backing.width && x.backing.height == y.backing.height &&
+                   x.backing.x == y.backing.x && x.backing.y == y.backing.y &&
+                   x.backing.bitmap == y.backing.bitmap && x.empty == y.empty && x.left == y.left &&
+                   x.top == y.top && x.right == y.right && x.bottom == y.bottom &&
+                   x.whole == y.whole;
+        };
+        return sameEntry && std::ranges::equal(backings, o.backings, sameBacking) &&
+               Same(client, o.client) && text == o.text;
+    }
+};
+
+WindowState g_window;
+vesk::fuzz::RecordImage g_windowRecords;
+
+// An engine window with a space drawn into its backing.
+void MakeWindow() {
+    vesk::DeviceWindowRequest window;
+    window.number = kEngineWindow;
+    window.width = 40;
+    window.height = 30;
+    vesk::CreateDeviceWindow(window);
+    vesk::Record* space = vesk::RecCreateESPACE();
+    vesk::Record* numfen = vesk::RecCreateNUMFEN(space);
+    vesk::RecSetInt(numfen, vesk::A_NUMFEN_NUM, kEngineWindow);
+    vesk::RecSetDouble(numfen, vesk::A_NUMFEN_A, 1.0);
+    vesk::RecSetDouble(numfen, vesk::A_NUMFEN_C, -1.0);
+    vesk::BeginDeviceDrawing(space);
+    vesk::EndDeviceDrawing(space);
+    g_window = WindowState::Now();
+    g_windowRecords.Take({numfen});
+}
+
+bool WindowIntact() {
+    return g_windowRecords.Same() && WindowState::Now() == g_window;
+}
+
 void Deliver() {
     vesk::win::Message message;
     for (int n = 0; n < kMaxDelivered && vesk::win::PeekMessage(&message, true); ++n)
@@ -147,7 +221,7 @@ void Deliver() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get({MakeWindow, WindowIntact});
     vesk::fuzz::Scratch();
     ByteReader in(data, size);
     void* net = FCreateNet(FObjectName, u"n", 0);
@@ -162,18 +236,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
                  FCreateLink(FOriginNode, b, FExtremityNode, c, 0),
                  nullptr};
-    vesk::DeviceWindowRequest window;
-    window.number = kEngineWindow;
-    window.width = 40;
-    window.height = 30;
-    vesk::CreateDeviceWindow(window);
-    vesk::Record* space = vesk::RecCreateESPACE();
-    vesk::Record* numfen = vesk::RecCreateNUMFEN(space);
-    vesk::RecSetInt(numfen, vesk::A_NUMFEN_NUM, kEngineWindow);
-    vesk::RecSetDouble(numfen, vesk::A_NUMFEN_A, 1.0);
-    vesk::RecSetDouble(numfen, vesk::A_NUMFEN_C, -1.0);
-    vesk::BeginDeviceDrawing(space);
-    vesk::EndDeviceDrawing(space);
     vesk::RegisterEventProcedure(nullptr, kEveryEvent, 1, &ReadEvent, nullptr);
     FSetVeskDefault(FVeskEventGeneration, static_cast<int>(in.U16()), 0);
 

@@ -7,8 +7,13 @@
 #include <string_view>
 
 #include "files/exchange/exchange_lines.h"
+#include "vesk/vesk.h"
 
 namespace vesk {
+
+// FLoadExchangeFile of a file's bytes held in memory.
+void LoadExchangeBytes(std::string_view bytes, FChar separator, FChar comment,
+                       FExchangeRecordProc userRecord);
 
 // The import's state shared by the records: where errors go.
 class ExchangeImport {

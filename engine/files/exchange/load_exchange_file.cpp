@@ -2,6 +2,7 @@
 // links, relaters, rerouters, groups, models, properties and spaces; user records go to the
 // caller. A record in error is reported with its line and dropped; the import goes on.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/exchange/exchange_import.h"
@@ -72,21 +73,19 @@ void ImportRecord(const ExchangeLine& line, const ExchangeImport& import,
     userRecord(fields.data(), static_cast<int>(fields.size()));
 }
 
-} // namespace
-
-} // namespace vesk
-
-using namespace vesk;
-
-extern "C" VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separator, FChar comment,
-                                           FExchangeRecordProc userRecord) {
+// The file's records, through the export's frame: from the named file, or from bytes in memory
+// when given.
+void Load(const FChar* fileName, const std::string_view* bytes, FChar separator, FChar comment,
+          FExchangeRecordProc userRecord) {
     RunExport(u"FLoadExchangeFile", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (!f.Check(separator != 0, FERR_SEPARATOR) && f.Checking()) return;
         f.Journal({JournalString(fileName), JournalChar(separator), JournalChar(comment)});
-        if (!IsEngineOpen() || fileName == nullptr) return;
+        if (!IsEngineOpen() || (fileName == nullptr && bytes == nullptr)) return;
         std::u16string buffer;
-        TextFile* file = OpenEngineFile(buffer, fileName, nullptr, kTextFileRead, nullptr, nullptr);
+        TextFile* file = bytes != nullptr ? ReadTextBytes(*bytes)
+                                          : OpenEngineFile(buffer, fileName, nullptr, kTextFileRead,
+                                                           nullptr, nullptr);
         if (file == nullptr) {
             f.Check(false, FERR_NO_SUCH_FILE);
             return;
@@ -99,4 +98,20 @@ extern "C" VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separato
         while (reader.Next(line))
             ImportRecord(line, import, userRecord);
     });
+}
+
+} // namespace
+
+void LoadExchangeBytes(std::string_view bytes, FChar separator, FChar comment,
+                       FExchangeRecordProc userRecord) {
+    Load(nullptr, &bytes, separator, comment, userRecord);
+}
+
+} // namespace vesk
+
+using namespace vesk;
+
+extern "C" VESK_API void FLoadExchangeFile(const FChar* fileName, FChar separator, FChar comment,
+                                           FExchangeRecordProc userRecord) {
+    Load(fileName, nullptr, separator, comment, userRecord);
 }

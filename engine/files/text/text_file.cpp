@@ -30,6 +30,8 @@ struct TextFile {
     bool failed = false;                   // a write failed
     // Reading, through a fixed buffer.
     int fd = -1;
+    bool inMemory = false;   // read from memory, not from fd
+    std::string_view memory; // the bytes in memory not taken yet
     Encoding encoding = Encoding::Utf16;
     bool end = false;                   // the last bytes are read
     std::size_t left = 0;               // bytes still taken: a file that grows is held to its bound
@@ -190,7 +192,13 @@ void ResetCursor(TextFile& file, std::size_t pos) {
 
 // Reads the next bytes into the buffer: how many came (none at the end of the input).
 std::size_t ReadMore(TextFile& file, char* buffer) {
-    ssize_t n = ReadSome(file.fd, buffer, std::min(file.chunk, file.left));
+    ssize_t n = 0;
+    if (file.inMemory) {
+        n = static_cast<ssize_t>(file.memory.copy(buffer, std::min(file.chunk, file.left)));
+        file.memory.remove_prefix(static_cast<std::size_t>(n));
+    } else {
+        n = ReadSome(file.fd, buffer, std::min(file.chunk, file.left));
+    }
     // A read error ends the input: the reader then fails on what it has.
     if (n <= 0) {
         n = 0;
@@ -204,7 +212,7 @@ std::size_t ReadMore(TextFile& file, char* buffer) {
 bool Refill(TextFile& file) {
     file.count = 0;
     while (file.count == 0) {
-        if (file.end || file.fd < 0) {
+        if (file.end || (file.fd < 0 && !file.inMemory)) {
             ResetCursor(file, 0);
             return false;
         }
@@ -302,6 +310,24 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes, std::size
         return file;
     }
     ::lseek(fd, 0, SEEK_SET);
+    return file;
+}
+
+TextFile* ReadTextBytes(std::string_view bytes) {
+    auto* file = new TextFile;
+    file->inMemory = true;
+    if (bytes.starts_with("\xFF\xFE")) {
+        bytes.remove_prefix(2);
+    } else if (text::IsValidUtf8(bytes)) {
+        file->encoding = Encoding::Utf8;
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    } else {
+        file->encoding = Encoding::Windows1252;
+    }
+    file->memory = bytes;
+    file->left = bytes.size();
+    // Decoded in one go: the bytes are all there.
+    file->chunk = std::max<std::size_t>(bytes.size(), 1);
     return file;
 }
 

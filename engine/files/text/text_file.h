@@ -43,6 +43,9 @@ inline constexpr std::size_t kTextReadChunk = 65536;
 TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes,
                        std::size_t chunkBytes = kTextReadChunk);
 
+// Reading as ReadTextFile does, of bytes in memory that outlive the stream.
+TextFile* ReadTextBytes(std::string_view bytes);
+
 // A log (error file, journal): created or truncated in place, each finished
 // line on disk at once. None for "stdout".
 TextFile* OpenLogFile(std::u16string_view path);

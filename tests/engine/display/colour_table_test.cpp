@@ -61,6 +61,29 @@ TEST_F(ColourTable, SetDeviceColorKeepsIntegerPartsAndCutsLongNames) {
     EXPECT_FALSE(GetPostscriptColor(256, &r, &g, &b));
 }
 
+// A reset skips tables nothing wrote to: every kind of write must still be undone by it.
+TEST_F(ColourTable, EveryWriteIsUndoneByAReset) {
+    using Write = void (*)();
+    const Write writes[] = {
+        [] { SetDeviceColor(8, u"rust", 180, 60, 20); },
+        [] { FindColorIndex(u"new", 1, 2, 3); },
+        [] { SetPostscriptColor(8, 0.5, 0.5, 0.5); },
+    };
+    for (Write write : writes) {
+        ResetColorTable();
+        write();
+        ResetColorTable();
+        double r, g, b;
+        const char16_t* name = GetColorComponents(8, &r, &g, &b);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(std::u16string(name), u"");
+        EXPECT_EQ(r + g + b, 165.0 + 42 + 42);
+        EXPECT_EQ(FindColorIndex(u"new", 1, 2, 3), 253); // the last free entry again
+        ASSERT_TRUE(GetPostscriptColor(8, &r, &g, &b));
+        EXPECT_DOUBLE_EQ(r, 165 / 255.0);
+    }
+}
+
 TEST_F(ColourTable, FindColorIndexByNameComponentsFreeEntryOrNearest) {
     SetDeviceColor(30, u"steel", 70, 130, 180);
     EXPECT_EQ(FindColorIndex(u"", 255, 0, 0), 1);

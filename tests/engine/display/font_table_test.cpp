@@ -91,6 +91,27 @@ TEST_F(FontTable, PostscriptNamesDefaultToTimesRoman) {
     EXPECT_EQ(std::u16string(GetPostscriptFontName(64)), u"Times-Roman");
 }
 
+// A reset skips tables nothing wrote to: every kind of write must still be undone by it.
+TEST_F(FontTable, EveryWriteIsUndoneByAReset) {
+    using Write = void (*)();
+    const Write writes[] = {
+        [] { SetFontEntry(5, u"Courier", {}); },
+        [] { AddFont(u"Courier"); },
+        [] { SetFontFace(5, u"Courier", 1, 700, 0.5); },
+        [] { SetPostscriptFontName(5, u"Courier"); },
+    };
+    for (Write write : writes) {
+        ResetFontTable();
+        write();
+        ResetFontTable();
+        EXPECT_EQ(GetFontName(5), nullptr);
+        EXPECT_EQ(GetFontName(1), nullptr);
+        EXPECT_EQ(FindFontIndex(u"Courier"), 0);
+        EXPECT_TRUE(GetFontEntry(5)->faceName.empty());
+        EXPECT_EQ(std::u16string(GetPostscriptFontName(5)), u"Times-Roman");
+    }
+}
+
 TEST_F(FontTable, APostscriptIndexOutsideTheTableIsNotedInTheErrorFile) {
     SetErrorFileName(u"postscript_fonts.log");
     SetJournalFileName(u"stdout");

@@ -21,7 +21,14 @@ class TextFileTest : public vesk::testing::TempFolder {
         return std::distance(fs::directory_iterator(root), fs::directory_iterator());
     }
     std::u16string ReadAllUnits(const std::string& relative, std::size_t chunk = kTextReadChunk) {
-        TextFile* f = ReadTextFile(Path(relative), file::kNoSizeLimit, chunk);
+        return AllUnits(ReadTextFile(Path(relative), file::kNoSizeLimit, chunk));
+    }
+    // The same bytes read from memory.
+    std::u16string MemoryUnits(const std::string& relative) {
+        const std::string bytes = Get(relative);
+        return AllUnits(ReadTextBytes(bytes));
+    }
+    static std::u16string AllUnits(TextFile* f) {
         EXPECT_NE(f, nullptr);
         if (f == nullptr) return u"<none>";
         std::u16string units;
@@ -131,6 +138,7 @@ TEST_F(TextFileTest, ReadsEveryEncoding) {
         // A read of a few bytes cuts every character and every CR LF somewhere.
         for (std::size_t chunk : {kTextReadChunk, std::size_t{1}, std::size_t{2}, std::size_t{3}})
             EXPECT_EQ(ReadAllUnits(name, chunk), c.units) << name << " by " << chunk;
+        EXPECT_EQ(MemoryUnits(name), c.units) << name << " from memory";
     }
 }
 
@@ -147,6 +155,8 @@ TEST_F(TextFileTest, InvalidUtf16BecomesReplacement) {
         EXPECT_EQ(ReadAllUnits("bad", chunk), u"\uFFFDa\uFFFDb\uFFFD") << chunk;
         EXPECT_EQ(ReadAllUnits("end", chunk), u"\uFFFD") << chunk;
     }
+    EXPECT_EQ(MemoryUnits("bad"), u"\uFFFDa\uFFFDb\uFFFD");
+    EXPECT_EQ(MemoryUnits("end"), u"\uFFFD");
 }
 
 TEST_F(TextFileTest, Utf16ReadAlikeByEveryChunkSize) {

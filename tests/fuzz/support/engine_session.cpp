@@ -23,6 +23,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VESK_FUZZ_ASAN 1
+#endif
+#endif
 
 namespace vesk::fuzz {
 namespace {
@@ -41,15 +50,42 @@ template <class Fn> void ForEveryRecord(Fn fn) {
     }
 }
 
+// Whether the record is live and of the type. A freed slot is poisoned, which says so without
+// the registry's lookup.
+bool Alive(Record* r, int type) {
+#ifdef VESK_FUZZ_ASAN
+    if (__asan_address_is_poisoned(r)) return false;
+    return r->tag == type;
+#else
+    return RecRegisteredType(r) == type;
+#endif
+}
+
 void DropQueuedMessages() {
     win::Message message;
     while (win::PeekMessage(&message, true)) {
     }
 }
 
+// The logs as an open leaves them (the default names, open), and still small: then they
+// need not be closed and made again.
+bool LogsAsOpened() {
+    constexpr std::uintmax_t kMaxLogBytes = 1 << 20;
+    if (GetErrorFileName() != kDefaultLogFileName || GetJournalFileName() != kDefaultLogFileName)
+        return false;
+    if (ErrorStream() == nullptr || JournalStream() != ErrorStream()) return false;
+    std::error_code error;
+    const std::uintmax_t size =
+        std::filesystem::file_size(Scratch() / std::filesystem::path(kDefaultLogFileName), error);
+    return !error && size < kMaxLogBytes;
+}
+
 // What BringUp sets, set again.
 void ResetSettings() {
-    ResetErrorReporting();
+    if (!LogsAsOpened()) {
+        ResetErrorReporting();
+        OpenErrorStreams();
+    }
     SetArgumentChecking(1);
     SetJournalRecording(1);
     SetEventMask(0);
@@ -58,7 +94,6 @@ void ResetSettings() {
     ResetColorTable();
     ResetFontTable();
     layout::SetLayoutRandomState(1);
-    OpenErrorStreams();
     DeleteAllEvents();
     ResetEventSerial();
     ResetEventProcedureCount();
@@ -68,12 +103,63 @@ void ResetSettings() {
 
 } // namespace
 
-EngineSession& EngineSession::Get() {
-    static EngineSession session;
+void RecordImage::Take(const std::vector<Record*>& records) {
+    kept_.clear();
+    words_.clear();
+    for (Record* r : records) {
+        if (r == nullptr) continue;
+        const std::size_t words = static_cast<std::size_t>(g_types[r->tag].size) / 8;
+        kept_.push_back({r, r->tag, words_.size()});
+        const auto* from = reinterpret_cast<const std::uint64_t*>(r);
+        words_.insert(words_.end(), from, from + words);
+    }
+}
+
+bool RecordImage::Same() const {
+    for (const Kept& k : kept_) {
+        if (!Alive(k.record, k.type)) return false;
+        const auto* now = reinterpret_cast<const std::uint64_t*>(k.record);
+        const std::size_t words = static_cast<std::size_t>(g_types[k.type].size) / 8;
+        // Word by word rather than memcmp, whose interceptor would hand every byte to the fuzzer.
+        for (std::size_t i = 0; i < words; ++i)
+            if (now[i] != words_[k.at + i]) return false;
+    }
+    return true;
+}
+
+void EngineSession::Level::Take(const Level* below) {
+    listed.clear();
+    std::vector<Record*> own;
+    ForEveryRecord([&](Record* r) {
+        listed.push_back({r, r->tag});
+        if (below != nullptr && !below->Holds(r)) own.push_back(r);
+    });
+    std::ranges::sort(listed);
+    image.Take(own);
+    for (int type = 1; type <= kTypeCount; ++type)
+        newest[type] = Listed(type) ? RecFirstOfType(type) : nullptr;
+    records = GetStoreMemory().live_records;
+    for (int number = 0; number < kMaxEngineWindows; ++number)
+        windows[number] = GetEngineWindowHandle(number);
+    activeWindow = GetActiveEngineWindow();
+}
+
+bool EngineSession::Level::Holds(Record* r) const {
+    const auto it = std::ranges::lower_bound(listed, std::pair<Record*, int>{r, 0});
+    return it != listed.end() && it->first == r;
+}
+
+bool EngineSession::Level::Registered() const {
+    if (GetStoreMemory().live_records != records) return false;
+    return std::ranges::all_of(listed, [](const auto& b) { return Alive(b.first, b.second); });
+}
+
+EngineSession& EngineSession::Get(Fixture fixture) {
+    static EngineSession session(fixture);
     return session;
 }
 
-EngineSession::EngineSession() {
+EngineSession::EngineSession(Fixture fixture) : fixture_(fixture) {
     Scratch();
     // Files size windows by fractions of the screen, and a new window's backing is filled pixel
     // by pixel: a smaller screen than the default makes them cheaper, while ten screens across
@@ -98,12 +184,17 @@ void EngineSession::EndInput() {
 
 void EngineSession::Open() {
     if (FOpenVesk(nullptr) != VESK_VERSION) Fail("the engine does not open");
-    baseline_.clear();
-    ForEveryRecord([&](Record* r) { baseline_.push_back({r, r->tag}); });
-    std::ranges::sort(baseline_);
-    for (int type = 1; type <= kTypeCount; ++type)
-        newest_[type] = Listed(type) ? RecFirstOfType(type) : nullptr;
-    records_ = GetStoreMemory().live_records;
+    opened_.Take(nullptr);
+    MakeFixture();
+}
+
+// Made with the settings of an open, and kept with them.
+void EngineSession::MakeFixture() {
+    ResetSettings();
+    if (fixture_.make == nullptr) return;
+    fixture_.make();
+    ResetSettings();
+    fixed_.Take(&opened_);
 }
 
 void EngineSession::Reopen() {
@@ -113,43 +204,52 @@ void EngineSession::Reopen() {
     Open();
 }
 
-// As many records as the open made, those on type lists still there and of their types.
-bool EngineSession::AsOpened() const {
-    if (GetStoreMemory().live_records != records_) return false;
-    return std::ranges::all_of(
-        baseline_, [](const auto& b) { return RecRegisteredType(b.first) == b.second; });
-}
-
-// The records of the input, in the order a close deletes them: nets and spaces through the
-// engine, which frees their indexes and display; then owners first, each taking what it owns.
-void EngineSession::DeleteInputRecords() {
+// Nets, spaces and engine windows that are not the level's, through the engine, which frees
+// their indexes and display.
+void EngineSession::DeleteNetsSpacesAndWindows(const Level& level) {
     for (int code : {F_NET_TYPE, F_SPACE_TYPE}) {
         FObjectList* list = FGetObjectsByType(code);
-        for (FListCell* c = list != nullptr ? list->first : nullptr; c != nullptr; c = c->next)
+        for (FListCell* c = list != nullptr ? list->first : nullptr; c != nullptr; c = c->next) {
+            if (level.Holds(static_cast<Record*>(c->value))) continue;
             code == F_NET_TYPE ? FDeleteNet(c->value) : static_cast<void>(FDeleteSpace(c->value));
+        }
         FDeleteList(list);
     }
-    FClearContext();
     for (int number = 1; number < kMaxEngineWindows; ++number)
-        DestroyEngineWindow(number);
-    SetActiveEngineWindow(-1);
-    for (int type : {T_RESEAU, T_ESPACE, T_CLASSE, T_VARAPP, T_LEGENDE, T_FIGURINE, T_TYPEMOTIF})
-        DeleteNewOfType(type);
-    for (int type = 1; type <= kTypeCount; ++type)
-        if (Listed(type)) DeleteNewOfType(type);
+        if (GetEngineWindowHandle(number) != level.windows[number]) DestroyEngineWindow(number);
+    SetActiveEngineWindow(level.activeWindow);
 }
 
-// What the input made of the type: the records before the newest of the open. Should that one
-// be gone, the whole list is taken, and the check after the clear reopens the engine.
-void EngineSession::DeleteNewOfType(int type) {
+// The records of the input and of the fixture, in the order a close deletes them: nets, spaces
+// and windows; then owners first, each taking what it owns.
+void EngineSession::DeleteInputRecords() {
+    DeleteNetsSpacesAndWindows(opened_);
+    FClearContext();
+    for (int type : {T_RESEAU, T_ESPACE, T_CLASSE, T_VARAPP, T_LEGENDE, T_FIGURINE, T_TYPEMOTIF})
+        DeleteNewOfType(opened_, type);
+    for (int type = 1; type <= kTypeCount; ++type)
+        if (Listed(type)) DeleteNewOfType(opened_, type);
+}
+
+// What was made after the level of the type: the records before its newest then. Should that
+// one be gone, the whole list is taken, and the check after the clear reopens the engine.
+void EngineSession::DeleteNewOfType(const Level& level, int type) {
     made_.clear();
     Record* head = g_types[type].head;
-    for (Record* r = RecFirstOfType(type); r != nullptr && r != head && r != newest_[type];
+    for (Record* r = RecFirstOfType(type); r != nullptr && r != head && r != level.newest[type];
          r = RecNextOfType(type, r))
         made_.push_back(r);
     // One deletion may take others of the list with it.
     for (Record* r : made_)
         if (RecRegisteredType(r) == type) RecDeleteRecord(r);
+}
+
+// The target finds its fixture as made, the input made only nets, spaces and windows, which go,
+// and left every record of the fixture as it was.
+bool EngineSession::KeepFixture() {
+    if (fixture_.intact != nullptr && !fixture_.intact()) return false;
+    DeleteNetsSpacesAndWindows(fixed_);
+    return fixed_.Registered() && fixed_.image.Same();
 }
 
 void EngineSession::Clear() {
@@ -159,10 +259,17 @@ void EngineSession::Clear() {
     DeleteAllEvents();
     // Procedures may hang on the records of the open too (the default space).
     DeleteEventProcedures(nullptr, 0xFFFF, nullptr, 0);
+    if (fixture_.make != nullptr && KeepFixture()) {
+        ResetSettings();
+        return;
+    }
     DeleteInputRecords();
-    ResetSettings();
     // An input that deleted what the open made is undone the long way.
-    if (!AsOpened()) Reopen();
+    if (!opened_.Registered()) {
+        Reopen();
+        return;
+    }
+    MakeFixture();
 }
 
 } // namespace vesk::fuzz

@@ -25,43 +25,55 @@ struct FakeList {
 class Handles {
   public:
     // Made in the open engine: a net with nodes and links, the predefined groups, the
-    // default space, freed records, a foreign block, lists of each kind.
-    void Build() {
-        void* net = FCreateNet(FObjectName, u"n", 0);
-        FSetCurrentNet(net);
-        void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
-        void* b = FCreateNode(10.0, 0.0, FObjectName, u"b", 0);
-        void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
-        Add({net, FCreateSubnet(net, 0), a, b, FCreateNode(5.0, 5.0, 0), link,
-             FCreateParallelLink(link, 1.0, 0.0, 0), FDefaultNodeGroup, FDefaultLinkGroup,
+    // default space, freed records, a foreign block. Kept from input to input while none of
+    // them changed; the net is made current for each.
+    void BuildRecords() {
+        all_.assign(1, nullptr);
+        lists_.clear();
+        net_ = FCreateNet(FObjectName, u"n", 0);
+        FSetCurrentNet(net_);
+        a_ = FCreateNode(0.0, 0.0, FObjectName, u"a", 0);
+        b_ = FCreateNode(10.0, 0.0, FObjectName, u"b", 0);
+        link_ = FCreateLink(FOriginNode, a_, FExtremityNode, b_, 0);
+        Add({net_, FCreateSubnet(net_, 0), a_, b_, FCreateNode(5.0, 5.0, 0), link_,
+             FCreateParallelLink(link_, 1.0, 0.0, 0), FDefaultNodeGroup, FDefaultLinkGroup,
              FDefaultDrawingGroup, FDefaultFlagModel});
         FObjectList* spaces = FGetObjectsByType(F_SPACE_TYPE);
         Add(spaces != nullptr && spaces->first != nullptr ? spaces->first->value : nullptr);
         FDeleteList(spaces);
 
         void* freedNode = FCreateNode(1.0, 1.0, 0);
-        void* freedLink = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+        void* freedLink = FCreateLink(FOriginNode, a_, FExtremityNode, b_, 0);
         FDeleteLink(freedLink);
         FDeleteNode(freedNode);
         Add({freedNode, freedLink});
         foreign_ = std::make_unique<std::array<std::int32_t, 128>>();
-        (*foreign_)[0] = static_cast<Record*>(a)->tag;
         Add(foreign_->data());
+        fake_ = std::make_unique<FakeList>();
+        records_ = all_.size();
+    }
 
+    // Lists of each kind, made for every input (an input may fill, empty or free them), and the
+    // blocks of the target's own as they were.
+    void BuildLists() {
+        all_.resize(records_);
+        lists_.clear();
+        FSetCurrentNet(net_);
+        foreign_->fill(0);
+        (*foreign_)[0] = static_cast<Record*>(a_)->tag;
         FObjectList* live = FCreateList();
-        FInsertObjectInList(a, live, 0);
-        FInsertObjectInList(link, live, 0);
+        FInsertObjectInList(a_, live, 0);
+        FInsertObjectInList(link_, live, 0);
         FObjectList* freed = FCreateList();
-        FInsertObjectInList(b, freed, 0);
+        FInsertObjectInList(b_, freed, 0);
         FDeleteList(freed);
         AddList(live);
         AddList(FCreateList());
         AddList(FGetObjectsByType(F_NODE_TYPE));
         Add(freed);
-        fake_ = std::make_unique<FakeList>();
         fake_->header = {3005, 2, &fake_->cells[0], &fake_->cells[1]};
-        fake_->cells[0] = {a, &fake_->cells[1]};
-        fake_->cells[1] = {b, nullptr};
+        fake_->cells[0] = {a_, &fake_->cells[1]};
+        fake_->cells[1] = {b_, nullptr};
         Add(&fake_->header);
         Add(reinterpret_cast<std::uint8_t*>(fake_.get()) + sizeof(FakeList) - 8);
     }
@@ -92,6 +104,11 @@ class Handles {
   private:
     static constexpr std::size_t kMaxHandles = 64;
     std::vector<void*> all_{nullptr};
+    std::size_t records_ = 1;
+    void* net_ = nullptr;
+    void* a_ = nullptr;
+    void* b_ = nullptr;
+    void* link_ = nullptr;
     std::vector<FObjectList*> lists_;
     std::unique_ptr<std::array<std::int32_t, 128>> foreign_;
     std::unique_ptr<FakeList> fake_;

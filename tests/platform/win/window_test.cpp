@@ -3,6 +3,8 @@
 #include "platform/win/framebuffer.h"
 #include "platform/win/timer.h"
 
+#include <algorithm>
+
 namespace vesk::win::testing {
 namespace {
 
@@ -279,6 +281,28 @@ TEST(FramebufferTest, ABackingStopsAtItsLargestSideWhateverTheWindowAsks) {
     f.Resize(-5, 2000000000);
     EXPECT_EQ(f.width, 0);
     EXPECT_EQ(f.height, Framebuffer::kMaxSide);
+}
+
+// Deferred pixels come when first needed, at the size then; from then on a resize keeps the
+// overlap. Pixels not deferred come at once, as a copy made by resizing needs them.
+TEST(FramebufferTest, DeferredPixelsAreMadeWhiteWhenFirstNeeded) {
+    Framebuffer copy;
+    copy.Resize(2, 2);
+    EXPECT_EQ(copy.pixels.size(), 4u);
+
+    Framebuffer f;
+    f.deferred = true;
+    f.Resize(3000, 2000);
+    f.Resize(5, 3);
+    EXPECT_TRUE(f.pixels.empty());
+    f.MakePixels();
+    ASSERT_EQ(f.pixels.size(), 15u);
+    EXPECT_TRUE(std::ranges::all_of(f.pixels, [](std::uint32_t p) { return p == 0xFFFFFFFFu; }));
+    f.Row(1)[1] = 0xFF000000u;
+    f.MakePixels();
+    f.Resize(6, 3);
+    EXPECT_EQ(f.Row(1)[1], 0xFF000000u);
+    EXPECT_EQ(f.Row(2)[5], 0xFFFFFFFFu);
 }
 
 } // namespace
