@@ -168,7 +168,7 @@ std::u16string SetPropertyStateCommand::GetCommandText() const {
     return text;
 }
 
-bool SetPropertyStateCommand::IsEnabled() const {
+bool SetPropertyStateCommand::IsEnabled() {
     return SessionOpen();
 }
 
@@ -200,7 +200,7 @@ bool TogglePropertyStateCommand::Initialize(std::u16string_view parameters) {
     return true;
 }
 
-bool TogglePropertyStateCommand::IsChecked() const {
+bool TogglePropertyStateCommand::IsChecked() {
     if (first_.references.empty()) return false;
     void* property = ResolvePropertyReference(first_.references.front());
     if (!property) return false;
@@ -272,7 +272,7 @@ std::u16string TogglePropertyStateCommand::GetCommandText() const {
     return text;
 }
 
-bool TogglePropertyStateCommand::IsEnabled() const {
+bool TogglePropertyStateCommand::IsEnabled() {
     return SessionOpen();
 }
 

@@ -40,8 +40,8 @@ class SetPropertyStateCommand final : public Command {
                        std::u16string_view newName) override;
     void OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                            std::u16string_view newName) override;
-    std::u16string GetCommandText() const;
-    bool IsEnabled() const;
+    std::u16string GetCommandText() const override;
+    bool IsEnabled() override;
 
   private:
     std::u16string property_;
@@ -66,9 +66,9 @@ class TogglePropertyStateCommand final : public Command {
                        std::u16string_view newName) override;
     void OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                            std::u16string_view newName) override;
-    std::u16string GetCommandText() const;
-    bool IsEnabled() const;
-    bool IsChecked() const;
+    std::u16string GetCommandText() const override;
+    bool IsEnabled() override;
+    bool IsChecked() override;
     const Side& First() const { return first_; }
     const Side& Second() const { return second_; }
 

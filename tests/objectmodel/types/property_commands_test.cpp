@@ -75,6 +75,10 @@ TEST_F(PropertyCommands, ToggleTurnsOnThenOff) {
     // The second list goes off even though its keyword says enabled.
     EXPECT_EQ(States(), (std::vector<std::pair<int, int>>{{1, 2037}, {1, 2037}, {0, 0}}));
     EXPECT_TRUE(toggle.IsChecked());
+    // Menus and toolbars ask through the command base.
+    Command& asked = toggle;
+    EXPECT_TRUE(asked.IsChecked());
+    EXPECT_TRUE(asked.IsCheckedEvent(0, u"", u"", u""));
     FEnableProperty(properties[2]);
     FSetPropertyAttribute(properties[2], 1047, 2038, 0);
     toggle.Execute();
