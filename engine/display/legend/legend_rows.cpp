@@ -27,7 +27,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kPublicKind = 1172;
 constexpr int kLabelHost = 1050;
 constexpr int kMoveGraphicOnly = 2059;
 constexpr int kAtExtremity = 2047;

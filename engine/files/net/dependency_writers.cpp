@@ -20,7 +20,6 @@ namespace vesk {
 namespace {
 
 constexpr int kRerouterArrowMode = 1068;
-constexpr int kShortestPoles = 2075;
 constexpr int kFreePoleEnd = -2;
 constexpr int kNoPoleEnd = -1;
 

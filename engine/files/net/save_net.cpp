@@ -618,8 +618,11 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     varOut.Text(u"END_NET_PROPERTIES\n\n");
     depOut.Text(u"END_NET_DEPENDENCIES\n\n");
     resOut.Text(u"END_NET\n\n");
-    const bool written = varOut.Flush() & depOut.Flush() & resOut.Flush();
-    if (!written) return Fail(FERR_IO);
+    // Each file is flushed even when another failed.
+    const bool varWritten = varOut.Flush();
+    const bool depWritten = depOut.Flush();
+    const bool resWritten = resOut.Flush();
+    if (!varWritten || !depWritten || !resWritten) return Fail(FERR_IO);
     // A name the files cannot hold would come back as a refused load: the previous set stays.
     if (varOut.Unreadable() || depOut.Unreadable() || resOut.Unreadable())
         return Fail(FERR_NO_IDENTIFIER);
