@@ -10,6 +10,16 @@ if(VESK_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vesk_ccache_launcher})
 endif()
 
+# lld links the sanitizer test programs several times faster than the default linker.
+find_program(VESK_LLD ld.lld)
+if(VESK_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VESK_HAS_LLD)
+  if(VESK_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # GCC 12 warns falsely on std::basic_string inserts and replaces at -O2.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -21,10 +31,12 @@ if(VESK_SANITIZE OR VESK_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# Every library carries libFuzzer's coverage hooks; only the fuzz targets link its main.
+# Every library carries libFuzzer's coverage hooks; only the fuzz targets link its main. The
+# test build does this too, so that CI fuzzes with the objects it tests instead of compiling
+# everything a second time; elsewhere the sanitizer runtime's empty hooks serve.
 if(VESK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "VESK_FUZZ needs clang: configure with the fuzz preset")
+    message(FATAL_ERROR "VESK_FUZZ needs clang: configure with the test or fuzz preset")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
@@ -65,7 +77,11 @@ endfunction()
 function(vesk_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT TARGET vesk_test_options)
+    add_library(vesk_test_options OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
+                                        vesk_test_options)
   # GoogleTest's headers are most of a test file's compile time: compiled once, in
   # a program of its own so that it has the tests' code-generation flags.
   if(NOT TARGET vesk_test_pch)
