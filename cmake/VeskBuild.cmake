@@ -77,9 +77,6 @@ endfunction()
 function(vesk_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  if(NOT TARGET vesk_test_options)
-    add_library(vesk_test_options OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sanitizer_options.cpp)
-  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                                         vesk_test_options)
   # GoogleTest's headers are most of a test file's compile time: compiled once, in
