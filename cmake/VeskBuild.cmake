@@ -83,7 +83,8 @@ function(vesk_add_test name)
   # a program of its own so that it has the tests' code-generation flags.
   if(NOT TARGET vesk_test_pch)
     add_executable(vesk_test_pch ${PROJECT_SOURCE_DIR}/tests/support/test_pch.cpp)
-    target_link_libraries(vesk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(vesk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock
+                                                vesk_test_options)
     target_precompile_headers(vesk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   # C files among the sources (header checks) take no C++ header.
