@@ -5,7 +5,7 @@ if(VESK_CCACHE)
   # Paths relative to the checkout, so a clone elsewhere hits the same cache; the
   # tests' precompiled header needs the two sloppiness settings.
   set(vesk_ccache_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
-      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${VESK_CCACHE})
+      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VESK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${vesk_ccache_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vesk_ccache_launcher})
 endif()
