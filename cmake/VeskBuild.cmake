@@ -5,9 +5,19 @@ if(VESK_CCACHE)
   # Paths relative to the checkout, so a clone elsewhere hits the same cache; the
   # tests' precompiled header needs the two sloppiness settings.
   set(vesk_ccache_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
-      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${VESK_CCACHE})
+      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VESK_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${vesk_ccache_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vesk_ccache_launcher})
+endif()
+
+# lld links the sanitizer test programs several times faster than the default linker.
+find_program(VESK_LLD ld.lld)
+if(VESK_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VESK_HAS_LLD)
+  if(VESK_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -21,10 +31,12 @@ if(VESK_SANITIZE OR VESK_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-# Every library carries libFuzzer's coverage hooks; only the fuzz targets link its main.
+# Every library carries libFuzzer's coverage hooks; only the fuzz targets link its main. The
+# test build does this too, so that CI fuzzes with the objects it tests instead of compiling
+# everything a second time; elsewhere the sanitizer runtime's empty hooks serve.
 if(VESK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "VESK_FUZZ needs clang: configure with the fuzz preset")
+    message(FATAL_ERROR "VESK_FUZZ needs clang: configure with the test or fuzz preset")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
@@ -65,12 +77,14 @@ endfunction()
 function(vesk_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
+                                        vesk_test_options)
   # GoogleTest's headers are most of a test file's compile time: compiled once, in
   # a program of its own so that it has the tests' code-generation flags.
   if(NOT TARGET vesk_test_pch)
     add_executable(vesk_test_pch ${PROJECT_SOURCE_DIR}/tests/support/test_pch.cpp)
-    target_link_libraries(vesk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(vesk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock
+                                                vesk_test_options)
     target_precompile_headers(vesk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
   # C files among the sources (header checks) take no C++ header.

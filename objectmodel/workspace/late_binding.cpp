@@ -87,7 +87,7 @@ template <typename T> constexpr bool kIsOut = false;
 template <> constexpr bool kIsOut<std::u16string*> = true;
 template <> constexpr bool kIsOut<std::int32_t*> = true;
 template <> constexpr bool kIsOut<std::int16_t*> = true;
-template <> constexpr bool kIsOut<double*> = true;
+template <> [[maybe_unused]] constexpr bool kIsOut<double*> = true;
 template <> constexpr bool kIsOut<Variant*> = true;
 template <typename I> constexpr bool kIsOut<com::Ptr<I>*> = true;
 

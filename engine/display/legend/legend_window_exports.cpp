@@ -81,9 +81,9 @@ void OpenLegendWindow(Record* legendSpace, int ownerWindow, double h, double rig
     const LegendWindowLayout l = LayOutLegendWindow(h, right);
     if (const int old = FGetWindowAssociatedWithSpace(legendSpace); old != 0) {
         FDeleteWindow(old);
-        FSetSpaceAttribute(legendSpace, FYmax, h);
+        FSetSpaceAttribute(legendSpace, FYmax, h, 0);
     }
-    FSetSpaceAttribute(legendSpace, FXmax, right);
+    FSetSpaceAttribute(legendSpace, FXmax, right, 0);
     FEventParameter title{};
     FGetVeskDefault(kLegendTitle, &title);
     const int window = FCreateWindow(

@@ -37,7 +37,7 @@ TEST_F(FlagTest, FlagsHangAtTheModelOffsetScaledByEachSpaceZoom) {
     }
     Record* first = FirstMemberOrNull(R_OBJAPP_OBJGRAPH, Common(flag));
     EXPECT_POINT(
-        Point(RecGetDouble(Common(flag), A_OBJAPP_X), RecGetDouble(Common(flag), A_OBJAPP_Y)),
+        (Point{RecGetDouble(Common(flag), A_OBJAPP_X), RecGetDouble(Common(flag), A_OBJAPP_Y)}),
         At(first).x, At(first).y);
 }
 

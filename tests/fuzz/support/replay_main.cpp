@@ -14,9 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 // What libFuzzer's -malloc_limit_mb does in scripts/fuzz: an input that makes
-// the reader ask for this much at once has found a fault.
+// the reader ask for this much at once has found a fault. A static library's
+// objects also loaded inside a shared library are same-size twins, no ODR fault.
 extern "C" const char* __asan_default_options() {
-    return "max_allocation_size_mb=512:allocator_may_return_null=0";
+    return "max_allocation_size_mb=512:allocator_may_return_null=0:detect_odr_violation=1";
 }
 
 int main(int argc, char** argv) {

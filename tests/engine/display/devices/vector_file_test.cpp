@@ -207,8 +207,9 @@ TEST_F(VectorFileTest, AnEmptySpaceIsItsFrameAndBackgroundColour) {
     expected += '\x03';
     expected += '\x01';
     expected += static_cast<char>(Background());
-    expected += static_cast<char>(r), expected += static_cast<char>(g);
-    expected += static_cast<char>(b);
+    // Components run to 255: through unsigned char, as the file holds them.
+    for (const double c : {r, g, b})
+        expected += static_cast<char>(static_cast<unsigned char>(c));
     expected += '\x04';
     expected += '\0';
     expected += '\0';
