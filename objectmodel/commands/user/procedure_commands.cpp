@@ -86,13 +86,13 @@ bool ExecuteProcedureCommand::IsChecked() {
 }
 
 bool ExecuteProcedureCommand::IsEnabledEvent(int metaType, std::u16string_view typeName,
-                                             std::u16string_view objectName) {
+                                             std::u16string_view objectName, std::u16string_view) {
     const auto answer = InvokeForEvent(u"_IsEnabled", metaType, typeName, objectName);
     return answer && *answer != u"0";
 }
 
 bool ExecuteProcedureCommand::IsCheckedEvent(int metaType, std::u16string_view typeName,
-                                             std::u16string_view objectName) {
+                                             std::u16string_view objectName, std::u16string_view) {
     const auto answer = InvokeForEvent(u"_IsChecked", metaType, typeName, objectName);
     return answer && !answer->empty() && *answer != u"0";
 }

@@ -17,8 +17,10 @@ class ExecuteProcedureCommand : public CommandSurface {
                       std::u16string_view eventName) override;
     bool IsEnabled() override;
     bool IsChecked() override;
-    bool IsEnabledEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName);
-    bool IsCheckedEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName);
+    bool IsEnabledEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
+                        std::u16string_view eventName) override;
+    bool IsCheckedEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
+                        std::u16string_view eventName) override;
     void OnProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName) override;
     std::u16string GetCommandText() const override;
     const std::u16string& SetName() const { return setName_; }

@@ -226,7 +226,7 @@ inline WorkspaceObjects NamingObjects() {
         if (engine == nullptr) return nullptr;
         return Named(u"engine:" + text::FromUtf8(std::to_string(*static_cast<int*>(engine))));
     };
-    o.flag = [u](void*, void*) { return Named(u"flag"); };
+    o.flag = [](void*, void*) { return Named(u"flag"); };
     o.documentType = [u](Text name) { return Object(cvo::NewDocumentTypeObject(u(name))); };
     o.graphicType = [u](Text name) { return Object(cvo::NewGraphicTypeObject(u(name))); };
     o.property = [u](Text type, Text prop) { return Named(u"prop:" + u(type) + u"/" + u(prop)); };

@@ -122,7 +122,9 @@ TEST_F(ProcedureTest, EventsPassTheirObjectAndSkipUnknownOnes) {
     command.Initialize(u"Tests.Procedures::Open#CVG_Object");
     command.ExecuteEvent(0, u"Pump", u"P2", u"OnClick");
     EXPECT_TRUE(Procedures::calls.empty());
-    EXPECT_FALSE(command.IsEnabledEvent(0, u"Pump", u"P2"));
+    // Menus ask through the command base: an unknown object's command is not enabled.
+    Command& asked = command;
+    EXPECT_FALSE(asked.IsEnabledEvent(0, u"Pump", u"P2", u"OnClick"));
     command.ExecuteEvent(0, u"Pump", u"P1", u"OnClick");
     command.ExecuteEvent(2, u"Legend", u"entry", u"OnClick");
     EXPECT_EQ(Procedures::calls, (std::vector<std::u16string>{u"Open object", u"Open nothing"}));
