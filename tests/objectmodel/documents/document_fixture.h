@@ -28,6 +28,17 @@ namespace vesk::documents::testing {
 
 class DocumentTest : public ::testing::Test {
   protected:
+    // The only data source: "Net", over the fixture's database.
+    void UseNetSource() {
+        objectmodel::DataSourceTable::Instance().Clear();
+        objectmodel::DataSourceEntry entry;
+        entry.name = u"Net";
+        entry.kind = objectmodel::kDaoDatabase;
+        entry.dao = true;
+        entry.connection = data::Connection::Open("sqlite:" + (dir / "net.db").string());
+        objectmodel::DataSourceTable::Instance().Insert(u"Net", std::move(entry));
+    }
+
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         dir = vesk::testing::MakeTempDir("vesk_documents");
@@ -40,13 +51,7 @@ class DocumentTest : public ::testing::Test {
         db->Execute("CREATE TABLE pipes (id TEXT, origin TEXT, extremity TEXT, points TEXT)");
         db->Execute("CREATE TABLE valves (id TEXT, pipe TEXT, pos TEXT)");
         db->Execute("CREATE TABLE branches (id TEXT, pipe TEXT, origin TEXT, extremity TEXT)");
-        objectmodel::DataSourceTable::Instance().Clear();
-        objectmodel::DataSourceEntry entry;
-        entry.name = u"Net";
-        entry.kind = objectmodel::kDaoDatabase;
-        entry.dao = true;
-        entry.connection = data::Connection::Open("sqlite:" + (dir / "net.db").string());
-        objectmodel::DataSourceTable::Instance().Insert(u"Net", std::move(entry));
+        UseNetSource();
 
         plan = model.AddDocumentType(u"Plan", nullptr, u"", u"", u"CVGDocument");
         station = AddType(

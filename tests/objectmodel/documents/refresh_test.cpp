@@ -18,13 +18,7 @@ class RefreshTest : public DocumentTest {
 
     // The source "Net" over the fixture's database, and its rows as every case starts.
     void InsertRows() {
-        objectmodel::DataSourceTable::Instance().Clear();
-        objectmodel::DataSourceEntry entry;
-        entry.name = u"Net";
-        entry.kind = objectmodel::kDaoDatabase;
-        entry.dao = true;
-        entry.connection = data::Connection::Open("sqlite:" + (dir / "net.db").string());
-        objectmodel::DataSourceTable::Instance().Insert(u"Net", std::move(entry));
+        UseNetSource();
         for (const char* table : {"stations", "pipes", "valves", "branches"})
             db->Execute(std::string("DELETE FROM ") + table);
         db->Execute("INSERT INTO stations VALUES ('A', '0', '0', 'a', ''), "
