@@ -80,7 +80,6 @@ class QueryRequest {
 
   private:
     void Bind(const QueryDefinition& definition);
-    bool SetDaoParameters(std::u16string_view values);
     template <typename Values> bool ApplyParameters(std::u16string_view shown, Values values);
     bool SetBoundParameters(const std::vector<std::u16string>& given, bool onlyChanged);
 
