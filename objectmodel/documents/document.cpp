@@ -17,8 +17,10 @@
 #include "session/trace.h"
 #include "session/workspace.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
+#include <utility>
 
 namespace vesk::documents {
 namespace {
@@ -245,41 +247,57 @@ void Document::LoadElementType(schema::GraphicType& type) {
 
 enum class Loaded { Done, Repeated, Refused };
 
+struct LoadResult {
+    Loaded status;
+    // The object that now stands for the row; null unless done and still held.
+    GraphicObject* object = nullptr;
+};
+
 // Creates or updates the object of that name for the row (or member) at hand; an object that
 // cannot be made, or that another document holds, leaves nothing behind. A load into a cleared
 // net starts with no object, so one the document holds already came from an earlier row; in
 // place (mark not 0) one this load has not marked yet is renewed.
 // netLacksKind: the net holds no engine object of the type's kind but those of this load's rows.
-static Loaded LoadObject(Document& document, schema::GraphicType& type, std::u16string_view name,
-                         const std::function<void(GraphicObject&)>& prepare,
-                         bool netLacksKind = false, unsigned mark = 0) {
+// known: the document's object of that type and name, when the caller found it already.
+static LoadResult LoadObject(Document& document, schema::GraphicType& type,
+                             std::u16string_view name,
+                             const std::function<void(GraphicObject&)>& prepare,
+                             bool netLacksKind = false, unsigned mark = 0,
+                             GraphicObject* known = nullptr) {
     bool made = false;
-    GraphicObject* object = GraphicTable::Instance().GetOrCreate(type, name, &made);
-    if (object == nullptr) return Loaded::Refused;
+    GraphicObject* object =
+        known != nullptr ? known : GraphicTable::Instance().GetOrCreate(type, name, &made);
+    if (object == nullptr) return {Loaded::Refused};
     if (object->Owner() == &document) {
-        if (mark == 0 || object->Mark() == mark) return Loaded::Repeated;
+        if (mark == 0 || object->Mark() == mark) return {Loaded::Repeated};
         object->SetMark(mark);
         try {
-            if (!object->Renew()) object->Release();
+            if (!object->Renew()) {
+                object->Release();
+                return {Loaded::Done};
+            }
         } catch (...) {
             object->Release();
             throw;
         }
-        return Loaded::Done;
+        return {Loaded::Done, object};
     }
     object->AttachTo(document);
     object->SetMark(mark);
     // Taking it over would move the other document's engine object into this net.
-    if (object->Owner() != &document) return Loaded::Refused;
+    if (object->Owner() != &document) return {Loaded::Refused};
     try {
         if (prepare) prepare(*object);
         // An object new to the table whose kind the net lacks has no engine object to find.
-        if (!object->CreateOrUpdate(false, made && netLacksKind)) object->Release();
+        if (!object->CreateOrUpdate(false, made && netLacksKind)) {
+            object->Release();
+            return {Loaded::Done};
+        }
     } catch (...) {
         object->Release();
         throw;
     }
-    return Loaded::Done;
+    return {Loaded::Done, object};
 }
 
 // The request's row is the one objects read their fields from while it lives.
@@ -291,7 +309,44 @@ struct Document::RowScope {
     objectmodel::QueryRequest*& slot;
 };
 
+// The last load's order is taken from while its rows are read; what is left in it at the end
+// was not confirmed and forgets its place.
+struct Document::TakingScope {
+    TakingScope(RowOrder*& slot, RowOrder& previous) : slot(slot), previous(previous) {
+        slot = &previous;
+    }
+    ~TakingScope() {
+        slot = nullptr;
+        for (GraphicObject* object : previous.objects)
+            if (object != nullptr) object->SetRowSlot(GraphicObject::kNoSlot);
+    }
+    RowOrder*& slot;
+    RowOrder& previous;
+};
+
+GraphicObject* Document::TakeFromOrder(RowOrder& previous, std::size_t& next,
+                                       const schema::GraphicType& type, std::u16string_view key) {
+    if (previous.live == 0) return nullptr;
+    GraphicObject* object = next < previous.objects.size() ? previous.objects[next] : nullptr;
+    if (object == nullptr || object->Name() != key) {
+        // Rows added, removed or moved: the order goes on from the object's own place.
+        object = GraphicTable::Instance().Find(type, key);
+        const std::uint32_t slot = object != nullptr ? object->RowSlot() : GraphicObject::kNoSlot;
+        if (slot >= previous.objects.size() || previous.objects[slot] != object) return nullptr;
+        next = slot;
+    }
+    previous.objects[next++] = nullptr;
+    --previous.live;
+    object->SetRowSlot(GraphicObject::kNoSlot);
+    return object;
+}
+
 void Document::LoadFromRows(schema::GraphicType& type) {
+    // Started afresh before anything can fail: rows that are not read confirm no object.
+    RowOrder previous = std::exchange(rowOrders_[&type], RowOrder{});
+    RowOrder& order = rowOrders_[&type];
+    order.mark = loadMark_;
+    TakingScope taking(takingFrom_, previous);
     objectmodel::QueryRequest request(type.QueryKey(), &type.KeyFields());
     SetQueryParameters(type, request);
     if (!request.Open()) {
@@ -301,6 +356,8 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     const TypeKinds kinds = KindsOf(type);
     const bool netLacksKind = (kindsInNet_ & kinds.own) == 0;
     kindsInNet_ |= kinds.made;
+    order.objects.reserve(previous.objects.size());
+    std::size_t next = 0;
     RowScope scope(currentRow_, request);
     for (; !request.IsEOF(); request.MoveNext()) {
         const std::u16string key = request.GetRowKey();
@@ -308,9 +365,16 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;
         }
-        if (LoadObject(*this, type, key, nullptr, netLacksKind, inPlace_ ? loadMark_ : 0) ==
-            Loaded::Repeated)
+        GraphicObject* known = TakeFromOrder(previous, next, type, key);
+        const LoadResult loaded =
+            LoadObject(*this, type, key, nullptr, netLacksKind, inPlace_ ? loadMark_ : 0, known);
+        if (loaded.status == Loaded::Repeated) {
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
+        } else if (loaded.object != nullptr) {
+            loaded.object->SetRowSlot(static_cast<std::uint32_t>(order.objects.size()));
+            order.objects.push_back(loaded.object);
+            ++order.live;
+        }
     }
     request.Close();
 }
@@ -478,15 +542,16 @@ bool Document::RefreshInPlace() {
 
 bool Document::DropObjectsNotFromData() {
     // The engine objects the document's objects hold: any other in the net is no data's.
-    std::unordered_set<const void*> held;
+    std::vector<const void*> held;
     held.reserve(ObjectCount());
-    ForEachObject([&](GraphicObject& object) {
-        if (void* engine = object.EngineObject()) held.insert(engine);
-    });
+    for (const auto& [type, objects] : registry_)
+        for (const auto& [name, object] : objects)
+            if (void* engine = object->EngineObject()) held.push_back(engine);
+    std::sort(held.begin(), held.end());
     std::vector<std::pair<void*, int>> strays;
     for (int kind : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE}) {
         for (void* object : TakeList(FGetObjectsInNetByType(net_, kind))) {
-            if (held.contains(object)) continue;
+            if (std::binary_search(held.begin(), held.end(), object)) continue;
             if (FIsCompactionObject(object) != 0) return false;
             strays.emplace_back(object, kind);
         }
@@ -526,10 +591,17 @@ void Document::ForgetGoneEngineObjects() {
 
 void Document::DropUnconfirmedObjects(const std::vector<schema::GraphicType*>& types) {
     std::vector<GraphicObject*> unconfirmed;
-    for (const schema::GraphicType* type : types)
-        ForEachObjectOfType(type->Name(), [&](GraphicObject& object) {
-            if (object.Mark() != loadMark_) unconfirmed.push_back(&object);
-        });
+    for (const schema::GraphicType* type : types) {
+        const auto entry = registry_.find(type->Name());
+        if (entry == registry_.end()) continue;
+        // The load's rows gave every object the type holds: none to look for.
+        const auto order = rowOrders_.find(type);
+        if (order != rowOrders_.end() && order->second.mark == loadMark_ &&
+            order->second.live == entry->second.size())
+            continue;
+        for (const auto& [name, object] : entry->second)
+            if (object->Mark() != loadMark_) unconfirmed.push_back(object);
+    }
     for (GraphicObject* object : unconfirmed)
         object->Drop();
     if (!unconfirmed.empty()) ForgetGoneEngineObjects();
@@ -584,6 +656,21 @@ void Document::RegisterObject(GraphicObject& object) {
 }
 
 void Document::UnregisterObject(GraphicObject& object) {
+    if (const std::uint32_t slot = object.RowSlot(); slot != GraphicObject::kNoSlot) {
+        const auto leave = [&](RowOrder* order) {
+            if (order == nullptr || slot >= order->objects.size() ||
+                order->objects[slot] != &object)
+                return false;
+            order->objects[slot] = nullptr;
+            --order->live;
+            return true;
+        };
+        if (!leave(takingFrom_)) {
+            const auto order = rowOrders_.find(&object.Type());
+            if (order != rowOrders_.end()) leave(&order->second);
+        }
+        object.SetRowSlot(GraphicObject::kNoSlot);
+    }
     const auto entry = registry_.find(object.Type().Name());
     if (entry == registry_.end()) return;
     const auto found = entry->second.find(std::u16string_view(object.Name()));
@@ -634,6 +721,7 @@ void Document::ReleaseAllObjects(bool netGoes) {
     for (GraphicObject* object : objects)
         object->Release(netGoes);
     registry_.clear();
+    rowOrders_.clear();
     lastTypeName_ = nullptr;
     lastEntry_ = nullptr;
     Status(texts::kReady);
@@ -650,6 +738,7 @@ void Document::RemoveObjectsOfType(const schema::GraphicType& type) {
             for (GraphicObject* object : objects)
                 object->Delete(false);
             registry_.erase(type.Name());
+            rowOrders_.erase(&type);
             lastTypeName_ = nullptr;
             lastEntry_ = nullptr;
         }

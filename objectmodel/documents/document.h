@@ -148,6 +148,12 @@ class Document {
     void ShowElementTypeRecords(schema::GraphicType& type);
     void ApplyMatrixLayoutWhenUnplaced(bool inPlace);
     struct RowScope;
+    struct RowOrder;
+    struct TakingScope;
+    // The object of the row's key from the last load's order, taken out of it; null when the
+    // order holds none of that key. next: where the order is expected to go on.
+    GraphicObject* TakeFromOrder(RowOrder& previous, std::size_t& next,
+                                 const schema::GraphicType& type, std::u16string_view key);
     // Runs use with the type's row of that key as the current row; false when no row has it.
     bool WithRow(schema::GraphicType& type, std::u16string_view key,
                  const std::function<void()>& use);
@@ -182,6 +188,18 @@ class Document {
     // The registry entry of the type last registered into, while loading its rows.
     const std::u16string* lastTypeName_ = nullptr;
     Entry* lastEntry_ = nullptr;
+    // The objects a type's rows gave in the last load of them, in row order (null where one
+    // was released since): the next load meets its rows in much the same order and finds
+    // each object there without a lookup by name.
+    struct RowOrder {
+        std::vector<GraphicObject*> objects;
+        std::size_t live = 0;
+        // The load that made the order.
+        unsigned mark = 0;
+    };
+    std::unordered_map<const schema::GraphicType*, RowOrder> rowOrders_;
+    // The order of the last load while the current one takes its objects out of it.
+    RowOrder* takingFrom_ = nullptr;
     objectmodel::QueryRequest* currentRow_ = nullptr;
     std::unique_ptr<objectmodel::QueryRequest> documentRow_;
 };

@@ -7,6 +7,7 @@
 
 #include "objectmodel/schema/object_type.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,10 @@ class GraphicObject {
     // The load that last made, updated or renewed the object.
     unsigned Mark() const { return mark_; }
     void SetMark(unsigned mark) { mark_ = mark; }
+    // Where the document keeps the object among its type's rows of the last load.
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+    std::uint32_t RowSlot() const { return rowSlot_; }
+    void SetRowSlot(std::uint32_t slot) { rowSlot_ = slot; }
     // Leaves the document and the type's instances; destroys this object. With engineGoes (the
     // net is about to be cleared or deleted) the engine object is left as it is.
     void Release(bool engineGoes = false);
@@ -148,6 +153,7 @@ class GraphicObject {
     Document* document_ = nullptr;
     void* engine_ = nullptr;
     unsigned mark_ = 0;
+    std::uint32_t rowSlot_ = kNoSlot;
     // While renewing, user data already holding their value are not written again.
     bool renewing_ = false;
 };
