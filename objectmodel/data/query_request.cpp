@@ -213,6 +213,10 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
         if (!cursor_) throw data::Error("the query is not bound");
         if (const std::optional<std::size_t> column = ColumnOf(field)) {
             const data::FieldValue read = cursor_->GetFieldValue(*column);
+            // Most fields of a load are texts: converted straight from the row's bytes.
+            if (read.value.kind == data::ValueKind::Text &&
+                read.type != data::FieldType::LongBinary)
+                return text::FromUtf8(read.value.bytes);
             return text::FromUtf8(data::ValueToText(read.value, read.type));
         }
         return text::FromUtf8(cursor_->GetFieldText(Utf8(field)));

@@ -541,17 +541,22 @@ bool Document::RefreshInPlace() {
 }
 
 bool Document::DropObjectsNotFromData() {
-    // The engine objects the document's objects hold: any other in the net is no data's.
-    std::vector<const void*> held;
+    // The engine objects the document's objects hold: any other in the net is no data's. A
+    // net object of a kind is held when an object of that kind adopted its handle, which is
+    // what asking each object for its engine object would tell.
+    std::vector<std::pair<const void*, int>> held;
     held.reserve(ObjectCount());
     for (const auto& [type, objects] : registry_)
         for (const auto& [name, object] : objects)
-            if (void* engine = object->EngineObject()) held.push_back(engine);
+            if (void* engine = object->AdoptedHandle())
+                held.emplace_back(engine, object->EngineTypeCode());
     std::sort(held.begin(), held.end());
     std::vector<std::pair<void*, int>> strays;
     for (int kind : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE}) {
         for (void* object : TakeList(FGetObjectsInNetByType(net_, kind))) {
-            if (std::binary_search(held.begin(), held.end(), object)) continue;
+            if (std::binary_search(held.begin(), held.end(),
+                                   std::pair<const void*, int>(object, kind)))
+                continue;
             if (FIsCompactionObject(object) != 0) return false;
             strays.emplace_back(object, kind);
         }

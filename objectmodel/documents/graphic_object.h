@@ -76,6 +76,9 @@ class GraphicObject {
     // The engine object while the engine still holds it (the engine may have deleted it with
     // what it hung on); null otherwise.
     void* EngineObject() const;
+    // The handle last adopted, without asking the engine whether it still stands for an
+    // object of this kind (EngineObject does).
+    void* AdoptedHandle() const { return engine_; }
     virtual int EngineTypeCode() const = 0;
     virtual int GraphicClass() const = 0;
 

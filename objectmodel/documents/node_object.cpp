@@ -31,7 +31,9 @@ void* NodeObject::RenewEngineObject(void* node) {
     // A node made anew stands where the data place it (the origin when they do not).
     const Placement place = PlacementFromData();
     const std::pair target{place.x.value_or(0.0), place.y.value_or(0.0)};
-    if (Position() != target)
+    const std::pair at{DoubleAttribute(node, kXAttribute).value_or(0.0),
+                       DoubleAttribute(node, kYAttribute).value_or(0.0)};
+    if (at != target)
         FMoveNode(node, target.first, target.second, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
     if (place.x || place.y) UnplacedMarkers::Nodes() = false;
     RenewDoubleData(node, kXPositionKey, place.x);
