@@ -545,11 +545,26 @@ bool Document::DropObjectsNotFromData() {
     // net object of a kind is held when an object of that kind adopted its handle, which is
     // what asking each object for its engine object would tell.
     std::vector<std::pair<const void*, int>> held;
-    held.reserve(ObjectCount());
-    for (const auto& [type, objects] : registry_)
-        for (const auto& [name, object] : objects)
-            if (void* engine = object->AdoptedHandle())
-                held.emplace_back(engine, object->EngineTypeCode());
+    const std::size_t count = ObjectCount();
+    held.reserve(count);
+    const auto hold = [&](const GraphicObject& object) {
+        if (void* engine = object.AdoptedHandle())
+            held.emplace_back(engine, object.EngineTypeCode());
+    };
+    std::size_t ordered = 0;
+    for (const auto& [type, order] : rowOrders_)
+        ordered += order.live;
+    // The row orders hold only registered objects, each once: when they hold as many, they
+    // hold them all, in lists cheaper to walk than the registry.
+    if (ordered == count) {
+        for (const auto& [type, order] : rowOrders_)
+            for (const GraphicObject* object : order.objects)
+                if (object != nullptr) hold(*object);
+    } else {
+        for (const auto& [type, objects] : registry_)
+            for (const auto& [name, object] : objects)
+                hold(*object);
+    }
     std::sort(held.begin(), held.end());
     std::vector<std::pair<void*, int>> strays;
     for (int kind : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE}) {

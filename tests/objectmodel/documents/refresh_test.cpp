@@ -119,6 +119,27 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
          }},
         {"nothing placed any more",
          [this](Document&) { db->Execute("UPDATE stations SET x = '', y = ''"); }},
+        {"rows in another order",
+         [this](Document&) {
+             db->Execute("DELETE FROM stations WHERE id IN ('A', 'B')");
+             db->Execute("INSERT INTO stations VALUES ('B', '100', '0', 'b', ''), "
+                         "('F', '3', '4', 'f', ''), ('A', '0', '0', 'a', '')");
+             db->Execute("DELETE FROM pipes WHERE id = 'AB'");
+             db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', '')");
+         }},
+        {"objects deleted through the layer",
+         [](Document& document) {
+             document.FindObject(u"Station", u"C")->Delete(false);
+             document.FindObject(u"Pipe", u"AQ")->Delete(false);
+         }},
+        // The second refresh goes by the rows the first one met.
+        {"refreshed before the change",
+         [this](Document& document) {
+             db->Execute("DELETE FROM stations WHERE id = 'B'");
+             ASSERT_TRUE(document.Refresh(false));
+             db->Execute("INSERT INTO stations VALUES ('B', '5', '5', 'b again', '')");
+             db->Execute("UPDATE stations SET label = 'changed' WHERE id = 'C'");
+         }},
         {"the data source gone",
          [](Document&) { objectmodel::DataSourceTable::Instance().Clear(); }},
         // Last: the model stays without it.
