@@ -13,6 +13,13 @@
 namespace vesk::objectmodel {
 namespace {
 
+// Field texts are mostly ASCII: widened byte by byte, the rest decoded.
+std::u16string TextOfBytes(std::string_view utf8) {
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; }))
+        return text::FromUtf8(utf8);
+    return std::u16string(utf8.begin(), utf8.end());
+}
+
 // Longest detail of a database error that a trace repeats.
 constexpr std::size_t kDetailLength = 100;
 
@@ -216,7 +223,7 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
             // Most fields of a load are texts: converted straight from the row's bytes.
             if (read.value.kind == data::ValueKind::Text &&
                 read.type != data::FieldType::LongBinary)
-                return text::FromUtf8(read.value.bytes);
+                return TextOfBytes(read.value.bytes);
             return text::FromUtf8(data::ValueToText(read.value, read.type));
         }
         return text::FromUtf8(cursor_->GetFieldText(Utf8(field)));

@@ -370,12 +370,15 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             LoadObject(*this, type, key, nullptr, netLacksKind, inPlace_ ? loadMark_ : 0, known);
         if (loaded.status == Loaded::Repeated) {
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
-        } else if (loaded.object != nullptr) {
+        } else if (loaded.object != nullptr && order.objects.size() < GraphicObject::kNoSlot) {
             loaded.object->SetRowSlot(static_cast<std::uint32_t>(order.objects.size()));
             order.objects.push_back(loaded.object);
             ++order.live;
         }
     }
+    // A first load grew the order as it went: what it holds stays until the next load.
+    if (order.objects.capacity() - order.objects.size() > order.objects.size() / 4)
+        order.objects.shrink_to_fit();
     request.Close();
 }
 

@@ -230,10 +230,10 @@ void GraphicObject::DeleteEngine(void* engine) const {
 
 bool GraphicObject::Renew() {
     struct Renewing {
-        explicit Renewing(bool& flag) : flag(flag) { flag = true; }
-        ~Renewing() { flag = false; }
-        bool& flag;
-    } renewing(renewing_);
+        explicit Renewing(GraphicObject& object) : object(object) { object.renewing_ = 1; }
+        ~Renewing() { object.renewing_ = 0; }
+        GraphicObject& object;
+    } renewing(*this);
     void* engine = EngineObject();
     // A drawn object the data now give is made again, as in a cleared net.
     void* kept = engine != nullptr && IsDataObject(engine) ? RenewEngineObject(engine) : nullptr;

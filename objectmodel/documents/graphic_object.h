@@ -106,9 +106,9 @@ class GraphicObject {
     unsigned Mark() const { return mark_; }
     void SetMark(unsigned mark) { mark_ = mark; }
     // Where the document keeps the object among its type's rows of the last load.
-    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+    static constexpr std::uint32_t kNoSlot = 0x7fffffff;
     std::uint32_t RowSlot() const { return rowSlot_; }
-    void SetRowSlot(std::uint32_t slot) { rowSlot_ = slot; }
+    void SetRowSlot(std::uint32_t slot) { rowSlot_ = slot & kNoSlot; }
     // Leaves the document and the type's instances; destroys this object. With engineGoes (the
     // net is about to be cleared or deleted) the engine object is left as it is.
     void Release(bool engineGoes = false);
@@ -137,7 +137,7 @@ class GraphicObject {
     // Renew's part for each kind: the engine object kept in line, one made in its place, or
     // null when it must be made through create-or-update.
     virtual void* RenewEngineObject(void*) { return nullptr; }
-    bool IsRenewing() const { return renewing_; }
+    bool IsRenewing() const { return renewing_ != 0; }
     void DeleteEngine(void* engine) const;
     // The rest of create-or-update once the engine object is found or made: group, the
     // replaced engine object, tag, user data, property values, redisplay.
@@ -156,9 +156,10 @@ class GraphicObject {
     Document* document_ = nullptr;
     void* engine_ = nullptr;
     unsigned mark_ = 0;
-    std::uint32_t rowSlot_ = kNoSlot;
+    // Beside the flag, so that the slot costs the object no room.
+    std::uint32_t rowSlot_ : 31 = kNoSlot;
     // While renewing, user data already holding their value are not written again.
-    bool renewing_ = false;
+    std::uint32_t renewing_ : 1 = 0;
 };
 
 class NodeObject : public GraphicObject {
