@@ -277,6 +277,7 @@ int IntersectSegmentWithCircle(Point centre, double radius, Point p0, Point p1, 
 }
 
 int GraphicOverlapsZone(const Record* graphic, double xmin, double xmax, double ymin, double ymax) {
+    SettleGraphicShape(graphic);
     return RecGetDouble(graphic, A_OBJGRAPH_XMIN) <= xmax &&
                    RecGetDouble(graphic, A_OBJGRAPH_XMAX) >= xmin &&
                    RecGetDouble(graphic, A_OBJGRAPH_YMIN) <= ymax &&

@@ -1,5 +1,6 @@
 #include "graph/graphic_status.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "store/call_frame.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
+#include "store/small_vector.h"
 #include "store/store.h"
 #include "vesk/codes.h"
 
@@ -74,10 +76,21 @@ bool PoleSegmentInSpace(Record* pole, Record* graphic, PoleSegment& segment) {
     return true;
 }
 
-// Off screen, a link symbol still owed stays owed: only the box and point count follow.
+// A link that takes its points from another link refreshes them as its path is traced.
+bool FollowsAnotherLink(Record* link, Record* common) {
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, common);
+    return (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) ||
+           RecGetOwner(R_TRONCON_ARC, link) != nullptr;
+}
+
+// Off screen, a link symbol still owed stays owed, and so do the box and point count, but for a
+// link whose own points wait on the trace.
 bool DeferOwedLinkSymbol(Record* link, Record* graphic) {
     if (!IsLinkSymbolPending(graphic)) return false;
-    DeferLinkSymbol(link, graphic);
+    if (FollowsAnotherLink(link, GetObjectCommonRecord(link)))
+        DeferLinkSymbol(link, graphic);
+    else
+        OweLinkShape(graphic);
     return true;
 }
 
@@ -137,6 +150,37 @@ void RebuildLink(Record* link, Record* space, bool reuseSymbol) {
 
 void RebuildLinkGraphics(Record* link, Record* space) {
     RebuildLink(link, space, false);
+}
+
+bool OweLinkShapesEverywhere(Record* link) {
+    Record* common = GetObjectCommonRecord(link);
+    if (common == nullptr) return false;
+    for (int rel : {R_ARC_MOTIF, R_ARC_INDIC_1, R_ARC_INDIC_2, R_ARC_TRAITUNION_1,
+                    R_ARC_TRAITUNION_2, R_ARC_TRONCON})
+        if (FirstMemberOrNull(rel, link) != nullptr) return false;
+    if (FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr ||
+        RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr ||
+        RecGetOwner(R_TRONCON_ARC, link) != nullptr)
+        return false;
+    // The graphic a rebuild in each space finds: the first one there that is not obsolete.
+    SmallVector<Record*, 4> spaces;
+    SmallVector<Record*, 4> found;
+    for (Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common); g != nullptr && g != common;
+         g = RecNextMember(R_OBJAPP_OBJGRAPH, g)) {
+        const int status = GetGraphicStatus(g);
+        Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, g);
+        if (status == kGraphicObsolete || space == nullptr ||
+            std::find(spaces.begin(), spaces.end(), space) != spaces.end())
+            continue;
+        if (status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicHidden ||
+            !IsLinkSymbolPending(g) || FirstMemberOrNull(R_OBJGRAPH_TEXTEGRAPH, g) != nullptr)
+            return false;
+        spaces.push_back(space);
+        found.push_back(g);
+    }
+    for (Record* g : found)
+        OweLinkShape(g);
+    return true;
 }
 
 void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space) {

@@ -61,6 +61,10 @@ void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space);
 // sections, no labels, and no graphic on screen (a copy would join its space's chain). Such
 // rebuilds commute, so a batch may run them in any order.
 bool IsLinkRebuildSelfContained(Record* link);
+// The whole rebuild, in every space, of a link whose graphics all hold an owed symbol and whose
+// rebuild touches nothing else (as above, and it follows no link): each graphic's box and point
+// count are left owed, and nothing is traced. False, with nothing done, for any other link.
+bool OweLinkShapesEverywhere(Record* link);
 void RebuildLinkShape(Record* graphic);
 void RebuildPoleGraphic(Record* pole, Record* space);
 void RebuildRerouterGraphic(Record* rerouter, Record* space);

@@ -17,6 +17,23 @@ bool IsLinkSymbolPending(const Record* graphic) {
            RecGetOwner(R_OBJAPP_OBJGRAPH, graphic) != nullptr;
 }
 
+void OweLinkShape(Record* graphic) {
+    if (IsLinkShapeOwed(graphic)) return; // the index has heard already
+    RecSetInt(graphic, A_OBJGRAPH_NBPOINTS, kOwedLinkShape);
+    NoteRecordWritten(graphic);
+}
+
+void SettleGraphicShape(const Record* graphic) {
+    if (!IsLinkShapeOwed(graphic)) return;
+    auto* g = const_cast<Record*>(graphic);
+    Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, g));
+    if (link == nullptr || link->tag != T_ARC) {
+        RecSetInt(g, A_OBJGRAPH_NBPOINTS, 0);
+        return;
+    }
+    DeferLinkSymbol(link, g);
+}
+
 Record* GraphicSymbol(const Record* graphic) {
     if (graphic == nullptr) return nullptr;
     if (Record* symbol = RecGetOwner(R_FIGURINE_OBJGRAPH, graphic)) return symbol;

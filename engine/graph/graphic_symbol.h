@@ -17,6 +17,24 @@ Record* GraphicSymbol(const Record* graphic);
 // since an owed link symbol holds nothing to free and no name.
 Record* BuiltGraphicSymbol(const Record* graphic);
 
+// A rebuild of a link whose symbol is owed leaves the graphic's box and point count owed as well,
+// to be traced when first read: a layout that moves both ends of a link and then bends it would
+// otherwise trace the link three times for a box that nothing reads in between. The symbol, when
+// built, gives them too.
+inline constexpr int kOwedLinkShape = -1; // OBJGRAPH.NBPOINTS while owed
+
+inline bool IsLinkShapeOwed(const Record* graphic) {
+    return graphic != nullptr && RecGetInt(graphic, A_OBJGRAPH_NBPOINTS) == kOwedLinkShape;
+}
+
+// Leaves the box and point count of the graphic, whose link symbol is owed, to be traced when
+// first read; the display's index hears of the change now.
+void OweLinkShape(Record* graphic);
+
+// Traces the graphic's box and point count when they are owed; nothing otherwise. Every reader of
+// a graphic's box or point count calls it first.
+void SettleGraphicShape(const Record* graphic);
+
 // Builds every symbol owed in the space, or in every space when null: before the space's scale
 // or a default its drawing reads changes, so that each comes out as it would have at creation.
 void BuildOwedLinkSymbols(Record* space);

@@ -10,6 +10,7 @@
 #include "display/spaces/space_slots.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/query/object_list.h"
 #include "store/call_frame.h"
@@ -67,6 +68,7 @@ struct Box {
 Box BoxOf(const std::vector<Record*>& graphics) {
     Box box;
     for (Record* g : graphics) {
+        SettleGraphicShape(g);
         box.Add(RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_YMIN));
         box.Add(RecGetDouble(g, A_OBJGRAPH_XMAX), RecGetDouble(g, A_OBJGRAPH_YMAX));
         ForEachMember(R_OBJGRAPH_TEXTEGRAPH, g, [&](Record* label) {

@@ -133,6 +133,7 @@ bool IsDrawing(const Record* graphic) {
 
 // The box a changed graphic damages: a node's reaches twice its size around it.
 SpaceRect DamagedBox(const Record* g) {
+    SettleGraphicShape(g);
     SpaceRect b{RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_XMAX),
                 RecGetDouble(g, A_OBJGRAPH_YMIN), RecGetDouble(g, A_OBJGRAPH_YMAX)};
     if (IsNode(g)) {
@@ -145,6 +146,7 @@ SpaceRect DamagedBox(const Record* g) {
 // Where a graphic in the draw queue will be drawn: the box of its symbol at its new place for
 // the kinds placed at a point, the bounds it keeps otherwise.
 SpaceRect DrawnBox(const Record* g) {
+    SettleGraphicShape(g);
     SpaceRect b{RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_XMAX),
                 RecGetDouble(g, A_OBJGRAPH_YMIN), RecGetDouble(g, A_OBJGRAPH_YMAX)};
     const int kind = RecGetInt(g, A_OBJGRAPH_TYPEGRAPH);
@@ -425,6 +427,7 @@ SpaceRect VisibleZone(const Record* space) {
 }
 
 bool GraphicMeets(const Record* g, const SpaceRect& box) {
+    SettleGraphicShape(g);
     return RecGetDouble(g, A_OBJGRAPH_XMIN) <= box[1] &&
            RecGetDouble(g, A_OBJGRAPH_XMAX) >= box[0] &&
            RecGetDouble(g, A_OBJGRAPH_YMIN) <= box[3] && RecGetDouble(g, A_OBJGRAPH_YMAX) >= box[2];

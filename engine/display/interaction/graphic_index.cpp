@@ -8,6 +8,7 @@
 
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "store/record_arena.h"
 #include "store/slot_words.h"
 #include "store/store.h"
@@ -257,6 +258,12 @@ std::uint32_t TakeDirty(SpaceIndex& index) {
 
 void Flush(SpaceIndex& index) {
     while (index.dirtyHead != kNone) {
+        // An owed link shape is traced while its entry is still listed, so that the notice of the
+        // new box finds it there; the loop then takes it with its box known.
+        if (Record* g = g_entries[index.dirtyHead].graphic(); IsLinkShapeOwed(g)) {
+            SettleGraphicShape(g);
+            continue;
+        }
         const std::uint32_t id = TakeDirty(index);
         Entry& e = g_entries[id];
         if (e.graphic() == nullptr) {
@@ -320,6 +327,7 @@ void OnRemoved(Record* graphic) {
 }
 
 bool Meets(const Record* g, const SpaceRect& box) {
+    SettleGraphicShape(g);
     return RecGetDouble(g, A_OBJGRAPH_XMIN) <= box[1] &&
            RecGetDouble(g, A_OBJGRAPH_XMAX) >= box[0] &&
            RecGetDouble(g, A_OBJGRAPH_YMIN) <= box[3] && RecGetDouble(g, A_OBJGRAPH_YMAX) >= box[2];

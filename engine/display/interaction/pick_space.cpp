@@ -266,6 +266,7 @@ Record* PickableElement(Record* graphic) {
 }
 
 bool BoxHolds(const Record* g, Point p, double t) {
+    SettleGraphicShape(g);
     return p.x >= RecGetDouble(g, A_OBJGRAPH_XMIN) - t &&
            p.x <= RecGetDouble(g, A_OBJGRAPH_XMAX) + t &&
            p.y >= RecGetDouble(g, A_OBJGRAPH_YMIN) - t &&

@@ -48,6 +48,7 @@ Record* CreateGraphicObject(Record* graphic, Record* space, int mode) {
     RecSetDouble(copy, A_OBJGRAPH_NEWX, x);
     RecSetDouble(copy, A_OBJGRAPH_Y, y);
     RecSetDouble(copy, A_OBJGRAPH_NEWY, y);
+    SettleGraphicShape(graphic);
     for (int a : {A_OBJGRAPH_XMIN, A_OBJGRAPH_XMAX, A_OBJGRAPH_YMIN, A_OBJGRAPH_YMAX,
                   A_OBJGRAPH_COEFCONTOUR})
         RecSetDouble(copy, a, RecGetDouble(graphic, a));

@@ -599,6 +599,42 @@ std::size_t LinkPolylineHead(Record* link, Record* space, Point (&head)[2]) {
     return points.size();
 }
 
+bool LinkPathEnd(Record* link, Record* space, bool last, Point& out) {
+    Record* common = GetObjectCommonRecord(link);
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, common);
+    const bool follows = (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) ||
+                         RecGetOwner(R_TRONCON_ARC, link) != nullptr;
+    if (follows || DefaultInt(FSymbolClipping) == 1) {
+        // Its points are refreshed, or an end may be cut, as the whole path is traced.
+        LinkPath path;
+        TraceLinkPath(link, space, true, path);
+        const std::span<Point> p = path.Points();
+        if (p.empty()) return false;
+        out = last ? p.back() : p.front();
+        return true;
+    }
+    // Unclipped, an end of the path is the link's end there, else its nearest point.
+    Record* node = RecGetOwner(last ? R_NOEUD_ARC_EXT : R_NOEUD_ARC_ORIG, link);
+    if (node != nullptr) {
+        Record* g = FindObjectGraphic(CommonOfCore(R_OBJAPP_NOEUD, node), space);
+        out = last ? EndPoint(link, g, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT)
+                   : EndPoint(link, g, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG);
+        return true;
+    }
+    // The chain runs from the last link point to the first.
+    Record* q = last ? RecFirstMember(R_ARC_POINTARC, link) : RecLastMember(R_ARC_POINTARC, link);
+    if (q != nullptr && q != link) {
+        out = {RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)};
+        return true;
+    }
+    Record* other = RecGetOwner(last ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, link);
+    if (other == nullptr) return false;
+    Record* g = FindObjectGraphic(CommonOfCore(R_OBJAPP_NOEUD, other), space);
+    out = last ? EndPoint(link, g, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG)
+               : EndPoint(link, g, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT);
+    return true;
+}
+
 int DeriveLinkPointsFromTrunkSection(Record* carryingLink, Record* link, Record* space) {
     while (Record* q = FirstMemberOrNull(R_ARC_POINTARC, link))
         RemoveLinkPoint(q);

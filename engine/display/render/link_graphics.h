@@ -44,6 +44,10 @@ std::vector<Point> BuildLinkPolyline(Record* link, Record* space, std::vector<in
 // that only need where the link starts and heads. Returns the number of points of the path.
 std::size_t LinkPolylineHead(Record* link, Record* space, Point (&head)[2]);
 
+// The first point of BuildLinkPolyline(link, space, nullptr, true), or its last with `last`,
+// without making the list; false when the path has no point.
+bool LinkPathEnd(Record* link, Record* space, bool last, Point& out);
+
 // Replaces the link's points by the vertices of the carrying link that lie between the
 // positions of the link's end nodes on it, in the link's direction. 1 when done, 0 when the
 // carrying link has fewer than two segments (the link is then left without points).

@@ -90,7 +90,7 @@ void UnbindObject(Record* common) {
 }
 
 void RebuildLinkInEverySpace(Record* link) {
-    if (DeferLinkRebuild(link)) return;
+    if (DeferLinkRebuild(link) || OweLinkShapesEverywhere(link)) return;
     Record* head = RecTypeHead(T_ESPACE);
     for (Record* space = RecFirstOfType(T_ESPACE); space != nullptr && space != head;
          space = RecNextOfType(T_ESPACE, space))

@@ -121,6 +121,7 @@ template <class Fn> void ForEachSpace(Fn fn) {
 }
 
 void RunRebuild(RebuildKind kind, Record* r, bool reuseSymbols = false) {
+    if (kind == RebuildKind::Link && OweLinkShapesEverywhere(r)) return;
     ForEachSpace([&](Record* space) {
         switch (kind) {
         case RebuildKind::Link:

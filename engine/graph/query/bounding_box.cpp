@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graph/graphic_status.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/query/object_list.h"
 #include "store/call_frame.h"
@@ -23,6 +24,7 @@ Box GraphicBox(const Record* graphic) {
     if (placed &&
         (status == kGraphicNew || status == kGraphicHiddenOffScreen || status == kGraphicRefreshed))
         return GetSymbolBoxOfGraphic(graphic, GetElementTransform(graphic));
+    SettleGraphicShape(graphic);
     return {RecGetDouble(graphic, A_OBJGRAPH_XMIN), RecGetDouble(graphic, A_OBJGRAPH_YMIN),
             RecGetDouble(graphic, A_OBJGRAPH_XMAX), RecGetDouble(graphic, A_OBJGRAPH_YMAX)};
 }

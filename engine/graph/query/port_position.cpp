@@ -61,15 +61,11 @@ bool FindSymbolPoint(const Record* symbol, const SymbolPointKind& k, int number,
 bool FindOwedLinkSymbolPoint(const Record* graphic, int kind, int number, Point& out) {
     Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, graphic));
     if (link == nullptr || link->tag != T_ARC || number < 1) return false;
-    const std::vector<Point> p =
-        BuildLinkPolyline(link, RecGetOwner(R_ESPACE_OBJGRAPH, graphic), nullptr, true);
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
     // The symbol has two end items once the path has a point, and its link points' items only
     // when the path has two.
-    if (kind == kLinkEndKind) {
-        if (p.empty() || number > 2) return false;
-        out = number == 1 ? p.front() : p.back();
-        return true;
-    }
+    if (kind == kLinkEndKind) return number <= 2 && LinkPathEnd(link, space, number == 2, out);
+    const std::vector<Point> p = BuildLinkPolyline(link, space, nullptr, true);
     if (p.size() < 2) return false;
     Record* point = RecGetNthMember(R_ARC_POINTARC, number, link);
     if (point == nullptr) return false;

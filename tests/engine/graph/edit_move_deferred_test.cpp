@@ -2,13 +2,20 @@
 #include <functional>
 
 #include "edit_move_support.h"
+#include "graph/graphic_symbol.h"
 
 namespace vesk::testing {
 namespace {
 
 class DeferredRebuildTest : public EditTest {
   protected:
-    static double LinkTop(void* link) { return RecGetDouble(Graphics(link)[0], A_OBJGRAPH_YMAX); }
+    // A bound of the graphic as its first reader sees it: an owed box is traced first.
+    static double Bound(Record* g, int attr) {
+        SettleGraphicShape(g);
+        return RecGetDouble(g, attr);
+    }
+    static double LinkTop(void* link) { return Bound(Graphics(link)[0], A_OBJGRAPH_YMAX); }
+    static double LinkBottom(void* link) { return Bound(Graphics(link)[0], A_OBJGRAPH_YMIN); }
 
     // A chain along the x axis, its links from each node to the next.
     void MakeChain(int n, std::vector<void*>& nodes, std::vector<void*>& links) {
@@ -52,10 +59,10 @@ TEST_F(DeferredRebuildTest, MovesAndBendsRebuildTheLinkOnceWhenTheOutermostBatch
         EXPECT_EQ(LinkTop(l), 0);
     }
     EXPECT_EQ(LinkTop(l), 9);
-    EXPECT_EQ(RecGetDouble(Graphics(l)[0], A_OBJGRAPH_YMIN), 4);
+    EXPECT_EQ(LinkBottom(l), 4);
     // Without a batch the rebuild is immediate again.
     FMoveNode(b, 10, 0, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
-    EXPECT_EQ(RecGetDouble(Graphics(l)[0], A_OBJGRAPH_YMIN), 0);
+    EXPECT_EQ(LinkBottom(l), 0);
 }
 
 // A chain laid out the way a layout does it, each link asked for by both ends and its bend:
@@ -67,7 +74,7 @@ TEST_F(DeferredRebuildTest, EveryLinkOfALongChainIsDrawnWhereItEndsUp) {
     LayOutChain(nodes, links);
     for (int i = 0; i + 1 < kNodes; ++i) {
         EXPECT_EQ(LinkTop(links[i]), 101.0 + i) << i;
-        EXPECT_EQ(RecGetDouble(Graphics(links[i])[0], A_OBJGRAPH_YMIN), i) << i;
+        EXPECT_EQ(LinkBottom(links[i]), i) << i;
     }
 }
 
@@ -112,8 +119,8 @@ TEST_F(DeferredRebuildTest, LinksRebuiltInAndOutOfTurnAllEndUpDrawnWhereTheyEnd)
         for (Record* g : Graphics(links[i]))
             if (GetGraphicStatus(g) != kGraphicObsolete) current.push_back(g);
         ASSERT_EQ(current.size(), 1u) << i;
-        EXPECT_EQ(RecGetDouble(current[0], A_OBJGRAPH_YMAX), 101.0 + i) << i;
-        EXPECT_EQ(RecGetDouble(current[0], A_OBJGRAPH_YMIN), i) << i;
+        EXPECT_EQ(Bound(current[0], A_OBJGRAPH_YMAX), 101.0 + i) << i;
+        EXPECT_EQ(Bound(current[0], A_OBJGRAPH_YMIN), i) << i;
     }
     EXPECT_EQ(Graphics(links[3]).size(), 2u) << "the old drawing stays to be erased";
 }

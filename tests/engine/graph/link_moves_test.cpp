@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edit_delete_support.h"
+#include "graph/graphic_symbol.h"
 #include "vesk/codes.h"
 
 namespace vesk::testing {
@@ -151,6 +152,8 @@ TEST_F(PortMoveTest, MovingALinkPortRedrawsTheLinksAttachedThere) {
     EXPECT_EQ(FErrorCode, 0);
     Record* moved = FindObjectGraphic(Common(atPort), GetDefaultSpace());
     Record* kept = FindObjectGraphic(Common(atNode), GetDefaultSpace());
+    SettleGraphicShape(moved);
+    SettleGraphicShape(kept);
     EXPECT_EQ(RecGetDouble(moved, A_OBJGRAPH_XMIN), 3.0);
     EXPECT_EQ(RecGetDouble(kept, A_OBJGRAPH_XMIN), 0.0);
 }

@@ -2,6 +2,7 @@
 // box and point count the symbol would give it, and no symbol records at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "display/interaction/graphic_index.h"
 #include "display/render/link_graphics.h"
 #include "edit_delete_support.h"
 #include "graph/drawings/symbol_items.h"
@@ -123,6 +125,10 @@ TEST_F(OwedSymbolTest, AnEditBeforeFirstNeedMovesTheBoxAndTheSymbolFollowsTheLin
     Record* g = Master(link);
     EXPECT_TRUE(IsLinkSymbolPending(g));
     EXPECT_EQ(SymbolRecords(), before);
+    // The box waits for its first reader too.
+    EXPECT_TRUE(IsLinkShapeOwed(g));
+    SettleGraphicShape(g);
+    EXPECT_FALSE(IsLinkShapeOwed(g));
     EXPECT_EQ(RecGetDouble(g, A_OBJGRAPH_YMAX), 30.0);
     EXPECT_EQ(RecGetInt(g, A_OBJGRAPH_NBPOINTS), 4);
     const std::string owed = Shape(g);
@@ -195,6 +201,83 @@ TEST_F(OwedSymbolTest, QueriesAnswerWhatTheBuiltSymbolWouldWithoutBuildingIt) {
             ASSERT_NE(GraphicSymbol(g), nullptr);
             EXPECT_EQ(answers(links[i]), owed);
         }
+    }
+}
+
+// Moves and bends leave the box and point count of a link whose symbol is owed to be traced
+// when first read. Whoever reads first, an export, the display's index or the symbol's build,
+// gets what tracing at once gives.
+TEST_F(OwedSymbolTest, AnOwedBoxReadsAsTracingAtOnceWouldHaveMadeIt) {
+    const auto box = [](Record* g) {
+        return std::vector<double>{
+            RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_XMAX),
+            RecGetDouble(g, A_OBJGRAPH_YMIN), RecGetDouble(g, A_OBJGRAPH_YMAX),
+            double(RecGetInt(g, A_OBJGRAPH_NBPOINTS))};
+    };
+    const auto exported = [](void* link) {
+        FObjectList* one = FCreateList();
+        FInsertObjectInList(link, one, 0);
+        std::vector<double> b(4, 0.0);
+        FGetObjectsBoundingBox(GetDefaultSpace(), one, &b[0], &b[1], &b[2], &b[3]);
+        FDeleteList(one);
+        return b;
+    };
+    for (const int clipping : {0, 1}) {
+        FSetVeskDefault(FSymbolClipping, clipping, 0);
+        void* a = FCreateNode(0.0, 0.0, 0);
+        void* b = FCreateNode(40.0, 10.0, 0);
+        ASSERT_NE(FCreatePort(b, 1, 2027, FXYPosition, 3.0, 4.0, 0), nullptr);
+        std::vector<void*> links = {
+            FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 10.0, 30.0, FLinkPoint, 20.0,
+                        -5.0, FSegmentVisibility, 0, FArrowMode, F_ENDPOINTS, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1,
+                        FExtremityPortNumber, 1, 0),
+            FCreateLink(FOriginNode, b, FLinkPoint, 5.0, 5.0, 0), // one loose end
+        };
+        // A parallel link takes its points from the link it follows as it is traced: its box is
+        // traced at once.
+        links.push_back(FCreateParallelLink(links[1], 0.0, 2.0, 0));
+        // Far from where the links were, so that an index left with the old boxes misses them.
+        FMoveNode(a, 1000.0, 900.0, 2059, 0);
+        FMoveNode(b, 1050.0, 940.0, 2059, FMoveMode, F_ABSOLUTE, 0);
+        FAddLinkPoint(links[0], 1, FLinkPoint, 1020.0, 960.0, FLinkPoint, 1030.0, 890.0, 0);
+        ASSERT_EQ(FErrorCode, 0);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            ASSERT_NE(links[i], nullptr);
+            EXPECT_EQ(IsLinkShapeOwed(Master(links[i])), i + 1 < links.size()) << i;
+            EXPECT_TRUE(IsLinkSymbolPending(Master(links[i]))) << i;
+        }
+        // The index finds every link where it is now, tracing those owed.
+        std::vector<Record*> near;
+        CollectGraphicsInBox(GetDefaultSpace(), {990.0, 1060.0, 880.0, 970.0}, near);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "clipping " << clipping << ", link " << i);
+            Record* g = Master(links[i]);
+            EXPECT_NE(std::ranges::find(near, g), near.end());
+            EXPECT_FALSE(IsLinkShapeOwed(g));
+            const std::vector<double> settled = box(g);
+            const std::vector<double> asked = exported(links[i]);
+            EXPECT_EQ(asked, std::vector<double>(settled.begin(), settled.begin() + 4));
+            DeferLinkSymbol(R(links[i]), g); // the trace a rebuild made at once
+            EXPECT_EQ(box(g), settled);
+        }
+        // Read first by the symbol's build, and through the export alone.
+        FMoveNode(b, 1060.0, 930.0, 2059, FMoveMode, F_ABSOLUTE, 0);
+        Record* g = Master(links[1]);
+        ASSERT_TRUE(IsLinkShapeOwed(g));
+        ASSERT_NE(GraphicSymbol(g), nullptr);
+        EXPECT_FALSE(IsLinkShapeOwed(g));
+        const std::string built = Shape(g);
+        EXPECT_EQ(built, EagerShape(links[1]));
+        g = Master(links[2]);
+        ASSERT_TRUE(IsLinkShapeOwed(g));
+        const std::vector<double> asked = exported(links[2]);
+        EXPECT_FALSE(IsLinkShapeOwed(g));
+        const std::vector<double> settled = box(g);
+        EXPECT_EQ(asked, std::vector<double>(settled.begin(), settled.begin() + 4));
+        DeferLinkSymbol(R(links[2]), g);
+        EXPECT_EQ(box(g), settled);
     }
 }
 

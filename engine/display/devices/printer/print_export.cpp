@@ -13,6 +13,7 @@
 #include "graph/geometry.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/move/move_objects.h"
 #include "graph/object_record.h"
 #include "graph/subnets/subnet_membership.h"
@@ -80,6 +81,7 @@ struct KeptGraphic {
 };
 
 KeptGraphic Keep(Record* g) {
+    SettleGraphicShape(g);
     return {g,
             RecGetInt(g, A_OBJGRAPH_STATUT),
             {RecGetDouble(g, A_OBJGRAPH_XMIN), RecGetDouble(g, A_OBJGRAPH_XMAX),
