@@ -70,7 +70,7 @@ void Fail(const char* what) {
 
 // Straight to the descriptor: a stream's buffer would be a fresh allocation for every input.
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) Fail("cannot write a scratch file");
     std::size_t done = 0;
     while (done < bytes.size()) {
