@@ -15,29 +15,39 @@ std::u16string Name(const std::filesystem::path& path) {
     return vesk::text::FromUtf8(path.string());
 }
 
-// The net the input's lines name: nodes "a" (1) and "b" (2), link "ab" (3), drawing "d" (4).
-void SaveNamedNet(const std::u16string& name) {
-    void* net = FCreateNet(FObjectName, u"n", FObjectNumber, 1, 0);
-    FSetCurrentNet(net);
+const std::u16string& SetName() {
+    static const std::u16string name = Name(vesk::fuzz::Scratch() / "set");
+    return name;
+}
+
+// The net the input's lines name, current while it loads: nodes "a" (1) and "b" (2), link "ab"
+// (3), drawing "d" (4).
+void* g_net = nullptr;
+
+// The net, and its net file saved beside the input's files. Kept from one input to the next
+// while no input changed it: an input only writes the other two files of the set.
+void MakeNamedNet() {
+    FSetVeskDefault(1074, 0, 0);
+    g_net = FCreateNet(FObjectName, u"n", FObjectNumber, 1, 0);
+    FSetCurrentNet(g_net);
     void* a = FCreateNode(0.0, 0.0, FObjectName, u"a", FObjectNumber, 1, 0);
     void* b = FCreateNode(10.0, 0.0, FObjectName, u"b", FObjectNumber, 2, 0);
     FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, u"ab", FObjectNumber, 3, 0);
     FCreateDrawing(5.0, 5.0, FObjectName, u"d", FObjectNumber, 4, 0);
-    FSaveNet(net, name.c_str(), FTopology, FDrawings, 0);
+    FSaveNet(g_net, SetName().c_str(), FTopology, FDrawings, 0);
     if (FErrorCode != 0) vesk::fuzz::Fail("the fixture net does not save");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get();
+    vesk::fuzz::EngineSession& session = vesk::fuzz::EngineSession::Get({MakeNamedNet, nullptr});
     const std::filesystem::path& scratch = vesk::fuzz::Scratch();
     FSetVeskDefault(1074, 0, 0);
-    const std::u16string base = Name(scratch / "set");
-    SaveNamedNet(base);
+    FSetCurrentNet(g_net);
     vesk::fuzz::WriteFile(scratch / "set.DEP", {data, size});
     vesk::fuzz::WriteFile(scratch / "set.VAR", {data, size});
-    FLoadNet(base.c_str(), FTopology, FDrawings, FDependency, FPropertyValues, FLabels, 0);
+    FLoadNet(SetName().c_str(), FTopology, FDrawings, FDependency, FPropertyValues, FLabels, 0);
     session.EndInput();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct TextFile {
     int fd = -1;
     bool inMemory = false;   // read from memory, not from fd
     std::string_view memory; // the bytes in memory not taken yet
+    std::string whole;       // a small file's bytes, read at once
     Encoding encoding = Encoding::Utf16;
     bool end = false;                   // the last bytes are read
     std::size_t left = 0;               // bytes still taken: a file that grows is held to its bound
@@ -280,6 +282,51 @@ TextFile* OpenAside(std::u16string_view path) {
     return file;
 }
 
+// Reading from bytes in memory: the encoding told from all of them at once.
+void TakeBytes(TextFile& file, std::string_view bytes) {
+    file.inMemory = true;
+    if (bytes.starts_with("\xFF\xFE")) {
+        bytes.remove_prefix(2);
+    } else if (text::IsValidUtf8(bytes)) {
+        file.encoding = Encoding::Utf8;
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    } else {
+        file.encoding = Encoding::Windows1252;
+    }
+    file.memory = bytes;
+    file.left = bytes.size();
+    // Decoded in one go: the bytes are all there.
+    file.chunk = std::max<std::size_t>(bytes.size(), 1);
+}
+
+// A file smaller than a buffer, read at once and then from memory: one read instead of a pass
+// to tell the encoding and another to decode, through buffers larger than the file. None when
+// the file is larger, or grew past the size it had when opened; the descriptor then stands
+// where it was. Closes the descriptor when it reads the file.
+TextFile* ReadWhole(int fd, std::size_t chunkBytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) >= chunkBytes)
+        return nullptr;
+    // One byte more than the size tells a file that grew.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ReadSome(fd, bytes.data() + got, bytes.size() - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got == bytes.size()) {
+        ::lseek(fd, 0, SEEK_SET);
+        return nullptr;
+    }
+    ::close(fd);
+    bytes.resize(got);
+    auto* file = new TextFile;
+    file->whole = std::move(bytes);
+    TakeBytes(*file, file->whole);
+    return file;
+}
+
 } // namespace
 
 TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes, std::size_t chunkBytes) {
@@ -288,10 +335,12 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes, std::size
     file::ReadStatus status = file::ReadStatus::Ok;
     const int fd = file::OpenRegularFile(osPath, status, maxBytes);
     if (fd < 0) return nullptr;
+    chunkBytes = std::max<std::size_t>(chunkBytes, 1);
+    if (TextFile* file = ReadWhole(fd, chunkBytes)) return file;
     auto* file = new TextFile;
     file->fd = fd;
     file->left = maxBytes;
-    file->chunk = std::max<std::size_t>(chunkBytes, 1);
+    file->chunk = chunkBytes;
     // The mark decides; without it one pass over the bytes tells UTF-8 from Windows-1252, and
     // the second decodes.
     char mark[3] = {};
@@ -315,19 +364,7 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes, std::size
 
 TextFile* ReadTextBytes(std::string_view bytes) {
     auto* file = new TextFile;
-    file->inMemory = true;
-    if (bytes.starts_with("\xFF\xFE")) {
-        bytes.remove_prefix(2);
-    } else if (text::IsValidUtf8(bytes)) {
-        file->encoding = Encoding::Utf8;
-        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    } else {
-        file->encoding = Encoding::Windows1252;
-    }
-    file->memory = bytes;
-    file->left = bytes.size();
-    // Decoded in one go: the bytes are all there.
-    file->chunk = std::max<std::size_t>(bytes.size(), 1);
+    TakeBytes(*file, bytes);
     return file;
 }
 

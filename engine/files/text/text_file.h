@@ -69,7 +69,8 @@ void DiscardTextFile(TextFile* file);
 // caller's files is kept or dropped with them, and dropping the append
 // (DiscardTextFile) drops the caller's file too.
 //
-// Reading (mode 1) goes through a fixed buffer, never the whole file at once.
+// Reading (mode 1): a file smaller than the buffer is read at once, a larger one through the
+// fixed buffer, never whole.
 // The next UTF-16 unit (0..0xFFFF), or kEndOfText. Lone
 // surrogates and an odd last byte of a UTF-16 file are read as U+FFFD.
 int ReadUnit(TextFile& file);

@@ -142,6 +142,14 @@ TEST_F(TextFileTest, ReadsEveryEncoding) {
     }
 }
 
+// A small file is read at once by its size; one that holds more than its size says (as the
+// system's own files do) is still read to its end.
+TEST_F(TextFileTest, AFileLongerThanItsSizeIsReadToItsEnd) {
+    const std::u16string status = AllUnits(OpenTextFile(u"/proc/self/status", kTextFileRead));
+    EXPECT_TRUE(status.starts_with(u"Name:")) << text::ToUtf8(status);
+    EXPECT_NE(status.find(u"\nPid:"), std::u16string::npos);
+}
+
 TEST_F(TextFileTest, InvalidUtf16BecomesReplacement) {
     // High surrogate alone, low surrogate alone, then an odd last byte.
     Put("bad", kMark + std::string("\x00\xD8"
