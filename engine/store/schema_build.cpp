@@ -82,10 +82,11 @@ constexpr bool MixedChainsCoincide() {
 }
 static_assert(MixedChainsCoincide());
 
-// Owner fields in a rare-fields block are nobody else's: no sharing group reaches them.
+// Owner fields in a rare-fields block are nobody else's: no group shares them.
 constexpr bool RareRelationsStandAlone() {
     for (int r = 0; r < kRelationCount; ++r)
-        if (schema_layout::IsRareOwnerRelation(r) && kRelations[r].sharing != Sharing::None)
+        if (schema_layout::IsRareOwnerRelation(r) && (kRelations[r].sharing == Sharing::OwnerOne ||
+                                                      kRelations[r].sharing == Sharing::OwnerChain))
             return false;
     return true;
 }

@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ChainModelTest,
                                            Shape{R_ESPACE_NUMFEN, "DoubleWalked"},
                                            Shape{R_OBJGRAPH_EFFDIR, "DoubleStoredRare"},
                                            Shape{R_OBJGRAPH_TEXTEGRAPH, "SingleStoredRare"},
-                                           Shape{R_OBJGRAPH_SELECTGRAPH, "SingleWalkedRare"}),
+                                           Shape{R_OBJGRAPH_SELECTGRAPH, "SingleWalkedRare"},
+                                           Shape{R_ARC_ARC_FOLDED, "SelfStoredRare"},
+                                           Shape{R_OBJAPP_UDATA, "SharedMemberRare"}),
                          [](const auto& info) { return info.param.name; });
 
 class RelationTest : public StoreTest {};
