@@ -9,9 +9,10 @@
 // A field shared by a group stands once, at the group's first relation. Members of one mixed
 // chain get padding so that their member fields sit at the same offsets in every member type.
 //
-// The owner fields of relations that most records never use (IsRareOwnerRelation) live in a
-// rare-fields block made on first need (see rare_block.h); the record keeps one link word to
-// it, placed before its other link fields.
+// The owner fields and member fields of relations that most records never use
+// (IsRareOwnerRelation, IsRareMemberRelation) live in a rare-fields block made on first need
+// (see rare_block.h); the record keeps one link word to it, placed before its other link
+// fields.
 #pragma once
 
 #include "store/schema_source.h"
@@ -91,6 +92,24 @@ constexpr bool IsRareOwnerRelation(int rel) {
     }
 }
 
+// Relations whose member fields sit in the member's rare-fields block: what ties a node or
+// link to subnets, compaction and sections, or an object to its carrier.
+constexpr bool IsRareMemberRelation(int rel) {
+    switch (rel) {
+    case R_SOUSRESEAU_NOEUD:
+    case R_OBJAPP_OBJAPP:
+    case R_NOEUD_NOEUD:
+    case R_ARC_ARC_NODECOMP:
+    case R_ARC_ARC_SUBNETCOMP:
+    case R_ARC_ARC_FOLDED:
+    case R_ARC_NOEUD:
+    case R_TRONCON_ARC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A rare-fields block keeps its first 8 bytes for the allocator's free-list link.
 inline constexpr int kRareFirstField = 8;
 
@@ -129,7 +148,9 @@ constexpr Layout ComputeLayout() {
             off = AlignUp(off, kLink);
             out.rare_link[t] = 0;
             for (int r = 0; r < kRelationCount; ++r)
-                if (kRelations[r].owner == t && IsRareOwnerRelation(r) && out.rare_link[t] == 0) {
+                if (((kRelations[r].owner == t && IsRareOwnerRelation(r)) ||
+                     (kRelations[r].member == t && IsRareMemberRelation(r))) &&
+                    out.rare_link[t] == 0) {
                     out.rare_link[t] = off;
                     off += kLink;
                 }
@@ -162,6 +183,15 @@ constexpr Layout ComputeLayout() {
                 const RelationRow& row = kRelations[r];
                 if (row.member != t) continue;
                 RelationSlots& s = out.relation[r];
+                if (IsRareMemberRelation(r)) {
+                    s.next = rare_off;
+                    rare_off += kLink;
+                    s.prev = row.doubly_linked ? rare_off : 0;
+                    if (row.doubly_linked) rare_off += kLink;
+                    s.owner = row.owner_stored ? rare_off : 0;
+                    if (row.owner_stored) rare_off += kLink;
+                    continue;
+                }
                 if (row.sharing == Sharing::Member && row.group != r) {
                     s.next = out.relation[row.group].next;
                     s.prev = out.relation[row.group].prev;

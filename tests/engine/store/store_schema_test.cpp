@@ -121,7 +121,7 @@ std::set<int> LinkFields(int type) {
     for (int r = 0; r < kRelationCount; ++r) {
         const RelationInfo& ri = g_relations[r];
         if (ri.owner_type == type && !ri.rare) fields.insert({ri.first, ri.last});
-        if (ri.member_type == type) fields.insert({ri.next, ri.prev, ri.owner});
+        if (ri.member_type == type && !ri.member_rare) fields.insert({ri.next, ri.prev, ri.owner});
     }
     fields.insert({g_types[type].list_next, g_types[type].list_prev});
     fields.erase(0);
@@ -136,8 +136,8 @@ TEST_F(SchemaTest, RecordSizesAndFieldCounts) {
         ListForm list;
     };
     const Case cases[] = {
-        {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 112, 11, ListForm::Double},
-        {T_NOEUD, 72, 11, ListForm::Double},    {T_ARC, 136, 18, ListForm::Double},
+        {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 104, 9, ListForm::Double},
+        {T_NOEUD, 48, 6, ListForm::Double},     {T_ARC, 104, 10, ListForm::Double},
         {T_OBJGRAPH, 136, 10, ListForm::None},  {T_TRAITUNION, 48, 7, ListForm::Double},
         {T_HABILLAGE, 32, 6, ListForm::Double}, {T_ELTSSRES, 24, 4, ListForm::None},
         {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 88, 14, ListForm::None},
@@ -180,7 +180,7 @@ TEST_F(SchemaTest, FieldOrderAndAlignmentForEveryType) {
             if (g_relations[r].owner_type == t && !g_relations[r].rare)
                 add(g_relations[r].first), add(g_relations[r].last);
         for (int r = 0; r < kRelationCount; ++r)
-            if (g_relations[r].member_type == t)
+            if (g_relations[r].member_type == t && !g_relations[r].member_rare)
                 add(g_relations[r].next), add(g_relations[r].prev), add(g_relations[r].owner);
         add(info.list_next);
         add(info.list_prev);
