@@ -79,7 +79,7 @@ inline Record* RareBlockOf(const Record* r) {
 // The record's block, made (zero-filled) if it has none.
 Record* TakeRareBlock(Record* r);
 
-// An owner field (first or last member) of a relation, wherever the schema keeps it.
+// A link field kept in the record, or in its rare-fields block when `rare` says so.
 inline Record* FieldLink(const Record* r, bool rare, int offset) {
     if (!rare) return LinkAt(r, offset);
     const Record* block = RareBlockOf(r);
@@ -97,6 +97,7 @@ inline void SetFieldLink(Record* r, bool rare, int offset, Record* value) {
     }
     LinkAt(block, offset) = value;
 }
+// An owner field (first or last member) of a relation, wherever the schema keeps it.
 inline Record* OwnerLink(const Record* owner, const RelationInfo& info, int offset) {
     return FieldLink(owner, info.rare, offset);
 }
