@@ -84,6 +84,7 @@ struct Round {
     double storePerPair;    // the store's slabs, per pair
     double indexPerPair;    // the four indexes' slot arrays, per pair
     double orderPerPair;    // the type lists' creation-order sets, per pair
+    double textPerPair;     // the chunks of short texts (names), per pair
     bool ok;
 };
 
@@ -171,6 +172,7 @@ Round RunRound(Input& in, bool journal) {
     }
     r.indexPerPair = index / pairs;
     r.orderPerPair = static_cast<double>(vesk::GetStoreMemory().order_bytes) / pairs;
+    r.textPerPair = static_cast<double>(vesk::GetStoreMemory().text_bytes) / pairs;
 
     long found = FindAll(
         in, [](long k) { return k; }, r.nameInOrder, r.numberInOrder);
@@ -216,6 +218,7 @@ void Report(benchmark::State& state, const Round& r, bool withResident) {
     state.counters["store_slab_bytes_per_pair"] = r.storePerPair;
     state.counters["index_bytes_per_pair"] = r.indexPerPair;
     state.counters["order_bytes_per_pair"] = r.orderPerPair;
+    state.counters["text_bytes_per_pair"] = r.textPerPair;
 }
 
 // The first round in a child forked from a process that never opened the engine: nothing the
@@ -292,6 +295,7 @@ void BM_EngineBuildSteady(benchmark::State& state) {
             sum.storePerPair = r.storePerPair;
             sum.indexPerPair = r.indexPerPair;
             sum.orderPerPair = r.orderPerPair;
+            sum.textPerPair = r.textPerPair;
         }
         Report(state, sum, false);
     }

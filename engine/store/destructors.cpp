@@ -74,6 +74,16 @@ void FreeOwnedMemory(Record* r) {
     }
 }
 
+void RemoveIndexEntries(Record* r) {
+    if (r->tag == T_NOEUD) {
+        RemoveNodeNameEntry(r);
+        RemoveNodeNumberEntry(r);
+    } else if (r->tag == T_ARC) {
+        RemoveLinkNameEntry(r);
+        RemoveLinkNumberEntry(r);
+    }
+}
+
 } // namespace
 
 void RecDeleteRecord(Record* r) {
@@ -81,13 +91,10 @@ void RecDeleteRecord(Record* r) {
     const int type = r->tag;
     if (type == T_OBJGRAPH && g_graphicWatch.removed != nullptr) g_graphicWatch.removed(r);
 
-    if (type == T_NOEUD) {
-        RemoveNodeNameEntry(r);
-        RemoveNodeNumberEntry(r);
-    } else if (type == T_ARC) {
-        RemoveLinkNameEntry(r);
-        RemoveLinkNumberEntry(r);
-    }
+    // Index entries are found through the common record: they go while the specific record
+    // still hangs under it, whichever of the two is destroyed first.
+    Record* indexed = type == T_OBJAPP ? RecFirstMember(R_OBJAPP_NOEUD, r) : r;
+    if (indexed != nullptr) RemoveIndexEntries(indexed);
 
     // Always take the first member again: destroying one member may take others with it.
     for (int i = kPlan.owned_begin[type]; i < kPlan.owned_begin[type + 1]; ++i) {

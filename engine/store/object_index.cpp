@@ -260,46 +260,41 @@ void Remove(ObjectIndex index, Record* r) {
     Table& t = TableOf(index);
     if (hash == 0) return;
     PlaceQueue(t);
+    const Record* common = RecGetOwner(shape.common_rel, r);
+    assert(common != nullptr && "an indexed record taken from its common record");
+    const LinkWord word = EncodeLink(common);
     for (std::size_t i = Home(t, hash); t.size != 0 && t.slots[i].hash != 0; i = Next(t, i))
-        if (t.slots[i].Indexed() == r) {
+        if (t.slots[i].common == word) {
             EraseAt(t, i);
             break;
         }
     RecSetPointer(r, shape.field, nullptr);
 }
 
-void Insert(ObjectIndex index, std::uint32_t hash, std::int32_t number, Record* r) {
+void Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
+    const IndexShape& shape = ShapeOf(index);
+    const Record* common = RecGetOwner(shape.common_rel, r);
+    if (common == nullptr) return;
     Table& t = TableOf(index);
     if (t.queued == kQueueMax) PlaceQueue(t);
-    const IndexShape& shape = ShapeOf(index);
-    t.queue[t.queued++] = {hash, number, EncodeLink(r),
-                           EncodeLink(RecGetOwner(shape.common_rel, r))};
+    t.queue[t.queued++] = {hash, EncodeLink(common)};
     RecSetPointer(r, shape.field, reinterpret_cast<void*>(std::uintptr_t{hash}));
 }
 
 void InsertName(ObjectIndex index, const char16_t* name, Record* r) {
     Remove(index, r);
     if (name == nullptr || name[0] == 0) return;
-    Insert(index, FullNameHash(name), 0, r);
+    Insert(index, FullNameHash(name), r);
 }
 
 void InsertNumber(ObjectIndex index, std::int32_t number, Record* r) {
     Remove(index, r);
     if (number == 0) return;
-    Insert(index, FullNumberHash(number), number, r);
+    Insert(index, FullNumberHash(number), r);
 }
 
-// A specific record keeps its common record for life, so the slot remembers it and a lookup
-// does not read the specific record. One indexed before it had a common record looks anew.
-const Record* CommonRecordOf(ObjectIndex index, const IndexEntry& e) {
-    const int rel = ShapeOf(index).common_rel;
-    assert(e.common == 0 || RecGetOwner(rel, e.Indexed()) == e.Common());
-    return e.common != 0 ? e.Common() : RecGetOwner(rel, e.Indexed());
-}
-
-bool HasName(ObjectIndex index, const IndexEntry& e, const char16_t* name) {
-    const Record* common = CommonRecordOf(index, e);
-    const char16_t* own = common != nullptr ? RecGetString(common, A_OBJAPP_NOM) : nullptr;
+bool HasName(const IndexEntry& e, const char16_t* name) {
+    const char16_t* own = RecGetString(e.Common(), A_OBJAPP_NOM);
     if (own == nullptr) return false;
     while (*own != 0 && *own == *name)
         ++own, ++name;
@@ -345,21 +340,22 @@ void PrefetchRecord(const Record* r, int size) {
 // overlap with the caller's own work instead of coming one after another.
 IndexEntry* PrefetchFound(ObjectIndex index, IndexEntry* e) {
     if (e == nullptr) return nullptr;
+    PrefetchRecord(e->Common(), g_types[T_OBJAPP].size);
     PrefetchRecord(e->Indexed(), g_types[ShapeOf(index).type].size);
-    if (e->common != 0) PrefetchRecord(e->Common(), g_types[T_OBJAPP].size);
     return e;
 }
 
 IndexEntry* NameIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
                    const char16_t* name) {
     return LastInRun(TableOf(index), hash, end,
-                     [&](const IndexEntry& e) { return HasName(index, e, name); });
+                     [&](const IndexEntry& e) { return HasName(e, name); });
 }
 
 IndexEntry* NumberIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
                      std::int32_t number) {
-    return LastInRun(TableOf(index), hash, end,
-                     [&](const IndexEntry& e) { return e.number == number; });
+    return LastInRun(TableOf(index), hash, end, [&](const IndexEntry& e) {
+        return RecGetInt(e.Common(), A_OBJAPP_NUM) == number;
+    });
 }
 
 } // namespace

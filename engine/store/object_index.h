@@ -22,17 +22,17 @@ namespace vesk {
 enum class ObjectIndex : std::uint8_t { NodeName, NodeNumber, LinkName, LinkNumber };
 
 // A slot of an index table, valid until the index changes. Entries of one key sit in one run
-// of slots, oldest first. Records are held as link words (see record.h): 16 bytes a slot.
+// of slots, oldest first. A slot holds the common record, which holds the key and leads to
+// the indexed record in one field, as a link word (see record.h): 8 bytes a slot.
 struct IndexEntry {
-    std::uint32_t hash;  // hash of the key (31 bits and a flag); 0 marks an empty slot
-    std::int32_t number; // the key of a number index
-    LinkWord record;     // the NOEUD or ARC, not its common record
-    LinkWord common;     // its common record, which holds the key; 0 when it had none yet
+    std::uint32_t hash; // hash of the key (31 bits and a flag); 0 marks an empty slot
+    LinkWord common;    // the common record of the indexed NOEUD or ARC
 
-    Record* Indexed() const { return DecodeLink(record); }
     Record* Common() const { return DecodeLink(common); }
+    // The NOEUD or ARC.
+    Record* Indexed() const { return RecFirstMember(R_OBJAPP_NOEUD, Common()); }
 };
-static_assert(sizeof(IndexEntry) == 16);
+static_assert(sizeof(IndexEntry) == 8);
 
 // Bucket 0..1999 of a zero-terminated UTF-16 text: the sum of each unit shifted left by its
 // position modulo 32, wrapping in 32 bits, taken as signed; the absolute value of its
@@ -43,13 +43,16 @@ int HashObjectName(const char16_t* text);
 int HashObjectNumber(std::int32_t number);
 
 // Indexes the record under the key and marks its PHASHNOM / PHASHNUM, replacing the entry it
-// had. An empty name or the number 0 leaves the record unindexed (the field null).
+// had. An empty name or the number 0 leaves the record unindexed (the field null), and so does
+// a record without a common record, which would hold the key.
 void InsertNodeNameEntry(const char16_t* name, Record* node);
 void InsertNodeNumberEntry(std::int32_t number, Record* node);
 void InsertLinkNameEntry(const char16_t* name, Record* link);
 void InsertLinkNumberEntry(std::int32_t number, Record* link);
 
 // Take the record out of the index and clear its field; an unindexed record is left alone.
+// The record must still have its common record (a common record being destroyed takes its
+// specific record's entries out before it lets the record go).
 void RemoveNodeNameEntry(Record* node);
 void RemoveNodeNumberEntry(Record* node);
 void RemoveLinkNameEntry(Record* link);

@@ -17,7 +17,7 @@ struct Pool {
     std::size_t chunks = 0;
 };
 
-constexpr std::size_t kMaxBlockBytes = 64;
+constexpr std::size_t kMaxBlockBytes = 128;
 Pool g_pools[kMaxBlockBytes / 8 + 1];
 
 std::byte*& FreeLink(std::byte* block) {

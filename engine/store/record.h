@@ -68,7 +68,7 @@ inline Record* LinkAt(const Record* r, int offset) {
     return DecodeLink(FieldAt<LinkWord>(r, offset));
 }
 
-// Rare-fields blocks: the owner fields of relations that most records of a type never use,
+// Rare-fields blocks: the link fields of relations that most records of a type never use,
 // kept out of the record so that every record is smaller. A record links to its block, made
 // when one of those fields is first set and freed with the record; without a block every such
 // field reads as empty.
@@ -79,23 +79,37 @@ inline Record* RareBlockOf(const Record* r) {
 // The record's block, made (zero-filled) if it has none.
 Record* TakeRareBlock(Record* r);
 
-// An owner field (first or last member) of a relation, wherever the schema keeps it.
-inline Record* OwnerLink(const Record* owner, const RelationInfo& info, int offset) {
-    if (!info.rare) return LinkAt(owner, offset);
-    const Record* block = RareBlockOf(owner);
+// A link field kept in the record, or in its rare-fields block when `rare` says so.
+inline Record* FieldLink(const Record* r, bool rare, int offset) {
+    if (!rare) return LinkAt(r, offset);
+    const Record* block = RareBlockOf(r);
     return block != nullptr ? LinkAt(block, offset) : nullptr;
 }
-inline void SetOwnerLink(Record* owner, const RelationInfo& info, int offset, Record* value) {
-    if (!info.rare) {
-        LinkAt(owner, offset) = value;
+inline void SetFieldLink(Record* r, bool rare, int offset, Record* value) {
+    if (!rare) {
+        LinkAt(r, offset) = value;
         return;
     }
-    Record* block = RareBlockOf(owner);
+    Record* block = RareBlockOf(r);
     if (block == nullptr) {
         if (value == nullptr) return; // already empty
-        block = TakeRareBlock(owner);
+        block = TakeRareBlock(r);
     }
     LinkAt(block, offset) = value;
+}
+// An owner field (first or last member) of a relation, wherever the schema keeps it.
+inline Record* OwnerLink(const Record* owner, const RelationInfo& info, int offset) {
+    return FieldLink(owner, info.rare, offset);
+}
+inline void SetOwnerLink(Record* owner, const RelationInfo& info, int offset, Record* value) {
+    SetFieldLink(owner, info.rare, offset, value);
+}
+// A member field (next, previous or owner) of a relation, wherever the schema keeps it.
+inline Record* MemberLink(const Record* member, const RelationInfo& info, int offset) {
+    return FieldLink(member, info.member_rare, offset);
+}
+inline void SetMemberLink(Record* member, const RelationInfo& info, int offset, Record* value) {
+    SetFieldLink(member, info.member_rare, offset, value);
 }
 
 // Whether a record with this tag may sit in a chain of the relation: its member type, or any
@@ -203,12 +217,12 @@ inline Record* RecLastMember(int rel, const Record* owner) {
 }
 inline Record* RecNextMember(int rel, const Record* member) {
     assert(IsValidRelation(rel) && member && RelationAcceptsMember(rel, member->tag));
-    return LinkAt(member, g_relations[rel].next);
+    return MemberLink(member, g_relations[rel], g_relations[rel].next);
 }
 inline Record* RecPrevMember(int rel, const Record* member) {
     assert(IsValidRelation(rel) && member && RelationAcceptsMember(rel, member->tag));
     assert(g_relations[rel].doubly_linked);
-    return LinkAt(member, g_relations[rel].prev);
+    return MemberLink(member, g_relations[rel], g_relations[rel].prev);
 }
 
 // Type lists run from the head record along the next fields and end back at the head.

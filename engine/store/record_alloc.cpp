@@ -7,6 +7,7 @@
 
 #include "store/rare_block.h"
 #include "store/record_arena.h"
+#include "store/record_text.h"
 #include "store/registry.h"
 #include "store/slab.h"
 #include "store/type_list.h"
@@ -152,6 +153,7 @@ StoreMemory GetStoreMemory() {
     m.reserved_bytes = arena::CommittedBytes();
     m.registry_bytes = slab::RegistryBytes() + sizeof(g_pools);
     m.order_bytes = TypeOrderBytes();
+    m.text_bytes = RecordTextBytes();
     return m;
 }
 

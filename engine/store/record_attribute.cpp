@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/record_text.h"
+
 namespace vesk {
 
 char16_t* CopyRecordText(const char16_t* text) {
@@ -14,10 +16,6 @@ char16_t* CopyRecordText(const char16_t* text) {
     if (copy == nullptr) std::abort();
     std::memcpy(copy, text, (n + 1) * sizeof(char16_t));
     return copy;
-}
-
-void FreeRecordText(char16_t* text) {
-    std::free(text);
 }
 
 void RecCopyAttribute(const Record* from, Record* to, int attr) {
@@ -41,7 +39,7 @@ void RecSetString(Record* r, int attr, const char16_t* text) {
     assert(text != nullptr);
     char16_t*& field = FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);
     // Copy first: the new text may be the one the field holds.
-    char16_t* copy = CopyRecordText(text);
+    char16_t* copy = TakeRecordText(text);
     FreeRecordText(field);
     field = copy;
 }

@@ -35,8 +35,9 @@ void RecSetString(Record* r, int attr, const char16_t* text);
 // text as a copy of its own (a null text is left as the target has it).
 void RecCopyAttribute(const Record* from, Record* to, int attr);
 
-// Texts owned by records, on the C heap.
+// A copy of the text on the C heap.
 char16_t* CopyRecordText(const char16_t* text);
+// Releases the text of a string attribute (see record_text.h), or one CopyRecordText made.
 void FreeRecordText(char16_t* text);
 
 } // namespace vesk

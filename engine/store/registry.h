@@ -31,6 +31,7 @@ struct StoreMemory {
     std::size_t reserved_bytes; // memory committed for records (slabs and type-list heads)
     std::size_t registry_bytes;
     std::size_t order_bytes; // the type lists' creation-order sets
+    std::size_t text_bytes;  // the chunks of short texts (record_text.h)
 };
 StoreMemory GetStoreMemory();
 

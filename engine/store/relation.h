@@ -20,7 +20,7 @@ inline Record* RecGetOwner(int rel, const Record* member) {
     if (member == nullptr) return nullptr;
     assert(RelationAcceptsMember(rel, member->tag));
     const RelationInfo& info = g_relations[rel];
-    if (info.owner_stored) return LinkAt(member, info.owner);
+    if (info.owner_stored) return MemberLink(member, info, info.owner);
     return RecWalkToOwner(rel, member);
 }
 // The n-th member counting from the oldest, 1-based; null when out of range.

@@ -43,7 +43,8 @@ struct RelationInfo {
     int member_type;
     bool owner_stored;
     bool doubly_linked;
-    bool rare; // first and last are offsets in the owner's rare-fields block
+    bool rare;        // first and last are offsets in the owner's rare-fields block
+    bool member_rare; // next, prev and owner are offsets in the member's rare-fields block
     RelationKind kind;
     Sharing sharing;
     int group; // first relation of the sharing group (the relation itself when not shared)

@@ -82,14 +82,24 @@ constexpr bool MixedChainsCoincide() {
 }
 static_assert(MixedChainsCoincide());
 
-// Owner fields in a rare-fields block are nobody else's: no sharing group reaches them.
+// Owner fields in a rare-fields block are nobody else's: no group shares them.
 constexpr bool RareRelationsStandAlone() {
     for (int r = 0; r < kRelationCount; ++r)
-        if (schema_layout::IsRareOwnerRelation(r) && kRelations[r].sharing != Sharing::None)
+        if (schema_layout::IsRareOwnerRelation(r) && (kRelations[r].sharing == Sharing::OwnerOne ||
+                                                      kRelations[r].sharing == Sharing::OwnerChain))
             return false;
     return true;
 }
 static_assert(RareRelationsStandAlone());
+
+// Member fields in a rare-fields block belong to one relation and one member type.
+constexpr bool RareMemberRelationsStandAlone() {
+    for (int r = 0; r < kRelationCount; ++r)
+        if (schema_layout::IsRareMemberRelation(r) && kRelations[r].sharing != Sharing::None)
+            return false;
+    return true;
+}
+static_assert(RareMemberRelationsStandAlone());
 
 // The allocator keeps a free-list link in a freed record's second word and puts at least a
 // few records in each 64 KiB slab.
@@ -136,6 +146,7 @@ void BuildSchemaValueTypes() {
         info.owner_stored = row.owner_stored;
         info.doubly_linked = row.doubly_linked;
         info.rare = schema_layout::IsRareOwnerRelation(r);
+        info.member_rare = schema_layout::IsRareMemberRelation(r);
         info.kind = row.kind;
         info.sharing = row.sharing;
         info.group = row.group;

@@ -9,9 +9,10 @@
 // A field shared by a group stands once, at the group's first relation. Members of one mixed
 // chain get padding so that their member fields sit at the same offsets in every member type.
 //
-// The owner fields of a few relations that most records never use (a graphic's effects, label
-// and selection) live in a rare-fields block made on first need (see rare_block.h); the record
-// keeps one link word to it, placed before its other link fields.
+// The owner fields and member fields of relations that most records never use
+// (IsRareOwnerRelation, IsRareMemberRelation) live in a rare-fields block made on first need
+// (see rare_block.h); the record keeps one link word to it, placed before its other link
+// fields.
 #pragma once
 
 #include "store/schema_source.h"
@@ -49,10 +50,64 @@ constexpr bool IsNarrowPointer(int attr) {
            attr == A_ARC_PHASHNUM;
 }
 
-// Relations whose owner fields sit in the owner's rare-fields block.
+// Relations whose owner fields sit in the owner's rare-fields block: what a plain graphic,
+// object, node or link of a large net does without (effects, labels, variables, subnets,
+// compaction, flags, poles, bundles, patterns).
 constexpr bool IsRareOwnerRelation(int rel) {
-    return rel == R_OBJGRAPH_EFFDIR || rel == R_OBJGRAPH_EFFSSFIG || rel == R_OBJGRAPH_TEXTEGRAPH ||
-           rel == R_OBJGRAPH_SELECTGRAPH;
+    switch (rel) {
+    case R_OBJGRAPH_EFFDIR:
+    case R_OBJGRAPH_EFFSSFIG:
+    case R_OBJGRAPH_TEXTEGRAPH:
+    case R_OBJGRAPH_SELECTGRAPH:
+    case R_OBJAPP_ELTSSRES:
+    case R_OBJAPP_OBJSSRES:
+    case R_OBJAPP_OBJAPP:
+    case R_OBJAPP_ELTCLASSE:
+    case R_OBJAPP_VALVAR:
+    case R_OBJAPP_TEXTEVAR:
+    case R_OBJAPP_EFFOBJAPP:
+    case R_OBJAPP_HIERARCHIE:
+    case R_OBJAPP_UDATA:
+    case R_NOEUD_INDIC:
+    case R_NOEUD_HAMPE:
+    case R_NOEUD_NOEUD:
+    case R_NOEUD_FAISCEAU_ORIG:
+    case R_NOEUD_FAISCEAU_EXT:
+    case R_NOEUD_TRAITUNION_1:
+    case R_NOEUD_TRAITUNION_2:
+    case R_ARC_ARC_NODECOMP:
+    case R_ARC_ARC_SUBNETCOMP:
+    case R_ARC_ARC_FOLDED:
+    case R_ARC_NOEUD:
+    case R_ARC_INDIC_1:
+    case R_ARC_INDIC_2:
+    case R_ARC_HAMPE:
+    case R_ARC_MOTIF:
+    case R_ARC_TRONCON:
+    case R_ARC_TRAITUNION_1:
+    case R_ARC_TRAITUNION_2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Relations whose member fields sit in the member's rare-fields block: what ties a node or
+// link to subnets, compaction and sections, or an object to its carrier.
+constexpr bool IsRareMemberRelation(int rel) {
+    switch (rel) {
+    case R_SOUSRESEAU_NOEUD:
+    case R_OBJAPP_OBJAPP:
+    case R_NOEUD_NOEUD:
+    case R_ARC_ARC_NODECOMP:
+    case R_ARC_ARC_SUBNETCOMP:
+    case R_ARC_ARC_FOLDED:
+    case R_ARC_NOEUD:
+    case R_TRONCON_ARC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A rare-fields block keeps its first 8 bytes for the allocator's free-list link.
@@ -92,15 +147,18 @@ constexpr Layout ComputeLayout() {
             }
             off = AlignUp(off, kLink);
             out.rare_link[t] = 0;
+            for (int r = 0; r < kRelationCount; ++r)
+                if (((kRelations[r].owner == t && IsRareOwnerRelation(r)) ||
+                     (kRelations[r].member == t && IsRareMemberRelation(r))) &&
+                    out.rare_link[t] == 0) {
+                    out.rare_link[t] = off;
+                    off += kLink;
+                }
             int rare_off = kRareFirstField;
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
                 if (row.owner != t) continue;
                 if (IsRareOwnerRelation(r)) {
-                    if (out.rare_link[t] == 0) {
-                        out.rare_link[t] = off;
-                        off += kLink;
-                    }
                     RelationSlots& s = out.relation[r];
                     s.first = rare_off;
                     rare_off += kLink;
@@ -125,6 +183,15 @@ constexpr Layout ComputeLayout() {
                 const RelationRow& row = kRelations[r];
                 if (row.member != t) continue;
                 RelationSlots& s = out.relation[r];
+                if (IsRareMemberRelation(r)) {
+                    s.next = rare_off;
+                    rare_off += kLink;
+                    s.prev = row.doubly_linked ? rare_off : 0;
+                    if (row.doubly_linked) rare_off += kLink;
+                    s.owner = row.owner_stored ? rare_off : 0;
+                    if (row.owner_stored) rare_off += kLink;
+                    continue;
+                }
                 if (row.sharing == Sharing::Member && row.group != r) {
                     s.next = out.relation[row.group].next;
                     s.prev = out.relation[row.group].prev;

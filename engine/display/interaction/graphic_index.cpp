@@ -157,23 +157,18 @@ void RemoveFrom(std::vector<std::uint32_t>& v, std::uint32_t id) {
     v.pop_back();
 }
 
-// The last space asked for: graphics come in runs of one space. Map nodes stay put.
-Record* g_lastSpace = nullptr;
+// The last space looked up and its index (null for none): graphics come in runs of one space.
+// Map nodes stay put.
+const Record* g_lastSpace = nullptr;
 SpaceIndex* g_lastIndex = nullptr;
 
-SpaceIndex& IndexOfSpace(Record* space) {
-    if (space == g_lastSpace) return *g_lastIndex;
-    auto [it, made] = g_spaces.try_emplace(space);
-    if (made) {
-        const SpaceRect e = SpaceExtent(space);
-        const double side = std::max(e[1] - e[0], e[3] - e[2]);
-        it->second.cell = std::isfinite(side) && side > 0 ? side / kCellsAcross : 1.0;
-        it->second.ox = std::isfinite(e[0]) ? e[0] : 0.0;
-        it->second.oy = std::isfinite(e[2]) ? e[2] : 0.0;
-    }
+// The space's index; null while it has none.
+SpaceIndex* FindIndex(const Record* space) {
+    if (space == g_lastSpace) return g_lastIndex;
+    auto it = g_spaces.find(space);
     g_lastSpace = space;
-    g_lastIndex = &it->second;
-    return it->second;
+    g_lastIndex = it != g_spaces.end() ? &it->second : nullptr;
+    return g_lastIndex;
 }
 
 void Unplace(SpaceIndex& index, std::uint32_t id) {
@@ -275,9 +270,7 @@ void Flush(SpaceIndex& index) {
     }
 }
 
-void OnAdded(Record* graphic) {
-    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
-    if (space == nullptr) return;
+void AddEntry(SpaceIndex& index, Record* graphic, Record* space) {
     std::uint32_t id;
     if (!g_free.empty()) {
         id = g_free.back();
@@ -291,14 +284,40 @@ void OnAdded(Record* graphic) {
     e.spaceWord = EncodeLink(space);
     e.rank = ++g_rank;
     *IdWord(graphic, true) = id + 1;
-    SpaceIndex& index = IndexOfSpace(space);
     ++index.count;
     MarkDirty(index, id);
 }
 
+// A space's index is made when the space is first asked about, from its chain of graphics,
+// oldest first: a space that is never shown (the default space, which has a graphic of every
+// object) costs no entry. Null for a space without graphics.
+SpaceIndex* StartIndex(Record* space) {
+    if (space == nullptr) return nullptr;
+    if (SpaceIndex* index = FindIndex(space)) return index;
+    Record* oldest = RecLastMember(R_ESPACE_OBJGRAPH, space);
+    if (oldest == nullptr) return nullptr;
+    SpaceIndex& index = g_spaces[space];
+    const SpaceRect e = SpaceExtent(space);
+    const double side = std::max(e[1] - e[0], e[3] - e[2]);
+    index.cell = std::isfinite(side) && side > 0 ? side / kCellsAcross : 1.0;
+    index.ox = std::isfinite(e[0]) ? e[0] : 0.0;
+    index.oy = std::isfinite(e[2]) ? e[2] : 0.0;
+    for (Record* g = oldest; g != space; g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
+        AddEntry(index, g, space);
+    g_lastSpace = space;
+    g_lastIndex = &index;
+    return &index;
+}
+
+void OnAdded(Record* graphic) {
+    Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
+    if (space == nullptr) return;
+    if (SpaceIndex* index = FindIndex(space)) AddEntry(*index, graphic, space);
+}
+
 void OnChanged(Record* graphic) {
     const std::uint32_t id = IdOf(graphic);
-    if (id != kNone) MarkDirty(IndexOfSpace(g_entries[id].space()), id);
+    if (id != kNone) MarkDirty(*FindIndex(g_entries[id].space()), id);
 }
 
 void OnRemoved(Record* graphic) {
@@ -318,7 +337,10 @@ void OnRemoved(Record* graphic) {
             // Its dirty entries all belong to removed graphics: freed with the index.
             while (s->second.dirtyHead != kNone)
                 g_free.push_back(TakeDirty(s->second));
-            if (g_lastIndex == &s->second) g_lastSpace = nullptr;
+            if (g_lastSpace == s->first) {
+                g_lastSpace = nullptr;
+                g_lastIndex = nullptr;
+            }
             g_spaces.erase(s);
         }
     }
@@ -344,9 +366,9 @@ void Take(std::uint32_t id, const SpaceRect& box, std::vector<Record*>& out) {
 
 void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out) {
     out.clear();
-    auto s = g_spaces.find(space);
-    if (s == g_spaces.end()) return;
-    SpaceIndex& index = s->second;
+    SpaceIndex* started = StartIndex(space);
+    if (started == nullptr) return;
+    SpaceIndex& index = *started;
     Flush(index);
     if (++g_stamp == 0) {
         for (std::uint32_t id = 0; id < g_entries.size(); ++id)
@@ -379,16 +401,21 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
 
 void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
     out.clear();
-    auto s = g_spaces.find(space);
-    if (s == g_spaces.end()) return;
-    Flush(s->second);
-    for (std::uint32_t id : s->second.work)
+    SpaceIndex* index = StartIndex(space);
+    if (index == nullptr) return;
+    Flush(*index);
+    for (std::uint32_t id : index->work)
         out.push_back(g_entries[id].graphic());
     SortGraphicsNewestFirst(out);
 }
 
 std::uint64_t GraphicRank(const Record* graphic) {
-    const std::uint32_t id = IdOf(graphic);
+    std::uint32_t id = IdOf(graphic);
+    if (id == kNone && IsRecordOfType(T_OBJGRAPH, graphic))
+        if (Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic)) {
+            StartIndex(space);
+            id = IdOf(graphic);
+        }
     return id == kNone ? 0 : g_entries[id].rank;
 }
 
@@ -409,6 +436,7 @@ void ResetGraphicIndexes() {
     g_ids.Clear();
     g_spaces.clear();
     g_lastSpace = nullptr;
+    g_lastIndex = nullptr;
     g_rank = 0;
     g_stamp = 0;
     g_graphicWatch = GraphicWatch{OnAdded, OnChanged, OnRemoved};

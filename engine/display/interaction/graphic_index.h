@@ -2,6 +2,7 @@
 // whose status asks the next display pass for work (1, 2, 3, 4 and 6). Display passes, their
 // neighbour redraws and picking ask it instead of walking every graphic of the space.
 //
+// A space's index is made at the first question about it (a space never shown costs nothing).
 // The store tells the index when a graphic is made, when its status or bounds are written and
 // before it goes; the index brings itself up to date lazily, at the next question. Answers
 // come in the order of the space's chain of graphics (newest first), so a caller that walks
@@ -23,7 +24,7 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
 void CollectGraphicsToWork(Record* space, std::vector<Record*>& out);
 
 // Orders graphics of one space as its chain does: a graphic with a higher rank is nearer the
-// front (newer). 0 for a record the index does not hold.
+// front (newer). 0 for a record that is no graphic of a space.
 std::uint64_t GraphicRank(const Record* graphic);
 
 // Sorts graphics of one space into chain order, newest first.

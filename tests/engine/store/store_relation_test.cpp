@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ChainModelTest,
                                            Shape{R_ESPACE_NUMFEN, "DoubleWalked"},
                                            Shape{R_OBJGRAPH_EFFDIR, "DoubleStoredRare"},
                                            Shape{R_OBJGRAPH_TEXTEGRAPH, "SingleStoredRare"},
-                                           Shape{R_OBJGRAPH_SELECTGRAPH, "SingleWalkedRare"}),
+                                           Shape{R_OBJGRAPH_SELECTGRAPH, "SingleWalkedRare"},
+                                           Shape{R_ARC_ARC_FOLDED, "SelfStoredRare"},
+                                           Shape{R_SOUSRESEAU_NOEUD, "SingleWalkedRareMember"},
+                                           Shape{R_OBJAPP_UDATA, "SharedMemberRare"}),
                          [](const auto& info) { return info.param.name; });
 
 class RelationTest : public StoreTest {};
@@ -155,6 +158,32 @@ TEST_F(RelationTest, RareOwnerFieldsShareOneBlockMadeOnFirstNeed) {
     RecInsertMember(R_OBJGRAPH_SELECTGRAPH, next, New(T_SELECTGRAPH));
     EXPECT_EQ(RareBlockOf(next), block);
     EXPECT_EQ(RecFirstMember(R_OBJGRAPH_EFFDIR, next), nullptr); // zero-filled again
+    EXPECT_EQ(Verify(), "");
+}
+
+// A member's fields of a rarely used relation live in the member's own block, made when it
+// first joins such a chain; a member of the usual chains makes none.
+TEST_F(RelationTest, RareMemberFieldsLiveInTheMembersBlock) {
+    Record* carrier = New(T_ARC);
+    Record* folded = New(T_ARC);
+    Record* plain = New(T_ARC);
+    EXPECT_EQ(RecGetOwner(R_ARC_ARC_FOLDED, folded), nullptr);
+    RecInsertMember(R_NOEUD_ARC_ORIG, New(T_NOEUD), plain);
+    EXPECT_EQ(RareBlockOf(plain), nullptr);
+
+    RecInsertMember(R_ARC_ARC_FOLDED, carrier, folded);
+    ASSERT_NE(RareBlockOf(folded), nullptr);
+    EXPECT_NE(RareBlockOf(folded), RareBlockOf(carrier));
+    EXPECT_EQ(RecGetOwner(R_ARC_ARC_FOLDED, folded), carrier);
+    EXPECT_EQ(RecNextMember(R_ARC_ARC_FOLDED, folded), carrier);
+    EXPECT_EQ(RecFirstMember(R_ARC_ARC_FOLDED, folded), nullptr) << "no chain of its own";
+    EXPECT_EQ(Verify(), "");
+
+    // The carrier's deletion takes the link out of its chain; the link lives on unlinked.
+    RecDeleteRecord(carrier);
+    EXPECT_TRUE(IsRecordOfType(T_ARC, folded));
+    EXPECT_EQ(RecGetOwner(R_ARC_ARC_FOLDED, folded), nullptr);
+    EXPECT_EQ(RecNextMember(R_ARC_ARC_FOLDED, folded), nullptr);
     EXPECT_EQ(Verify(), "");
 }
 

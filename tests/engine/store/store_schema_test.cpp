@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -120,7 +121,7 @@ std::set<int> LinkFields(int type) {
     for (int r = 0; r < kRelationCount; ++r) {
         const RelationInfo& ri = g_relations[r];
         if (ri.owner_type == type && !ri.rare) fields.insert({ri.first, ri.last});
-        if (ri.member_type == type) fields.insert({ri.next, ri.prev, ri.owner});
+        if (ri.member_type == type && !ri.member_rare) fields.insert({ri.next, ri.prev, ri.owner});
     }
     fields.insert({g_types[type].list_next, g_types[type].list_prev});
     fields.erase(0);
@@ -135,8 +136,8 @@ TEST_F(SchemaTest, RecordSizesAndFieldCounts) {
         ListForm list;
     };
     const Case cases[] = {
-        {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 160, 22, ListForm::Double},
-        {T_NOEUD, 96, 17, ListForm::Double},    {T_ARC, 176, 28, ListForm::Double},
+        {T_RESEAU, 80, 13, ListForm::Single},   {T_OBJAPP, 104, 9, ListForm::Double},
+        {T_NOEUD, 48, 6, ListForm::Double},     {T_ARC, 104, 10, ListForm::Double},
         {T_OBJGRAPH, 136, 10, ListForm::None},  {T_TRAITUNION, 48, 7, ListForm::Double},
         {T_HABILLAGE, 32, 6, ListForm::Double}, {T_ELTSSRES, 24, 4, ListForm::None},
         {T_PTSP, 24, 0, ListForm::None},        {T_EFFDIR, 88, 14, ListForm::None},
@@ -179,7 +180,7 @@ TEST_F(SchemaTest, FieldOrderAndAlignmentForEveryType) {
             if (g_relations[r].owner_type == t && !g_relations[r].rare)
                 add(g_relations[r].first), add(g_relations[r].last);
         for (int r = 0; r < kRelationCount; ++r)
-            if (g_relations[r].member_type == t)
+            if (g_relations[r].member_type == t && !g_relations[r].member_rare)
                 add(g_relations[r].next), add(g_relations[r].prev), add(g_relations[r].owner);
         add(info.list_next);
         add(info.list_prev);
@@ -231,11 +232,12 @@ TEST_F(SchemaTest, SharedFieldGroupsResolveToOneSlot) {
         EXPECT_EQ(g_relations[a].prev, g_relations[b].prev);
         EXPECT_EQ(g_relations[a].owner, g_relations[b].owner);
     }
-    // Unshared relations of one owner type never share a field.
-    std::map<std::pair<int, int>, int> owner_fields;
+    // Unshared relations of one owner type never share a field, in the record or in its
+    // rare-fields block.
+    std::map<std::tuple<int, int, bool>, int> owner_fields;
     for (int r = 0; r < kRelationCount; ++r) {
         const RelationInfo& ri = g_relations[r];
-        auto [it, fresh] = owner_fields.insert({{ri.owner_type, ri.first}, ri.group});
+        auto [it, fresh] = owner_fields.insert({{ri.owner_type, ri.first, ri.rare}, ri.group});
         EXPECT_TRUE(fresh || it->second == ri.group) << "relation " << r;
     }
 }

@@ -122,14 +122,14 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
                     break;
                 }
                 const RelationInfo& mi = g_relations[mrel];
-                if (mi.doubly_linked && LinkAt(m, mi.prev) != prev)
+                if (mi.doubly_linked && MemberLink(m, mi, mi.prev) != prev)
                     err << "relation " << rel << ": wrong previous field\n";
-                if (mi.owner_stored && LinkAt(m, mi.owner) != owner)
+                if (mi.owner_stored && MemberLink(m, mi, mi.owner) != owner)
                     err << "relation " << rel << ": wrong owner field\n";
                 walked.insert({GroupKey(mrel), m});
                 reach(m);
                 prev = m;
-                m = LinkAt(m, mi.next);
+                m = MemberLink(m, mi, mi.next);
             }
             if (ri.doubly_linked && OwnerLink(owner, ri, ri.last) != prev)
                 err << "relation " << rel << ": last-member field is not the oldest member\n";
@@ -140,9 +140,9 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
             const RelationInfo& ri = g_relations[rel];
             if (ri.member_type != tag || (ri.sharing == Sharing::Member && ri.group != rel))
                 continue;
-            if (LinkAt(owner, ri.next) == nullptr) {
-                if ((ri.doubly_linked && LinkAt(owner, ri.prev) != nullptr) ||
-                    (ri.owner_stored && LinkAt(owner, ri.owner) != nullptr))
+            if (MemberLink(owner, ri, ri.next) == nullptr) {
+                if ((ri.doubly_linked && MemberLink(owner, ri, ri.prev) != nullptr) ||
+                    (ri.owner_stored && MemberLink(owner, ri, ri.owner) != nullptr))
                     err << "relation " << rel << ": unlinked member keeps link fields\n";
                 continue;
             }
