@@ -1,5 +1,6 @@
 #include "commands/layout/tree_layout.h"
 
+#include "commands/layout/link_angles.h"
 #include "commands/layout/tree_graph.h"
 
 #include <algorithm>
@@ -93,8 +94,8 @@ void MarkMainLine(const TreeGraph& g, Walk& w) {
 // node whose children are being placed.
 class SlotPass {
   public:
-    SlotPass(TreeGraph& g, Walk& w, void* space, int direction, int side, int levelCount)
-        : g_(g), w_(w), space_(space), direction_(direction), side_(side),
+    SlotPass(TreeGraph& g, Walk& w, LinkAngles& angles, int side, int levelCount)
+        : g_(g), w_(w), angles_(angles), side_(side),
           levels_(static_cast<std::size_t>(levelCount) + 2, side == kSideLeft ? 1 : -1) {}
 
     void Place() {
@@ -162,8 +163,7 @@ class SlotPass {
 
     double Angle(int link, int node) {
         if (!w_.angleKnown[At(link)]) {
-            w_.angle[At(link)] = LinkAngle(space_, g_.LinkHandle(link), g_.Position(node),
-                                           g_.Origin(link) == node, direction_);
+            w_.angle[At(link)] = angles_.Of(g_, link, node);
             w_.angleKnown[At(link)] = 1;
         }
         return w_.angle[At(link)];
@@ -235,8 +235,7 @@ class SlotPass {
 
     TreeGraph& g_;
     Walk& w_;
-    void* space_;
-    int direction_;
+    LinkAngles& angles_;
     int side_;
     std::vector<int> levels_;
     std::vector<Frame> stack_;
@@ -339,15 +338,16 @@ void LayOutTree(void* root, void* space, const Objects& nodes, const Objects& li
     const int levels = g.RankFromRoot();
     g.OrientByRank();
     Walk w(g.NodeTotal(), g.LinkTotal());
+    LinkAngles angles(space, g.NodeTotal(), options.direction);
     if (options.side == kMainLine) {
         MarkMainLine(g, w);
-        SlotPass(g, w, space, options.direction, kSideLeft, levels).Place();
+        SlotPass(g, w, angles, kSideLeft, levels).Place();
         w.ClearMarks();
         for (std::size_t n = 0; n < w.main.size(); ++n)
             if (w.main[n]) w.placed[n] = 0;
-        SlotPass(g, w, space, options.direction, kSideRight, levels).Place();
+        SlotPass(g, w, angles, kSideRight, levels).Place();
     } else {
-        SlotPass(g, w, space, options.direction, options.side, levels).Place();
+        SlotPass(g, w, angles, options.side, levels).Place();
     }
     const Point origin = NodePosition(root);
     for (std::size_t entry = 0; entry < nodes.size(); ++entry) {

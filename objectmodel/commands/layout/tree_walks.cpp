@@ -95,14 +95,17 @@ double LinkAngle(void* space, void* link, Point at, bool fromOrigin, int directi
     const Point end = LinkEndPoint(space, link, fromOrigin ? F_ORIGIN : F_EXTREMITY, at);
     double dx = end.x - at.x;
     double dy = end.y - at.y;
-    double length = std::sqrt(dx * dx + dy * dy);
-    if (length <= 0.00001) {
+    if (std::sqrt(dx * dx + dy * dy) <= 0.00001) {
         // Links end on the node's centre here: the way the link leaves is its first segment.
         const Point next = NextPointAlong(space, link, fromOrigin, at);
         dx = next.x - at.x;
         dy = next.y - at.y;
-        length = std::sqrt(dx * dx + dy * dy);
     }
+    return DirectionAngle(dx, dy, direction);
+}
+
+double DirectionAngle(double dx, double dy, int direction) {
+    const double length = std::sqrt(dx * dx + dy * dy);
     const double ux = length > 0.00001 ? dx / length : 1.0;
     const double uy = length > 0.00001 ? dy / length : 0.0;
     switch (direction) {

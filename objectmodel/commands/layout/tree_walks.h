@@ -33,6 +33,9 @@ void ReverseBack(const Objects& links);
 // The angle at which the link leaves its node, at `at`, from its origin end
 // or its extremity end in the space, measured for the direction so that
 // siblings sort across it.
+// The angle of the way (dx, dy) for the direction.
+double DirectionAngle(double dx, double dy, int direction);
+
 double LinkAngle(void* space, void* link, Point at, bool fromOrigin, int direction);
 
 } // namespace vesk::objectmodel::commands
