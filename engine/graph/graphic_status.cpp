@@ -152,16 +152,23 @@ void RebuildLinkGraphics(Record* link, Record* space) {
     RebuildLink(link, space, false);
 }
 
-bool OweLinkShapesEverywhere(Record* link) {
+// Whether nothing hangs on the link (patterns, indicators, joins, sections, attached objects)
+// that a rebuild of it would have to bring along. Its common record when so, else null.
+Record* CommonOfLinkAlone(Record* link) {
     Record* common = GetObjectCommonRecord(link);
-    if (common == nullptr) return false;
+    if (common == nullptr) return nullptr;
     for (int rel : {R_ARC_MOTIF, R_ARC_INDIC_1, R_ARC_INDIC_2, R_ARC_TRAITUNION_1,
                     R_ARC_TRAITUNION_2, R_ARC_TRONCON})
-        if (FirstMemberOrNull(rel, link) != nullptr) return false;
+        if (FirstMemberOrNull(rel, link) != nullptr) return nullptr;
     if (FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr ||
-        RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr ||
-        RecGetOwner(R_TRONCON_ARC, link) != nullptr)
-        return false;
+        RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr)
+        return nullptr;
+    return common;
+}
+
+bool OweLinkShapesEverywhere(Record* link) {
+    Record* common = CommonOfLinkAlone(link);
+    if (common == nullptr || RecGetOwner(R_TRONCON_ARC, link) != nullptr) return false;
     // The graphic a rebuild in each space finds: the first one there that is not obsolete.
     SmallVector<Record*, 4> spaces;
     SmallVector<Record*, 4> found;
@@ -188,14 +195,8 @@ void RebuildLinkGraphicsReusingSymbol(Record* link, Record* space) {
 }
 
 bool IsLinkRebuildSelfContained(Record* link) {
-    Record* common = GetObjectCommonRecord(link);
+    Record* common = CommonOfLinkAlone(link);
     if (common == nullptr) return false;
-    for (int rel : {R_ARC_MOTIF, R_ARC_INDIC_1, R_ARC_INDIC_2, R_ARC_TRAITUNION_1,
-                    R_ARC_TRAITUNION_2, R_ARC_TRONCON})
-        if (FirstMemberOrNull(rel, link) != nullptr) return false;
-    if (FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr ||
-        RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr)
-        return false;
     bool own = true;
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
         const int status = GetGraphicStatus(g);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/asan.h"
 #include "store/rare_block.h"
 #include "store/record_arena.h"
 #include "store/record_text.h"
@@ -12,18 +13,6 @@
 #include "store/slab.h"
 #include "store/type_list.h"
 #include "store/type_order.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VESK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESK_ASAN 1
-#endif
-#endif
-
-#ifdef VESK_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace vesk {
 

@@ -3,21 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/asan.h"
 #include "store/record_arena.h"
 #include "store/record_attribute.h"
 #include "store/slab.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VESK_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VESK_ASAN 1
-#endif
-#endif
-
-#ifdef VESK_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace vesk {
 namespace {
