@@ -1,7 +1,9 @@
 // The object model's own layout commands on nets of 10^4 and 10^5 nodes, timed as a caller
 // sees them: the tree layout of a binary tree beside the engine's tree layout of the same
 // tree, and the lane separation of a chain whose every step is drawn twice. Each figure is the
-// fastest of three rounds.
+// fastest of three rounds, each phase in a process of its own, so that no phase inherits the
+// caches or the allocator another left warm.
+#include "bench_child.h"
 #include "bench_main.h"
 
 #include "commands/layout/separate_links.h"
@@ -15,6 +17,7 @@
 
 namespace {
 
+using vesk::bench::InChild;
 using vesk::bench::Timer;
 using vesk::objectmodel::commands::LaneOptions;
 using vesk::objectmodel::commands::LayOutTree;
@@ -54,24 +57,29 @@ bool BuildTree(Net& net, long n) {
     return true;
 }
 
-// Each phase works on a fresh tree of its own and is timed in process CPU time per node; -1
-// when the engine does not open.
-double CommandPhase(long n) {
+// A phase's process CPU time per node; not ok when the engine does not open.
+struct Phase {
+    double ns = 0;
+    bool ok = false;
+};
+
+// Each phase works on a fresh tree of its own.
+Phase CommandPhase(long n) {
     Net net;
-    if (!BuildTree(net, n)) return -1;
+    if (!BuildTree(net, n)) return {};
     TreeLayoutOptions options;
     options.bendRatio = -0.5;
     const Timer timer;
     LayOutTree(net.nodes.front(), net.space, net.nodes, net.links, options);
     const double ns = timer.CpuNs(n);
     FCloseVesk();
-    return ns;
+    return {ns, true};
 }
 
 // The engine's own tree layout of the same tree, with its bends.
-double EnginePhase(long n) {
+Phase EnginePhase(long n) {
     Net net;
-    if (!BuildTree(net, n)) return -1;
+    if (!BuildTree(net, n)) return {};
     FObjectList* links = FCreateList();
     for (void* l : net.links)
         FInsertObjectInList(l, links, 0);
@@ -80,14 +88,14 @@ double EnginePhase(long n) {
     const double ns = timer.CpuNs(n);
     FDeleteList(links);
     FCloseVesk();
-    return ns;
+    return {ns, true};
 }
 
 // What the calls the command cannot avoid cost: every node moved once and the two bends of
 // each link set in one call.
-double FloorPhase(long n) {
+Phase FloorPhase(long n) {
     Net net;
-    if (!BuildTree(net, n)) return -1;
+    if (!BuildTree(net, n)) return {};
     const Timer timer;
     for (long i = 0; i < n; ++i) {
         void* node = net.nodes[static_cast<std::size_t>(i)];
@@ -97,7 +105,7 @@ double FloorPhase(long n) {
         FAddLinkPoint(l, 1, FLinkPoint, 1.0, 2.0, FLinkPoint, 1.0, 3.0, 0);
     const double ns = timer.CpuNs(n);
     FCloseVesk();
-    return ns;
+    return {ns, true};
 }
 
 // The phases take turns, three rounds, and each keeps its fastest: on a shared machine the
@@ -109,13 +117,14 @@ void BM_TreeLayoutCommand(benchmark::State& state) {
     for (auto _ : state) {
         double best[3] = {1e18, 1e18, 1e18};
         for (int round = 0; round < kRounds; ++round) {
-            const double got[3] = {CommandPhase(n), EnginePhase(n), FloorPhase(n)};
+            const Phase got[3] = {InChild(CommandPhase, n), InChild(EnginePhase, n),
+                                  InChild(FloorPhase, n)};
             for (int k = 0; k < 3; ++k) {
-                if (got[k] < 0) {
+                if (!got[k].ok) {
                     state.SkipWithError("the engine does not open");
                     return;
                 }
-                best[k] = std::min(best[k], got[k]);
+                best[k] = std::min(best[k], got[k].ns);
             }
         }
         ns = best[0];
@@ -129,11 +138,10 @@ void BM_TreeLayoutCommand(benchmark::State& state) {
     state.counters["move_and_bend_calls_ns_per_node"] = floorNs;
 }
 
-// The lane separation of a chain whose every step is drawn twice; -1 when the engine does not
-// open.
-double LanesPhase(long n) {
+// The lane separation of a chain whose every step is drawn twice.
+Phase LanesPhase(long n) {
     Net net;
-    if (!Open(net)) return -1;
+    if (!Open(net)) return {};
     for (long i = 0; i < n; ++i)
         net.nodes.push_back(FCreateNode(static_cast<double>(i) * 10.0, 0.0, 0));
     for (long i = 1; i < n; ++i) {
@@ -146,7 +154,7 @@ double LanesPhase(long n) {
     SeparateOverlappingLinks(net.space, net.links, LaneOptions{2.0, 1.0, 0.0});
     const double ns = timer.CpuNs(n);
     FCloseVesk();
-    return ns;
+    return {ns, true};
 }
 
 void BM_SeparateLanes(benchmark::State& state) {
@@ -155,12 +163,12 @@ void BM_SeparateLanes(benchmark::State& state) {
     for (auto _ : state) {
         ns = 1e18;
         for (int round = 0; round < 3; ++round) {
-            const double got = LanesPhase(n);
-            if (got < 0) {
+            const Phase got = InChild(LanesPhase, n);
+            if (!got.ok) {
                 state.SkipWithError("the engine does not open");
                 return;
             }
-            ns = std::min(ns, got);
+            ns = std::min(ns, got.ns);
         }
         state.SetIterationTime(ns * n / 1e9);
     }

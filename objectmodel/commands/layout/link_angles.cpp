@@ -13,13 +13,6 @@ bool ClippingOff() {
     return FGetVeskDefault(FSymbolClipping, &v) != 0 && v.kind == 1 && v.integer != 1;
 }
 
-bool NoPortAt(void* link, bool origin) {
-    FEventParameter v{};
-    v.kind = -1;
-    FGetObjectAttribute(link, origin ? FOriginPortNumber : FExtremityPortNumber, &v);
-    return v.kind == 1 && v.integer == 0;
-}
-
 } // namespace
 
 LinkAngles::LinkAngles(void* space, std::size_t nodes, int direction)
@@ -43,20 +36,28 @@ double LinkAngles::Of(TreeGraph& g, int link, int node) {
     void* handle = g.LinkHandle(link);
     const bool fromOrigin = g.Origin(link) == node;
     if (!unclipped_) return LinkAngle(space_, handle, at, fromOrigin, direction_);
-    // The far end is asked first: the query brings the points of a link that
-    // follows another up to date before they are counted.
-    double far[2] = {at.x, at.y};
     Point near;
-    if (FGetLinkEndpointXY(space_, handle, fromOrigin ? F_EXTREMITY : F_ORIGIN, far) == 0 ||
-        FGetNumberOfLinkPoints(handle) != 0 || !NoPortAt(handle, fromOrigin) ||
-        !Shown(g, node, near))
+    if (g.Port(link, fromOrigin) != 0 || !Shown(g, node, near))
+        return LinkAngle(space_, handle, at, fromOrigin, direction_);
+    // A far end without a port lies where its node is shown, as the near one does; any other
+    // is asked, and that query also brings the points of a link that follows another up to
+    // date before they are counted.
+    Point far;
+    const int farNode = g.OtherEnd(link, node);
+    if (g.Port(link, !fromOrigin) != 0 || farNode == TreeGraph::kNone || !Shown(g, farNode, far)) {
+        double p[2] = {at.x, at.y};
+        if (FGetLinkEndpointXY(space_, handle, fromOrigin ? F_EXTREMITY : F_ORIGIN, p) == 0)
+            return LinkAngle(space_, handle, at, fromOrigin, direction_);
+        far = {p[0], p[1]};
+    }
+    if (FGetNumberOfLinkPoints(handle) != 0)
         return LinkAngle(space_, handle, at, fromOrigin, direction_);
     double dx = near.x - at.x;
     double dy = near.y - at.y;
     if (std::sqrt(dx * dx + dy * dy) <= 0.00001) {
         // The end lies on the node's centre: the link leaves towards its far end.
-        dx = far[0] - at.x;
-        dy = far[1] - at.y;
+        dx = far.x - at.x;
+        dy = far.y - at.y;
     }
     return DirectionAngle(dx, dy, direction_);
 }

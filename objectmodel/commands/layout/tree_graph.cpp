@@ -147,4 +147,21 @@ Point TreeGraph::Position(int node) {
     return position_[n];
 }
 
+int TreeGraph::Port(int link, bool origin) {
+    if (ports_.empty()) {
+        ports_.resize(2 * LinkTotal());
+        portsKnown_.assign(2 * LinkTotal(), 0);
+    }
+    const std::size_t k = 2 * At(link) + (origin ? 0 : 1);
+    if (!portsKnown_[k]) {
+        FEventParameter v{};
+        v.kind = -1;
+        FGetObjectAttribute(LinkHandle(link), origin ? FOriginPortNumber : FExtremityPortNumber,
+                            &v);
+        ports_[k] = v.kind == 1 ? v.integer : kNoPortRead;
+        portsKnown_[k] = 1;
+    }
+    return ports_[k];
+}
+
 } // namespace vesk::objectmodel::commands

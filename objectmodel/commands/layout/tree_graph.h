@@ -48,6 +48,10 @@ class TreeGraph {
 
     // The node's position as it was when first asked.
     Point Position(int node);
+    // The port number at one end of the link as first asked (moves keep it), or kNoPortRead
+    // when the engine gave no number.
+    static constexpr int kNoPortRead = -2147483647 - 1;
+    int Port(int link, bool origin);
 
   private:
     struct Ends {
@@ -67,6 +71,8 @@ class TreeGraph {
     std::vector<int> rank_;
     std::vector<Point> position_;
     std::vector<char> positionKnown_;
+    std::vector<int> ports_; // two per link, origin first
+    std::vector<char> portsKnown_;
     std::vector<int> outgoingStart_; // per node plus one; outgoing_ holds the links
     std::vector<int> outgoing_;
 };

@@ -285,16 +285,15 @@ class LinkPorts {
     std::vector<Point> at_;
 };
 
-int PortNumber(void* link, int attribute) {
-    FEventParameter v{};
-    FGetObjectAttribute(link, attribute, &v);
-    return v.kind == 1 ? v.integer : 0;
+int PortNumber(TreeGraph& g, int link, bool origin) {
+    const int port = g.Port(link, origin);
+    return port == TreeGraph::kNoPortRead ? 0 : port;
 }
 
 // Bends on the links between consecutive (or equal) levels; a link's bends
 // go in with one call, after the points it has.
-void AddBends(void* space, const TreeGraph& g, std::size_t linkEntries, std::size_t nodes,
-              int direction, double ratio) {
+void AddBends(void* space, TreeGraph& g, std::size_t linkEntries, std::size_t nodes, int direction,
+              double ratio) {
     const double f = std::fabs(ratio);
     LinkPorts ports(space, nodes);
     for (std::size_t entry = 0; entry < linkEntries; ++entry) {
@@ -306,8 +305,8 @@ void AddBends(void* space, const TreeGraph& g, std::size_t linkEntries, std::siz
         const int re = g.Rank(extremity);
         if (ro == 0 || re == 0 || std::abs(ro - re) > 1) continue;
         void* link = g.LinkHandle(l);
-        const Point p = ports.Of(g, origin, PortNumber(link, FOriginPortNumber));
-        const Point q = ports.Of(g, extremity, PortNumber(link, FExtremityPortNumber));
+        const Point p = ports.Of(g, origin, PortNumber(g, l, true));
+        const Point q = ports.Of(g, extremity, PortNumber(g, l, false));
         Point first, second;
         if (direction == kTopBottom || direction == kBottomTop) {
             if (p.x == q.x) continue;
