@@ -6,6 +6,7 @@
 
 #include "commands/layout/engine_items.h"
 
+#include <memory_resource>
 #include <span>
 #include <unordered_map>
 
@@ -65,8 +66,10 @@ class TreeGraph {
     std::vector<char> listed_; // per node
     std::vector<int> nodeEntries_;
     std::vector<int> linkEntries_;
-    std::unordered_map<void*, int> nodeIndex_;
-    std::unordered_map<void*, int> linkIndex_;
+    // The indexes' entries come in blocks: a layout indexes every node and link it is given.
+    std::pmr::monotonic_buffer_resource entries_;
+    std::pmr::unordered_map<void*, int> nodeIndex_{&entries_};
+    std::pmr::unordered_map<void*, int> linkIndex_{&entries_};
     std::vector<Ends> ends_;
     std::vector<int> rank_;
     std::vector<Point> position_;
