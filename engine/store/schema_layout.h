@@ -118,6 +118,26 @@ constexpr int StoredWidth(int attr) {
     return IsNarrowPointer(attr) ? 4 : Width(schema_source::kAttributes[attr].kind);
 }
 
+// An owner's first (and last) member fields, or a member's next, previous and owner fields,
+// placed from `at` on, in the record or in its rare-fields block alike.
+constexpr void PlaceOwnerSlots(RelationSlots& s, const schema_source::RelationRow& row, int& at) {
+    constexpr int kLink = 4;
+    s.first = at;
+    at += kLink;
+    s.last = row.doubly_linked ? at : 0;
+    if (row.doubly_linked) at += kLink;
+}
+
+constexpr void PlaceMemberSlots(RelationSlots& s, const schema_source::RelationRow& row, int& at) {
+    constexpr int kLink = 4;
+    s.next = at;
+    at += kLink;
+    s.prev = row.doubly_linked ? at : 0;
+    if (row.doubly_linked) at += kLink;
+    s.owner = row.owner_stored ? at : 0;
+    if (row.owner_stored) at += kLink;
+}
+
 constexpr Layout ComputeLayout() {
     using namespace schema_source;
     constexpr int kLink = 4; // a link word
@@ -159,11 +179,7 @@ constexpr Layout ComputeLayout() {
                 const RelationRow& row = kRelations[r];
                 if (row.owner != t) continue;
                 if (IsRareOwnerRelation(r)) {
-                    RelationSlots& s = out.relation[r];
-                    s.first = rare_off;
-                    rare_off += kLink;
-                    s.last = row.doubly_linked ? rare_off : 0;
-                    if (row.doubly_linked) rare_off += kLink;
+                    PlaceOwnerSlots(out.relation[r], row, rare_off);
                     continue;
                 }
                 bool owner_shared =
@@ -174,22 +190,14 @@ constexpr Layout ComputeLayout() {
                     s.last = out.relation[row.group].last;
                     continue;
                 }
-                s.first = off;
-                off += kLink;
-                s.last = row.doubly_linked ? off : 0;
-                if (row.doubly_linked) off += kLink;
+                PlaceOwnerSlots(s, row, off);
             }
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
                 if (row.member != t) continue;
                 RelationSlots& s = out.relation[r];
                 if (IsRareMemberRelation(r)) {
-                    s.next = rare_off;
-                    rare_off += kLink;
-                    s.prev = row.doubly_linked ? rare_off : 0;
-                    if (row.doubly_linked) rare_off += kLink;
-                    s.owner = row.owner_stored ? rare_off : 0;
-                    if (row.owner_stored) rare_off += kLink;
+                    PlaceMemberSlots(s, row, rare_off);
                     continue;
                 }
                 if (row.sharing == Sharing::Member && row.group != r) {
@@ -200,12 +208,7 @@ constexpr Layout ComputeLayout() {
                 }
                 if (row.sharing == Sharing::OwnerChain && off < chain_target[row.group])
                     off = chain_target[row.group];
-                s.next = off;
-                off += kLink;
-                s.prev = row.doubly_linked ? off : 0;
-                if (row.doubly_linked) off += kLink;
-                s.owner = row.owner_stored ? off : 0;
-                if (row.owner_stored) off += kLink;
+                PlaceMemberSlots(s, row, off);
             }
             out.list_next[t] = out.list_prev[t] = 0;
             if (kTypes[t].list != ListForm::None) {
