@@ -118,6 +118,43 @@ TEST_F(TreeLayoutTest, BendsTurnAtTheRatioOfTheDistanceBetweenLevels) {
     }
 }
 
+// A link's bends start from the port it ends at, whichever way it was drawn:
+// a link drawn towards the root is turned round for the layout, its ports
+// with it, and turned back after.
+TEST_F(TreeLayoutTest, BendsStartFromTheLinksPorts) {
+    for (const bool towardsRoot : {false, true}) {
+        SCOPED_TRACE(towardsRoot ? "drawn towards the root" : "drawn from the root");
+        void* root = Node(0, 0);
+        void* child = Node(10, -1);
+        FCreatePort(child, 1, kLinkPort, FXYPosition, 3.0, -2.0, 0);
+        void* link =
+            towardsRoot
+                ? FCreateLink(FOriginNode, child, FExtremityNode, root, FOriginPortNumber, 1, 0)
+                : FCreateLink(FOriginNode, root, FExtremityNode, child, FExtremityPortNumber, 1, 0);
+        FUnselectAll(space_);
+        Select({root});
+        Run(u"LEFT_RIGHT#10#10#-0.5#RIGHT");
+        // The port record gives the point even where the node's symbol has no such port.
+        double port[2] = {0, 0};
+        FGetPortXY(space_, child, 1, kLinkPort, port);
+        const Point centre = Pos(child);
+        ASSERT_TRUE(port[0] != centre.x && port[1] != centre.y);
+        const double xb = port[0] / 2;
+        std::vector<Point> expected{{xb, 0}, {xb, port[1]}};
+        if (towardsRoot) std::swap(expected[0], expected[1]);
+        const auto points = LinkPoints(space_, link);
+        ASSERT_EQ(points.size(), 2u);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_AT(points[i], expected[i].x, expected[i].y);
+        void* origin = nullptr;
+        void* extremity = nullptr;
+        FGetNodesConnectedToLink(link, &origin, &extremity);
+        EXPECT_EQ(origin, towardsRoot ? child : root);
+        for (void* n : TakeObjects(FGetObjectsInNetByType(net_, -1)))
+            FDeleteNode(n);
+    }
+}
+
 TEST_F(TreeLayoutTest, SelectionsThatGiveNoTreeMoveNothing) {
     void* a = Node(3, 4);
     void* b = Node(30, 40);
