@@ -390,7 +390,8 @@ class Player {
         std::memcpy(text.data(), r.At(*offset), *n * 2);
         QFont font(font_.face.isEmpty() ? QStringLiteral("Liberation Sans") : font_.face);
         // Heights are in device units: the painter's scale makes pixels of them.
-        font.setPixelSize(std::max(1, std::min(std::abs(font_.height), 1 << 16)));
+        font.setPixelSize(static_cast<int>(std::clamp(std::abs(std::int64_t{font_.height}),
+                                                      std::int64_t{1}, std::int64_t{1} << 16)));
         font.setWeight(static_cast<QFont::Weight>(std::clamp(font_.weight / 100 * 100, 100, 900)));
         font.setItalic(font_.italic);
         font.setUnderline(font_.underline);
@@ -399,7 +400,7 @@ class Player {
         p_.setFont(font);
         p_.setPen(textColor_);
         p_.translate(*x, *y);
-        p_.rotate(-font_.escapement / 10.0);
+        p_.rotate(-(font_.escapement / 10.0)); // in double: the lowest int has no negation
         const QFontMetricsF m(font);
         const double w = m.horizontalAdvance(text);
         const double dx = (align_ & 6) == 6 ? -w / 2 : (align_ & 2) ? -w : 0;
