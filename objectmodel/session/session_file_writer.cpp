@@ -66,6 +66,21 @@ const std::u16string* FirstUnreadable(std::u16string_view name, const SessionFil
     return nullptr;
 }
 
+// A kept section's lines as the reader gives them back: a continuation goes between the two
+// marks of a "//", which would otherwise start a comment, and a line ending in "\" gets one
+// more and an empty line to end on, where it would otherwise run into the next.
+std::u16string KeptLines(std::u16string_view sections) {
+    std::u16string out;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const char16_t c = sections[i];
+        const bool lineEnd = i + 1 == sections.size() || sections[i + 1] == u'\n';
+        out += c;
+        if (c == u'/' && !lineEnd && sections[i + 1] == u'/') out += u"\\\n";
+        if (c == u'\\' && lineEnd) out += u"\\\n";
+    }
+    return out;
+}
+
 std::u16string SessionText(std::u16string_view folder, std::u16string_view name,
                            const SessionFileWrite& content) {
     std::u16string out = text::Format(u"VERSION = %d\n\n[FILES]\n", kSessionFileVersion);
@@ -81,7 +96,7 @@ std::u16string SessionText(std::u16string_view folder, std::u16string_view name,
         if (!content.saveDataLink(source, DataLinkPath(folder, source.fileName)))
             Trace(kTraceError, u"Can't save udl file : " + source.fileName);
     }
-    if (!content.otherSections.empty()) out += content.otherSections + u"\n";
+    if (!content.otherSections.empty()) out += KeptLines(content.otherSections) + u"\n";
     out += u"END\n";
     return out;
 }

@@ -82,6 +82,12 @@ void AppendPolyline(Record* symbol, std::initializer_list<Point> points) {
     }
 }
 
+// A symbol's name is the text its record keeps, which ends at a NUL: the index uses the same, so
+// that a name read with one (from a file) finds the symbol it named.
+std::u16string_view KeptName(std::u16string_view name) {
+    return name.substr(0, name.find(u'\0'));
+}
+
 } // namespace
 
 bool SymbolFilePath(std::u16string_view name, std::u16string_view extension, std::u16string& out) {
@@ -98,12 +104,13 @@ Record* CreateNamedSymbol(std::u16string_view name) {
 }
 
 void RegisterSymbolName(Record* symbol, std::u16string_view name) {
-    std::u16string key(name);
+    std::u16string key(KeptName(name));
     RecSetString(symbol, A_FIGURINE_NOM, key.c_str());
     if (!key.empty()) Names().byName.insert_or_assign(std::move(key), symbol);
 }
 
 Record* FindSymbolByName(std::u16string_view name) {
+    name = KeptName(name);
     auto& byName = Names().byName;
     const auto it = byName.find(std::u16string(name));
     if (it == byName.end()) return nullptr;

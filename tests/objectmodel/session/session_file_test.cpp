@@ -202,6 +202,25 @@ TEST_F(SessionFileTest, WritesTheLayoutAndReadsItBack) {
     EXPECT_EQ(content.otherSections, write.otherSections);
 }
 
+// Kept sections are read as logical lines: one made from a continuation may end in "\"
+// or hold "//", and must read back the same after every save.
+TEST_F(SessionFileTest, KeptLinesReadBackAfterEachSave) {
+    WriteBytes("s.ini", "VERSION = 220\r\n[KEPT]\r\nends in \\\\\r\n\r\n\\\\\r\n\r\n"
+                        "a/\\\r\n/b and c/\\\r\n/\\\r\n/d // comment\r\nEND\r\n");
+    SessionFileContent content;
+    FileReadState state;
+    ASSERT_TRUE(ReadSessionFile(Name("s.ini"), content, state));
+    const std::u16string kept = u"\n[KEPT]\nends in \\\n\\\na//b and c///d\n";
+    ASSERT_EQ(content.otherSections, kept);
+    for (int save = 1; save <= 2; ++save) {
+        SessionFileWrite write;
+        write.otherSections = content.otherSections;
+        ASSERT_TRUE(WriteSessionFileOfVersion(220, Folder(), u"again", write, state));
+        ASSERT_TRUE(ReadSessionFile(Name("again.ini"), content, state));
+        EXPECT_EQ(content.otherSections, kept) << "save " << save;
+    }
+}
+
 TEST_F(SessionFileTest, OnlyTheCurrentVersionIsWritten) {
     FileReadState state;
     EXPECT_TRUE(WriteSessionFileOfVersion(210, Folder(), u"old", {}, state));

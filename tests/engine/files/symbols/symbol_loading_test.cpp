@@ -115,5 +115,24 @@ TEST_F(SymbolLoadTest, ContentsFillAnEmptySymbolAndItsSubsymbols) {
     EXPECT_TRUE(Codes(FindSymbolByName(u"nowhere")).empty());
 }
 
+// A symbol's name ends at a NUL, as its record keeps it: a name read with one from a file finds
+// and makes the symbol the text before it names, and a file naming itself so loads once.
+TEST_F(SymbolLoadTest, ANameReadWithANulNamesTheSymbolBeforeIt) {
+    using namespace std::string_literals;
+    for (const std::string& reference : {"'self'"s, "'self\0tail'"s, "'pump:self\0\0'"s}) {
+        SCOPED_TRACE(reference);
+        TearDown();
+        SetUp();
+        Put("sym/self.CGM", SymbolFile("LINE 0,0 1,1; GDP -10 (0,0) (1,0) " + reference + ";"));
+        Record* self = LoadSymbol(u"self");
+        ASSERT_NE(self, GetEngineDefaultSymbol());
+        EXPECT_THAT(Codes(self), ElementsAre(513, 900));
+        Record* named = RecGetOwner(R_FIGURINE_SOUSFIG, Part(Items(self)[1]));
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(std::u16string(RecGetString(named, A_FIGURINE_NOM)), u"self");
+        EXPECT_EQ(FindSymbolByName(u"self"s + u'\0' + u"tail"), self);
+    }
+}
+
 } // namespace
 } // namespace vesk::testing
