@@ -15,6 +15,8 @@
 // fields.
 #pragma once
 
+#include <initializer_list>
+
 #include "store/schema_source.h"
 
 namespace vesk::schema_layout {
@@ -118,24 +120,25 @@ constexpr int StoredWidth(int attr) {
     return IsNarrowPointer(attr) ? 4 : Width(schema_source::kAttributes[attr].kind);
 }
 
-// An owner's first (and last) member fields, or a member's next, previous and owner fields,
-// placed from `at` on, in the record or in its rare-fields block alike.
-constexpr void PlaceOwnerSlots(RelationSlots& s, const schema_source::RelationRow& row, int& at) {
-    constexpr int kLink = 4;
-    s.first = at;
-    at += kLink;
-    s.last = row.doubly_linked ? at : 0;
-    if (row.doubly_linked) at += kLink;
+// Link fields placed one after another from `at` on, each only when present (0 otherwise), in
+// the record or in its rare-fields block alike.
+struct SlotField {
+    int& offset;
+    bool present;
+};
+constexpr void PlaceSlots(int& at, std::initializer_list<SlotField> fields) {
+    for (const SlotField& f : fields) {
+        f.offset = f.present ? at : 0;
+        if (f.present) at += 4; // a link word
+    }
 }
 
+// An owner's first (and last) member fields; a member's next, previous and owner fields.
+constexpr void PlaceOwnerSlots(RelationSlots& s, const schema_source::RelationRow& row, int& at) {
+    PlaceSlots(at, {{s.first, true}, {s.last, row.doubly_linked}});
+}
 constexpr void PlaceMemberSlots(RelationSlots& s, const schema_source::RelationRow& row, int& at) {
-    constexpr int kLink = 4;
-    s.next = at;
-    at += kLink;
-    s.prev = row.doubly_linked ? at : 0;
-    if (row.doubly_linked) at += kLink;
-    s.owner = row.owner_stored ? at : 0;
-    if (row.owner_stored) at += kLink;
+    PlaceSlots(at, {{s.next, true}, {s.prev, row.doubly_linked}, {s.owner, row.owner_stored}});
 }
 
 constexpr Layout ComputeLayout() {
