@@ -54,7 +54,10 @@ class ModelWriter {
             Value(3, b.event);
             Value(3, b.metaType == kMetaTypeUndefined ? u"" : MetaTypeName(b.metaType));
             Value(3, b.typeName);
-            Value(3, b.parameters.empty() ? b.commandClass : b.commandClass + u"#" + b.parameters);
+            // The reader takes the class as a piece ("\\" and "\#" escaped) and the
+            // parameters after the first "#" as they stand.
+            const std::u16string commandClass = EscapePiece(b.commandClass);
+            Value(3, b.parameters.empty() ? commandClass : commandClass + u"#" + b.parameters);
             Line(u"}");
         }
         WriteParameters();
