@@ -1,10 +1,10 @@
 #include "cvo/library.h"
 #include "cvo/errors.h"
 
-#include "class_table.h"
+#include "assembly/class_table.h"
+#include "assembly/object_layers.h"
 #include "platform/file/read_file.h"
 #include "platform/text/utf.h"
-#include "session/layers/object_layers.h"
 #include "string_file.h"
 
 #include <dlfcn.h>

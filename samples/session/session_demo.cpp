@@ -1,12 +1,12 @@
 // Opens a session folder with its model and data source, prints what it read,
 // saves it over itself and closes it, printing what the session tells its host
 // on the way. The folder's database is built from its SQL text when missing.
+#include "assembly/session_layers.h"
+#include "assembly/session_model.h"
 #include "data/data_source_table.h"
 #include "data/query_request.h"
 #include "platform/data/connection.h"
 #include "platform/text/utf.h"
-#include "session/layers/session_layers.h"
-#include "session/layers/session_model.h"
 #include "session/session.h"
 #include "session/trace.h"
 #include "session/workspace.h"

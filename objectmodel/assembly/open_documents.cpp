@@ -1,8 +1,8 @@
-#include "session/layers/open_documents.h"
+#include "assembly/open_documents.h"
 
+#include "assembly/session_model.h"
 #include "documents/document_layers.h"
 #include "documents/instance_tables.h"
-#include "session/layers/session_model.h"
 #include "session/session.h"
 #include "session/trace.h"
 #include "views/view_windows.h"

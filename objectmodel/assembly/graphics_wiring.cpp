@@ -1,9 +1,9 @@
+#include "assembly/object_layers.h"
 #include "commands/command_registry.h"
 #include "commands/documents/object_commands.h"
 #include "commands/layout/initial_position.h"
 #include "effects/models.h"
 #include "objects/graphics/graphics_layers.h"
-#include "session/layers/object_layers.h"
 
 namespace vesk::objectmodel {
 

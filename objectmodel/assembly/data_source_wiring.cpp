@@ -2,10 +2,10 @@
 // the requests kept for graphic objects drop the rows they keep of it, so that
 // the next use reads the source's current connection, and none keeps an entry
 // that is about to be freed.
+#include "assembly/object_layers.h"
+#include "assembly/open_documents.h"
 #include "data/data_source_table.h"
 #include "documents/object_row.h"
-#include "session/layers/object_layers.h"
-#include "session/layers/open_documents.h"
 
 namespace vesk::objectmodel {
 

@@ -3,9 +3,9 @@
 // workspace on the headless host, and a behaviour that records its clicks.
 #pragma once
 
+#include "assembly/open_documents.h"
 #include "layers_fixture.h"
 #include "platform/data/connection.h"
-#include "session/layers/open_documents.h"
 #include "vesk/vesk.h"
 #include "vesk/vesk_host.h"
 #include "views/view_windows.h"

@@ -2,6 +2,7 @@
 // another table with a bound parameter, a procedure of a registered user attribute set, a
 // geometry asked of the provider, the document type's view title; and what a failing one
 // leaves behind.
+#include "assembly/open_documents.h"
 #include "documents/document.h"
 #include "documents/graphic_object.h"
 #include "layers_fixture.h"
@@ -10,7 +11,6 @@
 #include "platform/com/dispatch.h"
 #include "platform/data/connection.h"
 #include "platform/win/window.h"
-#include "session/layers/open_documents.h"
 #include "views/view_windows.h"
 
 #include <memory>

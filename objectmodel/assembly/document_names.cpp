@@ -1,9 +1,9 @@
-#include "session/layers/document_names.h"
+#include "assembly/document_names.h"
 
+#include "assembly/document_state.h"
+#include "assembly/session_model.h"
 #include "data/query_request.h"
 #include "objectmodel/schema/model.h"
-#include "session/layers/document_state.h"
-#include "session/layers/session_model.h"
 
 #include "platform/text/path.h"
 

@@ -1,8 +1,8 @@
+#include "assembly/object_layers.h"
+#include "assembly/open_documents.h"
 #include "commands/layout/command_hooks.h"
 #include "commands/user/procedure_sets.h"
 #include "objectmodel/schema/user_sets.h"
-#include "session/layers/object_layers.h"
-#include "session/layers/open_documents.h"
 #include "session/session.h"
 #include "workspace/cv_workspace.h"
 

@@ -1,3 +1,5 @@
+#include "assembly/session_layers.h"
+#include "assembly/session_model.h"
 #include "data/data_source_object.h"
 #include "data/data_source_table.h"
 #include "objectmodel/schema/model_file.h"
@@ -6,8 +8,6 @@
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "session/folder_test.h"
-#include "session/layers/session_layers.h"
-#include "session/layers/session_model.h"
 #include "session/trace_recorder.h"
 #include "vesk/vesk.h"
 

@@ -1,5 +1,7 @@
-#include "session/layers/object_layers.h"
+#include "assembly/object_layers.h"
 
+#include "assembly/open_documents.h"
+#include "assembly/session_model.h"
 #include "commands/documents/document_commands.h"
 #include "commands/editing/selection_commands.h"
 #include "commands/interactor.h"
@@ -11,8 +13,6 @@
 #include "commands/views/view_commands.h"
 #include "documents/document.h"
 #include "documents/instance_tables.h"
-#include "session/layers/open_documents.h"
-#include "session/layers/session_model.h"
 #include "views/document_views.h"
 #include "views/view_windows.h"
 #include "workspace/selection_dialogs.h"

@@ -3,9 +3,9 @@
 // "Net" (the test makes the database).
 #pragma once
 
+#include "assembly/object_layers.h"
 #include "platform/win/headless_host.h"
 #include "session/folder_test.h"
-#include "session/layers/object_layers.h"
 #include "workspace_fixture.h"
 
 #include <string>

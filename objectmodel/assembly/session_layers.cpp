@@ -1,8 +1,8 @@
-#include "session/layers/session_layers.h"
+#include "assembly/session_layers.h"
 
+#include "assembly/session_model.h"
 #include "data/connections.h"
 #include "data/data_source_object.h"
-#include "session/layers/session_model.h"
 
 namespace vesk::objectmodel {
 

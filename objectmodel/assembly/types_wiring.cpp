@@ -1,3 +1,6 @@
+#include "assembly/object_layers.h"
+#include "assembly/open_documents.h"
+#include "assembly/session_model.h"
 #include "automation/layers.h"
 #include "data/data_source_object.h"
 #include "documents/graphic_object.h"
@@ -5,9 +8,6 @@
 #include "effects/models.h"
 #include "objects/documents/type_layers.h"
 #include "objects/graphics/graphic_factories.h"
-#include "session/layers/object_layers.h"
-#include "session/layers/open_documents.h"
-#include "session/layers/session_model.h"
 #include "session/session.h"
 #include "session/trace.h"
 

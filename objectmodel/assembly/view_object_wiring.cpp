@@ -1,7 +1,7 @@
+#include "assembly/object_layers.h"
 #include "commands/views/view_command_hooks.h"
 #include "objects/graphics/graphic_factories.h"
 #include "objects/views/view_object_layers.h"
-#include "session/layers/object_layers.h"
 #include "workspace/notify.h"
 #include "workspace/workspace_settings.h"
 

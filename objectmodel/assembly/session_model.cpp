@@ -1,4 +1,4 @@
-#include "session/layers/session_model.h"
+#include "assembly/session_model.h"
 
 #include "objectmodel/schema/model_file.h"
 #include "objectmodel/schema/property_bindings.h"

@@ -5,8 +5,8 @@
 // program that links the layers statically calls it itself.
 #pragma once
 
+#include "assembly/session_layers.h"
 #include "cvo/document.h"
-#include "session/layers/session_layers.h"
 #include "workspace/workspace_layers.h"
 
 namespace vesk::objectmodel {

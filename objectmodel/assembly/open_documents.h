@@ -2,9 +2,9 @@
 // type and name, or by the name of their net or of one of their views.
 #pragma once
 
+#include "assembly/document_state.h"
 #include "commands/command_hooks.h"
 #include "documents/document.h"
-#include "session/layers/document_state.h"
 
 #include <optional>
 #include <string>
