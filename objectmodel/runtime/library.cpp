@@ -1,8 +1,7 @@
 #include "cvo/library.h"
 #include "cvo/errors.h"
 
-#include "assembly/class_table.h"
-#include "assembly/object_layers.h"
+#include "library_state.h"
 #include "platform/file/read_file.h"
 #include "platform/text/utf.h"
 #include "string_file.h"
@@ -43,35 +42,20 @@ StringTable ReadTranslations(const std::filesystem::path& folder) {
     return ParseStringFile(bytes);
 }
 
-// The library starts when it is loaded and stops when it is unloaded.
-[[gnu::constructor]] void StartOnLoad() {
-    Start();
-}
-[[gnu::destructor]] void StopOnUnload() {
-    Stop();
-}
-
 } // namespace
 
-com::HResult Start(const std::filesystem::path& moduleFolder) {
+void SetLibraryStarted(const std::filesystem::path& moduleFolder) {
     LibraryState& s = State();
-    if (s.started) return com::S_FALSE;
-    const com::HResult hr = RegisterClasses();
-    if (com::Failed(hr)) return hr;
-    objectmodel::InstallObjectLayers();
     const std::filesystem::path folder = moduleFolder.empty() ? OwnFolder() : moduleFolder;
     std::u16string text = text::FromUtf8(folder.generic_string());
     if (!text.empty() && text.back() != u'/') text.push_back(u'/');
     s.moduleFolder = std::move(text);
     s.translations = ReadTranslations(folder);
     s.started = true;
-    return com::S_OK;
 }
 
-void Stop() {
+void SetLibraryStopped() {
     LibraryState& s = State();
-    if (!s.started) return;
-    UnregisterClasses();
     s.translations.clear();
     s.moduleFolder.clear();
     s.started = false;
