@@ -75,6 +75,7 @@ void InstallObjectLayers(ModelLayerHooks hooks) {
     commands::ProvideDocumentCommands();
     commands::ProvideViewCommandClasses();
     commands::ProvideEditingCommands();
+    InstallEditingHooks();
     InstallDocumentLayers();
     InstallDocumentObjectLayers();
     InstallViewObjectLayers();

@@ -22,6 +22,8 @@ void InstallDocumentLayers();
 void InstallViewHooks();
 // The command layer's documents and workspace events.
 void InstallCommandHooks();
+// The editing commands' model, host questions and digit-type dialog, from the workspace.
+void InstallEditingHooks();
 // The layout and user commands' documents and procedure sets.
 void InstallLayoutCommandHooks();
 // The document objects' views and the document commands' views, folders,

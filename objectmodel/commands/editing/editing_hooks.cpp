@@ -1,42 +1,31 @@
 #include "commands/editing/editing_hooks.h"
 
-#include "workspace/notify.h"
-#include "workspace/selection_dialogs.h"
-#include "workspace/workspace_layers.h"
-
 namespace vesk::objectmodel::commands {
 namespace {
 
-EditingHooks& Installed() {
-    static EditingHooks hooks = DefaultEditingHooks();
-    return hooks;
+// What the commands meet with no workspace: no model, digitising not allowed,
+// every digitised object unnamed, the dialog cancelled.
+EditingHooks NoWorkspace() {
+    EditingHooks h;
+    h.model = []() -> schema::Model* { return nullptr; };
+    h.isDigitEnabled = [] { return false; };
+    h.isDigitMadeByCorvane = [] { return true; };
+    h.nameOfDigitNode = [](Text, Text, Text, double, double) { return std::u16string(); };
+    h.nameOfDigitDrawing = [](Text, Text, Text, double, double) { return std::u16string(); };
+    h.nameOfDigitLink = [](Text, Text, Text, void*, void*, int, int, std::span<const double>) {
+        return std::u16string();
+    };
+    h.askForSelectInCorvane = [] {};
+    h.askForSelectFromCorvane = [] {};
+    h.chooseDigitType = []() -> std::optional<forms::DigitChoice> { return std::nullopt; };
+    return h;
 }
 
 template <typename F> void Fill(F& member, const F& fallback) {
     if (!member) member = fallback;
 }
 
-} // namespace
-
-EditingHooks DefaultEditingHooks() {
-    EditingHooks h;
-    h.model = []() -> schema::Model* {
-        const auto& model = GetWorkspaceLayers().model;
-        return model ? model() : nullptr;
-    };
-    h.isDigitEnabled = notify::IsDigitEnabled;
-    h.isDigitMadeByCorvane = notify::IsDigitMadeByCorvane;
-    h.nameOfDigitNode = notify::NameOfDigitNode;
-    h.nameOfDigitDrawing = notify::NameOfDigitDrawing;
-    h.nameOfDigitLink = notify::NameOfDigitLink;
-    h.askForSelectInCorvane = notify::OnAskForSelectInCorvane;
-    h.askForSelectFromCorvane = notify::OnAskForSelectFromCorvane;
-    h.chooseDigitType = SelectDigitType;
-    return h;
-}
-
-EditingHooks SetEditingHooks(EditingHooks hooks) {
-    const EditingHooks defaults = DefaultEditingHooks();
+EditingHooks Filled(EditingHooks hooks, const EditingHooks& defaults) {
     Fill(hooks.model, defaults.model);
     Fill(hooks.isDigitEnabled, defaults.isDigitEnabled);
     Fill(hooks.isDigitMadeByCorvane, defaults.isDigitMadeByCorvane);
@@ -46,8 +35,33 @@ EditingHooks SetEditingHooks(EditingHooks hooks) {
     Fill(hooks.askForSelectInCorvane, defaults.askForSelectInCorvane);
     Fill(hooks.askForSelectFromCorvane, defaults.askForSelectFromCorvane);
     Fill(hooks.chooseDigitType, defaults.chooseDigitType);
+    return hooks;
+}
+
+EditingHooks& Defaults() {
+    static EditingHooks defaults = NoWorkspace();
+    return defaults;
+}
+
+EditingHooks& Installed() {
+    static EditingHooks hooks = Defaults();
+    return hooks;
+}
+
+} // namespace
+
+EditingHooks DefaultEditingHooks() {
+    return Defaults();
+}
+
+void SetDefaultEditingHooks(EditingHooks defaults) {
+    Defaults() = Filled(std::move(defaults), NoWorkspace());
+    Installed() = Defaults();
+}
+
+EditingHooks SetEditingHooks(EditingHooks hooks) {
     EditingHooks previous = std::move(Installed());
-    Installed() = std::move(hooks);
+    Installed() = Filled(std::move(hooks), Defaults());
     return previous;
 }
 

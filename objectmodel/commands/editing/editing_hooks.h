@@ -1,7 +1,8 @@
 // What the selection, digitising and view editing commands need of the layers around them: the
 // session's model, the host's questions and naming events, and the digit-type dialog. Each
-// member starts at the workspace's own answer (no host: digitising is not allowed, every
-// digitised object stays unnamed, the dialog is cancelled).
+// member starts at the answer given without a workspace (no model, digitising is not allowed,
+// every digitised object stays unnamed, the dialog is cancelled) until the start-up wiring
+// installs the workspace's own answers as the defaults.
 #pragma once
 
 #include "platform/forms/digit_type.h"
@@ -39,8 +40,10 @@ struct EditingHooks {
     std::function<std::optional<forms::DigitChoice>()> chooseDigitType;
 };
 
-// The workspace's answers.
+// The answers empty members take.
 EditingHooks DefaultEditingHooks();
+// Installs the defaults (empty members answer as without a workspace) and the hooks with them.
+void SetDefaultEditingHooks(EditingHooks defaults);
 // Installs the hooks (empty members take the default) and returns the previous ones.
 EditingHooks SetEditingHooks(EditingHooks hooks);
 const EditingHooks& Editing();
