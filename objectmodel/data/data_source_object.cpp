@@ -1,8 +1,8 @@
 #include "data/data_source_object.h"
 
 #include "cvo/errors.h"
-#include "objectmodel/schema/names.h"
 #include "platform/com/error_info.h"
+#include "session/model_names.h"
 
 #include <new>
 #include <vector>
@@ -161,7 +161,7 @@ DataSourceDropper SetDataSourceDropper(DataSourceDropper dropper) {
 
 bool IsValidDataSourceName(std::u16string_view name) {
     // Types name their source in the model file: the model's own name rule keeps it readable.
-    return schema::IsValidModelName(name);
+    return IsValidModelName(name);
 }
 
 com::HResult AddDataSource(const com::Guid& reporter, com::IUnknown* connection, std::int32_t kind,

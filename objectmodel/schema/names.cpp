@@ -1,6 +1,7 @@
 #include "objectmodel/schema/names.h"
 
 #include "objectmodel/schema/model_text.h"
+#include "session/model_names.h"
 
 #include <algorithm>
 #include <array>
@@ -100,10 +101,8 @@ std::optional<int> ExecutionModeFromName(std::u16string_view name) {
     return std::nullopt;
 }
 
-// A name is written as it stands between "#" separators, so it holds no escape character either.
 bool IsValidModelName(std::u16string_view name) {
-    return name.find_first_of(u":#-\"\\") == std::u16string_view::npos &&
-           name.find(u"//") == std::u16string_view::npos;
+    return objectmodel::IsValidModelName(name);
 }
 
 namespace {
