@@ -2,13 +2,13 @@
 
 #include "automation/layers.h"
 #include "automation/objects.h"
+#include "commands/documents/open_documents.h"
 #include "cvo/errors.h"
 #include "documents/document.h"
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "graphic_keys.h"
-#include "open_documents.h"
 #include "session/context_store.h"
 #include "vesk/vesk.h"
 
