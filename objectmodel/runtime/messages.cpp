@@ -14,7 +14,7 @@ struct Message {
 
 constexpr Message kMessages[] = {
 #define VESK_CVO_MESSAGE(number, text) {number, text},
-#include "messages.inc"
+#include "cvo/messages.inc"
 #undef VESK_CVO_MESSAGE
 };
 
