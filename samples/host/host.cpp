@@ -6,14 +6,23 @@
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
-#include "platform/text/utf.h"
 #include "vesk/vesk.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 using namespace vesk;
+
+// The object model speaks UTF-16; the host's files and terminal UTF-8. The standard
+// library's path converts between the two.
+std::string ToUtf8(std::u16string_view text) {
+    return std::filesystem::path(text).string();
+}
+std::u16string FromUtf8(std::string_view text) {
+    return std::filesystem::path(text).u16string();
+}
 
 // A value as text; objects by their Name.
 std::string Text(const com::Variant& v) {
@@ -22,25 +31,25 @@ std::string Text(const com::Variant& v) {
         if (auto type = com::Ptr<com::IUnknown>(object).As<cvo::ICvElementType>()) {
             std::u16string name;
             type->GetName(&name);
-            return text::ToUtf8(name);
+            return ToUtf8(name);
         }
         auto named = com::Ptr<com::IUnknown>(object).As<com::IDispatch>();
         if (named && com::Succeeded(com::CallByName(named.Get(), u"Name", {}, &text)))
-            return text::ToUtf8(text.Text());
+            return ToUtf8(text.Text());
         return "(object)";
     }
     if (v.Type() == com::VarType::Dispatch || v.Type() == com::VarType::Unknown ||
         v.Type() == com::VarType::Null)
         return "(no object)";
     if (com::Failed(com::ChangeType(v, com::VarType::Bstr, text))) return "?";
-    return text::ToUtf8(text.Text());
+    return ToUtf8(text.Text());
 }
 
 // Prints every event with its arguments; answers no question.
 struct Printer final : com::Object<Printer, cvo::ICvWorkspaceEvents> {
     com::HResult Invoke(std::int32_t id, std::span<const com::Variant> args,
                         com::Variant*) override {
-        std::string line = text::ToUtf8(cvo::FindWorkspaceEvent(id)->name);
+        std::string line = ToUtf8(cvo::FindWorkspaceEvent(id)->name);
         for (const com::Variant& a : args)
             line += " \"" + Text(a) + "\"";
         std::printf("event: %s\n", line.c_str());
@@ -69,7 +78,7 @@ bool OpenAndCount(cvo::ICvWorkspace& workspace, const std::u16string& typeName,
     workspace.OpenDocument(type.Get(), name, 0, &document);
     const std::u16string net = typeName + u"::#::" + name;
     if (FGetObjectByName(F_NET_TYPE, net.c_str()) == nullptr) return false;
-    std::printf("host: document %s opened: %d nodes, %d links\n", text::ToUtf8(net).c_str(),
+    std::printf("host: document %s opened: %d nodes, %d links\n", ToUtf8(net).c_str(),
                 CountInNet(net, F_NODE_TYPE), CountInNet(net, F_LINK_TYPE));
     return true;
 }
@@ -88,7 +97,7 @@ int main(int argc, char** argv) {
     std::uint32_t cookie = 0;
     workspace->Advise(com::Make<Printer>(), &cookie);
 
-    workspace->Initialize(text::FromUtf8(std::filesystem::absolute(file).string()));
+    workspace->Initialize(FromUtf8(std::filesystem::absolute(file).string()));
     workspace->OpenSession(0, 0);
     cvo::VariantBool open = 0;
     workspace->IsSessionOpen(&open);
@@ -109,7 +118,7 @@ int main(int argc, char** argv) {
         std::printf("host: graphic type %s\n", Text(com::Variant::Dispatch(type)).c_str());
         type->Release();
     }
-    if (argc > 3 && !OpenAndCount(*workspace, text::FromUtf8(argv[2]), text::FromUtf8(argv[3]))) {
+    if (argc > 3 && !OpenAndCount(*workspace, FromUtf8(argv[2]), FromUtf8(argv[3]))) {
         std::printf("host: document %s %s not opened\n", argv[2], argv[3]);
         return 1;
     }

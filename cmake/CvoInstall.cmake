@@ -1,0 +1,56 @@
+# What `cmake --install` puts under the prefix for hosts of the object model: the shared
+# library CVO22 and the automation runtime its interfaces are built on, the headers under
+# include/cvo22 (cvo/ with the generated enumerations and the message table, and the
+# platform/com and platform/win headers they include), a pkg-config file and a CMake package
+# with the imported target CVO22::CVO22. Like the engine's, both find the prefix from where
+# they lie. The package names the installed files itself: CVO22 carries its internal
+# libraries, which no host links.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(CVO_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/cvo22)
+set(CVO_LIB_DIR ${CMAKE_INSTALL_LIBDIR})
+set(CVO_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/CVO22)
+set(CVO_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Where the internal libraries are shared (the test build), CVO22 loads those the engine's
+# install does not bring; each finds the others beside it.
+set(cvo_installed CVO22 vesk_platform_com)
+if(VESK_SHARED_INTERNALS)
+  foreach(internal vesk_platform_forms vesk_platform_gdi vesk_platform_data cvo_schema)
+    if(TARGET ${internal})
+      get_target_property(type ${internal} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY")
+        list(APPEND cvo_installed ${internal})
+      endif()
+    endif()
+  endforeach()
+endif()
+install(TARGETS ${cvo_installed} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set_target_properties(${cvo_installed} PROPERTIES INSTALL_RPATH "$ORIGIN")
+
+file(GLOB cvo_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/objectmodel/include/cvo/*.h
+     ${PROJECT_SOURCE_DIR}/objectmodel/include/cvo/*.def
+     ${PROJECT_SOURCE_DIR}/objectmodel/include/cvo/*.inc)
+install(FILES ${cvo_public_headers} ${PROJECT_BINARY_DIR}/objectmodel/include/cvo/enums.h
+        DESTINATION ${CVO_INCLUDE_DIR}/cvo)
+file(GLOB com_public_headers CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/platform/com/include/platform/com/*.h)
+install(FILES ${com_public_headers} DESTINATION ${CVO_INCLUDE_DIR}/platform/com)
+# The one window-layer header the host-site interface names.
+install(FILES ${PROJECT_SOURCE_DIR}/platform/win/include/platform/win/types.h
+        DESTINATION ${CVO_INCLUDE_DIR}/platform/win)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/CVO22Config.cmake.in
+  ${PROJECT_BINARY_DIR}/CVO22Config.cmake INSTALL_DESTINATION ${CVO_CMAKE_PACKAGE_DIR}
+  PATH_VARS CVO_INCLUDE_DIR CVO_LIB_DIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/CVO22ConfigVersion.cmake
+  VERSION 2.2 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/CVO22Config.cmake ${PROJECT_BINARY_DIR}/CVO22ConfigVersion.cmake
+        DESTINATION ${CVO_CMAKE_PACKAGE_DIR})
+
+# The prefix as seen from the pkg-config folder, e.g. "../.." for lib/pkgconfig.
+file(RELATIVE_PATH CVO_PKGCONFIG_TO_PREFIX /prefix/${CVO_PKGCONFIG_DIR} /prefix)
+string(REGEX REPLACE "/$" "" CVO_PKGCONFIG_TO_PREFIX "${CVO_PKGCONFIG_TO_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/CVO22.pc.in ${PROJECT_BINARY_DIR}/CVO22.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/CVO22.pc DESTINATION ${CVO_PKGCONFIG_DIR})
