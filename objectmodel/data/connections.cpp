@@ -9,6 +9,8 @@
 #include "session/trace.h"
 
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 namespace vesk::objectmodel {
 namespace {
@@ -66,9 +68,21 @@ std::u16string LocateAndName(DataSourceEntry& entry, const std::u16string& file,
     return path;
 }
 
+// The databases open by connection string: the sources that name one database share its
+// connection, so a session listing it many times opens it once. It closes with the last
+// source holding it.
+std::shared_ptr<data::Connection> OpenShared(const std::string& connection) {
+    static std::unordered_map<std::string, std::weak_ptr<data::Connection>> open;
+    std::weak_ptr<data::Connection>& slot = open[connection];
+    if (std::shared_ptr<data::Connection> live = slot.lock()) return live;
+    std::shared_ptr<data::Connection> made = data::Connection::Open(connection);
+    slot = made;
+    return made;
+}
+
 bool TryOpen(DataSourceEntry& entry, const std::string& connection) {
     try {
-        entry.connection = data::Connection::Open(connection);
+        entry.connection = OpenShared(connection);
         entry.connectionString = connection;
         return true;
     } catch (const data::Error&) {

@@ -138,6 +138,30 @@ TEST_P(Connections, SavingWritesTheConnectionAndKeepsAFileThatNeverOpened) {
     EXPECT_TRUE(data::ReadDataLink(dir / "keep.udl").has_value());
 }
 
+TEST_P(Connections, SourcesOfOneDatabaseShareOneConnectionWhileAnyHoldsIt) {
+    constexpr int kSources = 500;
+    std::vector<std::u16string> lines;
+    for (int i = 0; i < kSources; ++i) {
+        const std::u16string n = text::FromUtf8(std::to_string(i));
+        lines.push_back(n + u" = S" + n + u", net, cvADOConnectionWithParameters");
+    }
+    ReadConnections(lines, Folder());
+    auto& table = DataSourceTable::Instance();
+    ASSERT_EQ(table.Keys().size(), std::size_t{kSources});
+    std::shared_ptr<data::Connection> first = table.Find(u"S0")->connection;
+    ASSERT_TRUE(first);
+    for (const auto& key : table.Keys())
+        EXPECT_EQ(table.Find(key)->connection, first) << text::ToUtf8(key);
+
+    // The database closes with the last source holding it; a later session opens it again.
+    const std::weak_ptr<data::Connection> held = first;
+    first.reset();
+    table.Clear();
+    EXPECT_TRUE(held.expired());
+    ReadConnections({u"1 = Again, net, cvADOConnectionWithParameters"}, Folder());
+    EXPECT_TRUE(table.Find(u"Again")->connection);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Connections,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 
