@@ -156,28 +156,43 @@ void Model::DeleteType(ObjectType& type) {
     }
 }
 
+std::size_t Model::AssociationKeyHash::operator()(const AssociationKey& key) const {
+    const std::size_t g = std::hash<const void*>()(key.graphicType);
+    return g ^
+           (std::hash<const void*>()(key.documentType) + 0x9e3779b97f4a7c15u + (g << 6) + (g >> 2));
+}
+
+void Model::IndexAssociations() {
+    associationIndex_.clear();
+    for (std::size_t i = 0; i < associations_.size(); ++i)
+        associationIndex_.emplace(
+            AssociationKey{associations_[i].graphicType, associations_[i].documentType}, i);
+}
+
 bool Model::RepointAssociation(const GraphicType* graphicType, const ObjectType* documentType,
                                GraphicType* newGraphicType, ObjectType* newDocumentType) {
-    for (Association& a : associations_)
-        if (a.graphicType == graphicType && a.documentType == documentType) {
-            a.graphicType = newGraphicType;
-            a.documentType = newDocumentType;
-            return true;
-        }
-    return false;
+    const auto found = associationIndex_.find({graphicType, documentType});
+    if (found == associationIndex_.end()) return false;
+    Association& a = associations_[found->second];
+    a.graphicType = newGraphicType;
+    a.documentType = newDocumentType;
+    IndexAssociations();
+    return true;
 }
 
 bool Model::Associate(ObjectType* documentType, GraphicType* graphicType) {
-    if (!documentType || !graphicType || FindAssociation(graphicType, documentType)) return false;
+    if (!documentType || !graphicType) return false;
+    if (!associationIndex_.emplace(AssociationKey{graphicType, documentType}, associations_.size())
+             .second)
+        return false;
     associations_.push_back({graphicType, documentType});
     return true;
 }
 
 const Association* Model::FindAssociation(const GraphicType* graphicType,
                                           const ObjectType* documentType) const {
-    for (const Association& a : associations_)
-        if (a.graphicType == graphicType && a.documentType == documentType) return &a;
-    return nullptr;
+    const auto found = associationIndex_.find({graphicType, documentType});
+    return found == associationIndex_.end() ? nullptr : &associations_[found->second];
 }
 
 std::vector<Association> Model::CollectAssociations(const GraphicType* graphicType,
@@ -191,10 +206,11 @@ std::vector<Association> Model::CollectAssociations(const GraphicType* graphicTy
 }
 
 void Model::RemoveAssociations(const GraphicType* graphicType, const ObjectType* documentType) {
-    std::erase_if(associations_, [&](const Association& a) {
+    const auto removed = std::erase_if(associations_, [&](const Association& a) {
         return (!graphicType || a.graphicType == graphicType) &&
                (!documentType || a.documentType == documentType);
     });
+    if (removed != 0) IndexAssociations();
 }
 
 } // namespace vesk::schema

@@ -110,12 +110,25 @@ class Model {
         std::unordered_map<std::u16string, T*> index;
     };
 
+    // An association's pair, for its place in associations_.
+    struct AssociationKey {
+        const GraphicType* graphicType;
+        const ObjectType* documentType;
+        bool operator==(const AssociationKey&) const = default;
+    };
+    struct AssociationKeyHash {
+        std::size_t operator()(const AssociationKey& key) const;
+    };
+
     void RemoveUsersEverywhere(const Attribute* attribute);
     template <typename T> static std::vector<T*> Items(const Table<T>& table);
+    // Places the pairs again after associations moved; the first of a pair is found.
+    void IndexAssociations();
 
     Table<ObjectType> documentTypes_;
     Table<GraphicType> graphicTypes_;
     std::vector<Association> associations_;
+    std::unordered_map<AssociationKey, std::size_t, AssociationKeyHash> associationIndex_;
     std::vector<Behavior> behaviors_;
     ModelParameters parameters_;
     int version_ = kModelVersion;
