@@ -8,6 +8,7 @@
 #include "objectmodel/schema/model_file.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vesk::schema {
@@ -37,19 +38,27 @@ std::u16string Generated(std::int64_t types) {
     return text + u"END\n";
 }
 
+// The time of one run per graphic type.
+void CountPerType(benchmark::State& state) {
+    state.counters["per_type"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+bool ReadInto(std::u16string_view text, Model& model, benchmark::State& state) {
+    std::vector<ModelFileMessage> messages;
+    if (ReadModelText(text, model, messages)) return true;
+    state.SkipWithError("the model did not read");
+    return false;
+}
+
 void Read(benchmark::State& state, const std::u16string& text) {
     for (auto _ : state) {
         Model model;
-        std::vector<ModelFileMessage> messages;
-        if (!ReadModelText(text, model, messages)) {
-            state.SkipWithError("the model did not read");
-            return;
-        }
+        if (!ReadInto(text, model, state)) return;
         benchmark::DoNotOptimize(model);
     }
-    const auto types = static_cast<double>(state.range(0));
-    state.counters["per_type"] = benchmark::Counter(
-        types, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CountPerType(state);
 }
 
 void BM_OpenModel(benchmark::State& state) {
@@ -58,25 +67,15 @@ void BM_OpenModel(benchmark::State& state) {
 
 void BM_SaveModel(benchmark::State& state) {
     Model model;
-    std::vector<ModelFileMessage> messages;
-    if (!ReadModelText(Generated(state.range(0)), model, messages)) {
-        state.SkipWithError("the model did not read");
-        return;
-    }
+    if (!ReadInto(Generated(state.range(0)), model, state)) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteModelText(model));
-    state.counters["per_type"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    CountPerType(state);
 }
 
 void BM_ReopenModel(benchmark::State& state) {
     Model model;
-    std::vector<ModelFileMessage> messages;
-    if (!ReadModelText(Generated(state.range(0)), model, messages)) {
-        state.SkipWithError("the model did not read");
-        return;
-    }
+    if (!ReadInto(Generated(state.range(0)), model, state)) return;
     Read(state, WriteModelText(model));
 }
 
