@@ -3,6 +3,7 @@
 // move each node once through the public move.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "graph/move/move_objects.h"
@@ -20,7 +21,11 @@ struct LayoutRect {
     double ymin = 0;
     double ymax = 0;
 
-    bool IsValid() const { return xmin < xmax && ymin < ymax; }
+    // Finite too: an infinite side would place nodes at positions no integer holds.
+    bool IsValid() const {
+        return xmin < xmax && ymin < ymax && std::isfinite(xmax - xmin) &&
+               std::isfinite(ymax - ymin);
+    }
     double Width() const { return xmax - xmin; }
     double Height() const { return ymax - ymin; }
 };

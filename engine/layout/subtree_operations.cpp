@@ -131,9 +131,9 @@ extern "C" VESK_API int FTkExpandNode(void* node, int depth, int select) {
 }
 
 extern "C" VESK_API void FTkRotateSubtree(void* node, double cx, double cy, double angle) {
-    RunExport(u"FTkRotateSubtree", [&](CallFrame&) {
+    RunExport(u"FTkRotateSubtree", [&](CallFrame& f) {
         const MoveBatch batch;
-        if (!IsRecordOfType(T_NOEUD, node)) return;
+        if (!f.CheckFinite({cx, cy, angle}) || !IsRecordOfType(T_NOEUD, node)) return;
         std::unordered_set<const Record*> visited;
         std::vector<Record*> stack{static_cast<Record*>(node)};
         while (!stack.empty()) {

@@ -415,8 +415,9 @@ extern "C" VESK_API int FTkApplyTreeLayout(double xmin, double xmax, double ymin
 extern "C" VESK_API int FTkApplyIncTreeLayout(double x0, double y0, double levelStep,
                                               double siblingStep, FObjectList* links, int direction,
                                               double ratio) {
-    return RunExport<int>(u"FTkApplyIncTreeLayout", 1, [&](CallFrame&) -> int {
+    return RunExport<int>(u"FTkApplyIncTreeLayout", 1, [&](CallFrame& call) -> int {
         const MoveBatch batch;
+        if (!call.CheckFinite({x0, y0, levelStep, siblingStep})) return 1;
         if (!IsObjectList(links) || direction < 0 || direction > 3 || !IsValidRatio(ratio))
             return 1;
         LinkTree tree;

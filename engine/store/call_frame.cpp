@@ -1,5 +1,6 @@
 #include "store/call_frame.h"
 
+#include <cmath>
 #include <string>
 
 #include "store/error_report.h"
@@ -95,6 +96,15 @@ bool CallFrame::Check(bool condition, int code) {
     if (!checking_ || condition) return true;
     Report(code);
     return false;
+}
+
+bool CallFrame::CheckFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) {
+            Report(FERR_POSITION);
+            return false;
+        }
+    return true;
 }
 
 bool CallFrame::CheckRecord(int type, const void* handle, int code) {

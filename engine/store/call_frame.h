@@ -86,6 +86,10 @@ class CallFrame {
     // Error 200 without a current net, then the net test (201) on it all the same.
     bool CheckCurrentNet();
     void Report(int code);
+    // Coordinates, distances and tolerances must be finite: a NaN or an infinity would become
+    // an integer position further on. Checked even while argument checking is off, since what
+    // follows would be undefined; reports 1302 and answers false.
+    bool CheckFinite(std::initializer_list<double> values);
 
     // After the checks: whether the export must return its failure value.
     bool Rejected() const;

@@ -1,6 +1,7 @@
 #include "assembly/open_documents.h"
 
 #include "assembly/session_model.h"
+#include "documents/archive.h"
 #include "documents/document_layers.h"
 #include "documents/instance_tables.h"
 #include "session/session.h"
@@ -111,7 +112,8 @@ DocumentViewState ViewStateOf(documents::Document& document, std::u16string_view
 }
 
 documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16string_view name,
-                                         bool display, const commands::ViewRestore* restore) {
+                                         bool display, const commands::ViewRestore* restore,
+                                         bool fromArchive) {
     if (!Session::GetInstance().IsOpen()) return nullptr;
     schema::Model& model = SessionModel();
     schema::ObjectType* type = model.FindDocumentType(typeName);
@@ -145,7 +147,8 @@ documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16s
         document.SetLabelScaling(restore->labelScaling);
         PendingRestores().insert_or_assign(document.NetName(), *restore);
     }
-    const bool opened = document.Open(display, restore != nullptr);
+    const bool opened = document.Open(
+        display, restore != nullptr || (fromArchive && documents::ArchiveExists(document)));
     PendingRestores().erase(document.NetName());
     document.SetRestoring(false);
     if (opened) return &document;

@@ -24,9 +24,12 @@ std::vector<documents::Document*> OpenDocuments();
 // brings back the views of an open one. With restore, the document opens
 // from its archive in the view as it was saved, or gets one more view when
 // it is open already. Null when it could not be opened; a trace says why.
+// fromArchive: a document that is not open takes its objects and positions from its archive
+// when it has one.
 documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16string_view name,
                                          bool display,
-                                         const commands::ViewRestore* restore = nullptr);
+                                         const commands::ViewRestore* restore = nullptr,
+                                         bool fromArchive = false);
 
 // The names of the view windows showing the document's net, first view first.
 std::vector<std::u16string> ViewsOfDocument(const documents::Document& document);

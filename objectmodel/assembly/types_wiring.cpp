@@ -2,6 +2,7 @@
 #include "assembly/open_documents.h"
 #include "assembly/session_model.h"
 #include "automation/layers.h"
+#include "commands/named_command.h"
 #include "data/data_source_object.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
@@ -10,6 +11,7 @@
 #include "objects/graphics/graphic_factories.h"
 #include "session/session.h"
 #include "session/trace.h"
+#include "workspace/cv_workspace.h"
 
 #include <tuple>
 #include <vector>
@@ -37,6 +39,14 @@ void RebindBehaviors() {
         if (!events.BindCommandByName(b.event, b.metaType, b.typeName, b.commandClass, b.parameters,
                                       0))
             Trace(kTraceError, u"Invalid behavior : " + b.event + u" " + b.typeName);
+}
+
+com::Ptr<cvo::ICvCommand> BehaviorCommand(const schema::Behavior& behavior) {
+    const EventBinding* binding = Session::GetInstance().Events().FindBinding(
+        behavior.event, behavior.metaType, behavior.typeName);
+    if (binding == nullptr || !binding->command) return nullptr;
+    CvWorkspace* workspace = CvWorkspace::Current();
+    return commands::BorrowingCommand(static_cast<cvo::ICvWorkspace*>(workspace), binding->command);
 }
 
 } // namespace
@@ -78,6 +88,7 @@ void InstallTypesLayers() {
         Session::GetInstance().Events().NotifyProcedureSetRenamed(from, to);
     };
     t.behaviorsChanged = RebindBehaviors;
+    t.behaviorCommand = BehaviorCommand;
     t.loadedGraphics = [](const schema::GraphicType& type) {
         std::vector<cvo::LoadedGraphic> loaded;
         for (documents::Document* document : OpenDocuments())
@@ -93,8 +104,8 @@ void InstallTypesLayers() {
             names.push_back(document->Name());
         return names;
     };
-    t.openDocument = [](const schema::ObjectType& type, std::u16string_view name, bool display) {
-        OpenSessionDocument(type.Name(), name, display);
+    t.openDocument = [](const schema::ObjectType& type, std::u16string_view name, bool restore) {
+        OpenSessionDocument(type.Name(), name, true, nullptr, restore);
     };
     t.graphicObject = [](cvo::ICvGraphicType* type, std::u16string_view name) {
         return cvo::MakeGraphic(com::Ptr<cvo::ICvGraphicType>(type), name);

@@ -5,6 +5,7 @@
 #include "automation/effect_table.h"
 #include "automation/objects.h"
 #include "commands/interactor.h"
+#include "commands/named_command.h"
 #include "commands/numbered_objects.h"
 #include "commands/popup_menu.h"
 #include "commands/view_state.h"
@@ -180,6 +181,9 @@ void FillWorkspaceObjects(WorkspaceObjects& objects) {
     objects.behavior = [own](int metaType, Text event, Text type) {
         return Object(cvo::NewBehaviorObject(own(event), metaType, own(type)));
     };
+    objects.command = [](com::IUnknown* workspace) {
+        return Object(commands::NewNamedCommandFor(workspace));
+    };
     objects.property = PropertyObject;
     objects.propertyFilter = PropertyFilterObject;
     objects.document = [](Text type, Text name) { return Object(OpenDocumentObject(type, name)); };
@@ -205,7 +209,11 @@ void InstallWorkspaceLayers() {
     w.model = [] { return &SessionModel(); };
     w.interactorMode = commands::CurrentInteractorMode;
     w.numberedCommand = commands::MakeNumberedCommand;
-    w.openDocument = [](Text type, Text name, bool show) { OpenSessionDocument(type, name, show); };
+    w.openDocument = [](Text type, Text name, bool restore) {
+        const documents::Document* document =
+            OpenSessionDocument(type, name, true, nullptr, restore);
+        return document == nullptr || !document->LoadFailed();
+    };
     w.restoreViews = [](Text file) { commands::LoadSessionState(file); };
     w.saveViews = [](Text file) { commands::SaveSessionState(file); };
     w.getEffect = [](int kind, std::int32_t effect, com::Variant* out) {

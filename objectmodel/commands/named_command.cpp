@@ -130,4 +130,21 @@ cvo::ICvCommand* NewNamedCommand() {
     return new (std::nothrow) NamedCommand;
 }
 
+com::Ptr<cvo::ICvCommand> BorrowingCommand(com::IUnknown* workspace,
+                                           std::shared_ptr<Command> command) {
+    auto* made = new (std::nothrow) NamedCommand;
+    if (made == nullptr) return nullptr;
+    const com::Ptr<cvo::ICvCommand> object(made);
+    made->AttachCommand(workspace, std::move(command));
+    return object;
+}
+
+com::Ptr<cvo::ICvCommand> NewNamedCommandFor(com::IUnknown* workspace) {
+    auto* made = new (std::nothrow) NamedCommand;
+    if (made == nullptr) return nullptr;
+    const com::Ptr<cvo::ICvCommand> command(made);
+    made->SetWorkspace(workspace);
+    return command;
+}
+
 } // namespace vesk::objectmodel::commands

@@ -47,5 +47,10 @@ class NamedCommand final : public com::Object<NamedCommand, cvo::ICvCommand,
 
 // A new object with no reference taken; null when memory runs out.
 cvo::ICvCommand* NewNamedCommand();
+// A new object that keeps a reference to the workspace that made it; null when memory runs out.
+com::Ptr<cvo::ICvCommand> NewNamedCommandFor(com::IUnknown* workspace);
+// A new object wrapping a behaviour's command (AttachCommand); null when memory runs out.
+com::Ptr<cvo::ICvCommand> BorrowingCommand(com::IUnknown* workspace,
+                                           std::shared_ptr<Command> command);
 
 } // namespace vesk::objectmodel::commands

@@ -192,11 +192,12 @@ void Document::Load(bool restore, bool inPlace) {
                 else
                     LoadElementType(*type);
             }
-            // Gone before the next pass, so that no link finds a node the data dropped.
-            if (inPlace) DropUnconfirmedObjects(passes[pass]);
+            // Gone before the next pass, so that no link finds a node the data dropped; rows
+            // that could not be read confirm nothing and drop nothing.
+            if (inPlace && !loadIncomplete_) DropUnconfirmedObjects(passes[pass]);
             if (pass == 0) ApplyMatrixLayoutWhenUnplaced(inPlace);
         }
-        if (inPlace) DropObjectsOfOtherTypes(passes);
+        if (inPlace && !loadIncomplete_) DropObjectsOfOtherTypes(passes);
         inPlace_ = false;
         if (archived) LoadArchiveLabels(*this, space_);
     }
@@ -494,16 +495,38 @@ bool Document::Refresh(bool display) {
     {
         EventsOff events;
         SetContext();
+        // Asked before anything changes: a refresh that could not read its data would empty
+        // the net and pass for one that did.
+        if (!QueriesOpen()) {
+            loadIncomplete_ = true;
+            return false;
+        }
         if (!RefreshInPlace()) {
             ReleaseAllObjects(true);
             FClearNet(net_);
             Load(true);
         }
-        modified_ = false;
+        if (!loadIncomplete_) modified_ = false;
     }
     if (display) FDisplayNet(nullptr, nullptr, FDisplayMode, F_REDRAW, 0);
     Layers().redisplayLegends(*this);
     Layers().activateViews(*this);
+    return true;
+}
+
+bool Document::QueriesOpen() {
+    if (objectmodel::Session::GetInstance().GetExecutionMode() == 1) return true;
+    for (const schema::Association& association : model_.CollectAssociations(nullptr, &type_)) {
+        schema::GraphicType* type = association.graphicType;
+        if (type == nullptr || type->QueryText().empty()) continue;
+        objectmodel::QueryRequest request(type->QueryKey(), &type->KeyFields());
+        SetQueryParameters(*type, request);
+        if (!request.Open()) {
+            Trace(objectmodel::kTraceError, Fill(texts::kFailDisplayType, {type->Name()}));
+            return false;
+        }
+        request.Close();
+    }
     return true;
 }
 

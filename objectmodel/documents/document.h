@@ -72,8 +72,12 @@ class Document {
     bool Open(bool display, bool restore);
     // Rebuilds the net from the archive (when there is one) and the data; false when closed.
     // Without archive the objects the rows still give are kept and brought in line with them:
-    // the net ends as a rebuild would leave it.
+    // the net ends as a rebuild would leave it. A query that cannot be read leaves the document
+    // as it was, modified flag included, and answers false.
     bool Refresh(bool display);
+    // Whether the last load could not read every type's rows (what it could not confirm was
+    // kept).
+    bool LoadFailed() const { return loadIncomplete_; }
     // Asks about unsaved work (as the save mode says), closes the views, deletes the net and
     // the document itself: the object is destroyed when this returns.
     void Close(bool fromApi);
@@ -133,6 +137,8 @@ class Document {
     // Refreshes without clearing the net when nothing but the data shapes it (no archive, rows
     // for every type, no compaction objects); false, with nothing changed, otherwise.
     bool RefreshInPlace();
+    // Whether every associated type's query opens now; traces the first that does not.
+    bool QueriesOpen();
     // Deletes the net's objects no graphic object of this document stands for; false, with
     // nothing deleted, when the net holds compaction objects.
     bool DropObjectsNotFromData();

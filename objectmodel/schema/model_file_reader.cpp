@@ -7,6 +7,7 @@
 #include "platform/text/utf.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 
 namespace vesk::schema {
@@ -110,7 +111,12 @@ class ModelReader {
             const auto version = eq == std::u16string::npos
                                      ? std::nullopt
                                      : ParseNumber(Trim(std::u16string_view(line).substr(eq + 1)));
-            if (!version || *version != static_cast<int>(*version)) return Fail(u"Invalid version");
+            // Range first: converting a double outside int's range is undefined.
+            if (!version ||
+                !(*version >= std::numeric_limits<int>::min() &&
+                  *version <= std::numeric_limits<int>::max()) ||
+                *version != static_cast<int>(*version))
+                return Fail(u"Invalid version");
             model_.SetVersion(static_cast<int>(*version));
         }
         while (!EqualsNoCase(line, u"END")) {

@@ -48,6 +48,7 @@ class ModelWriter {
             }
         Banner(u"BEHAVIOR");
         for (const Behavior& b : model_.Behaviors()) {
+            if (b.commandClass.empty()) continue; // bound to nothing yet: no behaviour to keep
             Line(u"");
             Line(u"BEHAVIOR");
             Line(u"{");

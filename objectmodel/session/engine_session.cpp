@@ -1,5 +1,7 @@
 #include "session/engine_session.h"
 
+#include "session/session_backup.h"
+#include "session/session_file.h"
 #include "session/session_texts.h"
 #include "session/trace.h"
 
@@ -92,11 +94,14 @@ void CloseEngine() {
     opening = false;
 }
 
-void SaveEngineFiles(std::u16string_view folder, std::u16string_view name, EngineFiles& files) {
-    files.parameterBase = std::u16string(folder) + std::u16string(name);
-    files.contextBase = files.parameterBase;
-    FSaveParameterFile((files.parameterBase + u".par").c_str());
-    FSaveContext((files.contextBase + u".ctx").c_str(), 0, FKeyType, F_NAME, 0);
+bool SaveEngineFilesAside(std::u16string_view folder, std::u16string_view name) {
+    const std::u16string base = std::u16string(folder) + std::u16string(name);
+    const std::u16string parameters = PendingFileName(base + u".par");
+    const std::u16string context = PendingFileName(base + u".ctx");
+    FSaveParameterFile(parameters.c_str());
+    if (FErrorCode != 0 || !FileExists(parameters)) return false;
+    FSaveContext(context.c_str(), 0, FKeyType, F_NAME, 0);
+    return FErrorCode == 0 && FileExists(context);
 }
 
 void OnEngineError(int code) {

@@ -30,9 +30,9 @@ bool OpenEngine(const EngineFiles& files, const std::function<void(std::u16strin
 // Closes the engine whether or not it is open.
 void CloseEngine();
 
-// Writes folder + name + ".par" and ".ctx" and makes the files name them.
-// Failures are the engine's to report.
-void SaveEngineFiles(std::u16string_view folder, std::u16string_view name, EngineFiles& files);
+// Writes folder + name + ".par" and ".ctx" aside, for the session save to commit; false when
+// either was not written (the engine reports why).
+bool SaveEngineFilesAside(std::u16string_view folder, std::u16string_view name);
 
 // The engine's error callback: traces the engine's message while an open is
 // under way, except for the codes that only note a harmless state.

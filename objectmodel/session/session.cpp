@@ -52,17 +52,6 @@ template <typename Call> void Guarded(std::u16string_view failure, Call call) {
     }
 }
 
-// The backups of a save move the old file aside before the new one is
-// written: when that write failed, the old file comes back from its backup.
-void CopyBackBackup(std::u16string_view path) {
-    const std::filesystem::path file(text::ToOsPath(path));
-    std::filesystem::path backup = file;
-    backup += ".bak";
-    std::error_code error;
-    if (!std::filesystem::exists(file, error) && std::filesystem::exists(backup, error))
-        std::filesystem::copy_file(backup, file, error);
-}
-
 } // namespace
 
 // Until the model layer reads the model, the session keeps the file as it
@@ -164,6 +153,8 @@ void Session::OpenSession(std::u16string_view name) {
 
 void Session::OpenSteps(std::u16string_view name) {
     SetStatusText(texts::kReadingConfiguration);
+    // A save killed after it committed is finished first.
+    SettleSessionSaveOf(name);
     SessionFileContent content;
     if (!ReadSessionFile(name, content, state_)) return;
     sessionFileVersion_ = content.version;
@@ -250,8 +241,8 @@ void Session::Reset() {
     if (Workspace* workspace = CurrentWorkspace()) workspace->SetSessionFileName(u"");
 }
 
-void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view nameIn) {
-    if (!open_) return;
+bool Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view nameIn) {
+    if (!open_) return false;
     std::u16string folder(folderIn);
     std::u16string name(nameIn);
     if (folder.empty()) {
@@ -263,7 +254,7 @@ void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
         }
     }
     if (!folder.empty() && !IsSeparator(folder.back())) folder += u'/';
-    if (name.empty()) return;
+    if (name.empty()) return true;
     if (const std::size_t dot = name.rfind(u'.'); dot != std::u16string::npos && dot > 0)
         name.resize(dot);
 
@@ -286,22 +277,38 @@ void Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
     if (layers_.dataSources) write.dataSources = layers_.dataSources();
     write.otherSections = otherSections_;
     write.saveDataLink = layers_.saveDataLink;
-    if (!WriteSessionFileOfVersion(sessionFileVersion_, folder, name, write, state_)) return;
-    SaveEngineFiles(folder, name, engine_);
-    engine_.folder.clear();
-    if ((modelFileVersion_ == kProgramVersion || carryModel) && !modelFile_.empty()) {
-        const std::u16string path = folder + name + u".mdl";
+    if (!PrepareSessionSave(folder, name)) {
+        state_.error = true;
+        return false;
+    }
+    // Every new file is written aside; the set replaces the old one only when all were.
+    const bool withModel =
+        (modelFileVersion_ == kProgramVersion || carryModel) && !modelFile_.empty();
+    if (WriteSessionFileAside(sessionFileVersion_, folder, name, write, state_)) {
+        if (!SaveEngineFilesAside(folder, name)) state_.error = true;
+    }
+    if (!state_.error && withModel) {
+        const std::u16string path = PendingFileName(folder + name + u".mdl");
         if (layers_.writeModel && !carryModel)
             layers_.writeModel(*this, path, state_);
         else
             WriteKeptModel(path);
-        if (state_.error)
-            CopyBackBackup(path);
-        else
-            modelFile_ = folder + name;
+    }
+    if (state_.error) {
+        DiscardSessionSave(folder, name);
+        return false;
+    }
+    if (!CommitSessionSave(folder, name)) {
+        state_.error = true;
+        return false;
     }
     // A save that failed leaves the session on the files it came from.
-    if (!state_.error) sessionFileName_ = folder + name + u".ini";
+    engine_.parameterBase = folder + name;
+    engine_.contextBase = engine_.parameterBase;
+    engine_.folder.clear();
+    if (withModel) modelFile_ = folder + name;
+    sessionFileName_ = folder + name + u".ini";
+    return true;
 }
 
 void Session::SetStatusText(std::u16string_view text) {

@@ -91,7 +91,9 @@ class Session {
     // Writes the session's files under folder and name (either may be empty:
     // the open session's). The session takes the new name only when every
     // file was written.
-    void SaveWorkspace(std::u16string_view folder, std::u16string_view name);
+    // False when the session is not open or its files could not all be written; the old
+    // files then stay as they were.
+    bool SaveWorkspace(std::u16string_view folder, std::u16string_view name);
 
     void SetStatusText(std::u16string_view text);
     void BeginWaitCursor();

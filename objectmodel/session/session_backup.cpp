@@ -1,5 +1,6 @@
 #include "session/session_backup.h"
 
+#include "platform/file/safe_save.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
@@ -9,21 +10,52 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace vesk::objectmodel {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::u16string_view kCaption = u"Varoroviro";
 constexpr std::u16string_view kBackup = u".bak";
+constexpr std::u16string_view kPending = u".new";
+constexpr std::u16string_view kCommitMark = u".commit";
 
 void ShowWarning(std::u16string_view text) {
     win::MessageBox(0, text, kCaption, win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL);
 }
 
-std::u16string OsErrorText(int error) {
-    return text::FromUtf8(std::strerror(error));
+std::string Os(std::u16string_view name) {
+    return text::ToOsPath(name);
+}
+
+void Remove(std::u16string_view name) {
+    file::ActiveFileOps().unlink(Os(name).c_str());
+}
+
+bool Rename(std::u16string_view from, std::u16string_view to) {
+    return file::ActiveFileOps().rename(Os(from).c_str(), Os(to).c_str()) == 0;
+}
+
+std::u16string CommitMark(std::u16string_view folder, std::u16string_view name) {
+    return SessionFileNames(folder, name).front() + std::u16string(kCommitMark);
+}
+
+// The write-aside files that a killed write of one of the files left: ".<leaf>.<pid>-<n>.tmp".
+void RemoveKilledWrites(const std::u16string& file) {
+    const fs::path path(Os(file));
+    const std::string prefix = "." + path.filename().string() + ".";
+    std::error_code error;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string leaf = it->path().filename().string();
+        if (leaf.starts_with(prefix) && leaf.ends_with(".tmp"))
+            file::ActiveFileOps().unlink(it->path().c_str());
+    }
 }
 
 } // namespace
@@ -39,8 +71,12 @@ std::vector<std::u16string> SessionFileNames(std::u16string_view folder, std::u1
     return files;
 }
 
+std::u16string PendingFileName(std::u16string_view file) {
+    return std::u16string(file) + std::u16string(kPending);
+}
+
 bool FileExists(std::u16string_view name) {
-    const std::string path = text::ToOsPath(name);
+    const std::string path = Os(name);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
@@ -50,7 +86,7 @@ bool FileExists(std::u16string_view name) {
 }
 
 bool IsFileReadOnly(std::u16string_view name) {
-    const std::string path = text::ToOsPath(name);
+    const std::string path = Os(name);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -60,9 +96,40 @@ bool IsFileReadOnly(std::u16string_view name) {
     return !known || (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-bool MoveSessionFilesToBackups(std::u16string_view folder, std::u16string_view name,
-                               MovedFiles& moved) {
-    moved.clear();
+void SettleSessionSave(std::u16string_view folder, std::u16string_view name) {
+    const std::u16string mark = CommitMark(folder, name);
+    const bool committed = FileExists(mark);
+    // Each step can be taken again: a file still has a new version until it took its place.
+    for (const std::u16string& file : SessionFileNames(folder, name)) {
+        const std::u16string pending = PendingFileName(file);
+        RemoveKilledWrites(file);
+        RemoveKilledWrites(pending);
+        if (!FileExists(pending)) continue;
+        if (!committed) {
+            Remove(pending);
+            continue;
+        }
+        if (FileExists(file)) {
+            const std::u16string backup = file + std::u16string(kBackup);
+            Remove(backup);
+            Rename(file, backup);
+        }
+        Rename(pending, file);
+    }
+    if (committed) Remove(mark);
+}
+
+void SettleSessionSaveOf(std::u16string_view iniFile) {
+    if (iniFile.size() < 4 || !text::EqualIgnoringCase(iniFile.substr(iniFile.size() - 4), u".ini"))
+        return;
+    const std::u16string_view base = iniFile.substr(0, iniFile.size() - 4);
+    const std::size_t slash = base.find_last_of(u"\\/");
+    const std::size_t split = slash == std::u16string_view::npos ? 0 : slash + 1;
+    SettleSessionSave(base.substr(0, split), base.substr(split));
+}
+
+bool PrepareSessionSave(std::u16string_view folder, std::u16string_view name) {
+    SettleSessionSave(folder, name);
     const std::vector<std::u16string> files = SessionFileNames(folder, name);
     for (const std::u16string& file : files) {
         if (IsFileReadOnly(file)) {
@@ -76,30 +143,23 @@ bool MoveSessionFilesToBackups(std::u16string_view folder, std::u16string_view n
             return false;
         }
     }
-    for (const std::u16string& file : files) {
-        const std::u16string backup = file + std::u16string(kBackup);
-        if (FileExists(backup)) std::remove(text::ToOsPath(backup).c_str());
-    }
-    for (const std::u16string& file : files) {
-        if (!FileExists(file)) continue;
-        const std::u16string backup = file + std::u16string(kBackup);
-        if (std::rename(text::ToOsPath(file).c_str(), text::ToOsPath(backup).c_str()) != 0) {
-            ShowFileError(file + u": " + OsErrorText(errno));
-            return false;
-        }
-        moved.emplace_back(file, backup);
-    }
     return true;
 }
 
-void RestoreSessionFiles(const MovedFiles& moved) {
-    for (const auto& [file, backup] : moved)
-        std::rename(text::ToOsPath(backup).c_str(), text::ToOsPath(file).c_str());
+bool CommitSessionSave(std::u16string_view folder, std::u16string_view name) {
+    if (!file::SaveFile(fs::path(Os(CommitMark(folder, name))), "")) {
+        const int error = errno;
+        ShowFileError(CommitMark(folder, name) + u": " + text::FromUtf8(std::strerror(error)));
+        DiscardSessionSave(folder, name);
+        return false;
+    }
+    SettleSessionSave(folder, name);
+    return true;
 }
 
-bool BackupSessionFiles(std::u16string_view folder, std::u16string_view name) {
-    MovedFiles moved;
-    return MoveSessionFilesToBackups(folder, name, moved);
+void DiscardSessionSave(std::u16string_view folder, std::u16string_view name) {
+    for (const std::u16string& file : SessionFileNames(folder, name))
+        Remove(PendingFileName(file));
 }
 
 } // namespace vesk::objectmodel

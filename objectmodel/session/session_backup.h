@@ -1,9 +1,11 @@
-// The ".bak" generation of a session's four files, taken before a save.
+// Saving a session's four files as one: each new file is written beside its target, then a
+// commit mark is written, then each old file moves to its ".bak" and the new one takes its
+// place, and the mark goes. A save killed before the mark leaves the old session; one killed
+// after it is finished by the next open or save of the same session.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vesk::objectmodel {
@@ -12,16 +14,25 @@ namespace vesk::objectmodel {
 // are backed up: ".ini", ".par", ".mdl", ".ctx".
 std::vector<std::u16string> SessionFileNames(std::u16string_view folder, std::u16string_view name);
 
-// The files moved to their backups, as (file, backup) pairs.
-using MovedFiles = std::vector<std::pair<std::u16string, std::u16string>>;
+// Where the new version of a session file is written until the save commits.
+std::u16string PendingFileName(std::u16string_view file);
 
-// BackupSessionFiles, telling which files were moved; on failure the files
-// moved so far are listed too.
-bool MoveSessionFilesToBackups(std::u16string_view folder, std::u16string_view name,
-                               MovedFiles& moved);
+// Finishes a committed save of folder + name or, without a commit mark, removes what a save
+// killed before its commit left behind.
+void SettleSessionSave(std::u16string_view folder, std::u16string_view name);
+// The same for the session whose ".ini" file is given (nothing for another extension).
+void SettleSessionSaveOf(std::u16string_view iniFile);
 
-// Puts the moved files back where they were.
-void RestoreSessionFiles(const MovedFiles& moved);
+// Settles earlier saves and checks that the files and their backups may be written. Refuses
+// (with a message box) when a file or a backup is read-only.
+bool PrepareSessionSave(std::u16string_view folder, std::u16string_view name);
+
+// Commits the new files written so far: the old ones become the backups. False when the mark
+// could not be written; the new files are then removed and the old session stays.
+bool CommitSessionSave(std::u16string_view folder, std::u16string_view name);
+
+// Removes the new files of a save that will not commit.
+void DiscardSessionSave(std::u16string_view folder, std::u16string_view name);
 
 // The message box of a file error, for the session's file operations.
 void ShowFileError(std::u16string_view message);

@@ -54,18 +54,18 @@ struct SessionFileWrite {
     DataLinkSaver saveDataLink; // may be empty: no data-link file is written
 };
 
-// Writes folder + name + ".ini" when version is the current one (any other
-// version writes nothing and succeeds). folder ends with a separator; name is
-// a base name. The four session files get ".bak" copies first. False, with
-// state.error set, when the session was not saved; the files that were moved
-// to their backups are then put back.
+// Writes the new folder + name + ".ini" beside it, to commit with the other files of the save
+// (session_backup.h), when version is the current one (any other version writes nothing and
+// succeeds). folder ends with a separator; name is a base name. False, with state.error set,
+// when it could not be written; nothing is left of it then.
+bool WriteSessionFileAside(int version, std::u16string_view folder, std::u16string_view name,
+                           const SessionFileWrite& content, FileReadState& state);
+
+// A save of the session file alone: prepared, written aside and committed, the old files
+// becoming the backups. False, with state.error set, when the session was not saved; the old
+// files then stay as they were.
 bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16string_view name,
                                const SessionFileWrite& content, FileReadState& state);
-
-// Moves folder + name + ".ini", ".par", ".mdl" and ".ctx" to the same names
-// followed by ".bak", after dropping the backups there were. Refuses (with a
-// message box) when a file or a backup is read-only.
-bool BackupSessionFiles(std::u16string_view folder, std::u16string_view name);
 
 // Whether the file exists: only a missing file or folder counts as absent.
 bool FileExists(std::u16string_view name);

@@ -111,30 +111,43 @@ std::string EightBitLines(std::u16string_view text) {
     return bytes;
 }
 
-} // namespace
-
-bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16string_view name,
-                               const SessionFileWrite& content, FileReadState& state) {
-    if (version != kSessionFileVersion) return true;
+// False, traced and with state.error set, when a value would not read back.
+bool ReadsBackAll(std::u16string_view name, const SessionFileWrite& content, FileReadState& state) {
     std::u16string scratch;
     if (const std::u16string* bad = FirstUnreadable(name, content, scratch)) {
         state.error = true;
         Trace(kTraceError, u"Session not saved, value can't be read back : " + *bad);
         return false;
     }
-    MovedFiles moved;
-    if (!MoveSessionFilesToBackups(folder, name, moved)) {
-        state.error = true;
-        return false;
-    }
+    return true;
+}
+
+} // namespace
+
+bool WriteSessionFileAside(int version, std::u16string_view folder, std::u16string_view name,
+                           const SessionFileWrite& content, FileReadState& state) {
+    if (version != kSessionFileVersion) return true;
+    if (!ReadsBackAll(name, content, state)) return false;
     const std::u16string iniName = SessionFileNames(folder, name).front();
-    file::SafeSave out(text::ToOsPath(iniName));
+    file::SafeSave out(text::ToOsPath(PendingFileName(iniName)));
     if (!out.Ok() || !out.Write(EightBitLines(SessionText(folder, name, content))) ||
         !out.Commit()) {
         const int error = errno;
         ShowFileError(iniName + u": " + text::FromUtf8(std::strerror(error)));
-        // Without its session file the save is lost: give the old files back.
-        RestoreSessionFiles(moved);
+        state.error = true;
+        return false;
+    }
+    return true;
+}
+
+bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16string_view name,
+                               const SessionFileWrite& content, FileReadState& state) {
+    if (version != kSessionFileVersion) return true;
+    if (!ReadsBackAll(name, content, state)) return false;
+    if (!PrepareSessionSave(folder, name) ||
+        !WriteSessionFileAside(version, folder, name, content, state) ||
+        !CommitSessionSave(folder, name)) {
+        DiscardSessionSave(folder, name);
         state.error = true;
         return false;
     }

@@ -194,8 +194,9 @@ com::HResult CvWorkspace::OpenDocument(cvo::ICvDocumentType* type, cvo::Text nam
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     if (type == nullptr) return WorkspaceFailure(kDocumentTypeNotFound);
     const std::u16string typeName = NameOf(type).value_or(u"");
-    // Only -1 shows the document's views.
-    if (const auto& open = L().openDocument) open(typeName, name, restore == -1);
+    // Any true value opens from the archive, as a BOOL reads; the views always show.
+    if (const auto& open = L().openDocument; open && !open(typeName, name, restore != 0))
+        return WorkspaceFailure(kFailLoadDocument);
     Hand(Make(L().objects.document, typeName, name), out);
     return com::S_OK;
 }
@@ -208,7 +209,11 @@ com::HResult CvWorkspace::OpenFormDocument() {
 
 com::HResult CvWorkspace::CreateCommand(com::Ptr<cvo::ICvCommand>* out) {
     if (out == nullptr) return com::E_POINTER;
-    Hand(Make(L().objects.command), out);
+    const com::Ptr<com::IUnknown> command =
+        Make(L().objects.command, static_cast<cvo::ICvWorkspace*>(this));
+    // Never success with nothing: the host would call through a null pointer.
+    if (!command) return com::E_OUTOFMEMORY;
+    Hand(command, out);
     return com::S_OK;
 }
 

@@ -218,12 +218,23 @@ com::HResult CvWorkspace::CreateBehavior(cvo::Text eventName, std::int32_t metaT
     if (found != nullptr && found->typeName == objectType)
         return WorkspaceFailure(kBehaviorAlreadyExist);
     events.BindCommand(event, metaType, objectType, nullptr);
+    // The behaviour objects and the model file work on the model's list: the binding enters it
+    // too, without a command until one is set.
+    if (schema::Model* model = TheModel()) {
+        std::erase_if(model->Behaviors(), [&](const schema::Behavior& b) {
+            return b.event == event && b.metaType == metaType && b.typeName == objectType;
+        });
+        model->Behaviors().push_back({event, metaType, std::u16string(objectType), u"", u""});
+    }
     Hand(Make(L().objects.behavior, metaType, event, objectType), out);
     return com::S_OK;
 }
 
+// A save that wrote nothing is no success: the host hears of it, the old files stay.
 com::HResult CvWorkspace::SaveWorkspace(cvo::Text folder, cvo::Text name) {
-    Session::GetInstance().SaveWorkspace(folder, name);
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    if (!Session::GetInstance().SaveWorkspace(folder, name))
+        return WorkspaceFailureText(u"Session not saved");
     return com::S_OK;
 }
 

@@ -68,8 +68,8 @@ com::HResult CvWorkspace::IsEnable(std::int16_t number, std::int16_t* out) {
     } else if (number == kCloseSession) {
         *out = open ? 1 : 0;
     } else {
-        // A number outside the table is disabled.
-        *out = FindNumberedCommand(number) != nullptr && Numbered().IsEnabled(number) ? 1 : 0;
+        // A number outside the table is enabled: nothing stands in its way.
+        *out = FindNumberedCommand(number) == nullptr || Numbered().IsEnabled(number) ? 1 : 0;
     }
     return com::S_OK;
 }

@@ -291,7 +291,8 @@ com::HResult CvWorkspace::SetInteractorMode(std::int32_t mode, cvo::ICvGraphicTy
         {u"CVGCommandSetPanMode", u""},
         {u"CVGCommandSetEditAndMoveMode", u""},
         {u"CVGCommandSetDigitMode", u""},
-        {u"CVGCommandSetInteractor", u"cvModeDragAndDrop"},
+        // The generic class ignores its parameter text: the class made for the mode.
+        {u"CVGCommandSetDragAndDropMode", u""},
         {u"CVGCommandSetZoomInLMode", u""},
         {u"CVGCommandSetZoomOutLMode", u""},
         {u"CVGCommandSetMoveLabelMode", u""},

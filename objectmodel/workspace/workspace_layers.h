@@ -51,7 +51,8 @@ struct WorkspaceObjects {
     std::function<Object(Text name)> symbol;
     std::function<Object(Text documentType, Text graphicType)> association;
     std::function<Object(int metaType, Text event, Text typeName)> behavior;
-    std::function<Object()> command;
+    // A new named command object that keeps a reference to the workspace given.
+    std::function<Object(com::IUnknown* workspace)> command;
 };
 
 // What the workspace reads of the session's documents and views.
@@ -95,8 +96,9 @@ struct WorkspaceLayers {
     std::function<int()> interactorMode;
     // The object of a numbered command; null while its class is missing.
     std::function<std::unique_ptr<NumberedCommandObject>(const NumberedCommand&)> numberedCommand;
-    // Opens a document of the type (showing its views when asked).
-    std::function<void(Text documentType, Text document, bool show)> openDocument;
+    // Opens a document of the type in a view; with restore, from its archive when it has one.
+    // False when it opened without reading all its data.
+    std::function<bool(Text documentType, Text document, bool restore)> openDocument;
     // Restores or saves the views of a view-state file (empty: the session's).
     std::function<void(Text file)> restoreViews;
     std::function<void(Text file)> saveViews;

@@ -30,6 +30,7 @@ enum WorkspaceError : std::int32_t {
     kGraphicTypeAlreadyExist = 1286,
     kDocumentTypeAlreadyExist = 1287,
     kClassNotFound = 1288,
+    kFailLoadDocument = 1303,
     kInvalidIdentifier = 1321,
 };
 

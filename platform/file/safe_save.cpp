@@ -40,6 +40,10 @@ const FileOps& SystemFileOps() {
     return kSystem;
 }
 
+const FileOps& ActiveFileOps() {
+    return *g_ops;
+}
+
 void SetFileOpsForTesting(const FileOps* ops) {
     g_ops = ops != nullptr ? ops : &kSystem;
 }

@@ -345,6 +345,7 @@ using namespace vesk;
 extern "C" VESK_API int FGetObjectAtPoint(void* space, double x, double y, FPickResult* out) {
     return RunExport<int>(u"FGetObjectAtPoint", 0, [&](CallFrame& f) -> int {
         if (!f.Enter()) return 0;
+        if (!f.CheckFinite({x, y})) return 0;
         if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return 0;
         const FPickResult r = FindObjectAtPoint(static_cast<Record*>(space), x, y);
         if (out != nullptr) *out = r;

@@ -122,6 +122,7 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
     va_end(args);
     RunExport(u"FZoomIn", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({xmin, xmax, ymin, ymax})) return;
         if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return;
         f.Journal({JournalObject(space), JournalDouble(xmin), JournalDouble(xmax),
                    JournalDouble(ymin), JournalDouble(ymax), JournalInt(code)});

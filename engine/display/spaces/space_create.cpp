@@ -159,6 +159,7 @@ extern "C" VESK_API void* FCreateSpace(double xmin, double xmax, double ymin, do
     va_end(args);
     return RunExport<void*>(u"FCreateSpace", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
+        if (!f.CheckFinite({xmin, xmax, ymin, ymax})) return nullptr;
         f.Journal(
             {JournalDouble(xmin), JournalDouble(xmax), JournalDouble(ymin), JournalDouble(ymax)},
             &list);

@@ -273,6 +273,7 @@ extern "C" VESK_API void FConvertPointToPixel(void* space, double x, double y, i
         if (pixelX != nullptr) *pixelX = 0;
         if (pixelY != nullptr) *pixelY = 0;
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         if (!CheckDrawnSpace(f, space)) return;
         double p[2] = {x, y};
         if (!ConvertSpaceCoordinates(static_cast<Record*>(space), p, kPointToPixel)) return;

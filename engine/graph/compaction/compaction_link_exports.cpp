@@ -238,6 +238,10 @@ extern "C" VESK_API void* FCreateCompactionLink(void* aHandle, void* bHandle, vo
     va_end(args);
     return RunExport<void*>(u"FCreateCompactionLink", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter() || !CheckEnd(f, aHandle) || !CheckEnd(f, bHandle)) return nullptr;
+        if (!LinkPointsAreFinite(list)) {
+            f.Report(FERR_POSITION);
+            return nullptr;
+        }
         Record* a = AsRecord(aHandle);
         Record* b = AsRecord(bHandle);
         const bool ends = !IsCompactionNode(a) && !IsCompactionNode(b);

@@ -91,6 +91,7 @@ extern "C" VESK_API void* FCreateCompactionNode(double x, double y, void* nodes,
     va_end(args);
     return RunExport<void*>(u"FCreateCompactionNode", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
+        if (!f.CheckFinite({x, y})) return nullptr;
         const bool isList = IsObjectList(nodes);
         if (!f.Check(isList, FERR_NO_SUCH_LIST) || !isList) return nullptr;
         const auto* objects = static_cast<const FObjectList*>(nodes);

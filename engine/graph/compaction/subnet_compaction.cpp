@@ -92,7 +92,8 @@ extern "C" VESK_API void* FCreateSubnetCompactionNode(void* subnetHandle, double
     const AttrList list = DecodeAttrListArgs(args, CompactionNodeListRules());
     va_end(args);
     return RunExport<void*>(u"FCreateSubnetCompactionNode", nullptr, [&](CallFrame& f) -> void* {
-        if (!f.Enter() || !f.CheckRecord(T_SOUSRESEAU, subnetHandle, FERR_NO_SUCH_SUBNETWORK))
+        if (!f.Enter() || !f.CheckRecord(T_SOUSRESEAU, subnetHandle, FERR_NO_SUCH_SUBNETWORK) ||
+            !f.CheckFinite({x, y}))
             return nullptr;
         if (!IsRecordOfType(T_SOUSRESEAU, subnetHandle) || IsObjectAbsent(subnetHandle))
             return nullptr;

@@ -297,6 +297,10 @@ extern "C" VESK_API void* FCreateLink(int code, ...) {
                 f.Check(IsLiveNode(e.values[0].p), FERR_NO_SUCH_NODE);
         }
         if (f.Rejected()) return nullptr;
+        if (!LinkPointsAreFinite(list)) {
+            f.Report(FERR_POSITION);
+            return nullptr;
+        }
         Record* net = GetCurrentNet();
         if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net)) return nullptr;
 
@@ -390,7 +394,7 @@ extern "C" VESK_API void* FCreateParallelLink(void* reference, double x, double 
         f.Enter();
         f.CheckCurrentNet();
         f.CheckRecord(T_ARC, reference, FERR_NO_SUCH_LINK);
-        if (f.Rejected()) return nullptr;
+        if (f.Rejected() || !f.CheckFinite({x, y})) return nullptr;
         Record* net = GetCurrentNet();
         if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net) || !IsRecordOfType(T_ARC, reference))
             return nullptr;

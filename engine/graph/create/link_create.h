@@ -2,6 +2,8 @@
 // creator uses.
 #pragma once
 
+#include <cmath>
+
 #include "store/attr_list.h"
 #include "store/record.h"
 #include "store/store.h"
@@ -69,6 +71,21 @@ bool ApplyLinkPointEntry(const AttrEntry& e, int& mode, Record*& lastAdded, Add&
     default:
         return false;
     }
+}
+
+// Whether every point the list's FLinkPoint and FLinkPointsArray entries give is finite.
+inline bool LinkPointsAreFinite(const AttrList& list) {
+    for (const AttrEntry& e : list.entries) {
+        if (!e.accepted) continue;
+        if (e.code == FLinkPoint && !(std::isfinite(e.values[0].d) && std::isfinite(e.values[1].d)))
+            return false;
+        if (e.code == FLinkPointsArray && e.values[1].p != nullptr) {
+            const auto* xy = static_cast<const double*>(e.values[1].p);
+            for (int i = 0; i < 2 * e.values[0].i; ++i)
+                if (!std::isfinite(xy[i])) return false;
+        }
+    }
+    return true;
 }
 
 // Gives every graphic of the link that is not obsolete its box; each symbol is built when

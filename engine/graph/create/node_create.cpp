@@ -134,7 +134,7 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
         f.Journal({JournalDouble(x), JournalDouble(y)}, &list);
         f.Enter();
         f.CheckCurrentNet();
-        if (f.Rejected()) return nullptr;
+        if (f.Rejected() || !f.CheckFinite({x, y})) return nullptr;
         Record* net = GetCurrentNet();
         // Nothing to create in without an engine and a net, checks or not.
         if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net)) return nullptr;

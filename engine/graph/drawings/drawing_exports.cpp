@@ -90,7 +90,7 @@ extern "C" VESK_API void* FCreateDrawing(double x, double y, ...) {
     return RunExport<void*>(u"FCreateDrawing", nullptr, [&](CallFrame& f) -> void* {
         f.Enter();
         f.CheckCurrentNet();
-        if (f.Rejected()) return nullptr;
+        if (f.Rejected() || !f.CheckFinite({x, y})) return nullptr;
         f.Journal({JournalDouble(x), JournalDouble(y)}, &list);
         Record* net = GetCurrentNet();
         if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net)) return nullptr;
@@ -149,7 +149,7 @@ extern "C" VESK_API void FMoveDrawing(void* drawing, double x, double y, ...) {
     RunExport(u"FMoveDrawing", [&](CallFrame& f) {
         f.Enter();
         f.CheckRecord(T_HABILLAGE, drawing, FERR_NO_SUCH_DRAWING);
-        if (f.Rejected()) return;
+        if (f.Rejected() || !f.CheckFinite({x, y})) return;
         const int mode = LeadingMoveMode(list, F_RELATIVE);
         f.Journal({JournalObject(drawing), JournalDouble(x), JournalDouble(y)}, &list);
         if (!IsRecordOfType(T_HABILLAGE, drawing) || IsObjectAbsent(drawing)) return;
@@ -179,7 +179,7 @@ extern "C" VESK_API void FResizeObjectBoundary(void* object, double coefficient)
             f.CheckRecord(T_CLASSE, object, FERR_NO_SUCH_OBJECT_OR_GROUP);
         else
             f.CheckObject(object, FERR_NO_SUCH_OBJECT_OR_GROUP);
-        if (f.Rejected()) return;
+        if (f.Rejected() || !f.CheckFinite({coefficient})) return;
         Record* r = static_cast<Record*>(object);
         const int kind = group ? RecGetInt(r, A_CLASSE_TYPECL) : r->tag;
         if (!f.Check(IsBoundaryKind(kind), FERR_OBJECT_TYPE)) return;

@@ -75,6 +75,7 @@ extern "C" VESK_API void FMoveDrawingItem(void* drawing, int index, double dx, d
     // Journalled and reported under the name the journal has always used for this move.
     RunExport(u"FDeplaceElementHabillage", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({dx, dy})) return;
         if (!f.CheckRecord(T_HABILLAGE, drawing, FERR_NO_SUCH_DRAWING)) return;
         f.Journal(
             {JournalObject(drawing), JournalInt(index), JournalDouble(dx), JournalDouble(dy)});

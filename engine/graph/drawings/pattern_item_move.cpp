@@ -151,6 +151,7 @@ extern "C" VESK_API void FMovePatternItem(void* patternModel, void* link, int k,
     va_end(args);
     RunExport(u"FMovePatternItem", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         f.CheckRecord(T_TYPEMOTIF, patternModel, FERR_NO_SUCH_PATTERN_MODEL);
         f.CheckRecord(T_ARC, link, FERR_NO_SUCH_LINK);
         if (f.Rejected()) return;

@@ -78,6 +78,7 @@ extern "C" VESK_API void* FCreateRasterImage(const FChar* file, void* space, dou
     va_end(args);
     return RunExport<void*>(u"FCreateRasterImage", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
+        if (!f.CheckFinite({x1, y1})) return nullptr;
         if (!f.CheckRecord(T_ESPACE, space, FERR_NO_SUCH_SPACE)) return nullptr;
         f.Journal({JournalString(file), JournalObject(space), JournalDouble(x1), JournalDouble(y1),
                    JournalDouble(x2), JournalDouble(y2)},
@@ -136,6 +137,7 @@ extern "C" VESK_API void FMoveRasterImage(void* image, double x, double y, ...) 
     va_end(args);
     RunExport(u"FMoveRasterImage", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         if (!f.CheckRecord(T_IMAGE, image, FERR_NO_SUCH_RASTER_IMAGE)) return;
         f.Journal({JournalObject(image), JournalDouble(x), JournalDouble(y)}, &list);
         if (!IsRecordOfType(T_IMAGE, image)) return;

@@ -140,6 +140,7 @@ extern "C" VESK_API void FMoveVectorImage(void* image, double x, double y, ...) 
     va_end(args);
     RunExport(u"FMoveVectorImage", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         if (!f.CheckRecord(T_FONDPLAN, image, FERR_NO_SUCH_VECTOR_IMAGE)) return;
         f.Journal({JournalObject(image), JournalDouble(x), JournalDouble(y)}, &list);
         if (!IsRecordOfType(T_FONDPLAN, image)) return;

@@ -237,6 +237,7 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
     va_end(args);
     return RunExport<void*>(u"FCreateNodeCuttingLink", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
+        if (!f.CheckFinite({x, y})) return nullptr;
         f.CheckCurrentNet();
         if (!f.CheckRecord(T_ARC, linkHandle, FERR_NO_SUCH_LINK)) return nullptr;
         Record* link = AsRecord(linkHandle);

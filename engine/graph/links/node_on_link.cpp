@@ -114,6 +114,7 @@ extern "C" VESK_API void* FCreateNodeOnLink(void* linkHandle, double position, i
     va_end(args);
     return RunExport<void*>(u"FCreateNodeOnLink", nullptr, [&](CallFrame& f) -> void* {
         if (!f.Enter()) return nullptr;
+        if (!f.CheckFinite({position})) return nullptr;
         if (!f.CheckRecord(T_ARC, linkHandle, FERR_NO_SUCH_LINK)) return nullptr;
         if (f.Checking()) {
             // A placing mode other than the two leaves the node on no link: refused as well.

@@ -43,6 +43,7 @@ extern "C" VESK_API void FMoveLabel(void* element, void* propertyHandle, double 
     va_end(args);
     RunExport(u"FMoveLabel", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         // An element is a graph object: it has a common record.
         Record* common = IsValidObjectHandle(element) == 1
                              ? GetObjectCommonRecord(static_cast<Record*>(element))
@@ -93,6 +94,7 @@ extern "C" VESK_API void FMoveFlag(void* flagHandle, double x, double y, ...) {
     va_end(args);
     RunExport(u"FMoveFlag", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         if (!f.CheckRecord(T_DRAPEAU, flagHandle, FERR_NO_SUCH_FLAG)) return;
         if (!IsRecordOfType(T_DRAPEAU, flagHandle)) return;
         f.Journal({JournalObject(flagHandle), JournalDouble(x), JournalDouble(y)}, &list);

@@ -103,7 +103,7 @@ void MoveNodeWithList(void* object, double x, double y, int linkPointMode, const
         const bool group = type == T_CLASSE;
         CheckNodeOrNodeGroup(f, object, type);
         f.Check(IsLinkPointMode(linkPointMode), FERR_NODE_REPLOTTING_MODE);
-        if (f.Rejected()) return;
+        if (f.Rejected() || !f.CheckFinite({x, y})) return;
         f.Journal(
             {JournalObject(object), JournalDouble(x), JournalDouble(y), JournalInt(linkPointMode)},
             &list);
@@ -171,6 +171,7 @@ extern "C" VESK_API void FMoveNode(void* object, double x, double y, int linkPoi
 extern "C" VESK_API void FMoveNodeOnLink(void* node, double position, int linkPointMode) {
     RunExport(u"FMoveNodeOnLink", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({position})) return;
         if (!f.CheckRecord(T_NOEUD, node, FERR_NO_SUCH_NODE)) return;
         if (f.Checking()) {
             f.Check(!IsFreeNode(static_cast<Record*>(node)), FERR_NOT_NODE_ON_LINK);
@@ -238,6 +239,7 @@ extern "C" VESK_API void FAlignNodes(void* object, void* reference, int directio
 extern "C" VESK_API void FMoveObjects(FObjectList* list, double dx, double dy, int linkPointMode) {
     RunExport(u"FMoveObjects", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({dx, dy})) return;
         f.Check(IsObjectList(list) && list->count > 0, FERR_NO_SUCH_LIST);
         f.Check(IsLinkPointMode(linkPointMode), FERR_NODE_REPLOTTING_MODE);
         if (f.Rejected()) return;

@@ -44,6 +44,7 @@ extern "C" VESK_API void FMovePort(void* portHandle, double x, double y, ...) {
     va_end(args);
     RunExport(u"FMovePort", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         if (!f.CheckRecord(T_POINTOBJET, portHandle, FERR_NO_SUCH_OBJECT)) return;
         if (!f.CheckCurrentNet()) return;
         Record* port = AsRecord(portHandle);
@@ -133,6 +134,7 @@ extern "C" VESK_API void FMoveLinkPoint(void* linkHandle, int number, double x, 
     va_end(args);
     RunExport(u"FMoveLinkPoint", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({x, y})) return;
         if (!f.CheckRecord(T_ARC, linkHandle, FERR_NO_SUCH_LINK)) return;
         Record* link = AsRecord(linkHandle);
         if (f.Checking()) {

@@ -86,6 +86,7 @@ extern "C" VESK_API FObjectList* FGetOverlappingNodes(void* node, double toleran
     return RunExport<FObjectList*>(
         u"FGetOverlappingNodes", nullptr, [&](CallFrame& f) -> FObjectList* {
             if (!f.Enter()) return nullptr;
+            if (!f.CheckFinite({tolerance})) return nullptr;
             if (!f.CheckRecord(T_NOEUD, node, FERR_NO_SUCH_NODE)) return nullptr;
             if (!IsRecordOfType(T_NOEUD, node)) return nullptr;
             return WrapResultList(
@@ -97,6 +98,7 @@ extern "C" VESK_API FObjectList* FGetOverlappingLinks(void* link, int mode, doub
     return RunExport<FObjectList*>(
         u"FGetOverlappingLinks", nullptr, [&](CallFrame& f) -> FObjectList* {
             if (!f.Enter()) return nullptr;
+            if (!f.CheckFinite({tolerance})) return nullptr;
             if (!f.CheckRecord(T_ARC, link, FERR_NO_SUCH_LINK)) return nullptr;
             if (!f.Check(IsOrientationMode(mode), FERR_ORIENTATION_MODE)) return nullptr;
             if (!IsRecordOfType(T_ARC, link)) return nullptr;
@@ -138,6 +140,7 @@ extern "C" VESK_API void FSeparateOverlappingNodes(void* nodes, void* candidates
                                                    double dy, int linkPointMode, double tolerance) {
     RunExport(u"FSeparateOverlappingNodes", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({dx, dy, tolerance})) return;
         if (nodes == nullptr || candidates == nullptr) return;
         CheckElementOrGroup(f, nodes, T_NOEUD, kNodeGroupKind);
         CheckElementOrGroup(f, candidates, T_NOEUD, kNodeGroupKind);
@@ -174,6 +177,7 @@ extern "C" VESK_API void FParallelOverlappingLinks(void* links, void* candidates
                                                    int orientationMode, double tolerance) {
     RunExport(u"FParallelOverlappingLinks", [&](CallFrame& f) {
         if (!f.Enter()) return;
+        if (!f.CheckFinite({step, shift, tolerance})) return;
         CheckElementOrGroup(f, links, T_ARC, kLinkGroupKind);
         CheckElementOrGroup(f, candidates, T_ARC, kLinkGroupKind);
         f.Check(IsOrientationMode(orientationMode), FERR_ORIENTATION_MODE);

@@ -92,6 +92,7 @@ NodePositionIndex::NodePositionIndex(const std::vector<Record*>& candidates, dou
 
 std::int64_t NodePositionIndex::Cell(double v) const {
     const double cell = std::floor(v / side_);
+    if (std::isnan(cell)) return 0; // a position no export accepts, read from elsewhere
     // Far-off or unset positions share the outermost cells; the exact test still decides.
     return static_cast<std::int64_t>(std::clamp(cell, -4e18, 4e18));
 }

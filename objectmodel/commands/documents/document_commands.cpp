@@ -25,12 +25,12 @@ bool BelowViewLimit() {
 // Opens the document of that type and name (made on first use). An open document only has
 // its views brought back. A document that could not open leaves no trace in the tables.
 void OpenNamedDocument(schema::Model& model, schema::ObjectType& type, std::u16string_view name,
-                       bool display) {
+                       bool display, bool restore = true) {
     documents::DocumentTable& table = documents::DocumentTable::Instance();
     documents::Document& document = table.GetOrCreate(model, type, name);
     if (!document.IsOpen()) DocumentHooks().documentCreated(document);
     // A saved document takes its positions from its archive.
-    const bool archived = !document.IsOpen() && documents::ArchiveExists(document);
+    const bool archived = restore && !document.IsOpen() && documents::ArchiveExists(document);
     if (!document.Open(display, archived) && !document.IsOpen()) table.Remove(document);
 }
 
@@ -67,7 +67,7 @@ void OpenDocumentCommand::ExecuteEvent(int metaType, std::u16string_view typeNam
     schema::ObjectType* type = model ? model->FindDocumentType(typeName) : nullptr;
     if (type == nullptr) return;
     if (FindOpenDocument(typeName, objectName) != nullptr || !BelowViewLimit()) return;
-    OpenNamedDocument(*model, *type, objectName, display_);
+    OpenNamedDocument(*model, *type, objectName, display_, restore_);
 }
 
 void OpenFormDocumentCommand::Execute() {
@@ -108,7 +108,9 @@ bool RefreshDocumentCommand::Initialize(std::u16string_view parameters) {
 
 void RefreshDocumentCommand::Execute() {
     WaitCursor wait;
-    if (documents::Document* document = CurrentDocument()) document->Refresh(display_);
+    failed_ = false;
+    if (documents::Document* document = CurrentDocument())
+        failed_ = !document->Refresh(display_) && document->LoadFailed();
 }
 
 void NewViewCommand::Execute() {

@@ -29,8 +29,9 @@ class OnDocumentCommand : public RegisteredCommand {
 class OpenDocumentCommand : public RegisteredCommand {
   public:
     OpenDocumentCommand() : RegisteredCommand(u"CVGCommandOpenDocument") {}
-    explicit OpenDocumentCommand(bool display)
-        : RegisteredCommand(u"CVGCommandOpenDocument"), display_(display) {}
+    // restore: a document with an archive opens from it; else from its data alone.
+    explicit OpenDocumentCommand(bool display, bool restore = true)
+        : RegisteredCommand(u"CVGCommandOpenDocument"), display_(display), restore_(restore) {}
     // Opens only through an event naming the document.
     void Execute() override {}
     void ExecuteEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
@@ -38,6 +39,7 @@ class OpenDocumentCommand : public RegisteredCommand {
 
   private:
     bool display_ = true;
+    bool restore_ = true;
 };
 
 class OpenFormDocumentCommand : public RegisteredCommand {
@@ -64,9 +66,12 @@ class RefreshDocumentCommand : public OnDocumentCommand {
     // "NO_DISPLAY", in any case, refreshes without redisplay; any other text redisplays.
     bool Initialize(std::u16string_view parameters) override;
     void Execute() override;
+    // Whether the last run found its document but could not read its data.
+    bool Failed() const { return failed_; }
 
   private:
     bool display_ = true;
+    bool failed_ = false;
 };
 
 class NewViewCommand : public OnDocumentCommand {

@@ -145,8 +145,10 @@ void InitialPositionCommand::Execute() {
     // Free nodes first, then the links they end, then the nodes placed on those links.
     for (void* node : nodes)
         if (FGetSuperLink(node) == nullptr) RestoreNodeInitialPosition(node, space, modes_);
+    // A link whose mode is cvNothing keeps its points, recorded or not.
     for (void* link : links)
-        RestoreLinkInitialPosition(link);
+        if (ModeFor(!TextItem(link, u"CVG_PTS").empty(), modes_) != kNothing)
+            RestoreLinkInitialPosition(link);
     for (void* node : nodes)
         if (FGetSuperLink(node) != nullptr) RestoreNodeOnLinkInitialPosition(node, modes_);
     const std::u16string key = ItemName(net);

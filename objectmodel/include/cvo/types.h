@@ -14,6 +14,8 @@
 
 namespace vesk::cvo {
 
+struct ICvCommand; // cvo/command.h
+
 // An interface that adds nothing to its base but its own identity.
 #define VESK_CVO_DERIVED_INTERFACE(Name, Parent)                                                   \
     struct Name : Parent {                                                                         \
@@ -298,11 +300,11 @@ VESK_CVO_DERIVED_INTERFACE(ICvBoundedFilter, ICvPropertyFilter)
 struct ICvBehavior : com::IUnknown {
     using Base = com::IUnknown;
     static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvBehavior");
-    // The bound command as its class name and parameter text.
-    virtual com::HResult GetCommand(std::u16string* className, std::u16string* parameters) = 0;
-    // An empty class name clears the command; the binding goes with it.
-    virtual com::HResult PutCommand(std::u16string_view className,
-                                    std::u16string_view parameters) = 0;
+    // The binding's command as a command object that borrows it (a new reference); null, with
+    // success, when the binding has no command yet.
+    virtual com::HResult GetCommand(ICvCommand** out) = 0;
+    // Binds the command named by the object's Name and Parameter; null clears the command.
+    virtual com::HResult PutCommand(ICvCommand* command) = 0;
     virtual com::HResult GetEventName(std::u16string* out) = 0;
     virtual com::HResult PutEventName(std::u16string_view name) = 0;
     virtual com::HResult GetMetaType(std::int32_t* out) = 0;

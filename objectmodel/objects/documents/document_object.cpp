@@ -25,6 +25,7 @@ namespace commands = objectmodel::commands;
 constexpr std::int32_t kDocumentTypeNotFound = 1228;
 constexpr std::int32_t kAttributeNotFound = 1231;
 constexpr std::int32_t kDocumentNotFound = 1238;
+constexpr std::int32_t kFailLoadDocument = 1303;
 
 DocumentObjectHooks& Hooks() {
     static DocumentObjectHooks hooks;
@@ -79,12 +80,21 @@ class CvDocument final
     com::HResult Open() override {
         commands::OpenDocumentCommand(true).ExecuteEvent(commands::kMetaTypeDocument, TypeName(),
                                                          name_, u"");
+        // Open with what could be read, but not as a success.
+        if (const Document* document = Find(); document != nullptr && document->LoadFailed())
+            return DocumentFailure(kFailLoadDocument);
         return com::S_OK;
     }
     com::HResult Save() override { return RunOnDocument<commands::SaveDocumentCommand>(); }
     com::HResult Close() override { return RunOnDocument<commands::CloseDocumentCommand>(); }
     com::HResult NewView() override { return RunOnDocument<commands::NewViewCommand>(); }
-    com::HResult Refresh() override { return RunOnDocument<commands::RefreshDocumentCommand>(); }
+    // A refresh that could not read the data changed nothing and says so.
+    com::HResult Refresh() override {
+        commands::RefreshDocumentCommand command;
+        command.Initialize(u"");
+        command.ExecuteEvent(commands::kMetaTypeDocument, TypeName(), name_, u"");
+        return command.Failed() ? DocumentFailure(kFailLoadDocument) : com::S_OK;
+    }
 
     com::HResult GetGraphics(ICvGraphics** out) override { return GetGraphicsByClass(-1, out); }
     com::HResult GetViews(ICvViews** out) override {

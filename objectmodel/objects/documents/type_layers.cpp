@@ -28,9 +28,9 @@ void FillDocumentTypesLayers(TypesLayers& layers) {
         return names;
     };
     layers.openDocument = [](const schema::ObjectType& type, std::u16string_view name,
-                             bool display) {
-        objectmodel::commands::OpenDocumentCommand(display).ExecuteEvent(
-            objectmodel::commands::kMetaTypeDocument, type.Name(), name, u"");
+                             bool restore) {
+        objectmodel::commands::OpenDocumentCommand(true, restore)
+            .ExecuteEvent(objectmodel::commands::kMetaTypeDocument, type.Name(), name, u"");
     };
     layers.closeDocuments = [](const schema::ObjectType& type) {
         for (documents::Document* document : OpenDocumentsOfType(type))

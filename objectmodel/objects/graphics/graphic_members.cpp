@@ -135,6 +135,8 @@ HResult Unselect(const GraphicIdentity& id, VariantBool redraw) {
 }
 
 HResult DisplayCommand(const GraphicIdentity& id, std::u16string_view commandClass, bool display) {
+    // A graphic made by its class names no object: there is nothing to run the command on.
+    if (!id.type) return FailGraphic(1265);
     RunObjectCommand(commandClass, id.TypeName(), id.name, display);
     return com::S_OK;
 }

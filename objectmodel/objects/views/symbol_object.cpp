@@ -19,6 +19,8 @@ class CvSymbol final
     explicit CvSymbol(std::u16string name) : name_(std::move(name)) {}
 
     com::HResult GetBoundingBox(cvo::ICvPoint** upperLeft, cvo::ICvPoint** lowerRight) override {
+        // A symbol made by its class names none.
+        if (name_.empty()) return cvo::ReportError(cvo::kCvSymbolClass, 1275);
         double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
         FGetSymbolBoundingBox(name_.c_str(), &xmin, &ymin, &xmax, &ymax);
         // The engine answers the largest double four times for a symbol it cannot load.

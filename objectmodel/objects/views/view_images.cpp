@@ -11,6 +11,9 @@ namespace vesk::objectmodel::views {
 namespace {
 
 constexpr std::int32_t kViewNotFound = 1255;
+// An image the engine could not make (a missing or unreadable file) is not there.
+constexpr std::int32_t kRasterImageNotMade = 1273;
+constexpr std::int32_t kVectorImageNotMade = 1274;
 
 template <typename Coll, typename Make>
 com::Ptr<Coll> ImagesOf(void* space, int type, int (*read)(void*, int, FEventParameter*),
@@ -36,7 +39,9 @@ com::HResult CvView::CreateRasterImage(std::u16string_view imageName, std::u16st
     const auto [right, bottom] = Coordinates(lowerRight);
     const std::u16string file(fileName), name(imageName);
     // The engine takes the rectangle by its lower-left and upper-right corners.
-    FCreateRasterImage(file.c_str(), space, left, bottom, right, top, FObjectName, name.c_str(), 0);
+    if (FCreateRasterImage(file.c_str(), space, left, bottom, right, top, FObjectName, name.c_str(),
+                           0) == nullptr)
+        return Fail(kRasterImageNotMade);
     *out = NewRasterImageObject(com::Ptr<cvo::ICvView>(this), name).Detach();
     return com::S_OK;
 }
@@ -47,7 +52,8 @@ com::HResult CvView::CreateVectorImage(std::u16string_view imageName, std::u16st
     if (space == nullptr) return Fail(kViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     const std::u16string file(fileName), name(imageName);
-    FCreateVectorImage(file.c_str(), space, FObjectName, name.c_str(), 0);
+    if (FCreateVectorImage(file.c_str(), space, FObjectName, name.c_str(), 0) == nullptr)
+        return Fail(kVectorImageNotMade);
     *out = NewVectorImageObject(com::Ptr<cvo::ICvView>(this), name).Detach();
     return com::S_OK;
 }

@@ -36,18 +36,23 @@ class CvBehavior final
     CvBehavior(std::u16string event, std::int32_t metaType, std::u16string typeName)
         : event_(std::move(event)), metaType_(metaType), typeName_(std::move(typeName)) {}
 
-    com::HResult GetCommand(std::u16string* className, std::u16string* parameters) override {
-        if (!className || !parameters) return com::E_POINTER;
+    com::HResult GetCommand(ICvCommand** out) override {
+        if (!out) return com::E_POINTER;
+        *out = nullptr;
         schema::Behavior* b = Binding();
         if (!b) return Fail(1233);
-        *className = b->commandClass;
-        *parameters = b->parameters;
+        if (b->commandClass.empty()) return com::S_OK;
+        // The command the dispatcher runs for the binding reached, borrowed.
+        *out = BehaviorCommandObject(*b).Detach();
         return com::S_OK;
     }
-    com::HResult PutCommand(std::u16string_view className,
-                            std::u16string_view parameters) override {
+    com::HResult PutCommand(ICvCommand* command) override {
         schema::Behavior* b = Binding();
         if (!b) return Fail(1233);
+        std::u16string className, parameters;
+        if (command != nullptr && (com::Failed(command->GetName(&className)) ||
+                                   com::Failed(command->GetParameter(&parameters))))
+            return com::E_INVALIDARG;
         if (className.empty()) {
             // A binding without a command is no binding.
             std::erase_if(CurrentModel()->Behaviors(),

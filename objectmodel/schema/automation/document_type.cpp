@@ -85,7 +85,7 @@ class CvDocumentType final : public ElementTypeObject<CvDocumentType, ICvDocumen
         if (!CurrentModel()) return Fail(1237);
         schema::ObjectType* type = Type();
         if (!type) return Fail(1228);
-        if (!IsOpen(*type, name)) OpenDocumentOf(*type, name, restore == com::kVariantTrue);
+        if (!IsOpen(*type, name)) OpenDocumentOf(*type, name, restore != 0);
         // The command may have closed the session or the type with it.
         type = Type();
         if (!type) return Fail(1228);

@@ -7,6 +7,8 @@
 #include "registration.h"
 #include "vesk/vesk.h"
 
+#include <unordered_map>
+
 namespace vesk::cvo {
 namespace {
 
@@ -22,12 +24,31 @@ bool IsEntryAttribute(std::int32_t code) {
            code == kLegendNotes || code == kLegendVisibility;
 }
 
+// The number of every live filter object by its property, so that a deletion renumbers them.
+std::unordered_multimap<void*, std::int32_t*>& LiveNumbers() {
+    static std::unordered_multimap<void*, std::int32_t*> numbers;
+    return numbers;
+}
+
 template <typename Derived, typename Iface>
 class FilterObject
     : public com::Object<Derived, Iface, com::SupportsErrorInfoFor<Iface, ICvPropertyFilter>> {
   public:
     FilterObject(bool discrete, com::Ptr<ICvProperty> owner, void* property, std::int32_t number)
-        : discrete_(discrete), owner_(std::move(owner)), property_(property), number_(number) {}
+        : discrete_(discrete), owner_(std::move(owner)), property_(property), number_(number) {
+        if (property_) LiveNumbers().emplace(property_, &number_);
+    }
+    ~FilterObject() override {
+        if (!property_) return;
+        auto [at, end] = LiveNumbers().equal_range(property_);
+        for (; at != end; ++at)
+            if (at->second == &number_) {
+                LiveNumbers().erase(at);
+                break;
+            }
+    }
+    FilterObject(const FilterObject&) = delete;
+    FilterObject& operator=(const FilterObject&) = delete;
 
     com::HResult GetNumber(std::int32_t* out) override {
         if (!out) return com::E_POINTER;
@@ -253,6 +274,17 @@ class CvBoundedFilter final : public FilterObject<CvBoundedFilter, ICvBoundedFil
 };
 
 } // namespace
+
+void FilterEntryDeleted(void* property, std::int32_t number) {
+    auto [at, end] = LiveNumbers().equal_range(property);
+    for (; at != end; ++at) {
+        std::int32_t& n = *at->second;
+        if (n == number)
+            n = 0; // its entry is gone: no number reaches it again
+        else if (n > number)
+            --n;
+    }
+}
 
 com::IUnknown* NewEmptyFilter(int filterType) {
     // Unbound: number -1, no property; every effect member answers "Property not found".

@@ -55,6 +55,10 @@ void NotifyBehaviorsChanged() {
     if (Installed().behaviorsChanged) Installed().behaviorsChanged();
 }
 
+com::Ptr<ICvCommand> BehaviorCommandObject(const schema::Behavior& behavior) {
+    return Installed().behaviorCommand ? Installed().behaviorCommand(behavior) : nullptr;
+}
+
 std::vector<LoadedGraphic> LoadedGraphicsOf(const schema::GraphicType& type) {
     return Installed().loadedGraphics ? Installed().loadedGraphics(type)
                                       : std::vector<LoadedGraphic>{};
@@ -75,8 +79,8 @@ std::vector<std::u16string> OpenDocumentsOf(const schema::ObjectType& type) {
                                      : std::vector<std::u16string>{};
 }
 
-void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool display) {
-    if (Installed().openDocument) Installed().openDocument(type, name, display);
+void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool restore) {
+    if (Installed().openDocument) Installed().openDocument(type, name, restore);
 }
 
 com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_view name) {

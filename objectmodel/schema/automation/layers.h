@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cvo/collections.h"
+#include "cvo/command.h"
 #include "cvo/models.h"
 #include "objectmodel/schema/model.h"
 
@@ -53,14 +54,18 @@ struct TypesLayers {
         graphicsOfEngineObjects;
     // The open documents of the document type, by name; none by default.
     std::function<std::vector<std::u16string>(const schema::ObjectType&)> openDocuments;
-    // Runs the open-document command for the document (displayed or not).
-    std::function<void(const schema::ObjectType&, std::u16string_view name, bool display)>
+    // Runs the open-document command for the document; with restore, it opens from its
+    // archive when it has one.
+    std::function<void(const schema::ObjectType&, std::u16string_view name, bool restore)>
         openDocument;
     // The automation document of an open document; null when it is not open.
     std::function<com::Ptr<ICvDocument>(ICvDocumentType* type, std::u16string_view name)>
         documentObject;
     // The model's behaviours changed through a behaviour object: the dispatcher rebinds.
     std::function<void()> behaviorsChanged;
+    // A command object borrowing the command the dispatcher runs for the behaviour, tied to
+    // the current workspace; null when the dispatcher holds none (the default).
+    std::function<com::Ptr<ICvCommand>(const schema::Behavior&)> behaviorCommand;
     // The automation objects of engine flag and pattern models; null by default, so lists of
     // models come back empty until the model objects' layer is installed.
     std::function<com::Ptr<ICvFlagModel>(void* engineModel)> flagModelObject;
@@ -85,11 +90,12 @@ void NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view old
 void NotifyTypeRenamed(int metaType, std::u16string_view oldName, std::u16string_view newName);
 void NotifyProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName);
 void NotifyBehaviorsChanged();
+com::Ptr<ICvCommand> BehaviorCommandObject(const schema::Behavior& behavior);
 std::vector<LoadedGraphic> LoadedGraphicsOf(const schema::GraphicType& type);
 com::Ptr<ICvGraphic> GraphicObjectOf(ICvGraphicType* type, std::u16string_view name);
 com::Ptr<ICvGraphics> GraphicsOfEngineObjects(const std::vector<void*>& engineObjects);
 std::vector<std::u16string> OpenDocumentsOf(const schema::ObjectType& type);
-void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool display);
+void OpenDocumentOf(const schema::ObjectType& type, std::u16string_view name, bool restore);
 com::Ptr<ICvDocument> DocumentObjectOf(ICvDocumentType* type, std::u16string_view name);
 com::Ptr<ICvFlagModel> FlagModelOf(void* engineModel);
 com::Ptr<ICvPatternModel> PatternModelOf(void* engineModel);

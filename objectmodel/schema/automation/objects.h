@@ -35,6 +35,9 @@ com::Ptr<ICvProperty> NewPropertyObjectOfKind(int kind, com::Ptr<ICvGraphicType>
                                               void* engineProperty);
 
 // A filter entry of a discrete (2060) or bounded (2061) property.
+// The filter objects follow their entry when an entry before it is deleted through a
+// property object; those of the deleted entry name none from then on.
+void FilterEntryDeleted(void* property, std::int32_t number);
 com::Ptr<ICvPropertyFilter> NewFilterObject(int filterType, com::Ptr<ICvProperty> owner,
                                             void* engineProperty, std::int32_t number);
 

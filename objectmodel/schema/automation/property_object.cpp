@@ -315,7 +315,10 @@ class FilteredProperty : public PropertyCore<Derived, Iface> {
     }
     com::HResult RemoveEntry(std::int32_t number, void (*remove)(void*, int)) {
         if (!this->Bound()) return this->Fail(1235);
+        const int before = FGetNumberOfFilters(this->property_);
         remove(this->property_, number);
+        if (FGetNumberOfFilters(this->property_) < before)
+            FilterEntryDeleted(this->property_, number);
         return com::S_OK;
     }
 };

@@ -2,9 +2,11 @@
 // int, calls without a current net, and ports fetched back by the kind they were made with.
 #include <climits>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "build_support.h"
+#include "graph/move/move_objects.h"
 #include "store/error_report.h"
 
 namespace vesk::testing {
@@ -150,6 +152,82 @@ TEST_F(HostileCallTest, EveryPortMadeIsFetchedBackByItsKind) {
             EXPECT_EQ(FErrorCode, 0);
         }
     }
+}
+
+} // namespace
+} // namespace vesk::testing
+
+namespace vesk::testing {
+namespace {
+
+// NaN and infinite coordinates, distances and tolerances are refused with 1302 and change
+// nothing, checks on or off: further on they would become integer positions.
+TEST_F(HostileCallTest, NonFiniteCoordinatesAreRefusedWith1302) {
+    void* a = Node(u"a", 1, 2);
+    void* b = Node(u"b", 30, 40);
+    void* ab = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* drawing = FCreateDrawing(5.0, 5.0, 0);
+    ASSERT_NE(ab, nullptr);
+    ASSERT_NE(drawing, nullptr);
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    struct Case {
+        const char* what;
+        std::function<void(double)> call;
+    };
+    const Case cases[] = {
+        {"FCreateNode", [](double v) { EXPECT_EQ(FCreateNode(v, 0.0, 0), nullptr); }},
+        {"FMoveNode", [&](double v) { FMoveNode(a, 0.0, v, kDeleteLinkPoints, 0); }},
+        {"FMoveObjects",
+         [&](double v) {
+             FObjectList* list = FGetObjectsByType(F_NODE_TYPE);
+             FMoveObjects(list, v, 0.0, kDeleteLinkPoints);
+             const int error = FErrorCode;
+             FDeleteList(list);
+             FErrorCode = error;
+         }},
+        {"FGetOverlappingNodes", [&](double v) { EXPECT_EQ(FGetOverlappingNodes(a, v), nullptr); }},
+        {"FGetOverlappingLinks",
+         [&](double v) { EXPECT_EQ(FGetOverlappingLinks(ab, F_ORIENTED, v), nullptr); }},
+        {"FSeparateOverlappingNodes",
+         [&](double v) {
+             FSeparateOverlappingNodes(a, GetDefaultNodeGroup(), 1.0, 1.0, kDeleteLinkPoints, v);
+         }},
+        {"FCreateLink point",
+         [&](double v) {
+             EXPECT_EQ(FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, v, 0.0, 0),
+                       nullptr);
+         }},
+        {"FCreateLink array",
+         [&](double v) {
+             const double xy[] = {1.0, 2.0, 3.0, v};
+             EXPECT_EQ(FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPointsArray, 2, xy, 0),
+                       nullptr);
+         }},
+        {"FCreateNodeOnLink",
+         [&](double v) { EXPECT_EQ(FCreateNodeOnLink(ab, v, F_RELATIVE, 0), nullptr); }},
+        {"FCreateDrawing", [](double v) { EXPECT_EQ(FCreateDrawing(0.0, v, 0), nullptr); }},
+        {"FMoveDrawing", [&](double v) { FMoveDrawing(drawing, v, v, 0); }},
+    };
+    const std::size_t objects =
+        Take(FGetObjectsByType(F_NODE_TYPE)).size() + Take(FGetObjectsByType(F_LINK_TYPE)).size();
+    for (int checking : {1, 0}) {
+        FSetVeskDefault(1073, checking, 0);
+        for (const Case& c : cases)
+            for (double v : bad) {
+                FErrorCode = 0;
+                c.call(v);
+                EXPECT_EQ(FErrorCode, 1302) << c.what << " " << v << " checking " << checking;
+            }
+    }
+    FSetVeskDefault(1073, 1, 0);
+    EXPECT_EQ(RecGetDouble(Common(a), A_OBJAPP_X), 1.0);
+    EXPECT_EQ(RecGetDouble(Common(a), A_OBJAPP_Y), 2.0);
+    EXPECT_EQ(RecGetDouble(Common(drawing), A_OBJAPP_X), 5.0);
+    EXPECT_EQ(Take(FGetObjectsByType(F_NODE_TYPE)).size() +
+                  Take(FGetObjectsByType(F_LINK_TYPE)).size(),
+              objects);
 }
 
 } // namespace

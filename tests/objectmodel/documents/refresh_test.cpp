@@ -183,3 +183,33 @@ TEST_F(RefreshTest, UnchangedRowsKeepTheirEngineObjects) {
 
 } // namespace
 } // namespace vesk::documents::testing
+
+namespace vesk::documents::testing {
+namespace {
+
+// A refresh whose data cannot be read (a table renamed, a server gone) changes nothing, keeps
+// the modified flag and says it failed, whether it would have refreshed in place or rebuilt
+// the net from the archive.
+TEST_F(RefreshTest, ARefreshThatCannotReadItsDataLeavesTheDocumentAsItWas) {
+    for (const bool archived : {false, true}) {
+        SCOPED_TRACE(archived ? "with archive" : "from data");
+        Document& document = OpenPlan(archived ? u"Saved" : u"North");
+        if (archived) ASSERT_TRUE(document.Save());
+        document.SetModified(true);
+        const std::vector<std::string> before = Snapshot(document);
+        ASSERT_GT(before.size(), 4u);
+        db->Execute("ALTER TABLE pipes RENAME TO gone");
+        EXPECT_FALSE(document.Refresh(false));
+        EXPECT_TRUE(document.LoadFailed());
+        EXPECT_EQ(Snapshot(document), before);
+        EXPECT_TRUE(document.IsModified());
+        db->Execute("ALTER TABLE gone RENAME TO pipes");
+        EXPECT_TRUE(document.Refresh(false));
+        EXPECT_FALSE(document.LoadFailed());
+        EXPECT_FALSE(document.IsModified());
+        document.Close(true);
+    }
+}
+
+} // namespace
+} // namespace vesk::documents::testing

@@ -76,6 +76,31 @@ TEST_F(InitialPositionTest, LinkPointsComeBackFromTheirText) {
     }
 }
 
+// The command treats links by the same modes as nodes: cvNothing leaves a link's points as
+// they are, recorded or not; any other mode restores them (none when none were recorded).
+TEST_F(InitialPositionTest, LinksFollowTheModeOfTheirRecordedPoints) {
+    struct Case {
+        const char16_t* parameters;
+        std::size_t recordedPoints, unrecordedPoints;
+    };
+    for (const Case& c : {Case{u"cvDB#cvNothing", 1, 2}, Case{u"cvNothing#cvDB", 2, 0},
+                          Case{u"cvNothing#cvNothing", 2, 2}, Case{u"cvDB#cvCenter", 1, 0}}) {
+        SCOPED_TRACE(text::ToUtf8(c.parameters));
+        const auto bent = [&] {
+            return FCreateLink(FOriginNode, Node(0, 0), FExtremityNode, Node(40, 0), FLinkPoint,
+                               9.0, 9.0, FLinkPoint, 19.0, 9.0, 0);
+        };
+        void* recorded = bent();
+        FSetUserData(recorded, u"CVG_PTS", 3, u"1;5;5");
+        void* unrecorded = bent();
+        Run(c.parameters);
+        EXPECT_EQ(LinkPoints(space_, recorded).size(), c.recordedPoints);
+        EXPECT_EQ(LinkPoints(space_, unrecorded).size(), c.unrecordedPoints);
+        for (void* n : TakeObjects(FGetObjectsInNetByType(net_, F_NODE_TYPE)))
+            FDeleteNode(n);
+    }
+}
+
 TEST_F(InitialPositionTest, RotationComesBackInEveryMode) {
     void* n = Node(1, 1);
     FSetUserData(n, u"CVG_ROTA", 2, 45.0);

@@ -180,6 +180,10 @@ TEST(ModelFile, ErrorsCarryTheirLineAndLeaveTheModelAlone) {
         {"BEHAVIOR\n{\nOnClick\ncvMetaTypeNothing\nT\nCmd\n}\nEND", 6, " invalid behavior"},
         {"PARAMETER\n{\nFIT_MARGIN_VAL = wide\n}\nEND", 4, "wide : Invalid number"},
         {"END\nstray", 2, "End error"},
+        // Versions outside int's range: the check itself must not convert them.
+        {"VERSION = 1e10\nEND", 1, "Invalid version"},
+        {"VERSION = -3e9\nEND", 1, "Invalid version"},
+        {"VERSION = 2.5\nEND", 1, "Invalid version"},
         {"GRAPHIC_TYPE\n{\nN\nCVGNode", 4, "Incomplet file"},
         {"GRAPHIC_TYPE\n{\nN\nCVGNode\nNULL\nNULL\nNULL\nATTRIBUTE\n{\nCVGAttributeConstant#A#1\n",
          10, "Incomplet file"},

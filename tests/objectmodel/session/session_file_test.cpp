@@ -234,11 +234,13 @@ TEST_F(SessionFileTest, SavingKeepsOneGenerationOfBackups) {
     WriteBytes("s.par", "par 1");
     WriteBytes("s.ctx", "ctx 1");
     ASSERT_TRUE(WriteSessionFileOfVersion(220, Folder(), u"s", {}, state));
+    WriteBytes("s.ini", "ini 2");
     WriteBytes("s.par", "par 2");
     ASSERT_TRUE(WriteSessionFileOfVersion(220, Folder(), u"s", {}, state));
-    // The context saved the time before had its backup dropped and was not saved again.
-    EXPECT_EQ(Leaves(), (std::vector<std::string>{"s.ini", "s.ini.bak", "s.par.bak"}));
-    EXPECT_EQ(Bytes("s.par.bak"), "par 2");
+    // Only the file written again gets a backup, the one it replaced; the others stay.
+    EXPECT_EQ(Leaves(), (std::vector<std::string>{"s.ctx", "s.ini", "s.ini.bak", "s.par"}));
+    EXPECT_EQ(Bytes("s.ini.bak"), "ini 2");
+    EXPECT_EQ(Bytes("s.par"), "par 2");
     EXPECT_FALSE(state.error);
 }
 
@@ -283,7 +285,8 @@ TEST_F(SessionFileTest, AFailedWriteOfTheIniGivesTheOldFilesBack) {
     EXPECT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(Bytes("s.ini"), "old ini");
     EXPECT_EQ(Bytes("s.par"), "old par");
-    EXPECT_EQ(Leaves(), (std::vector<std::string>{"s.ini", "s.par"}));
+    EXPECT_EQ(Bytes("s.ini.bak"), "older ini");
+    EXPECT_EQ(Leaves(), (std::vector<std::string>{"s.ini", "s.ini.bak", "s.par"}));
 }
 
 TEST_F(SessionFileTest, ValuesThatWouldNotReadBackAreRefused) {

@@ -1,4 +1,5 @@
 #include "folder_test.h"
+#include "platform/file/safe_save.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "platform/win/styles.h"
@@ -10,11 +11,13 @@
 #include "trace_recorder.h"
 #include "vesk/vesk.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -344,7 +347,7 @@ TEST_F(SessionTest, AFailedSaveKeepsTheFilesAndTheName) {
     for (const char* target : targets) {
         SCOPED_TRACE(target);
         win::ScriptedUi ui;
-        S().SaveWorkspace(Name(target), u"plant");
+        EXPECT_FALSE(S().SaveWorkspace(Name(target), u"plant"));
         EXPECT_EQ(S().GetSessionFileName(), Name("plant.ini"));
         EXPECT_EQ(S().GetEngineFiles().parameterBase, u"plant");
         EXPECT_FALSE(fs::exists(dir_ / target / "plant.par"));
@@ -353,9 +356,9 @@ TEST_F(SessionTest, AFailedSaveKeepsTheFilesAndTheName) {
     EXPECT_EQ(Bytes("plant.par"), before);
 }
 
-// The model is written after the other files, which moved the old one to its
-// backup: a model that cannot be written leaves the old one in place.
-TEST_F(SessionTest, AModelThatCannotBeWrittenKeepsTheOldOne) {
+// The model is written after the other files: when it cannot be written, none of the new
+// files replaces an old one.
+TEST_F(SessionTest, AModelThatCannotBeWrittenKeepsTheOldSession) {
     WriteSession({{"plant.mdl", "VERSION = 220\nEND\n"}});
     SessionLayers layers = Layers();
     layers.writeModel = [](Session&, std::u16string_view, FileReadState& state) {
@@ -364,9 +367,13 @@ TEST_F(SessionTest, AModelThatCannotBeWrittenKeepsTheOldOne) {
     S().SetLayers(std::move(layers));
     S().OpenSession(Name("plant.ini"));
     ASSERT_TRUE(S().IsOpen());
-    S().SaveWorkspace(u"", u"");
+    const std::string parameters = Bytes("plant.par");
+    EXPECT_FALSE(S().SaveWorkspace(u"", u""));
     EXPECT_EQ(Bytes("plant.mdl"), "VERSION = 220\nEND\n");
-    EXPECT_EQ(Bytes("plant.mdl.bak"), "VERSION = 220\nEND\n");
+    EXPECT_EQ(Bytes("plant.par"), parameters);
+    EXPECT_EQ(Bytes("plant.ini"), kIni);
+    EXPECT_EQ(Leaves(), (std::vector<std::string>{"engine.log", "plant.ctx", "plant.ini",
+                                                  "plant.mdl", "plant.par"}));
     S().CloseSession();
     S().OpenSession(Name("plant.ini"));
     EXPECT_TRUE(S().IsOpen());
@@ -509,6 +516,106 @@ TEST_F(SessionTest, WaitCursorFollowsTheHiddenWindow) {
     S().EndWaitCursor();
     EXPECT_EQ(win::GetCursor(), arrow);
     workspace_.hidden = 0;
+}
+
+} // namespace
+} // namespace vesk::objectmodel
+
+namespace vesk::objectmodel {
+namespace {
+
+// Ends the process at the nth call a save makes to the disk, as a kill would.
+struct KillAtCall {
+    static int& Left() {
+        static int left = 0;
+        return left;
+    }
+    static void Step() {
+        if (--Left() == 0) ::_exit(kKilled);
+    }
+    static int Open(const char* path, int flags, mode_t mode) {
+        Step();
+        return ::open(path, flags, mode);
+    }
+    static ssize_t Write(int fd, const void* data, std::size_t size) {
+        Step();
+        return ::write(fd, data, size);
+    }
+    static int Sync(int fd) {
+        Step();
+        return ::fsync(fd);
+    }
+    static int Close(int fd) {
+        Step();
+        return ::close(fd);
+    }
+    static int Rename(const char* from, const char* to) {
+        Step();
+        return ::rename(from, to);
+    }
+    static int Unlink(const char* path) {
+        Step();
+        return ::unlink(path);
+    }
+    static constexpr file::FileOps kOps{Open, Write, Sync, Close, Rename, Unlink};
+    static constexpr int kKilled = 41;
+    static constexpr int kFinished = 42;
+};
+
+// Killed at any of its steps, a save leaves a session that opens on the old files or on the
+// new ones, never on a mix; the next open leaves nothing of the killed save behind.
+TEST_F(SessionTest, ASaveKilledAtAnyStepLeavesTheOldSessionOrTheNew) {
+    const auto files = [this] {
+        std::vector<std::string> bytes;
+        for (const char* leaf : {"plant.ini", "plant.par", "plant.ctx", "plant.mdl"})
+            bytes.push_back(Bytes(leaf));
+        return bytes;
+    };
+    const auto fresh = [this] {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteSession({{"plant.mdl", "VERSION = 220\nEND\n"}});
+    };
+    fresh();
+    const std::vector<std::string> before = files();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().SaveWorkspace(u"", u""));
+    S().CloseSession();
+    const std::vector<std::string> after = files();
+    ASSERT_NE(before, after);
+
+    int kills = 0;
+    for (int call = 1; call < 1000; ++call) {
+        SCOPED_TRACE(call);
+        fresh();
+        S().OpenSession(Name("plant.ini"));
+        ASSERT_TRUE(S().IsOpen());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KillAtCall::Left() = call;
+            file::SetFileOpsForTesting(&KillAtCall::kOps);
+            S().SaveWorkspace(u"", u"");
+            ::_exit(KillAtCall::kFinished);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        S().CloseSession();
+        S().OpenSession(Name("plant.ini"));
+        EXPECT_TRUE(S().IsOpen());
+        S().CloseSession();
+        const std::vector<std::string> now = files();
+        EXPECT_TRUE(now == before || now == after);
+        for (const std::string& leaf : Leaves())
+            EXPECT_TRUE(!leaf.ends_with(".new") && !leaf.ends_with(".commit") &&
+                        !leaf.ends_with(".tmp"))
+                << leaf;
+        if (WEXITSTATUS(status) == KillAtCall::kFinished) break;
+        ++kills;
+    }
+    // Every step of the save was cut once.
+    EXPECT_GT(kills, 8);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "types_fixture.h"
 
+#include "cvo/command.h"
 #include "cvo/errors.h"
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
@@ -8,10 +9,47 @@
 namespace vesk::cvo {
 namespace {
 
+// A command object as a host holds one: a name and a parameter text.
+class HeldCommand final : public com::Object<HeldCommand, ICvCommand> {
+  public:
+    HeldCommand(std::u16string name, std::u16string parameter)
+        : name_(std::move(name)), parameter_(std::move(parameter)) {}
+    com::HResult GetName(std::u16string* out) override { return Copy(name_, out); }
+    com::HResult PutName(std::u16string_view name) override {
+        name_ = name;
+        return com::S_OK;
+    }
+    com::HResult GetParameter(std::u16string* out) override { return Copy(parameter_, out); }
+    com::HResult PutParameter(std::u16string_view parameter) override {
+        parameter_ = parameter;
+        return com::S_OK;
+    }
+    com::HResult GetWorkspace(com::IUnknown**) override { return com::E_NOTIMPL; }
+    com::HResult GetStatusText(std::u16string*) override { return com::E_NOTIMPL; }
+    com::HResult GetToolTipText(std::u16string*) override { return com::E_NOTIMPL; }
+    com::HResult Execute() override { return com::E_NOTIMPL; }
+    com::HResult IsChecked(VariantBool*) override { return com::E_NOTIMPL; }
+    com::HResult IsEnabled(VariantBool*) override { return com::E_NOTIMPL; }
+
+  private:
+    static com::HResult Copy(const std::u16string& value, std::u16string* out) {
+        *out = value;
+        return com::S_OK;
+    }
+    std::u16string name_;
+    std::u16string parameter_;
+};
+
 class Bindings : public TypesFixture {
   protected:
     void SetUp() override {
         TypesFixture::SetUp();
+        // The dispatcher's command of a behaviour, as its text.
+        TypesLayers layers = GetTypesLayers();
+        layers.behaviorCommand = [](const schema::Behavior& b) -> com::Ptr<ICvCommand> {
+            return com::Make<HeldCommand>(b.commandClass, b.parameters);
+        };
+        SetTypesLayers(std::move(layers));
         net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
         other = model.AddDocumentType(u"Other", nullptr, u"", u"", u"CVGSchema");
         node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
@@ -22,6 +60,19 @@ class Bindings : public TypesFixture {
         model.Behaviors().push_back({u"OnClick", 0, u"", u"Default", u""});
     }
 
+    // The command a behaviour object hands out, as "name/parameter"; the error's number else.
+    static std::string CommandOf(ICvBehavior& behavior) {
+        ICvCommand* raw = nullptr;
+        const com::HResult hr = behavior.GetCommand(&raw);
+        if (com::Failed(hr)) return std::to_string(hr - MessageResult(0));
+        if (raw == nullptr) return "none";
+        const auto command = com::Ptr<ICvCommand>::Adopt(raw);
+        std::u16string name, parameter;
+        command->GetName(&name);
+        command->GetParameter(&parameter);
+        return A(name) + "/" + A(parameter);
+    }
+
     schema::ObjectType* net = nullptr;
     schema::ObjectType* other = nullptr;
     schema::GraphicType* node = nullptr;
@@ -29,13 +80,9 @@ class Bindings : public TypesFixture {
 };
 
 TEST_F(Bindings, ABehaviourReachesTheParentsBindingThenTheDefault) {
-    std::u16string cls, parameters;
-    ASSERT_EQ(NewBehaviorObject(u"OnClick", 0, u"Valve")->GetCommand(&cls, &parameters), com::S_OK);
-    EXPECT_EQ(cls, u"Select");
-    ASSERT_EQ(NewBehaviorObject(u"OnClick", 0, u"Pipe")->GetCommand(&cls, &parameters), com::S_OK);
-    EXPECT_EQ(cls, u"Default");
-    EXPECT_EQ(NewBehaviorObject(u"OnDrag", 0, u"Node")->GetCommand(&cls, &parameters),
-              MessageResult(1233));
+    EXPECT_EQ(CommandOf(*NewBehaviorObject(u"OnClick", 0, u"Valve")), "Select/a#b");
+    EXPECT_EQ(CommandOf(*NewBehaviorObject(u"OnClick", 0, u"Pipe")), "Default/");
+    EXPECT_EQ(CommandOf(*NewBehaviorObject(u"OnDrag", 0, u"Node")), "1233");
 }
 
 TEST_F(Bindings, SetMovesTheCommandAndRefusesAKeyInUse) {
@@ -47,21 +94,26 @@ TEST_F(Bindings, SetMovesTheCommandAndRefusesAKeyInUse) {
     ASSERT_EQ(behavior->Set(u"OnDouble", 0, u"Valve"), com::S_OK);
     EXPECT_EQ(model.Behaviors()[0],
               (schema::Behavior{u"OnDouble", 0, u"Valve", u"Select", u"a#b"}));
-    std::u16string cls, parameters;
-    behavior->GetCommand(&cls, &parameters);
-    EXPECT_EQ(parameters, u"a#b");
+    EXPECT_EQ(CommandOf(*behavior), "Select/a#b");
 }
 
-TEST_F(Bindings, ClearingTheCommandRemovesTheBinding) {
+// A command object given binds its name and parameter; none clears the command, and the
+// binding goes with it.
+TEST_F(Bindings, ACommandObjectBindsItsCommandAndNoneClearsIt) {
     auto behavior = NewBehaviorObject(u"OnClick", 0, u"Node");
-    ASSERT_EQ(behavior->PutCommand(u"", u""), com::S_OK);
+    ASSERT_EQ(behavior->PutCommand(com::Make<HeldCommand>(u"Open", u"x#y").Get()), com::S_OK);
+    EXPECT_EQ(model.Behaviors()[0], (schema::Behavior{u"OnClick", 0, u"Node", u"Open", u"x#y"}));
+    EXPECT_EQ(CommandOf(*behavior), "Open/x#y");
+
+    ASSERT_EQ(behavior->PutCommand(nullptr), com::S_OK);
     ASSERT_EQ(model.Behaviors().size(), 1u);
     // The default binding is what the key reaches now.
-    std::u16string cls, parameters;
-    behavior->GetCommand(&cls, &parameters);
-    EXPECT_EQ(cls, u"Default");
+    EXPECT_EQ(CommandOf(*behavior), "Default/");
     EXPECT_EQ(behavior->PutEventName(u"On-Click"), MessageResult(1321));
     EXPECT_EQ(model.Behaviors()[0].event, u"OnClick");
+    // A binding without a command yet hands out none.
+    model.Behaviors().push_back({u"OnDrag", 0, u"Node", u"", u""});
+    EXPECT_EQ(CommandOf(*NewBehaviorObject(u"OnDrag", 0, u"Node")), "none");
 }
 
 TEST_F(Bindings, AssociationDeleteRemovesGraphicsOfThatDocumentTypeOnly) {

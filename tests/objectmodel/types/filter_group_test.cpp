@@ -237,17 +237,27 @@ TEST_F(Filters, AStaleEntryOrAPropertyGoneElsewhereChangesNothing) {
         filters.push_back(com::Ptr<ICvDiscreteFilter>::Adopt(f));
     }
     ASSERT_EQ(state->DeleteFilter(1), com::S_OK);
-    // The third object's number is past the end now.
-    EXPECT_EQ(filters[2]->SetEffect(1000, com::Variant(2)), MessageResult(1235));
+    // The deleted entry's object names none, never the entry that took its number; the others
+    // follow their entries.
+    com::Variant value;
+    EXPECT_EQ(filters[0]->GetEffect(1060, &value), MessageResult(1235));
+    EXPECT_EQ(filters[0]->SetEffect(1000, com::Variant(2)), MessageResult(1235));
     std::u16string name = u"x";
-    filters[2]->GetName(&name);
+    filters[0]->GetName(&name);
     EXPECT_EQ(name, u"");
+    for (int i : {1, 2}) {
+        std::int32_t number = 0;
+        filters[i]->GetNumber(&number);
+        EXPECT_EQ(number, i);
+        ASSERT_EQ(filters[i]->GetEffect(1060, &value), com::S_OK);
+        EXPECT_EQ(value.IntegerValue(), i + 1);
+    }
 
     ASSERT_EQ(type->GetProperty(u"State", &raw), com::S_OK);
     auto other = com::Ptr<ICvProperty>::Adopt(raw);
     ASSERT_EQ(other->Delete(), com::S_OK);
     EXPECT_EQ(state->SetEffect(1009, com::Variant(1)), MessageResult(1235));
-    EXPECT_EQ(filters[0]->SetEffect(1000, com::Variant(2)), MessageResult(1235));
+    EXPECT_EQ(filters[1]->SetEffect(1000, com::Variant(2)), MessageResult(1235));
     state->GetName(&name);
     EXPECT_EQ(name, u"");
 }

@@ -70,8 +70,8 @@ class GraphicMembers : public EngineTypesFixture {
         };
         layers.openDocuments = [this](const schema::ObjectType&) { return open_; };
         layers.openDocument = [this](const schema::ObjectType&, std::u16string_view name,
-                                     bool display) {
-            calls.push_back(std::string("open ") + A(name) + (display ? " shown" : ""));
+                                     bool restore) {
+            calls.push_back(std::string("open ") + A(name) + (restore ? " restored" : ""));
             if (name != u"Missing") open_.emplace_back(name);
         };
         layers.documentObject = [](ICvDocumentType*, std::u16string_view name) {
@@ -240,17 +240,20 @@ TEST_F(GraphicMembers, DocumentsOfADocumentType) {
     ICvDocument* raw = reinterpret_cast<ICvDocument*>(1);
     ASSERT_EQ(type->GetDocument(u"North", &raw), com::S_OK);
     EXPECT_EQ(raw, nullptr);
+    // Any true restore opens from the archive, as a BOOL reads; an open document stays.
     ASSERT_EQ(type->OpenDocument(u"North", 1, &raw), com::S_OK);
     com::Ptr<ICvDocument>::Adopt(raw);
     ASSERT_EQ(type->OpenDocument(u"North", -1, &raw), com::S_OK);
     com::Ptr<ICvDocument>::Adopt(raw);
-    EXPECT_EQ(calls, std::vector<std::string>{"open North"});
+    ASSERT_EQ(type->OpenDocument(u"South", 0, &raw), com::S_OK);
+    com::Ptr<ICvDocument>::Adopt(raw);
+    EXPECT_EQ(calls, (std::vector<std::string>{"open North restored", "open South"}));
     EXPECT_EQ(type->OpenDocument(u"Missing", -1, &raw), MessageResult(1238));
     ICvDocuments* documents = nullptr;
     ASSERT_EQ(type->GetDocuments(&documents), com::S_OK);
     std::int32_t count = 0;
     com::Ptr<ICvDocuments>::Adopt(documents)->Count(&count);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 2);
     ASSERT_EQ(type->DeleteDocuments(), com::S_OK);
     EXPECT_EQ(calls.back(), "close Net");
 }

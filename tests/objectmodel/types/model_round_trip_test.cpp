@@ -1,6 +1,7 @@
 // The sample model changed through every class, saved and read back.
 #include "types_fixture.h"
 
+#include "cvo/command.h"
 #include "objectmodel/schema/model_file.h"
 #include "platform/com/registry.h"
 #include "user_sets.h"
@@ -71,8 +72,12 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
 
     // Behaviours and associations.
     auto behavior = NewBehaviorObject(u"OnLoadDocument", 1, u"Network");
-    ASSERT_EQ(behavior->PutCommand(u"CVGCommandSetPropertyState", u"Label,Node#cvEnabled#"),
-              com::S_OK);
+    // A host's command object: its name stays whether or not this session knows the class.
+    auto command = com::Create<ICvCommand>(u"CVO.CvCommand");
+    ASSERT_TRUE(command);
+    command->PutParameter(u"Label,Node#cvEnabled#");
+    command->PutName(u"CVGCommandSetPropertyState");
+    ASSERT_EQ(behavior->PutCommand(command.Get()), com::S_OK);
     ASSERT_EQ(behavior->Set(u"OnOpenDocument", 1, u"Network"), com::S_OK);
     ASSERT_EQ(NewAssociationObject(u"Hydrant", u"Network")->Delete(), com::S_OK);
     ASSERT_EQ(NewAssociationObject(u"Valve", u"Network")

@@ -25,7 +25,8 @@ class AccessTest : public WorkspaceTest {
             return std::nullopt;
         };
         layers_.openDocument = [this](Text type, Text name, bool show) {
-            opened_.push_back(Utf8(type) + "/" + Utf8(name) + (show ? " shown" : ""));
+            opened_.push_back(Utf8(type) + "/" + Utf8(name) + (show ? " restored" : ""));
+            return true;
         };
         Install();
         model_.AddGraphicType(u"Pump", nullptr, u"", u"", u"CVGNode");
@@ -101,15 +102,17 @@ TEST_F(AccessTest, TheActiveViewComesFromTheContext) {
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(view))), "view:V2");
 }
 
-// Only -1 shows the views; the document object comes back whether or not
-// the document opened, and a null type fails.
-TEST_F(AccessTest, OpenDocumentShowsItsViewsOnlyForTrue) {
+// Any true value restores, as a BOOL reads, 0 does not; the document object comes back
+// whether or not the document opened, and a null type fails.
+TEST_F(AccessTest, OpenDocumentRestoresForAnyTrueValue) {
     Open();
     const auto plant = cvo::NewDocumentTypeObject(u"Plant");
     com::Ptr<cvo::ICvDocument> doc;
     workspace_->OpenDocument(plant.Get(), u"north", -1, &doc);
+    workspace_->OpenDocument(plant.Get(), u"east", 0, &doc);
     workspace_->OpenDocument(plant.Get(), u"south", 1, &doc);
-    EXPECT_EQ(opened_, (std::vector<std::string>{"Plant/north shown", "Plant/south"}));
+    EXPECT_EQ(opened_, (std::vector<std::string>{"Plant/north restored", "Plant/east",
+                                                 "Plant/south restored"}));
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(doc))), "doc:Plant/south");
     EXPECT_EQ(Check(workspace_->OpenDocument(nullptr, u"x", -1, &doc)).hr, Number(1228));
 }

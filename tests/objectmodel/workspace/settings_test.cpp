@@ -30,6 +30,7 @@ template <const char16_t* Name> class Recorded : public Command {
 };
 
 constexpr char16_t kSetInteractor[] = u"CVGCommandSetInteractor";
+constexpr char16_t kDragAndDrop[] = u"CVGCommandSetDragAndDropMode";
 constexpr char16_t kZoomIn[] = u"CVGCommandSetZoomInMode";
 constexpr char16_t kDigitMode[] = u"CVGCommandSetDigitMode";
 constexpr char16_t kDigitNode[] = u"CVGCommandDigitNode";
@@ -50,6 +51,7 @@ class SettingsTest : public WorkspaceTest {
         session.registerClasses = [](ClassRegistry& r) {
             RegisterCommandClass<Recorded<kSetInteractor>>(r, kSetInteractor);
             RegisterCommandClass<Recorded<kZoomIn>>(r, kZoomIn);
+            RegisterCommandClass<Recorded<kDragAndDrop>>(r, kDragAndDrop);
             RegisterCommandClass<Recorded<kDigitMode>>(r, kDigitMode);
             RegisterCommandClass<Recorded<kDigitNode>>(r, kDigitNode);
             RegisterCommandClass<Recorded<kDigitLink>>(r, kDigitLink);
@@ -141,7 +143,7 @@ TEST_F(SettingsTest, InteractorModesRunTheirCommands) {
         Runs runs;
     } cases[] = {
         {0, nullptr, 0, com::S_OK, {"CVGCommandSetInteractor#cvModeSelect"}},
-        {6, nullptr, 0, com::S_OK, {"CVGCommandSetInteractor#cvModeDragAndDrop"}},
+        {6, nullptr, 0, com::S_OK, {"CVGCommandSetDragAndDropMode#"}},
         {1, nullptr, 0, com::S_OK, {"CVGCommandSetZoomInMode#"}},
         {5, nullptr, 0, com::S_OK, {"CVGCommandSetDigitMode#"}},
         {5, node.Get(), 0, com::S_OK, {"CVGCommandDigitNode#Pump"}},

@@ -69,8 +69,12 @@ void ExpectStale(ICvGraphic* graphic, std::u16string_view name) {
     const bool subLink = static_cast<bool>(com::Ptr<ICvGraphic>(graphic).As<ICvSubLink>());
     EXPECT_EQ(graphic->DeleteUserData(data.Get()), subLink ? com::S_OK : Error(1265));
     EXPECT_EQ(graphic->GetAttributeValue(u"Label", &text), Error(name.empty() ? 1229 : 1265));
-    EXPECT_EQ(graphic->Select(-1), com::S_OK);
-    EXPECT_EQ(graphic->Remove(-1), com::S_OK);
+    // The object commands run for a graphic that names an object, loaded or not; one made by
+    // its class names none.
+    const com::HResult commands = name.empty() ? Error(1265) : com::S_OK;
+    EXPECT_EQ(graphic->Select(-1), commands);
+    EXPECT_EQ(graphic->Remove(-1), commands);
+    EXPECT_EQ(graphic->Center(), commands);
     EXPECT_EQ(graphic->GetName(&text), com::S_OK);
     EXPECT_EQ(text, name);
 }

@@ -97,19 +97,19 @@ TEST_F(ImageTest, RasterImagesAreFoundByNameAndDeleted) {
     EXPECT_TRUE(ImageNames(images).empty());
 }
 
+// A file the engine cannot read makes no image: the creation says so and hands out nothing.
 TEST_F(ImageTest, ImagesThatNeverCameAnswerNotFound) {
     cvo::ICvRasterImage* raster = nullptr;
-    ASSERT_EQ(view_->CreateRasterImage(u"ghost", u"no-such.bmp", Point(0, 10).Get(),
-                                       Point(10, 0).Get(), &raster),
-              com::S_OK);
-    com::Variant value;
-    EXPECT_EQ(Number(raster->GetEffect(1025, &value)), 1273);
-    raster->Release();
+    EXPECT_EQ(Number(view_->CreateRasterImage(u"ghost", u"no-such.bmp", Point(0, 10).Get(),
+                                              Point(10, 0).Get(), &raster)),
+              1273);
+    EXPECT_EQ(raster, nullptr);
     cvo::ICvVectorImage* vector = nullptr;
-    ASSERT_EQ(view_->CreateVectorImage(u"ghost", u"no-such.dxf", &vector), com::S_OK);
-    cvo::VariantBool set = 0;
-    EXPECT_EQ(Number(vector->IsEffectSet(1023, &set)), 1274);
-    vector->Release();
+    EXPECT_EQ(Number(view_->CreateVectorImage(u"ghost", u"no-such.dxf", &vector)), 1274);
+    EXPECT_EQ(vector, nullptr);
+    cvo::ICvRasterImages* images = nullptr;
+    ASSERT_EQ(view_->GetRasterImages(&images), com::S_OK);
+    EXPECT_TRUE(ImageNames(images).empty()); // which releases the list
     EXPECT_EQ(Number(view_->CreateRasterImage(u"x", u"y", nullptr, nullptr, &raster)), 1281);
 
     // Made by class: no view.

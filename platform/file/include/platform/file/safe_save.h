@@ -23,6 +23,9 @@ struct FileOps {
 
 // The operating system's calls.
 const FileOps& SystemFileOps();
+// The calls saves use now: the system's unless a test installed others. Code that renames or
+// removes the files of a save uses them too, so that a test sees every step.
+const FileOps& ActiveFileOps();
 // Test seam: saves use these calls from now on; null restores the system's. The caller keeps
 // the table alive while it is installed.
 void SetFileOpsForTesting(const FileOps* ops);
