@@ -182,10 +182,40 @@ function(vesk_targets_below out dir)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# Whether a target's link libraries, followed through, ask their users for position-independent
+# code (Qt's do): a program compiled so cannot use a header precompiled for programs.
+function(vesk_links_pic_users out target)
+  set(pending ${target})
+  set(seen)
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending current)
+    # Qt's imported targets are seen only in the folders that found Qt; all of them ask it.
+    if(current MATCHES "^Qt[0-9]*::")
+      set(found TRUE)
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(options ${current} INTERFACE_COMPILE_OPTIONS)
+    if(options AND "-fPIC" IN_LIST options)
+      set(found TRUE)
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${current} ${property})
+      if(libs)
+        list(APPEND pending ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Gives every library and program of the build the precompiled standard headers, so that new
 # folders get them without a line of their own. Left out: targets with their own precompiled
 # header or their own compile options (a header only serves units built with its options),
-# and C files.
+# programs that their libraries make position-independent, and C files.
 function(vesk_precompile_standard_headers)
   add_library(vesk_library_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
   target_precompile_headers(vesk_library_pch PRIVATE ${VESK_PRECOMPILED_HEADERS})
@@ -197,6 +227,10 @@ function(vesk_precompile_standard_headers)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       set(owner vesk_program_pch)
+      vesk_links_pic_users(pic ${target})
+      if(pic)
+        continue()
+      endif()
     elseif(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
       set(owner vesk_library_pch)
     else()
