@@ -100,8 +100,9 @@ endfunction()
 # vesk_add_test_suites(<executable> [ENVIRONMENT <VAR=value...>] [FIXTURES_REQUIRED <fixture...>])
 # Registers a GoogleTest program with CTest as one test per suite, <executable>.<Suite>,
 # found after each build from the program's list of tests. A process per case would pay the
-# program's start (sanitizer runtime, libraries, fonts) thousands of times over; a suite's
-# cases share their fixtures' set-up anyway. Every test gets the checkout's folders in its
+# program's start (the sanitizer runtime, relocating the libraries, the leak check at exit)
+# thousands of times over; a suite's cases run in one process, as they do when the program is
+# run by hand. Every test gets the checkout's folders in its
 # environment (VESK_SOURCE_DIR, VESK_TEST_DATA): paths given at run time, not compiled in, so
 # that another checkout hits the compiler cache. One case alone:
 # <executable> --gtest_filter=<Suite>.<Case>.
