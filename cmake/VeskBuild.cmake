@@ -2,12 +2,10 @@
 
 find_program(VESK_CCACHE ccache)
 if(VESK_CCACHE)
-  # Paths relative to the checkout, so a clone elsewhere hits the same cache; the
-  # tests' precompiled header needs the two sloppiness settings.
-  set(vesk_ccache_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
-      CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${VESK_CCACHE})
-  set(CMAKE_C_COMPILER_LAUNCHER ${vesk_ccache_launcher})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${vesk_ccache_launcher})
+  # Through a launcher that makes paths relative to the checkout, so that a clone elsewhere
+  # hits the same cache, and builds precompiled headers itself (see the script).
+  set(CMAKE_C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile-launcher)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile-launcher)
 endif()
 
 # lld links the sanitizer test programs several times faster than the default linker.
@@ -73,7 +71,7 @@ function(vesk_add_subdirectories)
 endfunction()
 
 # vesk_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One test executable per area, its cases registered one by one with CTest.
+# One test executable per area, its suites registered with CTest (vesk_add_test_suites).
 function(vesk_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -85,7 +83,8 @@ function(vesk_add_test name)
     add_executable(vesk_test_pch ${PROJECT_SOURCE_DIR}/tests/support/test_pch.cpp)
     target_link_libraries(vesk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock
                                                 vesk_test_options)
-    target_precompile_headers(vesk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(vesk_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                              ${VESK_PRECOMPILED_HEADERS})
   endif()
   # C files among the sources (header checks) take no C++ header.
   set(c_sources ${T_SOURCES})
@@ -95,8 +94,52 @@ function(vesk_add_test name)
   endif()
   target_precompile_headers(${name} REUSE_FROM vesk_test_pch)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  vesk_add_test_suites(${name})
+endfunction()
+
+# vesk_add_test_suites(<executable> [ENVIRONMENT <VAR=value...>] [FIXTURES_REQUIRED <fixture...>])
+# Registers a GoogleTest program with CTest as one test per suite, <executable>.<Suite>,
+# found after each build from the program's list of tests. A process per case would pay the
+# program's start (the sanitizer runtime, relocating the libraries, the leak check at exit)
+# thousands of times over; a suite's cases run in one process, as they do when the program is
+# run by hand. Every test gets the checkout's folders in its
+# environment (VESK_SOURCE_DIR, VESK_TEST_DATA): paths given at run time, not compiled in, so
+# that another checkout hits the compiler cache. One case alone:
+# <executable> --gtest_filter=<Suite>.<Case>.
+function(vesk_add_test_suites name)
+  cmake_parse_arguments(S "" "" "ENVIRONMENT;FIXTURES_REQUIRED" ${ARGN})
+  set(environment VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR} VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
+      ${S_ENVIRONMENT})
+  set(text " ENVIRONMENT [==[${environment}]==]")
+  if(S_FIXTURES_REQUIRED)
+    string(APPEND text " FIXTURES_REQUIRED [==[${S_FIXTURES_REQUIRED}]==]")
+  endif()
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  string(CONCAT content
+       "macro(vesk_suite suite)\n"
+       "  add_test(\"${name}.\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
+       "  set_tests_properties(\"${name}.\${suite}\" PROPERTIES ${text})\n"
+       "endmacro()\n"
+       "if(EXISTS \"${suites}\")\n"
+       "  include(\"${suites}\")\n"
+       "else()\n"
+       "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+       "endif()\n")
+  file(GENERATE OUTPUT ${include} CONTENT "${content}")
+  add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${suites}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUTPUT=${suites}
+            -P ${PROJECT_SOURCE_DIR}/cmake/VeskListSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# Qt's test library compiles its users' folders in (QT_TESTCASE_BUILDDIR, _SOURCEDIR); the tests
+# find nothing through them, and they would make every checkout compile its own copies.
+function(vesk_drop_qt_test_folders)
+  get_target_property(definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER definitions EXCLUDE REGEX "^QT_TESTCASE_")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
 endfunction()
 
 # vesk_add_tests_by_prefix(<name> PREFIXES <prefix...> LIBS <targets...>)
@@ -120,4 +163,101 @@ function(vesk_add_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
+endfunction()
+
+# The standard headers most files include. Parsing them is most of a unit's compile time in
+# a debug build, so they are precompiled: once for the libraries, once for the programs, once
+# for the tests (with GoogleTest's headers).
+set(VESK_PRECOMPILED_HEADERS <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem>
+    <fstream> <functional> <iterator> <limits> <map> <memory> <optional> <span> <string>
+    <string_view> <unordered_map> <unordered_set> <utility> <vector>)
+
+# Every target defined in a folder and the folders below it.
+function(vesk_targets_below out dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vesk_targets_below(below ${sub})
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Whether a target's link libraries, followed through, ask their users for position-independent
+# code (Qt's do): a program compiled so cannot use a header precompiled for programs.
+function(vesk_links_pic_users out target)
+  set(pending ${target})
+  set(seen)
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending current)
+    # Qt's imported targets are seen only in the folders that found Qt; all of them ask it.
+    if(current MATCHES "^Qt[0-9]*::")
+      set(found TRUE)
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(options ${current} INTERFACE_COMPILE_OPTIONS)
+    if(options AND "-fPIC" IN_LIST options)
+      set(found TRUE)
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${current} ${property})
+      if(libs)
+        list(APPEND pending ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Gives every library and program of the build the precompiled standard headers, so that new
+# folders get them without a line of their own. Left out: targets with their own precompiled
+# header or their own compile options (a header only serves units built with its options),
+# programs that their libraries make position-independent, and C files.
+function(vesk_precompile_standard_headers)
+  add_library(vesk_library_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+  target_precompile_headers(vesk_library_pch PRIVATE ${VESK_PRECOMPILED_HEADERS})
+  add_executable(vesk_program_pch ${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp)
+  target_precompile_headers(vesk_program_pch PRIVATE ${VESK_PRECOMPILED_HEADERS})
+  get_target_property(common_options vesk_library_pch COMPILE_OPTIONS)
+  vesk_targets_below(targets ${PROJECT_SOURCE_DIR})
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set(owner vesk_program_pch)
+      vesk_links_pic_users(pic ${target})
+      if(pic)
+        continue()
+      endif()
+    elseif(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+      set(owner vesk_library_pch)
+    else()
+      continue()
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    get_target_property(headers ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(disabled ${target} DISABLE_PRECOMPILE_HEADERS)
+    if(imported OR NOT options STREQUAL common_options OR headers OR reused OR disabled
+       OR target MATCHES "^vesk_(library|program)_pch$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(cxx_sources ${sources})
+    list(FILTER cxx_sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    if(NOT cxx_sources)
+      continue()
+    endif()
+    set(c_sources ${sources})
+    list(FILTER c_sources INCLUDE REGEX "\\.c$")
+    if(c_sources)
+      set_source_files_properties(${c_sources} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endforeach()
 endfunction()

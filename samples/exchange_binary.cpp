@@ -60,8 +60,7 @@ void PrintNet(void* net) {
 int ImportExchangeAndSaveBinaryNet() {
     std::printf("exchange file and binary net:\n");
     if (FOpenVesk(nullptr) != VESK_VERSION) return 1;
-    const std::u16string exchange =
-        vesk::text::FromUtf8(std::string(VESK_SAMPLE_DIR) + "/pipeline.txt");
+    const std::u16string exchange = vesk::text::FromUtf8(sample::SampleDir() + "/pipeline.txt");
     FLoadExchangeFile(exchange.c_str(), u';', u'#', PrintUserRecord);
     void* net = FGetObjectByName(F_NET_TYPE, u"water");
     if (net == nullptr) return 1;

@@ -622,7 +622,7 @@ int main(int argc, char** argv) {
     const auto started = std::filesystem::file_time_type::clock::now();
     // Engine windows live on a host without a display.
     vesk::win::HeadlessHost host;
-    const std::string file = argc > 1 ? argv[1] : VESK_SAMPLE_DIR "/vesk.par";
+    const std::string file = argc > 1 ? argv[1] : sample::SampleDir() + "/vesk.par";
     const std::u16string name = vesk::text::FromUtf8(file);
 
     const int version = FOpenVesk(name.c_str());

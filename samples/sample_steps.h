@@ -14,6 +14,10 @@ class HeadlessHost;
 
 namespace sample {
 
+// The folder of the sample's data (samples/ of the checkout), where the sample parameter file is
+// found unless one is named (sample_dir.cpp).
+std::string SampleDir();
+
 // Shows the current net in an engine window and writes the window's picture as a PNG file.
 int SaveWindowPicture(const vesk::win::HeadlessHost& host, const char* file);
 

@@ -43,7 +43,7 @@ int SaveAndReloadSession(const char* parameterFile) {
     std::printf("context and session files:\n");
     const std::u16string parameters = vesk::text::FromUtf8(parameterFile);
     if (FOpenVesk(parameters.c_str()) != 610) return 1;
-    FLoadContext(vesk::text::FromUtf8(VESK_SAMPLE_DIR "/network").c_str());
+    FLoadContext(vesk::text::FromUtf8(sample::SampleDir() + "/network").c_str());
     const int loaded = FErrorCode;
     std::printf("  context samples/network.CTX loaded: error %d\n", loaded);
     void* net = FCreateNet(FObjectName, u"pumping", 0);

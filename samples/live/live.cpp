@@ -22,6 +22,7 @@
 #include "live.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
+#include "sample_steps.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void Shoot(QWidget* widget, const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string parameters = VESK_SAMPLE_DIR "/vesk.par";
+    std::string parameters = sample::SampleDir() + "/vesk.par";
     std::string screenshot;
     bool positions = false;
     for (int i = 1; i < argc; ++i) {

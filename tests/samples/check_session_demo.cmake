@@ -1,9 +1,18 @@
 # Runs the session demo twice on a fresh copy of the sample session folder, as scripts/run
 # does: the first run builds the database from its SQL text, the second reads back what the
 # first saved. Each run must open the session, its data source and its model.
+# With -DBUILT_DATABASE=ON the copy keeps the database the build made beside the session file,
+# which must serve the same data without being built again.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/session")
 file(GLOB plant "${SAMPLES}/session/plant.*")
+if(BUILT_DATABASE)
+  if(NOT EXISTS "${SAMPLES}/session/plant.db")
+    message(FATAL_ERROR "the build made no ${SAMPLES}/session/plant.db")
+  endif()
+else()
+  list(FILTER plant EXCLUDE REGEX "plant\\.db$")
+endif()
 file(COPY ${plant} DESTINATION "${WORK}/session")
 
 foreach(run IN ITEMS first second)
@@ -32,5 +41,9 @@ foreach(run IN ITEMS first second)
   string(FIND "${out}" "trace 0" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "an error was traced: see ${WORK}/${run}.txt")
+  endif()
+  string(FIND "${out}" "session: built plant.db" at)
+  if(BUILT_DATABASE AND NOT at EQUAL -1)
+    message(FATAL_ERROR "the database was built again: see ${WORK}/${run}.txt")
   endif()
 endforeach()

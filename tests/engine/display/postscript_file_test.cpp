@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "checkout.h"
 #include "display/devices/device_dispatch.h"
 #include "display/devices/postscript/postscript_device.h"
 #include "display/devices/postscript/postscript_file.h"
@@ -31,7 +32,7 @@ std::string ReadBytes(const fs::path& file) {
 
 // The golden file's text; with VESK_UPDATE_GOLDEN set the golden file takes the text instead.
 std::string Golden(const std::string& name, const std::string& actual) {
-    const fs::path golden = fs::path(VESK_POSTSCRIPT_GOLDEN_DIR) / name;
+    const fs::path golden = SourcePath("tests/engine/display/postscript_golden") / name;
     if (std::getenv("VESK_UPDATE_GOLDEN") != nullptr)
         std::ofstream(golden, std::ios::binary) << actual;
     return ReadBytes(golden);

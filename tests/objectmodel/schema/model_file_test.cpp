@@ -1,3 +1,4 @@
+#include "checkout.h"
 #include "objectmodel/schema/model_file.h"
 
 #include "objectmodel/schema/names.h"
@@ -237,7 +238,7 @@ TEST(ModelFile, FileIsUtf16WithMarkAndASaveGoesAside) {
 }
 
 TEST(ModelFile, SampleModelReadsAndRoundTrips) {
-    const auto path = std::filesystem::path(VESK_SOURCE_DIR) / "samples/models/water.mdl";
+    const auto path = vesk::testing::SourcePath("samples/models/water.mdl");
     Model model;
     std::vector<ModelFileMessage> messages;
     ASSERT_TRUE(ReadModelFile(path, model, messages))

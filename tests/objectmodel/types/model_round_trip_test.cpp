@@ -1,4 +1,5 @@
 // The sample model changed through every class, saved and read back.
+#include "checkout.h"
 #include "types_fixture.h"
 
 #include "cvo/command.h"
@@ -21,8 +22,8 @@ class RoundTrip : public TypesFixture {
     void SetUp() override {
         TypesFixture::SetUp();
         std::vector<schema::ModelFileMessage> messages;
-        ASSERT_TRUE(schema::ReadModelFile(
-            std::filesystem::path(VESK_SOURCE_DIR) / "samples/models/water.mdl", model, messages));
+        ASSERT_TRUE(schema::ReadModelFile(vesk::testing::SourcePath("samples/models/water.mdl"),
+                                          model, messages));
         folder =
             std::filesystem::temp_directory_path() / ("vesk-types-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);

@@ -1,5 +1,6 @@
 // PostgreSQL servers that refuse, stop answering or die mid-read: an Error, never a hang.
 #include "backend_fixture.h"
+#include "checkout.h"
 #include "platform/data/recordset.h"
 
 #include <chrono>
@@ -27,15 +28,24 @@ std::string Run(const std::string& command) {
     return out;
 }
 
+// The start of a private server's folder: short, so that its socket's path fits; CTest gives
+// one per build folder.
+std::string PrivatePrefix() {
+    const char* prefix = std::getenv("VESK_PG_PRIVATE_PREFIX");
+    return prefix != nullptr ? prefix : "/tmp/vesk-pg-test";
+}
+
+std::string ServerScript() {
+    return vesk::testing::SourcePath("scripts/pg-test-server").string();
+}
+
 // A server of the test's own, which it may stop and kill.
 class PrivateServer {
   public:
-    PrivateServer() : dir_(std::string(VESK_PG_PRIVATE_PREFIX) + "-" + std::to_string(::getpid())) {
-        uri_ = Run(std::string(VESK_PG_SERVER_SCRIPT) + " start " + dir_);
+    PrivateServer() : dir_(PrivatePrefix() + "-" + std::to_string(::getpid())) {
+        uri_ = Run(ServerScript() + " start " + dir_);
     }
-    ~PrivateServer() {
-        std::system((std::string(VESK_PG_SERVER_SCRIPT) + " stop " + dir_).c_str());
-    }
+    ~PrivateServer() { std::system((ServerScript() + " stop " + dir_).c_str()); }
     const std::string& Uri() const { return uri_; }
     pid_t Postmaster() const {
         std::ifstream pid(dir_ + "/data/postmaster.pid");
@@ -58,7 +68,7 @@ template <typename F> std::chrono::milliseconds Timed(F&& f) {
 TEST(PostgresServer, RefusedConnectionsAreErrorsWithinTheTimeout) {
     Options options;
     options.connect_timeout = std::chrono::seconds(2);
-    const std::string nowhere = std::string(VESK_PG_PRIVATE_PREFIX) + "-none";
+    const std::string nowhere = PrivatePrefix() + "-none";
     const auto took = Timed([&] {
         EXPECT_THROW(Connection::Open("postgresql:///postgres?host=" + nowhere, options), Error);
         // A TCP address that drops packets: the connect timeout ends the wait.

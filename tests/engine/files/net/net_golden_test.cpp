@@ -1,5 +1,6 @@
 // The core fixture net against its golden files: written byte for byte, loaded from them into a
 // fresh engine, compared object by object and written again to the same bytes.
+#include "checkout.h"
 #include "net_support.h"
 
 #include <filesystem>
@@ -13,6 +14,11 @@ namespace {
 using namespace vesk;
 using namespace vesk::testing;
 namespace fs = std::filesystem;
+
+// The golden files of the core fixture net.
+fs::path GoldenDir() {
+    return SourcePath("tests/engine/files/net/golden");
+}
 
 constexpr int kObjectEnd = 2043;
 constexpr const char* kExtensions[] = {".RES", ".DEP", ".VAR", ".CGM"};
@@ -58,7 +64,7 @@ class NetGolden : public NetFileTest {
         ASSERT_EQ(FErrorCode, 0);
     }
     static std::string Golden(const char* extension) {
-        return Raw(std::string(VESK_NET_GOLDEN_DIR) + "/core" + extension);
+        return Raw((GoldenDir() / (std::string("core") + extension)).string());
     }
     void* depot_ = nullptr;
     void* load_ = nullptr;
@@ -79,7 +85,7 @@ TEST_F(NetGolden, TheGoldenFilesLoadIntoAFreshEngineAndWriteThemselvesAgain) {
     FCloseVesk();
     ASSERT_EQ(FOpenVesk(nullptr), 610);
     Context();
-    const fs::path golden = fs::path(VESK_NET_GOLDEN_DIR) / "core";
+    const fs::path golden = GoldenDir() / "core";
     void* loaded = FLoadNet(text::FromUtf8(golden.string()).c_str(), FTopology, FDependency,
                             FPropertyValues, FDrawings, FRerouters, FLabels, 0);
     ASSERT_NE(loaded, nullptr);

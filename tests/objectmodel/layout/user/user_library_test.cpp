@@ -1,3 +1,4 @@
+#include "checkout.h"
 #include "commands/user/user_command.h"
 #include "commands/user/user_libraries.h"
 #include "platform/text/utf.h"
@@ -12,10 +13,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test libraries, built beside the test program.
+std::string Plugins() {
+    return (vesk::testing::ProgramDir() / "plugins").string();
+}
+
 // What the sample library's last call received, read through its own exports.
 class Sample {
   public:
-    Sample() : module_(dlopen(VESK_TEST_PLUGINS "/sample_plugin.so", RTLD_NOW)) {}
+    Sample() : module_(dlopen((Plugins() + "/sample_plugin.so").c_str(), RTLD_NOW)) {}
     ~Sample() {
         if (module_ != nullptr) dlclose(module_);
     }
@@ -40,7 +46,7 @@ class UserLibraryTest : public UserCommandFixture {
     void SetUp() override {
         UserCommandFixture::SetUp();
         previous_ = SetPluginFolderSource([this] { return folders_; });
-        folders_ = {text::FromUtf8(VESK_TEST_PLUGINS)};
+        folders_ = {text::FromUtf8(Plugins())};
     }
     void TearDown() override {
         ReleaseUserLibraries();
@@ -79,9 +85,9 @@ TEST_F(UserLibraryTest, AListedFunctionIsCalledWithoutArgumentsOrWithContextValu
 
 TEST_F(UserLibraryTest, OnlyLibrariesOfThePluginFoldersWithTheDescriptorAreLoaded) {
     const fs::path outside = vesk::testing::MakeTempDir("user_library");
-    fs::create_symlink(fs::path(VESK_TEST_PLUGINS) / "sample_plugin.so", outside / "linked.so");
+    fs::create_symlink(fs::path(Plugins()) / "sample_plugin.so", outside / "linked.so");
     folders_.push_back(text::FromUtf8(outside.string()));
-    const std::string plugins = VESK_TEST_PLUGINS;
+    const std::string plugins = Plugins();
     for (const std::u16string& name :
          {std::u16string(u"../plugins/sample_plugin.so"),
           text::FromUtf8(plugins + "/sample_plugin.so"), std::u16string(u"missing_plugin"),
@@ -107,7 +113,7 @@ TEST_F(UserLibraryTest, AFunctionTheDescriptorDoesNotListIsNotFound) {
 TEST_F(UserLibraryTest, AFailedLoadIsNotRetriedUntilTheLibrariesAreReleased) {
     folders_.clear();
     Run(u"sample_plugin#Record");
-    folders_ = {text::FromUtf8(VESK_TEST_PLUGINS)};
+    folders_ = {text::FromUtf8(Plugins())};
     Run(u"sample_plugin#Record");
     EXPECT_EQ(sample_.Calls(), 0);
     ReleaseUserLibraries();

@@ -1,6 +1,7 @@
 // Every row of the effect code data file against the table the conversion uses and against the
 // engine: the class a code travels as, which enumerations carry it, and which values it accepts.
 #include "automation/effect_table.h"
+#include "checkout.h"
 #include "effects_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ struct CodeRow {
 };
 
 std::vector<CodeRow> ReadRows() {
-    std::ifstream in(std::string(VESK_SOURCE_DIR) +
-                     "/tests/objectmodel/objects/effects/effect_codes.txt");
+    std::ifstream in(
+        vesk::testing::SourcePath("tests/objectmodel/objects/effects/effect_codes.txt"));
     std::vector<CodeRow> rows;
     std::string line;
     while (std::getline(in, line)) {
