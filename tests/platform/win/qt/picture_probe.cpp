@@ -5,6 +5,7 @@
 //       any
 //   picture_probe top FILE            prints the five commonest colours and their counts
 //   picture_probe size FILE           prints the width and height
+//   picture_probe crop FILE X Y W H OUT.png   writes that part four times enlarged
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     if (image.isNull()) {
         std::fprintf(stderr, "%s cannot be read\n", argv[2]);
         return 2;
+    }
+    if (std::strcmp(argv[1], "crop") == 0 && argc == 8) {
+        const QImage part = image.copy(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                                       std::atoi(argv[6]));
+        return part.scaled(part.size() * 4).save(argv[7], "PNG") ? 0 : 1;
     }
     std::map<QRgb, long> counts;
     for (int y = 0; y < image.height(); ++y)
