@@ -4,7 +4,8 @@
 //
 //   vesk_live [parameter file] [--print-positions] [--screenshot-on-signal FILE]
 //
-// --print-positions prints each station's pixel in the window once it is shown;
+// --print-positions prints each station's pixel in the window and the world window shown, once
+// the window is shown and again on SIGUSR2;
 // --screenshot-on-signal writes what the display shows of the window as a PNG on SIGUSR1.
 #include <atomic>
 #include <csignal>
@@ -27,6 +28,7 @@
 namespace {
 
 std::atomic<bool> g_shoot{false};
+std::atomic<bool> g_print{false};
 vesk::win::QtHost* g_host = nullptr;
 void* g_space = nullptr;
 bool g_redisplayDue = false;
@@ -50,6 +52,13 @@ void PrintPositions(void* space) {
         FConvertPointToPixel(space, x.real, y.real, &px, &py);
         std::printf("station %s at pixel %d %d\n", vesk::text::ToUtf8(name).c_str(), px, py);
     }
+    double view[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        FEventParameter v{};
+        FGetSpaceAttribute(space, 1200 + i, &v);
+        view[i] = v.real;
+    }
+    std::printf("view %.9g %.9g %.9g %.9g\n", view[1], view[0], view[3], view[2]);
     std::fflush(stdout);
 }
 
@@ -111,10 +120,12 @@ int main(int argc, char** argv) {
     host.Pump();
     if (positions) PrintPositions(space);
     QTimer watch;
-    if (!screenshot.empty()) {
-        std::signal(SIGUSR1, [](int) { g_shoot = true; });
+    if (!screenshot.empty()) std::signal(SIGUSR1, [](int) { g_shoot = true; });
+    if (positions) std::signal(SIGUSR2, [](int) { g_print = true; });
+    if (!screenshot.empty() || positions) {
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (g_shoot.exchange(false)) Shoot(host.WidgetOf(hwnd), screenshot);
+            if (g_print.exchange(false) && g_space != nullptr) PrintPositions(g_space);
         });
         watch.start(50);
     }

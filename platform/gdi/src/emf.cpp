@@ -51,9 +51,13 @@ bool SameFont(const LogFont& a, const LogFont& b) {
            a.pitchAndFamily == b.pitchAndFamily;
 }
 
+constexpr std::uint32_t kMapAnisotropic = 8;
+
 struct MetafileDc {
     std::filesystem::path path;
     Rect frame;
+    // The device point the frame's top-left corner stands for: y-up drawing lands at negative y.
+    Point origin;
     int widthMm = 0, heightMm = 0;
 };
 
@@ -302,8 +306,14 @@ class EmfTarget : public Target {
         if (!now) {
             r.U32(0).U32(RGN_COPY);
         } else {
-            r.U32(RegionDataSize(now->size())).U32(RGN_COPY);
-            AppendRegionData(r, *now);
+            // Clip regions are in the player's device units, where the mapping puts the frame's
+            // corner at (0, 0).
+            std::vector<Rect> rects = *now;
+            for (Rect& c : rects)
+                c = {c.left - info.origin.x, c.top - info.origin.y, c.right - info.origin.x,
+                     c.bottom - info.origin.y};
+            r.U32(RegionDataSize(rects.size())).U32(RGN_COPY);
+            AppendRegionData(r, rects);
         }
         Append(r);
     }
@@ -362,15 +372,47 @@ std::vector<std::uint8_t> Finish(EmfTarget& t, const MetafileDc& m) {
         t.body.insert(t.body.end(), b.begin(), b.end());
     }
     Rect bounds = t.bounds;
-    if (bounds.left > bounds.right) bounds = {0, 0, -1, -1};
+    const bool drawn = bounds.left <= bounds.right;
+    // Readers place the frame at device (0, 0): the header's bounds are given where the mapping
+    // below puts the drawing.
+    if (drawn)
+        bounds = {bounds.left - m.origin.x, bounds.top - m.origin.y, bounds.right - m.origin.x,
+                  bounds.bottom - m.origin.y};
+    else
+        bounds = {0, 0, -1, -1};
     Rect frame = m.frame;
     if (frame.right <= frame.left || frame.bottom <= frame.top) {
         // No frame given: the drawing's own extent (device units are 0.01 mm).
-        frame = bounds.left > bounds.right ? Rect{0, 0, 0, 0} : bounds;
+        frame = drawn ? bounds : Rect{0, 0, 0, 0};
     }
-    const std::uint32_t total = static_cast<std::uint32_t>(108 + t.body.size());
+    // The mapping: logical units are device units, the window's origin at the frame's corner.
+    const int extX = frame.right - frame.left, extY = frame.bottom - frame.top;
+    std::vector<std::uint8_t> mapping;
+    std::uint32_t mappingRecords = 0;
+    const auto add = [&](EmfRecord r) {
+        auto& b = r.Bytes();
+        const auto size = static_cast<std::uint32_t>(b.size());
+        for (int i = 0; i < 4; ++i)
+            b[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+        mapping.insert(mapping.end(), b.begin(), b.end());
+        ++mappingRecords;
+    };
+    // An empty picture has no area to map onto.
+    if (frame.right > frame.left && frame.bottom > frame.top) {
+        add(std::move(EmfRecord(EMR_SETMAPMODE).U32(kMapAnisotropic)));
+        add(std::move(EmfRecord(EMR_SETWINDOWEXTEX).I32(extX).I32(extY)));
+        add(std::move(EmfRecord(EMR_SETWINDOWORGEX).Pt(m.origin)));
+        add(std::move(EmfRecord(EMR_SETVIEWPORTEXTEX).I32(extX).I32(extY)));
+        add(std::move(EmfRecord(EMR_SETVIEWPORTORGEX).Pt({0, 0})));
+    }
+    const std::uint32_t total = static_cast<std::uint32_t>(108 + mapping.size() + t.body.size());
     EmfRecord h(EMR_HEADER);
-    h.Box(bounds).Box(frame).U32(0x464D4520).U32(0x10000).U32(total).U32(t.records + 2);
+    h.Box(bounds)
+        .Box(frame)
+        .U32(0x464D4520)
+        .U32(0x10000)
+        .U32(total)
+        .U32(t.records + 2 + mappingRecords);
     h.U16(static_cast<std::uint16_t>(t.handleCount)).U16(0).U32(0).U32(0).U32(0);
     h.I32(m.widthMm * 100).I32(m.heightMm * 100).I32(m.widthMm).I32(m.heightMm);
     h.U32(0).U32(0).U32(0).I32(m.widthMm * 1000).I32(m.heightMm * 1000);
@@ -378,6 +420,7 @@ std::vector<std::uint8_t> Finish(EmfTarget& t, const MetafileDc& m) {
     for (int i = 0; i < 4; ++i)
         hb[4 + i] = static_cast<std::uint8_t>(108 >> (8 * i));
     std::vector<std::uint8_t> out = hb;
+    out.insert(out.end(), mapping.begin(), mapping.end());
     out.insert(out.end(), t.body.begin(), t.body.end());
     return out;
 }
@@ -405,8 +448,12 @@ HDC CreateEnhMetaFile(HDC reference, const std::filesystem::path& path, const Re
     m.heightMm = ref->device.heightMm;
     Rect f{std::min(frame.left, frame.right), std::min(frame.top, frame.bottom),
            std::max(frame.left, frame.right), std::max(frame.top, frame.bottom)};
-    // A y-up frame (0, -H, W, 0) names the area that y-up drawing fills.
-    if (f.top < 0 && f.bottom <= 0) f = {f.left, -f.bottom, f.right, -f.top};
+    // A y-up frame (0, -H, W, 0) names the area that y-up drawing fills: the drawing's device
+    // points run from -H to 0 and are mapped into the frame.
+    if (f.top < 0 && f.bottom <= 0) {
+        m.origin = {f.left, f.top};
+        f = {f.left, -f.bottom, f.right, -f.top};
+    }
     m.frame = f;
     auto dc = std::make_unique<Dc>();
     dc->kind = DcKind::Metafile;

@@ -21,8 +21,13 @@ enum : std::uint32_t {
     kHeader = 1,
     kPolygon = 3,
     kPolyline = 4,
+    kSetWindowExt = 9,
+    kSetWindowOrg = 10,
+    kSetViewportExt = 11,
+    kSetViewportOrg = 12,
     kEof = 14,
     kSetPixel = 15,
+    kSetMapMode = 17,
     kSetBkMode = 18,
     kSetPolyFillMode = 19,
     kSetTextAlign = 22,
@@ -105,7 +110,7 @@ using Object = std::variant<QPen, QBrush, Font>;
 
 class Player {
   public:
-    Player(QPainter& p, double scale) : p_(p), scale_(scale) {
+    Player(QPainter& p, double scale) : p_(p), scale_(scale), base_(p.transform()) {
         pen_ = QPen(Qt::black, 0);
         p_.setPen(pen_);
         p_.setBrush(Qt::white);
@@ -114,6 +119,12 @@ class Player {
     // False ends the drawing.
     bool Play(std::uint32_t type, const Record& r) {
         switch (type) {
+        case kSetMapMode:
+        case kSetWindowExt:
+        case kSetWindowOrg:
+        case kSetViewportExt:
+        case kSetViewportOrg:
+            return Mapping(type, r);
         case kPolygon:
         case kPolyline:
         case kPolygon16:
@@ -178,6 +189,40 @@ class Player {
     }
 
   private:
+    // Logical units to device units: the window's origin and extent onto the viewport's; the
+    // extents count only in the scaling map modes.
+    bool Mapping(std::uint32_t type, const Record& r) {
+        const auto a = r.I32(8), b = r.I32(12);
+        if (!a || (type != kSetMapMode && !b)) return false;
+        switch (type) {
+        case kSetMapMode:
+            mapMode_ = *a;
+            break;
+        case kSetWindowExt:
+            windowExt_ = {double(*a), double(*b)};
+            break;
+        case kSetWindowOrg:
+            windowOrg_ = {double(*a), double(*b)};
+            break;
+        case kSetViewportExt:
+            viewportExt_ = {double(*a), double(*b)};
+            break;
+        default:
+            viewportOrg_ = {double(*a), double(*b)};
+            break;
+        }
+        const bool scaled =
+            (mapMode_ == 7 || mapMode_ == 8) && windowExt_.x() != 0 && windowExt_.y() != 0;
+        QTransform m;
+        m.translate(viewportOrg_.x(), viewportOrg_.y());
+        if (scaled) m.scale(viewportExt_.x() / windowExt_.x(), viewportExt_.y() / windowExt_.y());
+        m.translate(-windowOrg_.x(), -windowOrg_.y());
+        if (!m.isInvertible()) return true;
+        mapping_ = m;
+        p_.setTransform(mapping_ * base_);
+        return true;
+    }
+
     bool Points(const Record& r, bool closed, bool small) {
         const auto count = r.U32(24);
         const std::uint32_t each = small ? 4 : 8;
@@ -377,7 +422,8 @@ class Player {
         }
         const auto region = RegionOf(r, 16, *size);
         if (!region) return false;
-        p_.setClipRegion(*region);
+        // The region is in device units.
+        p_.setClipRegion(mapping_.inverted().map(*region));
         return true;
     }
 
@@ -444,6 +490,9 @@ class Player {
 
     QPainter& p_;
     double scale_;
+    QTransform base_, mapping_;
+    int mapMode_ = 1;
+    QPointF windowOrg_, viewportOrg_, windowExt_{1, 1}, viewportExt_{1, 1};
     QPen pen_;
     std::map<std::uint32_t, Object> objects_;
     bool winding_ = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -73,6 +74,17 @@ void WindowWidget::Follow() {
     const bool shown = (GetWindowLongPtr(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
     if (shown != isVisible()) setVisible(shown);
     following_ = false;
+}
+
+// A top-level window activated by the desktop takes the keyboard unless one of its own widgets
+// has it: keys work without a click first.
+bool WindowWidget::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && hwnd_ != 0 && parentWidget() == nullptr) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || (focus != this && !isAncestorOf(focus)))
+            setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return QWidget::event(e);
 }
 
 void WindowWidget::paintEvent(QPaintEvent* e) {

@@ -1,7 +1,9 @@
 // Incremental passes redraw what a change paints over: a node stays above the links it sits on,
 // whichever way the pass chooses its graphics.
 #include <algorithm>
+#include <functional>
 
+#include "display/interaction/space_redraw.h"
 #include "display_support.h"
 
 namespace vesk::testing {
@@ -33,9 +35,12 @@ class DisplayOverlap : public DisplayTest {
     static constexpr Pass kPasses[] = {{"net", true}, {"changes", false}};
 
     std::vector<Place> Display(const Pass& p) {
+        return Recorded([&] { FDisplayNet(p.wholeNet ? net_ : nullptr, space_, 0); });
+    }
+    template <class Fn> static std::vector<Place> Recorded(Fn draw) {
         Recorder recorder;
         InstallDrawingDevice(&recorder);
-        FDisplayNet(p.wholeNet ? net_ : nullptr, space_, 0);
+        draw();
         InstallDrawingDevice(nullptr);
         return recorder.places;
     }
@@ -104,6 +109,31 @@ TEST_F(DisplayOverlap, ANodeMovedUnderANodeOfHigherPriorityStaysUnderIt) {
         EXPECT_GT(Last(drawn, {60.0, 60.0}), at) << p.name;
         EXPECT_EQ(Status(upper), kGraphicDisplayed) << p.name;
         Clear();
+    }
+}
+
+// Whatever draws the whole space (a window's display, its redraw after a change of device, the
+// picture of a space for a file or a page) draws a node over the links of its priority, even one
+// made after them.
+TEST_F(DisplayOverlap, EveryWholeDrawingPutsNodesOverLinks) {
+    void* a = Node(10.0, 50.0);
+    void* b = Node(90.0, 50.0);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    Node(50.0, 50.0);
+    FDisplayNet(net_, space_, 0);
+    Record* space = R(space_);
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } kWholes[] = {{"display", [&] { FDisplayNet(net_, space_, FDisplayMode, 1, 0); }},
+                   {"redraw", [&] { RedrawSpaceContents(space); }},
+                   {"picture", [&] { DrawSpacePicture(space); }}};
+    for (const auto& whole : kWholes) {
+        const std::vector<Place> drawn = Recorded(whole.draw);
+        const long line = Last(drawn, kLine);
+        ASSERT_GE(line, 0) << whole.name;
+        for (const Place node : {Place{10.0, 50.0}, Place{90.0, 50.0}, Place{50.0, 50.0}})
+            EXPECT_GT(Last(drawn, node), line) << whole.name << " at " << node.first;
     }
 }
 

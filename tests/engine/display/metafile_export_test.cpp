@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "display/devices/metafile_export.h"
 #include "faulty_disk.h"
@@ -124,6 +126,92 @@ TEST_F(MetafileExportTest, TheSpaceIsWrittenWithTheNetsLinesAndTexts) {
     SetDeviceSelector(kWindowDevice);
     EXPECT_EQ(RecordTypes(dir_ / "plan.emf"), types);
     EXPECT_EQ(Entries(), 1);
+}
+
+// What a reader places where: the header's frame and bounds, and every point of the lines and
+// boxes drawn, carried through the mapping records to device units (which are 0.01 mm here).
+struct Placed {
+    std::int32_t frame[4] = {}, bounds[4] = {};
+    bool mapped = false;
+    std::vector<std::pair<double, double>> points;
+};
+
+Placed PlacedPoints(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto word = [&](std::size_t at) {
+        std::int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        return v;
+    };
+    Placed out;
+    if (bytes.size() < 88) return out;
+    for (int i = 0; i < 4; ++i) {
+        out.bounds[i] = word(8 + 4 * i);
+        out.frame[i] = word(24 + 4 * i);
+    }
+    double windowOrg[2] = {0, 0}, viewportOrg[2] = {0, 0}, windowExt[2] = {1, 1},
+           viewportExt[2] = {1, 1};
+    const auto place = [&](std::int32_t x, std::int32_t y) {
+        out.points.emplace_back((x - windowOrg[0]) * viewportExt[0] / windowExt[0] + viewportOrg[0],
+                                (y - windowOrg[1]) * viewportExt[1] / windowExt[1] +
+                                    viewportOrg[1]);
+    };
+    for (std::size_t at = 0; at + 8 <= bytes.size();) {
+        const std::int32_t type = word(at), length = word(at + 4);
+        if (length < 8) break;
+        switch (type) {
+        case 9:
+        case 10:
+        case 11:
+        case 12: {
+            double* pair = type == 9    ? windowExt
+                           : type == 10 ? windowOrg
+                           : type == 11 ? viewportExt
+                                        : viewportOrg;
+            pair[0] = word(at + 8), pair[1] = word(at + 12);
+            out.mapped = true;
+            break;
+        }
+        case kPolyline:
+            for (std::int32_t i = 0; i < word(at + 24); ++i)
+                place(word(at + 28 + 8 * i), word(at + 32 + 8 * i));
+            break;
+        case 42: // ellipse
+        case 43: // rectangle
+            place(word(at + 8), word(at + 12));
+            place(word(at + 16), word(at + 20));
+            break;
+        default:
+            break;
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+TEST_F(MetafileExportTest, TheDrawingLiesInsideItsFrame) {
+    void* space = Net();
+    FDisplayNet(nullptr, space, 0);
+    FCreateEmfFile(space, Name("plan.emf").c_str());
+    ASSERT_EQ(FErrorCode, 0);
+    const Placed p = PlacedPoints(dir_ / "plan.emf");
+    EXPECT_TRUE(p.mapped) << "mapping records follow the header";
+    const auto* f = p.frame;
+    EXPECT_EQ(f[0], 0);
+    EXPECT_EQ(f[1], 0);
+    EXPECT_GT(f[2], 0);
+    EXPECT_GT(f[3], 0);
+    // The bounds cover the drawing inside the frame.
+    const auto* b = p.bounds;
+    EXPECT_LE(b[0], b[2]);
+    EXPECT_LE(b[1], b[3]);
+    EXPECT_TRUE(b[0] >= f[0] && b[1] >= f[1] && b[2] <= f[2] && b[3] <= f[3])
+        << "bounds (" << b[0] << ", " << b[1] << ")-(" << b[2] << ", " << b[3] << ")";
+    ASSERT_FALSE(p.points.empty());
+    for (const auto& [x, y] : p.points)
+        EXPECT_TRUE(x >= f[0] - 1 && y >= f[1] - 1 && x <= f[2] + 1 && y <= f[3] + 1)
+            << "(" << x << ", " << y << ")";
 }
 
 TEST_F(MetafileExportTest, TheLegendSpaceGoesToItsOwnFile) {

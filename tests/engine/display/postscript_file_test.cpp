@@ -129,7 +129,7 @@ TEST_F(PostscriptFileTest, HeaderTrailerAndPageChoices) {
     FCreatePostscriptFile(nullptr, space, FPageSize, u"a3", FTitle, u"", 0);
     const std::string text = ReadBytes("Corvane.ps");
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.rfind("%!PS-Adobe-2.0\n%%Title: Corvane.psw\n%%Creator: Corvane\n", 0), 0u);
+    EXPECT_EQ(text.rfind("%!PS-Adobe-2.0\n%%Title: (Corvane.ps)\n%%Creator: Corvane\n", 0), 0u);
     EXPECT_NE(text.find("%%BoundingBox: 0 0 595 842\n%%DocumentPaperSizes: A4\n"
                         "%%Orientation: Portrait\n%%EndComments\n"),
               std::string::npos);
@@ -143,9 +143,42 @@ TEST_F(PostscriptFileTest, HeaderTrailerAndPageChoices) {
 
     FCreatePostscriptFile(nullptr, space, FOrientation, F_LANDSCAPE, FPageSize, u"A3", 0);
     const std::string a3 = ReadBytes("Corvane.ps");
-    EXPECT_NE(a3.find("%%BoundingBox: 0 0 842 1191\n%%DocumentPaperSizes: A3\n"
+    EXPECT_NE(a3.find("%%BoundingBox: 0 0 1191 842\n%%DocumentPaperSizes: A3\n"
                       "%%Orientation: Landscape\n"),
               std::string::npos);
+}
+
+// The title comment names the page as the caller did (its file when it gave no title), and a
+// landscape page lies on a landscape box, drawn upright.
+TEST_F(PostscriptFileTest, TheTitleAndBoxAreThePagesOwn) {
+    void* space = EmptySpace();
+    const struct {
+        const char16_t* title;
+        int orientation;
+        const char* header;
+    } cases[] = {
+        {u"Riverside (north)", F_PORTRAIT,
+         "%%Title: (Riverside \\(north\\))\n%%Creator: Corvane\n%%For:\n"
+         "%%DocumentFonts: (atend)\n%%Pages: (atend)\n%%BoundingBox: 0 0 595 842\n"},
+        {u"Two\nlines \u00e9", F_LANDSCAPE,
+         "%%Title: (Two\\012lines \\351)\n%%Creator: Corvane\n%%For:\n"
+         "%%DocumentFonts: (atend)\n%%Pages: (atend)\n%%BoundingBox: 0 0 842 595\n"},
+        {nullptr, F_LANDSCAPE,
+         "%%Title: (plan.ps)\n%%Creator: Corvane\n%%For:\n"
+         "%%DocumentFonts: (atend)\n%%Pages: (atend)\n%%BoundingBox: 0 0 842 595\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.title != nullptr)
+            FCreatePostscriptFile(nullptr, space, FOrientation, c.orientation, FTitle, c.title,
+                                  FFileName, u"plan", 0);
+        else
+            FCreatePostscriptFile(nullptr, space, FOrientation, c.orientation, FFileName, u"plan",
+                                  0);
+        ASSERT_EQ(FErrorCode, 0);
+        const std::string text = ReadBytes("plan.ps");
+        EXPECT_EQ(text.find(c.header), std::string("%!PS-Adobe-2.0\n").size()) << c.header;
+        EXPECT_EQ(text.find("rotate\n"), std::string::npos) << "nothing is turned";
+    }
 }
 
 TEST_F(PostscriptFileTest, NumbersKeepTheirPointUnderAnyLocale) {
@@ -259,23 +292,24 @@ TEST_F(PostscriptFileTest, ASpaceWithoutAWindowIsPrintedAsItsNextDisplayWouldSho
     EXPECT_EQ(PrintWindows(bare), 0);
 }
 
-// The page rendered at 72 dots an inch, as 0xRRGGBB from the top-left; empty when the file
-// does not render.
-std::vector<std::uint32_t> Render(const fs::path& file, int* status) {
+// The page rendered at 72 dots an inch on A4 paper, or the size the file asks for,
+// as 0xRRGGBB from the top-left; empty when the file does not render at that size.
+std::vector<std::uint32_t> Render(const fs::path& file, int* status, int width = 595,
+                                  int height = 842) {
     const fs::path png = file.string() + ".png";
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 "
-                                "-sPAPERSIZE=a4 -dFIXEDMEDIA -sOutputFile='" +
+                                "-sPAPERSIZE=a4 -sOutputFile='" +
                                 png.string() + "' '" + file.string() + "' >gs.log 2>&1";
     *status = std::system(command.c_str());
     std::vector<std::uint32_t> pixels;
     cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
-        cairo_image_surface_get_width(s) == 595 && cairo_image_surface_get_height(s) == 842) {
+        cairo_image_surface_get_width(s) == width && cairo_image_surface_get_height(s) == height) {
         cairo_surface_flush(s);
         const unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < 842; ++y)
-            for (int x = 0; x < 595; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 pixels.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] &
                                  0xffffff);
     }
@@ -298,6 +332,27 @@ TEST_F(PostscriptFileTest, AnInterpreterRendersTheFile) {
         frame = frame || pixels[(841 - 400) * 595 + x] == 0xcccccc;
     EXPECT_TRUE(frame);
     EXPECT_EQ(pixels[(841 - 400) * 595 + 10], 0xffffffu);
+}
+
+// A landscape page comes out lying on its long side with the drawing upright: the border's
+// left side runs up the page, not across it.
+TEST_F(PostscriptFileTest, AnInterpreterShowsALandscapePageUpright) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
+    void* space = EmptySpace();
+    FCreatePostscriptFile(nullptr, space, FOrientation, F_LANDSCAPE, FBorder, FTitle, u"Plan", 0);
+    int status = -1;
+    const std::vector<std::uint32_t> pixels = Render(dir_ / "Corvane.ps", &status, 842, 595);
+    EXPECT_EQ(status, 0) << ReadBytes("gs.log");
+    ASSERT_EQ(pixels.size(), 842u * 595u) << ReadBytes("gs.log");
+    // The area is 760 x 190 points at (40, 201): its left side is grey half way up.
+    const auto grey = [&](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            if (pixels[static_cast<std::size_t>(594 - y) * 842 + x + dx] == 0xcccccc) return true;
+        return false;
+    };
+    EXPECT_TRUE(grey(40, 296));
+    EXPECT_TRUE(grey(800, 296));
+    EXPECT_FALSE(grey(400, 296));
 }
 
 } // namespace

@@ -43,6 +43,29 @@ QByteArray Bytes(gdi::HENHMETAFILE emf) {
 
 constexpr double kPx = 96.0 / 25.4; // pixels a millimetre
 
+// A y-up frame, as the engine's picture of a space gives: the drawing's device points run
+// below zero and the mapping records bring them into the frame.
+TEST_F(QtHostTest, AMetafileOfYUpDrawingIsDrawnInsideItsFrame) {
+    const gdi::HDC dc = gdi::CreateEnhMetaFile(0, {}, gdi::Rect{0, -3000, 5000, 0});
+    gdi::SetMapMode(dc, gdi::MM_HIMETRIC);
+    const gdi::HBRUSH red = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
+    const gdi::HGDIOBJ oldBrush = gdi::SelectObject(dc, red);
+    // 10 to 30 mm across, 10 to 20 mm up from the bottom.
+    gdi::Rectangle(dc, 1000, 1000, 3000, 2000);
+    gdi::SelectObject(dc, oldBrush);
+    gdi::DeleteObject(red);
+    const gdi::HENHMETAFILE emf = gdi::CloseEnhMetaFile(dc);
+    const QImage picture = win::qt::RenderEmf(Bytes(emf));
+    gdi::DeleteEnhMetaFile(emf);
+    ASSERT_FALSE(picture.isNull());
+    const auto at = [&](double xmm, double ymm) {
+        return picture.pixel(static_cast<int>(xmm * kPx), static_cast<int>(ymm * kPx)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(20, 15), 0xFF0000u) << "the box, 15 mm from the top";
+    EXPECT_EQ(at(20, 5), 0xFFFFFFu);
+    EXPECT_EQ(at(20, 25), 0xFFFFFFu);
+}
+
 TEST_F(QtHostTest, AMetafileIsDrawnAtItsSizeWithItsShapesAndColours) {
     const gdi::HENHMETAFILE emf = RedBox();
     const QImage picture = win::qt::RenderEmf(Bytes(emf));
