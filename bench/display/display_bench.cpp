@@ -4,6 +4,7 @@
 // a full redraw, and an incremental redraw after one node moved (which should stay flat as N
 // grows); beside them the cairo floor: a plain cairo program drawing the same circles and lines
 // into an image of the same size, and the ratios to it. Figures are CPU time.
+#include "bench_child.h"
 #include "bench_main.h"
 #include "cpu_time.h"
 
@@ -137,33 +138,66 @@ double CairoFloorNs(long side, int rounds) {
     return fastest;
 }
 
-// The ratios compare the fastest redraw with the fastest floor, so that a busy machine's
-// slow rounds do not count. The first display has one round only: an engine closed and opened
-// again in the same process draws more slowly, so rounds on fresh grids would not compare.
-void BM_FullRedraw(benchmark::State& state) {
+// First display and later redraws in one fresh process per round (forked before this process
+// ever opened the engine, so that it starts as a program opening a net does), the cairo floor in
+// another; the two take turns, three rounds, and each figure keeps its fastest round, so that a
+// busy machine's slow rounds do not count.
+struct DisplayFigures {
+    double firstNs = 0, redrawNs = 0, floorNs = 0;
+    long objects = 0;
+    bool ok = false;
+};
+
+int RedrawRounds(long objects) {
+    return objects >= 1'000'000 ? 3 : 8;
+}
+
+DisplayFigures DisplayPhase(long objects) {
+    DisplayFigures f;
     vesk::win::HeadlessHost host(Screen());
     GridNet g;
-    double firstNs = 0;
-    if (!Shown(state, g, &firstNs)) return;
-    double totalNs = 0, fastestNs = 0;
-    long rounds = 0;
-    for (auto _ : state) {
+    if (!BuildGrid(objects, g, &f.firstNs)) return f;
+    for (int round = 0; round < RedrawRounds(objects); ++round) {
         const double start = ProcessCpuNs();
         FDisplayNet(g.net, g.space, FDisplayMode, 1, 0);
         const double ns = ProcessCpuNs() - start;
-        totalNs += ns;
-        if (rounds == 0 || ns < fastestNs) fastestNs = ns;
-        ++rounds;
+        if (round == 0 || ns < f.redrawNs) f.redrawNs = ns;
     }
-    const double floorNs = CairoFloorNs(g.side, 10);
-    state.counters["objects"] = static_cast<double>(g.side * g.side + g.side * (g.side - 1));
-    state.counters["redraw_cpu_ms"] = rounds > 0 ? totalNs / static_cast<double>(rounds) / 1e6 : 0;
-    state.counters["fastest_redraw_cpu_ms"] = fastestNs / 1e6;
-    state.counters["first_display_cpu_ms"] = firstNs / 1e6;
-    state.counters["cairo_floor_cpu_ms"] = floorNs / 1e6;
-    state.counters["redraw_to_floor"] = floorNs > 0 ? fastestNs / floorNs : 0.0;
-    state.counters["first_to_redraw"] = fastestNs > 0 ? firstNs / fastestNs : 0.0;
+    f.objects = g.side * g.side + g.side * (g.side - 1);
+    f.ok = FErrorCode == 0;
     FCloseVesk();
+    return f;
+}
+
+DisplayFigures FloorPhase(long objects) {
+    DisplayFigures f;
+    f.floorNs = CairoFloorNs(SideOf(objects), RedrawRounds(objects));
+    f.ok = f.floorNs > 0;
+    return f;
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+    constexpr int kRounds = 3;
+    DisplayFigures best;
+    for (auto _ : state)
+        for (int round = 0; round < kRounds; ++round) {
+            const DisplayFigures shown = vesk::bench::InChild(DisplayPhase, state.range(0));
+            const DisplayFigures floor = vesk::bench::InChild(FloorPhase, state.range(0));
+            if (!shown.ok || !floor.ok) {
+                state.SkipWithError("the grid could not be built and shown");
+                return;
+            }
+            if (round == 0 || shown.firstNs < best.firstNs) best.firstNs = shown.firstNs;
+            if (round == 0 || shown.redrawNs < best.redrawNs) best.redrawNs = shown.redrawNs;
+            if (round == 0 || floor.floorNs < best.floorNs) best.floorNs = floor.floorNs;
+            best.objects = shown.objects;
+        }
+    state.counters["objects"] = static_cast<double>(best.objects);
+    state.counters["fastest_redraw_cpu_ms"] = best.redrawNs / 1e6;
+    state.counters["first_display_cpu_ms"] = best.firstNs / 1e6;
+    state.counters["cairo_floor_cpu_ms"] = best.floorNs / 1e6;
+    state.counters["redraw_to_floor"] = best.floorNs > 0 ? best.redrawNs / best.floorNs : 0.0;
+    state.counters["first_to_redraw"] = best.redrawNs > 0 ? best.firstNs / best.redrawNs : 0.0;
 }
 
 void BM_IncrementalRedraw(benchmark::State& state) {
@@ -191,7 +225,8 @@ void BM_IncrementalRedraw(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FullRedraw)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// First: its phases fork from this process before it ever opens the engine.
+BENCHMARK(BM_FullRedraw)->Apply(vesk::bench::OneRoundPerNetSize);
 BENCHMARK(BM_IncrementalRedraw)
     ->Arg(10'000)
     ->Arg(100'000)

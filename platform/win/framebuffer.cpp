@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/pixel_buffer.h"
+
 namespace vesk::win {
 
 void Framebuffer::Resize(int newWidth, int newHeight) {
@@ -16,7 +18,9 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
         stride = newWidth * 4;
         return;
     }
-    std::vector<std::uint32_t> next(static_cast<std::size_t>(newWidth) * newHeight, 0xFFFFFFFFu);
+    std::vector<std::uint32_t> next;
+    ReservePixels(next, static_cast<std::size_t>(newWidth) * newHeight);
+    next.assign(static_cast<std::size_t>(newWidth) * newHeight, 0xFFFFFFFFu);
     const int keepW = std::min(width, newWidth);
     const int keepH = std::min(height, newHeight);
     for (int y = 0; y < keepH; ++y) {
@@ -31,7 +35,9 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
 
 void Framebuffer::MakePixels() {
     if (!deferred) return;
-    pixels.assign(static_cast<std::size_t>(stride / 4) * height, 0xFFFFFFFFu);
+    const std::size_t n = static_cast<std::size_t>(stride / 4) * height;
+    ReservePixels(pixels, n);
+    pixels.assign(n, 0xFFFFFFFFu);
     deferred = false;
 }
 

@@ -176,6 +176,9 @@ bool DrawnAbove(const Record* upper, const Record* lower) {
 // drawn graphic (not a drawing) that an erased one's damaged box meets, and, over and over,
 // every drawn graphic that meets what is queued and lies above it.
 void QueuePaintedOver(Record* space) {
+    // Only a drawn graphic is painted over: in a space where none is drawn yet (a first
+    // display), there is nothing to look for.
+    if (!MayHaveDrawnGraphics(space)) return;
     std::vector<Record*> work = QueuedGraphics();
     std::unordered_set<Record*> queued(work.begin(), work.end());
     std::vector<Record*> near;
@@ -322,11 +325,13 @@ void SelectNetChanges(Record* space, Record* net) {
         Record* graphic;
     };
     std::vector<Keyed> mine;
-    for (Record* g : work) {
+    // The work comes newest first: its place there ranks a graphic as the chain does.
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        Record* g = work[i];
         if (GetGraphicStatus(g) == kGraphicObsolete) continue;
         Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
         if (common != nullptr && NetOf(common) == net)
-            mine.push_back({TypeOrderIndex(common), GraphicRank(g), g});
+            mine.push_back({TypeOrderIndex(common), work.size() - i, g});
     }
     std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
         return a.element != b.element ? a.element < b.element : a.rank > b.rank;

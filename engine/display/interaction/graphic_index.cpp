@@ -8,6 +8,7 @@
 
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
+#include "graph/graphic_status_chain.h"
 #include "graph/graphic_symbol.h"
 #include "store/record_arena.h"
 #include "store/slot_words.h"
@@ -401,12 +402,36 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
 
 void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
     out.clear();
+    if (space != nullptr && FindIndex(space) == nullptr) {
+        // The chain runs newest first, as the answer does.
+        ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+            if (AsksForWork(GetGraphicStatus(g))) out.push_back(g);
+        });
+        return;
+    }
     SpaceIndex* index = StartIndex(space);
     if (index == nullptr) return;
     Flush(*index);
     for (std::uint32_t id : index->work)
         out.push_back(g_entries[id].graphic());
     SortGraphicsNewestFirst(out);
+}
+
+bool MayHaveDrawnGraphics(Record* space) {
+    if (space == nullptr) return false;
+    SpaceIndex* index = FindIndex(space);
+    if (index == nullptr) {
+        bool drawn = false;
+        for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+             g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+            if (!AsksForWork(GetGraphicStatus(g))) {
+                drawn = true;
+                break;
+            }
+        return drawn;
+    }
+    Flush(*index);
+    return index->work.size() < index->count;
 }
 
 std::uint64_t GraphicRank(const Record* graphic) {

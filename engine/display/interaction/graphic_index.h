@@ -20,8 +20,13 @@ namespace vesk {
 // The graphics of the space whose bounds meet the box (edges included), newest first.
 void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out);
 
-// The graphics of the space in status 1, 2, 3, 4 or 6, newest first.
+// The graphics of the space in status 1, 2, 3, 4 or 6, newest first. A space whose index is not
+// made yet is walked instead: a first display, which draws everything, does not make it.
 void CollectGraphicsToWork(Record* space, std::vector<Record*>& out);
+
+// Whether a graphic of the space may be drawn already: false when every one of them asks for
+// work (none is shown yet), so that nothing drawn can be painted over.
+bool MayHaveDrawnGraphics(Record* space);
 
 // Orders graphics of one space as its chain does: a graphic with a higher rank is nearer the
 // front (newer). 0 for a record that is no graphic of a space.

@@ -284,7 +284,7 @@ class CairoTarget : public Target {
         const long long dh = static_cast<long long>(dest.bottom) - dest.top;
         const long long sw = static_cast<long long>(src.right) - src.left;
         const long long sh = static_cast<long long>(src.bottom) - src.top;
-        if (dw == 0 || dh == 0 || sw <= 0 || sh <= 0 || image.pixels.empty()) return;
+        if (dw == 0 || dh == 0 || sw <= 0 || sh <= 0 || image.Empty()) return;
         const Pixels px = Begin();
         if (px.data) {
             BlitPixels(px, a, dest, dw, dh, image, src, sw, sh, rop);
@@ -460,7 +460,7 @@ class CairoTarget : public Target {
                 if (sy < 0 || sy >= image.height) continue;
                 const long long from = std::max(xs, x0 - src.left);
                 const long long to = std::min(xe, x0 - src.left + image.width);
-                const std::uint32_t* s = image.pixels.data() + sy * image.width;
+                const std::uint32_t* s = image.Row(sy);
                 const long long shift = src.left - x0;
                 std::uint32_t* d = px.data + y * px.stride;
                 if (rop == SRCCOPY) {
@@ -485,8 +485,7 @@ class CairoTarget : public Target {
                 const long long sx = src.left + (2 * i + 1) * sw / (2 * aw);
                 if (sx < 0 || sx >= image.width) continue;
                 std::uint32_t& d = px.data[y * px.stride + x];
-                const std::uint32_t s =
-                    image.pixels[static_cast<std::size_t>(sy * image.width + sx)];
+                const std::uint32_t s = image.Row(sy)[sx];
                 d = rop == SRCCOPY ? (s | 0xFF000000u) : ApplyRop3(rop, a.brush.rgb, s, d);
             }
         }
@@ -500,8 +499,7 @@ class CairoTarget : public Target {
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
         const int stride = cairo_image_surface_get_stride(s) / 4;
         for (int y = 0; y < image.height; ++y) {
-            std::copy_n(image.pixels.begin() + static_cast<long>(y) * image.width, image.width,
-                        data + static_cast<long>(y) * stride);
+            std::copy_n(image.Row(y), image.width, data + static_cast<long>(y) * stride);
         }
         cairo_surface_mark_dirty(s);
         cairo_t* cr = Context();

@@ -4,6 +4,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/host.h"
+#include "platform/win/pixel_buffer.h"
 #include "platform/win/window.h"
 
 #include <cmath>
@@ -240,7 +241,9 @@ HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {
     BitmapObject bmp;
     bmp.width = width;
     bmp.height = height;
-    bmp.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    win::ReservePixels(bmp.pixels, n);
+    bmp.pixels.assign(n, 0xFF000000u);
     return AddObject(std::move(bmp));
 }
 

@@ -33,6 +33,15 @@ bool ArcCall(HDC id, ArcKind kind, int l, int t, int r, int b, int xs, int ys, i
     return true;
 }
 
+// Whether two DCs' pixels share memory (a DC blitting onto itself, or a bitmap selected into
+// both).
+bool Overlap(const Pixels& a, const Pixels& b) {
+    if (a.data == nullptr || b.data == nullptr) return false;
+    const std::uint32_t* aEnd = a.data + static_cast<std::ptrdiff_t>(a.stride) * a.height;
+    const std::uint32_t* bEnd = b.data + static_cast<std::ptrdiff_t>(b.stride) * b.height;
+    return a.data < bEnd && b.data < aEnd;
+}
+
 } // namespace
 
 bool MoveToEx(HDC id, int x, int y, Point* old) {
@@ -142,6 +151,18 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc,
         const Point o = detail::ToDevice(*s, {xSrc, ySrc});
         const int w = std::abs(to.right - to.left), h = std::abs(to.bottom - to.top);
         if (static_cast<long long>(w) * h > (1LL << 28)) return false;
+        if (const Pixels dp = d->target->ReadPixels(); !Overlap(px, dp) && o.x >= 0 && o.y >= 0 &&
+                                                       o.x + w <= px.width &&
+                                                       o.y + h <= px.height) {
+            // Read where they are: the source lies whole on another DC's pixels, which the
+            // blit does not write.
+            image.width = w;
+            image.height = h;
+            image.view = px.data + static_cast<long long>(o.y) * px.stride + o.x;
+            image.viewStride = px.stride;
+            d->target->Blit(MakeAttrs(*d), to, image, {0, 0, w, h}, rop);
+            return true;
+        }
         // Copied first, so a DC may blit onto itself.
         image.width = w;
         image.height = h;

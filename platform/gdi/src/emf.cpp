@@ -155,8 +155,7 @@ class EmfTarget : public Target {
         for (int y = 0; y < h; ++y) {
             std::uint8_t* row = bits.data() + static_cast<std::size_t>(h - 1 - y) * stride;
             for (int x = 0; x < w; ++x) {
-                const std::uint32_t p =
-                    image.pixels[static_cast<std::size_t>(s.top + y) * image.width + s.left + x];
+                const std::uint32_t p = image.Row(s.top + y)[s.left + x];
                 row[3 * x] = p & 0xFF;
                 row[3 * x + 1] = (p >> 8) & 0xFF;
                 row[3 * x + 2] = (p >> 16) & 0xFF;

@@ -46,11 +46,19 @@ struct Attrs {
 
 enum class ArcKind { Arc, Pie, Chord };
 
-// Pixels 0x00RRGGBB (the top byte is ignored), top row first.
+// Pixels 0x00RRGGBB (the top byte is ignored), top row first: its own, or a view of another
+// DC's pixels that stay put while it is read (rows `viewStride` pixels apart).
 struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    const std::uint32_t* view = nullptr;
+    long long viewStride = 0;
+
+    bool Empty() const { return view == nullptr && pixels.empty(); }
+    const std::uint32_t* Row(long long y) const {
+        return view != nullptr ? view + y * viewStride : pixels.data() + y * width;
+    }
 };
 
 struct TextRun {

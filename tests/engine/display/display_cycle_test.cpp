@@ -91,27 +91,32 @@ TEST_F(SelectionPass, AWholeNetSelectsAsTheListOfItsElements) {
         nodes.push_back(FCreateNode(5.0 + i * 7.0, 50.0, FPriority, i % 3, 0));
     for (int i = 0; i + 1 < 12; i += 2)
         FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
+    const auto compare = [&](std::initializer_list<int> modes) {
+        for (int mode : modes) {
+            bool named = false;
+            ResultCell* all = CollectNetDisplayObjects(R(net_), 0, AttrList{}, &named);
+            const Selection listed = Select(all, mode);
+            FreeResultList(all);
+            SelectNetGraphicsToRedraw(R(space_), R(net_), mode);
+            Selection whole{{}, QueuedGraphics()};
+            for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
+                whole.erased.push_back(static_cast<Record*>(c->value));
+            ClearDrawQueue();
+            FreeEraseList();
+            EXPECT_EQ(whole.drawn, listed.drawn) << mode;
+            EXPECT_EQ(whole.erased, listed.erased) << mode;
+            EXPECT_FALSE(listed.drawn.empty());
+        }
+    };
+    // Nothing drawn yet: the first display takes its work from the space's chain.
+    compare({0});
     FDisplayNet(net_, space_, 0);
     FMoveNode(nodes[3], 30.0, 60.0, 2059, 0);
     FMoveNode(nodes[8], 60.0, 40.0, 2059, 0);
     RecSetInt(GraphicIn(nodes[5]), A_OBJGRAPH_STATUT, kGraphicHidden);
     RecSetInt(GraphicIn(nodes[6]), A_OBJGRAPH_STATUT, kGraphicRefreshed);
     Node(90.0, 90.0);
-    for (int mode : {0, 1}) {
-        bool named = false;
-        ResultCell* all = CollectNetDisplayObjects(R(net_), 0, AttrList{}, &named);
-        const Selection listed = Select(all, mode);
-        FreeResultList(all);
-        SelectNetGraphicsToRedraw(R(space_), R(net_), mode);
-        Selection whole{{}, QueuedGraphics()};
-        for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
-            whole.erased.push_back(static_cast<Record*>(c->value));
-        ClearDrawQueue();
-        FreeEraseList();
-        EXPECT_EQ(whole.drawn, listed.drawn) << mode;
-        EXPECT_EQ(whole.erased, listed.erased) << mode;
-        EXPECT_FALSE(listed.drawn.empty());
-    }
+    compare({0, 1});
 }
 
 TEST_F(SelectionPass, ElementsNamedAreErasedAndDrawnByTheirStatus) {

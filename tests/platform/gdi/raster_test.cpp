@@ -391,9 +391,17 @@ TEST_F(Canvas, BitBltPartlyOffEitherBitmapCopiesWhatOverlapsAndBlackBeyondTheSou
         int clip; // 0 none, 1 a rectangle, 2 two rectangles
     };
     const Case cases[] = {
-        {10, 10, 30, 20, 0, 0, 0},   {-5, -3, 30, 20, 0, 0, 0},  {80, 70, 30, 20, 0, 0, 0},
-        {10, 10, 40, 30, -6, -4, 0}, {10, 10, 40, 30, 12, 9, 0}, {10, 10, 30, 20, 0, 0, 1},
-        {10, 10, 30, 20, 0, 0, 2},   {-8, 60, 50, 30, -3, 5, 1},
+        {10, 10, 30, 20, 0, 0, 0},
+        {-5, -3, 30, 20, 0, 0, 0},
+        {80, 70, 30, 20, 0, 0, 0},
+        {10, 10, 40, 30, -6, -4, 0},
+        {10, 10, 40, 30, 12, 9, 0},
+        {10, 10, 30, 20, 0, 0, 1},
+        {10, 10, 30, 20, 0, 0, 2},
+        {-8, 60, 50, 30, -3, 5, 1},
+        // Inside the source, away from its corner: read in place, rows a bitmap's width apart.
+        {10, 10, 11, 7, 12, 9, 0},
+        {40, 30, 11, 7, 12, 9, 1},
     };
     const HRGN rect = Own(CreateRectRgn(15, 12, 33, 70));
     const HRGN two = Own(CreateRectRgn(0, 0, 0, 0));
