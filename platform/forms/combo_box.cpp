@@ -83,15 +83,17 @@ void ComboBox::UserType(std::u16string text) {
     SetText(std::move(text));
 }
 
-void ComboBox::UserKey(int keyCode, int shift, int keyAscii) {
+bool ComboBox::UserKey(int keyCode, int shift, int keyAscii) {
     const int pressed = keyCode;
-    if (DeliverKey(keys, keyCode, shift, keyAscii) && !locked_ && Enabled()) {
+    const bool delivered = DeliverKey(keys, keyCode, shift, keyAscii) && !locked_ && Enabled();
+    if (delivered) {
         if (keyCode == kKeyDown && selected_ + 1 < ListCount())
             Select(selected_ + 1);
         else if (keyCode == kKeyUp && selected_ > 0)
             Select(selected_ - 1);
     }
     DeliverKeyUp(keys, pressed, shift);
+    return delivered && keyAscii != 0 && style_ == ComboStyle::Editable;
 }
 
 void ComboBox::UserOpenList() {

@@ -255,11 +255,20 @@ void Tree::UserSelect(int index) {
     if (events.nodeClick) events.nodeClick(index);
 }
 
-void Tree::UserClick(int index, int button, int shift, int x, int y) {
+void Tree::UserMouseDown(int index, int button, int shift, int x, int y) {
     if (index != 0) Get(index);
     if (events.mouseDown) events.mouseDown(button, shift, x, y);
+    // The handler may have removed the node.
     if (button == kLeftButton && index != 0 && Exists(index)) UserSelect(index);
+}
+
+void Tree::UserMouseUp(int button, int shift, int x, int y) {
     if (events.mouseUp) events.mouseUp(button, shift, x, y);
+}
+
+void Tree::UserClick(int index, int button, int shift, int x, int y) {
+    UserMouseDown(index, button, shift, x, y);
+    UserMouseUp(button, shift, x, y);
 }
 
 void Tree::UserSetExpanded(int index, bool expanded) {

@@ -48,8 +48,9 @@ class ComboBox : public Placement {
     void UserSelect(int index);
     void UserType(std::u16string text);
     // Up and Down in the closed list move the selection unless a handler swallowed the key or
-    // the box is locked (the lock is read after KeyDown runs).
-    void UserKey(int keyCode, int shift = 0, int keyAscii = 0);
+    // the box is locked (the lock is read after KeyDown runs). True when a character key goes
+    // on into an editable combo's text (not swallowed, not locked).
+    bool UserKey(int keyCode, int shift = 0, int keyAscii = 0);
     void UserOpenList();
     void UserLeave(FocusReason reason = FocusReason::Other);
 

@@ -90,7 +90,10 @@ class Tree {
     std::vector<int> VisibleNodes() const;
     int NodeAtRow(int row) const;
 
-    // The user's actions.
+    // The user's actions. A click is a press (MouseDown, then for the left button on a node
+    // the selection and NodeClick) and a release (MouseUp); index 0 is a press off the nodes.
+    void UserMouseDown(int index, int button, int shift = 0, int x = 0, int y = 0);
+    void UserMouseUp(int button, int shift = 0, int x = 0, int y = 0);
     void UserClick(int index, int button = 1, int shift = 0, int x = 0, int y = 0);
     void UserDoubleClick(int index);
     void UserSetExpanded(int index, bool expanded);
