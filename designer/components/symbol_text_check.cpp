@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,7 @@ std::optional<Extent> SymbolExtent(std::string_view text) {
     if (Split(text, statements)) return std::nullopt;
     std::optional<Extent> box;
     auto add = [&box](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
         if (!box) box = Extent{x, y, x, y};
         box->xmin = std::min(box->xmin, x);
         box->ymin = std::min(box->ymin, y);
