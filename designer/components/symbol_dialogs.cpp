@@ -1,5 +1,6 @@
 #include "designer/components/symbol_dialogs.h"
 
+#include "platform/forms/installed.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 
@@ -13,18 +14,16 @@ class HeadlessSymbolDialogs final : public SymbolDialogs {
 };
 
 HeadlessSymbolDialogs headless;
-SymbolDialogs* current = &headless;
+forms::Installed<SymbolDialogs> installed(headless);
 
 } // namespace
 
 SymbolDialogs* SetSymbolDialogs(SymbolDialogs* dialogs) {
-    SymbolDialogs* previous = current;
-    current = dialogs != nullptr ? dialogs : &headless;
-    return previous;
+    return installed.Set(dialogs);
 }
 
 SymbolDialogs& GetSymbolDialogs() {
-    return *current;
+    return installed.Get();
 }
 
 SymbolBrowsing::SymbolBrowsing(const SymbolStore& store, std::u16string start, std::int32_t font)

@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/forms/installed.h"
+
 namespace vesk::forms {
 namespace {
 
@@ -12,18 +14,16 @@ class NoHelp final : public HelpService {
 };
 
 NoHelp none;
-HelpService* current = &none;
+Installed<HelpService> installed(none);
 
 } // namespace
 
 HelpService* SetHelpService(HelpService* service) {
-    HelpService* previous = current;
-    current = service != nullptr ? service : &none;
-    return previous;
+    return installed.Set(service);
 }
 
 HelpService& GetHelpService() {
-    return *current;
+    return installed.Get();
 }
 
 int HelpContextOf(const std::vector<int>& innermostFirst) {

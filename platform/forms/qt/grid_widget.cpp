@@ -16,12 +16,6 @@ int ButtonOf(Qt::MouseButton button) {
     return button == Qt::RightButton ? kRightButton : button == Qt::LeftButton ? kLeftButton : 4;
 }
 
-int ShiftOf(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? kShiftMask : 0) |
-           (modifiers & Qt::ControlModifier ? kCtrlMask : 0) |
-           (modifiers & Qt::AltModifier ? kAltMask : 0);
-}
-
 Qt::Alignment AlignmentOf(int code) {
     switch (code) {
     case kAlignLeftCenter:

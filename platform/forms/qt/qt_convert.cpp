@@ -51,10 +51,14 @@ int KeyAsciiOf(const QKeyEvent* event) {
 }
 
 int ShiftOf(const QKeyEvent* event) {
+    return ShiftOf(event->modifiers());
+}
+
+int ShiftOf(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier) shift |= kShiftMask;
-    if (event->modifiers() & Qt::ControlModifier) shift |= kCtrlMask;
-    if (event->modifiers() & Qt::AltModifier) shift |= kAltMask;
+    if (modifiers & Qt::ShiftModifier) shift |= kShiftMask;
+    if (modifiers & Qt::ControlModifier) shift |= kCtrlMask;
+    if (modifiers & Qt::AltModifier) shift |= kAltMask;
     return shift;
 }
 

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kIndexRole = Qt::UserRole + 1;
 
-int ShiftOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? kShiftMask : 0) | (m & Qt::ControlModifier ? kCtrlMask : 0) |
-           (m & Qt::AltModifier ? kAltMask : 0);
-}
-
 } // namespace
 
 TreeWidget::TreeWidget(Tree& tree, QWidget* parent) : QTreeWidget(parent), tree_(tree) {

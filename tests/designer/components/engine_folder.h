@@ -19,6 +19,18 @@ inline constexpr const char* kBoxSymbol =
     "BEGMF 'BOX'; MFVERSION 1;\nBEGPIC 'BOX'; BEGPICBODY;\nLINE 0,0 10,0 10,10 0,10 0,0;\n"
     "ENDPIC; ENDMF;\n";
 
+// Pixels of an engine window that are not its background (the colour of pixel 0, 0).
+inline int DrawnPixels(int window) {
+    win::Framebuffer* fb = win::GetWindowFramebuffer(FGetWindowHandle(window));
+    if (fb == nullptr || fb->pixels.empty()) return 0;
+    const std::uint32_t background = fb->Row(0)[0];
+    int drawn = 0;
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            drawn += fb->Row(y)[x] != background;
+    return drawn;
+}
+
 class EngineFolder : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -36,17 +48,7 @@ class EngineFolder : public ::testing::Test {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(root_);
     }
-    // Pixels of the engine window that are not its background (the colour of pixel 0, 0).
-    int DrawnPixels() const {
-        win::Framebuffer* fb = win::GetWindowFramebuffer(FGetWindowHandle(window_));
-        if (fb == nullptr || fb->pixels.empty()) return 0;
-        const std::uint32_t background = fb->Row(0)[0];
-        int drawn = 0;
-        for (int y = 0; y < fb->height; ++y)
-            for (int x = 0; x < fb->width; ++x)
-                drawn += fb->Row(y)[x] != background;
-        return drawn;
-    }
+    int DrawnPixels() const { return testing::DrawnPixels(window_); }
     std::string ReadFile(const std::filesystem::path& file) const {
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "designer/components/qt_symbol_dialogs.h"
+#include "engine_folder.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/qt_host.h"
 #include "temp_dir.h"
@@ -67,14 +68,7 @@ class SymbolWindows : public ::testing::Test {
     }
     static int Drawn(int window) {
         QApplication::processEvents();
-        win::Framebuffer* fb = win::GetWindowFramebuffer(FGetWindowHandle(window));
-        if (fb == nullptr || fb->pixels.empty()) return 0;
-        const std::uint32_t background = fb->Row(0)[0];
-        int drawn = 0;
-        for (int y = 0; y < fb->height; ++y)
-            for (int x = 0; x < fb->width; ++x)
-                drawn += fb->Row(y)[x] != background;
-        return drawn;
+        return vesk::testing::DrawnPixels(window);
     }
     void SavePicture(QWidget* w, const char* name) {
         // Kept for a person to look at, in a folder of its own.

@@ -32,5 +32,6 @@ void ApplyPlacement(QWidget* widget, const Placement& control);
 int KeyCodeOf(const QKeyEvent* event);
 int KeyAsciiOf(const QKeyEvent* event);
 int ShiftOf(const QKeyEvent* event);
+int ShiftOf(Qt::KeyboardModifiers modifiers);
 
 } // namespace vesk::forms::qt
