@@ -1,6 +1,7 @@
 // The forms layer against the same work done straight on Qt and on the engine, offscreen:
-//  - Page: a 70-row property page (caption in bold, value right-aligned) written through the
-//    grid model and its widget, and straight into a QTableWidget;
+//  - Page: a 70-row property page (captions in bold on the button colour, values
+//    right-aligned) written through the grid model and its widget, and straight into a
+//    QTableWidget;
 //  - Tree: 10 000 nodes under one sorted node, through the tree model and its widget, and
 //    straight into a QTreeWidget at their sorted places;
 //  - Preview: a symbol shown by the preview object, and drawn by the engine alone (space,
@@ -20,6 +21,7 @@
 
 #include "designer/components/preview.h"
 #include "designer/components/symbol_store.h"
+#include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_grid.h"
 #include "platform/forms/qt_tree.h"
 #include "platform/win/headless_host.h"
@@ -43,9 +45,14 @@ QApplication& App() {
 constexpr int kPageRows = 70;
 constexpr int kTreeNodes = 10'000;
 
-std::u16string Caption(int row) {
+// Each round writes other texts, so that no round can keep what the last one showed.
+std::u16string Caption(int row, int round) {
     return u"Caption " + std::u16string(1, static_cast<char16_t>(u'A' + row % 26)) +
-           std::u16string(1, static_cast<char16_t>(u'0' + row % 10));
+           std::u16string(1, static_cast<char16_t>(u'0' + round % 10));
+}
+
+std::u16string Value(int round) {
+    return round % 2 != 0 ? u"12.5" : u"7.25";
 }
 
 void PageThroughModel(benchmark::State& state) {
@@ -54,20 +61,25 @@ void PageThroughModel(benchmark::State& state) {
     forms::qt::GridWidget widget(grid);
     widget.resize(400, 600);
     widget.show();
+    int round = 0;
     for (auto _ : state) {
+        ++round;
         grid.SetRows(1);
         grid.SetRows(kPageRows);
         grid.SetCols(2);
+        grid.SetColWidth(0, 1800);
+        grid.SetColWidth(1, 2400);
         for (int r = 1; r < kPageRows; ++r) {
             grid.SetRow(r);
             grid.SetCol(0);
-            grid.SetText(Caption(r));
+            grid.SetText(Caption(r, round));
             grid.SetCellFontBold(true);
             grid.SetCol(1);
-            grid.SetText(u"12.5");
+            grid.SetText(Value(round));
             grid.SetCellAlignment(forms::kAlignRightCenter);
         }
         grid.SetRow(1);
+        widget.Flush();
         QApplication::processEvents();
     }
 }
@@ -79,18 +91,26 @@ void PageStraight(benchmark::State& state) {
     widget.verticalHeader()->hide();
     widget.resize(400, 600);
     widget.show();
+    int round = 0;
     for (auto _ : state) {
+        ++round;
         widget.setRowCount(1);
         widget.setRowCount(kPageRows);
         widget.setColumnCount(2);
+        // The page's row height and column widths, as the model's widget has them.
+        widget.verticalHeader()->setDefaultSectionSize(
+            forms::TwipsToPixels(forms::Grid::kRowHeight));
+        widget.setColumnWidth(0, forms::TwipsToPixels(1800));
+        widget.setColumnWidth(1, forms::TwipsToPixels(2400));
         for (int r = 1; r < kPageRows; ++r) {
-            auto* caption = new QTableWidgetItem(forms::qt::Q(Caption(r)));
+            auto* caption = new QTableWidgetItem(forms::qt::Q(Caption(r, round)));
             QFont bold = widget.font();
             bold.setBold(true);
             caption->setFont(bold);
             caption->setFlags(Qt::ItemIsEnabled);
+            caption->setBackground(widget.palette().button());
             widget.setItem(r, 0, caption);
-            auto* value = new QTableWidgetItem(QStringLiteral("12.5"));
+            auto* value = new QTableWidgetItem(forms::qt::Q(Value(round)));
             value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             widget.setItem(r, 1, value);
         }
@@ -122,7 +142,8 @@ void TreeThroughModel(benchmark::State& state) {
         tree.SetExpanded(root, true);
         for (const std::u16string& name : names)
             tree.Add(root, name);
-        benchmark::DoNotOptimize(widget.topLevelItem(0)->childCount());
+        if (widget.topLevelItemCount() != 1 || widget.ItemOf(root)->childCount() != kTreeNodes)
+            state.SkipWithError("the widget lost nodes");
     }
 }
 

@@ -59,11 +59,13 @@ void Grid::Reshape(int rows, int cols) {
 
 void Grid::SetRows(int rows) {
     if (rows < 0 || rows < fixedRows_ || rows > 0x7FFFFF) OutOfRange("row count", rows);
+    if (rows == rows_) return;
     Reshape(rows, cols_);
 }
 
 void Grid::SetCols(int cols) {
     if (cols < 0 || cols < fixedCols_ || cols > 0xFFFF) OutOfRange("column count", cols);
+    if (cols == cols_) return;
     Reshape(rows_, cols);
 }
 

@@ -50,7 +50,9 @@ int Tree::Insert(Node& parent, int child) {
                         ? std::upper_bound(list.begin(), list.end(), child,
                                            [&](int a, int b) { return Before(parent, a, b); })
                         : list.end();
-    return static_cast<int>(list.insert(at, child) - list.begin());
+    // The insert may move the children: measure from the new start.
+    const auto inserted = list.insert(at, child);
+    return static_cast<int>(inserted - list.begin());
 }
 
 int Tree::Add(int parent, std::u16string text, int image) {

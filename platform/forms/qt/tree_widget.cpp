@@ -11,6 +11,7 @@ namespace vesk::forms::qt {
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -45,8 +46,10 @@ TreeWidget::~TreeWidget() {
 
 void TreeWidget::SetImages(std::vector<QIcon> images) {
     images_ = std::move(images);
-    for (const auto& [index, item] : items_)
+    for (const auto& [index, item] : items_) {
+        item->setData(0, kImageRole, -1);
         ShowNode(index);
+    }
 }
 
 QTreeWidgetItem* TreeWidget::ItemOf(int index) const {
@@ -66,31 +69,46 @@ QTreeWidgetItem* TreeWidget::Container(int parent) const {
     return parent == 0 ? invisibleRootItem() : ItemOf(parent);
 }
 
+// Sets only what differs: each change of an attached item repaints it.
+void TreeWidget::Fill(QTreeWidgetItem* item, int index) const {
+    const QString text = Q(tree_.Text(index));
+    if (item->text(0) != text) item->setText(0, text);
+    const bool bold = tree_.Bold(index);
+    if (item->font(0).bold() != bold) {
+        QFont font = this->font();
+        font.setBold(bold);
+        item->setFont(0, font);
+    }
+    const int image = tree_.ShownImage(index);
+    const int shown = item->data(0, kImageRole).toInt();
+    if (image != shown) {
+        item->setData(0, kImageRole, image);
+        item->setIcon(0, image >= 1 && image <= static_cast<int>(images_.size())
+                             ? images_[static_cast<std::size_t>(image - 1)]
+                             : QIcon());
+    }
+}
+
 void TreeWidget::ShowNode(int index) {
     QTreeWidgetItem* item = ItemOf(index);
     if (item == nullptr) return;
     updating_ = true;
-    item->setText(0, Q(tree_.Text(index)));
-    QFont font = this->font();
-    font.setBold(tree_.Bold(index));
-    item->setFont(0, font);
-    const int image = tree_.ShownImage(index);
-    item->setIcon(0, image >= 1 && image <= static_cast<int>(images_.size())
-                         ? images_[static_cast<std::size_t>(image - 1)]
-                         : QIcon());
-    item->setExpanded(tree_.Expanded(index));
+    Fill(item, index);
+    if (item->isExpanded() != tree_.Expanded(index)) item->setExpanded(tree_.Expanded(index));
     updating_ = false;
 }
 
 void TreeWidget::NodeAdded(int index, int position) {
     QTreeWidgetItem* container = Container(tree_.Parent(index));
     if (container == nullptr) return;
+    // Made whole before it joins the tree, so that joining is its one change.
     auto* item = new QTreeWidgetItem;
     item->setData(0, kIndexRole, index);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    Fill(item, index);
     container->insertChild(position, item);
     items_[index] = item;
-    ShowNode(index);
+    if (tree_.Expanded(index)) ShowNode(index);
 }
 
 void TreeWidget::Forget(int index) {

@@ -75,6 +75,7 @@ TEST_F(QtControls, GridRaisesCellEventsForTheUserOnly) {
     grid.SetRow(1);
     grid.SetCol(1);
     EXPECT_TRUE(log.empty());
+    QApplication::processEvents();
     EXPECT_EQ(widget.currentRow(), 1);
     EXPECT_EQ(widget.currentColumn(), 1);
     EXPECT_EQ(widget.item(3, 0)->text(), QStringLiteral("Caption D"));
@@ -226,6 +227,27 @@ TEST_F(QtControls, TreeSelectsOnTheLeftButtonOnlyAndKeepsSortedPlaces) {
     // Labels are never edited in place.
     QTest::keyClick(&tree, Qt::Key_F2);
     EXPECT_EQ(tree.findChild<QLineEdit*>(), nullptr);
+}
+
+TEST_F(QtControls, ManySortedNodesKeepTheModelsOrderInTheWidget) {
+    Tree model;
+    TreeWidget tree(model);
+    const int root = model.Add(0, u"Types");
+    model.SetSorted(root, true);
+    model.SetExpanded(root, true);
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 10000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        model.Add(root,
+                  ((seed >> 16) % 2 ? u"Pole " : u"node ") + U(QString::number(seed % 100000)));
+    }
+    QTreeWidgetItem* top = tree.ItemOf(root);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    ASSERT_EQ(tree.topLevelItem(0), top);
+    ASSERT_EQ(top->childCount(), 10000);
+    int i = 0;
+    for (int n = model.Child(root); n != 0; n = model.Next(n), ++i)
+        ASSERT_EQ(top->child(i), tree.ItemOf(n)) << i;
 }
 
 TEST_F(QtControls, TypingGoesThroughTheTextBoxModel) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QTableWidget>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/grid.h"
 
@@ -17,7 +19,9 @@ class GridWidget final : public QTableWidget, private GridView {
 
     Grid& Model() const { return grid_; }
     // The cell's place in the widget's pixels.
-    QRect CellPixels(int row, int col) const;
+    QRect CellPixels(int row, int col);
+    // Shows what the model changed since the loop last ran.
+    void Flush();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -34,10 +38,16 @@ class GridWidget final : public QTableWidget, private GridView {
     void ColWidthChanged(int col) override;
     void VisibleChanged() override;
     void ShowCell(int row, int col);
+    void ScheduleFlush();
     bool CellUnder(const QPoint& pos, int& row, int& col) const;
 
     Grid& grid_;
     bool updating_ = false;
+    bool flushScheduled_ = false;
+    bool shapePending_ = false;
+    std::vector<std::pair<int, int>> dirty_;
+    QBrush fixedBrush_;
+    QFont boldFont_;
 };
 
 } // namespace vesk::forms::qt

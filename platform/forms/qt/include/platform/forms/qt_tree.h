@@ -39,6 +39,7 @@ class TreeWidget final : public QTreeWidget, private TreeModelView {
     void SelectionChanged() override;
     void Forget(int index);
     void ShowNode(int index);
+    void Fill(QTreeWidgetItem* item, int index) const;
     QTreeWidgetItem* Container(int parent) const;
 
     Tree& tree_;
