@@ -12,8 +12,17 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+#include "designer/components/colour_object.h"
+#include "designer/components/font_object.h"
 #include "designer/components/qt_symbol_dialogs.h"
+#include "designer/components/text_boxes.h"
 #include "engine_folder.h"
+#include "platform/forms/qt_buttons.h"
+#include "platform/forms/qt_convert.h"
+#include "platform/forms/qt_grid.h"
+#include "platform/forms/qt_inputs.h"
+#include "platform/forms/qt_tabs.h"
+#include "platform/forms/qt_tree.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/qt_host.h"
 #include "temp_dir.h"
@@ -144,6 +153,119 @@ TEST_F(SymbolWindows, TheEditorPreviewsLiveSavesWhatReadsAndNotifies) {
     window->close();
     QApplication::processEvents();
     EXPECT_EQ(heard, (std::vector<std::string>{"open", "save", "close"}));
+}
+
+} // namespace
+} // namespace vesk::designer::qt
+
+namespace vesk::designer::qt {
+namespace {
+
+// Every control of the forms layer and every picker of the components on one form, rendered to
+// a PNG for a person to look at; the preview box shows the engine's picture of the symbol.
+TEST_F(SymbolWindows, AFormWithEveryControlAndPickerRendersToAPicture) {
+    using namespace vesk::forms;
+    namespace fq = vesk::forms::qt;
+    Grid grid;
+    TabStrip tabs;
+    Tree treeModel;
+    ComboBox fonts;
+    ComboBox edit(ComboStyle::Editable);
+    UnicodeTextBox text;
+    UnicodeMultiTextBox lines;
+    ListBox list;
+    CheckBox check;
+    OptionGroup options(2);
+    Swatch swatch;
+    Button ok;
+    QWidget form;
+    form.resize(640, 420);
+
+    const int root = treeModel.Add(0, u"Workspace");
+    treeModel.Add(treeModel.Add(root, u"Graphic types"), u"Valve");
+    treeModel.EnsureVisible(3);
+    (new fq::TreeWidget(treeModel, &form))->setGeometry(8, 8, 160, 250);
+    tabs.Add(0, u"General", u"General");
+    tabs.Add(0, u"All", u"All");
+    tabs.Select(1);
+    (new fq::TabBar(tabs, &form))->setGeometry(176, 8, 260, 28);
+    auto* gridWidget = new fq::GridWidget(grid, &form);
+    gridWidget->setGeometry(176, 36, 260, 120);
+    grid.SetRows(4);
+    const char16_t* captions[][2] = {{u"Property", u"Value"},
+                                     {u"Symbol Name", u"Valve"},
+                                     {u"Line Color", u"255"},
+                                     {u"Text Font", u"Arial"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            grid.SetTextMatrix(r, c, captions[r][c]);
+    grid.SetColWidth(0, 1800);
+    grid.SetColWidth(1, 2000);
+    FSetFont(u"Arial");
+    FSetFont(u"Courier New");
+    FontObject fontObject;
+    for (int i = 1; i <= fontObject.FontCount(); ++i)
+        fonts.AddItem(fontObject.FontName(i));
+    fonts.Move(fq::Twips(&form, 176), fq::Twips(&form, 164), fq::Twips(&form, 125),
+               fq::Twips(&form, 24));
+    new fq::ComboWidget(fonts, &form);
+    edit.SetText(u"Valve");
+    edit.Move(fq::Twips(&form, 310), fq::Twips(&form, 164), fq::Twips(&form, 125),
+              fq::Twips(&form, 24));
+    new fq::ComboWidget(edit, &form);
+    text.SetText(u"\u00C9tat du r\u00E9seau");
+    text.Move(fq::Twips(&form, 176), fq::Twips(&form, 194), fq::Twips(&form, 260),
+              fq::Twips(&form, 24));
+    fq::TextBoxBinding textBinding(text, &form);
+    lines.SetText(u"SELECT *\nFROM Valves");
+    lines.Move(fq::Twips(&form, 176), fq::Twips(&form, 224), fq::Twips(&form, 260),
+               fq::Twips(&form, 48));
+    fq::TextBoxBinding linesBinding(lines, &form);
+    list.AddItem(u"Valves");
+    list.AddItem(u"Pipes");
+    list.Move(fq::Twips(&form, 8), fq::Twips(&form, 266), fq::Twips(&form, 160),
+              fq::Twips(&form, 60));
+    new fq::ListWidget(list, &form);
+    check.SetValue(kChecked);
+    check.Move(fq::Twips(&form, 176), fq::Twips(&form, 280), fq::Twips(&form, 100),
+               fq::Twips(&form, 24));
+    new fq::CheckBoxWidget(check, QStringLiteral("Visible"), &form);
+    options.Select(1);
+    fq::OptionButtons optionButtons(options, {QStringLiteral("Node"), QStringLiteral("Link")},
+                                    &form);
+    optionButtons.Button(0)->setGeometry(176, 308, 70, 24);
+    optionButtons.Button(1)->setGeometry(250, 308, 70, 24);
+    ColourObject colour;
+    colour.Prepare();
+    colour.SetColor(ColourNumber(30, 90, 200));
+    swatch.SetBackColor(colour.Color());
+    swatch.Move(fq::Twips(&form, 330), fq::Twips(&form, 282), fq::Twips(&form, 40),
+                fq::Twips(&form, 22));
+    new fq::SwatchWidget(swatch, &form);
+    ok.SetCaption(u"OK");
+    ok.Default = true;
+    ok.Move(fq::Twips(&form, 372), fq::Twips(&form, 340), fq::Twips(&form, 64),
+            fq::Twips(&form, 26));
+    new fq::ButtonWidget(ok, &form);
+    // The pickers: the symbol list and the engine's preview of the chosen symbol.
+    SymbolBrowsing browsing(*store_, u"Valve", 1);
+    auto* symbols = new QListWidget(&form);
+    for (const std::u16string& name : browsing.Names())
+        symbols->addItem(forms::qt::Q(name));
+    symbols->setCurrentRow(browsing.Selected());
+    symbols->setGeometry(448, 8, 180, 120);
+    auto* box = new EngineBox(*host_, 180, 180, &form);
+    box->move(448, 136);
+    Preview preview(*store_);
+    preview.AttachWindow(box->Window());
+    ASSERT_TRUE(preview.ShowSymbol(browsing.Chosen()));
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_GT(Drawn(box->Window()), 100);
+    const QImage picture = form.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(350, 292), QColor(30, 90, 200));
+    SavePicture(&form, "every_control_and_picker.png");
 }
 
 } // namespace
