@@ -1,5 +1,7 @@
 #include "platform/forms/dialogs.h"
 
+#include "platform/forms/installed.h"
+
 namespace vesk::forms {
 
 namespace {
@@ -12,18 +14,16 @@ class HeadlessDialogs final : public DialogPresenter {
 };
 
 HeadlessDialogs headless;
-DialogPresenter* current = &headless;
+Installed<DialogPresenter> installed(headless);
 
 } // namespace
 
 DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
-    DialogPresenter* previous = current;
-    current = presenter != nullptr ? presenter : &headless;
-    return previous;
+    return installed.Set(presenter);
 }
 
 DialogPresenter& GetDialogPresenter() {
-    return *current;
+    return installed.Get();
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(SetDialogPresenter(this)) {}

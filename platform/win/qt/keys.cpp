@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "platform/win/qt_keys.h"
 
 #include <array>
 #include <utility>

@@ -10,12 +10,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "keys.h"
 #include "platform/text/utf.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
+#include "platform/win/qt_keys.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 

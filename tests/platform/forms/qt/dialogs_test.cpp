@@ -1,4 +1,5 @@
 #include "platform/forms/qt_dialogs.h"
+#include "qt_app.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,17 +19,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace vesk::forms {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_platform_forms_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 DocumentSelectionSource Source() {
     DocumentSelectionSource s;
     s.types = {u"Water", u"Power"};
@@ -41,7 +31,7 @@ DocumentSelectionSource Source() {
 
 class QtDialogs : public ::testing::Test {
   protected:
-    void SetUp() override { App(); }
+    void SetUp() override { testing::App(); }
 };
 
 TEST_F(QtDialogs, TypingInTheDocumentDialogDrivesItsOkButton) {

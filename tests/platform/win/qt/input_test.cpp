@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "keys.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
+#include "platform/win/qt_keys.h"
 #include "qt_host_fixture.h"
 
 namespace vesk::testing {

@@ -1,0 +1,15 @@
+#include "platform/forms/collation.h"
+
+#include "platform/text/path.h"
+
+namespace vesk::forms {
+
+std::u16string SortKey(std::u16string_view caption) {
+    return text::FoldCase(caption);
+}
+
+int CompareCaptions(std::u16string_view a, std::u16string_view b) {
+    return SortKey(a).compare(SortKey(b));
+}
+
+} // namespace vesk::forms

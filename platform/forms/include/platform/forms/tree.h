@@ -1,0 +1,136 @@
+// A tree of nodes. Each node has an index from 1 in creation order, kept for the tree's life:
+// removing nodes never renumbers the others and an index is never given twice, so the first ten
+// nodes keep 1 to 10. A node whose Sorted flag is set keeps its children in caption order
+// (ignoring case, equal captions in creation order); others keep the order they were added in.
+//
+// Code that selects, expands or removes raises no event. A left click selects and raises
+// NodeClick; a right press raises only MouseDown, and never selects: its handler decides.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::forms {
+
+struct TreeEvents {
+    std::function<void(int index)> nodeClick;
+    std::function<void()> dblClick;
+    std::function<void(int index)> expand;
+    std::function<void(int index)> collapse;
+    std::function<void(int button, int shift, int x, int y)> mouseDown;
+    std::function<void(int button, int shift, int x, int y)> mouseUp;
+    std::function<void(int& keyCode, int shift)> keyDown;
+};
+
+class TreeModelView {
+  public:
+    virtual ~TreeModelView() = default;
+    // The node is at `position` among its parent's children (0 the first).
+    virtual void NodeAdded(int index, int position) = 0;
+    // Called before the node and its subtree go.
+    virtual void NodeRemoving(int index) = 0;
+    // Text, image, bold or expanded state.
+    virtual void NodeChanged(int index) = 0;
+    // The node's children were put in a new order.
+    virtual void ChildrenReordered(int parent) = 0;
+    virtual void SelectionChanged() = 0;
+};
+
+class Tree {
+  public:
+    Tree();
+
+    // Adds a node as the last child of parent (0 for a top node), or at its sorted place, and
+    // returns its index. FormsErrorCode::NotFound for a parent that does not exist.
+    int Add(int parent, std::u16string text, int image = 0);
+    // Removes the node with its subtree. A selection inside it moves to the next sibling, else
+    // the previous one, else the parent.
+    void Remove(int index);
+    void Clear();
+    bool Exists(int index) const { return nodes_.contains(index); }
+    int Count() const { return static_cast<int>(nodes_.size()); }
+
+    // FormsErrorCode::NotFound for an index that names no node.
+    const std::u16string& Text(int index) const;
+    void SetText(int index, std::u16string text);
+    const std::u16string& Tag(int index) const;
+    void SetTag(int index, std::u16string tag);
+    // Image numbers are 1-based in the image list; 0 is no image.
+    int Image(int index) const;
+    void SetImage(int index, int image);
+    int ExpandedImage(int index) const;
+    void SetExpandedImage(int index, int image);
+    // The image shown now: the expanded image of an expanded node that has one.
+    int ShownImage(int index) const;
+    bool Bold(int index) const;
+    void SetBold(int index, bool bold);
+    bool Sorted(int index) const;
+    void SetSorted(int index, bool sorted);
+    bool Expanded(int index) const;
+    void SetExpanded(int index, bool expanded);
+
+    // 0 when there is none. Child(0) is the first top node.
+    int Parent(int index) const;
+    int Child(int index) const;
+    int Next(int index) const;
+    int Previous(int index) const;
+    int Children(int index) const;
+    // The node's place among its siblings, from 0.
+    int Position(int index) const;
+
+    // 0 when nothing is selected.
+    int Selected() const { return selected_; }
+    void Select(int index);
+    // Expands every ancestor.
+    void EnsureVisible(int index);
+    // Nodes shown now (under expanded ancestors), top to bottom; the node on a row of the tree.
+    std::vector<int> VisibleNodes() const;
+    int NodeAtRow(int row) const;
+
+    // The user's actions. A click is a press (MouseDown, then for the left button on a node
+    // the selection and NodeClick) and a release (MouseUp); index 0 is a press off the nodes.
+    void UserMouseDown(int index, int button, int shift = 0, int x = 0, int y = 0);
+    void UserMouseUp(int button, int shift = 0, int x = 0, int y = 0);
+    void UserClick(int index, int button = 1, int shift = 0, int x = 0, int y = 0);
+    void UserDoubleClick(int index);
+    void UserSetExpanded(int index, bool expanded);
+    // Up and Down select the node above or below; Left collapses or goes to the parent; Right
+    // expands or goes to the first child. A selection so made raises NodeClick.
+    void UserKey(int keyCode, int shift = 0);
+
+    TreeEvents events;
+    void SetView(TreeModelView* view) { view_ = view; }
+
+  private:
+    struct Node {
+        std::u16string text;
+        std::u16string key; // the text's sort key
+        std::u16string tag;
+        int image = 0;
+        int expandedImage = 0;
+        bool bold = false;
+        bool sorted = false;
+        bool expanded = false;
+        bool inCreationOrder = true; // children ordered by index (not after a sort is undone)
+        int parent = 0;
+        std::vector<int> children;
+    };
+    Node& Get(int index);
+    const Node& Get(int index) const;
+    bool Before(const Node& parent, int a, int b) const;
+    std::size_t PlaceOf(const Node& parent, int child) const;
+    int Insert(Node& parent, int child);
+    void Erase(int index);
+    void UserSelect(int index);
+
+    Node root_;
+    std::unordered_map<int, Node> nodes_;
+    int next_ = 1;
+    int selected_ = 0;
+    TreeModelView* view_ = nullptr;
+};
+
+} // namespace vesk::forms

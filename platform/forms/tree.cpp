@@ -1,0 +1,327 @@
+#include "platform/forms/tree.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/forms/collation.h"
+#include "platform/forms/forms_error.h"
+#include "platform/forms/keys.h"
+
+namespace vesk::forms {
+
+Tree::Tree() {
+    root_.sorted = false;
+}
+
+Tree::Node& Tree::Get(int index) {
+    return const_cast<Node&>(std::as_const(*this).Get(index));
+}
+
+const Tree::Node& Tree::Get(int index) const {
+    if (index == 0) return root_;
+    const auto found = nodes_.find(index);
+    if (found == nodes_.end())
+        throw FormsError(FormsErrorCode::NotFound, "no tree node " + std::to_string(index));
+    return found->second;
+}
+
+// Children of a sorted node in (caption, index) order, others in index order.
+bool Tree::Before(const Node& parent, int a, int b) const {
+    if (parent.sorted) {
+        const int c = Get(a).key.compare(Get(b).key);
+        if (c != 0) return c < 0;
+    }
+    return a < b;
+}
+
+std::size_t Tree::PlaceOf(const Node& parent, int child) const {
+    const auto& list = parent.children;
+    if (parent.sorted || parent.inCreationOrder) {
+        const auto at = std::lower_bound(list.begin(), list.end(), child,
+                                         [&](int a, int b) { return Before(parent, a, b); });
+        if (at != list.end() && *at == child) return static_cast<std::size_t>(at - list.begin());
+    }
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), child) - list.begin());
+}
+
+int Tree::Insert(Node& parent, int child) {
+    auto& list = parent.children;
+    const auto at = parent.sorted || parent.inCreationOrder
+                        ? std::upper_bound(list.begin(), list.end(), child,
+                                           [&](int a, int b) { return Before(parent, a, b); })
+                        : list.end();
+    // The insert may move the children: measure from the new start.
+    const auto inserted = list.insert(at, child);
+    return static_cast<int>(inserted - list.begin());
+}
+
+int Tree::Add(int parent, std::u16string text, int image) {
+    Node& p = Get(parent);
+    const int index = next_++;
+    Node& node = nodes_[index];
+    node.key = SortKey(text);
+    node.text = std::move(text);
+    node.image = image;
+    node.parent = parent;
+    const int position = Insert(p, index);
+    if (view_ != nullptr) view_->NodeAdded(index, position);
+    return index;
+}
+
+void Tree::Erase(int index) {
+    for (int child : Get(index).children)
+        Erase(child);
+    nodes_.erase(index);
+}
+
+void Tree::Remove(int index) {
+    Node& node = Get(index);
+    if (index == 0) return;
+    int newSelection = selected_;
+    for (int s = selected_; s != 0; s = Get(s).parent) {
+        if (s != index) continue;
+        newSelection = Next(index);
+        if (newSelection == 0) newSelection = Previous(index);
+        if (newSelection == 0) newSelection = node.parent;
+        break;
+    }
+    if (view_ != nullptr) view_->NodeRemoving(index);
+    Node& parent = Get(node.parent);
+    parent.children.erase(parent.children.begin() +
+                          static_cast<std::ptrdiff_t>(PlaceOf(parent, index)));
+    Erase(index);
+    if (newSelection != selected_) {
+        selected_ = newSelection;
+        if (view_ != nullptr) view_->SelectionChanged();
+    }
+}
+
+void Tree::Clear() {
+    for (int child : std::vector<int>(root_.children))
+        Remove(child);
+}
+
+const std::u16string& Tree::Text(int index) const {
+    return Get(index).text;
+}
+
+void Tree::SetText(int index, std::u16string text) {
+    Node& node = Get(index);
+    Node& parent = Get(node.parent);
+    if (parent.sorted)
+        parent.children.erase(parent.children.begin() +
+                              static_cast<std::ptrdiff_t>(PlaceOf(parent, index)));
+    node.key = SortKey(text);
+    node.text = std::move(text);
+    if (parent.sorted) {
+        Insert(parent, index);
+        if (view_ != nullptr) view_->ChildrenReordered(node.parent);
+    }
+    if (view_ != nullptr) view_->NodeChanged(index);
+}
+
+const std::u16string& Tree::Tag(int index) const {
+    return Get(index).tag;
+}
+
+void Tree::SetTag(int index, std::u16string tag) {
+    Get(index).tag = std::move(tag);
+}
+
+int Tree::Image(int index) const {
+    return Get(index).image;
+}
+
+void Tree::SetImage(int index, int image) {
+    Get(index).image = image;
+    if (view_ != nullptr) view_->NodeChanged(index);
+}
+
+int Tree::ExpandedImage(int index) const {
+    return Get(index).expandedImage;
+}
+
+void Tree::SetExpandedImage(int index, int image) {
+    Get(index).expandedImage = image;
+    if (view_ != nullptr) view_->NodeChanged(index);
+}
+
+int Tree::ShownImage(int index) const {
+    const Node& node = Get(index);
+    return node.expanded && node.expandedImage != 0 ? node.expandedImage : node.image;
+}
+
+bool Tree::Bold(int index) const {
+    return Get(index).bold;
+}
+
+void Tree::SetBold(int index, bool bold) {
+    Get(index).bold = bold;
+    if (view_ != nullptr) view_->NodeChanged(index);
+}
+
+bool Tree::Sorted(int index) const {
+    return Get(index).sorted;
+}
+
+void Tree::SetSorted(int index, bool sorted) {
+    Node& node = Get(index);
+    if (node.sorted == sorted) return;
+    node.sorted = sorted;
+    if (!sorted) {
+        // The children keep the sorted order they have; new ones go last.
+        node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());
+        return;
+    }
+    std::stable_sort(node.children.begin(), node.children.end(),
+                     [&](int a, int b) { return Before(node, a, b); });
+    if (view_ != nullptr) view_->ChildrenReordered(index);
+}
+
+bool Tree::Expanded(int index) const {
+    return Get(index).expanded;
+}
+
+void Tree::SetExpanded(int index, bool expanded) {
+    Node& node = Get(index);
+    if (index == 0 || node.expanded == expanded) return;
+    node.expanded = expanded;
+    if (view_ != nullptr) view_->NodeChanged(index);
+}
+
+int Tree::Parent(int index) const {
+    return Get(index).parent;
+}
+
+int Tree::Child(int index) const {
+    const Node& node = Get(index);
+    return node.children.empty() ? 0 : node.children.front();
+}
+
+int Tree::Next(int index) const {
+    if (index == 0) return 0;
+    const Node& parent = Get(Get(index).parent);
+    const std::size_t at = PlaceOf(parent, index) + 1;
+    return at < parent.children.size() ? parent.children[at] : 0;
+}
+
+int Tree::Previous(int index) const {
+    if (index == 0) return 0;
+    const Node& parent = Get(Get(index).parent);
+    const std::size_t at = PlaceOf(parent, index);
+    return at > 0 ? parent.children[at - 1] : 0;
+}
+
+int Tree::Children(int index) const {
+    return static_cast<int>(Get(index).children.size());
+}
+
+int Tree::Position(int index) const {
+    if (index == 0) return 0;
+    return static_cast<int>(PlaceOf(Get(Get(index).parent), index));
+}
+
+void Tree::Select(int index) {
+    if (index != 0) Get(index);
+    if (index == selected_) return;
+    selected_ = index;
+    if (view_ != nullptr) view_->SelectionChanged();
+}
+
+void Tree::EnsureVisible(int index) {
+    for (int p = Get(index).parent; p != 0; p = Get(p).parent)
+        SetExpanded(p, true);
+}
+
+std::vector<int> Tree::VisibleNodes() const {
+    std::vector<int> shown;
+    std::vector<int> stack(root_.children.rbegin(), root_.children.rend());
+    while (!stack.empty()) {
+        const int index = stack.back();
+        stack.pop_back();
+        shown.push_back(index);
+        const Node& node = Get(index);
+        if (node.expanded) stack.insert(stack.end(), node.children.rbegin(), node.children.rend());
+    }
+    return shown;
+}
+
+int Tree::NodeAtRow(int row) const {
+    const std::vector<int> shown = VisibleNodes();
+    return row >= 0 && row < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(row)]
+                                                            : 0;
+}
+
+void Tree::UserSelect(int index) {
+    Select(index);
+    if (events.nodeClick) events.nodeClick(index);
+}
+
+void Tree::UserMouseDown(int index, int button, int shift, int x, int y) {
+    if (index != 0) Get(index);
+    if (events.mouseDown) events.mouseDown(button, shift, x, y);
+    // The handler may have removed the node.
+    if (button == kLeftButton && index != 0 && Exists(index)) UserSelect(index);
+}
+
+void Tree::UserMouseUp(int button, int shift, int x, int y) {
+    if (events.mouseUp) events.mouseUp(button, shift, x, y);
+}
+
+void Tree::UserClick(int index, int button, int shift, int x, int y) {
+    UserMouseDown(index, button, shift, x, y);
+    UserMouseUp(button, shift, x, y);
+}
+
+void Tree::UserSetExpanded(int index, bool expanded) {
+    if (index == 0 || Expanded(index) == expanded) return;
+    SetExpanded(index, expanded);
+    const auto& event = expanded ? events.expand : events.collapse;
+    if (event) event(index);
+}
+
+void Tree::UserDoubleClick(int index) {
+    if (index != 0 && Children(index) > 0) UserSetExpanded(index, !Expanded(index));
+    if (events.dblClick) events.dblClick();
+}
+
+void Tree::UserKey(int keyCode, int shift) {
+    if (events.keyDown) events.keyDown(keyCode, shift);
+    if (keyCode == 0) return;
+    const std::vector<int> shown = VisibleNodes();
+    if (shown.empty()) return;
+    const auto at = std::find(shown.begin(), shown.end(), selected_);
+    const bool none = at == shown.end();
+    switch (keyCode) {
+    case kKeyDown:
+        if (none)
+            UserSelect(shown.front());
+        else if (at + 1 != shown.end())
+            UserSelect(*(at + 1));
+        break;
+    case kKeyUp:
+        if (none)
+            UserSelect(shown.front());
+        else if (at != shown.begin())
+            UserSelect(*(at - 1));
+        break;
+    case kKeyLeft:
+        if (none) break;
+        if (Expanded(selected_))
+            UserSetExpanded(selected_, false);
+        else if (Parent(selected_) != 0)
+            UserSelect(Parent(selected_));
+        break;
+    case kKeyRight:
+        if (none || Children(selected_) == 0) break;
+        if (!Expanded(selected_))
+            UserSetExpanded(selected_, true);
+        else
+            UserSelect(Child(selected_));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace vesk::forms
