@@ -28,6 +28,49 @@ template <typename I> com::Ptr<I> ObjectArgument(const com::Variant& value) {
     return com::Ptr<com::IUnknown>(value.Object()).As<I>();
 }
 
+// The title blocks seen by name: Count, and Item by position (from 1) or by name.
+class TitleBlockList final : public com::DispatchObject<TitleBlockList, com::IDispatch> {
+  public:
+    explicit TitleBlockList(com::Ptr<Print> owner) : owner_(std::move(owner)) {}
+    static const com::DispatchTable<TitleBlockList>& Table() {
+        using Args = std::span<const com::Variant>;
+        static const com::DispatchTable<TitleBlockList> table = {
+            {u"Count", nullptr,
+             [](TitleBlockList& self, Args, com::Variant* out) {
+                 if (out != nullptr)
+                     *out = com::Variant(
+                         static_cast<std::int32_t>(self.owner_->titleBlocks().Size()));
+                 return com::S_OK;
+             }},
+            {u"Item",
+             [](TitleBlockList& self, Args args, com::Variant* out) {
+                 if (args.size() != 1) return com::DISP_E_BADPARAMCOUNT;
+                 const TitleBlocks& blocks = self.owner_->titleBlocks();
+                 TitleBlock* block = nullptr;
+                 if (args[0].Type() == com::VarType::Bstr) {
+                     block = blocks.Find(args[0].Text());
+                 } else {
+                     com::Variant index;
+                     if (com::Failed(com::ChangeType(args[0], com::VarType::I4, index)))
+                         return com::DISP_E_TYPEMISMATCH;
+                     const std::int64_t i = index.IntegerValue();
+                     if (i >= 1 && static_cast<std::size_t>(i) <= blocks.Size())
+                         block = blocks.Items()[static_cast<std::size_t>(i - 1)].Get();
+                 }
+                 if (block == nullptr) return com::DISP_E_BADINDEX;
+                 if (out != nullptr)
+                     *out = com::Variant::Dispatch(
+                         com::Ptr<com::IUnknown>(static_cast<com::IDispatch*>(block)));
+                 return com::S_OK;
+             }},
+        };
+        return table;
+    }
+
+  private:
+    com::Ptr<Print> owner_;
+};
+
 } // namespace
 
 const com::DispatchTable<Print>& Print::Table() {
@@ -94,6 +137,13 @@ const com::DispatchTable<Print>& Print::Table() {
              const com::HResult hr = TextArgument(args[0], &name);
              if (com::Failed(hr)) return hr;
              return self.PrintDirect(name, ObjectArgument<cvo::ICvView>(args[1]));
+         }},
+        {u"titleBlocks", nullptr,
+         [](Print& self, Args, com::Variant* out) {
+             if (out != nullptr)
+                 *out = com::Variant::Dispatch(com::Ptr<com::IUnknown>(
+                     static_cast<com::IDispatch*>(new TitleBlockList(com::Ptr<Print>(&self)))));
+             return com::S_OK;
          }},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "automation/effect_table.h"
 #include "automation/objects.h"
 #include "commands/interactor.h"
+#include "commands/named_command.h"
 #include "commands/numbered_objects.h"
 #include "commands/popup_menu.h"
 #include "commands/view_state.h"
@@ -195,6 +196,8 @@ void FillWorkspaceObjects(WorkspaceObjects& objects) {
     };
     objects.flagModel = [](void* model) { return Object(cvo::NewFlagModelObject(model)); };
     objects.patternModel = [](void* model) { return Object(cvo::NewPatternModelObject(model)); };
+    // The command objects hosts make to run commands by name.
+    objects.command = [] { return Object(commands::NewNamedCommand()); };
 }
 
 void InstallWorkspaceLayers() {
