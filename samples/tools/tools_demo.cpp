@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
     std::printf("tools: %s checked after %s\n", text::ToUtf8(zoom).c_str(),
                 IsTrue(Call(wrapper.Get(), u"IsCommandChecked", {com::Variant(zoom)})) ? "yes"
                                                                                        : "no");
-    std::printf("tools: tool tip of AlgoHierarchical \"%s\"\n",
-                text::ToUtf8(Call(wrapper.Get(), u"GetCommandToolTip",
-                                  {com::Variant(u"AlgoHierarchical")})
-                                 .Text())
-                    .c_str());
+    std::printf(
+        "tools: tool tip of AlgoHierarchical \"%s\"\n",
+        text::ToUtf8(
+            Call(wrapper.Get(), u"GetCommandToolTip", {com::Variant(u"AlgoHierarchical")}).Text())
+            .c_str());
     Call(wrapper.Get(), u"ExecuteCommand", {com::Variant(u"AlgoHierarchical")});
     Call(wrapper.Get(), u"ExecuteCommand", {com::Variant(u"CVGCommandFitAll")});
     const com::Variant unknown = [&] {

@@ -320,9 +320,14 @@ com::HResult ContainerManagement::OnMoveObjects(cvo::ICvView* view, cvo::ICvGrap
         for (const auto& g : moved)
             if (IsAContainerType(TypeNameOf(g.Get())))
                 MoveContents(g.Get(), graphics, dx, dy, visited);
+        // Each enclosing container is fitted once, however many of its contents moved.
+        std::set<std::u16string> refitted;
         for (const auto& g : moved) {
+            const auto container = ContainerOf(g.Get());
+            if (!container || NameOf(container.Get()) == NameOf(g.Get())) continue;
+            if (!refitted.insert(VisitKey(container.Get())).second) continue;
             Visited fitted;
-            RefitEnclosing(g.Get(), fitted);
+            Fit(container.Get(), fitted);
         }
         if (view != nullptr) {
             cvo::ICvDocument* raw = nullptr;

@@ -38,8 +38,8 @@ class TitleBlockList final : public com::DispatchObject<TitleBlockList, com::IDi
             {u"Count", nullptr,
              [](TitleBlockList& self, Args, com::Variant* out) {
                  if (out != nullptr)
-                     *out = com::Variant(
-                         static_cast<std::int32_t>(self.owner_->titleBlocks().Size()));
+                     *out =
+                         com::Variant(static_cast<std::int32_t>(self.owner_->titleBlocks().Size()));
                  return com::S_OK;
              }},
             {u"Item",
