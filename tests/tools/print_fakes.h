@@ -194,6 +194,8 @@ struct FakeView final : com::Object<FakeView, cvo::testing::StubView> {
     com::HResult PrintView(std::u16string_view title, cvo::VariantBool hide) override;
     com::HResult Redraw(std::int32_t mode) override;
     com::HResult GetLegend(cvo::ICvLegend** out) override;
+    com::HResult GetName(std::u16string* out) override { return *out = name, com::S_OK; }
+    std::u16string name = u"Plan::#::North::1";
     com::HResult PrintWithTitleBlock(std::int32_t position, cvo::ICvDrawing* drawing,
                                      std::u16string_view title, cvo::VariantBool hide) override;
     World& world;

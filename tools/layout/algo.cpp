@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace vesk::tools {
 namespace algo {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kSpaceType = 2015;
 constexpr int kKeepLinkPoints = 2059;
+constexpr int kLeaving = 2045;
+constexpr int kArriving = 2044;
 
 class HeadlessParameters final : public ParameterPresenter {
   public:
@@ -46,12 +49,6 @@ FObjectList* ListOf(const std::vector<void*>& objects) {
     for (void* o : objects)
         FInsertObjectInList(o, list, 0);
     return list;
-}
-
-void* Attribute(void* object, int code) {
-    FEventParameter value{};
-    if (FGetObjectAttribute(object, code, &value) == 0) return nullptr;
-    return value.object;
 }
 
 // The active view's engine side: its space, its document's net and what is selected there.
@@ -95,12 +92,25 @@ std::optional<ViewContext> ActiveContext(cvo::ICvWorkspace* workspace) {
 }
 
 NetGraph GraphOf(void* net) {
+    // Each link's ends from the links that leave and reach each node.
     NetGraph graph;
-    for (void* node : Values(FGetObjectsInNetByType(net, F_NODE_TYPE)))
+    std::unordered_map<void*, std::pair<void*, void*>> ends;
+    std::vector<void*> order;
+    for (void* node : Values(FGetObjectsInNetByType(net, F_NODE_TYPE))) {
         graph.AddNode(node);
-    for (void* link : Values(FGetObjectsInNetByType(net, F_LINK_TYPE))) {
-        void* from = Attribute(link, FOriginNode);
-        void* to = Attribute(link, FExtremityNode);
+        for (void* link : Values(FGetIncidentLinks(node, kLeaving))) {
+            auto [it, added] = ends.emplace(link, std::pair<void*, void*>{nullptr, nullptr});
+            if (added) order.push_back(link);
+            it->second.first = node;
+        }
+        for (void* link : Values(FGetIncidentLinks(node, kArriving))) {
+            auto [it, added] = ends.emplace(link, std::pair<void*, void*>{nullptr, nullptr});
+            if (added) order.push_back(link);
+            it->second.second = node;
+        }
+    }
+    for (void* link : order) {
+        const auto& [from, to] = ends[link];
         if (from != nullptr && to != nullptr) graph.AddEdge(link, from, to);
     }
     return graph;
