@@ -2,6 +2,7 @@
 #include "errors/tool_strings.h"
 #include "platform/com/error_info.h"
 #include "platform/text/utf.h"
+#include "platform/win/scripted_ui.h"
 #include "print/print.h"
 #include "print/title_block_file.h"
 #include "temp_dir.h"
@@ -201,6 +202,21 @@ TEST_F(ReadConfigTest, MissingFilesAndTypeLinesWithoutWorkspace) {
     EXPECT_FALSE(read);
     EXPECT_EQ(print_->TitleBlockTypeName(), u"TITLEBLOCK");
     EXPECT_TRUE(Blocks().empty());
+}
+
+TEST_F(ReadConfigTest, WithoutANameTheUserPicksTheFile) {
+    win::ScriptedUi ui;
+    bool read = true;
+    ui.AnswerFile(std::nullopt);
+    EXPECT_EQ(print_->ReadConfig(u"", &read), com::S_OK);
+    EXPECT_FALSE(read);
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_EQ(ui.Calls()[0].text, u"Open a configuration file");
+    EXPECT_EQ(ui.Calls()[0].caption, u"Texte(*.txt)|*.txt");
+    ui.AnswerFile(win::FileDialogResult{Write("[Picked]\n"), 1});
+    EXPECT_EQ(print_->ReadConfig(u"", &read), com::S_OK);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(Blocks(), std::vector<std::string>{"Picked:"});
 }
 
 TEST(ComponentErrorTest, TextsByNumberAndLanguage) {
