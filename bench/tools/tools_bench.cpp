@@ -106,6 +106,7 @@ struct Drag {
             pump.In(*room);
             moved->Add(static_cast<cvo::ICvGraphic*>(&pump));
         }
+        manager->InitContainerTypeGraphicType(u"Room", u"Pump");
         manager->Initialize(workspace);
     }
     com::Ptr<tools::testing::Doc> doc = com::Make<tools::testing::Doc>();

@@ -12,13 +12,36 @@ namespace {
 
 constexpr char16_t kSeparator[] = u"///";
 
+// A user data name, readable through its interface and by name.
+class UserDataName final
+    : public com::DispatchObject<UserDataName, cvo::ICvUserData, com::IDispatch> {
+  public:
+    explicit UserDataName(std::u16string name) : name_(std::move(name)) {}
+    static const com::DispatchTable<UserDataName>& Table() {
+        static const com::DispatchTable<UserDataName> table = {
+            {u"Name", nullptr,
+             [](UserDataName& self, std::span<const com::Variant>, com::Variant* out) {
+                 if (out != nullptr) *out = com::Variant(self.name_);
+                 return com::S_OK;
+             }},
+        };
+        return table;
+    }
+    com::HResult GetName(std::u16string* out) override {
+        *out = name_;
+        return com::S_OK;
+    }
+    com::HResult PutName(std::u16string_view name) override {
+        name_ = name;
+        return com::S_OK;
+    }
+
+  private:
+    std::u16string name_;
+};
+
 com::Ptr<cvo::ICvUserData> Descriptor(std::u16string_view name) {
-    void* out = nullptr;
-    if (com::Failed(com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid, &out)))
-        return nullptr;
-    auto data = com::Ptr<cvo::ICvUserData>::Adopt(static_cast<cvo::ICvUserData*>(out));
-    data->PutName(name);
-    return data;
+    return com::Ptr<cvo::ICvUserData>(com::Make<UserDataName>(std::u16string(name)).Get());
 }
 
 std::u16string VisitKey(cvo::ICvGraphic* graphic) {
@@ -320,12 +343,17 @@ com::HResult ContainerManagement::OnMoveObjects(cvo::ICvView* view, cvo::ICvGrap
         for (const auto& g : moved)
             if (IsAContainerType(TypeNameOf(g.Get())))
                 MoveContents(g.Get(), graphics, dx, dy, visited);
-        // Each enclosing container is fitted once, however many of its contents moved.
+        // Each enclosing container is fitted once, however many of its contents moved: the
+        // graphics naming the same container in their user data share its refit.
         std::set<std::u16string> refitted;
         for (const auto& g : moved) {
+            const std::u16string typeName = UserData(g.Get(), cgt_.Get());
+            if (typeName.empty()) continue;
+            const std::u16string name = UserData(g.Get(), cgn_.Get());
+            if (name == NameOf(g.Get())) continue;
+            if (!refitted.insert(typeName + u'\n' + name).second) continue;
             const auto container = ContainerOf(g.Get());
-            if (!container || NameOf(container.Get()) == NameOf(g.Get())) continue;
-            if (!refitted.insert(VisitKey(container.Get())).second) continue;
+            if (!container) continue;
             Visited fitted;
             Fit(container.Get(), fitted);
         }
