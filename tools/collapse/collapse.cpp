@@ -90,9 +90,9 @@ void Collapse::CollapseSet(cvo::ICvGraphics* graphics, cvo::ICvNode* receiving,
             // The receiving node stays as it is, whatever the set holds.
             bool isReceiving = false;
             Try(failures, [&] {
-                isReceiving =
-                    NodeName(node.Get()) == receivingName &&
-                    TypeNameOf(g.Get()) == TypeNameOf(Query<cvo::ICvGraphic>(receiving).Get());
+                const auto receivingGraphic = Query<cvo::ICvGraphic>(receiving);
+                isReceiving = NodeName(node.Get()) == receivingName && receivingGraphic &&
+                              TypeNameOf(g.Get()) == TypeNameOf(receivingGraphic.Get());
             });
             if (!isReceiving) CollapseNode(node.Get(), receiving, receivingName, failures);
         }

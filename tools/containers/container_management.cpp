@@ -260,12 +260,14 @@ void ContainerManagement::Fit(cvo::ICvGraphic* cont, Visited& visited) {
         // A scale of 0 gives no size: the container is left as it is.
         if (sx == 0 || sy == 0) return;
         const auto node = Query<cvo::ICvNode>(cont);
+        if (!node) Check(com::E_NOINTERFACE);
         Check(node->SetEffect(cvo::cvNodeXScaling, com::Variant((lrx - ulx + m) / sx)));
         Check(node->SetEffect(cvo::cvNodeYScaling, com::Variant((uly - lry + m) / sy)));
         Check(node->Move(cx, cy, cvo::cvKeepLinkPoints, cvo::cvAbsoluteMove));
     } else if (graphicClass == cvo::cvGraphicDrawing) {
         if (sx == 0 || sy == 0) return;
         const auto drawing = Query<cvo::ICvDrawing>(cont);
+        if (!drawing) Check(com::E_NOINTERFACE);
         Check(drawing->SetEffect(cvo::cvDrawingXScaling, com::Variant((lrx - ulx + m) / sx)));
         Check(drawing->SetEffect(cvo::cvDrawingYScaling, com::Variant((uly - lry + m) / sy)));
         Check(drawing->Move(cx, cy, cvo::cvAbsoluteMove));
@@ -317,11 +319,15 @@ void ContainerManagement::MoveContents(cvo::ICvGraphic* cont, cvo::ICvGraphics* 
         for (const auto& g : ItemsOf(found.Get())) {
             if (skipped.contains(tName + u'\n' + NameOf(g.Get()))) continue;
             const std::int32_t graphicClass = ClassOf(g.Get());
-            if (graphicClass == cvo::cvGraphicNode)
-                Check(Query<cvo::ICvNode>(g.Get())->Move(dx, dy, cvo::cvKeepLinkPoints,
-                                                         cvo::cvRelativeMove));
-            else if (graphicClass == cvo::cvGraphicDrawing)
-                Check(Query<cvo::ICvDrawing>(g.Get())->Move(dx, dy, cvo::cvRelativeMove));
+            if (graphicClass == cvo::cvGraphicNode) {
+                const auto node = Query<cvo::ICvNode>(g.Get());
+                if (!node) Check(com::E_NOINTERFACE);
+                Check(node->Move(dx, dy, cvo::cvKeepLinkPoints, cvo::cvRelativeMove));
+            } else if (graphicClass == cvo::cvGraphicDrawing) {
+                const auto drawing = Query<cvo::ICvDrawing>(g.Get());
+                if (!drawing) Check(com::E_NOINTERFACE);
+                Check(drawing->Move(dx, dy, cvo::cvRelativeMove));
+            }
             if (IsAContainerType(tName)) MoveContents(g.Get(), skip, dx, dy, visited);
         }
     }
