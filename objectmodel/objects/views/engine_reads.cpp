@@ -1,5 +1,6 @@
 #include "objects/views/engine_reads.h"
 
+#include "cvo/types.h"
 #include "objects/views/view_object_layers.h"
 #include "platform/com/collection.h"
 #include "platform/com/dispatch.h"
@@ -44,8 +45,16 @@ std::u16string ObjectNameOf(void* engineObject, int (*read)(void*, int, FEventPa
 
 std::optional<std::u16string> NameOf(com::IUnknown* object) {
     const std::optional<com::Variant> value = com::ReadPropertyByName(object, u"Name");
-    if (!value || value->Type() != com::VarType::Bstr) return std::nullopt;
-    return value->Text();
+    if (value && value->Type() == com::VarType::Bstr) return value->Text();
+    // Types are not called by name: their own interface gives it.
+    void* type = nullptr;
+    if (object == nullptr || com::Failed(object->QueryInterface(cvo::ICvElementType::kIid, &type)))
+        return std::nullopt;
+    const auto element =
+        com::Ptr<cvo::ICvElementType>::Adopt(static_cast<cvo::ICvElementType*>(type));
+    std::u16string name;
+    if (com::Failed(element->GetName(&name))) return std::nullopt;
+    return name;
 }
 
 std::optional<GraphicName> GraphicNameOf(com::IUnknown* graphic) {
