@@ -493,9 +493,28 @@ void LoadMaps(Source& s, const Symbology& symbology) {
     }
 }
 
+// GDAL passes over a listed table that is missing; the listing is damaged, and says so.
+void CheckContents(Source& s) {
+    ErrorTrap trap;
+    OGRLayer* missing =
+        s.Gdal().ExecuteSQL("SELECT c.rowid, c.table_name FROM gpkg_contents c WHERE NOT EXISTS "
+                            "(SELECT 1 FROM sqlite_master m WHERE m.name = c.table_name AND m.type "
+                            "IN ('table', 'view'))",
+                            nullptr, nullptr);
+    if (!missing) return;
+    OGRFeatureUniquePtr row(missing->GetNextFeature());
+    std::string error;
+    if (row)
+        error = s.Describe() + ": table \"gpkg_contents\", row " + row->GetFieldAsString(0) +
+                ": table \"" + row->GetFieldAsString(1) + "\" does not exist";
+    s.Gdal().ReleaseResultSet(missing);
+    if (!error.empty()) throw Error(error);
+}
+
 } // namespace
 
 void LoadSource(Source& s) {
+    if (s.SourceKind() == Source::Kind::GeoPackage) CheckContents(s);
     Table meta(s, sch::kMeta);
     if (!meta.Exists()) {
         LoadPlain(s);

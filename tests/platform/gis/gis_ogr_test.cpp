@@ -153,16 +153,9 @@ TEST_F(GisOgrFiles, FilesThatAreNoGeoPackage) {
 TEST_F(GisOgrFiles, GpkgContentsNamingAMissingTable) {
     std::filesystem::path file = Damaged("INSERT INTO gpkg_contents(table_name, data_type, "
                                          "identifier) VALUES ('ghost', 'features', 'ghost')");
-    std::string error = ErrorOf([&] {
-        auto data = ogr::Open(file.string());
-        for (int i = 0; i < data->ClassCount(); ++i)
-            data->ClassAt(i).Count();
-    });
-    // Either refused naming the table, or the table is simply not a class.
-    if (error != "no error")
-        EXPECT_NE(error.find("ghost"), std::string::npos) << error;
-    else
-        EXPECT_EQ(ogr::Open(file.string())->ClassByName("ghost"), nullptr);
+    std::string error = ErrorOf([&] { ogr::Open(file.string()); });
+    EXPECT_NE(error.find("table \"gpkg_contents\", row "), std::string::npos) << error;
+    EXPECT_NE(error.find("table \"ghost\" does not exist"), std::string::npos) << error;
 }
 
 TEST_F(GisOgrFiles, QuotedNamesRoundTripAndReadingChangesNothing) {

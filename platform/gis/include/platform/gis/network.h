@@ -71,7 +71,7 @@ class Network {
     struct Junction {
         Element e;
         Point at;
-        std::vector<ElementId> edges; // incident edges, ascending after Finish
+        std::uint32_t index = 0; // dense position, for the trace
     };
     struct Edge {
         Element e;
@@ -95,6 +95,17 @@ class Network {
     std::unordered_map<ElementId, Edge> edges_;
     // Per feature: its element ids by ascending sub-id.
     std::unordered_map<FeatureKey, std::vector<ElementId>, KeyHash> by_feature_;
+    // The trace's adjacency, made by Finish: junctions by dense position, and for each its
+    // incident edges by ascending eid (from start_[j] to start_[j + 1]) with the far end.
+    struct Step {
+        ElementId edge;
+        std::uint32_t edge_index;
+        std::uint32_t far;
+    };
+    bool finished_ = false;
+    std::vector<ElementId> junction_ids_;
+    std::vector<std::uint32_t> start_;
+    std::vector<Step> steps_;
 };
 
 } // namespace vesk::gis
