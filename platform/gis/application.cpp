@@ -200,8 +200,9 @@ std::unique_ptr<IdentifyDialog> Application::NewIdentifyDialog() {
 }
 
 void Application::ReplaceData(std::unique_ptr<Dataset> data) {
+    // Unsaved edits are never dropped on the way: the session is ended by whoever opened it.
+    if (data_->Editing()) throw Error("the edit session is still open");
     document_->Notify(DocumentEvent::Closing);
-    if (data_->Editing()) data_->StopEditing(false);
     auto old = std::move(document_);
     trace_.reset();
     editor_.reset();

@@ -139,6 +139,9 @@ TEST(GisApplication, RolesAroundTheMapDocument) {
     std::vector<DocumentEvent> events;
     app.Document().Subscribe([&](DocumentEvent e) { events.push_back(e); });
     app.Document().Data().StartEditing();
+    EXPECT_THROW(app.ReplaceData(Small()), Error) << "unsaved edits are not dropped";
+    EXPECT_TRUE(events.empty());
+    app.Document().Data().StopEditing(true);
     app.ReplaceData(Small());
     EXPECT_EQ(events,
               (std::vector<DocumentEvent>{DocumentEvent::Closing, DocumentEvent::Replaced}));

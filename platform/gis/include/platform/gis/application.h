@@ -243,7 +243,8 @@ class Application {
     // How a new selection combines with the old one (0: a new selection).
     int selection_combination = 0;
 
-    // Closes the document and opens another over new data; listeners hear both.
+    // Closes the document and opens another over new data; listeners hear both. Refused while
+    // an edit session is open.
     void ReplaceData(std::unique_ptr<Dataset> data);
 
   private:
