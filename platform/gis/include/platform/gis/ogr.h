@@ -1,0 +1,43 @@
+// Data sources read through GDAL/OGR: a GeoPackage file, a PostGIS database ("PG:" connection
+// text) or a folder of shapefiles. Feature classes are the source's vector layers; the network,
+// subtypes, domains, model names, maps, layers, renderers and symbols come from its sch_ tables
+// (docs/gis.md). A source without them shows each layer as a simple class, numbered in order.
+// Sources open read-only; an edit session reopens them for writing.
+#pragma once
+
+#include "platform/gis/dataset.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk::gis::ogr {
+
+// Throws Error naming the table and row of whatever it cannot read. A "PG:" text is never
+// repeated in a message: it may hold a password.
+std::unique_ptr<Dataset> Open(const std::string& target);
+
+// A folder of shapefiles, one class per file.
+class ShapefileWorkspace {
+  public:
+    // An existing folder.
+    static std::unique_ptr<ShapefileWorkspace> Open(const std::filesystem::path& folder);
+    // Makes the folder (and its parents) when missing.
+    static std::unique_ptr<ShapefileWorkspace> Create(const std::filesystem::path& folder);
+    virtual ~ShapefileWorkspace() = default;
+
+    virtual const std::filesystem::path& Folder() const = 0;
+    virtual std::vector<std::string> ClassNames() = 0;
+    // Removes the shapefile with every companion file.
+    virtual void DeleteClass(std::string_view name) = 0;
+    // A point or polyline class; the name must be one plain file name. Replaces nothing: an
+    // existing class of the name is an error.
+    virtual FeatureClass& CreateClass(std::string_view name, const std::vector<Field>& fields,
+                                      GeometryType geometry) = 0;
+    // The workspace as a data source, for reading and for writing in an edit session.
+    virtual Dataset& Data() = 0;
+};
+
+} // namespace vesk::gis::ogr
