@@ -199,8 +199,6 @@ void FillWorkspaceObjects(WorkspaceObjects& objects) {
     };
     objects.flagModel = [](void* model) { return Object(cvo::NewFlagModelObject(model)); };
     objects.patternModel = [](void* model) { return Object(cvo::NewPatternModelObject(model)); };
-    // The command objects hosts make to run commands by name.
-    objects.command = [] { return Object(commands::NewNamedCommand()); };
 }
 
 void InstallWorkspaceLayers() {
