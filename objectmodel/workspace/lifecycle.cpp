@@ -167,9 +167,13 @@ com::HResult CvWorkspace::CloseSession() {
 }
 
 void CvWorkspace::RunCloseSession() {
+    // The session's reset empties the workspace's session name; the workspace keeps naming the
+    // session it closed, so that OpenSession opens that one again, not an empty one.
+    const std::u16string name = sessionFileName_;
     Session::GetInstance().BeginWaitCursor();
     Session::GetInstance().SetStatusText(texts::kClosingSession);
     Session::Delete();
+    if (sessionFileName_.empty()) sessionFileName_ = name;
     if (CvWorkspace* current = Current()) current->EndWaitCursor();
 }
 

@@ -181,5 +181,26 @@ TEST_F(HostAutomationTest, InteractorModesReadBackAsSet) {
     }
 }
 
+// A session closed and opened again on the same workspace is the same session: the view
+// state saved before brings the document back, from the session's file or one named.
+TEST_F(HostAutomationTest, RestoreSessionAfterReopeningTheSession) {
+    OpenNorth();
+    const std::u16string named = text::FromUtf8((dir_ / "views.ses").string());
+    for (const std::u16string& file : {std::u16string(), named}) {
+        SCOPED_TRACE(text::ToUtf8(file));
+        ASSERT_EQ(workspace_->SaveSession(file), com::S_OK);
+        documentObject_ = nullptr;
+        ASSERT_EQ(workspace_->CloseSession(), com::S_OK);
+        ASSERT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
+        workspace_->OpenSession(0, 0);
+        ASSERT_TRUE(Session::GetInstance().IsOpen());
+        std::u16string name;
+        workspace_->GetSessionFileName(&name);
+        EXPECT_EQ(name, Name("net.ini"));
+        ASSERT_EQ(workspace_->RestoreSession(file), com::S_OK);
+        EXPECT_NE(FindOpenDocument(u"Network", u"North"), nullptr);
+    }
+}
+
 } // namespace
 } // namespace vesk::objectmodel

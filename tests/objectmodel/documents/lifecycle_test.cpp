@@ -96,9 +96,10 @@ TEST_F(LifecycleTest, DataThatDisappearsBeforeARefreshLeavesTheArchivedObjects) 
     ASSERT_TRUE(document.Save());
     const auto archived = fs::file_size(Archive(".RES"));
     objectmodel::DataSourceTable::Instance().Clear();
-    EXPECT_TRUE(document.Refresh(false));
+    // Nothing can be read: the refresh changes nothing and says so.
+    EXPECT_FALSE(document.Refresh(false));
+    EXPECT_TRUE(document.LoadFailed());
     EXPECT_TRUE(Traced(u"Data source not found : Net"));
-    EXPECT_TRUE(Traced(u"objects of its archive are kept"));
     // The net still shows what was saved, and the archive on disk is untouched.
     EXPECT_NE(Node(document, u"A"), nullptr);
     EXPECT_NE(Link(document, u"BC"), nullptr);

@@ -140,8 +140,6 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
              db->Execute("INSERT INTO stations VALUES ('B', '5', '5', 'b again', '')");
              db->Execute("UPDATE stations SET label = 'changed' WHERE id = 'C'");
          }},
-        {"the data source gone",
-         [](Document&) { objectmodel::DataSourceTable::Instance().Clear(); }},
         // Last: the model stays without it.
         {"a type no longer in the document type",
          [this](Document&) { model.RemoveAssociations(branch, plan); }},

@@ -93,6 +93,10 @@ TEST_F(InitialPositionTest, LinksFollowTheModeOfTheirRecordedPoints) {
         void* recorded = bent();
         FSetUserData(recorded, u"CVG_PTS", 3, u"1;5;5");
         void* unrecorded = bent();
+        // Only the links: moved ends would drop the points themselves.
+        Draw();
+        FSelectObject(recorded, space_);
+        FSelectObject(unrecorded, space_);
         Run(c.parameters);
         EXPECT_EQ(LinkPoints(space_, recorded).size(), c.recordedPoints);
         EXPECT_EQ(LinkPoints(space_, unrecorded).size(), c.unrecordedPoints);
