@@ -132,7 +132,7 @@ TEST_F(DisplayOverlap, EveryWholeDrawingPutsNodesOverLinks) {
         const std::vector<Place> drawn = Recorded(whole.draw);
         const long line = Last(drawn, kLine);
         ASSERT_GE(line, 0) << whole.name;
-        for (const Place node : {Place{10.0, 50.0}, Place{90.0, 50.0}, Place{50.0, 50.0}})
+        for (const Place& node : {Place{10.0, 50.0}, Place{90.0, 50.0}, Place{50.0, 50.0}})
             EXPECT_GT(Last(drawn, node), line) << whole.name << " at " << node.first;
     }
 }
