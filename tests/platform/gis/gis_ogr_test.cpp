@@ -125,7 +125,7 @@ TEST_F(GisOgrFiles, DamagedGeometryFailsTheReadNamingTableAndRow) {
 }
 
 TEST_F(GisOgrFiles, FilesThatAreNoGeoPackage) {
-    std::string water = Slurp(VESK_GIS_WATER);
+    std::string water = Slurp(WaterFile());
     struct Case {
         const char* name;
         std::string bytes;

@@ -7,9 +7,11 @@
 #include "temp_dir.h"
 #include "water_network.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace vesk::gis::testing {
@@ -22,9 +24,25 @@ inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
                                                : "Postgis";
 }
 
+// A fixture's place, given by CTest at run time.
+inline std::string FixtureSetting(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0')
+        throw std::runtime_error(std::string(name) + " is not set: run the tests through CTest");
+    return value;
+}
+
+inline std::string WaterFile() {
+    return FixtureSetting("VESK_GIS_WATER");
+}
+
+inline std::string PostgisSource() {
+    return "PG:host=" + FixtureSetting("VESK_GIS_PG_HOST") + " user=vesk";
+}
+
 inline std::filesystem::path CopyOfWater(const std::filesystem::path& dir) {
     std::filesystem::path copy = dir / "water.gpkg";
-    std::filesystem::copy_file(VESK_GIS_WATER, copy);
+    std::filesystem::copy_file(WaterFile(), copy);
     return copy;
 }
 
@@ -39,11 +57,11 @@ class SourceTest : public ::testing::TestWithParam<Backend> {
         case Backend::Fake:
             return samples::BuildWaterNetwork();
         case Backend::GeoPackage:
-            if (!for_editing) return ogr::Open(VESK_GIS_WATER);
+            if (!for_editing) return ogr::Open(WaterFile());
             dir_ = vesk::testing::MakeTempDir("vesk_gis");
             return ogr::Open(CopyOfWater(dir_).string());
         case Backend::Postgis:
-            return ogr::Open(std::string(VESK_GIS_PG) +
+            return ogr::Open(PostgisSource() +
                              (for_editing ? " dbname=water_edit" : " dbname=water"));
         }
         return nullptr;
