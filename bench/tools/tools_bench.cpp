@@ -31,8 +31,8 @@ struct CheapCommand final : com::Object<CheapCommand, cvo::testing::StubCommand>
 };
 
 struct CommandWorkspace final : com::Object<CommandWorkspace, cvo::testing::StubWorkspace> {
-    com::HResult CreateCommand(com::Ptr<cvo::ICvCommand>* out) override {
-        *out = command;
+    com::HResult CreateCommand(cvo::ICvCommand** out) override {
+        *out = com::Ptr<cvo::ICvCommand>(command).Detach();
         return com::S_OK;
     }
     com::Ptr<CheapCommand> command = com::Make<CheapCommand>();

@@ -40,21 +40,22 @@ std::vector<std::pair<std::u16string, std::u16string>> OpenDocuments() {
 }
 
 template <typename Coll>
-com::HResult ModelsOf(int engineType, const std::function<Object(void*)>& make,
-                      com::Ptr<Coll>* out) {
+com::HResult ModelsOf(int engineType, const std::function<Object(void*)>& make, Coll** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto models = NewCollection<Coll>();
     for (void* handle : TakeList(FGetObjectsByType(engineType)))
         Append(models, Make(make, handle));
-    *out = models;
+    Give(models, out);
     return com::S_OK;
 }
 
 template <typename I>
 com::HResult ModelByName(int engineType, cvo::Text name, const std::function<Object(void*)>& make,
-                         com::Ptr<I>* out) {
+                         I** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const std::u16string key(name);
     if (void* handle = FGetObjectByName(engineType, key.c_str())) Hand(Make(make, handle), out);
@@ -63,8 +64,9 @@ com::HResult ModelByName(int engineType, cvo::Text name, const std::function<Obj
 
 } // namespace
 
-com::HResult CvWorkspace::GetActiveView(com::Ptr<cvo::ICvView>* out) {
+com::HResult CvWorkspace::GetActiveView(cvo::ICvView** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     ContextStore& context = ContextStore::GetInstance();
     const std::u16string view = context.GetValue(u"CVG_ViewName");
@@ -76,18 +78,20 @@ com::HResult CvWorkspace::GetActiveView(com::Ptr<cvo::ICvView>* out) {
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetOpenedDocuments(com::Ptr<cvo::ICvDocuments>* out) {
+com::HResult CvWorkspace::GetOpenedDocuments(cvo::ICvDocuments** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto documents = NewCollection<cvo::ICvDocuments>();
     for (const auto& [type, name] : OpenDocuments())
         Append(documents, Make(L().objects.document, type, name));
-    *out = documents;
+    Give(documents, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetOpenedViews(com::Ptr<cvo::ICvViews>* out) {
+com::HResult CvWorkspace::GetOpenedViews(cvo::ICvViews** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto views = NewCollection<cvo::ICvViews>();
     if (const auto& viewsOf = L().documents.views) {
@@ -95,54 +99,59 @@ com::HResult CvWorkspace::GetOpenedViews(com::Ptr<cvo::ICvViews>* out) {
             for (const std::u16string& view : viewsOf(type, name))
                 Append(views, Make(L().objects.view, view, type, name));
     }
-    *out = views;
+    Give(views, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetSelectedGraphics(com::Ptr<cvo::ICvGraphics>* out) {
+com::HResult CvWorkspace::GetSelectedGraphics(cvo::ICvGraphics** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto graphics = NewCollection<cvo::ICvGraphics>();
     for (void* object : TakeList(FGetSelectedObjects(nullptr, -1)))
         Append(graphics, Make(L().objects.graphicOfEngineObject, object));
-    *out = graphics;
+    Give(graphics, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetSelectedFlags(com::Ptr<cvo::ICvFlags>* out) {
+com::HResult CvWorkspace::GetSelectedFlags(cvo::ICvFlags** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto flags = NewCollection<cvo::ICvFlags>();
     for (void* flag : TakeList(FGetSelectedObjects(nullptr, kEngineFlag)))
         Append(flags, Make(L().objects.flag, FGetFlagObject(flag), flag));
-    *out = flags;
+    Give(flags, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetDocumentTypes(com::Ptr<cvo::ICvDocumentTypes>* out) {
+com::HResult CvWorkspace::GetDocumentTypes(cvo::ICvDocumentTypes** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto types = NewCollection<cvo::ICvDocumentTypes>();
     if (schema::Model* model = L().model ? L().model() : nullptr)
         for (const schema::ObjectType* type : model->DocumentTypes())
             Append(types, Make(L().objects.documentType, type->Name()));
-    *out = types;
+    Give(types, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetGraphicTypes(com::Ptr<cvo::ICvGraphicTypes>* out) {
+com::HResult CvWorkspace::GetGraphicTypes(cvo::ICvGraphicTypes** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto types = NewCollection<cvo::ICvGraphicTypes>();
     if (schema::Model* model = L().model ? L().model() : nullptr)
         for (const schema::GraphicType* type : model->GraphicTypes())
             Append(types, Make(L().objects.graphicType, type->Name()));
-    *out = types;
+    Give(types, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetDocumentType(cvo::Text name, com::Ptr<cvo::ICvDocumentType>* out) {
+com::HResult CvWorkspace::GetDocumentType(cvo::Text name, cvo::ICvDocumentType** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     schema::Model* model = L().model ? L().model() : nullptr;
     if (model != nullptr && model->FindDocumentType(name) != nullptr)
@@ -150,8 +159,9 @@ com::HResult CvWorkspace::GetDocumentType(cvo::Text name, com::Ptr<cvo::ICvDocum
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetGraphicType(cvo::Text name, com::Ptr<cvo::ICvGraphicType>* out) {
+com::HResult CvWorkspace::GetGraphicType(cvo::Text name, cvo::ICvGraphicType** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     schema::Model* model = L().model ? L().model() : nullptr;
     if (model != nullptr && model->FindGraphicType(name) != nullptr)
@@ -159,24 +169,25 @@ com::HResult CvWorkspace::GetGraphicType(cvo::Text name, com::Ptr<cvo::ICvGraphi
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetFlagModel(cvo::Text name, com::Ptr<cvo::ICvFlagModel>* out) {
+com::HResult CvWorkspace::GetFlagModel(cvo::Text name, cvo::ICvFlagModel** out) {
     return ModelByName(kEngineFlagModel, name, L().objects.flagModel, out);
 }
 
-com::HResult CvWorkspace::GetPatternModel(cvo::Text name, com::Ptr<cvo::ICvPatternModel>* out) {
+com::HResult CvWorkspace::GetPatternModel(cvo::Text name, cvo::ICvPatternModel** out) {
     return ModelByName(kEnginePatternModel, name, L().objects.patternModel, out);
 }
 
-com::HResult CvWorkspace::GetFlagModels(com::Ptr<cvo::ICvFlagModels>* out) {
+com::HResult CvWorkspace::GetFlagModels(cvo::ICvFlagModels** out) {
     return ModelsOf(kEngineFlagModel, L().objects.flagModel, out);
 }
 
-com::HResult CvWorkspace::GetPatternModels(com::Ptr<cvo::ICvPatternModels>* out) {
+com::HResult CvWorkspace::GetPatternModels(cvo::ICvPatternModels** out) {
     return ModelsOf(kEnginePatternModel, L().objects.patternModel, out);
 }
 
-com::HResult CvWorkspace::GetSymbol(cvo::Text name, com::Ptr<cvo::ICvSymbol>* out) {
+com::HResult CvWorkspace::GetSymbol(cvo::Text name, cvo::ICvSymbol** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const std::u16string key(name);
     double box[4] = {};
@@ -189,8 +200,9 @@ com::HResult CvWorkspace::GetSymbol(cvo::Text name, com::Ptr<cvo::ICvSymbol>* ou
 }
 
 com::HResult CvWorkspace::OpenDocument(cvo::ICvDocumentType* type, cvo::Text name,
-                                       cvo::VariantBool restore, com::Ptr<cvo::ICvDocument>* out) {
+                                       cvo::VariantBool restore, cvo::ICvDocument** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     if (type == nullptr) return WorkspaceFailure(kDocumentTypeNotFound);
     const std::u16string typeName = NameOf(type).value_or(u"");
@@ -207,8 +219,9 @@ com::HResult CvWorkspace::OpenFormDocument() {
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::CreateCommand(com::Ptr<cvo::ICvCommand>* out) {
+com::HResult CvWorkspace::CreateCommand(cvo::ICvCommand** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     const com::Ptr<com::IUnknown> command =
         Make(L().objects.command, static_cast<cvo::ICvWorkspace*>(this));
     // Never success with nothing: the host would call through a null pointer.
@@ -218,9 +231,9 @@ com::HResult CvWorkspace::CreateCommand(com::Ptr<cvo::ICvCommand>* out) {
 }
 
 #define VESK_CVO_FACTORY(Class)                                                                    \
-    com::HResult CvWorkspace::Create##Class(com::Ptr<cvo::ICv##Class>* out) {                      \
+    com::HResult CvWorkspace::Create##Class(cvo::ICv##Class** out) {                               \
         if (out == nullptr) return com::E_POINTER;                                                 \
-        *out = NewCollection<cvo::ICv##Class>();                                                   \
+        Give(NewCollection<cvo::ICv##Class>(), out);                                               \
         return com::S_OK;                                                                          \
     }
 #include "cvo/workspace_factories.def"

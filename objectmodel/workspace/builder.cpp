@@ -67,15 +67,15 @@ std::u16string CurrentEventName(std::u16string_view name) {
 }
 
 template <typename Coll>
-com::HResult ListBehaviors(const std::function<bool(const EventBinding&)>& keep,
-                           com::Ptr<Coll>* out) {
+com::HResult ListBehaviors(const std::function<bool(const EventBinding&)>& keep, Coll** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     const auto behaviors = NewCollection<Coll>();
     Session::GetInstance().Events().ForEachBinding([&](const EventBinding& b) {
         if (keep(b))
             Append(behaviors, Make(L().objects.behavior, b.metaType, b.eventName, b.typeName));
     });
-    *out = behaviors;
+    Give(behaviors, out);
     return com::S_OK;
 }
 
@@ -83,8 +83,9 @@ com::HResult ListBehaviors(const std::function<bool(const EventBinding&)>& keep,
 
 com::HResult CvWorkspace::GetAssociations(cvo::ICvDocumentType* documentType,
                                           cvo::ICvGraphicType* graphicType,
-                                          com::Ptr<cvo::ICvAssociations>* out) {
+                                          cvo::ICvAssociations** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     const auto associations = NewCollection<cvo::ICvAssociations>();
     if (schema::Model* model = TheModel()) {
         const auto docName = NameOf(documentType);
@@ -95,16 +96,16 @@ com::HResult CvWorkspace::GetAssociations(cvo::ICvDocumentType* documentType,
             Append(associations,
                    Make(L().objects.association, a.documentType->Name(), a.graphicType->Name()));
     }
-    *out = associations;
+    Give(associations, out);
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetBehaviors(com::Ptr<cvo::ICvBehaviors>* out) {
+com::HResult CvWorkspace::GetBehaviors(cvo::ICvBehaviors** out) {
     return ListBehaviors([](const EventBinding&) { return true; }, out);
 }
 
 com::HResult CvWorkspace::GetBehaviorsOf(std::int32_t metaType, cvo::Text typeName,
-                                         com::Ptr<cvo::ICvBehaviors>* out) {
+                                         cvo::ICvBehaviors** out) {
     return ListBehaviors(
         [&](const EventBinding& b) {
             return b.metaType == metaType && (typeName.empty() || b.typeName == typeName);
@@ -112,8 +113,9 @@ com::HResult CvWorkspace::GetBehaviorsOf(std::int32_t metaType, cvo::Text typeNa
         out);
 }
 
-com::HResult CvWorkspace::CreateFlagModel(cvo::Text name, com::Ptr<cvo::ICvFlagModel>* out) {
+com::HResult CvWorkspace::CreateFlagModel(cvo::Text name, cvo::ICvFlagModel** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     if (!schema::IsValidModelName(name)) return WorkspaceFailure(kInvalidIdentifier);
     const std::u16string key(name);
@@ -125,8 +127,9 @@ com::HResult CvWorkspace::CreateFlagModel(cvo::Text name, com::Ptr<cvo::ICvFlagM
 }
 
 com::HResult CvWorkspace::CreatePatternModel(cvo::Text name, std::int32_t type, cvo::Text text,
-                                             com::Ptr<cvo::ICvPatternModel>* out) {
+                                             cvo::ICvPatternModel** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     if (!schema::IsValidModelName(name) || !schema::IsValidModelName(text))
         return WorkspaceFailure(kInvalidIdentifier);
@@ -142,8 +145,9 @@ com::HResult CvWorkspace::CreatePatternModel(cvo::Text name, std::int32_t type, 
 com::HResult CvWorkspace::CreateGraphicType(cvo::Text name, std::int32_t graphicClass,
                                             cvo::ICvGraphicType* father,
                                             cvo::VariantBool createGroup,
-                                            com::Ptr<cvo::ICvGraphicType>* out) {
+                                            cvo::ICvGraphicType** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     if (!schema::IsValidModelName(name)) return WorkspaceFailure(kInvalidIdentifier);
     const std::u16string_view instanceClass = InstanceClassOf(graphicClass);
@@ -170,8 +174,9 @@ com::HResult CvWorkspace::CreateGraphicType(cvo::Text name, std::int32_t graphic
 }
 
 com::HResult CvWorkspace::CreateDocumentType(cvo::Text name, cvo::ICvDocumentType* father,
-                                             com::Ptr<cvo::ICvDocumentType>* out) {
+                                             cvo::ICvDocumentType** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!schema::IsValidModelName(name)) return WorkspaceFailure(kInvalidIdentifier);
     schema::Model* model = TheModel();
     if (model == nullptr) return WorkspaceFailure(kSessionNotOpen);
@@ -190,8 +195,9 @@ com::HResult CvWorkspace::CreateDocumentType(cvo::Text name, cvo::ICvDocumentTyp
 
 com::HResult CvWorkspace::CreateAssociation(cvo::ICvDocumentType* documentType,
                                             cvo::ICvGraphicType* graphicType,
-                                            com::Ptr<cvo::ICvAssociation>* out) {
+                                            cvo::ICvAssociation** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (documentType == nullptr) return WorkspaceFailure(kDocumentTypeNotFound);
     if (graphicType == nullptr) return WorkspaceFailure(kGraphicTypeNotFound);
     const std::u16string docName = NameOf(documentType).value_or(u"");
@@ -209,8 +215,9 @@ com::HResult CvWorkspace::CreateAssociation(cvo::ICvDocumentType* documentType,
 }
 
 com::HResult CvWorkspace::CreateBehavior(cvo::Text eventName, std::int32_t metaType,
-                                         cvo::Text objectType, com::Ptr<cvo::ICvBehavior>* out) {
+                                         cvo::Text objectType, cvo::ICvBehavior** out) {
     if (out == nullptr) return com::E_POINTER;
+    *out = nullptr;
     if (!schema::IsValidModelName(eventName)) return WorkspaceFailure(kInvalidIdentifier);
     const std::u16string event = CurrentEventName(eventName);
     EventTable& events = Session::GetInstance().Events();

@@ -62,25 +62,25 @@ class CvWorkspace final
     com::HResult SetStatus(cvo::Text status) override;
 
     // Documents, views, types and models.
-    com::HResult GetActiveView(com::Ptr<cvo::ICvView>* out) override;
-    com::HResult GetOpenedDocuments(com::Ptr<cvo::ICvDocuments>* out) override;
-    com::HResult GetOpenedViews(com::Ptr<cvo::ICvViews>* out) override;
-    com::HResult GetSelectedGraphics(com::Ptr<cvo::ICvGraphics>* out) override;
-    com::HResult GetSelectedFlags(com::Ptr<cvo::ICvFlags>* out) override;
-    com::HResult GetDocumentTypes(com::Ptr<cvo::ICvDocumentTypes>* out) override;
-    com::HResult GetGraphicTypes(com::Ptr<cvo::ICvGraphicTypes>* out) override;
-    com::HResult GetDocumentType(cvo::Text name, com::Ptr<cvo::ICvDocumentType>* out) override;
-    com::HResult GetGraphicType(cvo::Text name, com::Ptr<cvo::ICvGraphicType>* out) override;
-    com::HResult GetFlagModel(cvo::Text name, com::Ptr<cvo::ICvFlagModel>* out) override;
-    com::HResult GetPatternModel(cvo::Text name, com::Ptr<cvo::ICvPatternModel>* out) override;
-    com::HResult GetFlagModels(com::Ptr<cvo::ICvFlagModels>* out) override;
-    com::HResult GetPatternModels(com::Ptr<cvo::ICvPatternModels>* out) override;
-    com::HResult GetSymbol(cvo::Text name, com::Ptr<cvo::ICvSymbol>* out) override;
+    com::HResult GetActiveView(cvo::ICvView** out) override;
+    com::HResult GetOpenedDocuments(cvo::ICvDocuments** out) override;
+    com::HResult GetOpenedViews(cvo::ICvViews** out) override;
+    com::HResult GetSelectedGraphics(cvo::ICvGraphics** out) override;
+    com::HResult GetSelectedFlags(cvo::ICvFlags** out) override;
+    com::HResult GetDocumentTypes(cvo::ICvDocumentTypes** out) override;
+    com::HResult GetGraphicTypes(cvo::ICvGraphicTypes** out) override;
+    com::HResult GetDocumentType(cvo::Text name, cvo::ICvDocumentType** out) override;
+    com::HResult GetGraphicType(cvo::Text name, cvo::ICvGraphicType** out) override;
+    com::HResult GetFlagModel(cvo::Text name, cvo::ICvFlagModel** out) override;
+    com::HResult GetPatternModel(cvo::Text name, cvo::ICvPatternModel** out) override;
+    com::HResult GetFlagModels(cvo::ICvFlagModels** out) override;
+    com::HResult GetPatternModels(cvo::ICvPatternModels** out) override;
+    com::HResult GetSymbol(cvo::Text name, cvo::ICvSymbol** out) override;
     com::HResult OpenDocument(cvo::ICvDocumentType* type, cvo::Text name, cvo::VariantBool restore,
-                              com::Ptr<cvo::ICvDocument>* out) override;
+                              cvo::ICvDocument** out) override;
     com::HResult OpenFormDocument() override;
-    com::HResult CreateCommand(com::Ptr<cvo::ICvCommand>* out) override;
-#define VESK_CVO_FACTORY(Class) com::HResult Create##Class(com::Ptr<cvo::ICv##Class>* out) override;
+    com::HResult CreateCommand(cvo::ICvCommand** out) override;
+#define VESK_CVO_FACTORY(Class) com::HResult Create##Class(cvo::ICv##Class** out) override;
 #include "cvo/workspace_factories.def"
 #undef VESK_CVO_FACTORY
 
@@ -98,8 +98,7 @@ class CvWorkspace final
     com::HResult GetEffect(std::int32_t effect, com::Variant* out) override;
     com::HResult IsEffectSet(std::int32_t effect, cvo::VariantBool* out) override;
     com::HResult GetScreenSize(std::int32_t* width, std::int32_t* height) override;
-    com::HResult GetTileArea(com::Ptr<cvo::ICvPoint>* upperLeft,
-                             com::Ptr<cvo::ICvPoint>* lowerRight) override;
+    com::HResult GetTileArea(cvo::ICvPoint** upperLeft, cvo::ICvPoint** lowerRight) override;
     com::HResult SetTileArea(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight) override;
     com::HResult TileViews(std::int32_t mode) override;
     com::HResult UnsetTileArea() override;
@@ -116,32 +115,32 @@ class CvWorkspace final
                                cvo::Text name) override;
     com::HResult AddUserProcedures(com::IDispatch* procedures, cvo::Text name) override;
     com::HResult AddUserAttributes(com::IDispatch* attributes, cvo::Text name) override;
-    com::HResult GetDataSources(com::Ptr<cvo::ICvDataSources>* out) override;
-    com::HResult GetUserAttributeSets(com::Ptr<cvo::ICvUserAttributeSets>* out) override;
-    com::HResult GetUserProcedureSets(com::Ptr<cvo::ICvUserProcedureSets>* out) override;
-    com::HResult GetDataSource(cvo::Text name, com::Ptr<cvo::ICvDataSource>* out) override;
+    com::HResult GetDataSources(cvo::ICvDataSources** out) override;
+    com::HResult GetUserAttributeSets(cvo::ICvUserAttributeSets** out) override;
+    com::HResult GetUserProcedureSets(cvo::ICvUserProcedureSets** out) override;
+    com::HResult GetDataSource(cvo::Text name, cvo::ICvDataSource** out) override;
 
     // ICvWorkspaceBuilder.
     com::HResult GetAssociations(cvo::ICvDocumentType* documentType,
                                  cvo::ICvGraphicType* graphicType,
-                                 com::Ptr<cvo::ICvAssociations>* out) override;
-    com::HResult GetBehaviors(com::Ptr<cvo::ICvBehaviors>* out) override;
-    com::HResult CreateFlagModel(cvo::Text name, com::Ptr<cvo::ICvFlagModel>* out) override;
+                                 cvo::ICvAssociations** out) override;
+    com::HResult GetBehaviors(cvo::ICvBehaviors** out) override;
+    com::HResult CreateFlagModel(cvo::Text name, cvo::ICvFlagModel** out) override;
     com::HResult CreatePatternModel(cvo::Text name, std::int32_t type, cvo::Text text,
-                                    com::Ptr<cvo::ICvPatternModel>* out) override;
+                                    cvo::ICvPatternModel** out) override;
     com::HResult CreateGraphicType(cvo::Text name, std::int32_t graphicClass,
                                    cvo::ICvGraphicType* father, cvo::VariantBool createGroup,
-                                   com::Ptr<cvo::ICvGraphicType>* out) override;
+                                   cvo::ICvGraphicType** out) override;
     com::HResult CreateDocumentType(cvo::Text name, cvo::ICvDocumentType* father,
-                                    com::Ptr<cvo::ICvDocumentType>* out) override;
+                                    cvo::ICvDocumentType** out) override;
     com::HResult CreateAssociation(cvo::ICvDocumentType* documentType,
                                    cvo::ICvGraphicType* graphicType,
-                                   com::Ptr<cvo::ICvAssociation>* out) override;
+                                   cvo::ICvAssociation** out) override;
     com::HResult CreateBehavior(cvo::Text eventName, std::int32_t metaType, cvo::Text objectType,
-                                com::Ptr<cvo::ICvBehavior>* out) override;
+                                cvo::ICvBehavior** out) override;
     com::HResult SaveWorkspace(cvo::Text folder, cvo::Text name) override;
     com::HResult GetBehaviorsOf(std::int32_t metaType, cvo::Text typeName,
-                                com::Ptr<cvo::ICvBehaviors>* out) override;
+                                cvo::ICvBehaviors** out) override;
     com::HResult DeleteDataSources() override;
     com::HResult DeleteAttributeSets() override;
     com::HResult DeleteProcedureSets() override;

@@ -31,13 +31,13 @@ com::HResult AddUserSet(schema::UserSetTable& table, com::IDispatch* object, cvo
 }
 
 template <typename List, typename MakeItem>
-com::HResult ListOf(const schema::UserSetTable& table, MakeItem make, com::Ptr<List>* out) {
+com::HResult ListOf(const schema::UserSetTable& table, MakeItem make, List** out) {
     if (out == nullptr) return com::E_POINTER;
     auto list = com::Ptr<List>(new (std::nothrow) com::Collection<List>);
     if (!list) return com::E_OUTOFMEMORY;
     for (const std::u16string& name : table.Names())
         list->Add(make(name).Get());
-    *out = std::move(list);
+    Give(std::move(list), out);
     return com::S_OK;
 }
 
@@ -64,28 +64,27 @@ com::HResult CvWorkspace::AddUserAttributes(com::IDispatch* attributes, cvo::Tex
                       kAttributeSetNotFound);
 }
 
-com::HResult CvWorkspace::GetDataSources(com::Ptr<cvo::ICvDataSources>* out) {
+com::HResult CvWorkspace::GetDataSources(cvo::ICvDataSources** out) {
     if (out == nullptr) return com::E_POINTER;
     cvo::ICvDataSources* list = nullptr;
     const com::HResult hr = objectmodel::GetDataSources(&list);
-    if (com::Succeeded(hr)) *out = com::Ptr<cvo::ICvDataSources>::Adopt(list);
+    if (com::Succeeded(hr)) *out = list;
     return hr;
 }
 
-com::HResult CvWorkspace::GetUserAttributeSets(com::Ptr<cvo::ICvUserAttributeSets>* out) {
+com::HResult CvWorkspace::GetUserAttributeSets(cvo::ICvUserAttributeSets** out) {
     return ListOf(schema::UserSetTable::AttributeSets(), cvo::NewUserAttributeSetObject, out);
 }
 
-com::HResult CvWorkspace::GetUserProcedureSets(com::Ptr<cvo::ICvUserProcedureSets>* out) {
+com::HResult CvWorkspace::GetUserProcedureSets(cvo::ICvUserProcedureSets** out) {
     return ListOf(schema::UserSetTable::ProcedureSets(), cvo::NewUserProcedureSetObject, out);
 }
 
-com::HResult CvWorkspace::GetDataSource(cvo::Text name, com::Ptr<cvo::ICvDataSource>* out) {
+com::HResult CvWorkspace::GetDataSource(cvo::Text name, cvo::ICvDataSource** out) {
     if (out == nullptr) return com::E_POINTER;
     cvo::ICvDataSource* found = nullptr;
     const com::HResult hr = objectmodel::GetDataSource(name, &found);
-    // Nothing found leaves the out-parameter as it was, like every lookup here.
-    if (found != nullptr) *out = com::Ptr<cvo::ICvDataSource>::Adopt(found);
+    *out = found;
     return hr;
 }
 

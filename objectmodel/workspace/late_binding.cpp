@@ -83,13 +83,20 @@ template <typename T> struct Out {
     }
 };
 
+// An interface out-parameter: the reference handed back is owned here.
+template <typename I> struct Out<I*> {
+    com::Ptr<I> value;
+    I** Get() { return value.Put(); }
+    void Put(Variant* r) const { *r = Variant::Dispatch(com::Ptr<com::IUnknown>(value.Get())); }
+};
+
 template <typename T> constexpr bool kIsOut = false;
 template <> constexpr bool kIsOut<std::u16string*> = true;
 template <> constexpr bool kIsOut<std::int32_t*> = true;
 template <> constexpr bool kIsOut<std::int16_t*> = true;
 template <> [[maybe_unused]] constexpr bool kIsOut<double*> = true;
 template <> constexpr bool kIsOut<Variant*> = true;
-template <typename I> constexpr bool kIsOut<com::Ptr<I>*> = true;
+template <typename I> constexpr bool kIsOut<I**> = true;
 
 template <typename A>
 using Slot = std::conditional_t<kIsOut<A>, Out<std::remove_pointer_t<A>>, In<A>>;

@@ -333,9 +333,10 @@ com::HResult CvWorkspace::GetScreenSize(std::int32_t* width, std::int32_t* heigh
     return com::S_OK;
 }
 
-com::HResult CvWorkspace::GetTileArea(com::Ptr<cvo::ICvPoint>* upperLeft,
-                                      com::Ptr<cvo::ICvPoint>* lowerRight) {
+com::HResult CvWorkspace::GetTileArea(cvo::ICvPoint** upperLeft, cvo::ICvPoint** lowerRight) {
     if (upperLeft == nullptr || lowerRight == nullptr) return com::E_POINTER;
+    *upperLeft = nullptr;
+    *lowerRight = nullptr;
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     const auto& hook = GetWorkspaceLayers().documents.tileArea;
     const std::array<int, 4> area =

@@ -53,9 +53,14 @@ template <typename I> com::Ptr<I> AsInterface(const Object& object) {
     return object ? object.As<I>() : nullptr;
 }
 
-// Stores the object into out only when there is one.
-template <typename I> void Hand(const Object& object, com::Ptr<I>* out) {
-    if (com::Ptr<I> p = AsInterface<I>(object)) *out = std::move(p);
+// Hands the caller the reference it will own (null for none).
+template <typename I> void Give(com::Ptr<I> object, I** out) {
+    *out = object.Detach();
+}
+
+// Hands the object as the interface I; null when it is not one.
+template <typename I> void Hand(const Object& object, I** out) {
+    Give(AsInterface<I>(object), out);
 }
 
 // A new empty collection of interface Coll.

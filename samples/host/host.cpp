@@ -72,10 +72,10 @@ int CountInNet(const std::u16string& netName, int type) {
 bool OpenAndCount(cvo::ICvWorkspace& workspace, const std::u16string& typeName,
                   const std::u16string& name) {
     com::Ptr<cvo::ICvDocumentType> type;
-    workspace.GetDocumentType(typeName, &type);
+    workspace.GetDocumentType(typeName, type.Put());
     if (!type) return false;
     com::Ptr<cvo::ICvDocument> document;
-    workspace.OpenDocument(type.Get(), name, 0, &document);
+    workspace.OpenDocument(type.Get(), name, 0, document.Put());
     const std::u16string net = typeName + u"::#::" + name;
     if (FGetObjectByName(F_NET_TYPE, net.c_str()) == nullptr) return false;
     std::printf("host: document %s opened: %d nodes, %d links\n", ToUtf8(net).c_str(),
@@ -105,12 +105,12 @@ int main(int argc, char** argv) {
     if (!open) return 1;
 
     com::Ptr<cvo::ICvDocumentTypes> types;
-    workspace->GetDocumentTypes(&types);
+    workspace->GetDocumentTypes(types.Put());
     std::int32_t count = 0;
     types->Count(&count);
     std::printf("host: %d document types\n", count);
     com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
-    workspace->GetGraphicTypes(&graphicTypes);
+    workspace->GetGraphicTypes(graphicTypes.Put());
     graphicTypes->Count(&count);
     for (std::int32_t i = 1; i <= count; ++i) {
         cvo::ICvGraphicType* type = nullptr;

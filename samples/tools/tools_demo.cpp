@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
     std::printf("tools: session open %s\n", open ? "yes" : "no");
     if (!open) return 1;
     com::Ptr<cvo::ICvDocumentType> type;
-    workspace->GetDocumentType(u"Network", &type);
+    workspace->GetDocumentType(u"Network", type.Put());
     com::Ptr<cvo::ICvDocument> document;
-    if (type) workspace->OpenDocument(type.Get(), u"North", -1, &document);
+    if (type) workspace->OpenDocument(type.Get(), u"North", -1, document.Put());
     com::Ptr<cvo::ICvView> view;
-    workspace->GetActiveView(&view);
+    workspace->GetActiveView(view.Put());
     std::printf("tools: document North %s\n", view ? "shown" : "not shown");
     if (!view) return 1;
 

@@ -60,11 +60,11 @@ struct FakeCommand final : com::Object<FakeCommand, StubCommand> {
 };
 
 struct FakeWorkspace final : com::Object<FakeWorkspace, StubWorkspace> {
-    com::HResult CreateCommand(com::Ptr<cvo::ICvCommand>* out) override {
+    com::HResult CreateCommand(cvo::ICvCommand** out) override {
         ++created;
         last = com::Make<FakeCommand>(log);
         last->enabled = enabled;
-        *out = last;
+        *out = com::Ptr<cvo::ICvCommand>(last).Detach();
         return com::S_OK;
     }
     std::vector<std::string> log;

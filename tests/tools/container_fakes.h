@@ -220,10 +220,9 @@ inline com::HResult Item::Select(cvo::VariantBool) {
 // The workspace finds types by name in the one document.
 struct Workspace final : com::Object<Workspace, cvo::testing::StubWorkspace> {
     explicit Workspace(Doc& doc) : doc(doc) {}
-    com::HResult GetGraphicType(std::u16string_view n,
-                                com::Ptr<cvo::ICvGraphicType>* out) override {
+    com::HResult GetGraphicType(std::u16string_view n, cvo::ICvGraphicType** out) override {
         for (const auto& t : doc.types)
-            if (t->name == n) *out = t;
+            if (t->name == n) *out = com::Ptr<cvo::ICvGraphicType>(t).Detach();
         return com::S_OK;
     }
     com::HResult Advise(com::Ptr<cvo::ICvWorkspaceEvents> s, std::uint32_t* cookie) override {

@@ -206,25 +206,25 @@ struct FakeView final : com::Object<FakeView, cvo::testing::StubView> {
 struct FakeWorkspace final
     : com::Object<FakeWorkspace, cvo::testing::StubWorkspace, cvo::testing::StubWorkspaceBuilder> {
     explicit FakeWorkspace(World& w) : world(w) {}
-    com::HResult GetActiveView(com::Ptr<cvo::ICvView>* out) override;
-    com::HResult GetGraphicType(std::u16string_view n, com::Ptr<cvo::ICvGraphicType>* out) override;
+    com::HResult GetActiveView(cvo::ICvView** out) override;
+    com::HResult GetGraphicType(std::u16string_view n, cvo::ICvGraphicType** out) override;
     com::HResult CreateGraphicType(std::u16string_view n, std::int32_t graphicClass,
                                    cvo::ICvGraphicType*, cvo::VariantBool group,
-                                   com::Ptr<cvo::ICvGraphicType>* out) override;
+                                   cvo::ICvGraphicType** out) override;
     com::HResult GetAssociations(cvo::ICvDocumentType*, cvo::ICvGraphicType*,
-                                 com::Ptr<cvo::ICvAssociations>* out) override {
-        *out = com::Ptr<cvo::ICvAssociations>(new com::Collection<cvo::ICvAssociations>);
+                                 cvo::ICvAssociations** out) override {
+        *out = com::Ptr<cvo::ICvAssociations>(new com::Collection<cvo::ICvAssociations>).Detach();
         return com::S_OK;
     }
     com::HResult CreateAssociation(cvo::ICvDocumentType*, cvo::ICvGraphicType* t,
-                                   com::Ptr<cvo::ICvAssociation>*) override;
+                                   cvo::ICvAssociation**) override;
     com::HResult GetPrintableArea(double* w, double* h) override {
         *w = printableWidth;
         *h = printableHeight;
         return com::S_OK;
     }
     com::HResult PrintSetup() override;
-    com::HResult CreateCommand(com::Ptr<cvo::ICvCommand>* out) override;
+    com::HResult CreateCommand(cvo::ICvCommand** out) override;
     com::HResult Advise(com::Ptr<cvo::ICvWorkspaceEvents> sink, std::uint32_t* cookie) override {
         sinks.push_back(sink);
         *cookie = static_cast<std::uint32_t>(sinks.size());
@@ -279,8 +279,8 @@ inline com::HResult FakeView::GetLegend(cvo::ICvLegend** out) {
     *out = com::Make<FakeLegend>(world.log).Detach();
     return com::S_OK;
 }
-inline com::HResult FakeWorkspace::CreateCommand(com::Ptr<cvo::ICvCommand>* out) {
-    *out = com::Make<FakeCommand>(world.log);
+inline com::HResult FakeWorkspace::CreateCommand(cvo::ICvCommand** out) {
+    *out = com::Ptr<cvo::ICvCommand>(com::Make<FakeCommand>(world.log)).Detach();
     return com::S_OK;
 }
 inline com::HResult FakeType::CreateProperty(std::u16string_view n, std::int32_t, std::int32_t,
@@ -348,27 +348,27 @@ inline com::HResult FakeView::PrintWithTitleBlock(std::int32_t position, cvo::IC
                                   " value " + Show(d->values[name]);
     return com::S_OK;
 }
-inline com::HResult FakeWorkspace::GetActiveView(com::Ptr<cvo::ICvView>* out) {
-    if (!noView) *out = world.view;
+inline com::HResult FakeWorkspace::GetActiveView(cvo::ICvView** out) {
+    if (!noView) *out = com::Ptr<cvo::ICvView>(world.view).Detach();
     return com::S_OK;
 }
 inline com::HResult FakeWorkspace::GetGraphicType(std::u16string_view n,
-                                                  com::Ptr<cvo::ICvGraphicType>* out) {
+                                                  cvo::ICvGraphicType** out) {
     const auto found = world.types.find(std::u16string(n));
-    if (found != world.types.end()) *out = found->second;
+    if (found != world.types.end()) *out = com::Ptr<cvo::ICvGraphicType>(found->second).Detach();
     return com::S_OK;
 }
 inline com::HResult FakeWorkspace::CreateGraphicType(std::u16string_view n,
                                                      std::int32_t graphicClass,
                                                      cvo::ICvGraphicType*, cvo::VariantBool group,
-                                                     com::Ptr<cvo::ICvGraphicType>* out) {
+                                                     cvo::ICvGraphicType** out) {
     world.log.push_back("create type " + Utf8(n) + " class " + std::to_string(graphicClass) +
                         (group ? " group" : ""));
-    *out = world.AddType(std::u16string(n));
+    *out = com::Ptr<cvo::ICvGraphicType>(world.AddType(std::u16string(n))).Detach();
     return com::S_OK;
 }
 inline com::HResult FakeWorkspace::CreateAssociation(cvo::ICvDocumentType*, cvo::ICvGraphicType* t,
-                                                     com::Ptr<cvo::ICvAssociation>*) {
+                                                     cvo::ICvAssociation**) {
     std::u16string n;
     t->GetName(&n);
     world.log.push_back("associate Plan with " + Utf8(n));

@@ -31,54 +31,41 @@ struct StubWorkspace : ICvWorkspace {
     com::HResult Unadvise(std::uint32_t) override { return com::E_NOTIMPL; }
     com::HResult RefreshToolbars() override { return com::E_NOTIMPL; }
     com::HResult SetStatus(Text) override { return com::E_NOTIMPL; }
-    com::HResult GetActiveView(com::Ptr<ICvView>*) override { return com::E_NOTIMPL; }
-    com::HResult GetOpenedDocuments(com::Ptr<ICvDocuments>*) override { return com::E_NOTIMPL; }
-    com::HResult GetOpenedViews(com::Ptr<ICvViews>*) override { return com::E_NOTIMPL; }
-    com::HResult GetSelectedGraphics(com::Ptr<ICvGraphics>*) override { return com::E_NOTIMPL; }
-    com::HResult GetSelectedFlags(com::Ptr<ICvFlags>*) override { return com::E_NOTIMPL; }
-    com::HResult GetDocumentTypes(com::Ptr<ICvDocumentTypes>*) override { return com::E_NOTIMPL; }
-    com::HResult GetGraphicTypes(com::Ptr<ICvGraphicTypes>*) override { return com::E_NOTIMPL; }
-    com::HResult GetDocumentType(Text, com::Ptr<ICvDocumentType>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult GetGraphicType(Text, com::Ptr<ICvGraphicType>*) override { return com::E_NOTIMPL; }
-    com::HResult GetFlagModel(Text, com::Ptr<ICvFlagModel>*) override { return com::E_NOTIMPL; }
-    com::HResult GetPatternModel(Text, com::Ptr<ICvPatternModel>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult GetFlagModels(com::Ptr<ICvFlagModels>*) override { return com::E_NOTIMPL; }
-    com::HResult GetPatternModels(com::Ptr<ICvPatternModels>*) override { return com::E_NOTIMPL; }
-    com::HResult GetSymbol(Text, com::Ptr<ICvSymbol>*) override { return com::E_NOTIMPL; }
-    com::HResult OpenDocument(ICvDocumentType*, Text, VariantBool,
-                              com::Ptr<ICvDocument>*) override {
+    com::HResult GetActiveView(ICvView**) override { return com::E_NOTIMPL; }
+    com::HResult GetOpenedDocuments(ICvDocuments**) override { return com::E_NOTIMPL; }
+    com::HResult GetOpenedViews(ICvViews**) override { return com::E_NOTIMPL; }
+    com::HResult GetSelectedGraphics(ICvGraphics**) override { return com::E_NOTIMPL; }
+    com::HResult GetSelectedFlags(ICvFlags**) override { return com::E_NOTIMPL; }
+    com::HResult GetDocumentTypes(ICvDocumentTypes**) override { return com::E_NOTIMPL; }
+    com::HResult GetGraphicTypes(ICvGraphicTypes**) override { return com::E_NOTIMPL; }
+    com::HResult GetDocumentType(Text, ICvDocumentType**) override { return com::E_NOTIMPL; }
+    com::HResult GetGraphicType(Text, ICvGraphicType**) override { return com::E_NOTIMPL; }
+    com::HResult GetFlagModel(Text, ICvFlagModel**) override { return com::E_NOTIMPL; }
+    com::HResult GetPatternModel(Text, ICvPatternModel**) override { return com::E_NOTIMPL; }
+    com::HResult GetFlagModels(ICvFlagModels**) override { return com::E_NOTIMPL; }
+    com::HResult GetPatternModels(ICvPatternModels**) override { return com::E_NOTIMPL; }
+    com::HResult GetSymbol(Text, ICvSymbol**) override { return com::E_NOTIMPL; }
+    com::HResult OpenDocument(ICvDocumentType*, Text, VariantBool, ICvDocument**) override {
         return com::E_NOTIMPL;
     }
     com::HResult OpenFormDocument() override { return com::E_NOTIMPL; }
-    com::HResult CreateCommand(com::Ptr<ICvCommand>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateLinks(com::Ptr<ICvLinks>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateNodes(com::Ptr<ICvNodes>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateDrawings(com::Ptr<ICvDrawings>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateGraphics(com::Ptr<ICvGraphics>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateFlags(com::Ptr<ICvFlags>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateProperties(com::Ptr<ICvProperties>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateSymbols(com::Ptr<ICvSymbols>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateDocuments(com::Ptr<ICvDocuments>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateGraphicTypes(com::Ptr<ICvGraphicTypes>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateDocumentTypes(com::Ptr<ICvDocumentTypes>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult CreatePatternModels(com::Ptr<ICvPatternModels>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult CreateFlagModels(com::Ptr<ICvFlagModels>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateDiscreteFilters(com::Ptr<ICvDiscreteFilters>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult CreateBoundedFilters(com::Ptr<ICvBoundedFilters>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult CreateRasterImages(com::Ptr<ICvRasterImages>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateVectorImages(com::Ptr<ICvVectorImages>*) override { return com::E_NOTIMPL; }
+    com::HResult CreateCommand(ICvCommand**) override { return com::E_NOTIMPL; }
+    com::HResult CreateLinks(ICvLinks**) override { return com::E_NOTIMPL; }
+    com::HResult CreateNodes(ICvNodes**) override { return com::E_NOTIMPL; }
+    com::HResult CreateDrawings(ICvDrawings**) override { return com::E_NOTIMPL; }
+    com::HResult CreateGraphics(ICvGraphics**) override { return com::E_NOTIMPL; }
+    com::HResult CreateFlags(ICvFlags**) override { return com::E_NOTIMPL; }
+    com::HResult CreateProperties(ICvProperties**) override { return com::E_NOTIMPL; }
+    com::HResult CreateSymbols(ICvSymbols**) override { return com::E_NOTIMPL; }
+    com::HResult CreateDocuments(ICvDocuments**) override { return com::E_NOTIMPL; }
+    com::HResult CreateGraphicTypes(ICvGraphicTypes**) override { return com::E_NOTIMPL; }
+    com::HResult CreateDocumentTypes(ICvDocumentTypes**) override { return com::E_NOTIMPL; }
+    com::HResult CreatePatternModels(ICvPatternModels**) override { return com::E_NOTIMPL; }
+    com::HResult CreateFlagModels(ICvFlagModels**) override { return com::E_NOTIMPL; }
+    com::HResult CreateDiscreteFilters(ICvDiscreteFilters**) override { return com::E_NOTIMPL; }
+    com::HResult CreateBoundedFilters(ICvBoundedFilters**) override { return com::E_NOTIMPL; }
+    com::HResult CreateRasterImages(ICvRasterImages**) override { return com::E_NOTIMPL; }
+    com::HResult CreateVectorImages(ICvVectorImages**) override { return com::E_NOTIMPL; }
     com::HResult UnselectAll() override { return com::E_NOTIMPL; }
     com::HResult SendDocumentEvent(Text, ICvDocument*) override { return com::E_NOTIMPL; }
     com::HResult SendGraphicEvent(Text, ICvGraphic*) override { return com::E_NOTIMPL; }
@@ -92,9 +79,7 @@ struct StubWorkspace : ICvWorkspace {
     com::HResult GetEffect(std::int32_t, com::Variant*) override { return com::E_NOTIMPL; }
     com::HResult IsEffectSet(std::int32_t, VariantBool*) override { return com::E_NOTIMPL; }
     com::HResult GetScreenSize(std::int32_t*, std::int32_t*) override { return com::E_NOTIMPL; }
-    com::HResult GetTileArea(com::Ptr<ICvPoint>*, com::Ptr<ICvPoint>*) override {
-        return com::E_NOTIMPL;
-    }
+    com::HResult GetTileArea(ICvPoint**, ICvPoint**) override { return com::E_NOTIMPL; }
     com::HResult SetTileArea(ICvPoint*, ICvPoint*) override { return com::E_NOTIMPL; }
     com::HResult TileViews(std::int32_t) override { return com::E_NOTIMPL; }
     com::HResult UnsetTileArea() override { return com::E_NOTIMPL; }
@@ -116,43 +101,37 @@ struct StubWorkspace : ICvWorkspace {
     }
     com::HResult AddUserProcedures(com::IDispatch*, Text) override { return com::E_NOTIMPL; }
     com::HResult AddUserAttributes(com::IDispatch*, Text) override { return com::E_NOTIMPL; }
-    com::HResult GetDataSources(com::Ptr<ICvDataSources>*) override { return com::E_NOTIMPL; }
-    com::HResult GetUserAttributeSets(com::Ptr<ICvUserAttributeSets>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult GetUserProcedureSets(com::Ptr<ICvUserProcedureSets>*) override {
-        return com::E_NOTIMPL;
-    }
-    com::HResult GetDataSource(Text, com::Ptr<ICvDataSource>*) override { return com::E_NOTIMPL; }
+    com::HResult GetDataSources(ICvDataSources**) override { return com::E_NOTIMPL; }
+    com::HResult GetUserAttributeSets(ICvUserAttributeSets**) override { return com::E_NOTIMPL; }
+    com::HResult GetUserProcedureSets(ICvUserProcedureSets**) override { return com::E_NOTIMPL; }
+    com::HResult GetDataSource(Text, ICvDataSource**) override { return com::E_NOTIMPL; }
 };
 
 struct StubWorkspaceBuilder : ICvWorkspaceBuilder {
     using Base = ICvWorkspaceBuilder;
-    com::HResult GetAssociations(ICvDocumentType*, ICvGraphicType*,
-                                 com::Ptr<ICvAssociations>*) override {
+    com::HResult GetAssociations(ICvDocumentType*, ICvGraphicType*, ICvAssociations**) override {
         return com::E_NOTIMPL;
     }
-    com::HResult GetBehaviors(com::Ptr<ICvBehaviors>*) override { return com::E_NOTIMPL; }
-    com::HResult CreateFlagModel(Text, com::Ptr<ICvFlagModel>*) override { return com::E_NOTIMPL; }
-    com::HResult CreatePatternModel(Text, std::int32_t, Text, com::Ptr<ICvPatternModel>*) override {
+    com::HResult GetBehaviors(ICvBehaviors**) override { return com::E_NOTIMPL; }
+    com::HResult CreateFlagModel(Text, ICvFlagModel**) override { return com::E_NOTIMPL; }
+    com::HResult CreatePatternModel(Text, std::int32_t, Text, ICvPatternModel**) override {
         return com::E_NOTIMPL;
     }
     com::HResult CreateGraphicType(Text, std::int32_t, ICvGraphicType*, VariantBool,
-                                   com::Ptr<ICvGraphicType>*) override {
+                                   ICvGraphicType**) override {
         return com::E_NOTIMPL;
     }
-    com::HResult CreateDocumentType(Text, ICvDocumentType*, com::Ptr<ICvDocumentType>*) override {
+    com::HResult CreateDocumentType(Text, ICvDocumentType*, ICvDocumentType**) override {
         return com::E_NOTIMPL;
     }
-    com::HResult CreateAssociation(ICvDocumentType*, ICvGraphicType*,
-                                   com::Ptr<ICvAssociation>*) override {
+    com::HResult CreateAssociation(ICvDocumentType*, ICvGraphicType*, ICvAssociation**) override {
         return com::E_NOTIMPL;
     }
-    com::HResult CreateBehavior(Text, std::int32_t, Text, com::Ptr<ICvBehavior>*) override {
+    com::HResult CreateBehavior(Text, std::int32_t, Text, ICvBehavior**) override {
         return com::E_NOTIMPL;
     }
     com::HResult SaveWorkspace(Text, Text) override { return com::E_NOTIMPL; }
-    com::HResult GetBehaviorsOf(std::int32_t, Text, com::Ptr<ICvBehaviors>*) override {
+    com::HResult GetBehaviorsOf(std::int32_t, Text, ICvBehaviors**) override {
         return com::E_NOTIMPL;
     }
     com::HResult DeleteDataSources() override { return com::E_NOTIMPL; }

@@ -107,7 +107,7 @@ com::HResult CommandsWrapper::FindCommand(std::u16string_view cmdName,
         return com::S_OK;
     }
     com::Ptr<cvo::ICvCommand> command;
-    com::HResult hr = workspace_->CreateCommand(&command);
+    com::HResult hr = workspace_->CreateCommand(command.Put());
     if (com::Succeeded(hr) && !command) hr = RaiseCommandError(u"Unknown command name");
     const CommandText text = SplitCommandText(cmdName);
     if (com::Succeeded(hr)) hr = command->PutName(text.name);

@@ -160,7 +160,7 @@ com::Ptr<cvo::ICvGraphic> ContainerManagement::ContainerOf(cvo::ICvGraphic* grap
     if (typeName.empty()) return nullptr;
     if (!workspace_) Check(RaiseCommandError(u"Workspace is not initialized"));
     com::Ptr<cvo::ICvGraphicType> type;
-    Check(workspace_->GetGraphicType(typeName, &type));
+    Check(workspace_->GetGraphicType(typeName, type.Put()));
     if (!type) return nullptr;
     cvo::ICvGraphic* container = nullptr;
     Check(type->GetGraphic(UserData(graphic, cgn_.Get()), &container));
@@ -381,7 +381,7 @@ void ContainerManagement::SelectInside(std::u16string_view containerName,
     Quietly([&] {
         if (!workspace_) return;
         com::Ptr<cvo::ICvGraphicType> type;
-        Check(workspace_->GetGraphicType(containerType, &type));
+        Check(workspace_->GetGraphicType(containerType, type.Put()));
         if (!type) return;
         cvo::ICvGraphic* raw = nullptr;
         Check(type->GetGraphic(containerName, &raw));

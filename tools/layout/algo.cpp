@@ -63,7 +63,7 @@ struct ViewContext {
 std::optional<ViewContext> ActiveContext(cvo::ICvWorkspace* workspace) {
     if (workspace == nullptr) return std::nullopt;
     ViewContext context;
-    if (com::Failed(workspace->GetActiveView(&context.view)) || !context.view) {
+    if (com::Failed(workspace->GetActiveView(context.view.Put())) || !context.view) {
         com::TakeErrorInfo();
         return std::nullopt;
     }

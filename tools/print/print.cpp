@@ -163,11 +163,11 @@ com::HResult Print::ResolveTitleBlockType(std::u16string_view name) {
     const std::u16string typeName = name.empty() ? u"TITLEBLOCK" : std::u16string(name);
     if (!workspace_) return RaiseComponentError(1004);
     com::Ptr<cvo::ICvGraphicType> type;
-    com::HResult hr = workspace_->GetGraphicType(typeName, &type);
+    com::HResult hr = workspace_->GetGraphicType(typeName, type.Put());
     if (com::Failed(hr)) return hr;
     if (!type) {
         if (!builder_) return RaiseComponentError(1004);
-        hr = builder_->CreateGraphicType(typeName, 2008, nullptr, -1, &type);
+        hr = builder_->CreateGraphicType(typeName, 2008, nullptr, -1, type.Put());
         if (com::Succeeded(hr) && !type) hr = RaiseComponentError(1000);
         if (com::Succeeded(hr)) hr = type->SetEffect(1185, com::Variant(typeName));
         if (com::Succeeded(hr))
@@ -263,7 +263,7 @@ com::HResult Print::ApplyConfig(std::u16string_view text, bool* out) {
 
 com::HResult Print::Setup(com::Ptr<cvo::ICvView> view) {
     if (!workspace_) return RaiseComponentError(1004);
-    if (!view) workspace_->GetActiveView(&view);
+    if (!view) workspace_->GetActiveView(view.Put());
     view_ = view;
     dialog_.PutView(view_);
     dialog_.SetTitleBlocks(&blocks_);
@@ -280,7 +280,7 @@ com::HResult Print::PrintDirect(std::u16string_view titleBlockName, com::Ptr<cvo
 com::HResult Print::Print1(std::u16string_view titleBlockName, com::Ptr<cvo::ICvView> view,
                            bool dialogValues) {
     if (!view) view = view_;
-    if (!view && workspace_) workspace_->GetActiveView(&view);
+    if (!view && workspace_) workspace_->GetActiveView(view.Put());
     TitleBlock* block = nullptr;
     if (!titleBlockName.empty()) {
         block = blocks_.Find(titleBlockName);

@@ -143,7 +143,7 @@ class TitleBlockPrint {
         Check(documentType->GetName(&documentTypeName));
         Check(type_->GetName(&typeName));
         com::Ptr<cvo::ICvAssociations> associations;
-        Check(job_.builder->GetAssociations(nullptr, nullptr, &associations));
+        Check(job_.builder->GetAssociations(nullptr, nullptr, associations.Put()));
         std::int32_t count = 0;
         if (associations) Check(associations->Count(&count));
         for (std::int32_t i = 1; i <= count; ++i) {
@@ -165,7 +165,7 @@ class TitleBlockPrint {
             if (dn == documentTypeName && gn == typeName) return;
         }
         com::Ptr<cvo::ICvAssociation> created;
-        Check(job_.builder->CreateAssociation(documentType.Get(), type_, &created));
+        Check(job_.builder->CreateAssociation(documentType.Get(), type_, created.Put()));
     }
 
     void InitProps() {

@@ -118,7 +118,7 @@ com::Ptr<cvo::ICvProperty> PropertyManagement::Find(std::u16string_view type,
                                                     std::u16string_view property) {
     if (!workspace_) return nullptr;
     com::Ptr<cvo::ICvGraphicType> graphicType;
-    Check(workspace_->GetGraphicType(type, &graphicType));
+    Check(workspace_->GetGraphicType(type, graphicType.Put()));
     if (!graphicType) return nullptr;
     cvo::ICvProperty* raw = nullptr;
     Check(graphicType->GetProperty(property, &raw));
@@ -127,7 +127,7 @@ com::Ptr<cvo::ICvProperty> PropertyManagement::Find(std::u16string_view type,
 
 void PropertyManagement::RedrawActiveView(bool refreshLegend) {
     com::Ptr<cvo::ICvView> view;
-    Check(workspace_->GetActiveView(&view));
+    Check(workspace_->GetActiveView(view.Put()));
     if (!view) return;
     Check(view->Redraw(cvo::cvRedrawChange));
     if (!refreshLegend) return;
@@ -266,7 +266,7 @@ com::HResult PropertyManagement::ExecutePopupMenu(std::u16string_view type,
             return;
         }
         popup_ = nullptr;
-        Check(workspace_->CreateCommand(&popup_));
+        Check(workspace_->CreateCommand(popup_.Put()));
         Check(popup_->PutName(u"CVGCommandPopupMenu"));
         Check(popup_->PutParameter(text));
         Check(popup_->Execute());

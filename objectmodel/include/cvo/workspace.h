@@ -58,27 +58,27 @@ struct ICvWorkspace : com::IUnknown {
     virtual com::HResult SetStatus(Text status) = 0;
 
     // Documents, views, types and models.
-    virtual com::HResult GetActiveView(com::Ptr<ICvView>* out) = 0;
-    virtual com::HResult GetOpenedDocuments(com::Ptr<ICvDocuments>* out) = 0;
-    virtual com::HResult GetOpenedViews(com::Ptr<ICvViews>* out) = 0;
-    virtual com::HResult GetSelectedGraphics(com::Ptr<ICvGraphics>* out) = 0;
-    virtual com::HResult GetSelectedFlags(com::Ptr<ICvFlags>* out) = 0;
-    virtual com::HResult GetDocumentTypes(com::Ptr<ICvDocumentTypes>* out) = 0;
-    virtual com::HResult GetGraphicTypes(com::Ptr<ICvGraphicTypes>* out) = 0;
-    virtual com::HResult GetDocumentType(Text name, com::Ptr<ICvDocumentType>* out) = 0;
-    virtual com::HResult GetGraphicType(Text name, com::Ptr<ICvGraphicType>* out) = 0;
-    virtual com::HResult GetFlagModel(Text name, com::Ptr<ICvFlagModel>* out) = 0;
-    virtual com::HResult GetPatternModel(Text name, com::Ptr<ICvPatternModel>* out) = 0;
-    virtual com::HResult GetFlagModels(com::Ptr<ICvFlagModels>* out) = 0;
-    virtual com::HResult GetPatternModels(com::Ptr<ICvPatternModels>* out) = 0;
-    virtual com::HResult GetSymbol(Text name, com::Ptr<ICvSymbol>* out) = 0;
+    virtual com::HResult GetActiveView(ICvView** out) = 0;
+    virtual com::HResult GetOpenedDocuments(ICvDocuments** out) = 0;
+    virtual com::HResult GetOpenedViews(ICvViews** out) = 0;
+    virtual com::HResult GetSelectedGraphics(ICvGraphics** out) = 0;
+    virtual com::HResult GetSelectedFlags(ICvFlags** out) = 0;
+    virtual com::HResult GetDocumentTypes(ICvDocumentTypes** out) = 0;
+    virtual com::HResult GetGraphicTypes(ICvGraphicTypes** out) = 0;
+    virtual com::HResult GetDocumentType(Text name, ICvDocumentType** out) = 0;
+    virtual com::HResult GetGraphicType(Text name, ICvGraphicType** out) = 0;
+    virtual com::HResult GetFlagModel(Text name, ICvFlagModel** out) = 0;
+    virtual com::HResult GetPatternModel(Text name, ICvPatternModel** out) = 0;
+    virtual com::HResult GetFlagModels(ICvFlagModels** out) = 0;
+    virtual com::HResult GetPatternModels(ICvPatternModels** out) = 0;
+    virtual com::HResult GetSymbol(Text name, ICvSymbol** out) = 0;
     // The document is opened with its views shown only when restore is -1.
     virtual com::HResult OpenDocument(ICvDocumentType* type, Text name, VariantBool restore,
-                                      com::Ptr<ICvDocument>* out) = 0;
+                                      ICvDocument** out) = 0;
     virtual com::HResult OpenFormDocument() = 0;
-    virtual com::HResult CreateCommand(com::Ptr<ICvCommand>* out) = 0;
+    virtual com::HResult CreateCommand(ICvCommand** out) = 0;
     // New empty collections, with or without a session.
-#define VESK_CVO_FACTORY(Class) virtual com::HResult Create##Class(com::Ptr<ICv##Class>* out) = 0;
+#define VESK_CVO_FACTORY(Class) virtual com::HResult Create##Class(ICv##Class** out) = 0;
 #include "cvo/workspace_factories.def"
 #undef VESK_CVO_FACTORY
 
@@ -96,8 +96,7 @@ struct ICvWorkspace : com::IUnknown {
     virtual com::HResult GetEffect(std::int32_t effect, com::Variant* out) = 0;
     virtual com::HResult IsEffectSet(std::int32_t effect, VariantBool* out) = 0;
     virtual com::HResult GetScreenSize(std::int32_t* width, std::int32_t* height) = 0;
-    virtual com::HResult GetTileArea(com::Ptr<ICvPoint>* upperLeft,
-                                     com::Ptr<ICvPoint>* lowerRight) = 0;
+    virtual com::HResult GetTileArea(ICvPoint** upperLeft, ICvPoint** lowerRight) = 0;
     virtual com::HResult SetTileArea(ICvPoint* upperLeft, ICvPoint* lowerRight) = 0;
     virtual com::HResult TileViews(std::int32_t mode) = 0;
     virtual com::HResult UnsetTileArea() = 0;
@@ -120,11 +119,11 @@ struct ICvWorkspace : com::IUnknown {
     // registry only: such a name must hold "." after its first character.
     virtual com::HResult AddUserProcedures(com::IDispatch* procedures, Text name) = 0;
     virtual com::HResult AddUserAttributes(com::IDispatch* attributes, Text name) = 0;
-    virtual com::HResult GetDataSources(com::Ptr<ICvDataSources>* out) = 0;
-    virtual com::HResult GetUserAttributeSets(com::Ptr<ICvUserAttributeSets>* out) = 0;
-    virtual com::HResult GetUserProcedureSets(com::Ptr<ICvUserProcedureSets>* out) = 0;
+    virtual com::HResult GetDataSources(ICvDataSources** out) = 0;
+    virtual com::HResult GetUserAttributeSets(ICvUserAttributeSets** out) = 0;
+    virtual com::HResult GetUserProcedureSets(ICvUserProcedureSets** out) = 0;
     // Exact, case-sensitive name; none of that name: S_OK and no object.
-    virtual com::HResult GetDataSource(Text name, com::Ptr<ICvDataSource>* out) = 0;
+    virtual com::HResult GetDataSource(Text name, ICvDataSource** out) = 0;
 };
 
 struct ICvWorkspaceBuilder : com::IUnknown {
@@ -133,27 +132,26 @@ struct ICvWorkspaceBuilder : com::IUnknown {
 
     // Null arguments (or names not found) match any type.
     virtual com::HResult GetAssociations(ICvDocumentType* documentType, ICvGraphicType* graphicType,
-                                         com::Ptr<ICvAssociations>* out) = 0;
-    virtual com::HResult GetBehaviors(com::Ptr<ICvBehaviors>* out) = 0;
-    virtual com::HResult CreateFlagModel(Text name, com::Ptr<ICvFlagModel>* out) = 0;
+                                         ICvAssociations** out) = 0;
+    virtual com::HResult GetBehaviors(ICvBehaviors** out) = 0;
+    virtual com::HResult CreateFlagModel(Text name, ICvFlagModel** out) = 0;
     // type 1109 a text pattern, 1021 a symbol pattern.
     virtual com::HResult CreatePatternModel(Text name, std::int32_t type, Text text,
-                                            com::Ptr<ICvPatternModel>* out) = 0;
+                                            ICvPatternModel** out) = 0;
     // The engine group is made too only when createGroup is -1.
     virtual com::HResult CreateGraphicType(Text name, std::int32_t graphicClass,
                                            ICvGraphicType* father, VariantBool createGroup,
-                                           com::Ptr<ICvGraphicType>* out) = 0;
+                                           ICvGraphicType** out) = 0;
     virtual com::HResult CreateDocumentType(Text name, ICvDocumentType* father,
-                                            com::Ptr<ICvDocumentType>* out) = 0;
+                                            ICvDocumentType** out) = 0;
     virtual com::HResult CreateAssociation(ICvDocumentType* documentType,
-                                           ICvGraphicType* graphicType,
-                                           com::Ptr<ICvAssociation>* out) = 0;
+                                           ICvGraphicType* graphicType, ICvAssociation** out) = 0;
     virtual com::HResult CreateBehavior(Text eventName, std::int32_t metaType, Text objectType,
-                                        com::Ptr<ICvBehavior>* out) = 0;
+                                        ICvBehavior** out) = 0;
     virtual com::HResult SaveWorkspace(Text folder, Text name) = 0;
     // An empty type name keeps every type of the meta type.
     virtual com::HResult GetBehaviorsOf(std::int32_t metaType, Text typeName,
-                                        com::Ptr<ICvBehaviors>* out) = 0;
+                                        ICvBehaviors** out) = 0;
     virtual com::HResult DeleteDataSources() = 0;
     virtual com::HResult DeleteAttributeSets() = 0;
     virtual com::HResult DeleteProcedureSets() = 0;

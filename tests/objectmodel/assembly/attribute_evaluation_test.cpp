@@ -132,10 +132,10 @@ class AttributeEvaluationTest : public testing::LayersTest {
         EXPECT_EQ(workspace_->AddUserAttributes(calc_.Get(), u"calc"), com::S_OK);
         EXPECT_EQ(workspace_->AddUserAttributes(calc_.Get(), schema::kGeometrySetName), com::S_OK);
         com::Ptr<cvo::ICvDocumentType> type;
-        workspace_->GetDocumentType(u"Network", &type);
+        workspace_->GetDocumentType(u"Network", type.Put());
         EXPECT_TRUE(type);
         com::Ptr<cvo::ICvDocument> document;
-        workspace_->OpenDocument(type.Get(), u"North", -1, &document);
+        workspace_->OpenDocument(type.Get(), u"North", -1, document.Put());
         return FindOpenDocument(u"Network", u"North");
     }
 

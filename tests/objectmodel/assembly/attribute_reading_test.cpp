@@ -56,9 +56,9 @@ class AttributeReadingTest : public testing::LayersTest {
 
     com::Ptr<cvo::ICvDocument> Open(std::u16string_view name) {
         com::Ptr<cvo::ICvDocumentType> type;
-        workspace_->GetDocumentType(u"Network", &type);
+        workspace_->GetDocumentType(u"Network", type.Put());
         com::Ptr<cvo::ICvDocument> document;
-        if (type) workspace_->OpenDocument(type.Get(), name, -1, &document);
+        if (type) workspace_->OpenDocument(type.Get(), name, -1, document.Put());
         return document;
     }
 

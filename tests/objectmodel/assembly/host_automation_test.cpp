@@ -40,7 +40,7 @@ class HostAutomationTest : public ObjectLayersTest {
   protected:
     com::Ptr<cvo::ICvDocumentType> Network() {
         com::Ptr<cvo::ICvDocumentType> type;
-        workspace_->GetDocumentType(u"Network", &type);
+        workspace_->GetDocumentType(u"Network", type.Put());
         return type;
     }
     std::pair<double, double> Position(std::u16string_view station) {
@@ -55,12 +55,12 @@ class HostAutomationTest : public ObjectLayersTest {
         ASSERT_EQ(documentObject_->Close(), com::S_OK);
         ASSERT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
         documentObject_ = nullptr;
-        workspace_->OpenDocument(Network().Get(), u"North", restore, &documentObject_);
+        workspace_->OpenDocument(Network().Get(), u"North", restore, documentObject_.Put());
         ASSERT_NE(FindOpenDocument(u"Network", u"North"), nullptr);
     }
     com::Ptr<cvo::ICvCommand> NewCommand(std::u16string_view name, std::u16string_view parameter) {
         com::Ptr<cvo::ICvCommand> command;
-        EXPECT_EQ(workspace_->CreateCommand(&command), com::S_OK);
+        EXPECT_EQ(workspace_->CreateCommand(command.Put()), com::S_OK);
         if (!command) return nullptr;
         EXPECT_EQ(command->PutParameter(parameter), com::S_OK);
         EXPECT_EQ(command->PutName(name), com::S_OK);
@@ -98,7 +98,7 @@ TEST_F(HostAutomationTest, AMovedNodeKeepsItsSavedPositionAfterReopening) {
         // Opened without restore, the document comes from its data alone.
         ASSERT_EQ(documentObject_->Close(), com::S_OK);
         documentObject_ = nullptr;
-        workspace_->OpenDocument(Network().Get(), u"North", 0, &documentObject_);
+        workspace_->OpenDocument(Network().Get(), u"North", 0, documentObject_.Put());
         EXPECT_NE(Position(u"S2"), std::pair(2000.0, 1500.0));
         workspace_->CloseSession();
         fs::remove_all(dir_);
@@ -120,7 +120,7 @@ TEST_F(HostAutomationTest, ASaveThatWroteNothingIsNoSuccess) {
 // The workspace makes command objects that need no session and know their workspace.
 TEST_F(HostAutomationTest, CreateCommandHandsOutACommandObject) {
     com::Ptr<cvo::ICvCommand> command;
-    ASSERT_EQ(workspace_->CreateCommand(&command), com::S_OK);
+    ASSERT_EQ(workspace_->CreateCommand(command.Put()), com::S_OK);
     ASSERT_TRUE(command);
     std::u16string name = u"x";
     EXPECT_EQ(command->GetName(&name), com::S_OK);
@@ -138,7 +138,7 @@ TEST_F(HostAutomationTest, CreateCommandHandsOutACommandObject) {
 TEST_F(HostAutomationTest, BehaviourObjectsExchangeCommandObjects) {
     OpenNorth(WithBehaviours());
     com::Ptr<cvo::ICvBehaviors> listed;
-    ASSERT_EQ(workspace_->GetBehaviors(&listed), com::S_OK);
+    ASSERT_EQ(workspace_->GetBehaviors(listed.Put()), com::S_OK);
     std::vector<std::string> texts;
     std::int32_t count = 0;
     listed->Count(&count);
@@ -152,7 +152,7 @@ TEST_F(HostAutomationTest, BehaviourObjectsExchangeCommandObjects) {
 
     // A host's own binding: no command first, then the ones it made.
     com::Ptr<cvo::ICvBehavior> made;
-    ASSERT_EQ(workspace_->CreateBehavior(u"DoubleClick", 0, u"Pipe", &made), com::S_OK);
+    ASSERT_EQ(workspace_->CreateBehavior(u"DoubleClick", 0, u"Pipe", made.Put()), com::S_OK);
     ASSERT_TRUE(made);
     EXPECT_EQ(TextOf(*made), "none");
     ASSERT_EQ(made->PutCommand(NewCommand(u"CVGCommandFitAll", u"").Get()), com::S_OK);

@@ -84,9 +84,9 @@ class ObjectLayersTest : public testing::LayersTest {
         ASSERT_TRUE(Session::GetInstance().IsOpen());
         RegisterCommandClass<ClickRecorder>(Session::GetInstance().Classes(), u"ClickRecorder");
         com::Ptr<cvo::ICvDocumentType> type;
-        workspace_->GetDocumentType(u"Network", &type);
+        workspace_->GetDocumentType(u"Network", type.Put());
         ASSERT_TRUE(type);
-        workspace_->OpenDocument(type.Get(), u"North", -1, &documentObject_);
+        workspace_->OpenDocument(type.Get(), u"North", -1, documentObject_.Put());
         document_ = FindOpenDocument(u"Network", u"North");
         ASSERT_NE(document_, nullptr);
         window_ = FindViewWindow(kView);

@@ -211,11 +211,11 @@ TEST_F(ObjectLayersTest, ADocumentObjectOpensSavesAndAddsViews) {
 TEST_F(ObjectLayersTest, TypesKnowTheirLoadedGraphicsAndOpenDocuments) {
     OpenNorth();
     com::Ptr<cvo::ICvGraphicType> station;
-    workspace_->GetGraphicType(u"Station", &station);
+    workspace_->GetGraphicType(u"Station", station.Put());
     ASSERT_TRUE(station);
     EXPECT_EQ(testing::Check(station->PutName(u"Hub")).hr, cvo::MessageResult(1258));
     com::Ptr<cvo::ICvDocumentType> network;
-    workspace_->GetDocumentType(u"Network", &network);
+    workspace_->GetDocumentType(u"Network", network.Put());
     ASSERT_TRUE(network);
     EXPECT_EQ(network->Delete(0), com::S_OK);
     EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
@@ -278,7 +278,7 @@ TEST_F(ObjectLayersTest, ASourceTheHostReplacesIsReadAtOnce) {
     ASSERT_EQ(workspace_->AddDataSource(other.Get(), kDaoDatabase, u"Net"), com::S_OK);
     EXPECT_EQ(document_->DocumentAttribute(u"Label"), u"second");
     com::Ptr<cvo::ICvDataSource> net;
-    ASSERT_EQ(workspace_->GetDataSource(u"Net", &net), com::S_OK);
+    ASSERT_EQ(workspace_->GetDataSource(u"Net", net.Put()), com::S_OK);
     ASSERT_TRUE(net);
     std::int32_t kind = -1;
     EXPECT_EQ(net->GetType(&kind), com::S_OK);
@@ -291,9 +291,9 @@ TEST_F(ObjectLayersTest, ASourceTheHostReplacesIsReadAtOnce) {
     com::Ptr<cvo::ICvDataSources> sources;
     com::Ptr<cvo::ICvUserProcedureSets> procedures;
     com::Ptr<cvo::ICvUserAttributeSets> attributes;
-    ASSERT_EQ(workspace_->GetDataSources(&sources), com::S_OK);
-    ASSERT_EQ(workspace_->GetUserProcedureSets(&procedures), com::S_OK);
-    ASSERT_EQ(workspace_->GetUserAttributeSets(&attributes), com::S_OK);
+    ASSERT_EQ(workspace_->GetDataSources(sources.Put()), com::S_OK);
+    ASSERT_EQ(workspace_->GetUserProcedureSets(procedures.Put()), com::S_OK);
+    ASSERT_EQ(workspace_->GetUserAttributeSets(attributes.Put()), com::S_OK);
     for (std::int32_t count : {Count(*sources), Count(*procedures), Count(*attributes)})
         EXPECT_EQ(count, 0);
 }

@@ -156,7 +156,7 @@ std::array<double, 4> TileArea(cvo::ICvWorkspace& workspace) {
     com::Ptr<cvo::ICvPoint> upperLeft;
     com::Ptr<cvo::ICvPoint> lowerRight;
     std::array<double, 4> area{};
-    if (com::Failed(workspace.GetTileArea(&upperLeft, &lowerRight))) return area;
+    if (com::Failed(workspace.GetTileArea(upperLeft.Put(), lowerRight.Put()))) return area;
     upperLeft->GetX(&area[0]);
     upperLeft->GetY(&area[1]);
     lowerRight->GetX(&area[2]);

@@ -51,54 +51,54 @@ class AccessTest : public WorkspaceTest {
 
 TEST_F(AccessTest, SessionMembersFailWithoutASessionButFactoriesWork) {
     com::Ptr<cvo::ICvDocuments> docs;
-    EXPECT_EQ(Check(workspace_->GetOpenedDocuments(&docs)).hr, Number(1237));
+    EXPECT_EQ(Check(workspace_->GetOpenedDocuments(docs.Put())).hr, Number(1237));
     com::Ptr<cvo::ICvGraphicType> type;
-    EXPECT_EQ(Check(workspace_->GetGraphicType(u"Pump", &type)).hr, Number(1237));
-    EXPECT_EQ(workspace_->CreateDocuments(&docs), com::S_OK);
+    EXPECT_EQ(Check(workspace_->GetGraphicType(u"Pump", type.Put())).hr, Number(1237));
+    EXPECT_EQ(workspace_->CreateDocuments(docs.Put()), com::S_OK);
     EXPECT_TRUE(Items(docs).empty());
     com::Ptr<cvo::ICvVectorImages> images;
-    EXPECT_EQ(workspace_->CreateVectorImages(&images), com::S_OK);
+    EXPECT_EQ(workspace_->CreateVectorImages(images.Put()), com::S_OK);
     EXPECT_TRUE(images);
 }
 
 TEST_F(AccessTest, DocumentsViewsAndTypesOfTheSession) {
     Open();
     com::Ptr<cvo::ICvDocuments> docs;
-    workspace_->GetOpenedDocuments(&docs);
+    workspace_->GetOpenedDocuments(docs.Put());
     EXPECT_EQ(Items(docs), (std::vector<std::string>{"doc:Plant/north", "doc:Plant/south"}));
     com::Ptr<cvo::ICvViews> views;
-    workspace_->GetOpenedViews(&views);
+    workspace_->GetOpenedViews(views.Put());
     EXPECT_EQ(Items(views), (std::vector<std::string>{"view:V1", "view:V2"}));
     com::Ptr<cvo::ICvGraphicTypes> types;
-    workspace_->GetGraphicTypes(&types);
+    workspace_->GetGraphicTypes(types.Put());
     EXPECT_EQ(Items(types), (std::vector<std::string>{"type:Pump"}));
 
     // Each call makes a new object; a name not found leaves the result alone.
     com::Ptr<cvo::ICvGraphicType> a;
     com::Ptr<cvo::ICvGraphicType> b;
-    workspace_->GetGraphicType(u"Pump", &a);
-    workspace_->GetGraphicType(u"Pump", &b);
+    workspace_->GetGraphicType(u"Pump", a.Put());
+    workspace_->GetGraphicType(u"Pump", b.Put());
     ASSERT_TRUE(a && b);
     EXPECT_NE(a.Get(), b.Get());
     com::Ptr<cvo::ICvDocumentType> none;
-    EXPECT_EQ(workspace_->GetDocumentType(u"plant", &none), com::S_OK);
+    EXPECT_EQ(workspace_->GetDocumentType(u"plant", none.Put()), com::S_OK);
     EXPECT_FALSE(none);
     com::Ptr<cvo::ICvSymbol> symbol;
-    EXPECT_EQ(workspace_->GetSymbol(u"no such symbol", &symbol), com::S_OK);
+    EXPECT_EQ(workspace_->GetSymbol(u"no such symbol", symbol.Put()), com::S_OK);
     EXPECT_FALSE(symbol);
     com::Ptr<cvo::ICvFlagModel> flag;
-    EXPECT_EQ(workspace_->GetFlagModel(u"absent", &flag), com::S_OK);
+    EXPECT_EQ(workspace_->GetFlagModel(u"absent", flag.Put()), com::S_OK);
     EXPECT_FALSE(flag);
 }
 
 TEST_F(AccessTest, TheActiveViewComesFromTheContext) {
     Open();
     com::Ptr<cvo::ICvView> view;
-    EXPECT_EQ(workspace_->GetActiveView(&view), com::S_OK);
+    EXPECT_EQ(workspace_->GetActiveView(view.Put()), com::S_OK);
     EXPECT_FALSE(view);
     ContextStore::GetInstance().SetValue(u"CVG_ViewName", u"V2");
     ContextStore::GetInstance().SetValue(u"CVG_NetName", u"Plant::#::north");
-    workspace_->GetActiveView(&view);
+    workspace_->GetActiveView(view.Put());
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(view))), "view:V2");
 }
 
@@ -108,13 +108,13 @@ TEST_F(AccessTest, OpenDocumentRestoresForAnyTrueValue) {
     Open();
     const auto plant = cvo::NewDocumentTypeObject(u"Plant");
     com::Ptr<cvo::ICvDocument> doc;
-    workspace_->OpenDocument(plant.Get(), u"north", -1, &doc);
-    workspace_->OpenDocument(plant.Get(), u"east", 0, &doc);
-    workspace_->OpenDocument(plant.Get(), u"south", 1, &doc);
+    workspace_->OpenDocument(plant.Get(), u"north", -1, doc.Put());
+    workspace_->OpenDocument(plant.Get(), u"east", 0, doc.Put());
+    workspace_->OpenDocument(plant.Get(), u"south", 1, doc.Put());
     EXPECT_EQ(opened_, (std::vector<std::string>{"Plant/north restored", "Plant/east",
                                                  "Plant/south restored"}));
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(doc))), "doc:Plant/south");
-    EXPECT_EQ(Check(workspace_->OpenDocument(nullptr, u"x", -1, &doc)).hr, Number(1228));
+    EXPECT_EQ(Check(workspace_->OpenDocument(nullptr, u"x", -1, doc.Put())).hr, Number(1228));
 }
 
 } // namespace

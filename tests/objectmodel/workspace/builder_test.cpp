@@ -24,7 +24,7 @@ class BuilderTest : public WorkspaceTest {
                                 cvo::ICvGraphicType* father = nullptr,
                                 cvo::VariantBool group = -1) {
         com::Ptr<cvo::ICvGraphicType> out;
-        return workspace_->CreateGraphicType(name, cls, father, group, &out);
+        return workspace_->CreateGraphicType(name, cls, father, group, out.Put());
     }
 
     schema::Model model_;
@@ -34,12 +34,12 @@ class BuilderTest : public WorkspaceTest {
 // type and association members need no session.
 TEST_F(BuilderTest, FlagModelsAndGraphicTypesNeedASession) {
     com::Ptr<cvo::ICvFlagModel> flag;
-    EXPECT_EQ(Check(workspace_->CreateFlagModel(u"bad-name", &flag)).hr, Number(1237));
+    EXPECT_EQ(Check(workspace_->CreateFlagModel(u"bad-name", flag.Put())).hr, Number(1237));
     const Failure f = Check(NewGraphicType(u"Pump"));
     EXPECT_EQ(f.hr, Number(1237));
     EXPECT_EQ(f.description, "Session not open");
     com::Ptr<cvo::ICvDocumentType> doc;
-    EXPECT_EQ(workspace_->CreateDocumentType(u"Plant", nullptr, &doc), com::S_OK);
+    EXPECT_EQ(workspace_->CreateDocumentType(u"Plant", nullptr, doc.Put()), com::S_OK);
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(doc))), "Plant");
     EXPECT_NE(model_.FindDocumentType(u"Plant"), nullptr);
 }
@@ -49,10 +49,10 @@ TEST_F(BuilderTest, BadNamesAndDuplicatesCreateNothing) {
     ASSERT_EQ(NewGraphicType(u"Pump"), com::S_OK);
     ASSERT_EQ(NewGraphicType(u"Valve", 2004, nullptr, 0), com::S_OK);
     com::Ptr<cvo::ICvFlagModel> flag;
-    ASSERT_EQ(workspace_->CreateFlagModel(u"alarm", &flag), com::S_OK);
+    ASSERT_EQ(workspace_->CreateFlagModel(u"alarm", flag.Put()), com::S_OK);
     EXPECT_TRUE(flag);
     com::Ptr<cvo::ICvPatternModel> pattern;
-    ASSERT_EQ(workspace_->CreatePatternModel(u"arrow", 1109, u"up", &pattern), com::S_OK);
+    ASSERT_EQ(workspace_->CreatePatternModel(u"arrow", 1109, u"up", pattern.Put()), com::S_OK);
     const auto unknown = GraphicType(u"Nothing");
     const struct {
         const char* label;
@@ -60,15 +60,15 @@ TEST_F(BuilderTest, BadNamesAndDuplicatesCreateNothing) {
         com::HResult hr;
         std::string description;
     } cases[] = {
-        {"flag model name with -", [&] { return workspace_->CreateFlagModel(u"a-b", &flag); },
+        {"flag model name with -", [&] { return workspace_->CreateFlagModel(u"a-b", flag.Put()); },
          Number(1321), "Invalid identifier"},
-        {"flag model twice", [&] { return workspace_->CreateFlagModel(u"alarm", &flag); },
+        {"flag model twice", [&] { return workspace_->CreateFlagModel(u"alarm", flag.Put()); },
          Number(1284), "Flag model already exist"},
         {"pattern text with :",
-         [&] { return workspace_->CreatePatternModel(u"p2", 1109, u"a:b", &pattern); },
+         [&] { return workspace_->CreatePatternModel(u"p2", 1109, u"a:b", pattern.Put()); },
          Number(1321), "Invalid identifier"},
         {"pattern model twice",
-         [&] { return workspace_->CreatePatternModel(u"arrow", 1021, u"s", &pattern); },
+         [&] { return workspace_->CreatePatternModel(u"arrow", 1021, u"s", pattern.Put()); },
          Number(1285), "Pattern model already exist"},
         {"graphic type name with #", [&] { return NewGraphicType(u"a#b"); }, Number(1321),
          "Invalid identifier"},
@@ -81,13 +81,13 @@ TEST_F(BuilderTest, BadNamesAndDuplicatesCreateNothing) {
         {"document type name with //",
          [&] {
              com::Ptr<cvo::ICvDocumentType> d;
-             return workspace_->CreateDocumentType(u"a//b", nullptr, &d);
+             return workspace_->CreateDocumentType(u"a//b", nullptr, d.Put());
          },
          Number(1321), "Invalid identifier"},
         {"document type of unknown father",
          [&] {
              com::Ptr<cvo::ICvDocumentType> d;
-             return workspace_->CreateDocumentType(u"Sub", DocumentType(u"None").Get(), &d);
+             return workspace_->CreateDocumentType(u"Sub", DocumentType(u"None").Get(), d.Put());
          },
          Number(1228), "Document type not found"},
     };
@@ -111,7 +111,7 @@ TEST_F(BuilderTest, AssociationsNeedTheGraphicTypesGroup) {
     ASSERT_EQ(NewGraphicType(u"BigPump", 2006, GraphicType(u"Pump").Get(), 0), com::S_OK);
     EXPECT_EQ(model_.FindGraphicType(u"BigPump")->Parent(), model_.FindGraphicType(u"Pump"));
     com::Ptr<cvo::ICvDocumentType> plant;
-    workspace_->CreateDocumentType(u"Plant", nullptr, &plant);
+    workspace_->CreateDocumentType(u"Plant", nullptr, plant.Put());
 
     com::Ptr<cvo::ICvAssociation> a;
     const struct {
@@ -129,29 +129,29 @@ TEST_F(BuilderTest, AssociationsNeedTheGraphicTypesGroup) {
         {"parent's group", plant, GraphicType(u"BigPump"), com::S_OK},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Check(workspace_->CreateAssociation(c.doc.Get(), c.gra.Get(), &a)).hr, c.hr)
+        EXPECT_EQ(Check(workspace_->CreateAssociation(c.doc.Get(), c.gra.Get(), a.Put())).hr, c.hr)
             << c.label;
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(a))), "assoc:Plant/BigPump");
 
     com::Ptr<cvo::ICvAssociations> list;
-    workspace_->GetAssociations(nullptr, GraphicType(u"Pump").Get(), &list);
+    workspace_->GetAssociations(nullptr, GraphicType(u"Pump").Get(), list.Put());
     std::int32_t count = 0;
     list->Count(&count);
     EXPECT_EQ(count, 1);
-    workspace_->GetAssociations(DocumentType(u"unknown").Get(), nullptr, &list);
+    workspace_->GetAssociations(DocumentType(u"unknown").Get(), nullptr, list.Put());
     list->Count(&count);
     EXPECT_EQ(count, 2);
 }
 
 TEST_F(BuilderTest, BehavioursTakeTheCurrentEventNameAndAreMadeOnce) {
     com::Ptr<cvo::ICvBehavior> b;
-    ASSERT_EQ(workspace_->CreateBehavior(u"cvgonloadschema", 1, u"Plant", &b), com::S_OK);
+    ASSERT_EQ(workspace_->CreateBehavior(u"cvgonloadschema", 1, u"Plant", b.Put()), com::S_OK);
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(b))), "OnLoadDocument/1/Plant");
-    EXPECT_EQ(Check(workspace_->CreateBehavior(u"CVGOnLoadDocument", 1, u"Plant", &b)).hr,
+    EXPECT_EQ(Check(workspace_->CreateBehavior(u"CVGOnLoadDocument", 1, u"Plant", b.Put())).hr,
               Number(1234));
-    EXPECT_EQ(Check(workspace_->CreateBehavior(u"On-Click", 0, u"Pump", &b)).hr, Number(1321));
-    ASSERT_EQ(workspace_->CreateBehavior(u"OnClick", 0, u"Pump", &b), com::S_OK);
-    ASSERT_EQ(workspace_->CreateBehavior(u"OnClick", 0, u"Valve", &b), com::S_OK);
+    EXPECT_EQ(Check(workspace_->CreateBehavior(u"On-Click", 0, u"Pump", b.Put())).hr, Number(1321));
+    ASSERT_EQ(workspace_->CreateBehavior(u"OnClick", 0, u"Pump", b.Put()), com::S_OK);
+    ASSERT_EQ(workspace_->CreateBehavior(u"OnClick", 0, u"Valve", b.Put()), com::S_OK);
 
     const auto count = [](const com::Ptr<cvo::ICvBehaviors>& list) {
         std::int32_t n = 0;
@@ -159,13 +159,13 @@ TEST_F(BuilderTest, BehavioursTakeTheCurrentEventNameAndAreMadeOnce) {
         return n;
     };
     com::Ptr<cvo::ICvBehaviors> list;
-    workspace_->GetBehaviors(&list);
+    workspace_->GetBehaviors(list.Put());
     EXPECT_EQ(count(list), 3);
-    workspace_->GetBehaviorsOf(0, u"", &list);
+    workspace_->GetBehaviorsOf(0, u"", list.Put());
     EXPECT_EQ(count(list), 2);
-    workspace_->GetBehaviorsOf(0, u"pump", &list);
+    workspace_->GetBehaviorsOf(0, u"pump", list.Put());
     EXPECT_EQ(count(list), 0);
-    workspace_->GetBehaviorsOf(0, u"Pump", &list);
+    workspace_->GetBehaviorsOf(0, u"Pump", list.Put());
     EXPECT_EQ(count(list), 1);
 }
 

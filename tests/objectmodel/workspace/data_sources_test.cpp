@@ -130,18 +130,18 @@ TEST_F(DataSourcesTest, ListsAndLookupsReadTheTablesInOrder) {
     for (const char16_t* name : {u"Zeta", u"Alpha", u"Mid"})
         ASSERT_EQ(workspace_->AddDataSource(connection.Get(), kDaoDatabase, name), com::S_OK);
     com::Ptr<cvo::ICvDataSources> sources;
-    ASSERT_EQ(workspace_->GetDataSources(&sources), com::S_OK);
+    ASSERT_EQ(workspace_->GetDataSources(sources.Put()), com::S_OK);
     EXPECT_EQ(Names(*sources), (std::vector<std::u16string>{u"Zeta", u"Alpha", u"Mid"}));
 
     com::Ptr<cvo::ICvDataSource> found;
-    ASSERT_EQ(workspace_->GetDataSource(u"Alpha", &found), com::S_OK);
+    ASSERT_EQ(workspace_->GetDataSource(u"Alpha", found.Put()), com::S_OK);
     ASSERT_TRUE(found);
     std::u16string name;
     found->GetName(&name);
     EXPECT_EQ(name, u"Alpha");
     for (const char16_t* unknown : {u"alpha", u"Nowhere", u""}) {
         com::Ptr<cvo::ICvDataSource> none;
-        EXPECT_EQ(workspace_->GetDataSource(unknown, &none), com::S_OK);
+        EXPECT_EQ(workspace_->GetDataSource(unknown, none.Put()), com::S_OK);
         EXPECT_FALSE(none);
     }
 
@@ -152,7 +152,7 @@ TEST_F(DataSourcesTest, ListsAndLookupsReadTheTablesInOrder) {
     ASSERT_EQ(workspace_->AddUserProcedures(nullptr, u"Host.Wrapper"), com::S_OK);
     ASSERT_EQ(workspace_->AddUserProcedures(last.Get(), u"Tools"), com::S_OK);
     com::Ptr<cvo::ICvUserProcedureSets> procedures;
-    ASSERT_EQ(workspace_->GetUserProcedureSets(&procedures), com::S_OK);
+    ASSERT_EQ(workspace_->GetUserProcedureSets(procedures.Put()), com::S_OK);
     EXPECT_EQ(Names(*procedures), (std::vector<std::u16string>{u"Tools", u"Host.Wrapper"}));
     // The listed object reads the set the host added, not a table of its own.
     const auto tools = Item(*procedures, 1);
@@ -168,7 +168,7 @@ TEST_F(DataSourcesTest, ListsAndLookupsReadTheTablesInOrder) {
 
     ASSERT_EQ(workspace_->AddUserAttributes(first.Get(), u"Calc"), com::S_OK);
     com::Ptr<cvo::ICvUserAttributeSets> attributes;
-    ASSERT_EQ(workspace_->GetUserAttributeSets(&attributes), com::S_OK);
+    ASSERT_EQ(workspace_->GetUserAttributeSets(attributes.Put()), com::S_OK);
     EXPECT_EQ(Names(*attributes), std::vector<std::u16string>{u"Calc"});
 }
 

@@ -242,7 +242,7 @@ TEST_F(WorkspaceTest, TerminateClosesTheSessionAndEmptiesTheSets) {
     EXPECT_FALSE(Session::GetInstance().IsOpen());
     EXPECT_EQ(sink_->Names(), Names{});
     com::Ptr<cvo::ICvFlagModel> flag;
-    EXPECT_EQ(Check(workspace_->CreateFlagModel(u"alarm", &flag)).hr, Number(1237));
+    EXPECT_EQ(Check(workspace_->CreateFlagModel(u"alarm", flag.Put())).hr, Number(1237));
 }
 
 TEST_F(WorkspaceTest, TheWorkspaceIsMadeByItsProgramIdentifier) {

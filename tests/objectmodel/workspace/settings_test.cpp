@@ -185,7 +185,7 @@ TEST_F(SettingsTest, TileAreaCornersAreTruncated) {
     EXPECT_EQ(set, (std::vector<int>{10, 20, -3, 40}));
     com::Ptr<cvo::ICvPoint> ul;
     com::Ptr<cvo::ICvPoint> lr;
-    workspace_->GetTileArea(&ul, &lr);
+    workspace_->GetTileArea(ul.Put(), lr.Put());
     double x = 0;
     double y = 0;
     lr->GetX(&x);

@@ -55,6 +55,12 @@ template <typename T> class Ptr {
     }
     // Gives up the reference without releasing it.
     T* Detach() { return std::exchange(p_, nullptr); }
+    // Empties the pointer and lends its slot to an out-parameter, which
+    // leaves in it the reference this pointer then owns.
+    T** Put() {
+        Reset();
+        return &p_;
+    }
     T* Get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
