@@ -91,6 +91,26 @@ TEST_F(AccessTest, DocumentsViewsAndTypesOfTheSession) {
     EXPECT_FALSE(flag);
 }
 
+// A raw out-parameter gets exactly one reference, the caller's: releasing it once frees
+// what the workspace made, and a lookup that finds nothing writes null over what was there.
+TEST_F(AccessTest, AnOutParameterHoldsOneReferenceTheCallerOwns) {
+    Open();
+    cvo::ICvGraphicTypes* types = nullptr;
+    ASSERT_EQ(workspace_->GetGraphicTypes(&types), com::S_OK);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->AddRef(), 2u);
+    EXPECT_EQ(types->Release(), 1u);
+    EXPECT_EQ(types->Release(), 0u);
+
+    cvo::ICvGraphicType* type = nullptr;
+    ASSERT_EQ(workspace_->GetGraphicType(u"Pump", &type), com::S_OK);
+    ASSERT_NE(type, nullptr);
+    auto owned = com::Ptr<cvo::ICvGraphicType>::Adopt(type);
+    cvo::ICvGraphicType* stale = owned.Get();
+    EXPECT_EQ(workspace_->GetGraphicType(u"absent", &stale), com::S_OK);
+    EXPECT_EQ(stale, nullptr);
+}
+
 TEST_F(AccessTest, TheActiveViewComesFromTheContext) {
     Open();
     com::Ptr<cvo::ICvView> view;
