@@ -104,9 +104,10 @@ ControlManager::ControlManager() {
                   static_cast<forms::Placement*>(&btnEdt)})
                 control->SetVisible(false);
             if (edtControl_ != Editor::None && ControlOf(edtControl_).Visible()) {
+                const std::u16string before = grid.Text();
                 grid.SetText(TextOf(edtControl_));
                 ControlOf(edtControl_).SetVisible(false);
-                SaveInformation();
+                SaveInformation(before);
                 edtRow_ = -1;
             }
         });
@@ -545,7 +546,7 @@ void ControlManager::LeaveCell() {
     }
 }
 
-void ControlManager::SaveInformation() {
+void ControlManager::SaveInformation(std::optional<std::u16string> before) {
     // Hiding a focused editor validates it, which would save a second time.
     if (saving_) return;
     saving_ = true;
@@ -555,7 +556,7 @@ void ControlManager::SaveInformation() {
     } reset{saving_};
     HideInformation();
     if (IsText(edtControl_)) SetEditorText(edtControl_, TrimSpaces(TextOf(edtControl_)));
-    CallSave(grid.Row(), std::nullopt);
+    CallSave(grid.Row(), std::move(before));
 }
 
 bool ControlManager::CallSave(int row, std::optional<std::u16string> before) {
@@ -590,8 +591,8 @@ void ControlManager::TabStripChanged() {
 
 void ControlManager::ResetGrid(int labelAlign, int cols, int fixedCols, int fixedRows) {
     grid.SetVisible(false);
-    grid.SetFixedRows(0);
-    grid.SetFixedCols(0);
+    // Fixed counts stay below the counts: one the new shape cannot hold goes first.
+    if (grid.FixedCols() >= cols) grid.SetFixedCols(0);
     grid.SetRows(kRowsOfReset);
     grid.SetCols(cols);
     grid.SetFixedCols(fixedCols);

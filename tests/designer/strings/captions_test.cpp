@@ -91,14 +91,10 @@ TEST(CaptionTable, LabelCutsTakeTheNameBeforeTheFirstSeparatorUntrimmed) {
         std::u16string name;
     };
     const Case cases[] = {
-        {u"Owner - (Id)", u"Owner"},
-        {u" - (x)", u""},
-        {u"A - (b) - (c)", u"A"},
-        {u"Width   - (Diameter)", u"Width  "},
-        {u"A-(b)", u"A-(b)"},
-        {u"A -(b)", u"A -(b)"},
-        {u"A - b", u"A - b"},
-        {u"Plain", u"Plain"},
+        {u"Owner - (Id)", u"Owner"}, {u" - (x)", u""},
+        {u"A - (b) - (c)", u"A"},    {u"Width   - (Diameter)", u"Width  "},
+        {u"A-(b)", u"A-(b)"},        {u"A -(b)", u"A -(b)"},
+        {u"A - b", u"A - b"},        {u"Plain", u"Plain"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CaptionTable::GetPropertyName(c.label), c.name) << text::ToUtf8(c.label);

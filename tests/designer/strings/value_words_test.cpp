@@ -34,8 +34,8 @@ TEST(ValueLabels, ListsHoldTheirWordsWithOneValuePerWord) {
         count += Labels(list).size();
     EXPECT_EQ(count, 190u);
 
-    for (LabelList list : {LabelList::FillStyleLabels, LabelList::LineStyleLabels,
-                           LabelList::FrameStyleLabels})
+    for (LabelList list :
+         {LabelList::FillStyleLabels, LabelList::LineStyleLabels, LabelList::FrameStyleLabels})
         EXPECT_EQ(ValueIn(list, u"Solid"), 1) << text::ToUtf8(ListName(list));
     EXPECT_EQ(Labels(LabelList::LabelDisplayModeLabels)[0].text, u"Disabled");
     EXPECT_EQ(Labels(LabelList::LabelDisplayModeWithoutFilterNameLabels)[0].text, u"Disabled");
@@ -62,8 +62,8 @@ TEST(EffectCombos, EachKeyFillsItsWordsInTheirOrder) {
     const Case cases[] = {
         {u"FillStyle", {u"Hatch", u"Empty", u"Solid"}},
         {u"TextAlignment",
-         {u"HalfRight", u"HalfCenter", u"HalfLeft", u"BottomRight", u"BottomCenter",
-          u"BottomLeft", u"TopRight", u"TopCenter", u"TopLeft"}},
+         {u"HalfRight", u"HalfCenter", u"HalfLeft", u"BottomRight", u"BottomCenter", u"BottomLeft",
+          u"TopRight", u"TopCenter", u"TopLeft"}},
         {u"LineStyle", {u"Dotted", u"Dashed", u"Solid", u"DashedDotted", u"DashDotDot"}},
         {u"HatchStyle", {u"HatchHorizontal", u"HatchVertical", u"Hatch45", u"Hatch135"}},
         {u"Symmetry",
@@ -137,8 +137,8 @@ TEST(EffectCombos, MouseEventsAndDirectEffects) {
     EXPECT_THAT(Entries(list),
                 ElementsAreArray(std::vector<std::u16string>{
                     u"Fill Color", u"Fill Style", u"Hatch Style", u"Line Color", u"Line Style",
-                    u"Line Width", u"Symbol Name", u"Text Alignment", u"Text Angle",
-                    u"Text Color", u"Text Font", u"Text Size", u"Visibility"}));
+                    u"Line Width", u"Symbol Name", u"Text Alignment", u"Text Angle", u"Text Color",
+                    u"Text Font", u"Text Size", u"Visibility"}));
 }
 
 TEST(LabelToValue, KnownWordsGiveTheirValuesAndAnUnknownWordIsAnError) {
@@ -147,10 +147,18 @@ TEST(LabelToValue, KnownWordsGiveTheirValuesAndAnUnknownWordIsAnError) {
         std::int16_t value;
     };
     const Case known[] = {
-        {u"Not Oriented", 2073}, {u"IsGroup", 1},       {u"True", 1},
-        {u"Empty", 4},           {u"Invisible", 0},     {u"Graphic", 0},
-        {u"Disabled", 0},        {u"Hatch135", 4},      {u"PatternExtremity", 2047},
-        {u"Undefined", 6},       {u"HandleAndHighlight", 3}, {u"Absolute", 2085},
+        {u"Not Oriented", 2073},
+        {u"IsGroup", 1},
+        {u"True", 1},
+        {u"Empty", 4},
+        {u"Invisible", 0},
+        {u"Graphic", 0},
+        {u"Disabled", 0},
+        {u"Hatch135", 4},
+        {u"PatternExtremity", 2047},
+        {u"Undefined", 6},
+        {u"HandleAndHighlight", 3},
+        {u"Absolute", 2085},
     };
     for (const Case& c : known) {
         EXPECT_EQ(LabelToValue(c.label), c.value) << text::ToUtf8(c.label);
@@ -158,8 +166,8 @@ TEST(LabelToValue, KnownWordsGiveTheirValuesAndAnUnknownWordIsAnError) {
     }
     // Words of lists that are not converted, a word in another case, and the empty text are no
     // values: they are errors, never a 0 written into the model.
-    for (const std::u16string label : {u"not oriented", u"TileCascade", u"", u"Integer",
-                                       u"Fill Color", u"RedrawAll"}) {
+    for (const std::u16string label :
+         {u"not oriented", u"TileCascade", u"", u"Integer", u"Fill Color", u"RedrawAll"}) {
         EXPECT_EQ(FindLabelValue(label), std::nullopt) << text::ToUtf8(label);
         EXPECT_THROW(LabelToValue(label), forms::FormsError) << text::ToUtf8(label);
     }

@@ -151,7 +151,9 @@ class ControlManager {
   private:
     void SetFocus(Focus focus);
     void AskPage(int row);
-    void SaveInformation();
+    // Hides the editors and has the page save; before is the value cell's text before the
+    // edit reached it, when it already has.
+    void SaveInformation(std::optional<std::u16string> before = std::nullopt);
     // Has the page save the row; on failure the row's value cell shows before again (its text
     // now when not given), the editor too, and the error is shown. True when saved.
     bool CallSave(int row, std::optional<std::u16string> before);
