@@ -105,6 +105,9 @@ ControlManager::ControlManager() {
                 control->SetVisible(false);
             if (edtControl_ != Editor::None && ControlOf(edtControl_).Visible()) {
                 const std::u16string before = grid.Text();
+                // A value the scroll saves is a change of the model like any other.
+                if (TextOf(edtControl_) != before && application_ != nullptr)
+                    application_->SetModified(true);
                 grid.SetText(TextOf(edtControl_));
                 ControlOf(edtControl_).SetVisible(false);
                 SaveInformation(before);
@@ -198,7 +201,6 @@ void ControlManager::SetSymbolStore(SymbolStore* store) {
 
 void ControlManager::SetGridPlace(const forms::Rect& place) {
     gridPlace_ = place;
-    grid.SetClientSize(place.width, place.height);
 }
 
 // Row services.
@@ -606,7 +608,7 @@ void ControlManager::ResetGrid(int labelAlign, int cols, int fixedCols, int fixe
             grid.SetCellAlignment(col == 0 && labelAlign == 0 ? forms::kAlignRightCenter
                                                               : forms::kAlignLeftCenter);
         }
-    const int width = grid.ClientWidth();
+    const int width = gridPlace_.width > 0 ? gridPlace_.width : grid.ClientWidth();
     const auto part = [width](double fraction) {
         return static_cast<int>(std::nearbyint(width * fraction));
     };

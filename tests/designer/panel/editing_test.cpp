@@ -166,6 +166,8 @@ TEST_F(PanelTest, AScrollPutsTheEditedValueInItsCellAndSavesIt) {
     EXPECT_EQ(Cell(u"Name"), u"Valve");
     EXPECT_FALSE(m().txtAscii.Visible());
     EXPECT_EQ(m().EdtRow(), -1);
+    // Saved by a scroll, the change still marks the model modified.
+    EXPECT_TRUE(host.application.Modified());
 }
 
 TEST_F(PanelTest, UpAndDownMoveTheRowOnlyWhileTheEditorIsHidden) {

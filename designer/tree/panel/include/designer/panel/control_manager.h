@@ -82,7 +82,7 @@ class ControlManager {
     void SetSymbolStore(SymbolStore* store);
     void SetCurrentForm(HostForm* form) { form_ = form; }
     HostForm* CurrentForm() const { return form_; }
-    // The grid's place in the host window, in twips; its size is the grid's too.
+    // The grid's place in the host window, in twips: its cells' origin and its outer size.
     void SetGridPlace(const forms::Rect& place);
     const forms::Rect& GridPlace() const { return gridPlace_; }
 
