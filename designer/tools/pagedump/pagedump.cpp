@@ -1,11 +1,13 @@
-// pagedump SESSION [--tab KEY] [--edit "Caption=text"]
+// pagedump SESSION [--page NAME] [--object NAME] [--tab KEY] [--edit "Caption=text"]
 //
-// Opens the session, binds the test page to its workspace, selects the tab, and prints the tabs
-// and rows; with --edit it opens the row's editor as a click does, puts the text in, presses
-// Enter and prints the editor, the rows after and every call made to the object model.
+// Opens the session, binds a page to an object of it, selects the tab, and prints the tabs and
+// rows; with --edit it opens the row's editor as a click does, puts the text in, presses Enter
+// and prints the editor, the rows after and every call made to the object model.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,16 +27,15 @@ using namespace vesk::designer::panel;
 
 struct Options {
     std::string session;
+    std::string page = "test";
+    std::u16string object;
     std::u16string tab;
     std::u16string caption;
     std::u16string text;
     bool edit = false;
 };
 
-int Usage() {
-    std::fprintf(stderr, "usage: pagedump SESSION [--tab KEY] [--edit \"Caption=text\"]\n");
-    return 2;
-}
+int Usage();
 
 class Host final : public IContainer, public HostForm {
   public:
@@ -50,6 +51,45 @@ class Host final : public IContainer, public HostForm {
     std::uint32_t Handle() override { return 0; }
     ControlManager manager;
 };
+
+// A page bound to an object of the session, not yet shown.
+struct BoundPage {
+    std::unique_ptr<RowStore> store;
+    std::unique_ptr<IInformation> page;
+    std::function<void(IContainer&)> init;
+};
+
+using PageMaker = BoundPage (*)(com::Ptr<cvo::ICvWorkspace> workspace, CallLog& log,
+                                std::u16string_view object);
+
+// The test page: the workspace's own effects (it takes no object).
+BoundPage TestPage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog& log, std::u16string_view) {
+    BoundPage bound;
+    bound.store = std::make_unique<WorkspaceEffects>(std::move(workspace), log);
+    auto page = std::make_unique<TablePage>(kWorkspaceTestPage, WorkspaceTestTabs(), *bound.store);
+    TablePage* table = page.get();
+    bound.init = [table](IContainer& container) { table->Init(container); };
+    bound.page = std::move(page);
+    return bound;
+}
+
+// The pages by name; each page of a model object adds its line.
+struct PageEntry {
+    std::string_view name;
+    PageMaker make;
+};
+constexpr PageEntry kPages[] = {
+    {"test", TestPage},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: pagedump SESSION [--page NAME] [--object NAME] [--tab KEY] "
+                         "[--edit \"Caption=text\"]\npages:");
+    for (const PageEntry& entry : kPages)
+        std::fprintf(stderr, " %.*s", static_cast<int>(entry.name.size()), entry.name.data());
+    std::fprintf(stderr, "\n");
+    return 2;
+}
 
 const char* EditorName(Editor editor) {
     switch (editor) {
@@ -164,6 +204,10 @@ bool Edit(ControlManager& m, const Options& options) {
 }
 
 int Run(const Options& options) {
+    const PageEntry* entry = nullptr;
+    for (const PageEntry& known : kPages)
+        if (known.name == options.page) entry = &known;
+    if (entry == nullptr) return Usage();
     win::HeadlessHost host;
     auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
     if (!workspace) {
@@ -187,15 +231,15 @@ int Run(const Options& options) {
         OpenApplication application;
         CvoPanelWorkspace lists(workspace);
         EngineFonts fonts;
-        WorkspaceEffects effects(workspace, log);
         m.SetCvcvo(&application);
         m.SetCvWorkspace(&lists);
         m.SetCvFont(&fonts);
         m.SetCurrentForm(&window);
         m.SetGridPlace({0, 0, 6000, 6000});
-        TablePage page(kWorkspaceTestPage, WorkspaceTestTabs(), effects);
+        BoundPage bound = entry->make(workspace, log, options.object);
+        IInformation& page = *bound.page;
         m.SetInfo(&page);
-        page.Init(window);
+        bound.init(window);
         if (!options.tab.empty()) page.InitTab(options.tab);
         std::printf("page: %s\n", U8(page.InfoName()).c_str());
         PrintTabs(m);
@@ -230,7 +274,11 @@ int main(int argc, char** argv) try {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--tab" && i + 1 < argc) {
+        if (arg == "--page" && i + 1 < argc) {
+            options.page = argv[++i];
+        } else if (arg == "--object" && i + 1 < argc) {
+            options.object = text::FromUtf8(argv[++i]);
+        } else if (arg == "--tab" && i + 1 < argc) {
             options.tab = text::FromUtf8(argv[++i]);
         } else if (arg == "--edit" && i + 1 < argc) {
             const std::u16string edit = text::FromUtf8(argv[++i]);
