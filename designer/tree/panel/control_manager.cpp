@@ -183,9 +183,13 @@ ControlManager::ControlManager() {
 }
 
 ControlManager::~ControlManager() {
-    for (auto& editor : retiredEditors_)
+    if (symbolEditor_) retiredEditors_.push_back(std::move(symbolEditor_));
+    for (auto& editor : retiredEditors_) {
         Retire(*editor);
-    if (symbolEditor_) Retire(*symbolEditor_);
+        // An editor window still open reports its closing to its editor object later: that
+        // object outlives the panel, deaf.
+        if (editor->Open()) (void)editor.release();
+    }
 }
 
 void ControlManager::Retire(SymbolEditor& editor) {

@@ -91,6 +91,9 @@ class SymbolTest : public PanelTest {
         m().SetSymbolStore(symbols_.get());
     }
     void TearDown() override {
+        // The user closes what is still open before the window goes.
+        for (const auto& editing : dialogs_.editors)
+            if (!editing->Closed()) editing->Close();
         m().SetSymbolStore(nullptr);
         std::filesystem::remove_all(folder_);
     }
@@ -117,6 +120,19 @@ TEST_F(SymbolTest, BrowsingWritesTheChosenSymbolIntoASymbolRowOnly) {
     m().btnBrw.UserClick();
     EXPECT_EQ(Cell(u"Name"), u"Pump");
     EXPECT_THAT(store.writes, IsEmpty());
+}
+
+// Pickers that cannot open leave the row as it was and the host usable.
+TEST_F(SymbolTest, PickersThatCannotOpenLeaveTheRowAsItWas) {
+    Click(u"Symbol Name");
+    m().btnBrw.UserClick(); // no browser shows: a cancel
+    m().btnEdt.UserClick(); // no editor window opens
+    EXPECT_EQ(Cell(u"Symbol Name"), u"VALVE");
+    EXPECT_THAT(store.writes, IsEmpty());
+    EXPECT_FALSE(host.application.Modified());
+    EXPECT_TRUE(host.enabled);
+    EXPECT_EQ(m().CvSymbol() != nullptr, true);
+    EXPECT_FALSE(m().CvSymbol()->Open());
 }
 
 TEST_F(SymbolTest, TheEditorOpensOnKeysOnlyAndItsSaveReachesTheSymbolRow) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "designer/components/colour_object.h"
+#include "designer/components/preview.h"
 #include "designer/components/symbol_dialogs.h"
 #include "designer/components/text_boxes.h"
 #include "designer/panel/application.h"
@@ -80,6 +81,14 @@ class ControlManager {
     FontList* CvFont() const { return fonts_; }
     // The session's symbols, for the browse and edit-symbol buttons.
     void SetSymbolStore(SymbolStore* store);
+    // The host's symbol preview: its object, its frame and its picture box; the panel only
+    // holds them for the host's pages.
+    void SetCvPreview(Preview* preview) { preview_ = preview; }
+    Preview* CvPreview() const { return preview_; }
+    void SetFrame(forms::Placement* frame) { frame_ = frame; }
+    forms::Placement* Frame() const { return frame_; }
+    void SetPicturePreview(forms::Placement* picture) { picture_ = picture; }
+    forms::Placement* PicturePreview() const { return picture_; }
     void SetCurrentForm(HostForm* form) { form_ = form; }
     HostForm* CurrentForm() const { return form_; }
     // The grid's place in the host window, in twips: its cells' origin and its outer size.
@@ -180,6 +189,9 @@ class ControlManager {
     FontList* fonts_ = nullptr;
     SymbolStore* store_ = nullptr;
     HostForm* form_ = nullptr;
+    Preview* preview_ = nullptr;
+    forms::Placement* frame_ = nullptr;
+    forms::Placement* picture_ = nullptr;
     forms::Rect gridPlace_;
     CaptionTable dictionary_;
     ColourObject colour_;
