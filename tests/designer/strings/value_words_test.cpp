@@ -44,7 +44,8 @@ TEST(ValueLabels, ListsHoldTheirWordsWithOneValuePerWord) {
     EXPECT_EQ(ValueIn(LabelList::FillStyleLabels, u"Empty"), 4);
     EXPECT_EQ(ValueIn(LabelList::AdoTypeLabels, u"Empty"), 0);
     EXPECT_EQ(ValueIn(LabelList::AdoTypeLabels, u"BDTimes"), 135);
-    EXPECT_EQ(ValueIn(LabelList::GraphicTypeModeLabels, u"Select"), std::nullopt);
+    // The one mode word without a constant of its own stands for 0.
+    EXPECT_EQ(ValueIn(LabelList::GraphicTypeModeLabels, u"Select"), 0);
 
     const auto direct = Labels(LabelList::DirectEffectLabels);
     ASSERT_EQ(direct.size(), 26u);
