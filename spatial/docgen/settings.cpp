@@ -75,7 +75,10 @@ SessionSettings ReadSessionSettings(std::u16string_view session_file) {
     s.folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
     s.workspace_file = IniValue(session_file, kSection, u"WORKSPACE_FILE");
     s.connection_name = IniValue(session_file, kSection, u"CONNECTION_NAME");
-    const std::string location = s.folder + DatabaseName(s);
+    // Checked when the database is opened: reading the settings refuses nothing.
+    const std::string location =
+        s.folder +
+        (s.workspace_file.empty() ? std::string(kDefaultDatabaseName) : s.workspace_file);
     s.connection_string = ReplaceAll(Trim(IniValue(session_file, kSection, u"CONNECTION_STRING")),
                                      "[Location]", location);
     return s;
