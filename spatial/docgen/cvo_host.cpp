@@ -1,0 +1,132 @@
+#include "cvo_host.h"
+
+#include "platform/com/error_info.h"
+#include "platform/text/utf.h"
+
+#include <stdexcept>
+
+namespace vesk::spatial::docgen {
+namespace {
+
+// A failed call of the object model as an exception carrying its description.
+void Check(com::HResult hr, const char* what) {
+    if (!com::Failed(hr)) return;
+    std::optional<com::ErrorInfo> info = com::TakeErrorInfo();
+    throw std::runtime_error(info && !info->description.empty() ? text::ToUtf8(info->description)
+                                                                 : std::string(what));
+}
+
+class DataConnection final : public com::Object<DataConnection, ICvDataConnection> {
+  public:
+    explicit DataConnection(std::shared_ptr<data::Connection> c) : connection_(std::move(c)) {}
+    std::shared_ptr<data::Connection> Connection() override { return connection_; }
+
+  private:
+    std::shared_ptr<data::Connection> connection_;
+};
+
+} // namespace
+
+bool CvoDataSources::Exists(std::u16string_view name) {
+    com::Ptr<cvo::ICvDataSource> source;
+    Check(workspace_->GetDataSource(name, source.Put()), "the data sources cannot be read");
+    return source != nullptr;
+}
+
+std::shared_ptr<data::Connection> CvoDataSources::Connection(std::u16string_view name) {
+    com::Ptr<cvo::ICvDataSource> source;
+    Check(workspace_->GetDataSource(name, source.Put()), "the data sources cannot be read");
+    if (!source) return nullptr;
+    com::Ptr<com::IUnknown> object;
+    // A source without a connection answers with a failure: it is closed.
+    if (com::Failed(source->GetObject(object.Put())) || !object) {
+        com::TakeErrorInfo();
+        return nullptr;
+    }
+    com::Ptr<ICvDataConnection> connection = object.As<ICvDataConnection>();
+    return connection ? connection->Connection() : nullptr;
+}
+
+void CvoDataSources::Add(std::u16string_view name, std::int32_t kind,
+                         std::shared_ptr<data::Connection> connection) {
+    auto object = com::Make<DataConnection>(std::move(connection));
+    Check(workspace_->AddDataSource(object.Get(), kind, name), "the data source was refused");
+}
+
+Host CvoHost(com::Ptr<cvo::ICvWorkspace> workspace, DataSources& sources,
+             gis::Application* application) {
+    Host h;
+    h.application = application;
+    h.data_sources = &sources;
+    h.text = [workspace](std::int32_t message) {
+        std::u16string out;
+        workspace->LoadString(message, &out);
+        return out;
+    };
+    h.session_open = [workspace] {
+        cvo::VariantBool open = 0;
+        return !com::Failed(workspace->IsSessionOpen(&open)) && open != 0;
+    };
+    return h;
+}
+
+std::u16string CvoDocument::Name() const {
+    std::u16string name;
+    Check(document_->GetName(&name), "the document's name cannot be read");
+    return name;
+}
+
+std::u16string CvoDocument::TypeName() const {
+    com::Ptr<cvo::ICvDocumentType> type;
+    Check(document_->GetType(type.Put()), "the document's type cannot be read");
+    std::u16string name;
+    if (type) Check(type->GetName(&name), "the document type's name cannot be read");
+    return name;
+}
+
+std::int32_t CvoDocument::GraphicCount(std::int32_t graphic_class) const {
+    com::Ptr<cvo::ICvGraphics> graphics;
+    Check(document_->GetGraphicsByClass(graphic_class, graphics.Put()),
+          "the document's graphics cannot be read");
+    std::int32_t count = 0;
+    if (graphics) Check(graphics->Count(&count), "the document's graphics cannot be counted");
+    return count;
+}
+
+void CvoDocument::Refresh() {
+    Check(document_->Refresh(), "the document cannot be refreshed");
+}
+
+std::u16string CvoGraphic::DocumentName() const {
+    com::Ptr<cvo::ICvDocument> document;
+    Check(graphic_->GetDocument(document.Put()), "the graphic's document cannot be read");
+    return document ? CvoDocument(document).Name() : std::u16string();
+}
+
+std::u16string CvoGraphic::Name() const {
+    std::u16string name;
+    Check(graphic_->GetName(&name), "the graphic's name cannot be read");
+    return name;
+}
+
+std::int32_t CvoGraphic::GraphicClass() const {
+    std::int32_t cls = 0;
+    Check(graphic_->GetGraphicClass(&cls), "the graphic's class cannot be read");
+    return cls;
+}
+
+std::int32_t CvoGraphic::IncidentLinkCount() const {
+    com::Ptr<cvo::ICvNode> node = graphic_.As<cvo::ICvNode>();
+    if (!node) return 0;
+    com::Ptr<cvo::ICvLinks> links;
+    Check(node->GetIncidentLinks(-1, links.Put()), "the node's links cannot be read");
+    std::int32_t count = 0;
+    if (links) Check(links->Count(&count), "the node's links cannot be counted");
+    return count;
+}
+
+void CvoGraphic::Unselect() {
+    Check(graphic_->Unselect(-1), "the graphic cannot be unselected");
+}
+
+} // namespace vesk::spatial::docgen
