@@ -13,7 +13,7 @@ void Check(com::HResult hr, const char* what) {
     if (!com::Failed(hr)) return;
     std::optional<com::ErrorInfo> info = com::TakeErrorInfo();
     throw std::runtime_error(info && !info->description.empty() ? text::ToUtf8(info->description)
-                                                                 : std::string(what));
+                                                                : std::string(what));
 }
 
 class DataConnection final : public com::Object<DataConnection, ICvDataConnection> {

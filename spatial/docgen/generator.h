@@ -27,6 +27,10 @@ inline constexpr std::int32_t kIncludeMissingNodes = 1;
 inline constexpr std::int32_t kIgnoreLinksWithMissingNodes = 2;
 inline constexpr std::int32_t kDirectBuild = 3;
 
+// The refresh's stored rows and the features behind them (refresh.cpp).
+struct StoredRow;
+class FeatureLookup;
+
 // The outcome of naming the document of a generation.
 struct Record {
     enum class Outcome { Created, Overwritten, Declined, Cancelled, Failed };
@@ -109,8 +113,8 @@ class Generator {
     void WalkSelection(Population& p, bool nodes, gis::CancelTracker& tracker);
 
     // Refresh steps.
-    void RefreshPass(Population& p, bool nodes, std::int32_t id, gis::Dataset& container,
-                     std::int32_t count);
+    void RefreshPass(Population& p, bool nodes, const std::vector<StoredRow>& rows,
+                     const FeatureLookup& features, gis::Dataset& container, std::int32_t count);
     void UpdateTables(std::int32_t id);
 
     Host host_;

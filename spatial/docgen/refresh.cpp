@@ -12,9 +12,6 @@
 #include "platform/win/ui_services.h"
 
 namespace vesk::spatial::docgen {
-namespace {
-
-constexpr std::u16string_view kPrefix = u"Class CvSchematicCGM::RefreshDocument : ";
 
 struct StoredRow {
     std::int64_t row_id;
@@ -22,6 +19,10 @@ struct StoredRow {
     gis::ObjectId oid;
     std::int32_t state;
 };
+
+namespace {
+
+constexpr std::u16string_view kPrefix = u"Class CvSchematicCGM::RefreshDocument : ";
 
 std::vector<StoredRow> RowsOf(data::Connection& db, bool nodes, std::int32_t id) {
     const data::OwnedValue p[] = {IntParam(id)};
@@ -39,19 +40,58 @@ std::vector<StoredRow> RowsOf(data::Connection& db, bool nodes, std::int32_t id)
     return rows;
 }
 
-// The feature of a row; none when its class or the feature no longer exists.
-std::optional<gis::Feature> FeatureOf(gis::Dataset& container, const StoredRow& row) {
-    try {
-        gis::FeatureClass* cls = container.ClassById(row.class_id);
-        return cls != nullptr ? cls->Find(row.oid) : std::nullopt;
-    } catch (const gis::Error&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-void Generator::RefreshPass(Population& p, bool nodes, std::int32_t id, gis::Dataset& container,
+// The features of a document's rows. A class the document covers a good part of is read whole
+// in one pass (far cheaper than reading its features one by one); the others feature by feature.
+class FeatureLookup {
+  public:
+    FeatureLookup(gis::Dataset& container, const std::vector<StoredRow>& nodes,
+                  const std::vector<StoredRow>& links)
+        : container_(&container) {
+        std::unordered_map<gis::ClassId, std::unordered_set<gis::ObjectId>> wanted;
+        for (const auto* rows : {&nodes, &links})
+            for (const StoredRow& r : *rows)
+                wanted[r.class_id].insert(r.oid);
+        for (auto& [class_id, oids] : wanted) {
+            gis::FeatureClass* cls = container.ClassById(class_id);
+            if (cls == nullptr) continue;
+            try {
+                if (static_cast<std::int64_t>(oids.size()) * kWholeRead < cls->Count()) continue;
+                std::unordered_map<gis::ObjectId, gis::Feature> found;
+                gis::Feature f;
+                for (auto cursor = cls->Search(); cursor->Next(f);)
+                    if (oids.contains(f.oid)) found.emplace(f.oid, f);
+                read_.emplace(class_id, std::move(found));
+            } catch (const gis::Error&) {
+                // Read one by one instead.
+            }
+        }
+    }
+
+    // None when the row's class or feature no longer exists.
+    std::optional<gis::Feature> Find(const StoredRow& row) const {
+        if (auto it = read_.find(row.class_id); it != read_.end()) {
+            auto f = it->second.find(row.oid);
+            return f == it->second.end() ? std::nullopt : std::optional<gis::Feature>(f->second);
+        }
+        try {
+            gis::FeatureClass* cls = container_->ClassById(row.class_id);
+            return cls != nullptr ? cls->Find(row.oid) : std::nullopt;
+        } catch (const gis::Error&) {
+            return std::nullopt;
+        }
+    }
+
+  private:
+    // Read whole when the document holds at least one in this many of the class's features.
+    static constexpr std::int64_t kWholeRead = 8;
+    gis::Dataset* container_;
+    std::unordered_map<gis::ClassId, std::unordered_map<gis::ObjectId, gis::Feature>> read_;
+};
+
+void Generator::RefreshPass(Population& p, bool nodes, const std::vector<StoredRow>& rows,
+                            const FeatureLookup& features, gis::Dataset& container,
                             std::int32_t count) {
     gis::ProgressIndicator& bar = host_.application->Progress();
     bar.SetMessage(Text(nodes ? kNodesText : kLinksText));
@@ -62,8 +102,8 @@ void Generator::RefreshPass(Population& p, bool nodes, std::int32_t id, gis::Dat
     const char* set_state = nodes ? "UPDATE CVIT_NODE SET STATE = ? WHERE NODEID = ?"
                                   : "UPDATE CVIT_LINK SET STATE = ? WHERE LINKID = ?";
     ElementKey previous{0, 0};
-    for (const StoredRow& row : RowsOf(*db_, nodes, id)) {
-        const std::optional<gis::Feature> f = FeatureOf(container, row);
+    for (const StoredRow& row : rows) {
+        const std::optional<gis::Feature> f = features.Find(row);
         const ElementKey key{row.class_id, row.oid};
         if (!f) {
             if (row.state != kStateGone) {
@@ -121,10 +161,14 @@ void Generator::RefreshDocument(DocumentHandle& document) {
         Transaction t(*db_);
         Population p(*db_, kStateRefreshing, stored->id);
         p.strict = true;
-        RefreshPass(p, true, stored->id, *container, node_count);
+        // The rows to visit are fixed before any is written.
+        const std::vector<StoredRow> node_rows = RowsOf(*db_, true, stored->id);
+        const std::vector<StoredRow> link_rows = RowsOf(*db_, false, stored->id);
+        const FeatureLookup features(*container, node_rows, link_rows);
+        RefreshPass(p, true, node_rows, features, *container, node_count);
         // The links look their end nodes up among the node rows just written.
         p.nodes.Flush();
-        RefreshPass(p, false, stored->id, *container, link_count);
+        RefreshPass(p, false, link_rows, features, *container, link_count);
         p.Flush();
         UpdateTables(stored->id);
         t.Commit();

@@ -2,6 +2,7 @@
 // features kept in state 0 and brought back once the feature returns, other documents
 // untouched, No changing nothing, and a failure losing no row.
 #include "docgen_fixture.h"
+#include "water_network.h"
 
 #include <set>
 
@@ -181,6 +182,44 @@ TEST_F(DocGenRefresh, AFailureHalfWayLosesNoRow) {
     EXPECT_EQ(Table(feeder_), before);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages()[1], u"Class CvSchematicCGM::RefreshDocument : the disk is full");
+}
+
+// A small document over a large network: its features are read one by one, with the same
+// outcome as a class read whole.
+TEST(DocGenRefreshLarge, FeaturesReadOneByOne) {
+    win::ScriptedUi ui;
+    const auto dir = vesk::testing::MakeTempDir("docgen");
+    auto water = samples::BuildWaterNetwork();
+    gis::fake::Source& data = *water;
+    gis::Application app(std::move(water));
+    TestDataSources sources;
+    Host h;
+    h.application = &app;
+    h.data_sources = &sources;
+    h.text = MessageText;
+    Generator gen(h);
+    gen.Initialize(ReadSessionSettings(text::FromUtf8((dir / "session.ini").string())));
+    gen.SetBuildMode(kDirectBuild);
+    auto* ext = gen.Tools().GetUtilityNetworkAnalysisExt();
+    const gis::Network& net = ext->CurrentNetwork();
+    ext->SetResult({std::vector<gis::ElementId>{1, 2}, std::vector<gis::ElementId>{}});
+    const Record r = gen.PrepareRecord(u"Two");
+    gen.PopulateDocumentFromLastTraceTask(r.id);
+    const gis::Element& gone = net.At(2, gis::ElementType::Junction);
+    data.StartEditing();
+    data.ClassById(gone.class_id)->Delete(gone.oid);
+    data.StopEditing(true);
+    ui.AnswerMessageBox(win::IDYES);
+    TestDocument doc(u"Two");
+    gen.RefreshDocument(doc);
+    data::Snapshot s;
+    gen.GetConnection()->Select("SELECT EID, STATE FROM CVIT_NODE ORDER BY EID", {}, s);
+    ASSERT_EQ(s.RowCount(), 2u);
+    EXPECT_EQ(s.Cell(0, 1).i, 1);
+    EXPECT_EQ(s.Cell(1, 0).i, 2);
+    EXPECT_EQ(s.Cell(1, 1).i, 0);
+    EXPECT_EQ(ui.Calls().size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
