@@ -51,6 +51,7 @@ void Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
         WalkSelection(*p, true, tracker);
         WalkSelection(*p, false, tracker);
     } catch (const std::exception& e) {
+        if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(prefix, e.what());
     }
     try {

@@ -96,6 +96,7 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
             bar.Hide();
         }
     } catch (const std::exception& e) {
+        if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(kPrefix, e.what());
     }
     // What was written before a cancel or a failure stays.
