@@ -1,5 +1,9 @@
 #include "cvo_host.h"
 
+// The connection object the workspace's data sources hold is declared with the object model's
+// data sources; its own type must be the one implemented here.
+#include "data/data_source_object.h"
+
 #include "platform/com/error_info.h"
 #include "platform/text/utf.h"
 
@@ -15,6 +19,8 @@ void Check(com::HResult hr, const char* what) {
     throw std::runtime_error(info && !info->description.empty() ? text::ToUtf8(info->description)
                                                                 : std::string(what));
 }
+
+using objectmodel::ICvDataConnection;
 
 class DataConnection final : public com::Object<DataConnection, ICvDataConnection> {
   public:

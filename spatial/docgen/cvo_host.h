@@ -12,14 +12,6 @@
 
 namespace vesk::spatial::docgen {
 
-// The connection object the workspace's data sources hold, as the object model declares it:
-// one object for every data-source kind, handing out the open connection.
-struct ICvDataConnection : com::IUnknown {
-    using Base = com::IUnknown;
-    static constexpr com::Guid kIid = com::Guid::FromName("CVO.ICvDataConnection");
-    virtual std::shared_ptr<data::Connection> Connection() = 0;
-};
-
 class CvoDataSources final : public DataSources {
   public:
     explicit CvoDataSources(com::Ptr<cvo::ICvWorkspace> workspace)
