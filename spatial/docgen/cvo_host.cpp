@@ -4,7 +4,10 @@
 // data sources; its own type must be the one implemented here.
 #include "data/data_source_object.h"
 
+#include "report.h"
+
 #include "platform/com/error_info.h"
+#include "platform/com/registry.h"
 #include "platform/text/utf.h"
 
 #include <stdexcept>
@@ -31,7 +34,81 @@ class DataConnection final : public com::Object<DataConnection, ICvDataConnectio
     std::shared_ptr<data::Connection> connection_;
 };
 
+template <typename Named> std::u16string NameOf(Named& object) {
+    std::u16string name;
+    Check(object.GetName(&name), "a name cannot be read");
+    return name;
+}
+
+// The validity mark's user data, made by class as the object model's hosts make it.
+com::Ptr<cvo::ICvUserData> ValidityMark() {
+    com::Ptr<cvo::ICvUserData> mark;
+    Check(com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
+                              reinterpret_cast<void**>(mark.Put())),
+          "the user data cannot be made");
+    Check(mark->PutName(u"VALIDE"), "the user data cannot be named");
+    return mark;
+}
+
+// Each graphic of the class, in list order.
+template <typename F> void ForEachOfClass(cvo::ICvGraphics& graphics, std::int32_t cls, F&& f) {
+    std::int32_t count = 0;
+    Check(graphics.Count(&count), "the graphics cannot be counted");
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<cvo::ICvGraphic> g;
+        Check(graphics.GetItem(i, g.Put()), "a graphic cannot be read");
+        std::int32_t own = 0;
+        Check(g->GetGraphicClass(&own), "a graphic's class cannot be read");
+        if (own == cls) f(*g);
+    }
+}
+
 } // namespace
+
+bool IsExistAssociation(cvo::ICvWorkspaceBuilder& builder, cvo::ICvDocumentType& document_type,
+                        cvo::ICvGraphicType& graphic_type) {
+    com::Ptr<cvo::ICvAssociations> all;
+    Check(builder.GetAssociations(nullptr, nullptr, all.Put()), "the associations cannot be read");
+    if (!all) return false;
+    const std::u16string document_name = NameOf(document_type);
+    const std::u16string graphic_name = NameOf(graphic_type);
+    std::int32_t count = 0;
+    Check(all->Count(&count), "the associations cannot be counted");
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<cvo::ICvAssociation> a;
+        Check(all->GetItem(i, a.Put()), "an association cannot be read");
+        com::Ptr<cvo::ICvGraphicType> g;
+        com::Ptr<cvo::ICvDocumentType> d;
+        Check(a->GetGraphicType(g.Put()), "an association cannot be read");
+        Check(a->GetDocumentType(d.Put()), "an association cannot be read");
+        if (g && d && NameOf(*g) == graphic_name && NameOf(*d) == document_name) return true;
+    }
+    return false;
+}
+
+void InitUserData(cvo::ICvGraphics& graphics, std::int32_t graphic_class) {
+    com::Ptr<cvo::ICvUserData> mark;
+    ForEachOfClass(graphics, graphic_class, [&](cvo::ICvGraphic& g) {
+        if (!mark) mark = ValidityMark();
+        Check(g.SetUserDataValue(mark.Get(), com::Variant(u"NOT_VALID")),
+              "the validity mark cannot be set");
+    });
+}
+
+void DeleteGraphics(cvo::ICvGraphics& graphics, std::int32_t graphic_class) {
+    try {
+        com::Ptr<cvo::ICvUserData> mark;
+        ForEachOfClass(graphics, graphic_class, [&](cvo::ICvGraphic& g) {
+            if (!mark) mark = ValidityMark();
+            com::Variant value;
+            Check(g.GetUserDataValue(mark.Get(), &value), "the validity mark cannot be read");
+            if (value.Type() == com::VarType::Bstr && value.Text() == u"NOT_VALID")
+                Check(g.Undisplay(-1), "the graphic cannot be taken off its views");
+        });
+    } catch (const std::exception& e) {
+        Report(u"Class SchematicCGM::DeleteGraphics : ", e.what());
+    }
+}
 
 bool CvoDataSources::Exists(std::u16string_view name) {
     com::Ptr<cvo::ICvDataSource> source;

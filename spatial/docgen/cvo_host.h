@@ -54,4 +54,13 @@ class CvoGraphic final : public GraphicHandle {
     com::Ptr<cvo::ICvGraphic> graphic_;
 };
 
+// Whether an association of the model binds a document type and a graphic type of exactly
+// these names.
+bool IsExistAssociation(cvo::ICvWorkspaceBuilder& builder, cvo::ICvDocumentType& document_type,
+                        cvo::ICvGraphicType& graphic_type);
+// Marks every graphic of the class as not valid: user data "VALIDE" set to "NOT_VALID".
+void InitUserData(cvo::ICvGraphics& graphics, std::int32_t graphic_class);
+// Takes the graphics of the class marked not valid off every view (they stay in the document).
+void DeleteGraphics(cvo::ICvGraphics& graphics, std::int32_t graphic_class);
+
 } // namespace vesk::spatial::docgen

@@ -1,10 +1,12 @@
 // The generator over the object model itself: its connection becomes the workspace's data
 // source "CVSTmpDataSource", found again rather than added twice, and its texts are the
-// library's.
+// library's; the validity marks and the association test over stand-ins of graphics and types.
 #include "cvo_host.h"
 #include "docgen_fixture.h"
 
+#include "platform/com/collection.h"
 #include "platform/com/registry.h"
+#include "stubs.h"
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -47,6 +49,113 @@ TEST_F(DocGenObjectModel, TheDatabaseIsAWorkspaceDataSource) {
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(ui_.Calls().empty());
     builder->DeleteDataSources();
+}
+
+} // namespace
+} // namespace vesk::spatial::docgen::testing
+
+namespace vesk::spatial::docgen::testing {
+namespace {
+
+using cvo::testing::StubAssociation;
+using cvo::testing::StubDocumentType;
+using cvo::testing::StubGraphic;
+using cvo::testing::StubGraphicType;
+using cvo::testing::StubWorkspaceBuilder;
+
+struct Graphic final : com::Object<Graphic, StubGraphic> {
+    explicit Graphic(std::int32_t c) : cls(c) {}
+    com::HResult GetGraphicClass(std::int32_t* out) override {
+        *out = cls;
+        return com::S_OK;
+    }
+    com::HResult SetUserDataValue(cvo::ICvUserData* ud, const com::Variant& v) override {
+        std::u16string name;
+        ud->GetName(&name);
+        data[name] = v;
+        return com::S_OK;
+    }
+    com::HResult GetUserDataValue(cvo::ICvUserData* ud, com::Variant* out) override {
+        std::u16string name;
+        ud->GetName(&name);
+        *out = data[name];
+        return com::S_OK;
+    }
+    com::HResult Undisplay(cvo::VariantBool) override {
+        shown = false;
+        return com::S_OK;
+    }
+    std::int32_t cls;
+    std::map<std::u16string, com::Variant> data;
+    bool shown = true;
+};
+
+template <typename Stub> struct Named final : com::Object<Named<Stub>, Stub> {
+    explicit Named(std::u16string n) : name(std::move(n)) {}
+    com::HResult GetName(std::u16string* out) override {
+        *out = name;
+        return com::S_OK;
+    }
+    std::u16string name;
+};
+
+struct Association final : com::Object<Association, StubAssociation> {
+    Association(const char16_t* d, const char16_t* g)
+        : document(com::Make<Named<StubDocumentType>>(d)),
+          graphic(com::Make<Named<StubGraphicType>>(g)) {}
+    com::HResult GetDocumentType(cvo::ICvDocumentType** out) override {
+        *out = document.Get();
+        document->AddRef();
+        return com::S_OK;
+    }
+    com::HResult GetGraphicType(cvo::ICvGraphicType** out) override {
+        *out = graphic.Get();
+        graphic->AddRef();
+        return com::S_OK;
+    }
+    com::Ptr<Named<StubDocumentType>> document;
+    com::Ptr<Named<StubGraphicType>> graphic;
+};
+
+struct Builder final : com::Object<Builder, StubWorkspaceBuilder> {
+    com::HResult GetAssociations(cvo::ICvDocumentType* d, cvo::ICvGraphicType* g,
+                                 cvo::ICvAssociations** out) override {
+        if (d != nullptr || g != nullptr) return com::E_INVALIDARG;
+        auto list = com::Make<com::Collection<cvo::ICvAssociations>>();
+        for (const auto& a : associations)
+            list->Add(a.Get());
+        *out = list.Detach();
+        return com::S_OK;
+    }
+    std::vector<com::Ptr<Association>> associations;
+};
+
+TEST(DocGenObjectModelMarks, ValidityMarksAndAssociations) {
+    win::ScriptedUi ui;
+    auto list = com::Make<com::Collection<cvo::ICvGraphics>>();
+    std::vector<com::Ptr<Graphic>> graphics;
+    for (std::int32_t cls : {kGraphicNode, kGraphicLink, kGraphicNode, kGraphicNode}) {
+        graphics.push_back(com::Make<Graphic>(cls));
+        list->Add(graphics.back().Get());
+    }
+    InitUserData(*list, kGraphicNode);
+    EXPECT_EQ(graphics[0]->data[u"VALIDE"].Text(), u"NOT_VALID");
+    EXPECT_TRUE(graphics[1]->data.empty());
+    graphics[2]->data[u"VALIDE"] = com::Variant(u"VALID");
+    DeleteGraphics(*list, kGraphicNode);
+    const std::vector<bool> shown = {graphics[0]->shown, graphics[1]->shown, graphics[2]->shown,
+                                     graphics[3]->shown};
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, false}));
+
+    auto builder = com::Make<Builder>();
+    builder->associations.push_back(com::Make<Association>(u"DOCUMENT_TYPE_CGM", u"Valves"));
+    builder->associations.push_back(com::Make<Association>(u"Other", u"Pipes"));
+    Named<StubDocumentType> doc(u"DOCUMENT_TYPE_CGM");
+    Named<StubGraphicType> valves(u"Valves"), pipes(u"Pipes"), lower(u"valves");
+    EXPECT_TRUE(IsExistAssociation(*builder, doc, valves));
+    EXPECT_FALSE(IsExistAssociation(*builder, doc, pipes));
+    EXPECT_FALSE(IsExistAssociation(*builder, doc, lower));
+    EXPECT_TRUE(ui.Calls().empty());
 }
 
 } // namespace
