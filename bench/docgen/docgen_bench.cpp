@@ -3,6 +3,8 @@
 // - the rows of a document from a trace of the whole network (about 10^4 and 10^5 elements),
 //   beside the same feature reads with OGR alone and the same INSERTs through sqlite3;
 // - a refresh of such a document after 1% of its features were deleted, beside its full build.
+// On a busy machine compare runs interleaved:
+//   bench_docgen --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include "generator.h"

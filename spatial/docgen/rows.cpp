@@ -89,10 +89,12 @@ void RowWriter::Added() {
 void RowWriter::Flush() {
     if (pending_.empty()) return;
     const std::size_t rows = pending_.size() / width_;
-    std::vector<data::OwnedValue> batch;
-    batch.swap(pending_);
-    pending_.reserve(width_ * kBatchRows);
-    db_->Execute(rows == kBatchRows ? full_batch_ : Insert(rows), batch);
+    // A failed batch is dropped all the same: the caller reports it once.
+    struct Drop {
+        std::vector<data::OwnedValue>& v;
+        ~Drop() { v.clear(); }
+    } drop{pending_};
+    db_->Execute(rows == kBatchRows ? full_batch_ : Insert(rows), pending_);
     written_ += rows;
 }
 

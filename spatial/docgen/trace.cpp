@@ -40,8 +40,11 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         p.emplace(*db_, kStateCurrent, doc_id);
         // The missing-end test is a lookup, not a walk of the junction list per edge.
         std::unordered_set<gis::ElementId> traced;
+        if (result->edges) p->edges.reserve(result->edges->size());
         if (result->junctions) {
             const std::vector<gis::ElementId>& junctions = *result->junctions;
+            traced.reserve(junctions.size());
+            p->members.reserve(junctions.size());
             traced.insert(junctions.begin(), junctions.end());
             StartProgress(bar, Text(kNodesText), junctions.size());
             for (gis::ElementId eid : junctions) {
