@@ -172,6 +172,28 @@ TEST_F(DocGenPopulation, RowsCarryTheElementsFields) {
     EXPECT_EQ(row(link, selected, 23), "5|1|3|6|2|2|0|5|2|1|0|1|?");
 }
 
+TEST_F(DocGenPopulation, ProgressNamesItsPassAndEndsHidden) {
+    Init();
+    std::vector<std::pair<std::string, int>> shown; // message, range
+    app_->Progress().on_change = [&](const gis::ProgressIndicator& bar) {
+        if (bar.visible && (shown.empty() || shown.back().first != bar.message))
+            shown.emplace_back(bar.message, bar.max);
+    };
+    Trace(std::vector<gis::ElementId>{1, 2, 3}, std::vector<gis::ElementId>{11, 12});
+    gen_->PopulateDocumentFromLastTraceTask(NewDocument(u"Traced"));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{"Nodes", 3}, {"Links", 2}}));
+    EXPECT_FALSE(app_->Progress().visible);
+    // Junctions only: no links pass.
+    shown.clear();
+    Trace(std::vector<gis::ElementId>{1}, std::nullopt);
+    gen_->PopulateDocumentFromLastTraceTask(NewDocument(u"Junction"));
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{"Nodes", 1}}));
+    // An empty selection shows nothing.
+    shown.clear();
+    gen_->PopulateDocumentFromSelection(NewDocument(u"Nothing"));
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(DocGenPopulation, ACancelKeepsTheRowsWrittenSoFar) {
     Init();
     Trace(std::vector<gis::ElementId>{1, 2, 3, 4}, std::vector<gis::ElementId>{11, 12});
