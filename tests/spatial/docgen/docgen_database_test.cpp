@@ -221,6 +221,38 @@ TEST_F(DocGenDatabase, MissingTablesAreMadeAndForeignOnesRefused) {
                   u"database is not open"}));
 }
 
+// A database that refuses writes: one clear message per operation, and what it held unchanged.
+TEST_F(DocGenDatabase, AReadOnlyDatabaseSaysSoOnceAndKeepsItsRows) {
+    auto net = OpenFile("net.db");
+    EnsureTables(*net);
+    net->Execute("INSERT INTO CVIT_DOC (DOCNAME, BUILD_MODE, SUBTYPE_MODE) VALUES ('Kept', 1, -1)");
+    net->Execute("INSERT INTO CVIT_NODE (DOCID, EID, CLASSID, OID, SUBID, X, Y, STATE, SUBTYPE) "
+                 "VALUES (1, 1, 1, 1, 0, 0, 0, 1, '?')");
+    net->Execute("PRAGMA query_only = 1");
+    sources_.entries[u"Net"] = {kConnectionWithParameters, net};
+    Init({"CONNECTION_NAME=Net"});
+    ASSERT_EQ(gen_->GetConnection(), net.get());
+
+    gen_->Tools().GetUtilityNetworkAnalysisExt()->SetResult(
+        {std::vector<gis::ElementId>{2, 3}, std::vector<gis::ElementId>{12}});
+    gen_->PopulateDocumentFromLastTraceTask(1);
+    EXPECT_EQ(gen_->PrepareRecord(u"New").outcome, Record::Outcome::Failed);
+    TestDocument kept(u"Kept");
+    gen_->DeleteDocument(kept);
+    ui_.AnswerMessageBox(win::IDYES);
+    gen_->RefreshDocument(kept);
+
+    EXPECT_EQ(Rows(1), (std::vector<std::string>{"N1"}));
+    EXPECT_EQ(gen_->GetExistingDocuments(), (std::vector<std::u16string>{u"1-Kept"}));
+    const std::vector<std::u16string> prefixes = {
+        u"Class CvSchematicCGM::PopulateDocumentFromLastTraceTask : ",
+        u"Class CvDocCGM::GetDocumentId : ", u"Class CvSchematicCGM::DeleteDocument : ",
+        u"Update document from dataset water ?", u"Class CvSchematicCGM::RefreshDocument : "};
+    ASSERT_EQ(Messages().size(), prefixes.size());
+    for (std::size_t i = 0; i < prefixes.size(); ++i)
+        EXPECT_TRUE(Messages()[i].starts_with(prefixes[i])) << text::ToUtf8(Messages()[i]);
+}
+
 // A session naming a PostgreSQL data source of the workspace: the tables are made there and a
 // document goes through its whole life on it.
 TEST_F(DocGenDatabase, APostgresSourceNamedByTheSession) {
