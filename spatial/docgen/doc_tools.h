@@ -1,0 +1,44 @@
+// The component's small shared services: whether a document can be made from the selection or
+// the last trace, the trace extension and the network's feature classes, feature subtype
+// texts, and two existence tests.
+#pragma once
+
+#include "host.h"
+#include "platform/data/connection.h"
+#include "platform/gis/application.h"
+
+#include <string>
+#include <string_view>
+
+namespace vesk::spatial::docgen {
+
+class DocTools {
+  public:
+    explicit DocTools(const Host& host) : host_(host) {}
+
+    bool IsDocumentBySelectionEnabled() const;
+    bool IsDocumentByTracingEnabled() const;
+    // nullptr when the application has none.
+    gis::TraceExtension* GetUtilityNetworkAnalysisExt() const;
+    // The feature classes of the traced network; nullptr when there is none.
+    gis::Dataset* GetFeatureClassContainer() const;
+
+    bool ExisteDataSource(std::u16string_view name) const;
+    // Whether the document database holds a record of that name; false with a message when
+    // the database cannot be read.
+    bool DocExist(std::u16string_view name, data::Connection& db) const;
+
+  private:
+    const Host& host_;
+};
+
+// "?" with the subtype mode off; else the feature's subtype name, its code in decimal when
+// the name is empty, or an empty text for a class without subtypes; cut to length characters.
+std::string SubtypeText(const gis::FeatureClass& cls, const gis::Feature& feature, bool mode,
+                        std::size_t length);
+// The same for a feature named by class and object id in a container; an empty text when the
+// class or the feature cannot be found.
+std::string SubtypeTextById(const gis::Dataset* container, gis::ClassId class_id, gis::ObjectId oid,
+                            bool mode, std::size_t length);
+
+} // namespace vesk::spatial::docgen

@@ -1,0 +1,127 @@
+// The row writers of one network feature: a junction's node row, an edge's link rows (one per
+// edge element), and the node row of a missing end junction.
+#include "generator.h"
+
+#include "population.h"
+#include "report.h"
+#include "schema.h"
+
+namespace vesk::spatial::docgen {
+namespace {
+
+const gis::Network* NetworkOf(const gis::FeatureClass* cls) {
+    return cls != nullptr ? cls->Container().GetNetwork() : nullptr;
+}
+
+LinkEnd EndOf(const gis::Network& net, gis::ElementId junction) {
+    const gis::Element& e = net.At(junction, gis::ElementType::Junction);
+    return {e.eid, e.class_id, e.oid, e.sub_id};
+}
+
+// A database failure ends the whole operation; a feature that cannot be read is reported and
+// passed over, except in a refresh, where a row not written again would be lost.
+void Failed(const Generator::Population& p, std::u16string_view prefix, const std::exception& e) {
+    if (p.strict || dynamic_cast<const data::Error*>(&e) != nullptr) throw;
+    Report(prefix, e.what());
+}
+
+} // namespace
+
+void Generator::AddSimpleJunction(Population& p, const gis::Feature& f) {
+    try {
+        const ElementKey key{f.class_id, f.oid};
+        if (p.members.contains(key)) return;
+        const gis::FeatureClass* cls = ClassOf(f);
+        const gis::Network* net = NetworkOf(cls);
+        if (net == nullptr) return;
+        const gis::ElementId eid = net->Eid(f.class_id, f.oid, -1, gis::ElementType::Junction);
+        if (eid == 0) return; // not an element of the network
+        const gis::Point at = net->JunctionPoint(eid);
+        p.nodes.Add(NodeRow{p.doc_id, eid, f.class_id, f.oid, -1, at.x, at.y, p.state,
+                            SubtypeText(*cls, f, subtype_mode_, kSubtypeLength)});
+        p.members.insert(key);
+    } catch (const std::exception& e) {
+        Failed(p, u"Class CvSchematicCGM::AddSimpleJunction : ", e);
+    }
+}
+
+void Generator::AddEdgeElement(Population& p, const gis::Network& net, const gis::Element& edge,
+                               std::int32_t sub_id, const gis::Feature& f,
+                               const gis::FeatureClass& cls) {
+    if (p.edges.contains(edge.eid)) return;
+    const auto [from_eid, to_eid] = net.EdgeEnds(edge.eid);
+    const LinkEnd from = EndOf(net, from_eid), to = EndOf(net, to_eid);
+    bool from_missing = false, to_missing = false;
+    if (build_mode_ != kDirectBuild) {
+        const ElementKey from_key{from.class_id, from.oid}, to_key{to.class_id, to.oid};
+        from_missing = !p.members.contains(from_key);
+        to_missing = !(to_key == from_key) && !p.members.contains(to_key);
+    }
+    if (build_mode_ != kIgnoreLinksWithMissingNodes || (!from_missing && !to_missing)) {
+        p.links.Add(LinkRow{p.doc_id, edge.eid, edge.class_id, edge.oid, sub_id, from, to, p.state,
+                            SubtypeText(cls, f, subtype_mode_, kSubtypeLength)});
+        p.edges.insert(edge.eid);
+    }
+    if (build_mode_ == kIncludeMissingNodes) {
+        gis::Dataset& data = cls.Container();
+        for (const auto& [missing, end] :
+             {std::pair{from_missing, from}, std::pair{to_missing, to}}) {
+            if (!missing) continue;
+            std::optional<gis::Feature> end_feature;
+            if (gis::FeatureClass* c = data.ClassById(end.class_id)) end_feature = c->Find(end.oid);
+            AddNode(p, end.eid, net, end_feature ? &*end_feature : nullptr);
+        }
+    }
+}
+
+void Generator::AddSimpleEdge(Population& p, const gis::Feature& f) {
+    try {
+        const gis::FeatureClass* cls = ClassOf(f);
+        const gis::Network* net = NetworkOf(cls);
+        if (net == nullptr) return;
+        const gis::ElementId eid = net->Eid(f.class_id, f.oid, -1, gis::ElementType::Edge);
+        if (eid == 0) return;
+        AddEdgeElement(p, *net, net->At(eid, gis::ElementType::Edge), 0, f, *cls);
+    } catch (const std::exception& e) {
+        Failed(p, u"Class CvSchematicCGM::AddSimpleEdge : ", e);
+    }
+}
+
+void Generator::AddComplexEdge(Population& p, const gis::Feature& f) {
+    try {
+        const gis::FeatureClass* cls = ClassOf(f);
+        const gis::Network* net = NetworkOf(cls);
+        if (net == nullptr) return;
+        for (gis::ElementId eid : net->ComplexEdge(f.class_id, f.oid)) {
+            const gis::Element& edge = net->At(eid, gis::ElementType::Edge);
+            AddEdgeElement(p, *net, edge, edge.sub_id, f, *cls);
+        }
+    } catch (const std::exception& e) {
+        Failed(p, u"Class CvSchematicCGM::AddComplexEdge : ", e);
+    }
+}
+
+void Generator::AddNode(Population& p, gis::ElementId junction, const gis::Network& net,
+                        const gis::Feature* feature) {
+    try {
+        const gis::Element& e = net.At(junction, gis::ElementType::Junction);
+        const ElementKey key{e.class_id, e.oid};
+        if (p.members.contains(key)) return;
+        const gis::Point at = net.JunctionPoint(junction);
+        std::string subtype;
+        const gis::FeatureClass* cls =
+            net.Container() != nullptr ? net.Container()->ClassById(e.class_id) : nullptr;
+        if (feature != nullptr && cls != nullptr)
+            subtype = SubtypeText(*cls, *feature, subtype_mode_, kSubtypeLength);
+        else
+            subtype =
+                SubtypeTextById(net.Container(), e.class_id, e.oid, subtype_mode_, kSubtypeLength);
+        p.nodes.Add(NodeRow{p.doc_id, e.eid, e.class_id, e.oid, e.sub_id, at.x, at.y, p.state,
+                            std::move(subtype)});
+        p.members.insert(key);
+    } catch (const std::exception& e) {
+        Failed(p, u"Class CvSchematicCGM::AddNode : ", e);
+    }
+}
+
+} // namespace vesk::spatial::docgen

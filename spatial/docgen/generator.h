@@ -1,0 +1,130 @@
+// The document generator: the document database beside the session, the node and link rows
+// of generated documents written from the last trace or the map selection, the document
+// records, and the refresh of a document's rows from the map.
+#pragma once
+
+#include "doc_tools.h"
+#include "element_key.h"
+#include "host.h"
+#include "rows.h"
+#include "settings.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace vesk::spatial::docgen {
+
+inline constexpr std::u16string_view kTmpDataSource = u"CVSTmpDataSource";
+inline constexpr std::u16string_view kDefaultDocType = u"DOCUMENT_TYPE_CGM";
+
+// Build modes.
+inline constexpr std::int32_t kIncludeMissingNodes = 1;
+inline constexpr std::int32_t kIgnoreLinksWithMissingNodes = 2;
+inline constexpr std::int32_t kDirectBuild = 3;
+
+// The refresh's stored rows and the features behind them (refresh.cpp).
+struct StoredRow;
+class FeatureLookup;
+
+// The outcome of naming the document of a generation.
+struct Record {
+    enum class Outcome { Created, Overwritten, Declined, Cancelled, Failed };
+    Outcome outcome = Outcome::Cancelled;
+    std::int32_t id = 0;
+    std::u16string name;
+};
+
+class Generator {
+  public:
+    explicit Generator(Host host);
+    ~Generator();
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+
+    // Opens or creates the database file, creates the tables it lacks and binds the workspace
+    // data source. A failure is shown once and leaves the generator without a connection.
+    void Initialize(const SessionSettings& settings, const data::Options& options = {});
+    const std::u16string& DataSourceName() const { return data_source_name_; }
+    // nullptr until an initialisation succeeded.
+    data::Connection* GetConnection() const { return db_.get(); }
+    DocTools& Tools() { return tools_; }
+
+    const std::u16string& GetDocTypeName() const { return doc_type_name_; }
+    void SetDocTypeName(std::u16string name) { doc_type_name_ = std::move(name); }
+    // Cut to the name column's 50 characters, so that lookups and the record agree.
+    void SetCurrentDocName(std::u16string_view name);
+    const std::u16string& CurrentDocName() const { return current_doc_name_; }
+    void SetBuildMode(std::int16_t mode) { build_mode_ = mode; }
+    std::int32_t BuildMode() const { return build_mode_; }
+    void SetCurrentSubType(bool on) { subtype_mode_ = on; }
+    bool SubtypeMode() const { return subtype_mode_; }
+
+    // Populations: the document's rows from the last trace or the focus map's selection.
+    void PopulateDocumentFromLastTraceTask(std::int32_t doc_id);
+    void PopulateDocumentFromSelection(std::int32_t doc_id);
+
+    // Records.
+    bool DocumentId(std::u16string_view name, std::int32_t& id);
+    struct StoredModes {
+        std::int32_t id = 0;
+        std::int32_t build_mode = 0;
+        bool subtype_mode = false;
+    };
+    std::optional<StoredModes> ReadDocumentId(const DocumentHandle& document);
+    void AddDocumentObject();
+    void UpdateDocument(std::int32_t id);
+    std::vector<std::u16string> GetExistingDocuments();
+    void DeleteDocument(const DocumentHandle& document);
+    void DeleteDocumentObjects(std::int32_t id);
+    // Names the document of a generation (cut to 50 characters): a new record, or, after Yes
+    // to the overwrite question, the existing record emptied of its rows.
+    Record PrepareRecord(std::u16string_view typed_name);
+
+    // Graphics of a stored document.
+    bool DeleteGraphicObject(GraphicHandle& graphic);
+    void AddGraphicObjects(bool from_selection, DocumentHandle& document);
+    void StockObjectsInCollection(MembershipSet& set, std::int32_t id);
+
+    void RefreshDocument(DocumentHandle& document);
+
+    // The working data of one population (population.h).
+    struct Population;
+
+  private:
+    bool Ready(std::u16string_view prefix);
+    gis::CancelTracker NewCancelTracker() const;
+    std::string Text(std::int32_t message) const;
+    gis::FeatureClass* ClassOf(const gis::Feature& f) const;
+
+    // Row writers.
+    void AddSimpleJunction(Population& p, const gis::Feature& f);
+    void AddComplexJunction(Population& p, const gis::Feature& f) { AddSimpleJunction(p, f); }
+    void AddSimpleEdge(Population& p, const gis::Feature& f);
+    void AddComplexEdge(Population& p, const gis::Feature& f);
+    void AddNode(Population& p, gis::ElementId junction, const gis::Network& net,
+                 const gis::Feature* feature);
+    void AddEdgeElement(Population& p, const gis::Network& net, const gis::Element& edge,
+                        std::int32_t sub_id, const gis::Feature& f, const gis::FeatureClass& cls);
+    void WalkSelection(Population& p, bool nodes, gis::CancelTracker& tracker);
+
+    // Refresh steps.
+    void RefreshPass(Population& p, bool nodes, const std::vector<StoredRow>& rows,
+                     const FeatureLookup& features, gis::Dataset& container, std::int32_t count);
+    void UpdateTables(std::int32_t id);
+
+    Host host_;
+    DocTools tools_;
+    std::shared_ptr<data::Connection> db_;
+    std::u16string data_source_name_;
+    std::u16string doc_type_name_{kDefaultDocType};
+    std::u16string current_doc_name_;
+    std::int32_t build_mode_ = 0;
+    bool subtype_mode_ = false;
+};
+
+} // namespace vesk::spatial::docgen

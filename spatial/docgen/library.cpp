@@ -1,0 +1,1 @@
+// The shipped component; its document builders register here.
