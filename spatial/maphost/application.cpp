@@ -134,7 +134,14 @@ void Application::Load(std::unique_ptr<gis::Dataset> data) {
     gis_->Progress().on_change = [this](const gis::ProgressIndicator&) {
         if (onStatusChanged) onStatusChanged();
     };
+    gis::ProgressIndicator& progress = gis_->Progress();
+    progress.SetMessage("Reading the map");
+    progress.SetRange(0, 1);
+    progress.SetPosition(0);
+    progress.Show();
     drawing_ = DrawList::Build(FocusMap());
+    progress.Step();
+    progress.Hide();
     selectedItems_.clear();
     view_.ZoomTo(drawing_.Bounds());
     if (onMapChanged) onMapChanged();
@@ -240,7 +247,7 @@ void Application::SelectionChanged() {
     SetStatus(count == 0 ? u"No feature selected"
                          : text::FromUtf8(std::to_string(count)) + u" feature(s) selected");
     RefreshToolbar();
-    if (onMapChanged) onMapChanged();
+    if (onSelectionChanged) onSelectionChanged();
 }
 
 void Application::SetTool(Tool tool) {

@@ -63,9 +63,13 @@ void PaintMap(QPainter& painter, const Application& app) {
     else
         for (const std::uint32_t i : shown)
             paint(i);
+}
+
+void PaintSelection(QPainter& painter, const Application& app) {
     const QColor selection = Colour(kSelectionRgb);
+    QPolygonF line;
     for (const std::uint32_t i : app.SelectedItems())
-        PaintItem(painter, app, items[i], selection, 1, line);
+        PaintItem(painter, app, app.Drawing().Items()[i], selection, 1, line);
 }
 
 } // namespace vesk::maphost::qt

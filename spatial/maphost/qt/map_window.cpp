@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -33,11 +34,24 @@ class MapCanvas final : public QWidget {
         setMinimumSize(320, 240);
         setMouseTracking(false);
     }
+    // The features are drawn once into a picture kept until the map or the view changes; a new
+    // selection only draws its marks over it.
+    void Invalidate() {
+        baseValid_ = false;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
+        if (!baseValid_ || base_.size() != size()) {
+            base_ = QImage(size(), QImage::Format_RGB32);
+            QPainter painter(&base_);
+            PaintMap(painter, app_);
+            baseValid_ = true;
+        }
         QPainter painter(this);
-        PaintMap(painter, app_);
+        painter.drawImage(0, 0, base_);
+        PaintSelection(painter, app_);
         if (band_) {
             painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
@@ -47,6 +61,7 @@ class MapCanvas final : public QWidget {
     void resizeEvent(QResizeEvent*) override {
         const bool first = app_.View().Width() != width() && !sized_;
         app_.View().Resize(width(), height());
+        baseValid_ = false;
         if (first) {
             app_.View().ZoomTo(app_.Drawing().Bounds());
             sized_ = true;
@@ -72,6 +87,8 @@ class MapCanvas final : public QWidget {
 
   private:
     Application& app_;
+    QImage base_;
+    bool baseValid_ = false;
     bool band_ = false, sized_ = false;
     PixelPoint from_, to_;
 };
@@ -88,6 +105,7 @@ struct MapWindow::Parts {
     QLabel* status = nullptr;
     QProgressBar* progress = nullptr;
     QTimer refresh;
+    std::size_t hovered = 0;
 };
 
 MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_unique<Parts>(app)) {
@@ -143,7 +161,8 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     app.onToolbarStale = [&p] {
         if (!p.refresh.isActive()) p.refresh.start(0);
     };
-    app.onMapChanged = [&p] { p.canvas->update(); };
+    app.onMapChanged = [&p] { p.canvas->Invalidate(); };
+    app.onSelectionChanged = [&p] { p.canvas->update(); };
     app.onStatusChanged = [&app, &p] {
         p.status->setText(Q(app.Status()));
         const gis::ProgressIndicator& progress = app.Progress();
@@ -152,6 +171,9 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
         p.progress->setValue(progress.position);
         p.progress->setFormat(QString::fromStdString(progress.message));
     };
+    // F1 shows the help topic of the command last pointed at.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    QObject::connect(help, &QShortcut::activated, this, [&app, &p] { app.Help(p.hovered); });
     app.RefreshToolbar();
     showToolbar();
     app.onStatusChanged();
@@ -160,7 +182,8 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
 
 MapWindow::~MapWindow() {
     Application& app = parts_->app;
-    app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onStatusChanged = nullptr;
+    app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
+        app.onStatusChanged = nullptr;
     app.schematicPane = 0;
 }
 

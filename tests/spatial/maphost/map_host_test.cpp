@@ -2,6 +2,7 @@
 // by click and rectangle, the host's own tools, the toolbar's states, bad map files, and the
 // schematic session of the real object model opened from the map's ini.
 #include "gdal_priv.h"
+#include "platform/forms/help.h"
 #include "ogrsf_frmts.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
@@ -145,6 +146,13 @@ TEST_F(MapHostTest, AFailingCommandShowsItsErrorAndTheHostGoesOn) {
               std::string::npos);
     EXPECT_NE(Utf8(map->Status()).find("Print View"), std::string::npos);
     EXPECT_FALSE(Button(u"CvPrint").enabled);
+}
+
+TEST_F(MapHostTest, HelpShowsTheCommandsTopic) {
+    forms::RecordingHelp help;
+    map->Help(IndexOf(u"CvPrint"));
+    map->Help(IndexOf(u"CvAlgoBackbone"));
+    EXPECT_EQ(help.shown, (std::vector<int>{223, 100}));
 }
 
 TEST_F(MapHostTest, SchematicViewsOpenInTheHostsPane) {

@@ -87,7 +87,9 @@ class Application {
 
     // The widgets' hooks: redraw the map, the toolbar, the status pane. onToolbarStale: the
     // workspace said the commands' states changed; RefreshToolbar once its event is over.
-    std::function<void()> onMapChanged, onToolbarChanged, onStatusChanged, onToolbarStale;
+    // onSelectionChanged: only the selection's marks need drawing again.
+    std::function<void()> onMapChanged, onSelectionChanged, onToolbarChanged, onStatusChanged,
+        onToolbarStale;
 
   private:
     friend class HostSide;
