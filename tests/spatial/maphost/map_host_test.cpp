@@ -2,8 +2,8 @@
 // by click and rectangle, the host's own tools, the toolbar's states, bad map files, and the
 // schematic session of the real object model opened from the map's ini.
 #include "gdal_priv.h"
-#include "platform/forms/help.h"
 #include "ogrsf_frmts.h"
+#include "platform/forms/help.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "spatial/commands/application.h"
