@@ -28,6 +28,7 @@ constexpr int kJunctions = 40'000; // about 10^5 features with the pipes and mai
 constexpr int kWidth = 1600, kHeight = 1000;
 
 fs::path g_dir;
+std::unique_ptr<Application> g_app;
 
 void RemoveFiles() {
     if (!g_dir.empty()) fs::remove_all(g_dir);
@@ -42,7 +43,7 @@ fs::path Samples() {
 
 // The map opened once, in its own folder with the water session beside it.
 Application& Map() {
-    static std::unique_ptr<Application> app;
+    std::unique_ptr<Application>& app = g_app;
     if (app) return *app;
     g_dir = fs::temp_directory_path() / ("vesk_bench_maphost_" + std::to_string(::getpid()));
     fs::create_directories(g_dir);
@@ -89,7 +90,8 @@ void BM_ClickSelectionFeedback(benchmark::State& state) {
         painter.drawImage(0, 0, base);
         qt::PaintSelection(painter, app);
     }
-    state.counters["selected"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["selected"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ClickSelectionFeedback)->Unit(benchmark::kMillisecond);
 
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    vesk::maphost::g_app.reset();
     vesk::spatial::Application::Reset();
     return 0;
 }

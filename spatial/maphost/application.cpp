@@ -110,7 +110,10 @@ Application::Application()
 }
 
 Application::~Application() {
-    Close();
+    // Nothing is asked of the commands any more: that would make a session afresh.
+    onToolbarChanged = onMapChanged = onSelectionChanged = onStatusChanged = onToolbarStale =
+        nullptr;
+    host_->DocumentClosed();
     link_->Disconnect();
     host_->Detach();
     spatial::Application shared;
