@@ -148,6 +148,15 @@ TEST_F(MapHostTest, AFailingCommandShowsItsErrorAndTheHostGoesOn) {
     EXPECT_FALSE(Button(u"CvPrint").enabled);
 }
 
+TEST_F(MapHostTest, EndingTheHostAsksNothingOfTheCommands) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    spatial::Application::Reset();
+    const int made = workspacesMade;
+    map.reset();
+    EXPECT_EQ(workspacesMade, made) << "no session made afresh while the host ends";
+    EXPECT_EQ(app.osApp(), nullptr);
+}
+
 TEST_F(MapHostTest, HelpShowsTheCommandsTopic) {
     forms::RecordingHelp help;
     map->Help(IndexOf(u"CvPrint"));
