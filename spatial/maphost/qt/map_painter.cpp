@@ -11,26 +11,49 @@ QColor Colour(unsigned rgb) {
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-void PaintItem(QPainter& painter, const Application& app, const DrawnFeature& item,
-               const QColor& colour, double grow, QPolygonF& line) {
-    const MapView& view = app.View();
-    const auto& points = app.Drawing().Points();
-    if (!item.line) {
-        const PixelPoint p = view.ToPixel(points[item.first]);
-        const double half = item.size / 2 + grow;
-        painter.fillRect(QRectF(p.x - half, p.y - half, 2 * half, 2 * half), colour);
-        return;
+// Draws items one after another, changing the pen only when the colour or width changes
+// (a layer's features mostly share them).
+class ItemPainter {
+  public:
+    ItemPainter(QPainter& painter, const Application& app) : painter_(painter), app_(app) {}
+
+    void Paint(const DrawnFeature& item, unsigned rgb, double grow) {
+        const MapView& view = app_.View();
+        const auto& points = app_.Drawing().Points();
+        if (rgb != rgb_) {
+            rgb_ = rgb;
+            colour_ = Colour(rgb);
+            width_ = -1;
+        }
+        if (!item.line) {
+            const PixelPoint p = view.ToPixel(points[item.first]);
+            const double half = item.size / 2 + grow;
+            painter_.fillRect(QRectF(p.x - half, p.y - half, 2 * half, 2 * half), colour_);
+            return;
+        }
+        const double width = item.size + 2 * grow;
+        if (width != width_) {
+            width_ = width;
+            QPen pen(colour_, width);
+            pen.setCapStyle(Qt::FlatCap);
+            painter_.setPen(pen);
+        }
+        line_.resize(static_cast<int>(item.count));
+        for (std::uint32_t k = 0; k < item.count; ++k) {
+            const PixelPoint p = view.ToPixel(points[item.first + k]);
+            line_[static_cast<int>(k)] = QPointF(p.x, p.y);
+        }
+        painter_.drawPolyline(line_);
     }
-    line.resize(static_cast<int>(item.count));
-    for (std::uint32_t k = 0; k < item.count; ++k) {
-        const PixelPoint p = view.ToPixel(points[item.first + k]);
-        line[static_cast<int>(k)] = QPointF(p.x, p.y);
-    }
-    QPen pen(colour, item.size + 2 * grow);
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.drawPolyline(line);
-}
+
+  private:
+    QPainter& painter_;
+    const Application& app_;
+    QPolygonF line_;
+    QColor colour_;
+    unsigned rgb_ = ~0u;
+    double width_ = -1;
+};
 
 } // namespace
 
@@ -46,30 +69,19 @@ void PaintMap(QPainter& painter, const Application& app) {
                      visible.xmax >= drawing.Bounds().xmax && visible.ymax >= drawing.Bounds().ymax;
     std::vector<std::uint32_t> shown;
     if (!all) shown = drawing.Near(visible);
-    QPolygonF line;
-    QColor colour;
-    unsigned last = ~0u;
-    const auto paint = [&](std::uint32_t i) {
-        const DrawnFeature& item = items[i];
-        if (item.rgb != last) {
-            colour = Colour(item.rgb);
-            last = item.rgb;
-        }
-        PaintItem(painter, app, item, colour, 0, line);
-    };
+    ItemPainter paint(painter, app);
     if (all)
-        for (std::uint32_t i = 0; i < items.size(); ++i)
-            paint(i);
+        for (const DrawnFeature& item : items)
+            paint.Paint(item, item.rgb, 0);
     else
         for (const std::uint32_t i : shown)
-            paint(i);
+            paint.Paint(items[i], items[i].rgb, 0);
 }
 
 void PaintSelection(QPainter& painter, const Application& app) {
-    const QColor selection = Colour(kSelectionRgb);
-    QPolygonF line;
+    ItemPainter paint(painter, app);
     for (const std::uint32_t i : app.SelectedItems())
-        PaintItem(painter, app, app.Drawing().Items()[i], selection, 1, line);
+        paint.Paint(app.Drawing().Items()[i], kSelectionRgb, 1);
 }
 
 } // namespace vesk::maphost::qt
