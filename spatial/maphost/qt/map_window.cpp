@@ -23,6 +23,38 @@ QString Q(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The toolbar a command sits on: sessions and documents, modes and views, editing, layouts.
+int GroupOf(const spatial::CommandRow& row) {
+    using spatial::Own;
+    if (row.commandText.starts_with(u"Algo")) return 3;
+    switch (row.own) {
+    case Own::OpenSession:
+    case Own::CloseSession:
+    case Own::SaveWorkspace:
+    case Own::DocFromSelection:
+    case Own::DocFromTrace:
+    case Own::DocDelete:
+    case Own::ReloadDocument:
+    case Own::ExportShapeFile:
+        return 0;
+    case Own::HostTool:
+    case Own::SelectInMap:
+    case Own::Tile:
+        return 1;
+    default:
+        break;
+    }
+    const std::u16string_view text = row.commandText;
+    for (const std::u16string_view s : {u"CVGCommandSaveSession", u"CVGCommandSaveDocument",
+                                        u"CVGCommandPrint", u"CVGCommandCopy"})
+        if (text == s) return 0;
+    if (row.checkedAsks || text.find(u"Fit") != text.npos || text.find(u"Select") != text.npos ||
+        text == u"CVGCommandRepaint" || text == u"CVGCommandOpenFormDocument" ||
+        text == u"CVGCommandNewView")
+        return 1;
+    return 2;
+}
+
 PixelPoint At(const QMouseEvent* e) {
     return {e->position().x(), e->position().y()};
 }
@@ -100,7 +132,7 @@ struct MapWindow::Parts {
     Application& app;
     MapCanvas* canvas = nullptr;
     QWidget* pane = nullptr;
-    QToolBar* toolbar = nullptr;
+    QToolBar* toolbars[4] = {};
     std::vector<QAction*> actions;
     QLabel* status = nullptr;
     QProgressBar* progress = nullptr;
@@ -111,14 +143,20 @@ struct MapWindow::Parts {
 MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_unique<Parts>(app)) {
     Parts& p = *parts_;
     setWindowTitle(QStringLiteral("Map - ") + Q(app.File().filename().u16string()));
-    p.toolbar = addToolBar(QStringLiteral("Schematic commands"));
-    p.toolbar->setIconSize(QSize(16, 16));
+    const char* titles[] = {"Schematic session and documents", "Schematic modes and views",
+                            "Schematic editing", "Schematic layouts"};
+    for (int g = 0; g < 4; ++g) {
+        if (g == 2) addToolBarBreak();
+        p.toolbars[g] = addToolBar(QString::fromUtf8(titles[g]));
+        p.toolbars[g]->setIconSize(QSize(16, 16));
+    }
     for (std::size_t i = 0; i < app.Toolbar().size(); ++i) {
         ToolbarButton& button = app.Toolbar()[i];
         QPixmap picture;
         const auto png = spatial::BitmapPng(button.bitmap);
         picture.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
-        QAction* action = p.toolbar->addAction(QIcon(picture), Q(button.row->nameLiteral));
+        QAction* action =
+            p.toolbars[GroupOf(*button.row)]->addAction(QIcon(picture), Q(button.row->nameLiteral));
         action->setObjectName(Q(button.row->className));
         action->setCheckable(button.row->checkedAsks);
         QObject::connect(action, &QAction::triggered, this, [&app, i] { app.Click(i); });

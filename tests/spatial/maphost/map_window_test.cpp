@@ -56,7 +56,9 @@ class MapWindowTest : public spatial::testing::SpatialFixture {
         fs::remove_all(folder);
     }
     QAction* Action(const char* className) {
-        QAction* action = window->findChild<QToolBar*>()->findChild<QAction*>(className);
+        QAction* action = nullptr;
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+            if (QAction* a = bar->findChild<QAction*>(className)) action = a;
         EXPECT_NE(action, nullptr) << className;
         return action;
     }
@@ -68,7 +70,10 @@ class MapWindowTest : public spatial::testing::SpatialFixture {
 };
 
 TEST_F(MapWindowTest, ToolbarShowsTheCommandsAndRunsTheHostsTools) {
-    EXPECT_EQ(window->findChild<QToolBar*>()->actions().size(), 61);
+    qsizetype actions = 0;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        actions += bar->actions().size();
+    EXPECT_EQ(actions, 61);
     QAction* save = Action("CvSaveWorkspace");
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save Workspace"));
     EXPECT_FALSE(save->isEnabled()) << "no session open";
