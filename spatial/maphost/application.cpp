@@ -1,0 +1,354 @@
+#include "spatial/maphost/application.h"
+
+#include "host_side.h"
+#include "platform/com/error_info.h"
+#include "platform/forms/help.h"
+#include "platform/gis/fake.h"
+#include "platform/gis/ogr.h"
+#include "platform/text/utf.h"
+#include "platform/win/ui_services.h"
+#include "spatial/commands/application.h"
+#include "spatial/commands/framework.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace vesk::maphost {
+namespace {
+
+constexpr char16_t kCaption[] = u"Map";
+
+void Tell(std::u16string_view text) {
+    win::MessageBox(0, text, kCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+// A GeoPackage is an SQLite file whose application id says so.
+bool IsGeoPackage(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[72] = {};
+    if (!in.read(header, sizeof header)) return false;
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
+    const std::string_view id(header + 68, 4);
+    return id == "GPKG" || id == "GP10" || id == "GP11";
+}
+
+double DistanceToSegment(PixelPoint p, PixelPoint a, PixelPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+} // namespace
+
+// The host's answers to the workspace: the pane for schematic views, and a stale toolbar when
+// sessions, documents, views or the schematic selection change.
+struct Application::WorkspaceLink {
+    class Sink final : public com::Object<Sink, cvo::ICvWorkspaceEvents> {
+      public:
+        explicit Sink(Application* app) : app_(app) {}
+        void Detach() { app_ = nullptr; }
+        com::HResult Invoke(std::int32_t dispId, std::span<const com::Variant>,
+                            com::Variant* result) override {
+            if (app_ == nullptr) return com::S_OK;
+            using E = cvo::WorkspaceEvent;
+            switch (static_cast<E>(dispId)) {
+            case E::GetParentViewHandle:
+                if (app_->schematicPane != 0 && result != nullptr)
+                    *result = com::Variant(static_cast<std::int32_t>(app_->schematicPane));
+                break;
+            case E::OnRefreshToolbar:
+            case E::OnOpenSession:
+            case E::OnCloseSession:
+            case E::OnSelectionChange:
+            case E::OnOpenView:
+            case E::OnCloseView:
+            case E::OnOpenDocument:
+            case E::OnCloseDocument:
+                stale = true;
+                if (app_->onToolbarStale) app_->onToolbarStale();
+                break;
+            default:
+                break;
+            }
+            return com::S_OK;
+        }
+        bool stale = false;
+
+      private:
+        Application* app_;
+    };
+
+    ~WorkspaceLink() { Disconnect(); }
+    void Disconnect() {
+        if (sink) sink->Detach();
+        if (workspace && cookie != 0) workspace->Unadvise(cookie);
+        workspace.Reset();
+        sink.Reset();
+        cookie = 0;
+    }
+
+    com::Ptr<cvo::ICvWorkspace> workspace;
+    com::Ptr<Sink> sink;
+    std::uint32_t cookie = 0;
+};
+
+Application::Application()
+    : gis_(std::make_unique<gis::Application>(std::make_unique<gis::fake::Source>("empty"))),
+      host_(std::make_shared<HostSide>(*this)), link_(std::make_unique<WorkspaceLink>()) {
+    Load(nullptr);
+    for (const spatial::CommandRow& row : spatial::kCommands) {
+        ToolbarButton button;
+        button.row = &row;
+        button.command = std::make_unique<spatial::MapCommand>(row);
+        button.command->OnCreate(host_);
+        button.command->Bitmap(&button.bitmap);
+        com::TakeErrorInfo();
+        toolbar_.push_back(std::move(button));
+    }
+}
+
+Application::~Application() {
+    // Nothing is asked of the commands any more: that would make a session afresh.
+    onToolbarChanged = onMapChanged = onSelectionChanged = onStatusChanged = onToolbarStale =
+        nullptr;
+    host_->DocumentClosed();
+    link_->Disconnect();
+    host_->Detach();
+    spatial::Application shared;
+    if (shared.osApp() == host_) shared.PutOsApp(nullptr);
+}
+
+void Application::Load(std::unique_ptr<gis::Dataset> data) {
+    if (data) gis_->ReplaceData(std::move(data));
+    gis::MapDocument& document = gis_->Document();
+    // The host's own tools, found by identifier as the mode commands ask for them.
+    const struct {
+        spatial::HostTool id;
+        Tool tool;
+    } tools[] = {{spatial::HostTool::Pan, Tool::Pan},
+                 {spatial::HostTool::Select, Tool::Select},
+                 {spatial::HostTool::ZoomIn, Tool::ZoomIn},
+                 {spatial::HostTool::ZoomOut, Tool::ZoomOut}};
+    for (const auto& t : tools)
+        document.Commands().Add(text::ToUtf8(spatial::HostToolId(t.id)),
+                                [this, tool = t.tool] { SetTool(tool); });
+    gis_->Progress().on_change = [this](const gis::ProgressIndicator&) {
+        if (onStatusChanged) onStatusChanged();
+    };
+    gis::ProgressIndicator& progress = gis_->Progress();
+    progress.SetMessage("Reading the map");
+    progress.SetRange(0, 1);
+    progress.SetPosition(0);
+    progress.Show();
+    drawing_ = DrawList::Build(FocusMap());
+    progress.Step();
+    progress.Hide();
+    selectedItems_.clear();
+    view_.ZoomTo(drawing_.Bounds());
+    if (onMapChanged) onMapChanged();
+}
+
+bool Application::Open(const std::filesystem::path& file) {
+    Close();
+    file_ = file;
+    std::unique_ptr<gis::Dataset> data;
+    std::u16string problem;
+    if (!IsGeoPackage(file)) {
+        problem = u"is not a GeoPackage";
+    } else {
+        try {
+            data = gis::ogr::Open(file.string());
+            if (data->Maps().empty()) problem = u"holds no map (no rows in sch_map)";
+        } catch (const std::exception& e) {
+            problem = u"cannot be read: " + text::FromUtf8(e.what());
+        }
+    }
+    if (!problem.empty()) {
+        data = std::make_unique<gis::fake::Source>(file.stem().string());
+        Load(std::move(data));
+        Tell(u"The map document \"" + file.u16string() + u"\" " + problem +
+             u". An empty map is shown.");
+        SetStatus(u"Empty map");
+        return false;
+    }
+    Load(std::move(data));
+    SetStatus(text::FromUtf8(FocusMap().Name()));
+    RefreshToolbar();
+    return true;
+}
+
+void Application::Close() {
+    host_->DocumentClosed();
+    if (file_.empty()) return;
+    file_.clear();
+    Load(std::make_unique<gis::fake::Source>("empty"));
+    RefreshToolbar();
+}
+
+std::size_t Application::SelectAt(PixelPoint at, double tolerancePixels) {
+    gis::Map& map = FocusMap();
+    map.ClearSelection();
+    const gis::Envelope area = view_.ToWorld({at.x - tolerancePixels, at.y - tolerancePixels},
+                                             {at.x + tolerancePixels, at.y + tolerancePixels});
+    // The nearest within the tolerance; among equals the one drawn on top.
+    std::optional<std::uint32_t> best;
+    double bestDistance = tolerancePixels;
+    for (const std::uint32_t i : drawing_.Near(area)) {
+        const DrawnFeature& item = drawing_.Items()[i];
+        const auto& points = drawing_.Points();
+        double d = 0;
+        if (!item.line) {
+            const PixelPoint p = view_.ToPixel(points[item.first]);
+            d = std::max(0.0, std::hypot(p.x - at.x, p.y - at.y) - item.size / 2);
+        } else {
+            d = tolerancePixels + 1;
+            for (std::uint32_t k = 1; k < item.count; ++k)
+                d = std::min(d, DistanceToSegment(at, view_.ToPixel(points[item.first + k - 1]),
+                                                  view_.ToPixel(points[item.first + k])));
+        }
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    if (best) {
+        const DrawnFeature& item = drawing_.Items()[*best];
+        if (const auto feature = item.layer->feature_class->Find(item.oid))
+            map.Select(*item.layer, *feature);
+    }
+    SelectionChanged();
+    return map.SelectionCount();
+}
+
+std::size_t Application::SelectRectangle(PixelPoint a, PixelPoint b) {
+    gis::Map& map = FocusMap();
+    map.ClearSelection();
+    // The data source's own spatial filter finds them.
+    map.SelectByArea(view_.ToWorld(a, b));
+    SelectionChanged();
+    return map.SelectionCount();
+}
+
+bool Application::IsSelected(gis::ClassId classId, gis::ObjectId oid) const {
+    gis::SelectionCursor cursor = gis_->Document().ActiveMap().Selected();
+    while (const auto f = cursor.Next())
+        if (f->class_id == classId && f->oid == oid) return true;
+    return false;
+}
+
+void Application::SelectionChanged() {
+    gis_->Document().View().RedrawSelection();
+    selectedItems_.clear();
+    gis::SelectionCursor cursor = FocusMap().Selected();
+    while (const auto f = cursor.Next()) {
+        const auto& items = drawing_.ItemsOf(f->class_id, f->oid);
+        selectedItems_.insert(selectedItems_.end(), items.begin(), items.end());
+    }
+    const std::size_t count = FocusMap().SelectionCount();
+    SetStatus(count == 0 ? u"No feature selected"
+                         : text::FromUtf8(std::to_string(count)) + u" feature(s) selected");
+    RefreshToolbar();
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void Application::SetTool(Tool tool) {
+    tool_ = tool;
+    pressed_ = false;
+    RefreshToolbar();
+}
+
+void Application::Press(PixelPoint at) {
+    pressed_ = true;
+    pressedAt_ = at;
+}
+
+void Application::Release(PixelPoint at) {
+    if (!pressed_) return;
+    pressed_ = false;
+    const bool click = std::abs(at.x - pressedAt_.x) < 3 && std::abs(at.y - pressedAt_.y) < 3;
+    switch (tool_) {
+    case Tool::Select:
+        click ? SelectAt(at) : SelectRectangle(pressedAt_, at);
+        return;
+    case Tool::Pan:
+        view_.PanBy(at.x - pressedAt_.x, at.y - pressedAt_.y);
+        break;
+    case Tool::ZoomIn:
+        if (click)
+            view_.ZoomAt(at, 2);
+        else
+            view_.ZoomTo(view_.ToWorld(pressedAt_, at));
+        break;
+    case Tool::ZoomOut:
+        view_.ZoomAt(at, 0.5);
+        break;
+    }
+    if (onMapChanged) onMapChanged();
+}
+
+void Application::ConnectWorkspace() {
+    com::Ptr<cvo::ICvWorkspace> workspace;
+    spatial::Application shared;
+    if (com::Failed(shared.CvWorkspace(&workspace)) || !workspace) {
+        com::TakeErrorInfo();
+        return;
+    }
+    if (workspace == link_->workspace) return;
+    link_->Disconnect();
+    link_->sink = com::Make<WorkspaceLink::Sink>(this);
+    if (com::Succeeded(workspace->Advise(link_->sink, &link_->cookie)))
+        link_->workspace = workspace;
+    com::TakeErrorInfo();
+}
+
+void Application::RefreshToolbar() {
+    for (ToolbarButton& b : toolbar_) {
+        if (com::Failed(b.command->Enabled(&b.enabled))) b.enabled = false;
+        if (com::Failed(b.command->Checked(&b.checked))) b.checked = false;
+        if (com::Failed(b.command->Tooltip(&b.tooltip)) || b.tooltip.empty())
+            b.tooltip = b.row->nameLiteral;
+        if (com::Failed(b.command->Message(&b.message))) b.message.clear();
+        com::TakeErrorInfo();
+    }
+    // The host's own tools show which is current.
+    for (ToolbarButton& b : toolbar_) {
+        if (b.row->own != spatial::Own::HostTool || b.checked) continue;
+        const spatial::HostTool t = b.row->tool;
+        b.checked = !b.row->className.ends_with(u"L") &&
+                    ((t == spatial::HostTool::Pan && tool_ == Tool::Pan) ||
+                     (t == spatial::HostTool::Select && tool_ == Tool::Select) ||
+                     (t == spatial::HostTool::ZoomIn && tool_ == Tool::ZoomIn) ||
+                     (t == spatial::HostTool::ZoomOut && tool_ == Tool::ZoomOut));
+    }
+    ConnectWorkspace();
+    if (link_->sink) link_->sink->stale = false;
+    if (onToolbarChanged) onToolbarChanged();
+}
+
+com::HResult Application::Click(std::size_t index) {
+    ToolbarButton& b = toolbar_.at(index);
+    const com::HResult hr = b.command->OnClick();
+    if (com::Failed(hr)) {
+        const std::optional<com::ErrorInfo> error = com::TakeErrorInfo();
+        std::u16string text = u"\"" + std::u16string(b.row->nameLiteral) + u"\" failed";
+        if (error && !error->description.empty()) text += u": " + error->description;
+        SetStatus(text);
+        Tell(text);
+    }
+    RefreshToolbar();
+    if (onMapChanged) onMapChanged();
+    return hr;
+}
+
+bool Application::Help(std::size_t index) {
+    return forms::GetHelpService().ShowTopic(toolbar_.at(index).row->helpContextId);
+}
+
+void Application::SetStatus(std::u16string text) {
+    status_ = std::move(text);
+    if (onStatusChanged) onStatusChanged();
+}
+
+} // namespace vesk::maphost

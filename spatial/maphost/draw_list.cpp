@@ -1,0 +1,183 @@
+#include "spatial/maphost/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk::maphost {
+namespace {
+
+std::uint32_t Rgb(std::uint32_t bgr) {
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// A layered marker shows the colour of its first coloured layer.
+const gis::Symbol& Visible(const gis::Symbol& s) {
+    if (s.kind == gis::SymbolKind::LayeredMarker)
+        for (const gis::Symbol& layer : s.layers)
+            if (layer.has_color) return Visible(layer);
+    return s;
+}
+
+Look LookOfSymbol(const gis::Symbol& symbol) {
+    const gis::Symbol& s = Visible(symbol);
+    const double size = s.IsLine() ? std::max(s.width, 1.0) : std::max(s.size, 3.0);
+    return {s.has_color ? Rgb(s.color) : 0x000000, static_cast<float>(size)};
+}
+
+std::string FieldText(const gis::Layer& layer, const gis::Feature& f, const std::string& name) {
+    const int at = layer.feature_class->FieldIndex(name);
+    if (at < 0 || static_cast<std::size_t>(at) >= f.values.size()) return {};
+    return gis::ValueText(f.values[static_cast<std::size_t>(at)]);
+}
+
+void Walk(const std::vector<gis::Layer>& layers, std::vector<const gis::Layer*>& out) {
+    for (const gis::Layer& l : layers) {
+        if (!l.visible) continue;
+        if (l.kind == gis::LayerKind::Group)
+            Walk(l.layers, out);
+        else if (l.feature_class != nullptr)
+            out.push_back(&l);
+    }
+}
+
+} // namespace
+
+std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& f) {
+    if (!layer.renderer)
+        return Look{0x404040, f.shape.Type() == gis::GeometryType::Point ? 5.f : 1.f};
+    const gis::Renderer& r = *layer.renderer;
+    switch (r.kind) {
+    case gis::RendererKind::SingleSymbol:
+        return LookOfSymbol(r.symbol);
+    case gis::RendererKind::UniqueValue: {
+        std::string key;
+        for (std::size_t i = 0; i < r.fields.size(); ++i)
+            key += (i > 0 ? r.delimiter : "") + FieldText(layer, f, r.fields[i]);
+        if (const gis::RenderedValue* v = r.FindValue(key)) return LookOfSymbol(v->symbol);
+        if (r.use_default && r.default_symbol) return LookOfSymbol(*r.default_symbol);
+        return std::nullopt;
+    }
+    case gis::RendererKind::ClassBreaks: {
+        const int at = layer.feature_class->FieldIndex(r.field);
+        if (at < 0 || static_cast<std::size_t>(at) >= f.values.size()) return std::nullopt;
+        const gis::Value& v = f.values[static_cast<std::size_t>(at)];
+        double x = 0;
+        if (const auto* i = std::get_if<std::int64_t>(&v))
+            x = static_cast<double>(*i);
+        else if (const auto* d = std::get_if<double>(&v))
+            x = *d;
+        else
+            return std::nullopt;
+        for (const gis::ClassBreak& b : r.breaks)
+            if (x <= b.upper) return LookOfSymbol(b.symbol);
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+DrawList DrawList::Build(const gis::Map& map) {
+    DrawList list;
+    std::vector<const gis::Layer*> layers;
+    Walk(map.Layers(), layers);
+    // The first layer of the map is drawn last, on top.
+    std::reverse(layers.begin(), layers.end());
+    gis::Feature f;
+    for (const gis::Layer* layer : layers) {
+        auto cursor = layer->feature_class->Search();
+        while (cursor->Next(f)) {
+            if (f.shape.IsNull()) continue;
+            const std::optional<Look> look = LookOf(*layer, f);
+            if (!look) continue;
+            DrawnFeature item;
+            item.classId = f.class_id;
+            item.oid = f.oid;
+            item.layer = layer;
+            item.rgb = look->rgb;
+            item.size = look->size;
+            item.line = f.shape.Type() != gis::GeometryType::Point;
+            if (!item.line) {
+                item.first = static_cast<std::uint32_t>(list.points_.size());
+                item.count = 1;
+                list.points_.push_back(f.shape.PointAt(0));
+                list.bounds_.Include(f.shape.PointAt(0));
+                list.items_.push_back(item);
+                continue;
+            }
+            // One item per path, so a line never joins the end of one path to the next.
+            for (std::size_t s = 0; s < f.shape.SegmentCount();) {
+                item.first = static_cast<std::uint32_t>(list.points_.size());
+                gis::Segment seg = f.shape.SegmentAt(s);
+                list.points_.push_back(seg.from);
+                list.bounds_.Include(seg.from);
+                for (;;) {
+                    list.points_.push_back(seg.to);
+                    list.bounds_.Include(seg.to);
+                    ++s;
+                    if (s == f.shape.SegmentCount()) break;
+                    const gis::Segment next = f.shape.SegmentAt(s);
+                    if (!(next.from == seg.to)) break;
+                    seg = next;
+                }
+                item.count = static_cast<std::uint32_t>(list.points_.size()) - item.first;
+                list.items_.push_back(item);
+            }
+        }
+    }
+    list.Index();
+    return list;
+}
+
+const std::vector<std::uint32_t>& DrawList::ItemsOf(gis::ClassId classId, gis::ObjectId oid) const {
+    static const std::vector<std::uint32_t> none;
+    const auto found = byFeature_.find({classId, oid});
+    return found != byFeature_.end() ? found->second : none;
+}
+
+void DrawList::Index() {
+    grid_.clear();
+    byFeature_.clear();
+    for (std::uint32_t i = 0; i < items_.size(); ++i)
+        byFeature_[{items_[i].classId, items_[i].oid}].push_back(i);
+    if (bounds_.IsEmpty()) return;
+    const double w = std::max(bounds_.xmax - bounds_.xmin, 1e-9);
+    const double h = std::max(bounds_.ymax - bounds_.ymin, 1e-9);
+    // About as many cells as items, square.
+    cell_ = std::max(std::sqrt(w * h / std::max<std::size_t>(items_.size(), 1)), 1e-9);
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        gis::Envelope e;
+        for (std::uint32_t p = 0; p < items_[i].count; ++p)
+            e.Include(points_[items_[i].first + p]);
+        const auto x0 = static_cast<std::int64_t>(std::floor((e.xmin - bounds_.xmin) / cell_));
+        const auto x1 = static_cast<std::int64_t>(std::floor((e.xmax - bounds_.xmin) / cell_));
+        const auto y0 = static_cast<std::int64_t>(std::floor((e.ymin - bounds_.ymin) / cell_));
+        const auto y1 = static_cast<std::int64_t>(std::floor((e.ymax - bounds_.ymin) / cell_));
+        for (auto x = x0; x <= x1; ++x)
+            for (auto y = y0; y <= y1; ++y)
+                grid_[x * 1000003 + y].push_back(i);
+    }
+}
+
+std::vector<std::uint32_t> DrawList::Near(const gis::Envelope& area) const {
+    std::vector<std::uint32_t> found;
+    if (grid_.empty() || area.IsEmpty() || !area.Intersects(bounds_)) return found;
+    const auto clampX = [&](double x) { return std::clamp(x, bounds_.xmin, bounds_.xmax); };
+    const auto clampY = [&](double y) { return std::clamp(y, bounds_.ymin, bounds_.ymax); };
+    const auto x0 =
+        static_cast<std::int64_t>(std::floor((clampX(area.xmin) - bounds_.xmin) / cell_));
+    const auto x1 =
+        static_cast<std::int64_t>(std::floor((clampX(area.xmax) - bounds_.xmin) / cell_));
+    const auto y0 =
+        static_cast<std::int64_t>(std::floor((clampY(area.ymin) - bounds_.ymin) / cell_));
+    const auto y1 =
+        static_cast<std::int64_t>(std::floor((clampY(area.ymax) - bounds_.ymin) / cell_));
+    for (auto x = x0; x <= x1; ++x)
+        for (auto y = y0; y <= y1; ++y)
+            if (const auto it = grid_.find(x * 1000003 + y); it != grid_.end())
+                found.insert(found.end(), it->second.begin(), it->second.end());
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+} // namespace vesk::maphost

@@ -1,0 +1,57 @@
+#include "host_side.h"
+
+#include "platform/com/error_info.h"
+#include "platform/text/utf.h"
+#include "spatial/maphost/application.h"
+
+namespace vesk::maphost {
+
+void HostSide::DocumentClosed() {
+    // A subscriber may drop its own or another's token while it is told.
+    const std::vector<std::weak_ptr<std::function<void()>>> now = std::move(closed_);
+    closed_.clear();
+    for (const auto& listener : now)
+        if (const auto call = listener.lock()) (*call)();
+}
+
+spatial::HostDocument* HostSide::Document() {
+    return app_ != nullptr ? this : nullptr;
+}
+
+com::HResult HostSide::DocumentFileName(std::u16string* out) {
+    out->clear();
+    if (app_ == nullptr || app_->File().empty())
+        return com::ReportError(u"Map host", u"No map document is open", com::E_FAIL);
+    *out = app_->File().u16string();
+    return com::S_OK;
+}
+
+com::HResult HostSide::SetStatusMessage(int pane, std::u16string_view text) {
+    if (app_ == nullptr || pane != 0)
+        return com::ReportError(u"Map host", u"No such status pane", com::E_INVALIDARG);
+    app_->SetStatus(std::u16string(text));
+    return com::S_OK;
+}
+
+com::HResult HostSide::SetTileSetting(bool on) {
+    if (app_ == nullptr) return com::ReportError(u"Map host", u"The map host is gone", com::E_FAIL);
+    app_->tileSetting_ = on;
+    return com::S_OK;
+}
+
+std::optional<std::size_t> HostSide::FocusMapSelectionCount() {
+    if (app_ == nullptr) return std::nullopt;
+    return app_->FocusMap().SelectionCount();
+}
+
+bool HostSide::ExecuteCommand(const spatial::Uid& uid) {
+    return app_ != nullptr && app_->Gis().Document().Commands().Execute(text::ToUtf8(uid.value));
+}
+
+std::shared_ptr<void> HostSide::SubscribeClosed(std::function<void()> closed) {
+    auto token = std::make_shared<std::function<void()>>(std::move(closed));
+    closed_.push_back(token);
+    return token;
+}
+
+} // namespace vesk::maphost

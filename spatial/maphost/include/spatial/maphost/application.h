@@ -1,0 +1,115 @@
+// The map host without widgets: a map document (a GeoPackage with its sch_map rows) opened
+// over the map platform, the focus map's drawing and view, selection by click and rectangle,
+// the host's own pan, zoom and select tools found by identifier, the toolbar of the 61 map
+// commands with their states, the status pane and progress, and the pane the schematic views
+// open in. A Qt window binds to it; tests drive it headless.
+#pragma once
+
+#include "platform/gis/application.h"
+#include "platform/win/types.h"
+#include "spatial/commands/command.h"
+#include "spatial/maphost/draw_list.h"
+#include "spatial/maphost/map_view.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesk::maphost {
+
+enum class Tool { Select, Pan, ZoomIn, ZoomOut };
+
+struct ToolbarButton {
+    const spatial::CommandRow* row = nullptr;
+    std::unique_ptr<spatial::ICommand> command;
+    std::int32_t bitmap = 0;
+    bool enabled = false;
+    bool checked = false;
+    std::u16string tooltip;
+    std::u16string message;
+};
+
+class HostSide;
+
+class Application {
+  public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the file's first map. A file that is no GeoPackage, or has no map, opens an empty
+    // map and says so; false then.
+    bool Open(const std::filesystem::path& file);
+    // Closes the document (the schematic session with it).
+    void Close();
+    const std::filesystem::path& File() const { return file_; }
+    gis::Application& Gis() { return *gis_; }
+    gis::Map& FocusMap() { return gis_->Document().ActiveMap(); }
+    const DrawList& Drawing() const { return drawing_; }
+    MapView& View() { return view_; }
+    const MapView& View() const { return view_; }
+
+    // Selection, which replaces the one before (nothing hit clears it). The count selected.
+    std::size_t SelectAt(PixelPoint at, double tolerancePixels = 4);
+    std::size_t SelectRectangle(PixelPoint a, PixelPoint b);
+    bool IsSelected(gis::ClassId classId, gis::ObjectId oid) const;
+    // After the focus map's selection was changed directly: redraw, refresh, tell.
+    void SelectionChanged();
+    // The drawing's items of the selected features.
+    const std::vector<std::uint32_t>& SelectedItems() const { return selectedItems_; }
+
+    // The current tool and the mouse, in pixels; a press and release at one place is a click.
+    Tool CurrentTool() const { return tool_; }
+    void SetTool(Tool tool);
+    void Press(PixelPoint at);
+    void Release(PixelPoint at);
+    // The rubber band or pan in progress.
+    bool Dragging() const { return pressed_; }
+
+    // The 61 commands in table order, made and handed the host once.
+    std::vector<ToolbarButton>& Toolbar() { return toolbar_; }
+    // Asks every command for its state and texts again.
+    void RefreshToolbar();
+    // Runs a command; a failure is shown and returned.
+    com::HResult Click(std::size_t index);
+    // Shows a command's help topic.
+    bool Help(std::size_t index);
+
+    const std::u16string& Status() const { return status_; }
+    void SetStatus(std::u16string text);
+    gis::ProgressIndicator& Progress() { return gis_->Progress(); }
+
+    // The window the schematic views open in (0: their own top-level windows).
+    win::Hwnd schematicPane = 0;
+
+    // The widgets' hooks: redraw the map, the toolbar, the status pane. onToolbarStale: the
+    // workspace said the commands' states changed; RefreshToolbar once its event is over.
+    // onSelectionChanged: only the selection's marks need drawing again.
+    std::function<void()> onMapChanged, onSelectionChanged, onToolbarChanged, onStatusChanged,
+        onToolbarStale;
+
+  private:
+    friend class HostSide;
+    void Load(std::unique_ptr<gis::Dataset> data);
+    void ConnectWorkspace();
+
+    std::filesystem::path file_;
+    std::unique_ptr<gis::Application> gis_;
+    std::shared_ptr<HostSide> host_;
+    DrawList drawing_;
+    std::vector<std::uint32_t> selectedItems_;
+    MapView view_;
+    Tool tool_ = Tool::Select;
+    bool pressed_ = false;
+    PixelPoint pressedAt_;
+    std::vector<ToolbarButton> toolbar_;
+    std::u16string status_;
+    bool tileSetting_ = false;
+    struct WorkspaceLink;
+    std::unique_ptr<WorkspaceLink> link_;
+};
+
+} // namespace vesk::maphost

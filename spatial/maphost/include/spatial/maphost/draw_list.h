@@ -1,0 +1,67 @@
+// What the map draws: every feature of the focus map's visible feature layers with the colour
+// and size its layer's renderer gives it, bottom layer first, in world coordinates. Built once
+// when a map opens; the picker finds features near a pixel through a grid, never by a scan.
+#pragma once
+
+#include "platform/gis/application.h"
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::maphost {
+
+struct DrawnFeature {
+    gis::ClassId classId = 0;
+    gis::ObjectId oid = 0;
+    const gis::Layer* layer = nullptr;
+    std::uint32_t rgb = 0; // 0xRRGGBB
+    float size = 1;        // marker size or line width, in pixels
+    bool line = false;
+    std::uint32_t first = 0, count = 0; // points; a line's parts are split into items
+};
+
+class DrawList {
+  public:
+    // Reads every feature of the map's visible feature layers.
+    static DrawList Build(const gis::Map& map);
+
+    const std::vector<DrawnFeature>& Items() const { return items_; }
+    const std::vector<gis::Point>& Points() const { return points_; }
+    const gis::Envelope& Bounds() const { return bounds_; }
+
+    // The items that may lie within the area (a grid lookup): item indexes, each once.
+    std::vector<std::uint32_t> Near(const gis::Envelope& area) const;
+    // The items of one feature (a line has one per path); empty when it is not drawn.
+    const std::vector<std::uint32_t>& ItemsOf(gis::ClassId classId, gis::ObjectId oid) const;
+
+  private:
+    void Index();
+
+    std::vector<DrawnFeature> items_;
+    std::vector<gis::Point> points_;
+    gis::Envelope bounds_;
+    double cell_ = 1;
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
+    struct Key {
+        gis::ClassId classId;
+        gis::ObjectId oid;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<gis::ObjectId>()(k.oid * 1000003 + k.classId);
+        }
+    };
+    std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> byFeature_;
+};
+
+// The colour and size a layer's renderer gives a feature; nullopt when it draws none.
+struct Look {
+    std::uint32_t rgb;
+    float size;
+};
+std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& feature);
+
+} // namespace vesk::maphost

@@ -1,0 +1,283 @@
+// The map host without widgets over a generated water network GeoPackage: drawing, selection
+// by click and rectangle, the host's own tools, the toolbar's states, bad map files, and the
+// schematic session of the real object model opened from the map's ini.
+#include "gdal_priv.h"
+#include "ogrsf_frmts.h"
+#include "platform/forms/help.h"
+#include "platform/text/utf.h"
+#include "platform/win/scripted_ui.h"
+#include "spatial/commands/application.h"
+#include "spatial/maphost/application.h"
+#include "spatial_fixture.h"
+#include "temp_dir.h"
+#include "water_network.h"
+
+#include <fstream>
+
+namespace vesk::maphost {
+namespace {
+
+namespace fs = std::filesystem;
+using spatial::testing::Utf8;
+
+class MapHostTest : public spatial::testing::SpatialFixture {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = vesk::testing::MakeTempDir("maphost");
+        samples::WaterNetworkOptions options;
+        options.junctions = 200;
+        samples::WriteGeoPackage(*samples::BuildWaterNetwork(options), folder_ / "water.gpkg");
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    // Made after the shared state is reset, so that it is the host the commands know.
+    void SetUp() override {
+        SpatialFixture::SetUp();
+        map.emplace();
+    }
+    void TearDown() override {
+        map.reset();
+        SpatialFixture::TearDown();
+    }
+
+    std::size_t IndexOf(std::u16string_view className) {
+        for (std::size_t i = 0; i < map->Toolbar().size(); ++i)
+            if (map->Toolbar()[i].row->className == className) return i;
+        ADD_FAILURE() << Utf8(className);
+        return 0;
+    }
+    const ToolbarButton& Button(std::u16string_view className) {
+        return map->Toolbar()[IndexOf(className)];
+    }
+    // The first drawn feature of a layer.
+    const DrawnFeature* First(std::string_view layerName) {
+        for (const DrawnFeature& item : map->Drawing().Items())
+            if (item.layer->name == layerName) return &item;
+        return nullptr;
+    }
+    PixelPoint PixelOf(const DrawnFeature& item) {
+        return map->View().ToPixel(map->Drawing().Points()[item.first]);
+    }
+
+    static fs::path folder_;
+    std::optional<Application> map;
+};
+
+fs::path MapHostTest::folder_;
+
+TEST_F(MapHostTest, DrawsTheVisibleLayersWithTheirRenderersColours) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    EXPECT_EQ(map->FocusMap().Name(), "Water network");
+    const DrawnFeature* hydrant = First("Hydrants");
+    ASSERT_NE(hydrant, nullptr);
+    EXPECT_EQ(hydrant->rgb, 0xC00000u) << "the renderer's colour, red in its low byte";
+    EXPECT_FALSE(hydrant->line);
+    const DrawnFeature* main = First("Mains");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->line);
+    EXPECT_EQ(First("Pipes by material"), nullptr) << "a hidden layer is not drawn";
+    // The whole drawing fits the window.
+    const gis::Envelope visible = map->View().Visible();
+    const gis::Envelope& bounds = map->Drawing().Bounds();
+    EXPECT_LE(visible.xmin, bounds.xmin);
+    EXPECT_GE(visible.xmax, bounds.xmax);
+    EXPECT_EQ(map->Status(), u"Water network");
+}
+
+TEST_F(MapHostTest, RectangleSelectionAndCommandStatesFollow) {
+    workspace->enabled = {u"CVGCommandSelectInCorvane"};
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    EXPECT_FALSE(Button(u"CvSelectInCorvane").enabled);
+    const PixelPoint at = PixelOf(*First("Hydrants"));
+    const std::size_t selected =
+        map->SelectRectangle({at.x - 30, at.y - 30}, {at.x + 30, at.y + 30});
+    EXPECT_GT(selected, 0u);
+    EXPECT_EQ(map->FocusMap().SelectionCount(), selected);
+    EXPECT_TRUE(map->IsSelected(First("Hydrants")->classId, First("Hydrants")->oid));
+    EXPECT_FALSE(map->SelectedItems().empty());
+    EXPECT_TRUE(Button(u"CvSelectInCorvane").enabled);
+    EXPECT_NE(Utf8(map->Status()).find("selected"), std::string::npos);
+    // Nothing there: the selection empties and the command greys.
+    EXPECT_EQ(map->SelectRectangle({-500, -500}, {-400, -400}), 0u);
+    EXPECT_FALSE(Button(u"CvSelectInCorvane").enabled);
+}
+
+TEST_F(MapHostTest, AClickSelectsTheNearestFeatureWithinTheTolerance) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    const DrawnFeature* hydrant = First("Hydrants");
+    const PixelPoint at = PixelOf(*hydrant);
+    ASSERT_EQ(map->SelectAt({at.x + 2, at.y + 1}), 1u);
+    EXPECT_TRUE(map->IsSelected(hydrant->classId, hydrant->oid));
+    EXPECT_EQ(map->SelectAt({-300, -300}), 0u);
+    // Through the select tool: press and release at one place.
+    map->Press(at);
+    map->Release(at);
+    EXPECT_EQ(map->FocusMap().SelectionCount(), 1u);
+}
+
+TEST_F(MapHostTest, ModeCommandsRunTheHostsOwnToolsFoundByIdentifier) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    const struct {
+        const char16_t* className;
+        Tool tool;
+    } cases[] = {{u"CvZoomIn", Tool::ZoomIn},
+                 {u"CvZoomOutL", Tool::ZoomOut},
+                 {u"CvPan", Tool::Pan},
+                 {u"CvSelectMode", Tool::Select}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(map->Click(IndexOf(c.className)), com::S_OK);
+        EXPECT_EQ(map->CurrentTool(), c.tool) << Utf8(c.className);
+        EXPECT_TRUE(Button(c.className).enabled);
+    }
+    map->Click(IndexOf(u"CvPan"));
+    EXPECT_TRUE(Button(u"CvPan").checked);
+    const double before = map->View().ToWorld({0, 0}).x;
+    map->Press({100, 100});
+    map->Release({150, 100});
+    EXPECT_LT(map->View().ToWorld({0, 0}).x, before) << "the map moved with the pointer";
+}
+
+TEST_F(MapHostTest, AFailingCommandShowsItsErrorAndTheHostGoesOn) {
+    workspace->unknownNames = {u"CVGCommandPrint"};
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    win::ScriptedUi ui;
+    EXPECT_EQ(map->Click(IndexOf(u"CvPrint")), 0x80040201);
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_NE(Utf8(ui.Calls()[0].text).find("Unknown command name on CVGCommandPrint"),
+              std::string::npos);
+    EXPECT_NE(Utf8(map->Status()).find("Print View"), std::string::npos);
+    EXPECT_FALSE(Button(u"CvPrint").enabled);
+}
+
+TEST_F(MapHostTest, EndingTheHostAsksNothingOfTheCommands) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    spatial::Application::Reset();
+    const int made = workspacesMade;
+    map.reset();
+    EXPECT_EQ(workspacesMade, made) << "no session made afresh while the host ends";
+    EXPECT_EQ(app.osApp(), nullptr);
+}
+
+TEST_F(MapHostTest, HelpShowsTheCommandsTopic) {
+    forms::RecordingHelp help;
+    map->Help(IndexOf(u"CvPrint"));
+    map->Help(IndexOf(u"CvAlgoBackbone"));
+    EXPECT_EQ(help.shown, (std::vector<int>{223, 100}));
+}
+
+TEST_F(MapHostTest, SchematicViewsOpenInTheHostsPane) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    map->schematicPane = 4242;
+    const com::Variant answer = workspace->Fire(cvo::WorkspaceEvent::GetParentViewHandle,
+                                                {com::Variant(u"View"), com::Variant(u"1")});
+    EXPECT_EQ(answer.IntegerValue(), 4242);
+    bool stale = false;
+    map->onToolbarStale = [&] { stale = true; };
+    workspace->Fire(cvo::WorkspaceEvent::OnRefreshToolbar, {});
+    EXPECT_TRUE(stale);
+}
+
+TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
+    const fs::path text = folder_ / "notes.gpkg";
+    std::ofstream(text) << "not a map\n";
+    const fs::path noMap = folder_ / "nomap.gpkg";
+    fs::copy_file(folder_ / "water.gpkg", noMap, fs::copy_options::overwrite_existing);
+    {
+        GDALDataset* ds = GDALDataset::Open(noMap.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        ASSERT_NE(ds, nullptr);
+        ds->ExecuteSQL("DELETE FROM sch_layer", nullptr, nullptr);
+        ds->ExecuteSQL("DELETE FROM sch_map", nullptr, nullptr);
+        GDALClose(ds);
+    }
+    const struct {
+        fs::path file;
+        const char* says;
+    } cases[] = {
+        {text, "is not a GeoPackage"},
+        {folder_ / "missing.gpkg", "is not a GeoPackage"},
+        {noMap, "holds no map"},
+    };
+    for (const auto& c : cases) {
+        win::ScriptedUi ui;
+        EXPECT_FALSE(map->Open(c.file));
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        EXPECT_NE(Utf8(ui.Calls()[0].text).find(c.says), std::string::npos)
+            << Utf8(ui.Calls()[0].text);
+        EXPECT_TRUE(map->Drawing().Items().empty());
+        EXPECT_EQ(map->SelectAt({10, 10}), 0u);
+        EXPECT_EQ(map->Toolbar().size(), 61u);
+    }
+}
+
+// The real object model: the session opens from the ini named after the map file, and ends
+// when the map document closes.
+class MapHostSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        spatial::Application::Reset();
+        folder = vesk::testing::MakeTempDir("maphost_session");
+        samples::WaterNetworkOptions options;
+        options.junctions = 60;
+        samples::WriteGeoPackage(*samples::BuildWaterNetwork(options), folder / "water.gpkg");
+    }
+    void TearDown() override {
+        spatial::Application::Reset();
+        fs::remove_all(folder);
+    }
+    std::size_t IndexOf(Application& host, std::u16string_view className) {
+        for (std::size_t i = 0; i < host.Toolbar().size(); ++i)
+            if (host.Toolbar()[i].row->className == className) return i;
+        return 0;
+    }
+    bool Enabled(Application& host, std::u16string_view className) {
+        return host.Toolbar()[IndexOf(host, className)].enabled;
+    }
+    fs::path folder;
+};
+
+TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap) {
+    const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
+    for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
+        fs::copy_file(samples / (std::string("water") + ext),
+                      folder / (std::string("water") + ext));
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    {
+        Application host;
+        ASSERT_TRUE(host.Open(folder / "water.gpkg"));
+        EXPECT_TRUE(Enabled(host, u"CvOpenSession"));
+        EXPECT_FALSE(Enabled(host, u"CvCloseSession"));
+        win::ScriptedUi ui;
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvOpenSession")), com::S_OK);
+        EXPECT_TRUE(ui.Calls().empty()) << (ui.Calls().empty() ? "" : Utf8(ui.Calls()[0].text));
+        EXPECT_FALSE(Enabled(host, u"CvOpenSession"));
+        EXPECT_TRUE(Enabled(host, u"CvCloseSession"));
+        EXPECT_TRUE(Enabled(host, u"CvSaveWorkspace"));
+        std::u16string file;
+        spatial::Application().SessionFileName(&file);
+        EXPECT_EQ(fs::path(file), folder / "water.ini");
+        host.Close();
+        com::Ptr<cvo::ICvWorkspace> workspace;
+        spatial::Application().CvWorkspace(&workspace);
+        cvo::VariantBool open = -1;
+        workspace->IsSessionOpen(&open);
+        EXPECT_EQ(open, 0) << "closing the map closed the session";
+        EXPECT_TRUE(Enabled(host, u"CvOpenSession"));
+    }
+    fs::current_path(previous);
+}
+
+TEST_F(MapHostSessionTest, OpeningWithoutTheSessionFileSaysSo) {
+    Application host;
+    ASSERT_TRUE(host.Open(folder / "water.gpkg"));
+    win::ScriptedUi ui;
+    host.Click(IndexOf(host, u"CvOpenSession"));
+    bool told = false;
+    for (const win::UiCall& call : ui.Calls())
+        told = told ||
+               Utf8(call.text).find("water.ini\": the file does not exist") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(Enabled(host, u"CvOpenSession"));
+}
+
+} // namespace
+} // namespace vesk::maphost

@@ -1,0 +1,105 @@
+// The map host's window on Qt's offscreen platform: the toolbar's actions bound to the
+// commands' pictures, tooltips and states, a toolbar click running the host's own tool, a
+// click on the map selecting a hydrant, the schematic pane's window handed to the workspace.
+#include "platform/text/utf.h"
+#include "platform/win/qt_host.h"
+#include "spatial/maphost/application.h"
+#include "spatial/maphost/qt/map_window.h"
+#include "spatial_fixture.h"
+#include "temp_dir.h"
+#include "water_network.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace vesk::maphost {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_maphost_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+class MapWindowTest : public spatial::testing::SpatialFixture {
+  protected:
+    void SetUp() override {
+        App();
+        SpatialFixture::SetUp();
+        folder = vesk::testing::MakeTempDir("maphost_qt");
+        samples::WaterNetworkOptions options;
+        options.junctions = 60;
+        samples::WriteGeoPackage(*samples::BuildWaterNetwork(options), folder / "water.gpkg");
+        qtHost = std::make_unique<win::QtHost>();
+        map = std::make_unique<Application>();
+        ASSERT_TRUE(map->Open(folder / "water.gpkg"));
+        window = std::make_unique<qt::MapWindow>(*map, *qtHost);
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window.reset();
+        map.reset();
+        qtHost.reset();
+        SpatialFixture::TearDown();
+        fs::remove_all(folder);
+    }
+    QAction* Action(const char* className) {
+        QAction* action = nullptr;
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+            if (QAction* a = bar->findChild<QAction*>(className)) action = a;
+        EXPECT_NE(action, nullptr) << className;
+        return action;
+    }
+
+    fs::path folder;
+    std::unique_ptr<win::QtHost> qtHost;
+    std::unique_ptr<Application> map;
+    std::unique_ptr<qt::MapWindow> window;
+};
+
+TEST_F(MapWindowTest, ToolbarShowsTheCommandsAndRunsTheHostsTools) {
+    qsizetype actions = 0;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        actions += bar->actions().size();
+    EXPECT_EQ(actions, 61);
+    QAction* save = Action("CvSaveWorkspace");
+    EXPECT_EQ(save->toolTip(), QStringLiteral("Save Workspace"));
+    EXPECT_FALSE(save->isEnabled()) << "no session open";
+    EXPECT_FALSE(save->icon().isNull());
+    EXPECT_TRUE(Action("CvOpenSession")->isEnabled());
+    EXPECT_EQ(Action("CvFitAll")->toolTip(), QStringLiteral("tip CVGCommandFitAll"));
+    Action("CvPan")->trigger();
+    EXPECT_EQ(map->CurrentTool(), Tool::Pan);
+    EXPECT_TRUE(Action("CvPan")->isChecked());
+    EXPECT_NE(map->schematicPane, 0u);
+}
+
+TEST_F(MapWindowTest, AClickOnTheMapSelectsAHydrantAndTheStatusSaysSo) {
+    const DrawnFeature* hydrant = nullptr;
+    for (const DrawnFeature& item : map->Drawing().Items())
+        if (item.layer->name == "Hydrants") hydrant = &item;
+    ASSERT_NE(hydrant, nullptr);
+    const PixelPoint at = map->View().ToPixel(map->Drawing().Points()[hydrant->first]);
+    QTest::mouseClick(window->Canvas(), Qt::LeftButton, {}, QPoint(int(at.x), int(at.y)));
+    EXPECT_EQ(map->FocusMap().SelectionCount(), 1u);
+    EXPECT_TRUE(map->IsSelected(hydrant->classId, hydrant->oid));
+    bool said = false;
+    for (const QLabel* label : window->statusBar()->findChildren<QLabel*>())
+        said = said || label->text() == QStringLiteral("1 feature(s) selected");
+    EXPECT_TRUE(said);
+}
+
+} // namespace
+} // namespace vesk::maphost
