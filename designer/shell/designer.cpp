@@ -337,7 +337,9 @@ void Designer::OnMenu(forms::MenuItem& item) {
         Quit();
         break;
     case MenuAction::Workspace:
-        commands_->Run(e->command);
+        // A save that happened leaves the model unmodified; a failed one leaves it as it was.
+        if (commands_->Run(e->command) && e->command == u"WorkspaceSave" && app_)
+            app_->SetModified(false);
         break;
     case MenuAction::TileCascade:
     case MenuAction::TileHorizontally:

@@ -2,6 +2,10 @@
 // stored placements, the pointer in user space, the toolbar hover, log names, lines and masking.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "designer/shell/toolbar_hover.h"
 #include "designer/shell/trace_log.h"
 #include "platform/text/utf.h"
+#include "temp_dir.h"
 
 namespace vesk::designer::shell {
 namespace {
@@ -110,6 +115,29 @@ TEST(Settings, PlacementsReadBackAsTheyWereWrittenAndBadValuesAreDropped) {
                  {u"1e40", std::nullopt}, {u"nan", std::nullopt}, {u"1,5", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(ReadSingle(c.text), c.value) << U8(c.text);
+}
+
+TEST(Settings, AStoreThatDoesNotReadGivesTheDefaults) {
+    const std::filesystem::path home = vesk::testing::MakeTempDir("designer_settings");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old != nullptr ? old : "";
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    UserSettings store;
+    store.Save(u"MainLeft", u"1234");
+    EXPECT_EQ(ReadPlacement(store).left, 1234.0f);
+    for (const auto& file : std::filesystem::recursive_directory_iterator(home))
+        if (file.is_regular_file())
+            std::ofstream(file.path(), std::ios::binary)
+                << "\xff\xfe[\x01MainLeft=\n\x00\x00garbage";
+    const Placement p = ReadPlacement(store);
+    EXPECT_EQ(p.left, 100.0f);
+    EXPECT_EQ(p.width, 12700.0f);
+    EXPECT_EQ(ReadRecent(store), (RecentList{}));
+    if (old != nullptr)
+        ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(home);
 }
 
 TEST(Settings, RecentSessionsRoundTrip) {

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <QtTest/QTest>
 #include <map>
@@ -180,12 +181,29 @@ TEST_F(MainWindowTest, ThePointerOverAButtonShowsItsDescriptionAndElsewhereReady
                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &middle);
     EXPECT_EQ(U8(GetFrame().status.Text(kStatusPanel)), "status CVGCommandFit");
-    auto* panel = window_->findChildren<QLabel*>().front();
-    (void)panel;
     QMouseEvent edge(QEvent::MouseMove, QPointF(0, 0), button->mapToGlobal(QPointF(0, 0)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &edge);
     EXPECT_EQ(U8(GetFrame().status.Text(kStatusPanel)), "Ready...");
+}
+
+TEST_F(MainWindowTest, AViewClosedByTheObjectModelDuringADragLeavesNothingBehind) {
+    auto logic = std::make_shared<ViewWindow>(u"North", u"Network::#::North");
+    ASSERT_NE(window_->CreateViewWindow(logic), 0u);
+    ASSERT_EQ(window_->ViewWindows().size(), 1u);
+    QPointer<QWidget> surface = window_->ViewWindows().front()->Surface();
+    ASSERT_TRUE(surface);
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(surface, QPoint(40, 30));
+    // The object model closes the view in the middle of the drag.
+    logic->unloadByCvo = true;
+    window_->UnloadViewWindow(*logic);
+    window_->UnloadViewWindow(*logic);
+    QTest::qWait(50);
+    EXPECT_TRUE(window_->ViewWindows().empty());
+    if (surface) QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(60, 40));
+    QTest::qWait(20);
+    EXPECT_FALSE(surface);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowSavesItsPlaceAndTheRecentList) {
