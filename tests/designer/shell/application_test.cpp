@@ -119,6 +119,30 @@ TEST_F(ApplicationTest, WithRecordingOnTracesAndStatusTextsAreLoggedMaskedAndOnc
     EXPECT_EQ(boxes_.Calls()[0].flags & win::MB_SYSTEMMODAL, win::MB_SYSTEMMODAL);
 }
 
+TEST_F(ApplicationTest, ASecondSessionStartsItsOwnLogAndTheFirstKeepsItsLines) {
+    fs::create_directory(dir_ / "second");
+    for (const char* ext : {".mdl", ".par", ".ctx", ".db"})
+        fs::copy_file(dir_ / (std::string("plant") + ext),
+                      dir_ / "second" / (std::string("plant") + ext));
+    fs::copy_file(dir_ / "plant.ini", dir_ / "second" / "Plant.INI");
+    { std::ofstream(dir_ / "second" / "Plant.log") << "stale"; }
+    Application& app = Open();
+    Workspace().SetEffect(kLogRecordingEffect, com::Variant(std::int32_t{1}));
+    Fire(app, WorkspaceEvent::OnOpenSession);
+    Fire(app, WorkspaceEvent::OnTrace, {com::Variant(std::int32_t{2}), com::Variant(u"first")});
+    app.CloseSession();
+    // Closing changes neither the log nor the recording: lines after it still go there.
+    Fire(app, WorkspaceEvent::OnTrace, {com::Variant(std::int32_t{2}), com::Variant(u"late")});
+    ASSERT_EQ(designer_->OpenSessionFile(text::FromUtf8((dir_ / "second" / "Plant.INI").string())),
+              std::nullopt);
+    ASSERT_TRUE(SessionOpen());
+    EXPECT_EQ(U8(app.TraceLogFile()), (dir_ / "second" / "Plant.log").string());
+    EXPECT_EQ(FileText(dir_ / "second" / "Plant.log"), "");
+    const std::string first = FileText(dir_ / "plant.log");
+    EXPECT_TRUE(first.starts_with("-- Information - first\r\n")) << first;
+    EXPECT_NE(first.find("-- Information - late\r\n"), std::string::npos) << first;
+}
+
 TEST_F(ApplicationTest, ViewWindowsKeepTheirViewsAndCloseOnlyTheirOwn) {
     Application& app = Open(/*realWrapper=*/true);
     const com::Ptr<cvo::ICvDocument> north = OpenNorth();
