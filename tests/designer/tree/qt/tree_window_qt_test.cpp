@@ -1,0 +1,164 @@
+#include "designer/tree/qt/qt_tree_window.h"
+#include "designer/tree/window/placeholder_pages.h"
+#include "platform/forms/qt_tree.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+// Memory the desktop's system libraries keep until exit, outside the program's reach.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+namespace vesk::designer::tree::testing {
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_designer_tree_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+class QtWindowTest : public SessionTest {
+  protected:
+    QtWindowTest() : settings_(dir_ / "config") { App(); }
+
+    void Show() {
+        Open();
+        BuildFullModel();
+        window_ = std::make_unique<TreeWindow>(workspace_, pages_, flag_);
+        window_->Load();
+        widget_ =
+            std::make_unique<qt::TreeWindowWidget>(*window_, [this] { return pages_.Text(); });
+        pages_.changed = [this] { widget_->Sync(); };
+        widget_->popupMenu = [this](std::u16string_view menu, QPoint) {
+            menus_.push_back(Utf8(menu));
+        };
+        widget_->show();
+        QApplication::processEvents();
+    }
+    // Clicks a node with a button, after bringing it into view.
+    void Click(int node, Qt::MouseButton button) {
+        forms::qt::TreeWidget* tree = widget_->Tree();
+        window_->Nodes().EnsureVisible(node);
+        QTreeWidgetItem* item = tree->ItemOf(node);
+        ASSERT_NE(item, nullptr);
+        tree->scrollToItem(item);
+        QApplication::processEvents();
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
+        QApplication::processEvents();
+    }
+    ~QtWindowTest() override {
+        widget_.reset();
+        window_.reset();
+    }
+
+    SettingsFolder settings_;
+    PlaceholderPages pages_;
+    Flag flag_;
+    win::ScriptedUi ui_;
+    std::unique_ptr<TreeWindow> window_;
+    std::unique_ptr<qt::TreeWindowWidget> widget_;
+    std::vector<std::string> menus_;
+};
+
+// A right click on each kind of node pops its menu; kinds without one pop nothing.
+TEST_F(QtWindowTest, RightClickOnEachNodeKindPopsItsMenu) {
+    Show();
+    ModelTree& m = window_->MdlTree();
+    const int station = m.GetGraphicTypeNode(u"Station");
+    const int network = m.GetDocumentTypeNode(u"Network");
+    const struct {
+        int node;
+        const char* menu;
+    } cases[] = {
+        {1, "mnuWorkspace"},
+        {2, "mnuDataSources"},
+        {3, "mnuDocumentTypes"},
+        {network, "mnuDocumentType"},
+        {m.GetAttributeNode(network, u"Title"), "mnuDocumentTypeAttribute"},
+        {m.GetGraphicTypeNodeFromAssociation(u"Station", u"Network"), "mnuDocumentTypeAssociation"},
+        {station, "mnuGraphicType"},
+        {m.GetGraphicTypeNode(u"Main"), "mnuNotGroupGraphicType"},
+        {m.GetAttributeNode(station, u"Name"), "mnuGraphicTypeAttribute"},
+        {m.GetPropertyNode(station, u"Load"), "mnuGraphicTypeProperty"},
+        {m.GetPropertyNode(m.GetGraphicTypeNode(u"Main"), u"State - (Diameter)"),
+         "mnuGraphicTypeAssociatedProperty"},
+        {m.GetUserDataNode(station, u"Id - (Name)"), "mnuGraphicTypeAssociatedUserData"},
+        {5, "mnuBehaviors"},
+        {m.GetBehaviorNode(u"LeftClick-Station", 0), "mnuBehavior"},
+        {9, "mnuFlagModels"},
+        {m.GetFlagModelNode(u"Alarm"), "mnuFlagModel"},
+        {m.GetPatternModelNode(u"Arrow"), "mnuPatternModel"},
+        {6, ""}, // Environment: no menu
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.node, 0) << c.menu;
+        menus_.clear();
+        Click(c.node, Qt::RightButton);
+        EXPECT_EQ(menus_,
+                  c.menu[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.menu})
+            << Utf8(window_->Nodes().Text(c.node));
+        EXPECT_EQ(window_->CurrentNode(), c.node);
+        EXPECT_EQ(window_->Nodes().Selected(), c.node);
+    }
+}
+
+// A left click shows the node's page: its header and, until the page is built, its
+// placeholder naming the page and the object.
+TEST_F(QtWindowTest, LeftClickShowsTheNodesPage) {
+    Show();
+    ModelTree& m = window_->MdlTree();
+    const struct {
+        int node;
+        const char* title;
+        const char* page;
+    } cases[] = {
+        {m.GetGraphicTypeNode(u"Station"), "Station", "InfoGraphicType\nStation"},
+        {m.GetPropertyNode(m.GetGraphicTypeNode(u"Main"), u"State - (Diameter)"), "State",
+         "InfoAssociatedProperty\nState\nMain"},
+        {m.GetBehaviorNode(u"CVGOnLoadDocument", 1), "CVGOnLoadDocument",
+         "InfoBehavior\nCVGOnLoadDocument"},
+        {1, "plant", "InfoWorkspace\n"},
+    };
+    for (const auto& c : cases) {
+        Click(c.node, Qt::LeftButton);
+        EXPECT_EQ(window_->CurrentNode(), c.node);
+        EXPECT_TRUE(widget_->Title()->isVisible());
+        EXPECT_EQ(widget_->Title()->text().toStdString(), c.title);
+        EXPECT_TRUE(widget_->PageArea()->text().toStdString().starts_with(c.page))
+            << widget_->PageArea()->text().toStdString();
+    }
+    // A folder: no page, no header.
+    Click(4, Qt::LeftButton);
+    EXPECT_FALSE(widget_->Title()->isVisible());
+    EXPECT_FALSE(widget_->PageArea()->isVisible());
+    EXPECT_EQ(window_->HelpContext(), 1256);
+}
+
+TEST_F(QtWindowTest, TheSplitterMovesTheBorderBetweenTreeAndPanel) {
+    Show();
+    widget_->resize(900, 600);
+    QApplication::processEvents();
+    const int before = widget_->Layout().tree.width;
+    QFrame* strip = widget_->SplitterStrip();
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(2, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(-60, 10), strip->mapToGlobal(QPointF(-60, 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(-60, 10));
+    QApplication::processEvents();
+    EXPECT_LT(widget_->Layout().tree.width, before);
+    EXPECT_GE(widget_->Layout().tree.width, 100);
+    EXPECT_EQ(widget_->Tree()->width(), forms::qt::Px(widget_.get(), widget_->Layout().tree.width));
+}
+
+} // namespace
+} // namespace vesk::designer::tree::testing
