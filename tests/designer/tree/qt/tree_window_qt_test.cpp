@@ -1,5 +1,6 @@
 #include "designer/tree/qt/qt_tree_window.h"
 #include "designer/tree/window/placeholder_pages.h"
+#include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_tree.h"
 #include "window_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(QtWindowTest, RightClickOnEachNodeKindPopsItsMenu) {
         {m.GetGraphicTypeNode(u"Main"), "mnuNotGroupGraphicType"},
         {m.GetAttributeNode(station, u"Name"), "mnuGraphicTypeAttribute"},
         {m.GetPropertyNode(station, u"Load"), "mnuGraphicTypeProperty"},
-        {m.GetPropertyNode(m.GetGraphicTypeNode(u"Main"), u"State - (Diameter)"),
+        {m.GetPropertyNode(m.GetGraphicTypeNode(u"Valve"), u"State - (Size)"),
          "mnuGraphicTypeAssociatedProperty"},
         {m.GetUserDataNode(station, u"Id - (Name)"), "mnuGraphicTypeAssociatedUserData"},
         {5, "mnuBehaviors"},
@@ -122,10 +123,9 @@ TEST_F(QtWindowTest, LeftClickShowsTheNodesPage) {
         const char* page;
     } cases[] = {
         {m.GetGraphicTypeNode(u"Station"), "Station", "InfoGraphicType\nStation"},
-        {m.GetPropertyNode(m.GetGraphicTypeNode(u"Main"), u"State - (Diameter)"), "State",
-         "InfoAssociatedProperty\nState\nMain"},
-        {m.GetBehaviorNode(u"CVGOnLoadDocument", 1), "CVGOnLoadDocument",
-         "InfoBehavior\nCVGOnLoadDocument"},
+        {m.GetPropertyNode(m.GetGraphicTypeNode(u"Valve"), u"State - (Size)"), "State",
+         "InfoAssociatedProperty\nState\nValve"},
+        {m.GetBehaviorNode(u"OnLoadDocument", 1), "OnLoadDocument", "InfoBehavior\nOnLoadDocument"},
         {1, "plant", "InfoWorkspace\n"},
     };
     for (const auto& c : cases) {
