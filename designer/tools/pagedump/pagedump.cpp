@@ -1,0 +1,253 @@
+// pagedump SESSION [--tab KEY] [--edit "Caption=text"]
+//
+// Opens the session, binds the test page to its workspace, selects the tab, and prints the tabs
+// and rows; with --edit it opens the row's editor as a click does, puts the text in, presses
+// Enter and prints the editor, the rows after and every call made to the object model.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "cvo/workspace.h"
+#include "designer/panel/control_manager.h"
+#include "designer/panel/cvo_panel.h"
+#include "designer/panel/engine_fonts.h"
+#include "designer/panel/table_page.h"
+#include "platform/com/registry.h"
+#include "platform/text/utf.h"
+#include "platform/win/headless_host.h"
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::designer::panel;
+
+struct Options {
+    std::string session;
+    std::u16string tab;
+    std::u16string caption;
+    std::u16string text;
+    bool edit = false;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: pagedump SESSION [--tab KEY] [--edit \"Caption=text\"]\n");
+    return 2;
+}
+
+class Host final : public IContainer, public HostForm {
+  public:
+    void Refresh(std::u16string_view) override {}
+    ControlManager& CtrlManager() override { return manager; }
+    forms::Button* BtnAdd() override { return nullptr; }
+    forms::Button* BtnDelete() override { return nullptr; }
+    forms::Button* BtnEdit() override { return nullptr; }
+    forms::Button* BtnAddFlag() override { return nullptr; }
+    void Resize() override {}
+    void SetEnabled(bool) override {}
+    void Focus() override {}
+    std::uint32_t Handle() override { return 0; }
+    ControlManager manager;
+};
+
+const char* EditorName(Editor editor) {
+    switch (editor) {
+    case Editor::CmbList:
+        return "drop-down list";
+    case Editor::CmbEdit:
+        return "editable combo";
+    case Editor::TxtAscii:
+        return "text box";
+    case Editor::TxtUnicode:
+        return "Unicode text box";
+    case Editor::None:
+        break;
+    }
+    return "none";
+}
+
+std::string U8(std::u16string_view text) {
+    return text::ToUtf8(text);
+}
+
+void PrintTabs(ControlManager& m) {
+    std::printf("tabs:");
+    for (int i = 1; i <= m.tabStrip.Count(); ++i)
+        std::printf(" %s%s", U8(m.tabStrip.Item(i).key).c_str(),
+                    i == m.tabStrip.SelectedIndex() ? "*" : "");
+    std::printf("\n");
+}
+
+void PrintRows(ControlManager& m) {
+    for (int row = 0; row < m.grid.Rows(); ++row) {
+        if (m.grid.BoldAt(row, 0)) {
+            std::printf("  [%s]\n", U8(m.grid.TextMatrix(row, 0)).c_str());
+            continue;
+        }
+        std::printf("  %s = \"%s\"\n", U8(m.grid.TextMatrix(row, 0)).c_str(),
+                    U8(m.grid.TextMatrix(row, 1)).c_str());
+    }
+}
+
+void PrintCalls(CallLog& log) {
+    for (const std::string& call : log.Calls())
+        std::printf("  %s\n", call.c_str());
+    log.Clear();
+}
+
+void PrintEditor(ControlManager& m) {
+    const Editor editor = m.EdtControl();
+    std::printf("editor: %s", EditorName(editor));
+    if (editor != Editor::None) {
+        const forms::Rect& place = m.ControlOf(editor).Place();
+        std::printf(" at %d,%d %dx%d twips holding \"%s\"", place.left, place.top, place.width,
+                    place.height, U8(m.TextOf(editor)).c_str());
+    }
+    const auto extra = [](const forms::Placement& control, const char* name) {
+        if (control.Visible()) std::printf(", %s", name);
+    };
+    extra(m.btnExt, "extension button");
+    extra(m.btnEdt, "edit-symbol button");
+    extra(m.btnBrw, "browse button");
+    extra(m.picColor, "colour swatch");
+    std::printf("\n");
+    if (editor == Editor::CmbList) {
+        std::printf("choices:");
+        for (int i = 0; i < m.cmbList.ListCount(); ++i)
+            std::printf(" \"%s\"", U8(m.cmbList.List(i)).c_str());
+        std::printf("\n");
+    }
+}
+
+// What a user does: clicks the value, puts the text in, presses Enter, moves on.
+bool Edit(ControlManager& m, const Options& options) {
+    const int row = m.GetRow(options.caption);
+    if (row < 0) {
+        std::fprintf(stderr, "pagedump: no row \"%s\" on this tab\n", U8(options.caption).c_str());
+        return false;
+    }
+    m.grid.UserClick(row, 1);
+    PrintEditor(m);
+    switch (m.EdtControl()) {
+    case Editor::None:
+        std::fprintf(stderr, "pagedump: the row is not edited in place\n");
+        return false;
+    case Editor::CmbList: {
+        int index = -1;
+        for (int i = 0; i < m.cmbList.ListCount(); ++i)
+            if (m.cmbList.List(i) == options.text) index = i;
+        if (index < 0) {
+            std::fprintf(stderr, "pagedump: \"%s\" is no choice of the row\n",
+                         U8(options.text).c_str());
+            return false;
+        }
+        m.cmbList.UserSelect(index);
+        m.cmbList.UserKey(forms::kKeyReturn);
+        break;
+    }
+    case Editor::CmbEdit:
+        m.cmbEdit.UserType(options.text);
+        m.cmbEdit.UserKey(forms::kKeyReturn);
+        break;
+    case Editor::TxtAscii:
+        m.txtAscii.SetText(options.text);
+        m.txtAscii.UserKey(forms::kKeyReturn);
+        m.txtAscii.UserLeave();
+        break;
+    case Editor::TxtUnicode:
+        m.txtUnicode.SetText(options.text);
+        m.txtUnicode.UserKey(forms::kKeyReturn);
+        break;
+    }
+    return true;
+}
+
+int Run(const Options& options) {
+    win::HeadlessHost host;
+    auto workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+    if (!workspace) {
+        std::fprintf(stderr, "pagedump: the object model makes no workspace\n");
+        return 1;
+    }
+    const std::u16string session =
+        text::FromUtf8(std::filesystem::absolute(options.session).string());
+    cvo::VariantBool open = 0;
+    if (com::Failed(workspace->Initialize(session)) || com::Failed(workspace->OpenSession(0, 0)) ||
+        com::Failed(workspace->IsSessionOpen(&open)) || open == 0) {
+        std::fprintf(stderr, "pagedump: cannot open the session %s\n", options.session.c_str());
+        workspace->Terminate();
+        return 1;
+    }
+    int status = 0;
+    {
+        CallLog log;
+        Host window;
+        ControlManager& m = window.manager;
+        OpenApplication application;
+        CvoPanelWorkspace lists(workspace);
+        EngineFonts fonts;
+        WorkspaceEffects effects(workspace, log);
+        m.SetCvcvo(&application);
+        m.SetCvWorkspace(&lists);
+        m.SetCvFont(&fonts);
+        m.SetCurrentForm(&window);
+        m.SetGridPlace({0, 0, 6000, 6000});
+        TablePage page(kWorkspaceTestPage, WorkspaceTestTabs(), effects);
+        m.SetInfo(&page);
+        page.Init(window);
+        if (!options.tab.empty()) page.InitTab(options.tab);
+        std::printf("page: %s\n", U8(page.InfoName()).c_str());
+        PrintTabs(m);
+        std::printf("rows:\n");
+        PrintRows(m);
+        std::printf("model calls:\n");
+        PrintCalls(log);
+        if (options.edit) {
+            std::printf("edit: %s = \"%s\"\n", U8(options.caption).c_str(),
+                        U8(options.text).c_str());
+            if (Edit(m, options)) {
+                std::printf("rows after:\n");
+                PrintRows(m);
+                std::printf("modified: %s\n", application.Modified() ? "yes" : "no");
+                std::printf("model calls:\n");
+                PrintCalls(log);
+            } else {
+                status = 1;
+            }
+        }
+        m.SetInfo(nullptr);
+    }
+    workspace->PutSaveMode(1);
+    workspace->CloseSession();
+    workspace->Terminate();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) try {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--tab" && i + 1 < argc) {
+            options.tab = text::FromUtf8(argv[++i]);
+        } else if (arg == "--edit" && i + 1 < argc) {
+            const std::u16string edit = text::FromUtf8(argv[++i]);
+            const std::size_t at = edit.find(u'=');
+            if (at == std::u16string::npos) return Usage();
+            options.caption = edit.substr(0, at);
+            options.text = edit.substr(at + 1);
+            options.edit = true;
+        } else if (!arg.starts_with("--") && options.session.empty()) {
+            options.session = arg;
+        } else {
+            return Usage();
+        }
+    }
+    if (options.session.empty()) return Usage();
+    return Run(options);
+} catch (const std::exception& error) {
+    std::fprintf(stderr, "pagedump: %s\n", error.what());
+    return 1;
+}
