@@ -1,5 +1,6 @@
 #include "qt_tree_window.h"
 
+#include "designer/panel/panel_widget.h"
 #include "designer/tree/model/vocabulary.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_tree.h"
@@ -88,9 +89,8 @@ std::vector<QIcon> TreeIcons() {
     return icons;
 }
 
-TreeWindowWidget::TreeWindowWidget(TreeWindow& window, std::function<std::u16string()> pageText,
-                                   QWidget* parent)
-    : QDialog(parent), window_(window), pageText_(std::move(pageText)), icons_(TreeIcons()) {
+TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget* parent)
+    : QDialog(parent), window_(window), host_(host), icons_(TreeIcons()) {
     setObjectName("frmCVTree");
     setSizeGripEnabled(true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -107,10 +107,12 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, std::function<std::u16str
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
-    page_ = new QLabel(this);
-    page_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    page_->setFrameShape(QFrame::StyledPanel);
-    page_->setMargin(8);
+    panel_ = new panel::qt::PanelWidget(host_.CtrlManager(), this);
+    host_.CtrlManager().SetCurrentForm(panel_);
+    host_.resize = [this] {
+        Relayout();
+        Sync();
+    };
     line_ = new QFrame(this);
     line_->setFrameShape(QFrame::HLine);
     frame_ = new QGroupBox(QStringLiteral("Preview"), this);
@@ -153,6 +155,8 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, std::function<std::u16str
 }
 
 TreeWindowWidget::~TreeWindowWidget() {
+    host_.resize = nullptr;
+    host_.CtrlManager().SetCurrentForm(nullptr);
     window_.hide = nullptr;
     window_.panelChanged = nullptr;
     window_.Nodes().events = {};
@@ -189,7 +193,7 @@ void TreeWindowWidget::Relayout() {
         place(b, layout_.add);
     place(delete_, layout_.remove);
     place(frame_, layout_.frame);
-    place(page_, layout_.tabs);
+    place(panel_, layout_.tabs);
 }
 
 void TreeWindowWidget::Sync() {
@@ -209,9 +213,7 @@ void TreeWindowWidget::Sync() {
         widget->setText(Q(model->Caption()));
         widget->setVisible(model->Visible());
     }
-    const std::u16string text = pageText_ ? pageText_() : std::u16string();
-    page_->setText(Q(text));
-    page_->setVisible(!text.empty());
+    panel_->setVisible(host_.CtrlManager().grid.Visible());
     frame_->setVisible(false);
     setWindowTitle(Q(window_.Caption()));
 }

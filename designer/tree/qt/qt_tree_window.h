@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designer/tree/layout/panel_layout.h"
+#include "designer/tree/window/panel_host.h"
 #include "designer/tree/window/tree_window.h"
 
 #include <QDialog>
@@ -17,14 +18,16 @@ class QGroupBox;
 namespace vesk::forms::qt {
 class TreeWidget;
 }
+namespace vesk::designer::panel::qt {
+class PanelWidget;
+}
 
 namespace vesk::designer::tree::qt {
 
 class TreeWindowWidget final : public QDialog {
   public:
-    // The page area shows text: what the current page gives it to show.
-    TreeWindowWidget(TreeWindow& window, std::function<std::u16string()> pageText,
-                     QWidget* parent = nullptr);
+    // The panel shows the pages of host, the window's container.
+    TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget* parent = nullptr);
     ~TreeWindowWidget() override;
 
     // Lays the window out again, as a resize does.
@@ -34,7 +37,7 @@ class TreeWindowWidget final : public QDialog {
 
     forms::qt::TreeWidget* Tree() const { return tree_; }
     QLabel* Title() const { return title_; }
-    QLabel* PageArea() const { return page_; }
+    panel::qt::PanelWidget* Panel() const { return panel_; }
     QFrame* SplitterStrip() const { return strip_; }
     const PanelLayout& Layout() const { return layout_; }
     // Pops the menu of that name at a point of the screen; the default shows a Qt menu.
@@ -51,13 +54,13 @@ class TreeWindowWidget final : public QDialog {
     WindowPlacement PlacementNow() const;
 
     TreeWindow& window_;
-    std::function<std::u16string()> pageText_;
+    PanelHost& host_;
     forms::qt::TreeWidget* tree_ = nullptr;
     QFrame* strip_ = nullptr;
     QFrame* bar_ = nullptr;
     QLabel* image_ = nullptr;
     QLabel* title_ = nullptr;
-    QLabel* page_ = nullptr;
+    panel::qt::PanelWidget* panel_ = nullptr;
     QFrame* line_ = nullptr;
     QGroupBox* frame_ = nullptr;
     QPushButton* add_ = nullptr;

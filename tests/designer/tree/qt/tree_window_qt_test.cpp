@@ -1,5 +1,7 @@
+#include "designer/panel/application.h"
+#include "designer/panel/panel_widget.h"
 #include "designer/tree/qt/qt_tree_window.h"
-#include "designer/tree/window/placeholder_pages.h"
+#include "designer/tree/window/panel_host.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_tree.h"
 #include "window_fixture.h"
@@ -29,16 +31,15 @@ QApplication& App() {
 
 class QtWindowTest : public SessionTest {
   protected:
-    QtWindowTest() : settings_(dir_ / "config") { App(); }
+    QtWindowTest() : settings_(dir_ / "config"), host_(application_) { App(); }
 
     void Show() {
         Open();
         BuildFullModel();
-        window_ = std::make_unique<TreeWindow>(workspace_, pages_, flag_);
+        window_ = std::make_unique<TreeWindow>(workspace_, host_, flag_);
+        host_.Attach(*window_);
         window_->Load();
-        widget_ =
-            std::make_unique<qt::TreeWindowWidget>(*window_, [this] { return pages_.Text(); });
-        pages_.changed = [this] { widget_->Sync(); };
+        widget_ = std::make_unique<qt::TreeWindowWidget>(*window_, host_);
         widget_->popupMenu = [this](std::u16string_view menu, QPoint) {
             menus_.push_back(Utf8(menu));
         };
@@ -62,7 +63,8 @@ class QtWindowTest : public SessionTest {
     }
 
     SettingsFolder settings_;
-    PlaceholderPages pages_;
+    panel::OpenApplication application_;
+    PanelHost host_;
     Flag flag_;
     win::ScriptedUi ui_;
     std::unique_ptr<TreeWindow> window_;
@@ -112,34 +114,34 @@ TEST_F(QtWindowTest, RightClickOnEachNodeKindPopsItsMenu) {
     }
 }
 
-// A left click shows the node's page: its header and, until the page is built, its
-// placeholder naming the page and the object.
+// A left click shows the node's page in the panel, with its header.
 TEST_F(QtWindowTest, LeftClickShowsTheNodesPage) {
     Show();
     ModelTree& m = window_->MdlTree();
     const struct {
         int node;
         const char* title;
-        const char* page;
+        const char16_t* page;
     } cases[] = {
-        {m.GetGraphicTypeNode(u"Station"), "Station", "InfoGraphicType\nStation"},
+        {m.GetGraphicTypeNode(u"Station"), "Station", u"InfoGraphicType"},
         {m.GetPropertyNode(m.GetGraphicTypeNode(u"Valve"), u"State - (Size)"), "State",
-         "InfoAssociatedProperty\nState\nValve"},
-        {m.GetBehaviorNode(u"OnLoadDocument", 1), "OnLoadDocument", "InfoBehavior\nOnLoadDocument"},
-        {1, "plant", "InfoWorkspace\n"},
+         u"InfoAssociatedProperty"},
+        {m.GetBehaviorNode(u"OnLoadDocument", 1), "OnLoadDocument", u"InfoBehavior"},
+        {1, "plant", u"InfoWorkspace"},
     };
     for (const auto& c : cases) {
         Click(c.node, Qt::LeftButton);
         EXPECT_EQ(window_->CurrentNode(), c.node);
         EXPECT_TRUE(widget_->Title()->isVisible());
         EXPECT_EQ(widget_->Title()->text().toStdString(), c.title);
-        EXPECT_TRUE(widget_->PageArea()->text().toStdString().starts_with(c.page))
-            << widget_->PageArea()->text().toStdString();
+        ASSERT_NE(host_.CtrlManager().Info(), nullptr);
+        EXPECT_EQ(host_.CtrlManager().Info()->InfoName(), c.page);
+        EXPECT_TRUE(widget_->Panel()->isVisible());
     }
     // A folder: no page, no header.
     Click(4, Qt::LeftButton);
     EXPECT_FALSE(widget_->Title()->isVisible());
-    EXPECT_FALSE(widget_->PageArea()->isVisible());
+    EXPECT_FALSE(widget_->Panel()->isVisible());
     EXPECT_EQ(window_->HelpContext(), 1256);
 }
 
