@@ -1,5 +1,6 @@
 #include "designer/tree/model/vocabulary.h"
 #include "platform/com/error_info.h"
+#include "sql_script.h"
 #include "tree_fixture.h"
 
 namespace vesk::designer::tree::testing {
@@ -310,6 +311,63 @@ TEST_F(FullModelTest, AFailedRefreshLeavesTheTreeAsItWas) {
     com::TakeErrorInfo();
     EXPECT_EQ(Dump(tree_), before);
     EXPECT_NE(model_.GetGraphicTypeNode(u"Station"), 0);
+}
+
+} // namespace
+} // namespace vesk::designer::tree::testing
+
+namespace vesk::designer::tree::testing {
+namespace {
+
+// The sample session holds one object of each kind the tree shows.
+TEST_F(TreeTest, TheSampleSessionShowsEveryKind) {
+    const fs::path sample = vesk::testing::SourcePath("samples/session");
+    for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
+        fs::copy_file(sample / leaf, dir_ / leaf);
+    data::Options options;
+    options.create = true;
+    auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);
+    ASSERT_GT(samples::RunSqlScript(*db, sample / "plant.sql"), 0);
+    db.reset();
+    ASSERT_EQ(workspace_->Initialize(Path("plant.ini")), com::S_OK);
+    workspace_->OpenSession(0, 0);
+    cvo::VariantBool open = 0;
+    workspace_->IsSessionOpen(&open);
+    ASSERT_TRUE(open);
+    model_.CreateFolders();
+    try {
+        model_.RefreshTree();
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
+    }
+    const std::string dump = Dump(tree_);
+    for (const char* line : {
+             "[DataSource] Plant 29",
+             "[DocType] Network 5",
+             "[Asso] Station 6",
+             "[DocAttr] Title 19",
+             "[GrType] Valve 9",
+             "[GrType] Gate 7",
+             "[GrType] Branch 11",
+             "[GrType] Title 16",
+             "[GrAttr] Kind 18",
+             "[GrAttr] Label 20",
+             "[GrAttr] Where 22",
+             "[GrAttr] Owner 23",
+             "[Prop] State - (Kind) 25",
+             "[Prop] Pressure 26",
+             "[Prop] Tag 24",
+             "[Prop] Colour 27",
+             "[AssociatedProperty] State - (Position) 25",
+             "[UData] Serial - (Opening) 35",
+             "[GraBvr] LeftClick-Valve 34",
+             "[ViewBvr] Key0/25/0 34",
+             "[FtrBvr] LeftDblClick 34",
+             "[FlagMdl] alarm 32",
+             "[PtrnMdl] beacon 33",
+             "[PtrnMdl] flow 37",
+         })
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
 }
 
 } // namespace

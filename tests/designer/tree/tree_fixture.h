@@ -2,6 +2,7 @@
 // workspace builder, and the tree of that model written out as text.
 #pragma once
 
+#include "checkout.h"
 #include "cvo/workspace.h"
 #include "designer/tree/model/model_tree.h"
 #include "designer/tree/model/object_model.h"
