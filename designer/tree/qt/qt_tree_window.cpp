@@ -176,8 +176,11 @@ void TreeWindowWidget::Relayout() {
     sizes.imageHeight = Twips(this, 32);
     sizes.labelHeight = Twips(this, title_->sizeHint().height());
     sizes.buttonHeight = Twips(this, save_->sizeHint().height());
-    layout_ = LayoutPanel(split_, client, sizes, 2);
+    forms::Grid& grid = host_.CtrlManager().grid;
+    layout_ = LayoutPanel(split_, client, sizes, grid.Cols());
     split_ = layout_.split;
+    for (std::size_t c = 0; c < layout_.columns.size(); ++c)
+        grid.SetColWidth(static_cast<int>(c), layout_.columns[c]);
     auto place = [this](QWidget* w, const Rect& r) {
         w->setGeometry(Px(this, r.left), Px(this, r.top), Px(this, r.width), Px(this, r.height));
     };

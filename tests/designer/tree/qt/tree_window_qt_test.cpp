@@ -164,3 +164,50 @@ TEST_F(QtWindowTest, TheSplitterMovesTheBorderBetweenTreeAndPanel) {
 
 } // namespace
 } // namespace vesk::designer::tree::testing
+
+namespace vesk::designer::tree::testing {
+namespace {
+
+// The sample session's tree with a valve's page shown. VESK_SCREENSHOT names a file to keep
+// the picture in.
+TEST_F(QtWindowTest, TheSampleSessionsTreeWithAPage) {
+    const fs::path sample = vesk::testing::SourcePath("samples/session");
+    for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
+        fs::copy_file(sample / leaf, dir_ / leaf);
+    // Without its database the session still opens; the data source only has no connection.
+    ui_.AnswerFile(std::nullopt);
+    ASSERT_EQ(workspace_->Initialize(Path("plant.ini")), com::S_OK);
+    workspace_->OpenSession(0, 0);
+    window_ = std::make_unique<TreeWindow>(workspace_, host_, flag_);
+    host_.Attach(*window_);
+    window_->Load();
+    widget_ = std::make_unique<qt::TreeWindowWidget>(*window_, host_);
+    widget_->resize(820, 560);
+    widget_->show();
+    QApplication::processEvents();
+    ModelTree& m = window_->MdlTree();
+    for (int node : {m.GetGraphicTypeNode(u"Station"), m.GetGraphicTypeNode(u"Gate"),
+                     m.GetBehaviorNode(u"LeftClick-Valve", 0), m.GetFlagModelNode(u"alarm")})
+        window_->Nodes().EnsureVisible(node);
+    window_->EditGraphicType(u"Valve");
+    QApplication::processEvents();
+    EXPECT_EQ(widget_->Title()->text().toStdString(), "Valve");
+    EXPECT_TRUE(widget_->Panel()->isVisible());
+    const QImage shot = widget_->grab().toImage();
+    // Probes: the tree's items are drawn (dark text on the tree's left part), the panel is not
+    // blank where the grid is.
+    auto inked = [&](QRect r) {
+        int dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100) ++dark;
+        return dark;
+    };
+    EXPECT_GT(inked(widget_->Tree()->geometry().adjusted(4, 4, -4, -4)), 50);
+    EXPECT_GT(inked(widget_->Panel()->geometry().adjusted(4, 4, -4, -4)), 20);
+    if (const char* keep = std::getenv("VESK_SCREENSHOT"); keep != nullptr && *keep != '\0')
+        shot.save(keep);
+}
+
+} // namespace
+} // namespace vesk::designer::tree::testing
