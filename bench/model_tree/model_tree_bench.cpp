@@ -55,8 +55,8 @@ struct Session {
         Check(builder->CreateDocumentType(u"Plan", nullptr, document.Put()));
         for (long i = 0; i < types; ++i) {
             com::Ptr<cvo::ICvGraphicType> type;
-            Check(builder->CreateGraphicType(Name(u"T", i), i % 2 == 0 ? 2006 : 2004, nullptr,
-                                             -1, type.Put()));
+            Check(builder->CreateGraphicType(Name(u"T", i), i % 2 == 0 ? 2006 : 2004, nullptr, -1,
+                                             type.Put()));
             for (int a = 0; a < 4; ++a) {
                 com::Ptr<cvo::ICvAttribute> attribute;
                 Check(type->CreateAttribute(Name(u"A", a), a % 2, attribute.Put()));
@@ -91,9 +91,15 @@ struct Session {
     com::Ptr<cvo::ICvWorkspaceBuilder> builder;
 };
 
-Session& Shared(long types) {
+// Closed by main before the program's statics go: the session's close uses them.
+std::unique_ptr<Session>& SharedSession() {
     static std::unique_ptr<Session> session;
+    return session;
+}
+
+Session& Shared(long types) {
     static long made = -1;
+    auto& session = SharedSession();
     if (made != types) {
         session.reset();
         session = std::make_unique<Session>(types);
@@ -233,4 +239,11 @@ BENCHMARK(BM_NodeClickToPanel)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace vesk::designer::tree
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    vesk::designer::tree::SharedSession().reset();
+    return 0;
+}
