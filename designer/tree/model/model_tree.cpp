@@ -17,6 +17,15 @@ enum class NodeKind {
     KindFolder, // a behaviour kind folder: bold, sorted, folder icons
 };
 
+// The tags whose nodes are looked up by name over the whole tree; the others are found
+// through their parent.
+bool LookedUpByName(std::u16string_view t) {
+    return t == tag::kDocumentType || t == tag::kGraphicType || t == tag::kAssociation ||
+           t == tag::kDataSource || t == tag::kFlagModel || t == tag::kPatternModel ||
+           t == tag::kUserAttributeSet || t == tag::kUserProcedureSet ||
+           MetaTypeOfBehaviorTag(t) >= 0;
+}
+
 std::u16string Key(std::u16string_view t, std::u16string_view text) {
     std::u16string key(t);
     key += u'\0';
@@ -26,18 +35,22 @@ std::u16string Key(std::u16string_view t, std::u16string_view text) {
 
 } // namespace
 
-// One refresh: the tags that nodes get once it succeeds, the nodes it made, and the children
-// of each parent by text.
+// One refresh: the tags that nodes get once it succeeds (by node index; none for a node it
+// does not want) and the nodes it made.
 struct ModelTree::Refresh {
     ModelTree& self;
     forms::Tree& tree;
     com::Ptr<cvo::ICvWorkspace> workspace;
-    std::unordered_map<int, std::u16string_view> tags;
+    std::vector<std::u16string_view> tags;
     std::vector<int> added;
-    std::unordered_map<int, std::unordered_map<std::u16string, int>> children;
 
-    std::unordered_map<std::u16string, int>& ChildrenOf(int parent) {
-        auto [at, made] = children.try_emplace(parent);
+    bool Wanted(int node) const {
+        return static_cast<std::size_t>(node) < tags.size() &&
+               tags[static_cast<std::size_t>(node)].data() != nullptr;
+    }
+
+    std::unordered_map<std::u16string_view, int>& ChildrenOf(int parent) {
+        auto [at, made] = self.children_.try_emplace(parent);
         if (made)
             for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
                 at->second.try_emplace(tree.Text(c), c);
@@ -66,7 +79,8 @@ struct ModelTree::Refresh {
             }
             node = tree.Add(parent, text, image);
             added.push_back(node);
-            known.emplace(text, node);
+            // The key views the node's own text, which lives as long as the node.
+            known.emplace(tree.Text(node), node);
             if (kind == NodeKind::SubFolder || kind == NodeKind::KindFolder) {
                 tree.SetBold(node, true);
                 tree.SetSorted(node, true);
@@ -74,7 +88,9 @@ struct ModelTree::Refresh {
                                                                         : icon::kFolderOpen);
             }
         }
-        tags[node] = t;
+        if (static_cast<std::size_t>(node) >= tags.size())
+            tags.resize(static_cast<std::size_t>(node) + 256);
+        tags[static_cast<std::size_t>(node)] = t;
         return node;
     }
 
@@ -135,11 +151,14 @@ struct ModelTree::Refresh {
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
         for (const auto& type : types) {
             cvo::ICvGraphicType* t = type.Get();
-            const int node =
-                Place(parent, NameOf(t), IconOf(t), tag::kGraphicType, NodeKind::TypeObject);
-            Attributes(t, node, false);
+            // The group is asked once: the object model finds it by name among all groups.
+            std::int32_t cls = 0;
             std::int16_t group = 0;
+            Check(t->GetGraphicClass(&cls));
             Check(t->GetIsGraphicGroup(&group));
+            const int node = Place(parent, NameOf(t), GraphicTypeIcon(cls, group != 0),
+                                   tag::kGraphicType, NodeKind::TypeObject);
+            Attributes(t, node, false);
             com::Ptr<cvo::ICvProperties> properties;
             if (group != 0)
                 Check(t->GetProperties(properties.Put()));
@@ -262,21 +281,46 @@ struct ModelTree::Refresh {
         return top;
     }
 
-    // Removes every node beyond the fixed folders that this refresh did not want.
-    void Sweep(int node) {
-        for (int c = tree.Child(node); c != 0;) {
-            const int next = tree.Next(c);
-            if (c > self.fixed_ && !tags.contains(c))
-                tree.Remove(c);
-            else
-                Sweep(c);
-            c = next;
+    // Removes every node beyond the fixed folders that this refresh did not want, with what
+    // stands under it. Every such node was placed by a refresh, so the index of children
+    // holds it.
+    void Sweep() {
+        std::vector<int> unwanted;
+        for (const auto& [parent, known] : self.children_) {
+            if (parent > self.fixed_ && !Wanted(parent)) continue; // goes with its parent
+            for (const auto& [text, child] : known)
+                if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
         }
+        for (int node : unwanted)
+            self.Remove(node);
     }
 };
 
 ModelTree::ModelTree(forms::Tree& nodes, WorkspaceSource workspace)
     : tree_(nodes), workspace_(std::move(workspace)) {}
+
+void ModelTree::Remove(int node) {
+    if (!tree_.Exists(node)) return;
+    const int parent = tree_.Parent(node);
+    if (const auto known = children_.find(parent); known != children_.end()) {
+        const auto entry = known->second.find(tree_.Text(node));
+        if (entry != known->second.end() && entry->second == node) known->second.erase(entry);
+    }
+    // The node and everything under it leave both indexes.
+    std::vector<int> stack{node};
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        children_.erase(n);
+        if (LookedUpByName(tree_.Tag(n)))
+            if (const auto list = byTagText_.find(Key(tree_.Tag(n), tree_.Text(n)));
+                list != byTagText_.end())
+                std::erase(list->second, n);
+        for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
+            stack.push_back(c);
+    }
+    tree_.Remove(node);
+}
 
 void ModelTree::CreateFolders() {
     struct Folder {
@@ -318,7 +362,7 @@ void ModelTree::CreateFolders() {
 }
 
 void ModelTree::RefreshTree() {
-    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}, {}};
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}};
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
         com::Ptr<cvo::ICvDocumentTypes> documentTypes;
@@ -333,15 +377,41 @@ void ModelTree::RefreshTree() {
     } catch (const ModelError&) {
         // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags.
         for (auto it = r.added.rbegin(); it != r.added.rend(); ++it)
-            if (tree_.Exists(*it)) tree_.Remove(*it);
+            Remove(*it);
         throw;
     }
-    r.Sweep(0);
-    for (const auto& [node, t] : r.tags)
-        if (tree_.Tag(node) != t) tree_.SetTag(node, std::u16string(t));
+    r.Sweep();
+    for (std::size_t i = 0; i < r.tags.size(); ++i) {
+        const std::u16string_view t = r.tags[i];
+        const int node = static_cast<int>(i);
+        if (t.data() == nullptr || !tree_.Exists(node) || tree_.Tag(node) == t) continue;
+        if (LookedUpByName(tree_.Tag(node)))
+            if (const auto list = byTagText_.find(Key(tree_.Tag(node), tree_.Text(node)));
+                list != byTagText_.end())
+                std::erase(list->second, node);
+        tree_.SetTag(node, std::u16string(t));
+        if (LookedUpByName(t)) byTagText_[Key(t, tree_.Text(node))].push_back(node);
+    }
     for (int node = 1; node <= fixed_; ++node)
         if (tree_.Exists(node) && tree_.Children(node) == 0) tree_.SetExpanded(node, false);
-    Reindex();
+}
+
+bool ModelTree::DepthFirstBefore(int a, int b) const {
+    auto path = [this](int n) {
+        std::vector<int> p;
+        for (; n != 0; n = tree_.Parent(n))
+            p.push_back(n);
+        std::reverse(p.begin(), p.end());
+        return p;
+    };
+    const std::vector<int> pa = path(a);
+    const std::vector<int> pb = path(b);
+    std::size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i])
+        ++i;
+    if (i == pa.size()) return true; // a is b's ancestor (or b itself)
+    if (i == pb.size()) return false;
+    return tree_.Position(pa[i]) < tree_.Position(pb[i]);
 }
 
 void ModelTree::Reindex() {
@@ -355,7 +425,8 @@ void ModelTree::Reindex() {
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
-        byTagText_[Key(tree_.Tag(node), tree_.Text(node))].push_back(node);
+        if (LookedUpByName(tree_.Tag(node)))
+            byTagText_[Key(tree_.Tag(node), tree_.Text(node))].push_back(node);
         kids.clear();
         for (int c = tree_.Child(node); c != 0; c = tree_.Next(c))
             kids.push_back(c);
@@ -366,9 +437,12 @@ void ModelTree::Reindex() {
 int ModelTree::FindByTag(std::u16string_view t, std::u16string_view text) const {
     const auto found = byTagText_.find(Key(t, text));
     if (found == byTagText_.end()) return 0;
+    int first = 0;
     for (int node : found->second)
-        if (tree_.Exists(node) && tree_.Tag(node) == t && tree_.Text(node) == text) return node;
-    return 0;
+        if (tree_.Exists(node) && tree_.Tag(node) == t && tree_.Text(node) == text &&
+            (first == 0 || DepthFirstBefore(node, first)))
+            first = node;
+    return first;
 }
 
 int ModelTree::FindChild(int parent, std::u16string_view text) const {
@@ -397,11 +471,13 @@ int ModelTree::GetGraphicTypeNodeFromAssociation(std::u16string_view graphicType
                                                  std::u16string_view documentType) const {
     const auto found = byTagText_.find(Key(tag::kAssociation, graphicType));
     if (found == byTagText_.end()) return 0;
+    int first = 0;
     for (int node : found->second)
         if (tree_.Exists(node) && tree_.Tag(node) == tag::kAssociation &&
-            tree_.Text(node) == graphicType && GrandparentText(node) == documentType)
-            return node;
-    return 0;
+            tree_.Text(node) == graphicType && GrandparentText(node) == documentType &&
+            (first == 0 || DepthFirstBefore(node, first)))
+            first = node;
+    return first;
 }
 
 int ModelTree::GetDataSourceNode(std::u16string_view name) const {

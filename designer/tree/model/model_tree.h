@@ -56,7 +56,10 @@ class ModelTree {
 
     int FindByTag(std::u16string_view tag, std::u16string_view text) const;
     int FindChild(int parent, std::u16string_view text) const;
+    bool DepthFirstBefore(int a, int b) const;
     void Reindex();
+    // Removes a node with its subtree, and from the indexes.
+    void Remove(int node);
 
     forms::Tree& tree_;
     WorkspaceSource workspace_;
@@ -69,8 +72,11 @@ class ModelTree {
     int userProcedureSets_ = 0;
     int flagModels_ = 0;
     int patternModels_ = 0;
-    // Nodes by tag and text, each list in depth-first order; rebuilt after every refresh.
+    // Nodes by tag and text, kept as the tree changes.
     std::unordered_map<std::u16string, std::vector<int>> byTagText_;
+    // The children of each parent by text (views of the nodes' own texts), as refreshes
+    // placed them.
+    std::unordered_map<int, std::unordered_map<std::u16string_view, int>> children_;
 };
 
 } // namespace vesk::designer::tree
