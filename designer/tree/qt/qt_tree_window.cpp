@@ -241,9 +241,13 @@ void TreeWindowWidget::showEvent(QShowEvent* event) {
     Relayout();
 }
 
-void TreeWindowWidget::closeEvent(QCloseEvent* event) {
+void TreeWindowWidget::SavePlacement() {
     window_.placement = PlacementNow();
     window_.Unload(isMinimized());
+}
+
+void TreeWindowWidget::closeEvent(QCloseEvent* event) {
+    SavePlacement();
     QDialog::closeEvent(event);
 }
 

@@ -34,6 +34,8 @@ class TreeWindowWidget final : public QDialog {
     void Relayout();
     // The panel follows the logic's state.
     void Sync();
+    // Writes the window's place to the settings, unless it is minimised.
+    void SavePlacement();
 
     forms::qt::TreeWidget* Tree() const { return tree_; }
     QLabel* Title() const { return title_; }

@@ -1,5 +1,6 @@
 #include "designer/panel/application.h"
 #include "designer/panel/panel_widget.h"
+#include "designer/tree/qt/model_tree_dialog.h"
 #include "designer/tree/qt/qt_tree_window.h"
 #include "designer/tree/window/panel_host.h"
 #include "platform/forms/qt_convert.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 // Memory the desktop's system libraries keep until exit, outside the program's reach.
 extern "C" const char* __lsan_default_suppressions() {
@@ -207,6 +209,42 @@ TEST_F(QtWindowTest, TheSampleSessionsTreeWithAPage) {
     EXPECT_GT(inked(widget_->Panel()->geometry().adjusted(4, 4, -4, -4)), 20);
     if (const char* keep = std::getenv("VESK_SCREENSHOT"); keep != nullptr && *keep != '\0')
         shot.save(keep);
+}
+
+} // namespace
+} // namespace vesk::designer::tree::testing
+
+namespace vesk::designer::tree::testing {
+namespace {
+
+// Edit Workspace shows the window modally until Close; the window stays loaded, and unloading
+// it keeps its place for the next load.
+TEST_F(QtWindowTest, TheDesignersWindowShowsModallyUntilCloseAndKeepsItsPlace) {
+    Open();
+    BuildFullModel();
+    qt::ModelTreeDialog dialog([this] { return workspace_; }, application_, flag_);
+    EXPECT_FALSE(dialog.Loaded());
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(dialog.Loaded());
+        dialog.Widget()->resize(700, 500);
+        dialog.Window().EditGraphicType(u"Station");
+        dialog.Window().ClickClose();
+        closed = true;
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialog.Loaded());
+    EXPECT_FALSE(dialog.Widget()->isVisible());
+    EXPECT_EQ(dialog.Window().CurrentNode(),
+              dialog.Window().MdlTree().GetGraphicTypeNode(u"Station"));
+    dialog.Unload();
+    EXPECT_FALSE(dialog.Loaded());
+    EXPECT_GT(ReadPlacement().width, 5300);
+    dialog.Show();
+    EXPECT_TRUE(dialog.Widget()->isVisible());
+    EXPECT_EQ(dialog.Window().CurrentNode(), 0) << "loaded afresh";
+    dialog.Unload();
 }
 
 } // namespace
