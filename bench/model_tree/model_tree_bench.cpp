@@ -1,0 +1,249 @@
+// The model tree over a generated model of n graphic types (each a node group with four
+// attributes, five discrete properties of three filters each and a behaviour; about 25 nodes a
+// type): building the tree against reading the same collections through the object model
+// alone, a refresh after one rename, and a node click up to the panel showing its page.
+#include "cvo/workspace.h"
+#include "designer/panel/application.h"
+#include "designer/tree/model/labels.h"
+#include "designer/tree/model/model_tree.h"
+#include "designer/tree/model/object_model.h"
+#include "designer/tree/window/panel_host.h"
+#include "designer/tree/window/tree_window.h"
+#include "platform/com/registry.h"
+#include "platform/text/utf.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace vesk::designer::tree {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Name(const char16_t* prefix, long i) {
+    return prefix + text::FromUtf8(std::to_string(i));
+}
+
+class Flag final : public ModifiedFlag {
+  public:
+    bool Modified() const override { return modified; }
+    void SetModified(bool m) override { modified = m; }
+    bool modified = false;
+};
+
+// One session with the generated model, shared by every benchmark of the run.
+struct Session {
+    explicit Session(long types) {
+        char pattern[] = "/tmp/vesk_bench_tree_XXXXXX";
+        dir = ::mkdtemp(pattern);
+        const std::string log = (dir / "engine.log").string();
+        Write("bench.ini", "VERSION = 220\r\n[FILES]\r\nPAR = bench\r\nCTX = bench\r\nMDL = "
+                           "bench\r\nEND\r\n");
+        Write("bench.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
+                               "\"\nFLogFile \"" + log + "\"\n");
+        Write("bench.ctx", "FVERSION 610\nFKeyType F_NAME\n");
+        Write("bench.mdl", "VERSION = 220\nEND\n");
+        workspace = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+        builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+        workspace->Initialize(text::FromUtf8((dir / "bench.ini").string()));
+        workspace->OpenSession(0, 0);
+        com::Ptr<cvo::ICvDocumentType> document;
+        Check(builder->CreateDocumentType(u"Plan", nullptr, document.Put()));
+        for (long i = 0; i < types; ++i) {
+            com::Ptr<cvo::ICvGraphicType> type;
+            Check(builder->CreateGraphicType(Name(u"T", i), i % 2 == 0 ? 2006 : 2004, nullptr, -1,
+                                             type.Put()));
+            for (int a = 0; a < 4; ++a) {
+                com::Ptr<cvo::ICvAttribute> attribute;
+                Check(type->CreateAttribute(Name(u"A", a), a % 2, attribute.Put()));
+            }
+            for (int p = 0; p < 5; ++p) {
+                com::Ptr<cvo::ICvProperty> property;
+                Check(type->CreateProperty(Name(u"P", p), 2060, 1, 1000, property.Put()));
+                auto discrete = property.As<cvo::ICvDiscreteProperty>();
+                for (int f = 1; f <= 3; ++f) {
+                    com::Ptr<cvo::ICvDiscreteFilter> filter;
+                    Check(discrete->AddFilter(f, Name(u"F", f), com::Variant(std::int32_t{f}),
+                                              filter.Put()));
+                }
+            }
+            com::Ptr<cvo::ICvBehavior> behavior;
+            Check(builder->CreateBehavior(u"LeftClick", 0, Name(u"T", i), behavior.Put()));
+        }
+    }
+    ~Session() {
+        workspace->PutSaveMode(1);
+        workspace->CloseSession();
+        workspace->Terminate();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void Write(const char* leaf, const std::string& bytes) {
+        std::ofstream(dir / leaf, std::ios::binary) << bytes;
+    }
+
+    fs::path dir;
+    com::Ptr<cvo::ICvWorkspace> workspace;
+    com::Ptr<cvo::ICvWorkspaceBuilder> builder;
+};
+
+// Closed by main before the program's statics go: the session's close uses them.
+std::unique_ptr<Session>& SharedSession() {
+    static std::unique_ptr<Session> session;
+    return session;
+}
+
+Session& Shared(long types) {
+    static long made = -1;
+    auto& session = SharedSession();
+    if (made != types) {
+        session.reset();
+        session = std::make_unique<Session>(types);
+        made = types;
+    }
+    return *session;
+}
+
+// What the tree reads, read without a tree: every collection and every name, type and label.
+long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
+    long read = 0;
+    com::Ptr<cvo::ICvDocumentTypes> documents;
+    Check(w->GetDocumentTypes(documents.Put()));
+    for (const auto& d : Items(documents.Get())) {
+        com::Ptr<cvo::ICvDocumentType> father;
+        Check(d->GetFather(father.Put()));
+        read += static_cast<long>(NameOf(d.Get()).size());
+        com::Ptr<cvo::ICvGraphicTypes> associated;
+        Check(d->GetGraphicTypes(associated.Put()));
+        for (const auto& g : Items(associated.Get()))
+            read += static_cast<long>(NameOf(g.Get()).size());
+    }
+    com::Ptr<cvo::ICvGraphicTypes> graphics;
+    Check(w->GetGraphicTypes(graphics.Put()));
+    for (const auto& g : Items(graphics.Get())) {
+        com::Ptr<cvo::ICvGraphicType> father;
+        Check(g->GetFather(father.Put()));
+        std::int32_t cls = 0;
+        std::int16_t group = 0;
+        Check(g->GetGraphicClass(&cls));
+        Check(g->GetIsGraphicGroup(&group));
+        read += static_cast<long>(NameOf(g.Get()).size()) + cls + group;
+        com::Ptr<cvo::ICvAttributes> attributes;
+        Check(g->GetAttributes(attributes.Put()));
+        for (const auto& a : Items(attributes.Get()))
+            read += static_cast<long>(NameOf(a.Get()).size()) + TypeOf(a.Get());
+        com::Ptr<cvo::ICvProperties> properties;
+        Check(g->GetProperties(properties.Put()));
+        for (const auto& p : Items(properties.Get())) {
+            const std::u16string name = NameOf(p.Get());
+            com::Ptr<cvo::ICvAttribute> attribute;
+            Check(g->AssociatedPropertyAttribute(name, attribute.Put()));
+            read += static_cast<long>(name.size()) + TypeOf(p.Get());
+        }
+        com::Ptr<cvo::ICvUserDatas> data;
+        Check(g->GetAssociatedUserDatas(u"", data.Put()));
+        read += static_cast<long>(Items(data.Get()).size());
+        com::Ptr<cvo::ICvGraphicTypes> children;
+        Check(g->GetChildren(children.Put()));
+        read += static_cast<long>(Items(children.Get()).size());
+    }
+    for (int meta = 0; meta < 7; ++meta) {
+        com::Ptr<cvo::ICvBehaviors> list;
+        Check(b->GetBehaviorsOf(meta, u"", list.Put()));
+        for (const auto& be : Items(list.Get())) {
+            std::u16string event;
+            std::u16string type;
+            Check(be->GetEventName(&event));
+            Check(be->GetTypeName(&type));
+            read += static_cast<long>(BehaviorLabel(event, type).size());
+        }
+    }
+    com::Ptr<cvo::ICvFlagModels> flags;
+    Check(w->GetFlagModels(flags.Put()));
+    com::Ptr<cvo::ICvPatternModels> patterns;
+    Check(w->GetPatternModels(patterns.Put()));
+    com::Ptr<cvo::ICvDataSources> sources;
+    Check(w->GetDataSources(sources.Put()));
+    return read + static_cast<long>(Items(flags.Get()).size() + Items(patterns.Get()).size() +
+                                    Items(sources.Get()).size());
+}
+
+void BM_ReadModelAlone(benchmark::State& state) {
+    Session& s = Shared(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadModel(s.workspace.Get(), s.builder.Get()));
+}
+BENCHMARK(BM_ReadModelAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_BuildTree(benchmark::State& state) {
+    Session& s = Shared(state.range(0));
+    int nodes = 0;
+    for (auto _ : state) {
+        forms::Tree tree;
+        ModelTree model(tree, [&] { return s.workspace; });
+        model.CreateFolders();
+        model.RefreshTree();
+        nodes = tree.Count();
+    }
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_BuildTree)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One graphic type renamed back and forth, then the tree brought up to date; the expanded
+// nodes stay expanded.
+void BM_RefreshAfterRename(benchmark::State& state) {
+    Session& s = Shared(state.range(0));
+    forms::Tree tree;
+    ModelTree model(tree, [&] { return s.workspace; });
+    model.CreateFolders();
+    model.RefreshTree();
+    const int expanded = model.GetGraphicTypeNode(u"T1");
+    tree.SetExpanded(expanded, true);
+    com::Ptr<cvo::ICvGraphicType> type;
+    Check(s.workspace->GetGraphicType(u"T0", type.Put()));
+    bool renamed = false;
+    for (auto _ : state) {
+        Check(type->PutName(renamed ? u"T0" : u"Renamed"));
+        renamed = !renamed;
+        model.RefreshTree();
+    }
+    if (renamed) Check(type->PutName(u"T0"));
+    if (!tree.Expanded(expanded)) state.SkipWithError("expansion lost");
+}
+BENCHMARK(BM_RefreshAfterRename)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A click on a graphic type node until its page fills the panel's grid.
+void BM_NodeClickToPanel(benchmark::State& state) {
+    Session& s = Shared(state.range(0));
+    panel::OpenApplication application;
+    PanelHost host(application);
+    Flag flag;
+    TreeWindow window(s.workspace, host, flag);
+    host.Attach(window);
+    window.Load();
+    const int a = window.MdlTree().GetGraphicTypeNode(u"T500");
+    const int b = window.MdlTree().GetPropertyNode(a, u"P3");
+    bool first = true;
+    for (auto _ : state) {
+        window.NodeClick(first ? a : b);
+        first = !first;
+    }
+    if (host.CtrlManager().Info() == nullptr) state.SkipWithError("no page shown");
+}
+BENCHMARK(BM_NodeClickToPanel)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vesk::designer::tree
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    vesk::designer::tree::SharedSession().reset();
+    return 0;
+}

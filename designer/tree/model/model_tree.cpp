@@ -1,0 +1,520 @@
+#include "model_tree.h"
+
+#include "labels.h"
+#include "object_model.h"
+#include "vocabulary.h"
+
+#include <utility>
+
+namespace vesk::designer::tree {
+
+namespace {
+
+enum class NodeKind {
+    Object,     // a model object, its icon kept once made
+    TypeObject, // a graphic type or association: its icon follows the type
+    SubFolder,  // bold, sorted, sub-folder icons
+    KindFolder, // a behaviour kind folder: bold, sorted, folder icons
+};
+
+// The tags whose nodes are looked up by name over the whole tree; the others are found
+// through their parent.
+bool LookedUpByName(std::u16string_view t) {
+    return t == tag::kDocumentType || t == tag::kGraphicType || t == tag::kAssociation ||
+           t == tag::kDataSource || t == tag::kFlagModel || t == tag::kPatternModel ||
+           t == tag::kUserAttributeSet || t == tag::kUserProcedureSet ||
+           MetaTypeOfBehaviorTag(t) >= 0;
+}
+
+std::u16string Key(std::u16string_view t, std::u16string_view text) {
+    std::u16string key(t);
+    key += u'\0';
+    key += text;
+    return key;
+}
+
+} // namespace
+
+// One refresh: the tags that nodes get once it succeeds (by node index; none for a node it
+// does not want) and the nodes it made.
+struct ModelTree::Refresh {
+    ModelTree& self;
+    forms::Tree& tree;
+    com::Ptr<cvo::ICvWorkspace> workspace;
+    std::vector<std::u16string_view> tags;
+    std::vector<int> added;
+
+    bool Wanted(int node) const {
+        return static_cast<std::size_t>(node) < tags.size() &&
+               tags[static_cast<std::size_t>(node)].data() != nullptr;
+    }
+
+    std::unordered_map<std::u16string_view, int>& ChildrenOf(int parent) {
+        auto [at, made] = self.children_.try_emplace(parent);
+        if (made)
+            for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
+                at->second.try_emplace(tree.Text(c), c);
+        return at->second;
+    }
+
+    // The child of that text under parent, made when missing, tagged when the refresh ends.
+    int Place(int parent, const std::u16string& text, int image, std::u16string_view t,
+              NodeKind kind) {
+        auto& known = ChildrenOf(parent);
+        int node = 0;
+        if (const auto found = known.find(text); found != known.end()) {
+            node = found->second;
+            if (kind == NodeKind::TypeObject && tree.Image(node) != image)
+                tree.SetImage(node, image);
+        } else {
+            switch (kind) {
+            case NodeKind::SubFolder:
+                image = icon::kSubFolder;
+                break;
+            case NodeKind::KindFolder:
+                image = icon::kFolder;
+                break;
+            default:
+                break;
+            }
+            node = tree.Add(parent, text, image);
+            added.push_back(node);
+            // The key views the node's own text, which lives as long as the node.
+            known.emplace(tree.Text(node), node);
+            if (kind == NodeKind::SubFolder || kind == NodeKind::KindFolder) {
+                tree.SetBold(node, true);
+                tree.SetSorted(node, true);
+                tree.SetExpandedImage(node, kind == NodeKind::SubFolder ? icon::kSubFolderOpen
+                                                                        : icon::kFolderOpen);
+            }
+        }
+        if (static_cast<std::size_t>(node) >= tags.size())
+            tags.resize(static_cast<std::size_t>(node) + 256);
+        tags[static_cast<std::size_t>(node)] = t;
+        return node;
+    }
+
+    void Attributes(cvo::ICvElementType* type, int owner, bool document) {
+        com::Ptr<cvo::ICvAttributes> attributes;
+        Check(type->GetAttributes(attributes.Put()));
+        const auto items = Items(attributes.Get());
+        if (items.empty()) return;
+        const int folder =
+            Place(owner, u"Attributes", 0,
+                  document ? tag::kDocumentTypeAttributes : tag::kGraphicTypeAttributes,
+                  NodeKind::SubFolder);
+        for (const auto& a : items)
+            Place(folder, NameOf(a.Get()), AttributeIcon(TypeOf(a.Get())),
+                  document ? tag::kDocumentTypeAttribute : tag::kGraphicTypeAttribute,
+                  NodeKind::Object);
+    }
+
+    static int IconOf(cvo::ICvGraphicType* type) {
+        std::int32_t cls = 0;
+        std::int16_t group = 0;
+        Check(type->GetGraphicClass(&cls));
+        Check(type->GetIsGraphicGroup(&group));
+        return GraphicTypeIcon(cls, group != 0);
+    }
+
+    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
+        for (const auto& type : types) {
+            const int node = Place(parent, NameOf(type.Get()), icon::kDocumentType,
+                                   tag::kDocumentType, NodeKind::Object);
+            com::Ptr<cvo::ICvGraphicTypes> associated;
+            Check(type->GetGraphicTypes(associated.Put()));
+            const auto graphics = Items(associated.Get());
+            if (!graphics.empty()) {
+                const int folder = Place(node, u"Associations", 0, tag::kDocumentTypeAssociations,
+                                         NodeKind::SubFolder);
+                for (const auto& g : graphics)
+                    Place(folder, NameOf(g.Get()), IconOf(g.Get()), tag::kAssociation,
+                          NodeKind::TypeObject);
+            }
+            Attributes(type.Get(), node, true);
+            com::Ptr<cvo::ICvDocumentTypes> children;
+            Check(type->GetChildren(children.Put()));
+            const auto sub = Items(children.Get());
+            if (!sub.empty())
+                DocumentTypes(sub, Place(node, u"Document Types", 0, tag::kDocumentTypes,
+                                         NodeKind::SubFolder));
+        }
+    }
+
+    std::u16string PropertyLabel(cvo::ICvGraphicType* type, cvo::ICvProperty* property) {
+        std::u16string name = NameOf(property);
+        com::Ptr<cvo::ICvAttribute> attribute;
+        Check(type->AssociatedPropertyAttribute(name, attribute.Put()));
+        return attribute ? MakeAssociationLabel(name, NameOf(attribute.Get())) : name;
+    }
+
+    void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
+        for (const auto& type : types) {
+            cvo::ICvGraphicType* t = type.Get();
+            // The group is asked once: the object model finds it by name among all groups.
+            std::int32_t cls = 0;
+            std::int16_t group = 0;
+            Check(t->GetGraphicClass(&cls));
+            Check(t->GetIsGraphicGroup(&group));
+            const int node = Place(parent, NameOf(t), GraphicTypeIcon(cls, group != 0),
+                                   tag::kGraphicType, NodeKind::TypeObject);
+            Attributes(t, node, false);
+            com::Ptr<cvo::ICvProperties> properties;
+            if (group != 0)
+                Check(t->GetProperties(properties.Put()));
+            else
+                Check(t->GetAssociatedProperties(u"", properties.Put()));
+            const auto props = Items(properties.Get());
+            if (!props.empty()) {
+                const int folder = Place(node, u"Properties", 0,
+                                         group != 0 ? tag::kProperties : tag::kAssociatedProperties,
+                                         NodeKind::SubFolder);
+                for (const auto& p : props)
+                    Place(folder, PropertyLabel(t, p.Get()), PropertyIcon(TypeOf(p.Get())),
+                          group != 0 ? tag::kProperty : tag::kAssociatedProperty, NodeKind::Object);
+            }
+            com::Ptr<cvo::ICvUserDatas> userDatas;
+            Check(t->GetAssociatedUserDatas(u"", userDatas.Put()));
+            const auto data = Items(userDatas.Get());
+            if (!data.empty()) {
+                const int folder =
+                    Place(node, u"User Data", 0, tag::kUserDatas, NodeKind::SubFolder);
+                for (const auto& d : data) {
+                    const std::u16string name = NameOf(d.Get());
+                    com::Ptr<cvo::ICvAttribute> attribute;
+                    Check(t->AssociatedUserDataAttribute(name, attribute.Put()));
+                    Place(folder, MakeAssociationLabel(name, NameOf(Need(attribute))),
+                          icon::kUserData, tag::kUserData, NodeKind::Object);
+                }
+            }
+            com::Ptr<cvo::ICvGraphicTypes> children;
+            Check(t->GetChildren(children.Put()));
+            const auto sub = Items(children.Get());
+            if (!sub.empty())
+                GraphicTypes(
+                    sub, Place(node, u"Graphic Types", 0, tag::kGraphicTypes, NodeKind::SubFolder));
+        }
+    }
+
+    std::vector<com::Ptr<cvo::ICvBehavior>> BehaviorsOf(cvo::ICvWorkspaceBuilder* builder,
+                                                        int metaType) {
+        com::Ptr<cvo::ICvBehaviors> list;
+        Check(builder->GetBehaviorsOf(metaType, u"", list.Put()));
+        return Items(list.Get());
+    }
+
+    void BehaviorNodes(int folder, const std::vector<com::Ptr<cvo::ICvBehavior>>& list,
+                       std::u16string_view itemTag) {
+        for (const auto& b : list) {
+            std::u16string event;
+            std::u16string typeName;
+            Check(b->GetEventName(&event));
+            Check(b->GetTypeName(&typeName));
+            Place(folder, BehaviorLabel(event, typeName), icon::kBehavior, itemTag,
+                  NodeKind::Object);
+        }
+    }
+
+    void Behaviors(int folder) {
+        const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+        if (!builder) throw ModelError{com::E_NOINTERFACE, u"No workspace builder"};
+        for (int meta : {6, 0, 3, 1}) {
+            const BehaviorKind& kind = kBehaviorKinds[meta];
+            const auto list = BehaviorsOf(builder.Get(), meta);
+            if (list.empty()) continue;
+            BehaviorNodes(Place(folder, std::u16string(kind.caption), 0, kind.folderTag,
+                                NodeKind::KindFolder),
+                          list, kind.itemTag);
+        }
+        constexpr int kLegendKinds[] = {2, 4, 5};
+        std::vector<com::Ptr<cvo::ICvBehavior>> legend[3];
+        for (int i = 0; i < 3; ++i)
+            legend[i] = BehaviorsOf(builder.Get(), kLegendKinds[i]);
+        if (legend[0].empty() && legend[1].empty() && legend[2].empty()) return;
+        const int legendFolder =
+            Place(folder, u"Legend Behaviors", 0, tag::kLegendBehaviors, NodeKind::KindFolder);
+        for (int i = 0; i < 3; ++i) {
+            if (legend[i].empty()) continue;
+            const BehaviorKind& kind = kBehaviorKinds[kLegendKinds[i]];
+            BehaviorNodes(Place(legendFolder, std::u16string(kind.caption), 0, kind.folderTag,
+                                NodeKind::KindFolder),
+                          legend[i], kind.itemTag);
+        }
+    }
+
+    template <typename Coll>
+    void Environment(Coll* collection, int folder, std::u16string_view t, int image) {
+        for (const auto& item : Items(collection))
+            Place(folder, NameOf(item.Get()), image, t, NodeKind::Object);
+    }
+
+    void Environment() {
+        cvo::ICvWorkspace* w = workspace.Get();
+        com::Ptr<cvo::ICvDataSources> sources;
+        Check(w->GetDataSources(sources.Put()));
+        Environment(sources.Get(), self.dataSources_, tag::kDataSource, icon::kDataSource);
+        com::Ptr<cvo::ICvUserAttributeSets> attributeSets;
+        Check(w->GetUserAttributeSets(attributeSets.Put()));
+        Environment(attributeSets.Get(), self.userAttributeSets_, tag::kUserAttributeSet,
+                    icon::kUserAttributeSet);
+        com::Ptr<cvo::ICvUserProcedureSets> procedureSets;
+        Check(w->GetUserProcedureSets(procedureSets.Put()));
+        Environment(procedureSets.Get(), self.userProcedureSets_, tag::kUserProcedureSet,
+                    icon::kUserProcedureSet);
+        com::Ptr<cvo::ICvFlagModels> flags;
+        Check(w->GetFlagModels(flags.Put()));
+        Environment(flags.Get(), self.flagModels_, tag::kFlagModel, icon::kFlagModel);
+        com::Ptr<cvo::ICvPatternModels> patterns;
+        Check(w->GetPatternModels(patterns.Put()));
+        for (const auto& p : Items(patterns.Get()))
+            Place(self.patternModels_, NameOf(p.Get()), PatternModelIcon(TypeOf(p.Get())),
+                  tag::kPatternModel, NodeKind::Object);
+    }
+
+    template <typename Item, typename Coll> static std::vector<com::Ptr<Item>> TopLevel(Coll* all) {
+        std::vector<com::Ptr<Item>> top;
+        for (auto& type : Items(all)) {
+            com::Ptr<Item> father;
+            Check(type->GetFather(father.Put()));
+            if (!father) top.push_back(std::move(type));
+        }
+        return top;
+    }
+
+    // Removes every node beyond the fixed folders that this refresh did not want, with what
+    // stands under it. Every such node was placed by a refresh, so the index of children
+    // holds it.
+    void Sweep() {
+        std::vector<int> unwanted;
+        for (const auto& [parent, known] : self.children_) {
+            if (parent > self.fixed_ && !Wanted(parent)) continue; // goes with its parent
+            for (const auto& [text, child] : known)
+                if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
+        }
+        for (int node : unwanted)
+            self.Remove(node);
+    }
+};
+
+ModelTree::ModelTree(forms::Tree& nodes, WorkspaceSource workspace)
+    : tree_(nodes), workspace_(std::move(workspace)) {}
+
+void ModelTree::Remove(int node) {
+    if (!tree_.Exists(node)) return;
+    const int parent = tree_.Parent(node);
+    if (const auto known = children_.find(parent); known != children_.end()) {
+        const auto entry = known->second.find(tree_.Text(node));
+        if (entry != known->second.end() && entry->second == node) known->second.erase(entry);
+    }
+    // The node and everything under it leave both indexes.
+    std::vector<int> stack{node};
+    while (!stack.empty()) {
+        const int n = stack.back();
+        stack.pop_back();
+        children_.erase(n);
+        if (LookedUpByName(tree_.Tag(n)))
+            if (const auto list = byTagText_.find(Key(tree_.Tag(n), tree_.Text(n)));
+                list != byTagText_.end())
+                std::erase(list->second, n);
+        for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
+            stack.push_back(c);
+    }
+    tree_.Remove(node);
+}
+
+void ModelTree::CreateFolders() {
+    struct Folder {
+        std::u16string_view caption;
+        std::u16string_view tag;
+        bool underEnvironment;
+        bool sorted;
+        int* index;
+    };
+    const int root = tree_.Add(0, u"Workspace", icon::kFolder);
+    tree_.SetTag(root, std::u16string(tag::kWorkspace));
+    tree_.SetBold(root, true);
+    tree_.SetExpandedImage(root, icon::kFolderOpen);
+    int environment = 0;
+    const Folder folders[] = {
+        {u"Data Sources", tag::kDataSources, false, true, &dataSources_},
+        {u"Document Types", tag::kDocumentTypes, false, true, &documentTypes_},
+        {u"Graphic Types", tag::kGraphicTypes, false, true, &graphicTypes_},
+        {u"Behaviors", tag::kBehaviors, false, true, &behaviors_},
+        {u"Environment", tag::kEnvironment, false, false, &environment},
+        {u"User Attribute Sets", tag::kUserAttributeSets, true, true, &userAttributeSets_},
+        {u"User Procedure Sets", tag::kUserProcedureSets, true, true, &userProcedureSets_},
+        {u"Flag Models", tag::kFlagModels, true, true, &flagModels_},
+        {u"Pattern Models", tag::kPatternModels, true, true, &patternModels_},
+    };
+    fixed_ = root;
+    for (const Folder& f : folders) {
+        const int node = tree_.Add(f.underEnvironment ? environment : root,
+                                   std::u16string(f.caption), icon::kFolder);
+        tree_.SetTag(node, std::u16string(f.tag));
+        tree_.SetBold(node, true);
+        tree_.SetSorted(node, f.sorted);
+        tree_.SetExpandedImage(node, icon::kFolderOpen);
+        *f.index = node;
+        fixed_ = node;
+        if (f.index == &environment) tree_.EnsureVisible(node);
+    }
+    Reindex();
+}
+
+void ModelTree::RefreshTree() {
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}};
+    try {
+        if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
+        com::Ptr<cvo::ICvDocumentTypes> documentTypes;
+        Check(r.workspace->GetDocumentTypes(documentTypes.Put()));
+        r.DocumentTypes(Refresh::TopLevel<cvo::ICvDocumentType>(documentTypes.Get()),
+                        documentTypes_);
+        com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
+        Check(r.workspace->GetGraphicTypes(graphicTypes.Put()));
+        r.GraphicTypes(Refresh::TopLevel<cvo::ICvGraphicType>(graphicTypes.Get()), graphicTypes_);
+        r.Behaviors(behaviors_);
+        r.Environment();
+    } catch (const ModelError&) {
+        // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags.
+        for (auto it = r.added.rbegin(); it != r.added.rend(); ++it)
+            Remove(*it);
+        throw;
+    }
+    r.Sweep();
+    for (std::size_t i = 0; i < r.tags.size(); ++i) {
+        const std::u16string_view t = r.tags[i];
+        const int node = static_cast<int>(i);
+        if (t.data() == nullptr || !tree_.Exists(node) || tree_.Tag(node) == t) continue;
+        if (LookedUpByName(tree_.Tag(node)))
+            if (const auto list = byTagText_.find(Key(tree_.Tag(node), tree_.Text(node)));
+                list != byTagText_.end())
+                std::erase(list->second, node);
+        tree_.SetTag(node, std::u16string(t));
+        if (LookedUpByName(t)) byTagText_[Key(t, tree_.Text(node))].push_back(node);
+    }
+    for (int node = 1; node <= fixed_; ++node)
+        if (tree_.Exists(node) && tree_.Children(node) == 0) tree_.SetExpanded(node, false);
+}
+
+bool ModelTree::DepthFirstBefore(int a, int b) const {
+    auto path = [this](int n) {
+        std::vector<int> p;
+        for (; n != 0; n = tree_.Parent(n))
+            p.push_back(n);
+        std::reverse(p.begin(), p.end());
+        return p;
+    };
+    const std::vector<int> pa = path(a);
+    const std::vector<int> pb = path(b);
+    std::size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i])
+        ++i;
+    if (i == pa.size()) return true; // a is b's ancestor (or b itself)
+    if (i == pb.size()) return false;
+    return tree_.Position(pa[i]) < tree_.Position(pb[i]);
+}
+
+void ModelTree::Reindex() {
+    byTagText_.clear();
+    // Depth first: a node, then its children in display order.
+    std::vector<int> stack;
+    for (int c = tree_.Child(0); c != 0; c = tree_.Next(c))
+        stack.push_back(c);
+    std::reverse(stack.begin(), stack.end());
+    std::vector<int> kids;
+    while (!stack.empty()) {
+        const int node = stack.back();
+        stack.pop_back();
+        if (LookedUpByName(tree_.Tag(node)))
+            byTagText_[Key(tree_.Tag(node), tree_.Text(node))].push_back(node);
+        kids.clear();
+        for (int c = tree_.Child(node); c != 0; c = tree_.Next(c))
+            kids.push_back(c);
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
+}
+
+int ModelTree::FindByTag(std::u16string_view t, std::u16string_view text) const {
+    const auto found = byTagText_.find(Key(t, text));
+    if (found == byTagText_.end()) return 0;
+    int first = 0;
+    for (int node : found->second)
+        if (tree_.Exists(node) && tree_.Tag(node) == t && tree_.Text(node) == text &&
+            (first == 0 || DepthFirstBefore(node, first)))
+            first = node;
+    return first;
+}
+
+int ModelTree::FindChild(int parent, std::u16string_view text) const {
+    if (parent == 0 || !tree_.Exists(parent)) return 0;
+    for (int c = tree_.Child(parent); c != 0; c = tree_.Next(c))
+        if (tree_.Text(c) == text) return c;
+    return 0;
+}
+
+std::u16string ModelTree::GrandparentText(int node) const {
+    if (node == 0 || !tree_.Exists(node)) return {};
+    const int parent = tree_.Parent(node);
+    const int grandparent = parent != 0 ? tree_.Parent(parent) : 0;
+    return grandparent != 0 ? tree_.Text(grandparent) : std::u16string();
+}
+
+int ModelTree::GetDocumentTypeNode(std::u16string_view name) const {
+    return FindByTag(tag::kDocumentType, name);
+}
+
+int ModelTree::GetGraphicTypeNode(std::u16string_view name) const {
+    return FindByTag(tag::kGraphicType, name);
+}
+
+int ModelTree::GetGraphicTypeNodeFromAssociation(std::u16string_view graphicType,
+                                                 std::u16string_view documentType) const {
+    const auto found = byTagText_.find(Key(tag::kAssociation, graphicType));
+    if (found == byTagText_.end()) return 0;
+    int first = 0;
+    for (int node : found->second)
+        if (tree_.Exists(node) && tree_.Tag(node) == tag::kAssociation &&
+            tree_.Text(node) == graphicType && GrandparentText(node) == documentType &&
+            (first == 0 || DepthFirstBefore(node, first)))
+            first = node;
+    return first;
+}
+
+int ModelTree::GetDataSourceNode(std::u16string_view name) const {
+    return FindByTag(tag::kDataSource, name);
+}
+
+int ModelTree::GetPatternModelNode(std::u16string_view name) const {
+    return FindByTag(tag::kPatternModel, name);
+}
+
+int ModelTree::GetFlagModelNode(std::u16string_view name) const {
+    return FindByTag(tag::kFlagModel, name);
+}
+
+int ModelTree::GetUserAttributeNode(std::u16string_view name) const {
+    return FindByTag(tag::kUserAttributeSet, name);
+}
+
+int ModelTree::GetUserProcedureNode(std::u16string_view name) const {
+    return FindByTag(tag::kUserProcedureSet, name);
+}
+
+int ModelTree::GetBehaviorNode(std::u16string_view label, std::int32_t metaType) const {
+    if (metaType < 0 || metaType > 6) return 0;
+    return FindByTag(kBehaviorKinds[metaType].itemTag, label);
+}
+
+int ModelTree::GetAttributeNode(int elementTypeNode, std::u16string_view name) const {
+    return FindChild(FindChild(elementTypeNode, u"Attributes"), name);
+}
+
+int ModelTree::GetPropertyNode(int graphicTypeNode, std::u16string_view label) const {
+    return FindChild(FindChild(graphicTypeNode, u"Properties"), label);
+}
+
+int ModelTree::GetUserDataNode(int graphicTypeNode, std::u16string_view label) const {
+    return FindChild(FindChild(graphicTypeNode, u"User Data"), label);
+}
+
+} // namespace vesk::designer::tree

@@ -1,0 +1,82 @@
+// The schematic model of the open workspace as one tree: data sources, document types with
+// their associations and attributes, graphic types with attributes, properties, user data and
+// sub-types, behaviours by kind, and the environment. The tree holds no model data of its
+// own: every refresh reads the model again and changes only what differs, so nodes that are
+// still wanted keep their expansion and selection.
+#pragma once
+
+#include "cvo/workspace.h"
+#include "platform/forms/tree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vesk::designer::tree {
+
+class ModelTree {
+  public:
+    using WorkspaceSource = std::function<com::Ptr<cvo::ICvWorkspace>()>;
+
+    ModelTree(forms::Tree& nodes, WorkspaceSource workspace);
+
+    forms::Tree& Nodes() { return tree_; }
+    const forms::Tree& Nodes() const { return tree_; }
+
+    // Adds the root and the nine fixed folders to the empty tree; they keep indices 1 to 10.
+    void CreateFolders();
+    // Brings the tree up to date with the workspace. An object-model failure ends it with a
+    // ModelError and leaves the tree as it was before the call.
+    void RefreshTree();
+
+    // Look-ups; 0 when nothing matches. Texts compare exactly.
+    int GetDocumentTypeNode(std::u16string_view name) const;
+    int GetGraphicTypeNode(std::u16string_view name) const;
+    int GetGraphicTypeNodeFromAssociation(std::u16string_view graphicType,
+                                          std::u16string_view documentType) const;
+    int GetDataSourceNode(std::u16string_view name) const;
+    int GetPatternModelNode(std::u16string_view name) const;
+    int GetFlagModelNode(std::u16string_view name) const;
+    int GetUserAttributeNode(std::u16string_view name) const;
+    int GetUserProcedureNode(std::u16string_view name) const;
+    int GetBehaviorNode(std::u16string_view label, std::int32_t metaType) const;
+    int GetAttributeNode(int elementTypeNode, std::u16string_view name) const;
+    int GetPropertyNode(int graphicTypeNode, std::u16string_view label) const;
+    int GetUserDataNode(int graphicTypeNode, std::u16string_view label) const;
+
+    // The text of a node's parent's parent; empty when it has none.
+    std::u16string GrandparentText(int node) const;
+    bool IsFixedFolder(int node) const { return node >= 1 && node <= fixed_; }
+
+  private:
+    struct Refresh;
+
+    int FindByTag(std::u16string_view tag, std::u16string_view text) const;
+    int FindChild(int parent, std::u16string_view text) const;
+    bool DepthFirstBefore(int a, int b) const;
+    void Reindex();
+    // Removes a node with its subtree, and from the indexes.
+    void Remove(int node);
+
+    forms::Tree& tree_;
+    WorkspaceSource workspace_;
+    int fixed_ = 0;
+    int dataSources_ = 0;
+    int documentTypes_ = 0;
+    int graphicTypes_ = 0;
+    int behaviors_ = 0;
+    int userAttributeSets_ = 0;
+    int userProcedureSets_ = 0;
+    int flagModels_ = 0;
+    int patternModels_ = 0;
+    // Nodes by tag and text, kept as the tree changes.
+    std::unordered_map<std::u16string, std::vector<int>> byTagText_;
+    // The children of each parent by text (views of the nodes' own texts), as refreshes
+    // placed them.
+    std::unordered_map<int, std::unordered_map<std::u16string_view, int>> children_;
+};
+
+} // namespace vesk::designer::tree

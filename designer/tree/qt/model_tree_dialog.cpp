@@ -1,0 +1,54 @@
+#include "model_tree_dialog.h"
+
+#include "qt_tree_window.h"
+
+namespace vesk::designer::tree::qt {
+
+ModelTreeDialog::ModelTreeDialog(std::function<com::Ptr<cvo::ICvWorkspace>()> workspace,
+                                 panel::Application& application, ModifiedFlag& modified,
+                                 QWidget* parent)
+    : workspace_(std::move(workspace)), application_(application), modified_(modified),
+      parent_(parent) {}
+
+ModelTreeDialog::~ModelTreeDialog() {
+    Unload();
+}
+
+TreeWindow& ModelTreeDialog::Window() {
+    if (!window_) {
+        auto host = std::make_unique<PanelHost>(application_);
+        auto window =
+            std::make_unique<TreeWindow>(workspace_ ? workspace_() : nullptr, *host, modified_);
+        host->Attach(*window);
+        window->Load();
+        auto widget = std::make_unique<TreeWindowWidget>(*window, *host, parent_);
+        host_ = std::move(host);
+        window_ = std::move(window);
+        widget_ = std::move(widget);
+    }
+    return *window_;
+}
+
+void ModelTreeDialog::ShowModal() {
+    Window();
+    widget_->setWindowModality(Qt::ApplicationModal);
+    widget_->exec();
+}
+
+void ModelTreeDialog::Show() {
+    Window();
+    widget_->setWindowModality(Qt::NonModal);
+    widget_->show();
+    widget_->raise();
+}
+
+void ModelTreeDialog::Unload() {
+    if (!widget_) return;
+    widget_->SavePlacement();
+    widget_->hide();
+    widget_.reset();
+    window_.reset();
+    host_.reset();
+}
+
+} // namespace vesk::designer::tree::qt
