@@ -143,12 +143,12 @@ function(vesk_add_test_suites name)
   endif()
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
-  # The case count is the test's cost: CTest starts the dearest first, so that two slots end
-  # together.
+  # The seconds its cases should take are the test's cost: CTest starts the dearest first, so
+  # that two slots end together. Other long tests state a COST in seconds too.
   string(CONCAT content
-       "macro(vesk_suites suites filter cases)\n"
+       "macro(vesk_suites suites filter seconds)\n"
        "  add_test(\"${name}.\${suites}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${filter}\")\n"
-       "  set_tests_properties(\"${name}.\${suites}\" PROPERTIES COST \${cases} ${text})\n"
+       "  set_tests_properties(\"${name}.\${suites}\" PROPERTIES COST \${seconds} ${text})\n"
        "endmacro()\n"
        "if(EXISTS \"${suites}\")\n"
        "  include(\"${suites}\")\n"

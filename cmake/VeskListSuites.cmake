@@ -1,6 +1,7 @@
 # Writes the CTest lines of a GoogleTest program's suites (vesk_add_test_suites): consecutive
 # suites are joined until they hold CASES cases, and each group becomes one test,
-# vesk_suites(<Suite>+<Suite>... <filter> <cases>), the disabled suites left out.
+# vesk_suites(<Suite>+<Suite>... <filter> <seconds>), the disabled suites left out. The seconds
+# are a guess for CTest's order, a case taking about 0.3 s with the sanitizers.
 #   cmake -D PROGRAM=<program> -D OUTPUT=<file> [-D CASES=<n>] -P VeskListSuites.cmake
 if(NOT CASES)
   set(CASES 1)
@@ -17,7 +18,8 @@ set(filter "")
 set(count 0)
 macro(flush)
   if(count GREATER 0)
-    string(APPEND text "vesk_suites(\"${names}\" \"${filter}\" ${count})\n")
+    math(EXPR seconds "(${count} * 3 + 9) / 10")
+    string(APPEND text "vesk_suites(\"${names}\" \"${filter}\" ${seconds})\n")
   endif()
   set(names "")
   set(filter "")
