@@ -70,10 +70,11 @@ function(vesk_add_subdirectories)
   endforeach()
 endfunction()
 
-# vesk_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One test executable per area, its suites registered with CTest (vesk_add_test_suites).
+# vesk_add_test(<name> [NO_UNITY] SOURCES <files...> LIBS <targets...>)
+# One test executable per area, its suites registered with CTest (vesk_add_test_suites), its
+# files compiled in batches (NO_UNITY: one by one; see vesk_add_test_suites).
 function(vesk_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                                         vesk_test_options)
@@ -94,20 +95,46 @@ function(vesk_add_test name)
   endif()
   target_precompile_headers(${name} REUSE_FROM vesk_test_pch)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  vesk_add_test_suites(${name})
+  if(T_NO_UNITY)
+    vesk_add_test_suites(${name} NO_UNITY)
+  else()
+    vesk_add_test_suites(${name})
+  endif()
 endfunction()
 
-# vesk_add_test_suites(<executable> [ENVIRONMENT <VAR=value...>] [FIXTURES_REQUIRED <fixture...>])
-# Registers a GoogleTest program with CTest as one test per suite, <executable>.<Suite>,
-# found after each build from the program's list of tests. A process per case would pay the
-# program's start (the sanitizer runtime, relocating the libraries, the leak check at exit)
-# thousands of times over; a suite's cases run in one process, as they do when the program is
-# run by hand. Every test gets the checkout's folders in its
+# Test files per compile unit in a test program. A test file is mostly GoogleTest's macros
+# expanded and its own templates instantiated; compiling several files as one unit does that
+# work for what they share once. Bigger batches save more, but recompile more after an edit.
+set(VESK_TEST_UNITY_BATCH 8 CACHE STRING "Test files compiled together as one unit (0: all)")
+
+# Cases per CTest test, at least: a program's neighbouring suites are joined until they hold
+# as many (1: a test per suite).
+set(VESK_TEST_CASES_PER_PROCESS 30 CACHE STRING "GoogleTest cases run in one CTest test")
+
+# vesk_add_test_suites(<executable> [NO_UNITY] [ENVIRONMENT <VAR=value...>]
+#                      [FIXTURES_REQUIRED <fixture...>])
+# Registers a GoogleTest program with CTest, its suites found after each build from the
+# program's list of tests. Each test runs neighbouring suites together, at least
+# VESK_TEST_CASES_PER_PROCESS cases, and is named after them: <executable>.<Suite>+<Suite>...
+# (`ctest -R <Suite>` picks the test that holds a suite). A process per case, or per suite,
+# would pay the program's start (the sanitizer runtime, relocating the libraries, the leak
+# check at exit) hundreds of times over; the cases run in one process as they do when the
+# program is run by hand. Every test gets the checkout's folders in its
 # environment (VESK_SOURCE_DIR, VESK_TEST_DATA): paths given at run time, not compiled in, so
 # that another checkout hits the compiler cache. One case alone:
 # <executable> --gtest_filter=<Suite>.<Case>.
+# The program's files are compiled VESK_TEST_UNITY_BATCH at a time, each batch one unit, so
+# file-local names (anonymous namespaces, static functions, using-declarations, macros) must
+# differ between the files of one program. Where two files cannot share a unit, leave one out:
+#   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# or the whole program: NO_UNITY here or in vesk_add_test. A file with compile options of its
+# own is compiled alone anyway.
 function(vesk_add_test_suites name)
-  cmake_parse_arguments(S "" "" "ENVIRONMENT;FIXTURES_REQUIRED" ${ARGN})
+  cmake_parse_arguments(S "NO_UNITY" "" "ENVIRONMENT;FIXTURES_REQUIRED" ${ARGN})
+  if(NOT S_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                                             UNITY_BUILD_BATCH_SIZE ${VESK_TEST_UNITY_BATCH})
+  endif()
   set(environment VESK_SOURCE_DIR=${PROJECT_SOURCE_DIR} VESK_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
       ${S_ENVIRONMENT})
   set(text " ENVIRONMENT [==[${environment}]==]")
@@ -116,10 +143,12 @@ function(vesk_add_test_suites name)
   endif()
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  # The seconds its cases should take are the test's cost: CTest starts the dearest first, so
+  # that two slots end together. Other long tests state a COST in seconds too.
   string(CONCAT content
-       "macro(vesk_suite suite)\n"
-       "  add_test(\"${name}.\${suite}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${suite}.*\")\n"
-       "  set_tests_properties(\"${name}.\${suite}\" PROPERTIES ${text})\n"
+       "macro(vesk_suites suites filter seconds)\n"
+       "  add_test(\"${name}.\${suites}\" \"$<TARGET_FILE:${name}>\" \"--gtest_filter=\${filter}\")\n"
+       "  set_tests_properties(\"${name}.\${suites}\" PROPERTIES COST \${seconds} ${text})\n"
        "endmacro()\n"
        "if(EXISTS \"${suites}\")\n"
        "  include(\"${suites}\")\n"
@@ -129,7 +158,7 @@ function(vesk_add_test_suites name)
   file(GENERATE OUTPUT ${include} CONTENT "${content}")
   add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${suites}
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUTPUT=${suites}
-            -P ${PROJECT_SOURCE_DIR}/cmake/VeskListSuites.cmake
+            -D CASES=${VESK_TEST_CASES_PER_PROCESS} -P ${PROJECT_SOURCE_DIR}/cmake/VeskListSuites.cmake
     VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
@@ -142,17 +171,19 @@ function(vesk_drop_qt_test_folders)
   set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${definitions}")
 endfunction()
 
-# vesk_add_tests_by_prefix(<name> PREFIXES <prefix...> LIBS <targets...>)
+# vesk_add_tests_by_prefix(<name> [NO_UNITY] PREFIXES <prefix...> LIBS <targets...>)
 # One test executable from the files <prefix>_*_test.cpp of the current folder, so
 # that several areas can share a folder and still link apart.
 function(vesk_add_tests_by_prefix name)
-  cmake_parse_arguments(T "" "" "PREFIXES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "" "PREFIXES;LIBS" ${ARGN})
   set(sources)
   foreach(prefix IN LISTS T_PREFIXES)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${prefix}_*_test.cpp)
     list(APPEND sources ${found})
   endforeach()
-  if(sources)
+  if(sources AND T_NO_UNITY)
+    vesk_add_test(${name} NO_UNITY SOURCES ${sources} LIBS ${T_LIBS})
+  elseif(sources)
     vesk_add_test(${name} SOURCES ${sources} LIBS ${T_LIBS})
   endif()
 endfunction()

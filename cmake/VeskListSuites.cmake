@@ -1,6 +1,11 @@
-# Writes the CTest lines of a GoogleTest program's suites: vesk_suite(<Suite>) for each suite
-# the program lists, the disabled ones left out (vesk_add_test_suites).
-#   cmake -D PROGRAM=<program> -D OUTPUT=<file> -P VeskListSuites.cmake
+# Writes the CTest lines of a GoogleTest program's suites (vesk_add_test_suites): consecutive
+# suites are joined until they hold CASES cases, and each group becomes one test,
+# vesk_suites(<Suite>+<Suite>... <filter> <seconds>), the disabled suites left out. The seconds
+# are a guess for CTest's order, a case taking about 0.3 s with the sanitizers.
+#   cmake -D PROGRAM=<program> -D OUTPUT=<file> [-D CASES=<n>] -P VeskListSuites.cmake
+if(NOT CASES)
+  set(CASES 1)
+endif()
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests OUTPUT_VARIABLE listing
                 RESULT_VARIABLE status ERROR_VARIABLE errors TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -8,15 +13,41 @@ if(NOT status EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(text "")
+set(names "")
+set(filter "")
+set(count 0)
+macro(flush)
+  if(count GREATER 0)
+    math(EXPR seconds "(${count} * 3 + 9) / 10")
+    string(APPEND text "vesk_suites(\"${names}\" \"${filter}\" ${seconds})\n")
+  endif()
+  set(names "")
+  set(filter "")
+  set(count 0)
+endmacro()
+set(suite "")
 foreach(line IN LISTS lines)
-  # A suite's line starts in the first column and ends with a dot, before any comment.
+  # A suite's line starts in the first column and ends with a dot, before any comment; its
+  # cases follow, indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-    set(suite ${CMAKE_MATCH_1})
-    if(NOT suite MATCHES "(^|/)DISABLED_")
-      string(APPEND text "vesk_suite(\"${suite}\")\n")
+    if(count GREATER_EQUAL CASES)
+      flush()
     endif()
+    set(suite ${CMAKE_MATCH_1})
+    if(suite MATCHES "(^|/)DISABLED_")
+      set(suite "")
+    elseif(names STREQUAL "")
+      set(names ${suite})
+      set(filter "${suite}.*")
+    else()
+      string(APPEND names "+${suite}")
+      string(APPEND filter ":${suite}.*")
+    endif()
+  elseif(line MATCHES "^  [^ ]" AND NOT suite STREQUAL "" AND NOT line MATCHES "^  DISABLED_")
+    math(EXPR count "${count} + 1")
   endif()
 endforeach()
+flush()
 if(text STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} lists no tests")
 endif()

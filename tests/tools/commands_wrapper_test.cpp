@@ -17,7 +17,7 @@ namespace {
 using cvo::testing::StubCommand;
 using cvo::testing::StubWorkspace;
 
-std::string Utf8(std::u16string_view text) {
+std::string Utf8Of(std::u16string_view text) {
     return text::ToUtf8(text);
 }
 
@@ -25,13 +25,13 @@ std::string Utf8(std::u16string_view text) {
 struct FakeCommand final : com::Object<FakeCommand, StubCommand> {
     explicit FakeCommand(std::vector<std::string>& log) : log(log) {}
     com::HResult PutName(std::u16string_view n) override {
-        log.push_back("name " + Utf8(n));
+        log.push_back("name " + Utf8Of(n));
         if (n == u"Bogus") return com::ReportError(u"CVO", u"Unknown command name", 0x80040201);
         name = n;
         return com::S_OK;
     }
     com::HResult PutParameter(std::u16string_view p) override {
-        log.push_back("parameter " + Utf8(p));
+        log.push_back("parameter " + Utf8Of(p));
         return com::S_OK;
     }
     com::HResult IsEnabled(cvo::VariantBool* out) override {
@@ -43,7 +43,7 @@ struct FakeCommand final : com::Object<FakeCommand, StubCommand> {
         return com::S_OK;
     }
     com::HResult Execute() override {
-        log.push_back("execute " + Utf8(name));
+        log.push_back("execute " + Utf8Of(name));
         return com::S_OK;
     }
     com::HResult GetToolTipText(std::u16string* out) override {
@@ -139,8 +139,8 @@ TEST(CommandTextTest, SplitsAtTheFirstHash) {
     };
     for (const auto& c : cases) {
         const CommandText split = SplitCommandText(c.text);
-        EXPECT_EQ(split.name, c.name) << Utf8(c.text);
-        EXPECT_EQ(split.parameter, c.parameter) << Utf8(c.text);
+        EXPECT_EQ(split.name, c.name) << Utf8Of(c.text);
+        EXPECT_EQ(split.parameter, c.parameter) << Utf8Of(c.text);
     }
     EXPECT_TRUE(IsLayoutCommand(u"AlgoFindLoops"));
     EXPECT_FALSE(IsLayoutCommand(u"algoFindLoops"));

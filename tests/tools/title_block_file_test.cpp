@@ -19,7 +19,7 @@ namespace {
 
 using Kind = ConfigStep::Kind;
 
-std::string Utf8(std::u16string_view text) {
+std::string Utf8Of(std::u16string_view text) {
     return text::ToUtf8(text);
 }
 
@@ -29,19 +29,19 @@ std::vector<std::string> Describe(std::u16string_view text) {
     for (const ConfigStep& s : ReadConfigSteps(text)) {
         switch (s.kind) {
         case Kind::TypeName:
-            lines.push_back("type '" + Utf8(s.typeName) + "'");
+            lines.push_back("type '" + Utf8Of(s.typeName) + "'");
             break;
         case Kind::TitleBlock:
-            lines.push_back("block '" + Utf8(s.block.name) + "' '" + Utf8(s.block.cgmName) + "' '" +
-                            Utf8(s.block.titleAttribut) + "'");
+            lines.push_back("block '" + Utf8Of(s.block.name) + "' '" + Utf8Of(s.block.cgmName) +
+                            "' '" + Utf8Of(s.block.titleAttribut) + "'");
             break;
         case Kind::Attribut: {
             const AttributFields& a = s.attribut;
             char numbers[96];
             std::snprintf(numbers, sizeof numbers, " %g %d %s %d %d", a.textSize, a.fieldSize,
                           a.locked ? "locked" : "open", a.font, a.textAlignment);
-            lines.push_back("attribut " + std::to_string(a.numPort) + " '" + Utf8(a.attName) +
-                            "' '" + Utf8(a.label) + "'" + numbers);
+            lines.push_back("attribut " + std::to_string(a.numPort) + " '" + Utf8Of(a.attName) +
+                            "' '" + Utf8Of(a.label) + "'" + numbers);
             break;
         }
         case Kind::MissingBlockEnd:
@@ -97,7 +97,7 @@ TEST(TitleBlockFileTest, LinesBecomeSteps) {
         {u"[A]\n{1,N\n", {"block 'A' '' ''", "missing }"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Describe(c.text), c.steps) << Utf8(c.text);
+        EXPECT_EQ(Describe(c.text), c.steps) << Utf8Of(c.text);
 }
 
 TEST(TitleBlockFileTest, DecodesTheCommonEncodings) {
@@ -122,9 +122,9 @@ class ReadConfigTest : public ::testing::Test {
     std::vector<std::string> Blocks() const {
         std::vector<std::string> names;
         for (const auto& b : print_->titleBlocks().Items()) {
-            std::string line = Utf8(b->name) + ":";
+            std::string line = Utf8Of(b->name) + ":";
             for (const auto& a : b->Attributs().Items())
-                line += " " + Utf8(a->attName);
+                line += " " + Utf8Of(a->attName);
             names.push_back(line);
         }
         return names;

@@ -10,7 +10,7 @@ namespace vesk::testing {
 namespace {
 
 // The world point at which each label text is drawn, in drawing order.
-struct LabelRecorder : DrawingDevice {
+struct DisplayLabelRecorder : DrawingDevice {
     std::vector<Point> at;
     void Draw(DeviceDraw what, const Record* item, const PlacementTransform& t) override {
         if (what != DeviceDraw::LabelText) return;
@@ -47,7 +47,7 @@ class DisplayLabels : public DisplayTest {
                               GetElementTransform(GraphicIn(object)));
     }
     std::vector<Point> Display() {
-        LabelRecorder recorder;
+        DisplayLabelRecorder recorder;
         InstallDrawingDevice(&recorder);
         FDisplayNet(net_, space_, 0);
         InstallDrawingDevice(nullptr);

@@ -12,7 +12,7 @@
 namespace vesk {
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kTransformTol = 1e-9;
 
 PlacementTransform Make(int mode, double angleDeg, double scale, double tx, double ty,
                         double sx = 1, double sy = 1) {
@@ -46,14 +46,14 @@ TEST(GeometryTransform, InverseUndoesTransformInEveryMode) {
 TEST(GeometryTransform, EachModeCarriesPointsItsOwnWay) {
     const PlacementTransform t1 = Make(1, 90, 2, 5, 6);
     Point p = TransformPoint(1, 1, t1);
-    EXPECT_NEAR(p.x, 6, kTol); // the linear part is not read in mode 1
-    EXPECT_NEAR(p.y, 7, kTol);
+    EXPECT_NEAR(p.x, 6, kTransformTol); // the linear part is not read in mode 1
+    EXPECT_NEAR(p.y, 7, kTransformTol);
     p = TransformPoint(1, 0, Make(3, 90, 2, 5, 6));
-    EXPECT_NEAR(p.x, 5, kTol);
-    EXPECT_NEAR(p.y, 8, kTol);
+    EXPECT_NEAR(p.x, 5, kTransformTol);
+    EXPECT_NEAR(p.y, 8, kTransformTol);
     p = TransformPoint(1, 1, Make(7, 0, 2, 0, 0, -1, 3));
-    EXPECT_NEAR(p.x, -2, kTol);
-    EXPECT_NEAR(p.y, 6, kTol);
+    EXPECT_NEAR(p.x, -2, kTransformTol);
+    EXPECT_NEAR(p.y, 6, kTransformTol);
 
     // Unknown modes, and linear parts without an inverse, give the origin both ways.
     for (int mode : {2, 4, 5}) {
@@ -75,13 +75,13 @@ TEST(GeometryTransform, CompositionAndBoxes) {
     const PlacementTransform c = ComposeTransforms(shift, turn);
     EXPECT_EQ(c.mode, 3);
     Point p = TransformPoint(1, 0, c);
-    EXPECT_NEAR(p.x, 10, kTol);
-    EXPECT_NEAR(p.y, 2, kTol);
+    EXPECT_NEAR(p.x, 10, kTransformTol);
+    EXPECT_NEAR(p.y, 2, kTransformTol);
     // The linear part after a translation: the translation is turned too.
     const PlacementTransform d = ComposeTransforms(turn, shift);
     p = TransformPoint(0, 0, d);
-    EXPECT_NEAR(p.x, -1, kTol);
-    EXPECT_NEAR(p.y, 10, kTol);
+    EXPECT_NEAR(p.x, -1, kTransformTol);
+    EXPECT_NEAR(p.y, 10, kTransformTol);
     // Two translations add; the identity changes nothing.
     const PlacementTransform twice = ComposeTransforms(shift, shift);
     EXPECT_EQ(twice.mode, 1);
@@ -94,13 +94,13 @@ TEST(GeometryTransform, CompositionAndBoxes) {
     const Point direct = TransformPoint(viaB.x, viaB.y, a);
     const Point composed = TransformPoint(2, 3, ab);
     EXPECT_EQ(ab.mode, 7);
-    EXPECT_NEAR(composed.x, direct.x, kTol);
-    EXPECT_NEAR(composed.y, direct.y, kTol);
+    EXPECT_NEAR(composed.x, direct.x, kTransformTol);
+    EXPECT_NEAR(composed.y, direct.y, kTransformTol);
 
     Box box{-1, -1, 1, 1};
     TransformBox(Make(3, 45, 1, 0, 0), box);
-    EXPECT_NEAR(box.xmax, std::sqrt(2.0), kTol);
-    EXPECT_NEAR(box.ymin, -std::sqrt(2.0), kTol);
+    EXPECT_NEAR(box.xmax, std::sqrt(2.0), kTransformTol);
+    EXPECT_NEAR(box.ymin, -std::sqrt(2.0), kTransformTol);
     Box moved{0, 0, 2, 3};
     EXPECT_EQ(TransformBox(shift, moved), 1);
     EXPECT_EQ(moved.xmin, 10);
@@ -123,8 +123,8 @@ TEST_F(ElementTransformTest, NodeRotationSymmetryAndSize) {
     Record* g = AddGraphic(NewCommon(T_NOEUD), space_, kGraphicNew, 10, 20);
     AddEntry(g, FRotation, kEntryInForce, 0, 90);
     Point p = TransformPoint(1, 0, GetElementTransform(g));
-    EXPECT_NEAR(p.x, 10, kTol);
-    EXPECT_NEAR(p.y, 22, kTol);
+    EXPECT_NEAR(p.x, 10, kTransformTol);
+    EXPECT_NEAR(p.y, 22, kTransformTol);
 
     // Entries withdrawn or pending removal do not count; pending ones do.
     Record* h = AddGraphic(NewCommon(T_NOEUD), space_, kGraphicNew, 10, 20);
@@ -132,17 +132,17 @@ TEST_F(ElementTransformTest, NodeRotationSymmetryAndSize) {
     AddEntry(h, FRotation, kEntryPendingRemoval, 0, 45);
     AddEntry(h, FSymmetry, kEntryPending, 2039, 0);
     p = TransformPoint(0, 1, GetElementTransform(h));
-    EXPECT_NEAR(p.x, 10, kTol);
-    EXPECT_NEAR(p.y, 18, kTol);
+    EXPECT_NEAR(p.x, 10, kTransformTol);
+    EXPECT_NEAR(p.y, 18, kTransformTol);
     AddEntry(h, FSymmetry, kEntryInForce, 2040, 0);
     const PlacementTransform both = GetElementTransform(h);
     EXPECT_EQ(both.mode, 7);
     p = TransformPoint(1, 1, both);
-    EXPECT_NEAR(p.x, 8, kTol);
-    EXPECT_NEAR(p.y, 18, kTol);
+    EXPECT_NEAR(p.x, 8, kTransformTol);
+    EXPECT_NEAR(p.y, 18, kTransformTol);
     const Point back = InverseTransformPoint(p, both);
-    EXPECT_NEAR(back.x, 1, kTol);
-    EXPECT_NEAR(back.y, 1, kTol);
+    EXPECT_NEAR(back.x, 1, kTransformTol);
+    EXPECT_NEAR(back.y, 1, kTransformTol);
 
     // Rotations add, scalings multiply.
     Record* k = AddGraphic(NewCommon(T_DRAPEAU), space_, kGraphicNew, 0, 0);
@@ -151,8 +151,8 @@ TEST_F(ElementTransformTest, NodeRotationSymmetryAndSize) {
     AddEntry(k, FXYScaling, kEntryInForce, 0, 1.5);
     AddEntry(k, FXScaling, kEntryInForce, 0, 2);
     p = TransformPoint(1, 0, GetElementTransform(k));
-    EXPECT_NEAR(p.x, 0, kTol);
-    EXPECT_NEAR(p.y, 3, kTol); // size 2 times 1.5, turned a quarter; the x scale leaves y
+    EXPECT_NEAR(p.x, 0, kTransformTol);
+    EXPECT_NEAR(p.y, 3, kTransformTol); // size 2 times 1.5, turned a quarter; the x scale leaves y
 }
 
 TEST_F(ElementTransformTest, KindsDecideTheStartingTransform) {
@@ -162,12 +162,12 @@ TEST_F(ElementTransformTest, KindsDecideTheStartingTransform) {
     const PlacementTransform t = GetElementTransform(drawing);
     EXPECT_EQ(t.mode, 7);
     Point p = TransformPoint(1, 1, t);
-    EXPECT_NEAR(p.x, 5, kTol);
-    EXPECT_NEAR(p.y, 5, kTol);
+    EXPECT_NEAR(p.x, 5, kTransformTol);
+    EXPECT_NEAR(p.y, 5, kTransformTol);
 
     Record* pattern = AddGraphic(NewCommon(T_MOTIF), space_, kGraphicNew, 3, 4);
     p = TransformPoint(1, 1, GetElementTransform(pattern));
-    EXPECT_NEAR(p.x, 1, kTol); // no translation for patterns
+    EXPECT_NEAR(p.x, 1, kTransformTol); // no translation for patterns
 
     for (int type : {T_ARC, T_INDIC, T_HAMPE, T_TRAITUNION}) {
         Record* g = AddGraphic(NewCommon(type), space_, kGraphicNew, 3, 4);

@@ -23,7 +23,7 @@ namespace {
 
 // Stations of a network, each in a zone whose title another table holds. The user data show
 // what each attribute gave.
-constexpr const char* kModel =
+constexpr const char* kEvaluationModel =
     "VERSION = 220\n"
     "DOCUMENT_TYPE\n{\n Network\n CVGDocument\n NULL\n NULL\n NULL\n"
     " ATTRIBUTE\n {\n  CVGAttributeExecuteFunction#CVG_ViewTitle#calc::Title#CVG_ObjectName"
@@ -108,7 +108,7 @@ class AttributeEvaluationTest : public testing::LayersTest {
     // The session over net.db, with stations S1 (zone with a quote in its code) and S2 of
     // "North", and S3 of "South" in the same zone as S1.
     void WriteSession() {
-        WriteSessionFiles(kModel);
+        WriteSessionFiles(kEvaluationModel);
         data::Options options;
         options.create = true;
         db_ = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);

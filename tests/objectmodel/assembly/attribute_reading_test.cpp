@@ -13,7 +13,7 @@ namespace vesk::objectmodel {
 namespace {
 
 // Stations of two networks; none of the attributes below is read while loading.
-constexpr const char* kModel =
+constexpr const char* kReadingModel =
     "VERSION = 220\n"
     "DOCUMENT_TYPE\n{\n Network\n CVGDocument\n NULL\n NULL\n NULL\n}\n"
     "GRAPHIC_TYPE\n{\n Station\n CVGNode\n NULL\n"
@@ -45,7 +45,7 @@ class AttributeReadingTest : public testing::LayersTest {
 
     // North holds S1 (a zone code with a quote) and S2, South holds S3.
     void OpenSession() {
-        WriteSessionFiles(kModel);
+        WriteSessionFiles(kReadingModel);
         db_ = Database("net.db");
         db_->Execute("INSERT INTO stations VALUES ('North', 'S1', 'Pump', 'O''Neil'), "
                      "('North', 'S2', 'Tank', 'Z2'), ('South', 'S3', 'Well', 'Z2')");

@@ -17,7 +17,7 @@ struct Named final : com::Object<Named, vesk::testing::StubGraphic> {
     explicit Named(std::u16string n) : name(std::move(n)) {}
     std::u16string name;
 };
-std::vector<std::string> Names(ICvGraphics* raw) {
+std::vector<std::string> GraphicNames(ICvGraphics* raw) {
     auto list = com::Ptr<ICvGraphics>::Adopt(raw);
     std::vector<std::string> out;
     std::int32_t n = 0;
@@ -98,17 +98,17 @@ TEST_F(GraphicMembers, GraphicsByUserDataCompareEachPairByKind) {
     values->Add(com::Variant(4));
     ICvGraphics* raw = nullptr;
     ASSERT_EQ(type->GetGraphicsByUserData(names.Get(), values.Get(), &raw), com::S_OK);
-    EXPECT_EQ(Names(raw), (std::vector<std::string>{"N1", "N2"}));
+    EXPECT_EQ(GraphicNames(raw), (std::vector<std::string>{"N1", "N2"}));
 
     // A text never matches an integer datum; a shorter integer type matches by value.
     values->Clear();
     values->Add(com::Variant(u"4"));
     ASSERT_EQ(type->GetGraphicsByUserData(names.Get(), values.Get(), &raw), com::S_OK);
-    EXPECT_TRUE(Names(raw).empty());
+    EXPECT_TRUE(GraphicNames(raw).empty());
     values->Clear();
     values->Add(com::Variant::Integer(com::VarType::I2, 5));
     ASSERT_EQ(type->GetGraphicsByUserData(names.Get(), values.Get(), &raw), com::S_OK);
-    EXPECT_EQ(Names(raw), std::vector<std::string>{"N3"});
+    EXPECT_EQ(GraphicNames(raw), std::vector<std::string>{"N3"});
 
     auto tag = com::Create<ICvUserData>(u"CVO.CvUserData");
     tag->PutName(u"Tag");
@@ -118,7 +118,7 @@ TEST_F(GraphicMembers, GraphicsByUserDataCompareEachPairByKind) {
     values->Add(com::Variant(4));
     values->Add(com::Variant(u"b"));
     ASSERT_EQ(type->GetGraphicsByUserData(names.Get(), values.Get(), &raw), com::S_OK);
-    EXPECT_EQ(Names(raw), std::vector<std::string>{"N2"});
+    EXPECT_EQ(GraphicNames(raw), std::vector<std::string>{"N2"});
     open = false;
     EXPECT_EQ(type->GetGraphicsByUserData(names.Get(), values.Get(), &raw), com::DISP_E_EXCEPTION);
     EXPECT_EQ(LastError(), "Session not open");
@@ -139,16 +139,16 @@ TEST_F(GraphicMembers, GraphicsByFilterAskTheEngineForTheGroupsObjects) {
     auto document = com::Make<testing::FakeDocument>(u"N1");
     ICvGraphics* graphics = nullptr;
     ASSERT_EQ(zone->GetGraphicsByFilter(document.Get(), 1, 2089, &graphics), com::S_OK);
-    EXPECT_EQ(Names(graphics), std::vector<std::string>{"N1"});
+    EXPECT_EQ(GraphicNames(graphics), std::vector<std::string>{"N1"});
     ASSERT_EQ(zone->GetGraphicsByFilter(document.Get(), 1, 2088, &graphics), com::S_OK);
-    EXPECT_EQ(Names(graphics), std::vector<std::string>{"N2"});
+    EXPECT_EQ(GraphicNames(graphics), std::vector<std::string>{"N2"});
     EXPECT_EQ(zone->GetGraphicsByFilter(nullptr, 1, 2089, &graphics), MessageResult(1238));
 }
 
 TEST_F(GraphicMembers, GraphicsAndDeletionGoThroughTheLoadedObjects) {
     ICvGraphics* raw = nullptr;
     ASSERT_EQ(type->GetGraphics(&raw), com::S_OK);
-    EXPECT_EQ(Names(raw), (std::vector<std::string>{"N1", "N2", "N3"}));
+    EXPECT_EQ(GraphicNames(raw), (std::vector<std::string>{"N1", "N2", "N3"}));
     ASSERT_EQ(type->DeleteGraphics(), com::S_OK);
     EXPECT_EQ(calls, std::vector<std::string>{"remove Node Net"});
 }

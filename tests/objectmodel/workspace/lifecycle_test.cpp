@@ -9,7 +9,7 @@
 namespace vesk::objectmodel::testing {
 namespace {
 
-using Names = std::vector<std::string>;
+using Utf8Names = std::vector<std::string>;
 
 TEST_F(WorkspaceTest, AFreshWorkspaceHasItsDefaults) {
     std::int32_t mode = 0;
@@ -88,8 +88,8 @@ TEST_F(WorkspaceTest, OpeningAndClosingASessionRaiseTheirEventsInOrder) {
     cvo::VariantBool open = 0;
     workspace_->IsSessionOpen(&open);
     EXPECT_EQ(open, -1);
-    EXPECT_EQ(sink_->Events(),
-              (Names{"BeforeInitSession", "OnInitSession", "OnOpenSession", "OnRefreshToolbar"}));
+    EXPECT_EQ(sink_->Events(), (Utf8Names{"BeforeInitSession", "OnInitSession", "OnOpenSession",
+                                          "OnRefreshToolbar"}));
     ASSERT_GT(sink_->All().size(), 2u);
     EXPECT_EQ(sink_->All()[1].event, "OnTrace");
     EXPECT_EQ(sink_->All()[1].args[1], "Open session file : " + Utf8(Path("plant.ini")));
@@ -99,11 +99,11 @@ TEST_F(WorkspaceTest, OpeningAndClosingASessionRaiseTheirEventsInOrder) {
     // A second open does nothing.
     sink_->Clear();
     workspace_->OpenSession(0, 0);
-    EXPECT_EQ(sink_->Names(), Names{});
+    EXPECT_EQ(sink_->Names(), Utf8Names{});
 
     workspace_->PutSaveMode(1);
     workspace_->CloseSession();
-    EXPECT_EQ(sink_->Events(), (Names{"OnCloseSession"}));
+    EXPECT_EQ(sink_->Events(), (Utf8Names{"OnCloseSession"}));
     EXPECT_EQ(sink_->ArgsOf("OnStatusChange"),
               (std::vector<std::string>{"Closing schematic session..."}));
     EXPECT_FALSE(Session::GetInstance().IsOpen());
@@ -124,7 +124,8 @@ TEST_F(WorkspaceTest, ASessionThatDoesNotOpenLeavesNothingOpen) {
     workspace_->Initialize(Path("absent.ini"));
     workspace_->OpenSession(-1, 0);
     EXPECT_FALSE(Session::GetInstance().IsOpen());
-    EXPECT_EQ(sink_->Events(), (Names{"BeforeInitSession", "OnInitSession", "OnRefreshToolbar"}));
+    EXPECT_EQ(sink_->Events(),
+              (Utf8Names{"BeforeInitSession", "OnInitSession", "OnRefreshToolbar"}));
     // The session's error traces reach the host at level 0.
     bool errorTraced = false;
     for (const Seen& s : sink_->All())
@@ -138,7 +139,7 @@ TEST_F(WorkspaceTest, TheFileDialogAsksForAMissingSessionFile) {
     ui.AnswerFile(std::nullopt);
     workspace_->OpenSession(0, -1);
     // Cancel ends the open at once.
-    EXPECT_EQ(sink_->Events(), (Names{"BeforeInitSession"}));
+    EXPECT_EQ(sink_->Events(), (Utf8Names{"BeforeInitSession"}));
     ASSERT_EQ(ui.Calls().size(), 1u);
     EXPECT_EQ(ui.Calls()[0].kind, win::UiKind::OpenFile);
     EXPECT_EQ(ui.Calls()[0].caption, u"Session Files (*.ini)|*.ini|All Files (*.*)|*.*||");
@@ -158,7 +159,7 @@ TEST_F(WorkspaceTest, TheFileDialogAsksForAMissingSessionFile) {
 TEST_F(WorkspaceTest, OpenSessionNeedsAnInitialisedCurrentWorkspace) {
     WriteSession();
     workspace_->OpenSession(0, 0);
-    EXPECT_EQ(sink_->Names(), Names{});
+    EXPECT_EQ(sink_->Names(), Utf8Names{});
     auto other = com::Make<CvWorkspace>();
     other->Initialize(Path("plant.ini"));
     workspace_->OpenSession(0, 0);
@@ -220,7 +221,7 @@ TEST_F(WorkspaceTest, CloseWithoutASessionOnlySetsTheStatus) {
     workspace_->Initialize(u"");
     sink_->Clear();
     EXPECT_EQ(workspace_->CloseSession(), com::S_OK);
-    EXPECT_EQ(sink_->Names(), (Names{"OnStatusChange"}));
+    EXPECT_EQ(sink_->Names(), (Utf8Names{"OnStatusChange"}));
 }
 
 TEST_F(WorkspaceTest, TerminateClosesTheSessionAndEmptiesTheSets) {
@@ -233,14 +234,14 @@ TEST_F(WorkspaceTest, TerminateClosesTheSessionAndEmptiesTheSets) {
     workspace_->PutSaveMode(1);
     workspace_->Terminate();
     EXPECT_FALSE(Session::GetInstance().IsOpen());
-    EXPECT_EQ(sink_->Events(), (Names{"OnCloseSession"}));
+    EXPECT_EQ(sink_->Events(), (Utf8Names{"OnCloseSession"}));
     EXPECT_EQ(emptied, 111);
     EXPECT_EQ(CvWorkspace::Current(), nullptr);
     // After Terminate nothing opens until the workspace is initialised again.
     sink_->Clear();
     workspace_->OpenSession(0, 0);
     EXPECT_FALSE(Session::GetInstance().IsOpen());
-    EXPECT_EQ(sink_->Names(), Names{});
+    EXPECT_EQ(sink_->Names(), Utf8Names{});
     com::Ptr<cvo::ICvFlagModel> flag;
     EXPECT_EQ(Check(workspace_->CreateFlagModel(u"alarm", flag.Put())).hr, Number(1237));
 }
@@ -296,7 +297,7 @@ TEST_F(WorkspaceTest, AHostMayReleaseTheWorkspaceDuringAnEvent) {
     raw->Advise(second, &cookie);
     raw->RefreshToolbars();
     EXPECT_EQ(raw, nullptr);
-    EXPECT_EQ(second->Names(), (Names{"OnRefreshToolbar"}));
+    EXPECT_EQ(second->Names(), (Utf8Names{"OnRefreshToolbar"}));
     workspace_ = com::Make<CvWorkspace>();
 }
 

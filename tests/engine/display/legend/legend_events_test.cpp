@@ -16,7 +16,7 @@ struct Action {
 };
 std::vector<Action> g_actions;
 
-int Record(FEventBlock* b, void*) {
+int RecordEvent(FEventBlock* b, void*) {
     Action a{b->action, {}};
     FEventParameter p;
     for (int i = 0; FGetActionParameter(b->serial, i, &p) == 1; ++i)
@@ -31,7 +31,7 @@ class LegendEventTest : public LegendWindowTest {
         LegendWindowTest::SetUp();
         g_actions.clear();
         FSetVeskDefault(FVeskEventGeneration, 0xFFFF, 0);
-        FAddEventProcedure(space_, 0x8000, 1, &Record, nullptr);
+        FAddEventProcedure(space_, 0x8000, 1, &RecordEvent, nullptr);
         group_ = Pumps(u"Pumps", {1, 2});
         Show();
         rows_ = Rows();

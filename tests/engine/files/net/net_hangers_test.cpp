@@ -12,7 +12,7 @@ using namespace vesk;
 using namespace vesk::testing;
 
 constexpr int kStandardPoles = 2056;
-constexpr int kObjectEnd = 2043;
+constexpr int kHangersObjectEnd = 2043;
 constexpr int kFlagEnd = 2042;
 constexpr int kPolePort = 2028;
 
@@ -36,7 +36,7 @@ class NetHangers : public NetFileTest {
         void* pole = FGetObjectPole(FDefaultFlagModel, a_);
         ASSERT_NE(pole, nullptr);
         FChangePoleEndpoint(pole, kFlagEnd, FPortNumber, 1, 0);
-        FChangePoleEndpoint(pole, kObjectEnd, FPoint, 3.0, 4.0, 0);
+        FChangePoleEndpoint(pole, kHangersObjectEnd, FPoint, 3.0, 4.0, 0);
         FSetObjectAttribute(pole, FLineStyle, 2, 0);
         FCreateRelater(flag, c_, FObjectName, u"rf", 0);
         FCreateRelater(a_, b_, FObjectName, u"rab", FArrowMode, F_ORIGIN, 0);

@@ -5,7 +5,7 @@
 namespace vesk::cvo::testing {
 namespace {
 
-constexpr com::HResult Error(std::int32_t n) {
+constexpr com::HResult LinkError(std::int32_t n) {
     return MessageResult(n);
 }
 
@@ -62,10 +62,10 @@ TEST_F(LinkTest, EndsAreReadFreedAndAttachedByName) {
 
     const auto ghost =
         com::Ptr<ICvGraphic>(NewCvNode({NewGraphicTypeObject(u"Ghost"), u"A"}, false));
-    EXPECT_EQ(ab->PutRefToNode(ghost.As<ICvNode>().Get()), Error(1229));
+    EXPECT_EQ(ab->PutRefToNode(ghost.As<ICvNode>().Get()), LinkError(1229));
     const auto c = Graphic<ICvNode>(u"Station", u"C");
     RemoveGraphic(u"Station", u"C");
-    EXPECT_EQ(ab->PutRefToNode(c.Get()), Error(1252));
+    EXPECT_EQ(ab->PutRefToNode(c.Get()), LinkError(1252));
     EXPECT_EQ(End(false), u"B");
     ICvNode** none = nullptr;
     EXPECT_EQ(ab->GetFromNode(none), com::E_POINTER);
@@ -83,12 +83,12 @@ TEST_F(LinkTest, PointsAreAddedReadInAViewAndRemoved) {
     EXPECT_THAT(Coordinates(points),
                 ::testing::ElementsAre(std::pair(30.0, 40.0), std::pair(50.0, 40.0),
                                        std::pair(70.0, 40.0)));
-    EXPECT_EQ(ab->GetPoints(Named<ICvView>(u"Nowhere").Get(), &points), Error(1255));
+    EXPECT_EQ(ab->GetPoints(Named<ICvView>(u"Nowhere").Get(), &points), LinkError(1255));
     EXPECT_EQ(ab->MovePoint(2, 0.0, 10.0, 2084), com::S_OK);
     ASSERT_EQ(ab->GetPoints(view.Get(), &points), com::S_OK);
     EXPECT_EQ(Coordinates(points)[1], std::pair(50.0, 50.0));
     ICvPoint* end = nullptr;
-    EXPECT_EQ(ab->GetToPoint(nullptr, &end), Error(1255));
+    EXPECT_EQ(ab->GetToPoint(nullptr, &end), LinkError(1255));
     ASSERT_EQ(ab->GetToPoint(view.Get(), &end), com::S_OK);
     EXPECT_EQ(XY(end), std::pair(100.0, 0.0));
     end->Release();
@@ -99,7 +99,7 @@ TEST_F(LinkTest, PointsAreAddedReadInAViewAndRemoved) {
 
 TEST_F(LinkTest, RecordedPointsAreWrittenAsTextAndReadBack) {
     ICvPoints* points = nullptr;
-    EXPECT_EQ(ab->GetInitialPoints(&points), Error(1236));
+    EXPECT_EQ(ab->GetInitialPoints(&points), LinkError(1236));
     ASSERT_EQ(ab->PutRefInitialPoints(PointsOf({{10.5, 20.0}, {30.0, 20.0}}).Get()), com::S_OK);
     void* link = Engine(u"Pipe", u"AB");
     EXPECT_EQ(TextOfValue(documents::UserData(link, u"CVG_PTS")),
@@ -120,7 +120,7 @@ TEST_F(LinkTest, RecordedPointsAreWrittenAsTextAndReadBack) {
                 ::testing::ElementsAre(std::pair(1.0, 2.0), std::pair(3.0, 4.0)));
 
     EXPECT_EQ(ab->PutRefInitialPoints(nullptr), com::S_OK);
-    EXPECT_EQ(ab->GetInitialPoints(&points), Error(1236));
+    EXPECT_EQ(ab->GetInitialPoints(&points), LinkError(1236));
 }
 
 TEST_F(LinkTest, TheSegmentUnderAPointCountsEndsPointsAndSegments) {
@@ -142,8 +142,8 @@ TEST_F(LinkTest, TheSegmentUnderAPointCountsEndsPointsAndSegments) {
         EXPECT_EQ(segment, c.expected) << c.x << "," << c.y;
     }
     std::int32_t segment = 0;
-    EXPECT_EQ(ab->GetNumSegmentAtPoint(view.Get(), nullptr, &segment), Error(1225));
-    EXPECT_EQ(ab->GetNumSegmentAtPoint(nullptr, nullptr, &segment), Error(1255));
+    EXPECT_EQ(ab->GetNumSegmentAtPoint(view.Get(), nullptr, &segment), LinkError(1225));
+    EXPECT_EQ(ab->GetNumSegmentAtPoint(nullptr, nullptr, &segment), LinkError(1255));
 }
 
 TEST_F(LinkTest, ObjectsOnTheLinkAndTheLinkOfASubLink) {
@@ -173,7 +173,7 @@ TEST_F(LinkTest, ObjectsOnTheLinkAndTheLinkOfASubLink) {
     EXPECT_EQ(sub.As<ICvLink>()->MovePoint(1, 5.0, 5.0, 2084), com::S_OK);
 
     RemoveGraphic(u"Pipe", u"AB");
-    EXPECT_EQ(ab->GetNodesOnLink(&nodes), Error(1253));
+    EXPECT_EQ(ab->GetNodesOnLink(&nodes), LinkError(1253));
     EXPECT_EQ(LastSource(), u"CVO.CvLink.2.2");
 }
 

@@ -5,7 +5,7 @@
 namespace vesk::cvo::testing {
 namespace {
 
-constexpr com::HResult Error(std::int32_t n) {
+constexpr com::HResult NodeError(std::int32_t n) {
     return MessageResult(n);
 }
 
@@ -111,7 +111,7 @@ TEST_F(GraphicsTest, RecordedPositionAndRotationComeAndGo) {
     point->Release();
 
     double angle = 0;
-    EXPECT_EQ(a->GetInitialRotation(&angle), Error(1236));
+    EXPECT_EQ(a->GetInitialRotation(&angle), NodeError(1236));
     EXPECT_EQ(a->PutInitialRotation(30.0), com::S_OK);
     EXPECT_EQ(a->GetInitialRotation(&angle), com::S_OK);
     EXPECT_EQ(angle, 30.0);
@@ -121,17 +121,17 @@ TEST_F(GraphicsTest, ANodeOfAClosedDocumentIsNotFound) {
     const auto a = Graphic<ICvNode>(u"Station", u"A");
     document->Close(true);
     double x = 0;
-    EXPECT_EQ(a->GetX(&x), Error(1252));
+    EXPECT_EQ(a->GetX(&x), NodeError(1252));
     EXPECT_EQ(LastSource(), u"CVO.CvNode.2.2");
-    EXPECT_EQ(a->Move(1, 1, 2059, 2084), Error(1252));
+    EXPECT_EQ(a->Move(1, 1, 2059, 2084), NodeError(1252));
     ICvPoint* point = nullptr;
     // The recorded position reports a missing node as text.
     EXPECT_EQ(a->GetInitialPosition(&point), com::DISP_E_EXCEPTION);
     EXPECT_EQ(LastDescription(), u"Object not found");
     EXPECT_EQ(a->GetPortPosition(nullptr, 1, 2027, &point, nullptr), com::E_POINTER);
     VariantBool found = 0;
-    EXPECT_EQ(a->GetPortPosition(nullptr, 1, 2027, &point, &found), Error(1255));
-    EXPECT_EQ(a->GetPortPosition(view.Get(), 1, 2027, &point, &found), Error(1252));
+    EXPECT_EQ(a->GetPortPosition(nullptr, 1, 2027, &point, &found), NodeError(1255));
+    EXPECT_EQ(a->GetPortPosition(view.Get(), 1, 2027, &point, &found), NodeError(1252));
     std::u16string name;
     EXPECT_EQ(a->GetName(&name), com::S_OK);
     EXPECT_EQ(name, u"A");
@@ -142,7 +142,7 @@ TEST_F(GraphicsTest, PortsAreAskedForInAView) {
     ICvPoint* point = nullptr;
     VariantBool found = -1;
     EXPECT_EQ(a->GetPortPosition(Named<ICvView>(u"Nowhere").Get(), 1, 2027, &point, &found),
-              Error(1255));
+              NodeError(1255));
     EXPECT_EQ(a->GetPortPosition(view.Get(), 99, 2027, &point, &found), com::S_OK);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(found, 0);
@@ -209,12 +209,12 @@ TEST_F(BindingTest, LinksNodesOnLinksAndLoopsAreRefusedAndTheBindingStays) {
         {a.Get(), Graphic(u"Station", u"A")}, // itself
     };
     for (const Case& m : masters)
-        EXPECT_EQ(m.node->PutRefGraphicMaster(m.master.Get()), Error(1256));
+        EXPECT_EQ(m.node->PutRefGraphicMaster(m.master.Get()), NodeError(1256));
     EXPECT_EQ(MasterName(b.Get()), u"A");
     EXPECT_EQ(MasterName(a.Get()), u"-");
-    EXPECT_EQ(c->AddGraphicSlave(Graphic(u"Station", u"A").Get()), Error(1257));
-    EXPECT_EQ(a->AddGraphicSlave(Graphic(u"Pipe", u"AB").Get()), Error(1257));
-    EXPECT_EQ(a->AddGraphicSlave(Graphic(u"Valve", u"V1").Get()), Error(1257));
+    EXPECT_EQ(c->AddGraphicSlave(Graphic(u"Station", u"A").Get()), NodeError(1257));
+    EXPECT_EQ(a->AddGraphicSlave(Graphic(u"Pipe", u"AB").Get()), NodeError(1257));
+    EXPECT_EQ(a->AddGraphicSlave(Graphic(u"Valve", u"V1").Get()), NodeError(1257));
     EXPECT_EQ(MasterName(a.Get()), u"-");
     // Nothing frees the node.
     EXPECT_EQ(b->PutRefGraphicMaster(nullptr), com::S_OK);
@@ -244,7 +244,7 @@ TEST_F(GraphicsTest, ANodeOnLinkKnowsItsLinkAndPlace) {
     double x = 0;
     EXPECT_EQ(v1.As<ICvNode>()->GetX(&x), com::S_OK);
     RemoveGraphic(u"Valve", u"V1");
-    EXPECT_EQ(v1->GetPositionOnLink(&position), Error(1252));
+    EXPECT_EQ(v1->GetPositionOnLink(&position), NodeError(1252));
     EXPECT_EQ(LastSource(), u"CVO.CvNodeOnLink.2.2");
 }
 
@@ -263,12 +263,12 @@ TEST_F(GraphicsTest, DrawingsArePlacedAndRestoredWithoutAView) {
     // A drawing object named after a node finds no drawing.
     const auto wrong = com::Ptr<ICvGraphic>(NewCvDrawing({NewGraphicTypeObject(u"Station"), u"A"}))
                            .As<ICvDrawing>();
-    EXPECT_EQ(wrong->GetX(&x), Error(1254));
+    EXPECT_EQ(wrong->GetX(&x), NodeError(1254));
     RemoveGraphic(u"Note", u"N1");
     ICvPoint* point = nullptr;
     VariantBool found = 0;
-    EXPECT_EQ(n1->GetPortPosition(nullptr, 1, 2027, &point, &found), Error(1254));
-    EXPECT_EQ(n1->GetInitialPosition(&point), Error(1254));
+    EXPECT_EQ(n1->GetPortPosition(nullptr, 1, 2027, &point, &found), NodeError(1254));
+    EXPECT_EQ(n1->GetInitialPosition(&point), NodeError(1254));
     EXPECT_EQ(LastSource(), u"CVO.CvDrawing.2.2");
 }
 

@@ -8,7 +8,7 @@
 namespace vesk::testing {
 namespace {
 
-constexpr int kSelectAndMove = 0x2 | 0x8;
+constexpr int kInputSelectAndMove = 0x2 | 0x8;
 constexpr int kZoomIn = 0x1000000;
 
 struct Seen {
@@ -42,7 +42,7 @@ class QtInputTest : public QtHostTest {
 };
 
 TEST_F(QtInputTest, AClickSelectsTheNodeUnderThePointer) {
-    FSetDefaultEventProcedure(space_, kSelectAndMove);
+    FSetDefaultEventProcedure(space_, kInputSelectAndMove);
     QTest::mouseClick(Widget(), Qt::LeftButton, {}, Pixel(c_));
     Settle();
     EXPECT_TRUE(FIsSelected(space_, c_));
@@ -51,7 +51,7 @@ TEST_F(QtInputTest, AClickSelectsTheNodeUnderThePointer) {
 }
 
 TEST_F(QtInputTest, ADragMovesTheSelectedNode) {
-    FSetDefaultEventProcedure(space_, kSelectAndMove);
+    FSetDefaultEventProcedure(space_, kInputSelectAndMove);
     const QPoint at = Pixel(c_);
     QTest::mouseClick(Widget(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(FIsSelected(space_, c_));
