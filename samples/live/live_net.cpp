@@ -25,6 +25,9 @@ bool BuildNet() {
     FSetCurrentNet(net);
     FSetGroupAttribute(FDefaultNodeGroup, FNotes, u"Stations");
     FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
+    // A node made with the node tool looks like a station (a node without a symbol draws
+    // nothing once it is unselected), and the legend's row shows the symbol.
+    FSetGroupAttribute(FDefaultNodeGroup, FSymbol, u"station");
     // Each station shows its name below it, hung from the symbol's label port 1, its size in
     // world units (precision 2) so that it grows with the zoom.
     constexpr int kTopCentre = 22;
