@@ -9,17 +9,18 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "legend_window.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_file.h"
 #include "objects/views/view_object_layers.h"
 #include "objects/views/view_objects.h"
 #include "platform/data/connection.h"
 #include "platform/text/utf.h"
-#include "legend_window.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/paint.h"
+#include "platform/win/scripted_ui.h"
 #include "platform/win/window.h"
 #include "session/session.h"
 #include "session/trace.h"
@@ -99,9 +100,9 @@ void* OpenView(Document& document, std::u16string_view title, std::u16string_vie
     view.window = FCreateWindow(0, FTitle, caption.c_str(), FVeskWindow, 0, 0, kPixels,
                                 kPixels + kSidePixels, 0);
     const double side = (area.xmax - area.xmin) * kSidePixels / kPixels;
-    view.space = FCreateSpace(area.xmin, area.xmax + side, area.ymin, area.ymax, FObjectName,
-                              viewName.c_str(), FWindowNumber, view.window, FBackgroundColor,
-                              kWhite, 0);
+    view.space =
+        FCreateSpace(area.xmin, area.xmax + side, area.ymin, area.ymax, FObjectName,
+                     viewName.c_str(), FWindowNumber, view.window, FBackgroundColor, kWhite, 0);
     FAssociateNetWithSpace(document.Net(), view.space);
     FAssociateNetWithSpace(TitleNet(area.xmax + 2.0, area.ymax - 3.0), view.space);
     views[&document] = view;
@@ -164,8 +165,8 @@ void PrepareGroups(schema::Model& model) {
     FSetGroupAttribute(group, FSymbol, u"junction", 0);
     FSetGroupAttribute(group, FNotes, u"Junctions", 0);
     FCreateProperty(group, F_TEXTUAL, 3, FObjectName, u"name", FLabelDisplayMode, F_PROPERTY_VALUE,
-                    FLabelPort, 1, FTextPrecision, 2, FTextSize, 1.8, FTextAlignment,
-                    kBottomLeft, 0);
+                    FLabelPort, 1, FTextPrecision, 2, FTextSize, 2.0, FTextAlignment, kBottomLeft,
+                    0);
     // Pipes carry water both ways: no arrows. A group's F_NO_ARROW means it sets none, so a
     // pipe would keep the arrow it is made with, the parameter file's FLinkArrowMode: links are
     // made without one.
@@ -176,14 +177,13 @@ void PrepareGroups(schema::Model& model) {
     FSetGroupAttribute(pipes, FNotes, u"Pipes", 0);
     void* diameter = FCreateProperty(pipes, F_DISCRETE, 1, FObjectName, u"diameter", FNotes,
                                      u"diameter (mm)", FLabelDisplayMode, kNoLabel, 0);
-    FAddDiscreteFilter(diameter, 1, FDiscreteFilter, u"DN100", 100, FGraphicEffect, FLineWidth,
-                       1.0, FGraphicEffect, FLineColor, kSteelBlue, FNotes, u"DN 100",
-                       FDiscreteFilter, u"DN150", 150, FGraphicEffect, FLineWidth, 3.0,
-                       FGraphicEffect, FLineColor, kSteelBlue, FNotes, u"DN 150", FDiscreteFilter,
-                       u"DN200", 200, FGraphicEffect, FLineWidth, 5.0, FGraphicEffect,
-                       FLineColor, kNavy, FNotes, u"DN 200", FDiscreteFilter, u"DN300", 300,
-                       FGraphicEffect, FLineWidth, 7.0, FGraphicEffect, FLineColor, kNavy, FNotes,
-                       u"DN 300", 0);
+    FAddDiscreteFilter(diameter, 1, FDiscreteFilter, u"DN100", 100, FGraphicEffect, FLineWidth, 1.0,
+                       FGraphicEffect, FLineColor, kSteelBlue, FNotes, u"DN 100", FDiscreteFilter,
+                       u"DN150", 150, FGraphicEffect, FLineWidth, 3.0, FGraphicEffect, FLineColor,
+                       kSteelBlue, FNotes, u"DN 150", FDiscreteFilter, u"DN200", 200,
+                       FGraphicEffect, FLineWidth, 5.0, FGraphicEffect, FLineColor, kNavy, FNotes,
+                       u"DN 200", FDiscreteFilter, u"DN300", 300, FGraphicEffect, FLineWidth, 7.0,
+                       FGraphicEffect, FLineColor, kNavy, FNotes, u"DN 300", 0);
     schema::GraphicType* valve = model.FindGraphicType(u"Valve");
     schema::CreateGroup(*valve);
     void* valves = schema::FindGroup(*valve, true);
@@ -247,6 +247,15 @@ bool ExportAndPrint(const Document& document) {
                 (fs::current_path() / "district_view.bmp").c_str(),
                 exported ? "written" : "NOT written");
     fs::remove("VESK.pdf");
+    // The default printer: an A4 page on its long side, as the plan lies; asked once whether
+    // there is a printer, once for the print.
+    win::ScriptedUi ui;
+    win::PrintDialogResult answer;
+    answer.settings.landscape = true;
+    answer.settings.printableWidthMm = 287;
+    answer.settings.printableHeightMm = 200;
+    ui.AnswerPrint(answer);
+    ui.AnswerPrint(answer);
     const bool printed =
         view->PrintView(u"Riverside district", -1) == com::S_OK && fs::exists("VESK.pdf");
     if (printed) fs::rename("VESK.pdf", "district_view.pdf");

@@ -37,12 +37,12 @@ bool BuildNet() {
     // And its load as a colour, which the legend explains, and as a number
     // shown at the symbols' second label port, up and to the right, clear of the name.
     constexpr int kBottomLeft = 14;
-    void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load",
-                                 FLabelPort, 2, FTextAlignment, kBottomLeft, 0);
+    void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", FLabelPort,
+                                 2, FTextAlignment, kBottomLeft, 0);
     FAddDiscreteFilter(load, 1, FDiscreteFilter, u"light", 1, FGraphicEffect, FLineColor, 13,
                        FNotes, u"light", FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor,
-                       12, FNotes, u"busy", FDiscreteFilter, u"full", 3, FGraphicEffect,
-                       FLineColor, 1, FNotes, u"full", 0);
+                       12, FNotes, u"busy", FDiscreteFilter, u"full", 3, FGraphicEffect, FLineColor,
+                       1, FNotes, u"full", 0);
     void* nodes[5] = {};
     int number = 101;
     for (int i = 0; i < 5; ++i) {
