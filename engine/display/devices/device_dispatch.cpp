@@ -128,6 +128,10 @@ DrawingDevice* InstallDrawingDevice(DrawingDevice* device) {
     return previous;
 }
 
+DrawingDevice* InstalledDrawingDevice() {
+    return Installed();
+}
+
 int GetDeviceSelector() {
     return g_selector;
 }
