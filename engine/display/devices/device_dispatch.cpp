@@ -128,10 +128,6 @@ DrawingDevice* InstallDrawingDevice(DrawingDevice* device) {
     return previous;
 }
 
-DrawingDevice* InstalledDrawingDevice() {
-    return Installed();
-}
-
 int GetDeviceSelector() {
     return g_selector;
 }

@@ -72,8 +72,6 @@ struct DrawingDevice {
 // Installs the test device that the operations below reach instead of the selected one (null:
 // none); returns the previous one.
 DrawingDevice* InstallDrawingDevice(DrawingDevice* device);
-// The device installed in place of the selected ones, or null.
-DrawingDevice* InstalledDrawingDevice();
 
 inline constexpr int kWindowDevice = 0;
 inline constexpr int kPostscriptDevice = 1;

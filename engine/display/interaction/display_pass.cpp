@@ -88,10 +88,6 @@ void RunDisplayPass(Record* space, int mode, const std::function<void()>& fill) 
     if (!SpaceHasWindow(space)) return;
     BeginDeviceDrawing(space);
     fill();
-    // Windows are drawn smooth, and a smooth edge blends into what lies under it: a graphic drawn
-    // again over itself would come out darker at its edges, an erased one would leave a trace.
-    // So a window is drawn whole, and a change shows the very pixels a whole drawing gives.
-    if (InstalledDrawingDevice() == nullptr) mode = kFullRedraw;
     if (mode == kFullRedraw) {
         FreeEraseList();
         MarkSpaceForRedraw(space);

@@ -190,7 +190,6 @@ void EraseListedGraphics(Record* space) {
     }
     SetMarkColor(background);
     g_eraseMode = true;
-    SetWindowErasing(true);
     for (ResultCell* c = EraseList(); c != nullptr; c = c->next) {
         auto* graphic = static_cast<Record*>(c->value);
         if (graphic == nullptr) continue;
@@ -213,7 +212,6 @@ void EraseListedGraphics(Record* space) {
     }
     SetGraphicState(saved, nullptr);
     g_eraseMode = false;
-    SetWindowErasing(false);
     for (int kind = 0; kind < 4; ++kind)
         GetPointMarkerSettings(kind).color = markerColours[kind];
 }

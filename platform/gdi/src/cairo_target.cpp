@@ -1,6 +1,5 @@
-// Drawing on cairo: raster surfaces (pixels, antialiased; raster operations other than copying,
-// such as the XOR of a tool's feedback, by hand with hard edges, so that drawing twice undoes
-// them) and vector surfaces (PDF).
+// Drawing on cairo: raster surfaces (pixels, antialiasing off, raster
+// operations and one-pixel lines by hand) and vector surfaces (PDF).
 #include "devices.h"
 #include "raster.h"
 #include "shape_cache.h"
@@ -304,34 +303,11 @@ class CairoTarget : public Target {
   private:
     bool HandLines(const Attrs& a) { return a.pen.cosmetic && Begin().data; }
 
-    // A slanted solid one-pixel line copied on smooth pixels: drawn by cairo over the pixels the
-    // hard line would take, from the first pixel's start up to the last one left out.
-    bool SmoothSegment(const Attrs& a, Point from, Point to) {
-        if (!Antialias() || a.rop2 != R2_COPYPEN || a.pen.style != PS_SOLID || from.x == to.x ||
-            from.y == to.y)
-            return false;
-        const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
-        const double bx = 0.5 - 0.5 * dx / length, by = 0.5 - 0.5 * dy / length;
-        End(true);
-        cairo_t* cr = Context();
-        ApplyClip(cr, a.clip);
-        SetStroke(cr, a.pen);
-        cairo_new_path(cr);
-        cairo_move_to(cr, from.x + bx, from.y + by);
-        cairo_line_to(cr, to.x + bx, to.y + by);
-        SetRgb(cr, a.pen.rgb);
-        cairo_stroke(cr);
-        End(false);
-        return true;
-    }
-
     // A small shape filled with a plain colour, unclipped and away from the surface's edges,
     // is written as the runs kept for its box size: the pixels cairo would fill, without
     // building and filling its path each time. False when it is not such a shape.
     bool FillKeptShape(const Attrs& a, const Rect& r, int kind, BoxPathFn path) {
         const int w = r.right - r.left, h = r.bottom - r.top;
-        // The kept runs are hard-edged: smooth shapes are filled by cairo.
-        if (Antialias()) return false;
         if (a.brush.style != BS_SOLID || a.rop2 != R2_COPYPEN || a.clip != nullptr || w < 1 ||
             h < 1 || w > kMaxKeptShapeSide || h > kMaxKeptShapeSide)
             return false;
@@ -366,11 +342,9 @@ class CairoTarget : public Target {
         const PixelClip clip(px, a.clip);
         int phase = 0;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            if (!SmoothSegment(a, pts[i], pts[i + 1]))
-                DrawCosmeticLine(px, clip, pts[i], pts[i + 1], a, phase);
+            DrawCosmeticLine(px, clip, pts[i], pts[i + 1], a, phase);
         }
-        if (close && pts.size() > 2 && !SmoothSegment(a, pts.back(), pts[0]))
-            DrawCosmeticLine(px, clip, pts.back(), pts[0], a, phase);
+        if (close && pts.size() > 2) DrawCosmeticLine(px, clip, pts.back(), pts[0], a, phase);
         End(true);
     }
 
@@ -578,11 +552,10 @@ class RasterTarget : public CairoTarget {
                 surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
             }
             cr_ = cairo_create(surface_);
-            cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GRAY);
+            cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         }
         return px;
     }
-    bool Antialias() const override { return true; }
     cairo_t* Context() override {
         if (!cr_) Begin();
         return cr_;

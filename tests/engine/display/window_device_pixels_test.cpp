@@ -43,44 +43,14 @@ TEST_F(WindowPixelsTest, AHollowCircleIsAWholeRingAndAFilledOneHasNoOutline) {
     BeginDeviceDrawing(space_);
     SetLineColor(kRed);
     DrawCircle(Circle(5, 5, 2), IdentityTransform()); // centre pixel (70, 30), radius 20
-    // On the ring, red but for its smooth edge.
     for (auto [x, y] : {std::pair{50, 30}, std::pair{90, 30}, std::pair{70, 10}, std::pair{70, 50}})
-        EXPECT_LT(BackingPixel(x, y) ^ kRgbRed, 0x1010u) << x << "," << y;
+        EXPECT_EQ(BackingPixel(x, y), kRgbRed) << x << "," << y;
     EXPECT_EQ(BackingPixel(70, 30), kRgbWhite);
     SetFillStyle(1);
     SetFillColor(kBlue);
     DrawCircle(Circle(15, 5, 2), IdentityTransform()); // centre pixel (170, 30)
     EXPECT_EQ(BackingPixel(170, 30), kRgbBlue);
     EXPECT_EQ(BackingPixel(160, 30), kRgbBlue);
-    EndDeviceDrawing(space_);
-}
-
-// The erase pass draws a shape again in the background colour: its smooth edge goes too, so a
-// moved or changed graphic leaves no tinted trace where it was.
-TEST_F(WindowPixelsTest, ErasingASmoothShapeLeavesNoTrace) {
-    const auto draw = [&](int colour) {
-        SetLineColor(colour);
-        SetFillStyle(0);
-        DrawCircle(Circle(5, 5, 2), IdentityTransform());
-        SetFillStyle(1);
-        SetFillColor(colour);
-        DrawPolygon(Shape(kItemPolygon, {{12, 1}, {19, 3}, {13, 8}}), IdentityTransform());
-    };
-    BeginDeviceDrawing(space_);
-    draw(kRed);
-    int drawn = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            drawn += BackingPixel(x, y) != kRgbWhite;
-    ASSERT_GT(drawn, 100);
-    SetWindowErasing(true);
-    draw(kWhite);
-    SetWindowErasing(false);
-    int left = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            left += BackingPixel(x, y) != kRgbWhite;
-    EXPECT_EQ(left, 0);
     EndDeviceDrawing(space_);
 }
 

@@ -2,7 +2,6 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
-#include "platform/gdi/text.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/window.h"
 #include "platform/win/window_class.h"
@@ -108,52 +107,15 @@ TEST_F(Canvas, OnePixelLinesLeaveOutTheirEndPixel) {
     EXPECT_EQ(GetPixel(dc, 19, 10), kRed);
     EXPECT_FALSE(Drawn(20, 10));
     EXPECT_EQ(GetCurrentPosition(dc), (Point{20, 10}));
-    // Diagonal and steep lines too; their smooth edge may tint the end pixel, no more.
-    const auto faint = [&](int x, int y) { return ((GetPixel(dc, x, y) >> 8) & 0xFF) > 0xC0; };
+    // Diagonal and steep lines too.
     MoveToEx(dc, 30, 30, nullptr);
     LineTo(dc, 35, 35);
     EXPECT_TRUE(Drawn(34, 34));
-    EXPECT_TRUE(faint(35, 35));
+    EXPECT_FALSE(Drawn(35, 35));
     MoveToEx(dc, 50, 40, nullptr);
     LineTo(dc, 52, 30);
     EXPECT_TRUE(Drawn(50, 40));
-    EXPECT_TRUE(faint(52, 30));
-}
-
-// Copied drawing is smooth: slanted lines, round shapes and text have edge pixels between the
-// colour and the paper. Drawing under XOR stays hard-edged, so that drawing it twice undoes it.
-TEST_F(Canvas, CopiedDrawingIsSmoothAndXorFeedbackIsNot) {
-    const auto blends = [&](int left, int top, int right, int bottom) {
-        int between = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const COLORREF c = GetPixel(dc, x, y);
-                between += c != kWhite && c != kRed && c != RGB(0, 0, 0);
-            }
-        return between;
-    };
-    UsePen(PS_SOLID, 1, kRed);
-    MoveToEx(dc, 5, 5, nullptr);
-    LineTo(dc, 40, 20);
-    EXPECT_GT(blends(5, 5, 40, 21), 10) << "the slanted line";
-    UseBrush(static_cast<HBRUSH>(Own(CreateSolidBrush(kRed))));
-    UsePen(PS_NULL, 0, 0);
-    Ellipse(dc, 50, 5, 90, 45);
-    EXPECT_GT(blends(50, 5, 90, 45), 10) << "the disc's rim";
-    EXPECT_EQ(GetPixel(dc, 70, 25), kRed) << "inside the disc";
-    SetTextColor(dc, kRed);
-    TextOut(dc, 5, 50, u"Depot");
-    EXPECT_GT(blends(5, 50, 60, 80), 5) << "the text";
-
-    const std::vector<COLORREF> before = Snapshot();
-    UsePen(PS_SOLID, 1, RGB(127, 127, 127));
-    SetROP2(dc, R2_XORPEN);
-    for (int round = 0; round < 2; ++round) {
-        MoveToEx(dc, 0, 79, nullptr);
-        LineTo(dc, 99, 0);
-        Ellipse(dc, 10, 10, 60, 60);
-    }
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(Drawn(52, 30));
 }
 
 TEST_F(Canvas, PolylineDrawsSharedVerticesOnce) {

@@ -134,12 +134,7 @@ void FlushRefreshRectangle(const Record* numfen) {
     if (b == nullptr) return;
     const WindowEntry* w = WindowOf(numfen);
     if (w != nullptr && w->created && w->hwnd != 0 && !b->empty) {
-        // Smooth edges reach past the pixels a shape's points name: the fringe goes too.
-        constexpr int kFringe = 2;
-        const Backing& k = b->backing;
-        const win::Rect r{std::max(b->left - kFringe, k.x), std::max(b->top - kFringe, k.y),
-                          std::min(b->right + 1 + kFringe, k.x + k.width),
-                          std::min(b->bottom + 1 + kFringe, k.y + k.height)};
+        const win::Rect r{b->left, b->top, b->right + 1, b->bottom + 1};
         win::InvalidateRect(w->hwnd, &r, false);
         win::UpdateWindow(w->hwnd);
     }

@@ -51,35 +51,21 @@ void SelectBrush(DrawingContext& c, gdi::HBRUSH brush) {
 
 } // namespace
 
-void SetWindowErasing(bool erasing) {
-    WindowDevice().erasing = erasing;
-}
-
-int ErasePadPixels() {
-    return WindowDevice().erasing ? 4 : 0;
-}
-
 gdi::HPEN MakeLinePen(gdi::HDC dc) {
     const WindowDeviceState& s = WindowDevice();
     const gdi::LogBrush brush{gdi::BS_SOLID, DeviceColor(s.lineColor, dc), 0};
     const int ends = gdi::PS_ENDCAP_FLAT | gdi::PS_JOIN_MITER;
-    const int width = s.pixelWidth + ErasePadPixels();
-    if (width == 1) return gdi::ExtCreatePen(gdi::PS_COSMETIC | s.systemStyle | ends, 1, brush);
+    if (s.pixelWidth == 1)
+        return gdi::ExtCreatePen(gdi::PS_COSMETIC | s.systemStyle | ends, 1, brush);
     const std::span<const std::uint32_t> dashes = DashesOf(Block().lineStyle);
-    if (dashes.empty() || s.erasing)
-        return gdi::ExtCreatePen(gdi::PS_GEOMETRIC | gdi::PS_SOLID | ends, width, brush);
+    if (dashes.empty())
+        return gdi::ExtCreatePen(gdi::PS_GEOMETRIC | gdi::PS_SOLID | ends, s.pixelWidth, brush);
     std::uint32_t scaled[6];
     const bool rgb = IsRgbTarget(dc);
     for (std::size_t i = 0; i < dashes.size(); ++i)
         scaled[i] = rgb ? static_cast<std::uint32_t>(dashes[i] * s.scale) : dashes[i];
     return gdi::ExtCreatePen(gdi::PS_GEOMETRIC | gdi::PS_USERSTYLE | ends, s.pixelWidth, brush,
                              std::span(scaled, dashes.size()));
-}
-
-gdi::HPEN MakeFillOutlinePen(gdi::HDC dc) {
-    const WindowDeviceState& s = WindowDevice();
-    if (!s.erasing) return gdi::CreatePen(gdi::PS_NULL, 0, 0);
-    return gdi::CreatePen(gdi::PS_SOLID, ErasePadPixels(), DeviceColor(s.fillColor, dc));
 }
 
 gdi::HBRUSH MakeFillBrush(gdi::HDC dc) {
@@ -134,7 +120,7 @@ DrawingContext PrepareDrawingContext(const Record* numfen, int kind) {
     } else if ((kind & kLinePen) != 0) {
         SelectPen(c, MakeLinePen(c.dc));
     } else if ((kind & kFillBrush) != 0) {
-        SelectPen(c, MakeFillOutlinePen(c.dc));
+        SelectPen(c, gdi::CreatePen(gdi::PS_NULL, 0, 0));
         SelectBrush(c, MakeFillBrush(c.dc));
     } else if ((kind & kTextContext) != 0) {
         if (!PrepareTextContext(c, kind)) {

@@ -71,10 +71,6 @@ gdi::Point* ReservePointBuffer(std::size_t count);
 // repainted, else 0.
 int AddRefreshPoint(const Record* numfen, int x, int y);
 void FlushRefreshRectangle(const Record* numfen);
-// Drawing from now on erases (true) or draws (false): see WindowDeviceState::erasing.
-void SetWindowErasing(bool erasing);
-// How much wider than the shape's own lines the erase pass draws, in pixels.
-int ErasePadPixels();
 
 // Makes the backing of a window-number record: a screen-compatible bitmap at (left, top) of
 // the client area, filled with the colour when it is 0 or more; SSWIN takes its entry.

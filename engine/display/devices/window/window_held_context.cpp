@@ -48,17 +48,15 @@ bool SelectionOf(int kind, gdi::HDC dc, Selection& out) {
     }
     if ((kind & kLinePen) != 0) {
         // A one-pixel pen takes no dashes of its own.
-        const int width = s.pixelWidth + ErasePadPixels();
-        const int dashes = width == 1 || s.erasing ? 0 : CurrentGraphicAttributes().lineStyle;
-        out.pen = Kept({kKeptLinePen, s.systemStyle, width, DeviceColor(s.lineColor, dc), dashes},
-                       [&] { return MakeLinePen(dc); });
+        const int dashes = s.pixelWidth == 1 ? 0 : CurrentGraphicAttributes().lineStyle;
+        out.pen =
+            Kept({kKeptLinePen, s.systemStyle, s.pixelWidth, DeviceColor(s.lineColor, dc), dashes},
+                 [&] { return MakeLinePen(dc); });
         return true;
     }
     if ((kind & kFillBrush) != 0) {
-        const int outline = ErasePadPixels();
         out.pen =
-            Kept({kKeptNullPen, 0, outline, outline != 0 ? DeviceColor(s.fillColor, dc) : 0, 0},
-                 [&] { return MakeFillOutlinePen(dc); });
+            Kept({kKeptNullPen, 0, 0, 0, 0}, [] { return gdi::CreatePen(gdi::PS_NULL, 0, 0); });
         out.brush = Kept({kKeptFillBrush, s.brushStyle, 0, DeviceColor(s.fillColor, dc), s.hatch},
                          [&] { return MakeFillBrush(dc); });
         return true;

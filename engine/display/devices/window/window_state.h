@@ -42,9 +42,6 @@ struct WindowDeviceState {
     int metafileWindow = -1;
     int metafileWidth = 0, metafileHeight = 0; // culling bounds, hundredths of a millimetre
     bool metafileMode = false;
-    // The erase pass draws in the background colour: smooth edges leave a fringe that drawing
-    // the same shape again does not cover, so its lines are wider and its fills outlined.
-    bool erasing = false;
     Record* currentSpace = nullptr;
     double scale = 1.0;
     std::vector<gdi::Point> pixels;
@@ -72,8 +69,6 @@ WindowDeviceState& WindowDevice();
 // The pens and brushes made from the kept settings for drawing on the target.
 gdi::HPEN MakeLinePen(gdi::HDC dc);
 gdi::HBRUSH MakeFillBrush(gdi::HDC dc);
-// The pen round a fill: none, or while erasing one that takes the fill's smooth edge too.
-gdi::HPEN MakeFillOutlinePen(gdi::HDC dc);
 
 // A palette index as GDI takes it on the current target: palette-relative on the screen, the
 // colour table's red, green and blue on the printer and in a metafile.

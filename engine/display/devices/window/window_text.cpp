@@ -201,8 +201,6 @@ bool PrepareTextContext(DrawingContext& c, int kind) {
         background =
             space != nullptr ? GetTransformBackground(RecGetInt(space, A_ESPACE_NUMTRANS)) : -2;
     }
-    // Erased, the text's cell goes whole: its smooth glyph edges leave nothing behind.
-    if (WindowDevice().erasing) background = a.textColor;
     if (background >= 0) {
         gdi::SetBkMode(c.dc, gdi::OPAQUE);
         gdi::SetBkColor(c.dc, DeviceColor(background, c.dc));
