@@ -29,11 +29,16 @@ std::string Colours(const FObjectList* nodes) {
 
 int ColourStationsByLoad() {
     std::printf("stations coloured by their load:\n");
-    void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load",
-                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
-    FAddDiscreteFilter(load, 1, FDiscreteFilter, u"light", 1, FGraphicEffect, FLineColor, 3,
-                       FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor, 2, FDiscreteFilter,
-                       u"full", 3, FGraphicEffect, FLineColor, 1, 0);
+    // The value is shown at the symbols' second label port, up and to the right, clear of the
+    // name below; the legend's rows read the entries' notes.
+    constexpr int kBottomLeft = 14;
+    void* load =
+        FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", FLabelDisplayMode,
+                        F_PROPERTY_VALUE, FLabelPort, 2, FTextAlignment, kBottomLeft, 0);
+    FAddDiscreteFilter(load, 1, FDiscreteFilter, u"light", 1, FGraphicEffect, FLineColor, 3, FNotes,
+                       u"light", FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor, 2, FNotes,
+                       u"busy", FDiscreteFilter, u"full", 3, FGraphicEffect, FLineColor, 1, FNotes,
+                       u"full", 0);
     FObjectList* nodes = FGetObjectsInNetByType(FGetCurrentNet(), F_NODE_TYPE);
     if (load == nullptr || nodes == nullptr) return FErrorCode != 0 ? FErrorCode : 1;
     int next = 0;

@@ -43,6 +43,7 @@ int ShowLegend(const vesk::win::HeadlessHost& host, const char* file) {
     // The rows' samples are drawn like members of their group: with the stations' symbol.
     FSetGroupAttribute(FDefaultNodeGroup, FSymbol, u"station");
     FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
+    FSetGroupAttribute(FDefaultDrawingGroup, FNotes, u"Title block");
     const int window = FCreateWindow(0, FTitle, u"legend sample", FVeskWindow, 0, 0, 450, 600, 0);
     void* space = FCreateSpace(-15.0, 25.0, -15.0, 15.0, FObjectName, u"legend sample",
                                FWindowNumber, window, FBackgroundColor, kWhite, 0);

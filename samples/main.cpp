@@ -129,7 +129,8 @@ void PrintSymbols() {
 }
 
 // A title block beside the ring, drawn item by item: a frame, a rule under the title, the
-// texts and a link port on its left edge.
+// texts, a link port on its left edge and the station symbol as its mark, above the block until
+// it is moved in.
 void* DrawTitleBlock() {
     void* block = FCreateDrawing(30.0, -20.0, FObjectName, u"title block", 0);
     FAddDrawingItem(block, 0, FLineWidth, 2.0, FRectangle, 30.0, -20.0, 60.0, -8.0, 0);
@@ -137,8 +138,8 @@ void* DrawTitleBlock() {
     FAddDrawingItem(block, 0, FTextSize, 2.5, FTextAlignment, 14, FText, 31.0, -13.0,
                     u"vesk sample", FTextSize, 1.5, FText, 31.0, -19.0, u"ring of four stations",
                     0);
-    FAddDrawingItem(block, 0, FLinkPort, 30.0, -17.0, FSubsymbol, u"mark:#86", 58.0, -11.0, 2.0,
-                    0.0, 0);
+    FAddDrawingItem(block, 0, FLinkPort, 30.0, -17.0, FSubsymbol, u"station", 57.0, -7.0, 1.0, 0.0,
+                    0);
     return block;
 }
 
@@ -355,6 +356,8 @@ void PrintPole(void* space, void* node) {
 // across the ring and a rerouter at East from N-E onto E-S.
 void AddFlagsRelaterAndRerouter() {
     void* space = FirstSpace();
+    // The flags show as pennants at the ends of their poles.
+    FSetFlagModelAttribute(FDefaultFlagModel, FSymbol, u"flag", 0);
     FCreateFlag(FDefaultFlagModel, 2056, FDefaultNodeGroup, FLineColor, 3, 0);
     std::printf("  flags of the default flag model on the node group, moved by (1.5, 2):\n");
     for (const char16_t* name : {u"North", u"East", u"South", u"West", u"Depot"}) {
@@ -368,7 +371,10 @@ void AddFlagsRelaterAndRerouter() {
     PrintPole(space, north);
 
     void* south = FGetObjectByName(F_NODE_TYPE, u"South");
-    void* relater = FCreateRelater(north, south, FArrowMode, F_ENDPOINTS, 0);
+    // Dashed and orange: a relation between two stations, not a line of the net.
+    constexpr int kDashed = 2, kOrange = 7;
+    void* relater = FCreateRelater(north, south, FArrowMode, F_ENDPOINTS, FLineStyle, kDashed,
+                                   FLineColor, kOrange, 0);
     void *first = nullptr, *second = nullptr;
     FGetObjectsConnectedToRelater(relater, &first, &second);
     std::printf("  relater from %s to %s\n", NameOf(first).c_str(), NameOf(second).c_str());

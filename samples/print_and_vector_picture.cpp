@@ -13,10 +13,14 @@ int PrintAndWriteVectorPicture() {
     std::printf("printed and vector picture files:\n");
     FErrorCode = 0;
     {
-        // The print dialog answers with the PDF printer writing vesk_sample.pdf.
+        // The print dialog answers with the PDF printer writing vesk_sample.pdf, on an A4 page
+        // lying on its long side as the space does.
         vesk::win::ScriptedUi ui;
         vesk::win::PrintDialogResult answer;
         answer.settings.output = std::filesystem::current_path() / "vesk_sample.pdf";
+        answer.settings.landscape = true;
+        answer.settings.printableWidthMm = 287;
+        answer.settings.printableHeightMm = 200;
         ui.AnswerPrint(answer);
         FPrint(nullptr, space, 1, FTitle, u"Sample net (overview)", 0);
     }

@@ -9,13 +9,19 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
+#include "legend_window.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_file.h"
 #include "objects/views/view_object_layers.h"
 #include "objects/views/view_objects.h"
 #include "platform/data/connection.h"
 #include "platform/text/utf.h"
+#include "platform/win/framebuffer.h"
 #include "platform/win/headless_host.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/paint.h"
+#include "platform/win/scripted_ui.h"
+#include "platform/win/window.h"
 #include "session/session.h"
 #include "session/trace.h"
 #include "sql_script.h"
@@ -37,7 +43,12 @@ using documents::GraphicObject;
 // Colour indexes of the sample parameter file's palette.
 constexpr int kWhite = 9;
 constexpr int kPixels = 1400;
-constexpr int kTopCentre = 22;
+// A column right of the grid for the title and the legend.
+constexpr int kSidePixels = 380;
+constexpr int kBottomLeft = 14, kTopLeft = 12;
+constexpr int kSteelBlue = 12, kNavy = 11;
+// FLabelDisplayMode: no label.
+constexpr int kNoLabel = 0;
 // The engine default the parameter file sets as "FLinkArrowMode".
 constexpr int kLinkArrowMode = 1079;
 
@@ -59,17 +70,41 @@ struct View {
 };
 std::map<const Document*, View> views;
 
+// The plan's title, in a net of its own that every view shows beside the document's net, so
+// that the document's net, its archive and its refresh hold only what the rows give.
+void* TitleNet(double x, double y) {
+    void* current = FGetCurrentNet();
+    void* net = FGetObjectByName(F_NET_TYPE, u"plan title");
+    if (net == nullptr) {
+        net = FCreateNet(FObjectName, u"plan title", 0);
+        FSetCurrentNet(net);
+        void* title = FCreateDrawing(x, y, FObjectName, u"title", 0);
+        FAddDrawingItem(title, 0, FTextColor, kNavy, FTextAlignment, kTopLeft, FTextSize, 4.0,
+                        FText, x, y, u"Riverside district", FTextSize, 2.0, FText, x, y - 5.5,
+                        u"water grid: junctions, pipes", FText, x, y - 8.5,
+                        u"and valves from the database", 0);
+        // A caption, not a kind of object: no row of its own in the legend.
+        FSetGroupAttribute(FDefaultDrawingGroup, FLegendVisibility, 0);
+        if (current != nullptr) FSetCurrentNet(current);
+    }
+    return net;
+}
+
 void* OpenView(Document& document, std::u16string_view title, std::u16string_view name) {
     // The matrix layout fills the area: 11 cells a side, 10 world units each.
     if (!document.IsRestoring()) document.SetArea({-5.0, -5.0, 115.0, 115.0});
     const documents::Area area = document.GetArea();
     const std::u16string caption(title), viewName(name);
     View view;
-    view.window = FCreateWindow(0, FTitle, caption.c_str(), FVeskWindow, 0, 0, kPixels, kPixels, 0);
+    // FVeskWindow takes the height before the width.
+    view.window = FCreateWindow(0, FTitle, caption.c_str(), FVeskWindow, 0, 0, kPixels,
+                                kPixels + kSidePixels, 0);
+    const double side = (area.xmax - area.xmin) * kSidePixels / kPixels;
     view.space =
-        FCreateSpace(area.xmin, area.xmax, area.ymin, area.ymax, FObjectName, viewName.c_str(),
-                     FWindowNumber, view.window, FBackgroundColor, kWhite, 0);
+        FCreateSpace(area.xmin, area.xmax + side, area.ymin, area.ymax, FObjectName,
+                     viewName.c_str(), FWindowNumber, view.window, FBackgroundColor, kWhite, 0);
     FAssociateNetWithSpace(document.Net(), view.space);
+    FAssociateNetWithSpace(TitleNet(area.xmax + 2.0, area.ymax - 3.0), view.space);
     views[&document] = view;
     return view.space;
 }
@@ -80,31 +115,85 @@ void CloseView(Document& document, void* space, std::u16string_view, bool) {
     views.erase(&document);
 }
 
-bool SavePicture(const win::HeadlessHost& host, const Document& document, const char* file) {
-    FDisplayNet(nullptr, document.FirstSpace(), FDisplayMode, F_REDRAW, 0);
-    const bool written = host.SavePng(FGetWindowHandle(views[&document].window), file);
-    std::printf("picture: %s %s (%d x %d pixels)\n", (fs::current_path() / file).c_str(),
-                written ? "written" : "NOT written", kPixels, kPixels);
-    return written;
+// The legend window, grown to its rows, in the column under the title; the picture is the
+// view's pixels with the legend's laid over them where the legend window sits.
+bool SavePicture(const Document& document, const char* file) {
+    void* space = document.FirstSpace();
+    FDisplayNet(nullptr, space, FDisplayMode, F_REDRAW, 0);
+    FDisplayLegend(space, 1);
+    const win::Hwnd hwnd = FGetWindowHandle(views[&document].window);
+    void* legend = sample::LegendSpaceOf(space);
+    const int legendWindow = legend != nullptr ? FGetWindowAssociatedWithSpace(legend) : 0;
+    win::Framebuffer picture;
+    if (const win::Framebuffer* view = win::GetWindowFramebuffer(hwnd)) picture = *view;
+    if (legendWindow != 0) {
+        sample::GrowToRows(legendWindow);
+        const win::Hwnd legendHwnd = FGetWindowHandle(legendWindow);
+        win::Rect outer{};
+        win::GetWindowRect(legendHwnd, &outer);
+        win::MoveWindow(legendHwnd, kPixels + 20, 220, outer.right - outer.left,
+                        outer.bottom - outer.top, true);
+        win::UpdateWindow(legendHwnd);
+        win::Pump();
+        win::Point at{0, 0};
+        win::ClientToScreen(legendHwnd, &at);
+        win::ScreenToClient(hwnd, &at);
+        if (const win::Framebuffer* rows = win::GetWindowFramebuffer(legendHwnd))
+            for (int y = 0; y < rows->height && at.y + y < picture.height; ++y)
+                for (int x = 0; x < rows->width && at.x + x < picture.width; ++x)
+                    if (at.x + x >= 0 && at.y + y >= 0)
+                        picture.Row(at.y + y)[at.x + x] =
+                            rows->pixels[static_cast<std::size_t>(y) * (rows->stride / 4) + x];
+    }
+    const bool written = win::SaveFramebufferPng(picture, file);
+    std::printf("picture: %s %s (%d x %d pixels, legend %s)\n", (fs::current_path() / file).c_str(),
+                written ? "written" : "NOT written", picture.width, picture.height,
+                legendWindow != 0 ? "shown" : "missing");
+    FHideLegend(space);
+    return written && legendWindow != 0;
 }
 
-// The junction group shows each junction's name below its symbol.
+// What an engineer reads the plan for, with the engine's own groups, properties and filters (the
+// model's PROPERTY entries fill the values from the rows): each junction's name above and to
+// the right of its disc, clear of the pipes (a diagonal one, too, which comes from above left);
+// pipes as wide as their diameter; valves unlike junctions, and closed ones unlike open ones.
+// The legend lists them by their notes.
 void PrepareGroups(schema::Model& model) {
     schema::GraphicType* junction = model.FindGraphicType(u"Junction");
     schema::CreateGroup(*junction);
     void* group = schema::FindGroup(*junction, true);
-    FSetGroupAttribute(group, FSymbol, u"station", 0);
+    FSetGroupAttribute(group, FSymbol, u"junction", 0);
+    FSetGroupAttribute(group, FNotes, u"Junctions", 0);
     FCreateProperty(group, F_TEXTUAL, 3, FObjectName, u"name", FLabelDisplayMode, F_PROPERTY_VALUE,
-                    FLabelPort, 1, FTextPrecision, 2, FTextSize, 2.0, FTextAlignment, kTopCentre,
+                    FLabelPort, 1, FTextPrecision, 2, FTextSize, 2.0, FTextAlignment, kBottomLeft,
                     0);
     // Pipes carry water both ways: no arrows. A group's F_NO_ARROW means it sets none, so a
     // pipe would keep the arrow it is made with, the parameter file's FLinkArrowMode: links are
     // made without one.
     FSetVeskDefault(kLinkArrowMode, F_NO_ARROW, 0);
-    schema::CreateGroup(*model.FindGraphicType(u"Pipe"));
+    schema::GraphicType* pipe = model.FindGraphicType(u"Pipe");
+    schema::CreateGroup(*pipe);
+    void* pipes = schema::FindGroup(*pipe, true);
+    FSetGroupAttribute(pipes, FNotes, u"Pipes", 0);
+    void* diameter = FCreateProperty(pipes, F_DISCRETE, 1, FObjectName, u"diameter", FNotes,
+                                     u"diameter (mm)", FLabelDisplayMode, kNoLabel, 0);
+    FAddDiscreteFilter(diameter, 1, FDiscreteFilter, u"DN100", 100, FGraphicEffect, FLineWidth, 1.0,
+                       FGraphicEffect, FLineColor, kSteelBlue, FNotes, u"DN 100", FDiscreteFilter,
+                       u"DN150", 150, FGraphicEffect, FLineWidth, 3.0, FGraphicEffect, FLineColor,
+                       kSteelBlue, FNotes, u"DN 150", FDiscreteFilter, u"DN200", 200,
+                       FGraphicEffect, FLineWidth, 5.0, FGraphicEffect, FLineColor, kNavy, FNotes,
+                       u"DN 200", FDiscreteFilter, u"DN300", 300, FGraphicEffect, FLineWidth, 7.0,
+                       FGraphicEffect, FLineColor, kNavy, FNotes, u"DN 300", 0);
     schema::GraphicType* valve = model.FindGraphicType(u"Valve");
     schema::CreateGroup(*valve);
-    FSetGroupAttribute(schema::FindGroup(*valve, true), FSymbol, u"lamp", 0);
+    void* valves = schema::FindGroup(*valve, true);
+    FSetGroupAttribute(valves, FSymbol, u"valve_open", 0);
+    FSetGroupAttribute(valves, FNotes, u"Valves", 0);
+    void* state = FCreateProperty(valves, F_DISCRETE, 3, FObjectName, u"state", FLabelDisplayMode,
+                                  kNoLabel, 0);
+    FAddDiscreteFilter(state, 1, FDiscreteFilter, u"open", u"open", FGraphicEffect, FSymbol,
+                       u"valve_open", FNotes, u"open", FDiscreteFilter, u"closed", u"closed",
+                       FGraphicEffect, FSymbol, u"valve_closed", FNotes, u"closed", 0);
 }
 
 // What a reader of the printout wants to compare: each object's place and its data.
@@ -158,6 +247,15 @@ bool ExportAndPrint(const Document& document) {
                 (fs::current_path() / "district_view.bmp").c_str(),
                 exported ? "written" : "NOT written");
     fs::remove("VESK.pdf");
+    // The default printer: an A4 page on its long side, as the plan lies; asked once whether
+    // there is a printer, once for the print.
+    win::ScriptedUi ui;
+    win::PrintDialogResult answer;
+    answer.settings.landscape = true;
+    answer.settings.printableWidthMm = 287;
+    answer.settings.printableHeightMm = 200;
+    ui.AnswerPrint(answer);
+    ui.AnswerPrint(answer);
     const bool printed =
         view->PrintView(u"Riverside district", -1) == com::S_OK && fs::exists("VESK.pdf");
     if (printed) fs::rename("VESK.pdf", "district_view.pdf");
@@ -244,7 +342,7 @@ int main(int argc, char** argv) {
     if (!document.Open(true, false)) return 1;
     std::printf("layout: no row gave a position, so the junctions were laid out as a matrix\n");
     PrintObjects(document);
-    if (!SavePicture(host, document, "district.png")) return 1;
+    if (!SavePicture(document, "district.png")) return 1;
     if (!ExportAndPrint(document)) return 1;
     std::printf("archive: first save %s\n", document.Save() ? "written" : "FAILED");
 
@@ -261,7 +359,7 @@ int main(int argc, char** argv) {
     document.Refresh(true);
     std::printf("refresh: what changed\n");
     PrintChanges(before, Snapshot(document));
-    SavePicture(host, document, "district_refreshed.png");
+    SavePicture(document, "district_refreshed.png");
 
     const bool saved = document.Save();
     std::printf("archive: second save %s, backup of the first %s\n", saved ? "written" : "FAILED",

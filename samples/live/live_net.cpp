@@ -25,17 +25,24 @@ bool BuildNet() {
     FSetCurrentNet(net);
     FSetGroupAttribute(FDefaultNodeGroup, FNotes, u"Stations");
     FSetGroupAttribute(FDefaultLinkGroup, FNotes, u"Lines");
+    // A node made with the node tool looks like a station (a node without a symbol draws
+    // nothing once it is unselected), and the legend's row shows the symbol.
+    FSetGroupAttribute(FDefaultNodeGroup, FSymbol, u"station");
     // Each station shows its name below it, hung from the symbol's label port 1, its size in
     // world units (precision 2) so that it grows with the zoom.
     constexpr int kTopCentre = 22;
     void* name = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"name",
                                  FLabelDisplayMode, F_PROPERTY_VALUE, FLabelPort, 1, FTextPrecision,
                                  2, FTextAlignment, kTopCentre, 0);
-    // And its load as a colour, which the legend explains.
-    void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", 0);
+    // And its load as a colour, which the legend explains, and as a number
+    // shown at the symbols' second label port, up and to the right, clear of the name.
+    constexpr int kBottomLeft = 14;
+    void* load = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"load", FLabelPort,
+                                 2, FTextAlignment, kBottomLeft, 0);
     FAddDiscreteFilter(load, 1, FDiscreteFilter, u"light", 1, FGraphicEffect, FLineColor, 13,
-                       FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor, 12, FDiscreteFilter,
-                       u"full", 3, FGraphicEffect, FLineColor, 1, 0);
+                       FNotes, u"light", FDiscreteFilter, u"busy", 2, FGraphicEffect, FLineColor,
+                       12, FNotes, u"busy", FDiscreteFilter, u"full", 3, FGraphicEffect, FLineColor,
+                       1, FNotes, u"full", 0);
     void* nodes[5] = {};
     int number = 101;
     for (int i = 0; i < 5; ++i) {

@@ -8,6 +8,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cmath>
+#include <utility>
 
 namespace vesk::gdi {
 
@@ -84,9 +85,18 @@ PrinterTarget* Printer(HDC id) {
     return static_cast<PrinterTarget*>(dc->target.get());
 }
 
+// The paper as it lies under the page: a landscape page turns a portrait paper size (as the
+// print dialog names a paper) on its long side. The margins and the printable area are given
+// as the page lies already.
+PrintSettings OrientedPaper(PrintSettings s) {
+    if (s.landscape && s.paperWidthMm < s.paperHeightMm) std::swap(s.paperWidthMm, s.paperHeightMm);
+    return s;
+}
+
 } // namespace
 
-HDC CreatePrinterDC(const PrintSettings& s) {
+HDC CreatePrinterDC(const PrintSettings& asked) {
+    const PrintSettings s = OrientedPaper(asked);
     // A zero or negative size would divide by zero further on: refused.
     if (!(s.paperWidthMm > 0) || !(s.paperHeightMm > 0) || !(s.printableWidthMm >= 1) ||
         !(s.printableHeightMm >= 1) || s.marginLeftMm < 0 || s.marginTopMm < 0 ||

@@ -157,6 +157,34 @@ TEST_F(Printing, PaperComesFromTheSettingsAndBadOnesAreRefused) {
     EXPECT_EQ(Entries(), 1); // letter.pdf alone
 }
 
+// A landscape page as the print dialog gives it: the paper named upright, the printable area as
+// the page lies. The page is the paper on its long side, not a refused printer.
+TEST_F(Printing, ALandscapePageLiesOnTheLongSideOfItsPaper) {
+    for (const bool named : {true, false}) {
+        PrintSettings settings;
+        settings.landscape = true;
+        if (!named) std::swap(settings.paperWidthMm, settings.paperHeightMm);
+        settings.printableWidthMm = 287;
+        settings.printableHeightMm = 200;
+        settings.output = dir / "wide.pdf";
+        const HDC dc = CreatePrinterDC(settings);
+        ASSERT_NE(dc, 0u) << named;
+        EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 287);
+        EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), 200);
+        ASSERT_GT(StartDoc(dc, {}), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        DrawPage(dc, u"Wide");
+        ASSERT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+        const std::string pdf = ReadAll(dir / "wide.pdf");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            pdf, m, std::regex(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])")));
+        EXPECT_NEAR(std::stod(m[1]), 841.89, 0.01) << named;
+        EXPECT_NEAR(std::stod(m[2]), 595.28, 0.01) << named;
+    }
+}
+
 TEST(PrinterService, TheDialogsSettingsMakeThePrinterDc) {
     // Headless: the default printer without a dialog, a cancel for the dialog itself.
     const auto def = vesk::win::PrintDlg({0, vesk::win::PD_RETURNDEFAULT});

@@ -34,6 +34,45 @@ sleep 0.3
 positions
 [ "$(last_view)" = "$start" ] || fail "+ then - gave $(last_view), not $start"
 
+# A node made with N, then a link drawn with L from East, released just beside the new node and
+# ended on it: the new node stays drawn, and nothing of the rubber line is left once the link is
+# made (the window's picture then is what a whole redraw gives).
+read -r ex ey < <(pixel_of East)
+read -r nx ny < <(pixel_of North)
+tx=$(((ex + nx) / 2 + 60)) ty=$(((ey + ny) / 2 - 40))
+xdotool key n
+sleep 0.3
+xdotool mousemove --window "$wid" "$tx" "$ty" click 1
+sleep 0.5
+xdotool key l
+sleep 0.3
+xdotool mousemove --window "$wid" "$ex" "$ey" mousedown 1
+for i in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$wid" $((ex + (tx + 25 - ex) * i / 8)) $((ey + (ty + 5 - ey) * i / 8))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove --window "$wid" "$tx" "$ty" click 1
+sleep 0.3
+xdotool key s
+sleep 0.3
+xdotool mousemove --window "$wid" 600 550 click 1
+sleep 0.5
+shoot linked.png
+# The station symbol's grey disc, about 30 pixels across, where the node was made.
+"$probe" crop linked.png $((tx - 16)) $((ty - 16)) 32 32 made.png
+grey=$("$probe" count made.png d3d3d3 | cut -d' ' -f1 || true)
+# Enlarged four times: 16 pixels a pixel, and a disc's worth of them.
+[ "$grey" -gt $((16 * 300)) ] || fail "the node made at ($tx, $ty) is not drawn: $grey grey pixels"
+read -r w h < <("$probe" size linked.png)
+xdotool windowsize "$wid" $((w + 1)) "$h"
+sleep 0.5
+xdotool windowsize "$wid" "$w" "$h"
+sleep 1
+shoot redrawn.png
+cmp -s linked.png redrawn.png || fail "the made node and link differ from a whole redraw of them"
+
 # Grown, then shrunk: drawn whole both times.
 for size in "1200 850" "900 600"; do
   read -r w h <<<"$size"
