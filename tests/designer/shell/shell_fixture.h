@@ -7,8 +7,10 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,13 @@ namespace fs = std::filesystem;
 
 inline std::string U8(std::u16string_view s) {
     return text::ToUtf8(s);
+}
+
+inline std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class MemorySettings final : public SettingsStore {
