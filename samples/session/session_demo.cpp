@@ -1,7 +1,7 @@
 // Opens a session folder with its model and data source, prints what it read,
 // saves it over itself and closes it, printing what the session tells its host
 // on the way. The folder's database is built from its SQL text when missing.
-#include "assembly/session_layers.h"
+#include "assembly/object_layers.h"
 #include "assembly/session_model.h"
 #include "data/data_source_table.h"
 #include "data/query_request.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) try {
     if (!fs::exists(folder / "plant.db") && fs::exists(folder / "plant.sql"))
         BuildDatabase(folder / "plant.sql", folder / "plant.db");
 
-    InstallSessionLayers();
+    InstallObjectLayers();
     PrintingWorkspace workspace;
     SetCurrentWorkspace(&workspace);
     SetTraceSink([](int level, std::u16string_view text) {

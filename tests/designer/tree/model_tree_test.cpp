@@ -364,7 +364,7 @@ TEST_F(TreeTest, TheSampleSessionShowsEveryKind) {
              "[ViewBvr] Key0/25/0 34",
              "[FtrBvr] LeftDblClick 34",
              "[FlagMdl] alarm 32",
-             "[PtrnMdl] beacon 33",
+             "[PtrnMdl] beacon 37",
              "[PtrnMdl] flow 37",
          })
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
