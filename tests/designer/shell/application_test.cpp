@@ -16,13 +16,6 @@ namespace {
 
 using cvo::WorkspaceEvent;
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ApplicationTest : public ShellTest {
   protected:
     Application& Open(bool realWrapper = false) {

@@ -10,13 +10,6 @@
 namespace vesk::designer::shell::testing {
 namespace {
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(ShellTest, AFirstStartUsesTheDefaultPlacementAndHidesTheRecentList) {
     Designer& d = Make();
     EXPECT_TRUE(d.Load(u""));

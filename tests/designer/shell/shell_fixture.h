@@ -25,14 +25,11 @@
 #include "recording_wrapper.h"
 #include "sql_script.h"
 #include "temp_dir.h"
+#include "test_text.h"
 
 namespace vesk::designer::shell::testing {
 
 namespace fs = std::filesystem;
-
-inline std::string U8(std::u16string_view s) {
-    return text::ToUtf8(s);
-}
 
 class MemorySettings final : public SettingsStore {
   public:

@@ -20,13 +20,12 @@
 #include "designer/shell/trace_log.h"
 #include "platform/text/utf.h"
 #include "temp_dir.h"
+#include "test_text.h"
 
 namespace vesk::designer::shell {
 namespace {
 
-std::string U8(std::u16string_view s) {
-    return text::ToUtf8(s);
-}
+using testing::U8;
 
 TEST(RecentList, ClosingSessionsKeepsTheMostRecentFirstAndNoneTwice) {
     RecentList list;
