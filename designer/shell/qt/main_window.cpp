@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "designer/shell/model_tree.h"
 #include "designer/shell/texts.h"
 #include "platform/forms/mdi_layout.h"
 #include "platform/forms/qt_convert.h"
@@ -31,6 +32,7 @@ MainWindow::MainWindow(win::QtHost& host, SettingsStore& settings, ApplicationPa
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
     designer_ = std::make_unique<Designer>(*this, settings, std::move(parts));
+    tree_ = std::make_unique<ModelTree>(*designer_, this);
     Frame& frame = designer_->GetFrame();
     menus_ = new forms::qt::MenuBarBinding(frame.menus, menuBar());
     const std::map<std::u16string, QIcon> pictures = ToolbarPictures();
@@ -56,6 +58,8 @@ MainWindow::~MainWindow() {
     // The logic goes first; the child windows it leaves tell it nothing more.
     for (ViewSubWindow* view : ViewWindows())
         view->unloaded_ = true;
+    // The tree window goes first (its place saved), taking itself out of the logic.
+    tree_.reset();
     designer_.reset();
 }
 

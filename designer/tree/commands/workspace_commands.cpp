@@ -28,9 +28,12 @@ constexpr DefaultBehavior kDefaults[] = {
 constexpr std::u16string_view kFileExists =
     u"This File already exists! Do you still want to create the workspace with this name?";
 
-void ShowPendingFailure() {
-    if (const auto info = com::TakeErrorInfo(); info && !info->description.empty())
-        win::MessageBox(0, info->description, kAppTitle, win::MB_OK);
+// True when a failure was pending.
+bool ShowPendingFailure() {
+    const auto info = com::TakeErrorInfo();
+    if (!info) return false;
+    if (!info->description.empty()) win::MessageBox(0, info->description, kAppTitle, win::MB_OK);
+    return true;
 }
 
 void Pending(const ModelError& e) {
@@ -101,20 +104,21 @@ bool WorkspaceCommands::Save() {
     return true;
 }
 
-void WorkspaceCommands::Run(std::u16string_view command) {
+bool WorkspaceCommands::Run(std::u16string_view command) {
     com::TakeErrorInfo();
+    bool done = true;
     try {
         if (command == u"WorkspaceEdit") {
             if (host_.showTree) host_.showTree(true);
         } else if (command == u"WorkspaceNew") {
             NewWorkspace();
         } else if (command == u"WorkspaceSave") {
-            Save();
+            done = Save();
         }
     } catch (const ModelError& e) {
         Pending(e);
     }
-    ShowPendingFailure();
+    return ShowPendingFailure() ? false : done;
 }
 
 void WorkspaceCommands::NewWorkspace() {

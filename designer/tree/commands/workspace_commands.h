@@ -33,8 +33,9 @@ class WorkspaceCommands {
     explicit WorkspaceCommands(Host host) : host_(std::move(host)) {}
 
     bool IsEnabled(std::u16string_view command);
-    // Runs the command; a failure left at its end is shown in a message box.
-    void Run(std::u16string_view command);
+    // Runs the command; a failure left at its end is shown in a message box. False when the
+    // command failed.
+    bool Run(std::u16string_view command);
 
   private:
     void NewWorkspace();

@@ -31,6 +31,8 @@ TreeWindow& ModelTreeDialog::Window() {
 
 void ModelTreeDialog::ShowModal() {
     Window();
+    // Shown modelessly after a new workspace: the modality takes only on a hidden window.
+    if (widget_->isVisible()) widget_->hide();
     widget_->setWindowModality(Qt::ApplicationModal);
     widget_->exec();
 }

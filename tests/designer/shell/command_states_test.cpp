@@ -10,13 +10,12 @@
 
 #include "designer/shell/command_states.h"
 #include "platform/text/utf.h"
+#include "test_text.h"
 
 namespace vesk::designer::shell {
 namespace {
 
-std::string U8(std::u16string_view s) {
-    return text::ToUtf8(s);
-}
+using testing::U8;
 
 // The wrapper's answers: everything enabled except "off", checked only for "on".
 struct World {

@@ -7,10 +7,8 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,21 +25,11 @@
 #include "recording_wrapper.h"
 #include "sql_script.h"
 #include "temp_dir.h"
+#include "test_text.h"
 
 namespace vesk::designer::shell::testing {
 
 namespace fs = std::filesystem;
-
-inline std::string U8(std::u16string_view s) {
-    return text::ToUtf8(s);
-}
-
-inline std::string FileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MemorySettings final : public SettingsStore {
   public:

@@ -20,13 +20,12 @@
 #include "designer/shell/trace_log.h"
 #include "platform/text/utf.h"
 #include "temp_dir.h"
+#include "test_text.h"
 
 namespace vesk::designer::shell {
 namespace {
 
-std::string Utf8(std::u16string_view s) {
-    return text::ToUtf8(s);
-}
+using testing::U8;
 
 TEST(RecentList, ClosingSessionsKeepsTheMostRecentFirstAndNoneTwice) {
     RecentList list;
@@ -49,7 +48,7 @@ TEST(RecentList, ClosingSessionsKeepsTheMostRecentFirstAndNoneTwice) {
     };
     for (const Step& s : steps) {
         UpdateRecent(list, s.closed);
-        EXPECT_EQ(list, s.after) << "after closing " << Utf8(s.closed);
+        EXPECT_EQ(list, s.after) << "after closing " << U8(s.closed);
     }
 }
 
@@ -75,8 +74,8 @@ TEST(CommandLine, TheWholeTextIsOnePathLessQuotesAtBothEnds) {
         {{u" spaced "}, u" spaced "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(SessionPathOf(CommandLineText(c.args))), Utf8(c.path))
-            << Utf8(CommandLineText(c.args));
+        EXPECT_EQ(U8(SessionPathOf(CommandLineText(c.args))), U8(c.path))
+            << U8(CommandLineText(c.args));
 }
 
 class MemorySettings final : public SettingsStore {
@@ -100,8 +99,8 @@ TEST(Settings, PlacementsReadBackAsTheyWereWrittenAndBadValuesAreDropped) {
     EXPECT_EQ(first.height, 9500.0f);
 
     SavePlacement(store, 240.5f, -30, 15000, 1e-3f);
-    EXPECT_EQ(Utf8(store.values[u"MainLeft"]), "240.5");
-    EXPECT_EQ(Utf8(store.values[u"MainWidth"]), "15000");
+    EXPECT_EQ(U8(store.values[u"MainLeft"]), "240.5");
+    EXPECT_EQ(U8(store.values[u"MainWidth"]), "15000");
     const Placement back = ReadPlacement(store);
     EXPECT_EQ(back.left, 240.5f);
     EXPECT_EQ(back.top, -30.0f);
@@ -114,7 +113,7 @@ TEST(Settings, PlacementsReadBackAsTheyWereWrittenAndBadValuesAreDropped) {
                  {u"", std::nullopt},     {u"abc", std::nullopt}, {u"12px", std::nullopt},
                  {u"1e40", std::nullopt}, {u"nan", std::nullopt}, {u"1,5", std::nullopt}};
     for (const auto& c : cases)
-        EXPECT_EQ(ReadSingle(c.text), c.value) << Utf8(c.text);
+        EXPECT_EQ(ReadSingle(c.text), c.value) << U8(c.text);
 }
 
 TEST(Settings, AStoreThatDoesNotReadGivesTheDefaults) {
@@ -187,9 +186,9 @@ TEST(PointerPosition, SinglesAreWrittenWithSevenDigitsAtMost) {
                  {0.00001f, "1E-05"},
                  {1.0f / 3, "0.3333333"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(FormatSingle(c.value)), c.text) << c.value;
-    EXPECT_EQ(Utf8(ScreenText(1500, 0)), "Screen X= 1500 / Y= 0 ");
-    EXPECT_EQ(Utf8(UserSpaceText({150, 49.5f})), "UserSpace X= 150 / Y= 49.5 ");
+        EXPECT_EQ(U8(FormatSingle(c.value)), c.text) << c.value;
+    EXPECT_EQ(U8(ScreenText(1500, 0)), "Screen X= 1500 / Y= 0 ");
+    EXPECT_EQ(U8(UserSpaceText({150, 49.5f})), "UserSpace X= 150 / Y= 49.5 ");
 }
 
 TEST(ToolbarHover, TheMarginIsStrictAndSeparatorsSayNothing) {
@@ -212,7 +211,7 @@ TEST(ToolbarHover, TheMarginIsStrictAndSeparatorsSayNothing) {
                  {180, 350, "Ready..."},       {349, 349, "Open a session"}, {420, 180, ""},
                  {370, 180, "Ready..."},       {1000, 180, "Ready..."}};
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(HoverText(bar, c.x, c.y)), c.text) << c.x << "," << c.y;
+        EXPECT_EQ(U8(HoverText(bar, c.x, c.y)), c.text) << c.x << "," << c.y;
 }
 
 TEST(TraceLog, TheLogIsNamedAfterTheSessionWithoutTakingAnotherFilesName) {
@@ -229,16 +228,16 @@ TEST(TraceLog, TheLogIsNamedAfterTheSessionWithoutTakingAnotherFilesName) {
                  {u"", ""},
                  {u"/s/x.ini.bak", "/s/x.ini.bak.log"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(LogFileName(c.session)), c.log) << Utf8(c.session);
+        EXPECT_EQ(U8(LogFileName(c.session)), c.log) << U8(c.session);
 }
 
 TEST(TraceLog, LinesCarryTheirLevelsPrefixAndStatusTextsLoseTheirLineFeeds) {
-    EXPECT_EQ(Utf8(TraceLine(0, u"boom")), "-- Error       - boom");
-    EXPECT_EQ(Utf8(TraceLine(1, u"hm")), "-- Warning     - hm");
-    EXPECT_EQ(Utf8(TraceLine(2, u"fyi")), "-- Information - fyi");
-    EXPECT_EQ(Utf8(TraceLine(3, u"odd")), "");
-    EXPECT_EQ(Utf8(TraceLine(-1, u"odd")), "");
-    EXPECT_EQ(Utf8(StatusText(u"two\nlines\r\nend\n")), "twolines\rend");
+    EXPECT_EQ(U8(TraceLine(0, u"boom")), "-- Error       - boom");
+    EXPECT_EQ(U8(TraceLine(1, u"hm")), "-- Warning     - hm");
+    EXPECT_EQ(U8(TraceLine(2, u"fyi")), "-- Information - fyi");
+    EXPECT_EQ(U8(TraceLine(3, u"odd")), "");
+    EXPECT_EQ(U8(TraceLine(-1, u"odd")), "");
+    EXPECT_EQ(U8(StatusText(u"two\nlines\r\nend\n")), "twolines\rend");
 }
 
 TEST(TraceLog, PasswordsAreMaskedBeforeALineIsWritten) {
@@ -260,7 +259,7 @@ TEST(TraceLog, PasswordsAreMaskedBeforeALineIsWritten) {
         {u"password=", "password="},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8(MaskSecrets(c.line)), c.masked) << Utf8(c.line);
+        EXPECT_EQ(U8(MaskSecrets(c.line)), c.masked) << U8(c.line);
 }
 
 TEST(TraceLog, TheRepeatFilterComparesLevelAndText) {
@@ -273,7 +272,7 @@ TEST(TraceLog, TheRepeatFilterComparesLevelAndText) {
                  {0, u"Same", true}, {2, u"other", true}, {0, u"Same", true}, {0, u"", true},
                  {0, u"", false},    {0, u"Same", true}};
     for (const auto& c : cases)
-        EXPECT_EQ(filter.Accept(c.level, c.message), c.accepted) << c.level << Utf8(c.message);
+        EXPECT_EQ(filter.Accept(c.level, c.message), c.accepted) << c.level << U8(c.message);
 }
 
 TEST(CommandTable, ToolbarsAndMenusHoldWhatTheMainWindowShows) {
@@ -286,7 +285,7 @@ TEST(CommandTable, ToolbarsAndMenusHoldWhatTheMainWindowShows) {
     EXPECT_EQ(images.size(), 57u);
     std::vector<std::string> tops;
     for (const forms::MenuItem* top : frame.menus.TopMenus())
-        tops.push_back(Utf8(top->name));
+        tops.push_back(U8(top->name));
     EXPECT_EQ(tops, (std::vector<std::string>{"mnuStandard", "mnuWorkspace", "mnuDocument",
                                               "mnuSelect", "mnuTools"}));
     // Every selection button but "SetMoveLabelMode" mirrors a menu item running its command.
@@ -295,7 +294,7 @@ TEST(CommandTable, ToolbarsAndMenusHoldWhatTheMainWindowShows) {
         menuCommands.insert(std::u16string(e.command));
     for (const ButtonEntry& b : ButtonTable())
         if (b.toolbar == ToolbarId::Select && !b.tag.empty() && b.key != u"SetMoveLabelMode")
-            EXPECT_TRUE(menuCommands.contains(std::u16string(b.tag))) << Utf8(b.tag);
+            EXPECT_TRUE(menuCommands.contains(std::u16string(b.tag))) << U8(b.tag);
 }
 
 } // namespace

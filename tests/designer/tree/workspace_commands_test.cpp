@@ -146,19 +146,19 @@ TEST_F(WorkspaceCommandsTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 TEST_F(WorkspaceCommandsTest, SaveClearsModifiedOnlyWhenTheWorkspaceWasWritten) {
     Open();
     flag_.modified = true;
-    commands_.Run(u"WorkspaceSave");
+    EXPECT_TRUE(commands_.Run(u"WorkspaceSave"));
     EXPECT_FALSE(flag_.modified);
     EXPECT_TRUE(ui_.Calls().empty());
 
     flag_.modified = true;
     fs::current_path(cwd_);
     fs::remove_all(dir_);
-    commands_.Run(u"WorkspaceSave");
+    EXPECT_FALSE(commands_.Run(u"WorkspaceSave")) << "a failed save is no success";
     EXPECT_TRUE(flag_.modified);
     ASSERT_FALSE(ui_.Calls().empty());
     EXPECT_EQ(ui_.Calls().back().caption, u"CvDesigner2.2");
 
-    commands_.Run(u"WorkspaceEdit");
+    EXPECT_TRUE(commands_.Run(u"WorkspaceEdit"));
     EXPECT_EQ(shown_, std::vector<bool>{true});
 }
 

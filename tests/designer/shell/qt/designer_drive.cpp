@@ -4,7 +4,8 @@
 //
 // runs the designer on the session, opens the document North from the Document menu (typing its
 // type and name into the selection dialog), chooses Zoom In on the toolbar and clicks the middle
-// of the view, then writes what the display shows of the main window and probes its pixels.
+// of the view, then writes what the display shows of the main window and probes its pixels;
+// last Edit Workspace shows the session's model tree, which is probed and closed.
 // Prints what it saw; exits 0 when the drawing was found and the view zoomed.
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <array>
@@ -27,8 +30,11 @@
 
 #include "cvo/views.h"
 #include "designer/shell/main_window.h"
+#include "designer/shell/model_tree.h"
+#include "designer/tree/qt/qt_tree_window.h"
 #include "platform/forms/qt_dialogs.h"
 #include "platform/forms/qt_shell.h"
+#include "platform/forms/qt_tree.h"
 
 namespace {
 
@@ -92,6 +98,54 @@ int ColouredPixels(const QImage& image, const QRect& r) {
             if (spread > 40) ++count;
         }
     return count;
+}
+
+// Counts the pixels of the rectangle dark enough to be text or lines.
+int DarkPixels(const QImage& image, const QRect& r) {
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++count;
+    return count;
+}
+
+// Workspace > Edit Workspace: the model tree window of the open session, modal; its tree is
+// checked and its pixels probed from the loop it runs, then it is closed.
+void EditWorkspace(MainWindow& window) {
+    using vesk::designer::tree::qt::TreeWindowWidget;
+    bool seen = false;
+    QTimer::singleShot(200, [&seen] {
+        WaitFor([] {
+            return dynamic_cast<TreeWindowWidget*>(QApplication::activeModalWidget()) != nullptr;
+        });
+        auto* dialog = dynamic_cast<TreeWindowWidget*>(QApplication::activeModalWidget());
+        Check(dialog != nullptr, "Edit Workspace shows the model tree window, modal");
+        if (dialog == nullptr) {
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+            return;
+        }
+        seen = true;
+        Check(QTest::qWaitForWindowExposed(dialog), "the model tree window is on the display");
+        QTest::qWait(300);
+        int nodes = 0;
+        for (QTreeWidgetItemIterator it(dialog->Tree()); *it != nullptr; ++it)
+            ++nodes;
+        std::printf("model tree window \"%s\": %d nodes\n",
+                    dialog->windowTitle().toUtf8().constData(), nodes);
+        Check(nodes >= 10, "the tree shows the model's folders");
+        const QImage image = dialog->screen()->grabWindow(dialog->winId()).toImage();
+        QTreeWidget* tree = dialog->Tree();
+        const QRect treeRect(tree->mapTo(dialog, QPoint(0, 0)), tree->size());
+        const int dark = DarkPixels(image, treeRect.intersected(image.rect()));
+        std::printf("dark pixels in the tree: %d\n", dark);
+        Check(dark > 200, "the display shows the tree's node texts");
+        dialog->close();
+    });
+    auto& frame = window.Logic().GetFrame();
+    ChooseFromMenu(window, frame.Item(u"mnuWorkspace"), frame.Item(u"mnuWorkspaceEdit"));
+    Check(seen, "Edit Workspace returns once its window is closed");
+    TreeWindowWidget* widget = window.Tree().Dialog().Widget();
+    Check(widget == nullptr || !widget->isVisible(), "the model tree window is closed");
 }
 
 void Drive(MainWindow& window, const std::string& shot) {
@@ -165,6 +219,8 @@ void Drive(MainWindow& window, const std::string& shot) {
     const QRect toolbarRect(bar->mapTo(&window, QPoint(0, 0)), bar->size());
     Check(ColouredPixels(image, toolbarRect.intersected(image.rect())) > 200,
           "the screenshot shows the toolbar pictures");
+
+    EditWorkspace(window);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The designer on a virtual X server: the sample session opened from the command line, its
-# document opened from the menu and zoomed from the toolbar, the screenshot probed. Exits 77
-# (skipped) without xvfb-run.
+# document opened from the menu and zoomed from the toolbar, the screenshot probed, the model
+# tree window shown from Edit Workspace and closed. Exits 77 (skipped) without xvfb-run.
 #
 #   designer_xvfb.sh DRIVER SAMPLES_DIR [SCREENSHOT]
 set -euo pipefail

@@ -1,5 +1,6 @@
 // The designer's main window on Qt's offscreen platform: every menu item and toolbar button
-// reaches its command, tiling places the view windows, the toolbar hover and the close.
+// reaches its command, tiling places the view windows, the toolbar hover, New Workspace through
+// the model tree's commands, and the close.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,16 +12,21 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QtTest/QTest>
+#include <filesystem>
 #include <map>
 
 #include "cvo/library.h"
 #include "designer/shell/main_window.h"
+#include "designer/shell/model_tree.h"
+#include "designer/tree/qt/qt_tree_window.h"
 #include "library/tool_classes.h"
 #include "platform/forms/qt_shell.h"
+#include "platform/forms/qt_tree.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "platform/win/scripted_ui.h"
 #include "recording_wrapper.h"
+#include "temp_dir.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
@@ -204,6 +210,33 @@ TEST_F(MainWindowTest, AViewClosedByTheObjectModelDuringADragLeavesNothingBehind
     if (surface) QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(60, 40));
     QTest::qWait(20);
     EXPECT_FALSE(surface);
+}
+
+TEST_F(MainWindowTest, NewWorkspaceMakesTheSessionAndShowsItsTreeBesideTheMainWindow) {
+    namespace fs = std::filesystem;
+    const fs::path dir = vesk::testing::MakeTempDir("designer_new_workspace");
+    Frame& frame = GetFrame();
+    EXPECT_FALSE(frame.Item(u"mnuWorkspaceEdit").enabled) << "no session yet";
+    EXPECT_FALSE(frame.Item(u"mnuWorkspaceSave").enabled);
+    const std::u16string made = text::FromUtf8((dir / "fresh.ini").string());
+    boxes_->AnswerFile(win::FileDialogResult{made, 1});
+    window_->Menus().ActionOf(frame.Item(u"mnuWorkspaceNew"))->trigger();
+    EXPECT_TRUE(fs::exists(dir / "fresh.ini"));
+    std::u16string open;
+    window_->Logic().App()->Workspace()->GetSessionFileName(&open);
+    EXPECT_EQ(U8(open), U8(made));
+    tree::qt::TreeWindowWidget* tree = window_->Tree().Dialog().Widget();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(tree->isModal()) << "the main window stays usable";
+    EXPECT_GE(tree->Tree()->topLevelItemCount(), 1);
+    // The states follow the new session at once.
+    EXPECT_TRUE(frame.Item(u"mnuWorkspaceEdit").enabled);
+    EXPECT_TRUE(frame.Item(u"mnuWorkspaceSave").enabled);
+    // Closing the session unloads the tree window: the next session shows its own model.
+    window_->Menus().ActionOf(frame.Item(u"mnuStandardCloseSession"))->trigger();
+    EXPECT_FALSE(window_->Tree().Dialog().Loaded());
+    fs::remove_all(dir);
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowSavesItsPlaceAndTheRecentList) {

@@ -25,6 +25,7 @@ class ToolbarBinding;
 
 namespace vesk::designer::shell::qt {
 
+class ModelTree;
 class ViewSubWindow;
 
 class MainWindow final : public QMainWindow, public ShellUi {
@@ -34,6 +35,8 @@ class MainWindow final : public QMainWindow, public ShellUi {
     ~MainWindow() override;
 
     Designer& Logic() { return *designer_; }
+    // The model tree window and the workspace commands the logic runs.
+    ModelTree& Tree() const { return *tree_; }
     QMdiArea* Area() const { return area_; }
     QToolBar* Toolbar(ToolbarId id) const {
         return id == ToolbarId::Standard ? standard_ : select_;
@@ -65,6 +68,7 @@ class MainWindow final : public QMainWindow, public ShellUi {
 
     win::QtHost& host_;
     std::unique_ptr<Designer> designer_;
+    std::unique_ptr<ModelTree> tree_;
     QMdiArea* area_ = nullptr;
     QToolBar* standard_ = nullptr;
     QToolBar* select_ = nullptr;

@@ -1,0 +1,42 @@
+// The model tree window and the tree's workspace commands, installed in the designer's logic:
+// Edit Workspace shows the open session's model modally, New Workspace makes a session and
+// shows its model, Save Workspace saves. Uninstalled when it goes.
+#pragma once
+
+#include <memory>
+
+#include "designer/shell/designer.h"
+#include "designer/tree/commands/workspace_commands.h"
+#include "designer/tree/qt/model_tree_dialog.h"
+
+class QWidget;
+
+namespace vesk::designer::shell::qt {
+
+class ModelTree final : public ModelTreeWindow, public WorkspaceCommands {
+  public:
+    // The tree window's parent is `parent`.
+    ModelTree(Designer& designer, QWidget* parent);
+    ~ModelTree() override;
+    ModelTree(const ModelTree&) = delete;
+    ModelTree& operator=(const ModelTree&) = delete;
+
+    tree::qt::ModelTreeDialog& Dialog() { return dialog_; }
+
+    // ModelTreeWindow.
+    void ShowModal() override;
+    void Unload() override;
+    // WorkspaceCommands.
+    bool IsEnabled(std::u16string_view command) override;
+    bool Run(std::u16string_view command) override;
+
+  private:
+    class Flag;
+
+    Designer& designer_;
+    std::unique_ptr<Flag> flag_;
+    tree::qt::ModelTreeDialog dialog_;
+    tree::WorkspaceCommands commands_;
+};
+
+} // namespace vesk::designer::shell::qt

@@ -1,0 +1,92 @@
+#include "designer/shell/model_tree.h"
+
+#include "designer/shell/texts.h"
+#include "designer/tree/model/object_model.h"
+#include "platform/win/ui_services.h"
+
+namespace vesk::designer::shell::qt {
+
+// What the tree's pages ask of the application, answered by the designer's application object
+// of the moment (there is none before the load or after Quit).
+class ModelTree::Flag final : public panel::Application, public tree::ModifiedFlag {
+  public:
+    explicit Flag(Designer& designer) : designer_(designer) {}
+
+    bool Modified() const override {
+        const ObjApp* app = designer_.App();
+        return app != nullptr && app->Modified();
+    }
+    void SetModified(bool modified) override {
+        if (ObjApp* app = designer_.App()) app->SetModified(modified);
+    }
+    bool IsVisible(std::u16string_view page, std::u16string_view caption) override {
+        ObjApp* app = designer_.App();
+        return app == nullptr || app->IsVisible(page, caption);
+    }
+    bool IsEditable(std::u16string_view page, std::u16string_view caption) override {
+        ObjApp* app = designer_.App();
+        return app == nullptr || app->IsEditable(page, caption);
+    }
+
+  private:
+    Designer& designer_;
+};
+
+namespace {
+
+com::Ptr<cvo::ICvWorkspace> WorkspaceOf(const Designer& designer) {
+    return com::Ptr<cvo::ICvWorkspace>(designer.App() != nullptr ? designer.App()->Workspace()
+                                                                 : nullptr);
+}
+
+} // namespace
+
+ModelTree::ModelTree(Designer& designer, QWidget* parent)
+    : designer_(designer), flag_(std::make_unique<Flag>(designer)),
+      dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent),
+      commands_(tree::WorkspaceCommands::Host{
+          .workspace = [this] { return WorkspaceOf(designer_); },
+          .app = flag_.get(),
+          .showTree =
+              [this](bool modal) {
+                  if (modal)
+                      dialog_.ShowModal();
+                  else
+                      dialog_.Show();
+              },
+      }) {
+    designer_.SetModelTree(this);
+    designer_.SetWorkspaceCommands(this);
+}
+
+ModelTree::~ModelTree() {
+    designer_.SetModelTree(nullptr);
+    designer_.SetWorkspaceCommands(nullptr);
+}
+
+void ModelTree::ShowModal() {
+    try {
+        dialog_.ShowModal();
+    } catch (const tree::ModelError& e) {
+        win::MessageBox(0, e.description, kProgramTitle, win::MB_OK);
+    }
+}
+
+void ModelTree::Unload() {
+    dialog_.Unload();
+}
+
+bool ModelTree::IsEnabled(std::u16string_view command) {
+    return commands_.IsEnabled(command);
+}
+
+bool ModelTree::Run(std::u16string_view command) {
+    const bool done = commands_.Run(command);
+    // The command went to the workspace itself: what a closed session or view leaves is
+    // cleared now, and the states follow the session it leaves open.
+    if (Application* app = designer_.App()) app->AfterWorkspaceCall();
+    designer_.RefreshCommandStates();
+    return done;
+}
+
+} // namespace vesk::designer::shell::qt
