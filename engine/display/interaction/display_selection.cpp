@@ -319,39 +319,62 @@ void SelectElements(Record* space, ResultCell* elements, int mode) {
 void SelectNetChanges(Record* space, Record* net) {
     std::vector<Record*> work;
     CollectGraphicsToWork(space, work);
-    struct Keyed {
-        int element;
-        std::uint64_t rank;
-        Record* graphic;
-    };
-    std::vector<Keyed> mine;
-    // The work comes newest first: its place there ranks a graphic as the chain does.
-    for (std::size_t i = 0; i < work.size(); ++i) {
-        Record* g = work[i];
-        if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
-        if (common != nullptr && NetOf(common) == net)
-            mine.push_back({TypeOrderIndex(common), work.size() - i, g});
-    }
-    std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
-        return a.element != b.element ? a.element < b.element : a.rank > b.rank;
-    });
-    for (const Keyed& k : mine) {
-        switch (GetGraphicStatus(k.graphic)) {
+    const auto select = [](Record* g) {
+        switch (GetGraphicStatus(g)) {
         case kGraphicHidden:
-            PutOnEraseList(k.graphic);
+            PutOnEraseList(g);
             break;
         case kGraphicNew:
         case kGraphicRefreshed:
-            QueueGraphicForDrawing(k.graphic);
+            QueueGraphicForDrawing(g);
             break;
         case kGraphicModified:
-            QueueGraphicForDrawing(k.graphic);
-            PutOnEraseList(k.graphic);
+            QueueGraphicForDrawing(g);
+            PutOnEraseList(g);
             break;
         default:
             break;
         }
+    };
+    // The work comes newest first. Elements are mostly shown in the order they were made, one
+    // graphic each (a first display of a whole net): read backwards, the work is then in the
+    // order wanted already, and a sort of a million keys is not needed.
+    bool inOrder = true;
+    std::uint32_t last = 0;
+    for (std::size_t i = work.size(); i-- > 0 && inOrder;) {
+        Record* g = work[i];
+        if (GetGraphicStatus(g) == kGraphicObsolete) continue;
+        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+        if (common == nullptr || NetOf(common) != net) continue;
+        const std::uint32_t key = TypeOrderKey(common);
+        inOrder = key > last;
+        last = key;
+    }
+    if (inOrder) {
+        for (std::size_t i = work.size(); i-- > 0;) {
+            Record* g = work[i];
+            if (GetGraphicStatus(g) == kGraphicObsolete) continue;
+            Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+            if (common != nullptr && NetOf(common) == net) select(g);
+        }
+    } else {
+        struct Keyed {
+            std::uint32_t element;
+            std::uint32_t place; // in the work, newest first
+        };
+        std::vector<Keyed> mine;
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            Record* g = work[i];
+            if (GetGraphicStatus(g) == kGraphicObsolete) continue;
+            Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+            if (common != nullptr && NetOf(common) == net)
+                mine.push_back({TypeOrderKey(common), static_cast<std::uint32_t>(i)});
+        }
+        std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
+            return a.element != b.element ? a.element < b.element : a.place < b.place;
+        });
+        for (const Keyed& k : mine)
+            select(work[k.place]);
     }
     for (Record* g : work)
         if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
