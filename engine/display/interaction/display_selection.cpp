@@ -313,49 +313,101 @@ void SelectElements(Record* space, ResultCell* elements, int mode) {
     });
 }
 
+// An incremental pass's choice for one graphic of the net asking for work.
+void SelectChange(Record* g) {
+    switch (GetGraphicStatus(g)) {
+    case kGraphicHidden:
+        PutOnEraseList(g);
+        break;
+    case kGraphicNew:
+    case kGraphicRefreshed:
+        QueueGraphicForDrawing(g);
+        break;
+    case kGraphicModified:
+        QueueGraphicForDrawing(g);
+        PutOnEraseList(g);
+        break;
+    default:
+        break;
+    }
+}
+
+// The element of the net that the graphic shows; null for another net's.
+Record* ElementInNet(Record* g, Record* net) {
+    Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+    return common != nullptr && NetOf(common) == net ? common : nullptr;
+}
+
+bool AsksForWork(int status) {
+    return status != kGraphicDisplayed && status != kGraphicHiddenOffScreen;
+}
+
+template <class Fn> void ForEachGraphicOldestFirst(Record* space, Fn fn) {
+    for (Record* g = RecLastMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+         g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
+        fn(g);
+}
+
+// A space whose index is not made yet (mostly one about to be shown the first time) is read
+// along its chain, oldest first, without listing its graphics: when the net's graphics come
+// there in the order of its elements, one graphic each (a net made, then shown), that is the
+// order wanted. False, with nothing done, when they do not.
+bool SelectAlongTheChain(Record* space, Record* net) {
+    bool drawn = false, inOrder = true;
+    std::uint32_t last = 0;
+    ForEachGraphicOldestFirst(space, [&](Record* g) {
+        const int s = GetGraphicStatus(g);
+        drawn = drawn || !AsksForWork(s);
+        if (!inOrder || !AsksForWork(s) || s == kGraphicObsolete) return;
+        if (Record* element = ElementInNet(g, net)) {
+            const std::uint32_t key = TypeOrderKey(element);
+            inOrder = key > last;
+            last = key;
+        }
+    });
+    if (!inOrder) return false;
+    std::vector<Record*> obsolete;
+    ForEachGraphicOldestFirst(space, [&](Record* g) {
+        const int s = GetGraphicStatus(g);
+        if (s == kGraphicObsolete)
+            obsolete.push_back(g);
+        else if (AsksForWork(s) && ElementInNet(g, net) != nullptr)
+            SelectChange(g);
+    });
+    // Newest first, after the rest, as from the list of the work.
+    for (auto g = obsolete.rbegin(); g != obsolete.rend(); ++g)
+        PutOnEraseList(*g);
+    // Only a drawn graphic can be painted over.
+    if (drawn) QueuePaintedOver(space);
+    return true;
+}
+
 // SelectElements over every element of the net, incremental: only the graphics that ask for
 // work can be erased or drawn, taken in the order of the net's elements (oldest first) and of
 // each element's graphics (newest first).
 void SelectNetChanges(Record* space, Record* net) {
+    if (!HasGraphicIndex(space) && SelectAlongTheChain(space, net)) return;
     std::vector<Record*> work;
     CollectGraphicsToWork(space, work);
-    const auto select = [](Record* g) {
-        switch (GetGraphicStatus(g)) {
-        case kGraphicHidden:
-            PutOnEraseList(g);
-            break;
-        case kGraphicNew:
-        case kGraphicRefreshed:
-            QueueGraphicForDrawing(g);
-            break;
-        case kGraphicModified:
-            QueueGraphicForDrawing(g);
-            PutOnEraseList(g);
-            break;
-        default:
-            break;
-        }
-    };
     // The work comes newest first. Elements are mostly shown in the order they were made, one
-    // graphic each (a first display of a whole net): read backwards, the work is then in the
-    // order wanted already, and a sort of a million keys is not needed.
+    // graphic each: read backwards, the work is then in the order wanted already, and a sort
+    // of a million keys is not needed.
     bool inOrder = true;
     std::uint32_t last = 0;
     for (std::size_t i = work.size(); i-- > 0 && inOrder;) {
         Record* g = work[i];
         if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
-        if (common == nullptr || NetOf(common) != net) continue;
-        const std::uint32_t key = TypeOrderKey(common);
-        inOrder = key > last;
-        last = key;
+        if (Record* element = ElementInNet(g, net)) {
+            const std::uint32_t key = TypeOrderKey(element);
+            inOrder = key > last;
+            last = key;
+        }
     }
     if (inOrder) {
         for (std::size_t i = work.size(); i-- > 0;) {
             Record* g = work[i];
-            if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-            Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
-            if (common != nullptr && NetOf(common) == net) select(g);
+            if (GetGraphicStatus(g) != kGraphicObsolete && ElementInNet(g, net) != nullptr)
+                SelectChange(g);
         }
     } else {
         struct Keyed {
@@ -366,15 +418,14 @@ void SelectNetChanges(Record* space, Record* net) {
         for (std::size_t i = 0; i < work.size(); ++i) {
             Record* g = work[i];
             if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-            Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
-            if (common != nullptr && NetOf(common) == net)
-                mine.push_back({TypeOrderKey(common), static_cast<std::uint32_t>(i)});
+            if (Record* element = ElementInNet(g, net))
+                mine.push_back({TypeOrderKey(element), static_cast<std::uint32_t>(i)});
         }
         std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
             return a.element != b.element ? a.element < b.element : a.place < b.place;
         });
         for (const Keyed& k : mine)
-            select(work[k.place]);
+            SelectChange(work[k.place]);
     }
     for (Record* g : work)
         if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
