@@ -342,32 +342,43 @@ bool AsksForWork(int status) {
     return status != kGraphicDisplayed && status != kGraphicHiddenOffScreen;
 }
 
-template <class Fn> void ForEachGraphicOldestFirst(Record* space, Fn fn) {
-    for (Record* g = RecLastMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
-         g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
-        fn(g);
+// The space's graphics along its chain, oldest first or newest first.
+template <class Fn> void ForEachGraphicAlong(Record* space, bool oldestFirst, Fn fn) {
+    if (oldestFirst) {
+        for (Record* g = RecLastMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+             g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
+            fn(g);
+    } else {
+        for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+             g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+            fn(g);
+    }
 }
 
 // A space whose index is not made yet (mostly one about to be shown the first time) is read
-// along its chain, oldest first, without listing its graphics: when the net's graphics come
-// there in the order of its elements, one graphic each (a net made, then shown), that is the
-// order wanted. False, with nothing done, when they do not.
+// along its chain without listing its graphics: when the net's graphics come there in the order
+// of its elements or in the reverse order, one graphic each (a net shown, then made; or made,
+// then shown), a walk one way or the other is the order wanted. False, with nothing done, when
+// they come otherwise.
 bool SelectAlongTheChain(Record* space, Record* net) {
-    bool drawn = false, inOrder = true;
+    bool drawn = false, rising = true, falling = true;
     std::uint32_t last = 0;
-    ForEachGraphicOldestFirst(space, [&](Record* g) {
+    bool first = true;
+    ForEachGraphicAlong(space, true, [&](Record* g) {
         const int s = GetGraphicStatus(g);
         drawn = drawn || !AsksForWork(s);
-        if (!inOrder || !AsksForWork(s) || s == kGraphicObsolete) return;
+        if ((!rising && !falling) || !AsksForWork(s) || s == kGraphicObsolete) return;
         if (Record* element = ElementInNet(g, net)) {
             const std::uint32_t key = TypeOrderKey(element);
-            inOrder = key > last;
+            rising = rising && (first || key > last);
+            falling = falling && (first || key < last);
+            first = false;
             last = key;
         }
     });
-    if (!inOrder) return false;
+    if (!rising && !falling) return false;
     std::vector<Record*> obsolete;
-    ForEachGraphicOldestFirst(space, [&](Record* g) {
+    ForEachGraphicAlong(space, rising, [&](Record* g) {
         const int s = GetGraphicStatus(g);
         if (s == kGraphicObsolete)
             obsolete.push_back(g);
@@ -375,8 +386,9 @@ bool SelectAlongTheChain(Record* space, Record* net) {
             SelectChange(g);
     });
     // Newest first, after the rest, as from the list of the work.
-    for (auto g = obsolete.rbegin(); g != obsolete.rend(); ++g)
-        PutOnEraseList(*g);
+    if (rising) std::reverse(obsolete.begin(), obsolete.end());
+    for (Record* g : obsolete)
+        PutOnEraseList(g);
     // Only a drawn graphic can be painted over.
     if (drawn) QueuePaintedOver(space);
     return true;
