@@ -61,6 +61,11 @@ int TypeOrderIndex(const Record* r) {
     return serial == 0 ? 0 : static_cast<int>(g_orders[r->tag].serials.Rank(serial));
 }
 
+std::uint32_t TypeOrderKey(const Record* r) {
+    if (g_types[r->tag].list == ListForm::None) return 0;
+    return RecSideWords(r)[kSideSerial];
+}
+
 std::size_t TypeOrderBytes() {
     std::size_t bytes = sizeof(g_orders);
     for (const TypeOrder& order : g_orders)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "store/record.h"
 
@@ -17,6 +18,9 @@ void TypeOrderRemove(int type, Record* r);
 // The record's place in its type's list counted from the oldest (1), 0 when it is not on the
 // list. The record must be live.
 int TypeOrderIndex(const Record* r);
+// A key that orders records of one type as TypeOrderIndex does, read in constant time: the
+// serial it counts from. 0 when the record is not on the list.
+std::uint32_t TypeOrderKey(const Record* r);
 
 std::size_t TypeOrderBytes();
 

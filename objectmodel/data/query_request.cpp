@@ -208,6 +208,10 @@ bool QueryRequest::IsEOF() {
     return !cursor_ || cursor_->IsEOF();
 }
 
+std::size_t QueryRequest::RowCount() const {
+    return State() == data::CursorState::Closed ? 0 : cursor_->RowCount();
+}
+
 int QueryRequest::GetFieldCount() const {
     return State() == data::CursorState::Closed ? 0 : static_cast<int>(cursor_->FieldCount());
 }

@@ -60,6 +60,8 @@ class QueryRequest {
     bool IsBOF();
     bool IsEOF();
     int GetFieldCount() const;
+    // Rows the open cursor holds; 0 when closed.
+    std::size_t RowCount() const;
 
     // A context value stored under the field's name wins over the row.
     std::u16string GetFieldText(std::u16string_view field);

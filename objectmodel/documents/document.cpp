@@ -357,7 +357,13 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     const TypeKinds kinds = KindsOf(type);
     const bool netLacksKind = (kindsInNet_ & kinds.own) == 0;
     kindsInNet_ |= kinds.made;
-    order.objects.reserve(previous.objects.size());
+    // The tables are sized once for the rows, not grown step by step as they come.
+    const std::size_t rows = request.RowCount();
+    order.objects.reserve(std::max(previous.objects.size(), rows));
+    if (rows > 0) {
+        GraphicTable::Instance().Reserve(type, rows);
+        ReserveObjects(type, rows);
+    }
     std::size_t next = 0;
     RowScope scope(currentRow_, request);
     for (; !request.IsEOF(); request.MoveNext()) {
@@ -689,6 +695,11 @@ bool Document::Save() {
     modified_ = !written;
     Layers().onSaveDocument(*this);
     return written;
+}
+
+void Document::ReserveObjects(const schema::GraphicType& type, std::size_t n) {
+    Entry& entry = registry_[type.Name()];
+    entry.reserve(entry.size() + n);
 }
 
 void Document::RegisterObject(GraphicObject& object) {

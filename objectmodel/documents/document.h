@@ -86,6 +86,8 @@ class Document {
     bool Save();
 
     void RegisterObject(GraphicObject& object);
+    // Room for n more objects of the type among the document's.
+    void ReserveObjects(const schema::GraphicType& type, std::size_t n);
     void UnregisterObject(GraphicObject& object);
     GraphicObject* FindObject(std::u16string_view typeName, std::u16string_view name) const;
     std::size_t ObjectCount() const;

@@ -102,6 +102,15 @@ void GraphicTable::Remove(GraphicObject& object) {
     if (objects->second.empty()) types_.erase(objects);
 }
 
+void GraphicTable::Reserve(schema::GraphicType& type, std::size_t n) {
+    const auto objects = types_.find(&type);
+    // An entry is made only for objects: none outlives its last one.
+    if (objects != types_.end())
+        objects->second.reserve(n);
+    else if (n > 0)
+        types_[&type].reserve(n);
+}
+
 std::size_t GraphicTable::Count(const schema::GraphicType& type) const {
     const auto objects = types_.find(&type);
     return objects == types_.end() ? 0 : objects->second.size();

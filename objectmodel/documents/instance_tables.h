@@ -32,6 +32,8 @@ class GraphicTable {
     // True when the object of that name held here is this one (the pointer is not followed).
     bool Holds(const GraphicObject* object, std::u16string_view name) const;
     std::size_t Count(const schema::GraphicType& type) const;
+    // Room for n objects of the type, so that a load of n rows sizes its table once.
+    void Reserve(schema::GraphicType& type, std::size_t n);
     std::size_t Count() const;
     // Releases every object of the type (before the type leaves the model): each leaves its
     // document; engine objects stay.

@@ -313,45 +313,131 @@ void SelectElements(Record* space, ResultCell* elements, int mode) {
     });
 }
 
+// An incremental pass's choice for one graphic of the net asking for work.
+void SelectChange(Record* g) {
+    switch (GetGraphicStatus(g)) {
+    case kGraphicHidden:
+        PutOnEraseList(g);
+        break;
+    case kGraphicNew:
+    case kGraphicRefreshed:
+        QueueGraphicForDrawing(g);
+        break;
+    case kGraphicModified:
+        QueueGraphicForDrawing(g);
+        PutOnEraseList(g);
+        break;
+    default:
+        break;
+    }
+}
+
+// The element of the net that the graphic shows; null for another net's.
+Record* ElementInNet(Record* g, Record* net) {
+    Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
+    return common != nullptr && NetOf(common) == net ? common : nullptr;
+}
+
+bool AsksForWork(int status) {
+    return status != kGraphicDisplayed && status != kGraphicHiddenOffScreen;
+}
+
+// The space's graphics along its chain, oldest first or newest first.
+template <class Fn> void ForEachGraphicAlong(Record* space, bool oldestFirst, Fn fn) {
+    if (oldestFirst) {
+        for (Record* g = RecLastMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+             g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
+            fn(g);
+    } else {
+        for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+             g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+            fn(g);
+    }
+}
+
+// A space whose index is not made yet (mostly one about to be shown the first time) is read
+// along its chain without listing its graphics: when the net's graphics come there in the order
+// of its elements or in the reverse order, one graphic each (a net shown, then made; or made,
+// then shown), a walk one way or the other is the order wanted. False, with nothing done, when
+// they come otherwise.
+bool SelectAlongTheChain(Record* space, Record* net) {
+    bool drawn = false, rising = true, falling = true;
+    std::uint32_t last = 0;
+    bool first = true;
+    ForEachGraphicAlong(space, true, [&](Record* g) {
+        const int s = GetGraphicStatus(g);
+        drawn = drawn || !AsksForWork(s);
+        if ((!rising && !falling) || !AsksForWork(s) || s == kGraphicObsolete) return;
+        if (Record* element = ElementInNet(g, net)) {
+            const std::uint32_t key = TypeOrderKey(element);
+            rising = rising && (first || key > last);
+            falling = falling && (first || key < last);
+            first = false;
+            last = key;
+        }
+    });
+    if (!rising && !falling) return false;
+    std::vector<Record*> obsolete;
+    ForEachGraphicAlong(space, rising, [&](Record* g) {
+        const int s = GetGraphicStatus(g);
+        if (s == kGraphicObsolete)
+            obsolete.push_back(g);
+        else if (AsksForWork(s) && ElementInNet(g, net) != nullptr)
+            SelectChange(g);
+    });
+    // Newest first, after the rest, as from the list of the work.
+    if (rising) std::reverse(obsolete.begin(), obsolete.end());
+    for (Record* g : obsolete)
+        PutOnEraseList(g);
+    // Only a drawn graphic can be painted over.
+    if (drawn) QueuePaintedOver(space);
+    return true;
+}
+
 // SelectElements over every element of the net, incremental: only the graphics that ask for
 // work can be erased or drawn, taken in the order of the net's elements (oldest first) and of
 // each element's graphics (newest first).
 void SelectNetChanges(Record* space, Record* net) {
+    if (!HasGraphicIndex(space) && SelectAlongTheChain(space, net)) return;
     std::vector<Record*> work;
     CollectGraphicsToWork(space, work);
-    struct Keyed {
-        int element;
-        std::uint64_t rank;
-        Record* graphic;
-    };
-    std::vector<Keyed> mine;
-    // The work comes newest first: its place there ranks a graphic as the chain does.
-    for (std::size_t i = 0; i < work.size(); ++i) {
+    // The work comes newest first. Elements are mostly shown in the order they were made, one
+    // graphic each: read backwards, the work is then in the order wanted already, and a sort
+    // of a million keys is not needed.
+    bool inOrder = true;
+    std::uint32_t last = 0;
+    for (std::size_t i = work.size(); i-- > 0 && inOrder;) {
         Record* g = work[i];
         if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-        Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
-        if (common != nullptr && NetOf(common) == net)
-            mine.push_back({TypeOrderIndex(common), work.size() - i, g});
-    }
-    std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
-        return a.element != b.element ? a.element < b.element : a.rank > b.rank;
-    });
-    for (const Keyed& k : mine) {
-        switch (GetGraphicStatus(k.graphic)) {
-        case kGraphicHidden:
-            PutOnEraseList(k.graphic);
-            break;
-        case kGraphicNew:
-        case kGraphicRefreshed:
-            QueueGraphicForDrawing(k.graphic);
-            break;
-        case kGraphicModified:
-            QueueGraphicForDrawing(k.graphic);
-            PutOnEraseList(k.graphic);
-            break;
-        default:
-            break;
+        if (Record* element = ElementInNet(g, net)) {
+            const std::uint32_t key = TypeOrderKey(element);
+            inOrder = key > last;
+            last = key;
         }
+    }
+    if (inOrder) {
+        for (std::size_t i = work.size(); i-- > 0;) {
+            Record* g = work[i];
+            if (GetGraphicStatus(g) != kGraphicObsolete && ElementInNet(g, net) != nullptr)
+                SelectChange(g);
+        }
+    } else {
+        struct Keyed {
+            std::uint32_t element;
+            std::uint32_t place; // in the work, newest first
+        };
+        std::vector<Keyed> mine;
+        for (std::size_t i = 0; i < work.size(); ++i) {
+            Record* g = work[i];
+            if (GetGraphicStatus(g) == kGraphicObsolete) continue;
+            if (Record* element = ElementInNet(g, net))
+                mine.push_back({TypeOrderKey(element), static_cast<std::uint32_t>(i)});
+        }
+        std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
+            return a.element != b.element ? a.element < b.element : a.place < b.place;
+        });
+        for (const Keyed& k : mine)
+            SelectChange(work[k.place]);
     }
     for (Record* g : work)
         if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);

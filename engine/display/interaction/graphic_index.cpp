@@ -417,6 +417,10 @@ void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
     SortGraphicsNewestFirst(out);
 }
 
+bool HasGraphicIndex(const Record* space) {
+    return space != nullptr && FindIndex(space) != nullptr;
+}
+
 bool MayHaveDrawnGraphics(Record* space) {
     if (space == nullptr) return false;
     SpaceIndex* index = FindIndex(space);

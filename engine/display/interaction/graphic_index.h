@@ -24,6 +24,9 @@ void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Recor
 // made yet is walked instead: a first display, which draws everything, does not make it.
 void CollectGraphicsToWork(Record* space, std::vector<Record*>& out);
 
+// Whether the space's index is made: until then its questions walk its chain of graphics.
+bool HasGraphicIndex(const Record* space);
+
 // Whether a graphic of the space may be drawn already: false when every one of them asks for
 // work (none is shown yet), so that nothing drawn can be painted over.
 bool MayHaveDrawnGraphics(Record* space);

@@ -86,37 +86,49 @@ TEST_F(SelectionPass, AnIncrementalPassRedrawsWhatChangedAndItsNeighboursOnly) {
 // Displaying a whole net asks only the graphics with work, and answers as the list of all
 // its elements does.
 TEST_F(SelectionPass, AWholeNetSelectsAsTheListOfItsElements) {
-    std::vector<void*> nodes;
-    for (int i = 0; i < 12; ++i)
-        nodes.push_back(FCreateNode(5.0 + i * 7.0, 50.0, FPriority, i % 3, 0));
-    for (int i = 0; i + 1 < 12; i += 2)
-        FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
-    const auto compare = [&](std::initializer_list<int> modes) {
-        for (int mode : modes) {
-            bool named = false;
-            ResultCell* all = CollectNetDisplayObjects(R(net_), 0, AttrList{}, &named);
-            const Selection listed = Select(all, mode);
-            FreeResultList(all);
-            SelectNetGraphicsToRedraw(R(space_), R(net_), mode);
-            Selection whole{{}, QueuedGraphics()};
-            for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
-                whole.erased.push_back(static_cast<Record*>(c->value));
-            ClearDrawQueue();
-            FreeEraseList();
-            EXPECT_EQ(whole.drawn, listed.drawn) << mode;
-            EXPECT_EQ(whole.erased, listed.erased) << mode;
-            EXPECT_FALSE(listed.drawn.empty());
+    // The space shown before the elements are made, or made and shown after them: its chain of
+    // graphics then runs in another order than the net's elements, and the selection must not
+    // follow it.
+    for (const bool spaceFirst : {true, false}) {
+        if (!spaceFirst) {
+            FClearNet(net_);
+            const int window = FCreateWindow(0, FVeskWindow, 0, 0, 400, 400, 0);
+            space_ = FCreateSpace(0.0, 100.0, 0.0, 100.0, FWindowNumber, window, 0);
         }
-    };
-    // Nothing drawn yet: the first display takes its work from the space's chain.
-    compare({0});
-    FDisplayNet(net_, space_, 0);
-    FMoveNode(nodes[3], 30.0, 60.0, 2059, 0);
-    FMoveNode(nodes[8], 60.0, 40.0, 2059, 0);
-    RecSetInt(GraphicIn(nodes[5]), A_OBJGRAPH_STATUT, kGraphicHidden);
-    RecSetInt(GraphicIn(nodes[6]), A_OBJGRAPH_STATUT, kGraphicRefreshed);
-    Node(90.0, 90.0);
-    compare({0, 1});
+        std::vector<void*> nodes;
+        for (int i = 0; i < 12; ++i)
+            nodes.push_back(FCreateNode(5.0 + i * 7.0, 50.0, FPriority, i % 3, 0));
+        for (int i = 0; i + 1 < 12; i += 2)
+            FCreateLink(FOriginNode, nodes[i], FExtremityNode, nodes[i + 1], 0);
+        if (!spaceFirst) FAssociateNetWithSpace(net_, space_);
+        ASSERT_EQ(FErrorCode, 0);
+        const auto compare = [&](std::initializer_list<int> modes) {
+            for (int mode : modes) {
+                bool named = false;
+                ResultCell* all = CollectNetDisplayObjects(R(net_), 0, AttrList{}, &named);
+                const Selection listed = Select(all, mode);
+                FreeResultList(all);
+                SelectNetGraphicsToRedraw(R(space_), R(net_), mode);
+                Selection whole{{}, QueuedGraphics()};
+                for (ResultCell* c = EraseList(); c != nullptr; c = c->next)
+                    whole.erased.push_back(static_cast<Record*>(c->value));
+                ClearDrawQueue();
+                FreeEraseList();
+                EXPECT_EQ(whole.drawn, listed.drawn) << mode << " " << spaceFirst;
+                EXPECT_EQ(whole.erased, listed.erased) << mode << " " << spaceFirst;
+                EXPECT_FALSE(listed.drawn.empty());
+            }
+        };
+        // Nothing drawn yet: the first display takes its work from the space's chain.
+        compare({0});
+        FDisplayNet(net_, space_, 0);
+        FMoveNode(nodes[3], 30.0, 60.0, 2059, 0);
+        FMoveNode(nodes[8], 60.0, 40.0, 2059, 0);
+        RecSetInt(GraphicIn(nodes[5]), A_OBJGRAPH_STATUT, kGraphicHidden);
+        RecSetInt(GraphicIn(nodes[6]), A_OBJGRAPH_STATUT, kGraphicRefreshed);
+        Node(90.0, 90.0);
+        compare({0, 1});
+    }
 }
 
 TEST_F(SelectionPass, ElementsNamedAreErasedAndDrawnByTheirStatus) {
