@@ -27,6 +27,6 @@ INSERT INTO mains VALUES
 
 -- A stored query: mains with their ends named.
 CREATE VIEW named_mains AS
-  SELECT m.main, a.name AS from_name, b.name AS to_name, m.diameter
+  SELECT m.main, m.from_station, m.to_station, a.name AS from_name, b.name AS to_name, m.diameter
   FROM mains m JOIN stations a ON a.station = m.from_station
   JOIN stations b ON b.station = m.to_station;

@@ -100,6 +100,16 @@ int ColouredPixels(const QImage& image, const QRect& r) {
     return count;
 }
 
+// Counts the pixels of the rectangle unlike its bottom-right corner, the view's background.
+int PixelsUnlikeBackground(const QImage& image, const QRect& r) {
+    const QRgb background = image.pixel(r.bottomRight());
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += image.pixel(x, y) != background;
+    return count;
+}
+
 // Counts the pixels of the rectangle dark enough to be text or lines.
 int DarkPixels(const QImage& image, const QRect& r) {
     int count = 0;
@@ -216,6 +226,9 @@ void Drive(MainWindow& window, const std::string& shot) {
     std::printf("drawing pixels in the view: %d\n", coloured);
     Check(coloured > viewRect.width() * viewRect.height() / 2,
           "the screenshot shows the engine's drawing filling the view");
+    const int net = PixelsUnlikeBackground(image, viewRect.intersected(image.rect()));
+    std::printf("net pixels in the view: %d\n", net);
+    Check(net > 100, "the screenshot shows the document's mains drawn over the background");
     const QRect toolbarRect(bar->mapTo(&window, QPoint(0, 0)), bar->size());
     Check(ColouredPixels(image, toolbarRect.intersected(image.rect())) > 200,
           "the screenshot shows the toolbar pictures");
