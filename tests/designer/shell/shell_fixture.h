@@ -16,6 +16,7 @@
 #include "cvo/library.h"
 #include "designer/shell/designer.h"
 #include "library/tool_classes.h"
+#include "memory_settings.h"
 #include "platform/data/connection.h"
 #include "platform/text/utf.h"
 #include "platform/win/headless_host.h"
@@ -30,18 +31,6 @@
 namespace vesk::designer::shell::testing {
 
 namespace fs = std::filesystem;
-
-class MemorySettings final : public SettingsStore {
-  public:
-    std::u16string Get(std::u16string_view key, std::u16string_view absent) override {
-        const auto found = values.find(std::u16string(key));
-        return found != values.end() ? found->second : std::u16string(absent);
-    }
-    void Save(std::u16string_view key, std::u16string_view value) override {
-        values[std::u16string(key)] = value;
-    }
-    std::map<std::u16string, std::u16string> values;
-};
 
 // The main window as a test sees it. Child windows close when the test lets pending work run
 // (Settle), as the desktop closes them once the current event is over.

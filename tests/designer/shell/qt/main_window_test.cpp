@@ -20,6 +20,7 @@
 #include "designer/shell/model_tree.h"
 #include "designer/tree/qt/qt_tree_window.h"
 #include "library/tool_classes.h"
+#include "memory_settings.h"
 #include "platform/forms/qt_shell.h"
 #include "platform/forms/qt_tree.h"
 #include "platform/text/utf.h"
@@ -35,6 +36,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace vesk::designer::shell::qt {
 namespace {
 
+using testing::MemorySettings;
 using testing::RecordingWrapper;
 
 std::string U8(std::u16string_view s) {
@@ -51,18 +53,6 @@ QApplication& App() {
     }();
     return *app;
 }
-
-class MemorySettings final : public SettingsStore {
-  public:
-    std::u16string Get(std::u16string_view key, std::u16string_view absent) override {
-        const auto found = values.find(std::u16string(key));
-        return found != values.end() ? found->second : std::u16string(absent);
-    }
-    void Save(std::u16string_view key, std::u16string_view value) override {
-        values[std::u16string(key)] = value;
-    }
-    std::map<std::u16string, std::u16string> values;
-};
 
 class MainWindowTest : public ::testing::Test {
   protected:
