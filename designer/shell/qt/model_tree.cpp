@@ -1,5 +1,6 @@
 #include "designer/shell/model_tree.h"
 
+#include "designer/pages/page_factory.h"
 #include "designer/shell/texts.h"
 #include "designer/tree/model/object_model.h"
 #include "platform/win/ui_services.h"
@@ -39,11 +40,26 @@ com::Ptr<cvo::ICvWorkspace> WorkspaceOf(const Designer& designer) {
                                                                  : nullptr);
 }
 
+// Every kind that has a page of its own gets it in place of the placeholder.
+void InstallPages(tree::PanelHost& host, const pages::PageContext& context) {
+    for (int i = 1; i < tree::kPageCount; ++i) {
+        const auto page = static_cast<tree::Page>(i);
+        if (auto made = pages::MakePage(tree::InfoName(page), context))
+            host.SetPage(page, std::move(made));
+    }
+}
+
 } // namespace
 
 ModelTree::ModelTree(Designer& designer, QWidget* parent)
     : designer_(designer), flag_(std::make_unique<Flag>(designer)),
-      dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent),
+      dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
+              [this](tree::PanelHost& host) {
+                  InstallPages(host, pages::PageContext{
+                                         .application = *flag_,
+                                         .workspace = [this] { return WorkspaceOf(designer_); },
+                                     });
+              }),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },
           .app = flag_.get(),

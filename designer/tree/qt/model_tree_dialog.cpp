@@ -6,9 +6,9 @@ namespace vesk::designer::tree::qt {
 
 ModelTreeDialog::ModelTreeDialog(std::function<com::Ptr<cvo::ICvWorkspace>()> workspace,
                                  panel::Application& application, ModifiedFlag& modified,
-                                 QWidget* parent)
+                                 QWidget* parent, PageInstaller installPages)
     : workspace_(std::move(workspace)), application_(application), modified_(modified),
-      parent_(parent) {}
+      parent_(parent), installPages_(std::move(installPages)) {}
 
 ModelTreeDialog::~ModelTreeDialog() {
     Unload();
@@ -17,6 +17,7 @@ ModelTreeDialog::~ModelTreeDialog() {
 TreeWindow& ModelTreeDialog::Window() {
     if (!window_) {
         auto host = std::make_unique<PanelHost>(application_);
+        if (installPages_) installPages_(*host);
         auto window =
             std::make_unique<TreeWindow>(workspace_ ? workspace_() : nullptr, *host, modified_);
         host->Attach(*window);

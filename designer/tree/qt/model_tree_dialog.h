@@ -18,9 +18,12 @@ class TreeWindowWidget;
 
 class ModelTreeDialog {
   public:
+    // Gives the panel its pages when the window loads; kinds left alone keep a placeholder.
+    using PageInstaller = std::function<void(PanelHost&)>;
+
     ModelTreeDialog(std::function<com::Ptr<cvo::ICvWorkspace>()> workspace,
                     panel::Application& application, ModifiedFlag& modified,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, PageInstaller installPages = {});
     ~ModelTreeDialog();
 
     // Loads the window when it is not loaded; an object-model failure reaches the caller.
@@ -38,6 +41,7 @@ class ModelTreeDialog {
     panel::Application& application_;
     ModifiedFlag& modified_;
     QWidget* parent_;
+    PageInstaller installPages_;
     std::unique_ptr<PanelHost> host_;
     std::unique_ptr<TreeWindow> window_;
     std::unique_ptr<TreeWindowWidget> widget_;

@@ -3,18 +3,14 @@
 // panel themselves.
 #pragma once
 
+#include "designer/panel/model_page.h"
 #include "panel_rows.h"
-#include "platform/com/unknown.h"
 
 #include <string>
 
 namespace vesk::designer::tree {
 
-// The model objects a page's Init receives after the container, in its order.
-struct PageArgs {
-    com::Ptr<com::IUnknown> first;
-    com::Ptr<com::IUnknown> second;
-};
+using PageArgs = panel::PageArgs;
 
 class PageSet {
   public:

@@ -18,11 +18,7 @@ namespace vesk::designer::tree {
 
 class TreeWindow;
 
-// A page of the model tree window: a property page given its model objects.
-class ModelPage : public panel::IInformation {
-  public:
-    virtual void Init(panel::IContainer& container, const PageArgs& args) = 0;
-};
+using ModelPage = panel::ModelPage;
 
 class PlaceholderPage final : public ModelPage, private panel::RowStore {
   public:
