@@ -79,9 +79,7 @@ const fs::path& Session() {
     static const fs::path session = [] {
         const fs::path dir = vesk::testing::MakeTempDir("designer_shell_bench");
         const fs::path samples = vesk::testing::SourceDir() / "samples" / "session";
-        for (const char* ext : {".ini", ".par", ".ctx"})
-            fs::copy_file(samples / (std::string("plant") + ext),
-                          dir / (std::string("plant") + ext));
+        vesk::testing::CopySampleSession(dir);
         // The extra types go with the model's own, before its associations.
         std::ifstream in(samples / "plant.mdl", std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

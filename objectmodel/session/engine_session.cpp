@@ -34,6 +34,46 @@ std::u16string Resolve(const EngineFiles& files, std::u16string_view base) {
     return path + std::u16string(base);
 }
 
+// A relative symbol folder of the parameter file names a folder beside the session, wherever
+// the program runs: the engine gets it resolved, and the parameter file gets it back as it was
+// written, so that the session folder can move.
+struct SymbolPaths {
+    std::u16string written;
+    std::u16string resolved;
+};
+
+SymbolPaths& KeptSymbolPaths() {
+    static SymbolPaths paths;
+    return paths;
+}
+
+std::u16string EngineSymbolPath() {
+    FEventParameter value{};
+    FGetVeskDefault(FSymbolPath, &value);
+    return value.kind == F_EVENT_STRING && value.text != nullptr ? value.text : u"";
+}
+
+void ResolveSymbolPath(const EngineFiles& files) {
+    SymbolPaths& kept = KeptSymbolPaths();
+    kept = {};
+    const std::u16string symbols = EngineSymbolPath();
+    if (symbols.empty() || IsAbsolute(symbols) || files.folder.empty()) return;
+    kept = {symbols, Resolve(files, symbols)};
+    FSetVeskDefault(FSymbolPath, kept.resolved.c_str(), 0);
+}
+
+// Writes the parameter file with the symbol folder as the session's file gave it, unless it
+// was changed since.
+void SaveParameterFile(const std::u16string& name) {
+    const SymbolPaths& kept = KeptSymbolPaths();
+    const bool relative = !kept.written.empty() && EngineSymbolPath() == kept.resolved;
+    if (relative) FSetVeskDefault(FSymbolPath, kept.written.c_str(), 0);
+    FSaveParameterFile(name.c_str());
+    const int error = FErrorCode;
+    if (relative) FSetVeskDefault(FSymbolPath, kept.resolved.c_str(), 0);
+    FErrorCode = error;
+}
+
 void CreateSymbolFolder(const EngineFiles& files) {
     std::error_code ignored;
     const std::u16string path = Resolve(files, u"Cgm");
@@ -60,6 +100,7 @@ bool OpenEngine(const EngineFiles& files, const std::function<void(std::u16strin
         }
     } else {
         opened = FOpenVesk(Resolve(files, parameterFile).c_str());
+        if (opened > 0) ResolveSymbolPath(files);
     }
     if (opened <= 0) {
         Trace(kTraceError, u"Error in parameter file " + parameterFile);
@@ -98,7 +139,7 @@ bool SaveEngineFilesAside(std::u16string_view folder, std::u16string_view name) 
     const std::u16string base = std::u16string(folder) + std::u16string(name);
     const std::u16string parameters = PendingFileName(base + u".par");
     const std::u16string context = PendingFileName(base + u".ctx");
-    FSaveParameterFile(parameters.c_str());
+    SaveParameterFile(parameters);
     if (FErrorCode != 0 || !FileExists(parameters)) return false;
     FSaveContext(context.c_str(), 0, FKeyType, F_NAME, 0);
     return FErrorCode == 0 && FileExists(context);

@@ -5,7 +5,7 @@
 # which must serve the same data without being built again.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/session")
-file(GLOB plant "${SAMPLES}/session/plant.*")
+file(GLOB plant "${SAMPLES}/session/plant.*" "${SAMPLES}/session/*.CGM")
 if(BUILT_DATABASE)
   if(NOT EXISTS "${SAMPLES}/session/plant.db")
     message(FATAL_ERROR "the build made no ${SAMPLES}/session/plant.db")
@@ -41,6 +41,12 @@ foreach(run IN ITEMS first second)
   string(FIND "${out}" "trace 0" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "an error was traced: see ${WORK}/${run}.txt")
+  endif()
+  # Run from the folder above it, the session still finds its symbols beside it, and saves
+  # its symbol folder as its file wrote it.
+  file(STRINGS "${WORK}/session/plant.par" symbol_path REGEX "^FSymbolPath")
+  if(NOT symbol_path MATCHES "\"\\.\"")
+    message(FATAL_ERROR "the saved plant.par names its symbols as ${symbol_path}")
   endif()
   string(FIND "${out}" "session: built plant.db" at)
   if(BUILT_DATABASE AND NOT at EQUAL -1)

@@ -35,4 +35,15 @@ inline std::filesystem::path SourcePath(std::string_view relative) {
     return SourceDir() / relative;
 }
 
+// Copies the sample session into the folder: its session, parameter, context and model files
+// and the symbols its context names, not its database.
+inline void CopySampleSession(const std::filesystem::path& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath("samples/session"))) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".ini" || ext == ".mdl" || ext == ".par" || ext == ".ctx" || ext == ".CGM")
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 } // namespace vesk::testing

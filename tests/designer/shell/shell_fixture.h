@@ -110,9 +110,7 @@ class ShellTest : public ::testing::Test {
         host_ = std::make_unique<win::HeadlessHost>();
         dir_ = vesk::testing::MakeTempDir("designer_shell");
         const fs::path samples = vesk::testing::SourceDir() / "samples" / "session";
-        for (const char* ext : {".ini", ".mdl", ".par", ".ctx"})
-            fs::copy_file(samples / (std::string("plant") + ext),
-                          dir_ / (std::string("plant") + ext));
+        vesk::testing::CopySampleSession(dir_);
         data::Options options;
         options.create = true;
         auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);

@@ -322,8 +322,7 @@ namespace {
 // The sample session holds one object of each kind the tree shows.
 TEST_F(TreeTest, TheSampleSessionShowsEveryKind) {
     const fs::path sample = vesk::testing::SourcePath("samples/session");
-    for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
-        fs::copy_file(sample / leaf, dir_ / leaf);
+    vesk::testing::CopySampleSession(dir_);
     data::Options options;
     options.create = true;
     auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);

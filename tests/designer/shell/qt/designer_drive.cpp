@@ -193,6 +193,8 @@ void Drive(MainWindow& window, const std::string& shot) {
     if (auto* mdi = qobject_cast<QMdiSubWindow*>(sub)) mdi->showMaximized();
     QTest::qWait(800);
     const auto before = ActiveArea(window);
+    // The whole document as it opened: the picture kept.
+    const QPixmap opened = window.screen()->grabWindow(window.winId());
 
     // Zoom In from the toolbar, then a click in the middle of the view.
     QToolBar* bar = window.Toolbar(ToolbarId::Standard);
@@ -219,7 +221,7 @@ void Drive(MainWindow& window, const std::string& shot) {
     // What the display shows, probed where the view is.
     const QPixmap grabbed = window.screen()->grabWindow(window.winId());
     const QImage image = grabbed.toImage();
-    const bool saved = grabbed.save(QString::fromStdString(shot), "PNG");
+    const bool saved = opened.save(QString::fromStdString(shot), "PNG");
     Check(saved, "the screenshot is written");
     const QRect viewRect(surface->mapTo(&window, QPoint(0, 0)), surface->size());
     const int coloured = ColouredPixels(image, viewRect.intersected(image.rect()));

@@ -13,7 +13,7 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   done
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  cp "$samples"/session/plant.{ini,mdl,par,ctx} "$work/"
+  cp "$samples"/session/plant.{ini,mdl,par,ctx} "$samples"/session/*.CGM "$work/"
   sqlite3 "$work/plant.db" <"$samples/session/plant.sql"
   cd "$work"
   # A run may take its X server with it, so xvfb-run's status says nothing: the run leaves its

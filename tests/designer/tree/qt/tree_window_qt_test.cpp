@@ -173,9 +173,7 @@ namespace {
 // The sample session's tree with a valve's page shown. VESK_SCREENSHOT names a file to keep
 // the picture in.
 TEST_F(QtWindowTest, TheSampleSessionsTreeWithAPage) {
-    const fs::path sample = vesk::testing::SourcePath("samples/session");
-    for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
-        fs::copy_file(sample / leaf, dir_ / leaf);
+    vesk::testing::CopySampleSession(dir_);
     // Without its database the session still opens; the data source only has no connection.
     ui_.AnswerFile(std::nullopt);
     ASSERT_EQ(workspace_->Initialize(Path("plant.ini")), com::S_OK);
