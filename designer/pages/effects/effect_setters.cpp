@@ -45,7 +45,10 @@ bool SetEffect(EffectTarget& target, std::int32_t effect, std::u16string_view te
 
 bool SetEffectByLabel(EffectTarget& target, std::int32_t effect, std::u16string_view label) {
     if (label.empty()) return target.Clear(effect);
-    const std::int16_t number = LabelToValue(label);
+    return SetEffectNumber(target, effect, LabelToValue(label));
+}
+
+bool SetEffectNumber(EffectTarget& target, std::int32_t effect, std::int16_t number) {
     if (StoredNumber(target, effect, number)) return false;
     target.Set(effect, com::Variant::Integer(com::VarType::I2, number));
     return true;

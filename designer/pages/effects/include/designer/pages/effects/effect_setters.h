@@ -16,6 +16,8 @@ namespace vesk::designer::pages::effects {
 bool SetEffect(EffectTarget& target, std::int32_t effect, std::u16string_view text);
 // A word no list holds is refused, naming it; nothing is written.
 bool SetEffectByLabel(EffectTarget& target, std::int32_t effect, std::u16string_view label);
+// Sets a number as a 16-bit whole number (a font number).
+bool SetEffectNumber(EffectTarget& target, std::int32_t effect, std::int16_t number);
 // As SetEffectByLabel, but a failure is shown in a message box and the caller goes on.
 bool SetEffectByLabelShown(EffectTarget& target, std::int32_t effect, std::u16string_view label);
 

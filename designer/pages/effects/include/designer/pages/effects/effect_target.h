@@ -22,3 +22,18 @@ class EffectTarget {
 };
 
 } // namespace vesk::designer::pages::effects
+
+#include <functional>
+#include <memory>
+
+namespace vesk::designer::pages::effects {
+
+// Wraps a target in another (a recorder); empty: the target as it is.
+using TargetDecorator = std::function<std::unique_ptr<EffectTarget>(std::unique_ptr<EffectTarget>)>;
+
+inline std::unique_ptr<EffectTarget> Decorated(const TargetDecorator& decorate,
+                                               std::unique_ptr<EffectTarget> target) {
+    return decorate ? decorate(std::move(target)) : std::move(target);
+}
+
+} // namespace vesk::designer::pages::effects
