@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "designer/pages/types/document_type_page.h"
+#include "designer/pages/types/user_set_page.h"
 #include "designer/pages/workspace/workspace_page.h"
 
 namespace vesk::designer::pages {
@@ -15,9 +17,24 @@ template <typename Page> std::unique_ptr<panel::ModelPage> Make(const PageContex
     return std::make_unique<Page>();
 }
 
+template <typename Page> std::unique_ptr<panel::ModelPage> MakeWith(const PageContext& context) {
+    return std::make_unique<Page>(context);
+}
+
+std::unique_ptr<panel::ModelPage> MakeUserAttribute(const PageContext&) {
+    return std::make_unique<UserSetPage>(u"InfoUserAttribute");
+}
+
+std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
+    return std::make_unique<UserSetPage>(u"InfoUserProcedure");
+}
+
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 1> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 4> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
+    {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
+    {u"InfoUserAttribute", &MakeUserAttribute},
+    {u"InfoUserProcedure", &MakeUserProcedure},
 }};
 
 } // namespace

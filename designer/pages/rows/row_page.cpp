@@ -111,7 +111,7 @@ void RowPage::Display() {
     m.HideInformation();
     if (!Bound()) return;
     const bool all = AllMode();
-    m.ResetGrid(all ? 1 : 0, 2, 1, 0);
+    m.ResetGrid(all || table_.leftCaptions ? 1 : 0, 2, 1, 0);
     shown_ = CurrentRows();
     int count = 0;
     for (const Row& row : shown_) {

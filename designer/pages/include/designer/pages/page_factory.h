@@ -45,6 +45,10 @@ struct PageContext {
     // The query editor on a query attribute; it writes the attribute and redisplays the page.
     std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvAttributeQuery> attribute)>
         openQueryEditor;
+    // The query editor on an element type's own data source, query and parameters; it writes
+    // them and redisplays the host's page.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvElementType> elementType)>
+        openElementQueryEditor;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.

@@ -51,6 +51,8 @@ struct Tab {
 
 struct PageTable {
     std::vector<Tab> tabs;
+    // Captions left-aligned like the values on every tab (else only on "All").
+    bool leftCaptions = false;
 };
 
 // A section or value row of a caption.
