@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "designer/pages/types/document_type_page.h"
+#include "designer/pages/types/graphic_type_page.h"
 #include "designer/pages/types/user_set_page.h"
 #include "designer/pages/workspace/workspace_page.h"
 
@@ -30,9 +31,10 @@ std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
 }
 
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 4> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 5> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
     {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
+    {u"InfoGraphicType", &MakeWith<GraphicTypePage>},
     {u"InfoUserAttribute", &MakeUserAttribute},
     {u"InfoUserProcedure", &MakeUserProcedure},
 }};

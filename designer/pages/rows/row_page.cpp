@@ -54,7 +54,7 @@ void RowPage::InitTab(std::u16string_view tabKey) {
     panel::ControlManager& m = Manager();
     m.tabStrip.Clear();
     for (const Tab& tab : table_.tabs)
-        if (Holds(tab.condition) && IsRowVisible(tab.caption))
+        if (Holds(tab.condition) && (!tab.askVisible || IsRowVisible(tab.caption)))
             m.tabStrip.Add(0, tab.caption, tab.caption);
     if (m.tabStrip.Count() == 0) return;
     int index = 1;

@@ -49,6 +49,10 @@ struct PageContext {
     // them and redisplays the host's page.
     std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvElementType> elementType)>
         openElementQueryEditor;
+    // The dialog that attaches one of the workspace's flag models to a graphic type; true when it
+    // attached one.
+    std::function<bool(panel::IContainer& host, com::Ptr<cvo::ICvGraphicType> graphicType)>
+        openAttachFlagModel;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.
