@@ -489,9 +489,22 @@ Row GraphicTypePage::Font() {
     return row;
 }
 
-// "NoSymmetry" stores its own value, so that no inherited symmetry shows through.
+// The object model keeps only the three mirrorings: "NoSymmetry" removes the effect, and the
+// cell then shows what applies.
 Row GraphicTypePage::Symmetry() {
-    return Word(c::Symmetry, cvo::cvGraphicTypeSymmetry);
+    Row row = Word(c::Symmetry, cvo::cvGraphicTypeSymmetry);
+    row.save = [this](const std::u16string& text) -> rows::CellText {
+        auto target = Effects();
+        if (text.empty() || text == Caption(c::NoSymmetry)) {
+            target->Clear(cvo::cvGraphicTypeSymmetry);
+            if (auto applies = effects::ReadEffectLabel(*target, cvo::cvGraphicTypeSymmetry))
+                return applies;
+            return text;
+        }
+        effects::SetEffectByLabel(*target, cvo::cvGraphicTypeSymmetry, text);
+        return text;
+    };
+    return row;
 }
 
 std::vector<Row> GraphicTypePage::SubSymbolRows() {

@@ -8,11 +8,19 @@
 #include "../tree/tree_fixture.h"
 #include "designer/pages/effects/recording_target.h"
 #include "designer/pages/rows/row_page.h"
+#include "designer/panel/cvo_panel.h"
 #include "platform/data/connection.h"
 
 namespace vesk::designer::pages::testing {
 
-using panel::testing::Host;
+// A host window with the panel buttons a graphic type page captions and shows.
+class ButtonHost : public panel::testing::Host {
+  public:
+    forms::Button* BtnDelete() override { return &remove; }
+    forms::Button* BtnAddFlag() override { return &addFlag; }
+    forms::Button remove;
+    forms::Button addFlag;
+};
 
 class PageTest : public tree::testing::SessionTest {
   protected:
@@ -67,6 +75,8 @@ class PageTest : public tree::testing::SessionTest {
             m().tabStrip.Add(0, std::u16string(previous), std::u16string(previous));
             m().tabStrip.Select(1);
         }
+        panelWorkspace = std::make_unique<panel::CvoPanelWorkspace>(workspace_);
+        m().SetCvWorkspace(panelWorkspace.get());
         m().SetInfo(&page);
         page.Init(host, args);
     }
@@ -118,8 +128,9 @@ class PageTest : public tree::testing::SessionTest {
     }
 
     win::ScriptedUi ui;
-    Host host;
+    ButtonHost host;
     std::vector<std::string> writes;
+    std::unique_ptr<panel::CvoPanelWorkspace> panelWorkspace;
 };
 
 } // namespace vesk::designer::pages::testing
