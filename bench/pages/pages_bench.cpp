@@ -88,11 +88,11 @@ struct Bench {
         auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
         for (int i = 0; i < kTypes; ++i) {
             com::Ptr<cvo::ICvGraphicType> type;
-            ThrowIfFailed(builder->CreateGraphicType(
-                              text::FromUtf8("T" + std::to_string(i)),
-                              i % 2 == 0 ? cvo::cvGraphicNode : cvo::cvGraphicLink, nullptr, -1,
-                              type.Put()),
-                          "CreateGraphicType");
+            ThrowIfFailed(
+                builder->CreateGraphicType(text::FromUtf8("T" + std::to_string(i)),
+                                           i % 2 == 0 ? cvo::cvGraphicNode : cvo::cvGraphicLink,
+                                           nullptr, -1, type.Put()),
+                "CreateGraphicType");
         }
         ThrowIfFailed(workspace->GetGraphicType(u"T500", shown.Put()), "GetGraphicType");
 
@@ -105,7 +105,8 @@ struct Bench {
         m.SetGridPlace({0, 0, 6000, 6000});
         m.SetPicturePreview(&picture);
         m.SetFrame(&frame);
-        context = std::make_unique<PageContext>(PageContext{application, [this] { return workspace; }});
+        context =
+            std::make_unique<PageContext>(PageContext{application, [this] { return workspace; }});
         page = MakePage(u"InfoGraphicType", *context);
         m.SetInfo(page.get());
     }
@@ -143,9 +144,7 @@ struct Bench {
     std::unique_ptr<panel::ModelPage> page;
 };
 
-}
 std::unique_ptr<Bench> g_bench;
-namespace {
 
 Bench& Get() {
     if (!g_bench) g_bench = std::make_unique<Bench>();
@@ -172,7 +171,8 @@ BENCHMARK(BM_GraphicTypeTab)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 void BM_EngineRedrawAlone(benchmark::State& state) {
     Bench& b = Get();
     b.OpenDocument();
-    for (auto _ : state) ThrowIfFailed(b.document->Redraw(cvo::cvRedrawAll), "Redraw");
+    for (auto _ : state)
+        ThrowIfFailed(b.document->Redraw(cvo::cvRedrawAll), "Redraw");
 }
 BENCHMARK(BM_EngineRedrawAlone)->Unit(benchmark::kMillisecond);
 
@@ -181,7 +181,8 @@ void BM_ShowPageWithDocument(benchmark::State& state) {
     Bench& b = Get();
     b.OpenDocument();
     b.host.manager.tabStrip.Clear();
-    for (auto _ : state) b.page->Init(b.host, {com::Ptr<com::IUnknown>(b.shown.Get()), {}});
+    for (auto _ : state)
+        b.page->Init(b.host, {com::Ptr<com::IUnknown>(b.shown.Get()), {}});
     if (!b.picture.Visible()) state.SkipWithError("the preview is not shown");
 }
 BENCHMARK(BM_ShowPageWithDocument)->Unit(benchmark::kMillisecond);
