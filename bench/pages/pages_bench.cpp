@@ -88,11 +88,12 @@ struct Bench {
         auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
         for (int i = 0; i < kTypes; ++i) {
             com::Ptr<cvo::ICvGraphicType> type;
-            ThrowIfFailed(
-                builder->CreateGraphicType(text::FromUtf8("T" + std::to_string(i)),
-                                           i % 2 == 0 ? cvo::cvGraphicNode : cvo::cvGraphicLink,
-                                           nullptr, -1, type.Put()),
-                "CreateGraphicType");
+            std::u16string name = u"T";
+            name += text::FromUtf8(std::to_string(i));
+            ThrowIfFailed(builder->CreateGraphicType(
+                              name, i % 2 == 0 ? cvo::cvGraphicNode : cvo::cvGraphicLink, nullptr,
+                              -1, type.Put()),
+                          "CreateGraphicType");
         }
         ThrowIfFailed(workspace->GetGraphicType(u"T500", shown.Put()), "GetGraphicType");
 
