@@ -70,6 +70,13 @@ bool RowPage::AllMode() {
     return false;
 }
 
+bool RowPage::SingleColumn() {
+    const std::u16string key = Manager().tabStrip.SelectedKey();
+    for (const Tab& tab : table_.tabs)
+        if (tab.caption == key) return tab.singleColumn;
+    return false;
+}
+
 std::vector<Row> RowPage::CurrentRows() {
     const std::u16string key = Manager().tabStrip.SelectedKey();
     const Tab* selected = nullptr;
@@ -111,7 +118,11 @@ void RowPage::Display() {
     m.HideInformation();
     if (!Bound()) return;
     const bool all = AllMode();
-    m.ResetGrid(all || table_.leftCaptions ? 1 : 0, 2, 1, 0);
+    const bool single = SingleColumn();
+    if (single)
+        m.ResetGrid(1, 1, 0, 0);
+    else
+        m.ResetGrid(all || table_.leftCaptions ? 1 : 0, 2, 1, 0);
     shown_ = CurrentRows();
     int count = 0;
     for (const Row& row : shown_) {
@@ -125,7 +136,7 @@ void RowPage::Display() {
     }
     m.grid.SetCol(m.grid.FixedCols());
     for (const Row& row : shown_) {
-        if (row.section || !row.value) continue;
+        if (single || row.section || !row.value) continue;
         const int at = m.GetRow(row.caption);
         if (at < 0) continue;
         if (std::optional<std::u16string> text = row.value()) m.grid.SetTextMatrix(at, 1, *text);
@@ -170,7 +181,8 @@ CellText RowPage::RunSave(const Row& row, const std::u16string& text, int gridRo
     const Row keep = row;
     CellText cell = keep.save(text);
     panel::ControlManager& m = Manager();
-    if (cell && gridRow < m.grid.Rows() && m.grid.TextMatrix(gridRow, 0) == keep.caption)
+    if (cell && gridRow < m.grid.Rows() && m.grid.Cols() > 1 &&
+        m.grid.TextMatrix(gridRow, 0) == keep.caption)
         m.grid.SetTextMatrix(gridRow, 1, *cell);
     return cell;
 }

@@ -141,12 +141,14 @@ GraphicTypePage::GraphicTypePage(const PageContext& context)
                          [this] { return Group() && !SubSymbols().empty(); }};
     subSymbols.inAll = false;
     subSymbols.askVisible = false;
+    subSymbols.singleColumn = true;
     rows::Tab flagModels{Caption(c::flagmodels),
                          {},
                          [this] { return FlagModelRows(); },
                          [this] { return Group() && !FlagModelNames().empty(); }};
     flagModels.inAll = false;
     flagModels.askVisible = false;
+    flagModels.singleColumn = true;
     rows::Tab others{
         Caption(c::Others),
         {when(Section(Caption(c::SymbolGeometry)), nodeLike),

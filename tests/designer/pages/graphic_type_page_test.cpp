@@ -271,6 +271,11 @@ TEST_F(GraphicTypePageTest, FlagModelsAreAttachedAndDetachedByThePanelButtons) {
     page->ClickOnFlag();
     EXPECT_EQ(m().tabStrip.SelectedKey(), u"FlagModels");
     EXPECT_EQ(Captions(), (Texts{u"Alarm"}));
+    EXPECT_EQ(m().grid.Cols(), 1);
+    EXPECT_EQ(m().grid.FixedCols(), 0);
+    m().grid.UserClick(0, 0);
+    EXPECT_TRUE(m().btnExt.Visible());
+    EXPECT_EQ(m().EdtControl(), panel::Editor::None);
     EXPECT_TRUE(host.remove.Visible());
     EXPECT_TRUE(host.application.Modified());
     page->clickOnExtBtn(0);

@@ -65,6 +65,7 @@ class RowPage : public panel::ModelPage {
 
   private:
     bool AllMode();
+    bool SingleColumn();
     CellText RunSave(const Row& row, const std::u16string& text, int gridRow);
 
     std::u16string name_;

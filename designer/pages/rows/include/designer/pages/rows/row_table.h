@@ -49,6 +49,8 @@ struct Tab {
     bool all = false;
     // The application is asked whether the tab shows (list tabs of the object's own items are not).
     bool askVisible = true;
+    // A list tab of one column: the items' names, left-aligned and editable, no value column.
+    bool singleColumn = false;
 };
 
 struct PageTable {
