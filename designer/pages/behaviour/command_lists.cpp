@@ -86,7 +86,7 @@ constexpr std::array<TextView, 18> kOwnForm = {
 };
 
 constexpr std::array<TextView, 7> kMetaTypes = {
-    u"Graphic", u"Document", u"LegendGroup", u"View", u"LegendProperty", u"LegendPropertyFilter",
+    u"Graphic",  u"Document", u"LegendGroup", u"View", u"LegendProperty", u"LegendPropertyFilter",
     u"Undefined"};
 
 // The items of a "&&" list, each without the continuation that may open it.

@@ -25,14 +25,20 @@ struct SingleValue {
 
 constexpr SingleValue kSingles[] = {
     {u"CVGCommandRotate", label::Angle, false, {}, ListKind::None, Editor::TxtAscii},
-    {u"CVGCommandDelegateSubType", label::EventName, false, {}, ListKind::EventNames,
+    {u"CVGCommandDelegateSubType",
+     label::EventName,
+     false,
+     {},
+     ListKind::EventNames,
      Editor::CmbEdit},
-    {u"CVGCommandDigitConnectedLink", label::LinkTypeName, false, {}, ListKind::LinkTypes,
+    {u"CVGCommandDigitConnectedLink",
+     label::LinkTypeName,
+     false,
+     {},
+     ListKind::LinkTypes,
      Editor::CmbList},
-    {u"CVGCommandDigitLink", label::LinkTypeName, false, {}, ListKind::LinkTypes,
-     Editor::CmbList},
-    {u"CVGCommandDigitNode", label::NodeTypeName, false, {}, ListKind::NodeTypes,
-     Editor::CmbList},
+    {u"CVGCommandDigitLink", label::LinkTypeName, false, {}, ListKind::LinkTypes, Editor::CmbList},
+    {u"CVGCommandDigitNode", label::NodeTypeName, false, {}, ListKind::NodeTypes, Editor::CmbList},
     {u"CVGCommandOnLegendEntry", label::Mode, true, u"Mode", ListKind::Effect, Editor::CmbList},
     {u"CVGCommandRepaint", label::ModeRepaint, true, u"ModeRepaint", ListKind::Effect,
      Editor::CmbList},
@@ -58,7 +64,8 @@ constexpr TextView kStoredOnLoadDocument = u"CVGOnLoadDocument";
 
 // The label of the row naming the command, which varies by layout and level.
 TextView NameLabel(Level level, TextView name) {
-    if (level == Level::Command) return name == kExecuteProcedure ? label::CurrentCommand : label::Name;
+    if (level == Level::Command)
+        return name == kExecuteProcedure ? label::CurrentCommand : label::Name;
     if (name == kSeparate || name == kUser) return label::Name;
     if (name == kSetPropertyState)
         return level == Level::Current ? label::Name : label::CurrentCommand2;
@@ -270,6 +277,12 @@ Text EncodeOnAllViews(TextView oldParameter, std::span<const Row> rows) {
     return CommandText(name, DefaultParameter(name));
 }
 
+// A list nested deeper than the page's tabs reach: kept whole.
+bool BelowTheTabs(Level level, TextView name) {
+    if (name == kPopupMenu) return level != Level::Command;
+    return level == Level::Current2 && (name == kContainer || name == kOnAllViews);
+}
+
 Layout ReadOnly(Level level, TextView name, TextView parameter) {
     Layout layout;
     layout.readOnly = true;
@@ -303,10 +316,7 @@ Layout Decode(Level level, TextView name, TextView p) {
     auto add = [&](TextView label, Text value, bool gated = true) {
         rows.push_back({Text(label), std::move(value), gated});
     };
-    if (level == Level::Current2 &&
-        (name == kContainer || name == kPopupMenu || name == kOnAllViews))
-        return ReadOnly(level, name, p);
-    if (level == Level::Current && name == kPopupMenu) return ReadOnly(level, name, p);
+    if (BelowTheTabs(level, name)) return ReadOnly(level, name, p);
 
     if (const SingleValue* single = FindSingle(name)) {
         add(NameLabel(level, name), Text(name));
@@ -382,6 +392,7 @@ Layout Decode(Level level, TextView name, TextView p) {
 }
 
 Text Encode(Level level, TextView name, TextView oldParameter, std::span<const Row> rows) {
+    if (BelowTheTabs(level, name)) return Text(oldParameter);
     if (const SingleValue* single = FindSingle(name)) {
         const TextView rowLabel = level == Level::Command ? single->label : label::Parameter;
         if (!HasRow(rows, rowLabel)) return Text(oldParameter);
@@ -412,7 +423,7 @@ Text Encode(Level level, TextView name, TextView oldParameter, std::span<const R
     if (name == kUser) return EncodeUser(rows);
     if (name == kToggle) return EncodeToggle(rows);
     if (name == kContainer) return EncodeContainer(oldParameter, rows);
-    if (name == kPopupMenu && level == Level::Command) return EncodePopup(oldParameter, rows);
+    if (name == kPopupMenu) return EncodePopup(oldParameter, rows);
     return Text(oldParameter);
 }
 

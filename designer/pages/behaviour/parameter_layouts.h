@@ -38,17 +38,17 @@ struct Layout {
 // What a row's editor lists.
 enum class ListKind {
     None,
-    Effect,              // the words of effectKey
-    MetaTypes,           // the seven meta-type captions
-    TypeNames,           // the type names of the meta type in the "MetaType" row
-    EventNames,          // the workspace's event names
-    ProcedureSets,       // the workspace's procedure sets
-    GraphicTypes,        // every graphic type
-    Properties,          // the properties of the graphic type in the "GraphicType" row
-    PropertiesAbove,     // the properties of the graphic type in the row above
-    NodeTypes,           // node types a view can digitise
-    LinkTypes,           // link types a view can digitise
-    NestedCommands,      // the commands that may be nested here
+    Effect,          // the words of effectKey
+    MetaTypes,       // the seven meta-type captions
+    TypeNames,       // the type names of the meta type in the "MetaType" row
+    EventNames,      // the workspace's event names
+    ProcedureSets,   // the workspace's procedure sets
+    GraphicTypes,    // every graphic type
+    Properties,      // the properties of the graphic type in the "GraphicType" row
+    PropertiesAbove, // the properties of the graphic type in the row above
+    NodeTypes,       // node types a view can digitise
+    LinkTypes,       // link types a view can digitise
+    NestedCommands,  // the commands that may be nested here
 };
 
 struct RowEditor {

@@ -1,15 +1,13 @@
 #include "designer/pages/behaviour/command_lists.h"
 #include "designer/pages/behaviour/parameter_text.h"
-#include "platform/text/utf.h"
+#include "session_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace vesk::designer::behaviour {
 namespace {
 
-std::string A(std::u16string_view s) {
-    return text::ToUtf8(s);
-}
+using testing::A;
 
 // Field and item access where the edges lie: past the end, before the first, a last field that
 // runs to the end, a separator absent.
@@ -18,26 +16,38 @@ TEST(ParameterText, FieldAccessAtItsEdges) {
         Text got;
         const char* want;
     } cases[] = {
-        {ListItem(u"A&&B&&C", 1), "A"},      {ListItem(u"A&&B&&C", 3), "C"},
-        {ListItem(u"A&&B&&C", 4), "C"},      {ListItem(u"A&&B&&C", 0), "C"},
-        {ListItem(u"whole", 7), "whole"},    {Field(u"a,b,c", 3, u","), "c"},
-        {Field(u"a,b,c", 4, u","), ""},      {Field(u"a,b,c", 0, u","), ""},
-        {Field(u"a#b#c#d", 3, u"#"), "c"},   {HashField(u"a#b#c", 1), "a"},
-        {HashField(u"a#b#c", 2), "b"},       {HashField(u"a#b#c", 3), ""},
+        {ListItem(u"A&&B&&C", 1), "A"},
+        {ListItem(u"A&&B&&C", 3), "C"},
+        {ListItem(u"A&&B&&C", 4), "C"},
+        {ListItem(u"A&&B&&C", 0), "C"},
+        {ListItem(u"whole", 7), "whole"},
+        {Field(u"a,b,c", 3, u","), "c"},
+        {Field(u"a,b,c", 4, u","), ""},
+        {Field(u"a,b,c", 0, u","), ""},
+        {Field(u"a#b#c#d", 3, u"#"), "c"},
+        {HashField(u"a#b#c", 1), "a"},
+        {HashField(u"a#b#c", 2), "b"},
+        {HashField(u"a#b#c", 3), ""},
         {SecondField(u"caption#name"), "name"},
         {SecondField(u"caption#name#p1#p2"), "name"},
-        {SecondField(u"none"), ""},          {AfterSecondField(u"c#n#p1#p2"), "p1#p2"},
-        {AfterSecondField(u"c#n"), ""},      {CommandNameOf(u"CVGCommandRotate#90"), "CVGCommandRotate"},
+        {SecondField(u"none"), ""},
+        {AfterSecondField(u"c#n#p1#p2"), "p1#p2"},
+        {AfterSecondField(u"c#n"), ""},
+        {CommandNameOf(u"CVGCommandRotate#90"), "CVGCommandRotate"},
         {CommandNameOf(u"CVGCommandFit"), "CVGCommandFit"},
-        {FirstField(u"CVGCommandFit"), ""},  {ParameterPart(u"A#x#y"), "x#y"},
+        {FirstField(u"CVGCommandFit"), ""},
+        {ParameterPart(u"A#x#y"), "x#y"},
         {TextBefore(u"Tools::Run", u"::"), "Tools"},
-        {TextBefore(u"Run", u"::"), ""},     {TextAfter(u"Run", u"::"), "Run"},
+        {TextBefore(u"Run", u"::"), ""},
+        {TextAfter(u"Run", u"::"), "Run"},
         {TextAfter(u"Tools::Run", u"::"), "Run"},
-        {BeforeComma(u"Width,Pole"), "Width"}, {AfterComma(u"Width"), ""},
+        {BeforeComma(u"Width,Pole"), "Width"},
+        {AfterComma(u"Width"), ""},
         {FromMetaTypeConstant(u"Graphic"), ""},
         {FromMetaTypeConstant(u"cvMetaTypeView"), "View"},
         {FromDisplayConstant(u"cvDisplayFilterName"), "FilterName"},
-        {FromConstantName(u"cv"), ""},       {ToConstantName(u""), "cv"},
+        {FromConstantName(u"cv"), ""},
+        {ToConstantName(u""), "cv"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(A(c.got), c.want);
@@ -95,9 +105,9 @@ TEST(ParameterText, ValuesThatWouldSplitAFieldAreNamed) {
     const struct {
         const char16_t* value;
         const char* separator;
-    } cases[] = {{u"90", ""},          {u"Pipe Type", ""},  {u"a#b", "#"}, {u"A&&B", "&&"},
-                 {u"Width,Pole", ","}, {u"Set::Run", "::"}, {u"x[1", "["}, {u"y]", "]"},
-                 {u"a&b:c", ""}};
+    } cases[] = {{u"90", ""},     {u"Pipe Type", ""},   {u"a#b", "#"},
+                 {u"A&&B", "&&"}, {u"Width,Pole", ","}, {u"Set::Run", "::"},
+                 {u"x[1", "["},   {u"y]", "]"},         {u"a&b:c", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(A(ForbiddenSeparatorIn(c.value)), c.separator) << A(c.value);
 }
@@ -132,11 +142,16 @@ TEST(CommandLists, CommandNamesPerMetaType) {
         const char16_t* caption;
         std::size_t plain;
         std::size_t withLists;
-    } cases[] = {{u"Graphic", 32, 34},        {u"Document", 31, 33},
-                 {u"LegendGroup", 22, 24},    {u"LegendProperty", 22, 24},
-                 {u"LegendPropertyFilter", 22, 24}, {u"View", 44, 46},
-                 {u"Undefined", 1, 2},        {u"", 18, 18},
-                 {u"Pole", 0, 0},             {u"AllParameters", 58, 60}};
+    } cases[] = {{u"Graphic", 32, 34},
+                 {u"Document", 31, 33},
+                 {u"LegendGroup", 22, 24},
+                 {u"LegendProperty", 22, 24},
+                 {u"LegendPropertyFilter", 22, 24},
+                 {u"View", 44, 46},
+                 {u"Undefined", 1, 2},
+                 {u"", 18, 18},
+                 {u"Pole", 0, 0},
+                 {u"AllParameters", 58, 60}};
     for (const auto& c : cases) {
         EXPECT_EQ(CommandNames(c.caption, false).size(), c.plain) << A(c.caption);
         EXPECT_EQ(CommandNames(c.caption, true).size(), c.withLists) << A(c.caption);
