@@ -132,12 +132,11 @@ void BehaviourPage::ClickOnDelete() {
             items.erase(items.begin() + (removed - 1));
         else
             removed = 0;
-        parameter = shown.name == kContainer ? JoinContainerCommands(items)
-                                             : JoinPopupMenuItems(items);
+        parameter =
+            shown.name == kContainer ? JoinContainerCommands(items) : JoinPopupMenuItems(items);
     } else if (shown.name == kExecuteProcedure || shown.name == kUser) {
         std::vector<Row> rows = GridRows();
-        if (NumberOf(rowLabel, label::Argument) > 0)
-            rows.erase(rows.begin() + selected);
+        if (NumberOf(rowLabel, label::Argument) > 0) rows.erase(rows.begin() + selected);
         parameter = Encode(static_cast<Level>(level), shown.name, shown.parameter, rows);
     } else if (shown.name == kToggle) {
         // A pair goes whole: both its rows are emptied.

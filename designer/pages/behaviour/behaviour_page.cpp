@@ -190,7 +190,7 @@ CellText BehaviourPage::SaveEvent(const Text& shown) {
     BehaviourKey key;
     ThrowIfFailed(behaviour_->GetEventName(&key.event), "EventName");
     const Text stored = StoredEvent(shown);
-    if (stored == key.event) return std::nullopt;
+    if (ShownEvent(key.event) == shown) return std::nullopt;
     ThrowIfFailed(behaviour_->GetTypeName(&key.typeName), "TypeName");
     ThrowIfFailed(behaviour_->GetMetaType(&key.metaType), "MetaType");
     key.event = stored;
@@ -249,8 +249,8 @@ CellText BehaviourPage::SaveCommand(const Text& name) {
 
 void BehaviourPage::InitTab(std::u16string_view tabKey) {
     panel::IContainer& container = Container();
-    for (forms::Button* button : {container.BtnAddFlag(), container.BtnEdit(), container.BtnAdd(),
-                                  container.BtnDelete()})
+    for (forms::Button* button :
+         {container.BtnAddFlag(), container.BtnEdit(), container.BtnAdd(), container.BtnDelete()})
         if (button != nullptr) button->SetVisible(false);
     panel::ControlManager& m = Manager();
     LoadState();
@@ -536,7 +536,8 @@ void BehaviourPage::Store(const Text& parameter) {
                                      ? text::ToUtf8(info->description)
                                      : std::string("Can't initialize command"));
     }
-    state_.Reload(parameter);
+    // The object model keeps the text in its own form (numbers, continuations): read it back.
+    state_.Reload(Get(&cvo::ICvCommand::GetParameter, *command));
 }
 
 void BehaviourPage::Check(int level, TextView rowLabel, const Text& value) {

@@ -39,7 +39,9 @@ class PageState {
     // Chooses the item of a level that the next level down shows; closes the levels below it.
     void Choose(int level, int index);
     // Moves a level's chosen index without closing what is open below (its item moved).
-    void Renumber(int level, int index) { levels_.at(static_cast<std::size_t>(level)).currentIndex = index; }
+    void Renumber(int level, int index) {
+        levels_.at(static_cast<std::size_t>(level)).currentIndex = index;
+    }
     // Opens the command nested at the chosen index as level + 1; false, and nothing open below,
     // when there is none.
     bool Open(int level);

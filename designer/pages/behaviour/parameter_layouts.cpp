@@ -60,7 +60,7 @@ constexpr TextView kSetPropertyState = u"CVGCommandSetPropertyState";
 constexpr TextView kToggle = u"CVGCommandTogglePropertyState";
 constexpr TextView kUser = u"CVGCommandUser";
 constexpr TextView kOnLoadDocument = u"OnLoadDocument";
-constexpr TextView kStoredOnLoadDocument = u"CVGOnLoadDocument";
+constexpr TextView kOldOnLoadDocument = u"CVGOnLoadDocument";
 
 // The label of the row naming the command, which varies by layout and level.
 TextView NameLabel(Level level, TextView name) {
@@ -326,8 +326,9 @@ Layout Decode(Level level, TextView name, TextView p) {
         add(NameLabel(level, name), Text(name));
         add(label::MetaType, FromMetaTypeConstant(Field(p, 1, u"#")));
         add(label::Type, Field(p, 2, u"#"));
+        // Older texts name the document's load event with a prefix.
         const Text event = Field(p, 3, u"#");
-        add(label::EventName, event == kStoredOnLoadDocument ? Text(kOnLoadDocument) : event);
+        add(label::EventName, event == kOldOnLoadDocument ? Text(kOnLoadDocument) : event);
     } else if (name == kInitialPosition) {
         // The first field is the mode of objects with a recorded position.
         add(NameLabel(level, name), Text(name));
@@ -400,10 +401,9 @@ Text Encode(Level level, TextView name, TextView oldParameter, std::span<const R
         return single->constant ? ToConstantName(value) : value;
     }
     if (name == kDelegate) {
-        Text event = ValueOf(rows, label::EventName);
-        if (event == kOnLoadDocument) event = kStoredOnLoadDocument;
+        // The event is written as the object model names it now ("OnLoadDocument").
         return ToMetaTypeConstant(ValueOf(rows, label::MetaType)) + u'#' +
-               ValueOf(rows, label::Type) + u'#' + event;
+               ValueOf(rows, label::Type) + u'#' + ValueOf(rows, label::EventName);
     }
     if (name == kInitialPosition)
         return ToConstantName(ValueOf(rows, label::ModeSet)) + u'#' +

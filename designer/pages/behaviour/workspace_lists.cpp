@@ -98,8 +98,8 @@ std::vector<Text> WorkspaceLists::EventNames(TextView leaveOut) {
 std::vector<Text> WorkspaceLists::PropertyNames(TextView graphicType, bool distinct) {
     std::vector<com::Ptr<cvo::ICvGraphicType>> types;
     com::Ptr<cvo::ICvGraphicType> named;
-    if (!graphicType.empty() && com::Succeeded(workspace_->GetGraphicType(graphicType, named.Put())) &&
-        named) {
+    if (!graphicType.empty() &&
+        com::Succeeded(workspace_->GetGraphicType(graphicType, named.Put())) && named) {
         types.push_back(named);
     } else {
         com::Ptr<cvo::ICvGraphicTypes> all;
@@ -120,8 +120,7 @@ std::vector<Text> WorkspaceLists::PropertyNames(TextView graphicType, bool disti
     return names;
 }
 
-std::vector<Text> WorkspaceLists::DigitTypes(bool links, std::int32_t metaType,
-                                             TextView typeName) {
+std::vector<Text> WorkspaceLists::DigitTypes(bool links, std::int32_t metaType, TextView typeName) {
     Text document;
     if (metaType == 1 && !typeName.empty()) {
         com::Ptr<cvo::ICvDocumentType> type;

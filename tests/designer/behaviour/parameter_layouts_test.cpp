@@ -67,9 +67,9 @@ const Case kCases[] = {
     {u"CVGCommandDelegateSubType", u"LeftClick",
      "Name=CVGCommandDelegateSubType|EventName=LeftClick", u"EventName", u"RightClick",
      "RightClick"},
-    {u"CVGCommandDelegate", u"cvMetaTypeGraphic#Pole#CVGOnLoadDocument",
+    {u"CVGCommandDelegate", u"cvMetaTypeGraphic#Pole#OnLoadDocument",
      "Name=CVGCommandDelegate|MetaType=Graphic|Type=Pole|EventName=OnLoadDocument", u"Type",
-     u"Valve", "cvMetaTypeGraphic#Valve#CVGOnLoadDocument"},
+     u"Valve", "cvMetaTypeGraphic#Valve#OnLoadDocument"},
     {u"CVGCommandExecuteProcedure", u"Tools::Run#a#b",
      "CurrentCommand=CVGCommandExecuteProcedure|ProcedureSet=Tools|Procedure Name=Run|"
      "Argument1=a|Argument2=b",
@@ -183,6 +183,9 @@ TEST(ParameterLayoutsText, OlderAndEdgeTextsShowAsRead) {
          "Activate=|Status=Enabled|Label Display Mode=FilterName|GraphicType1=Pipe Type|"
          "Property1=Line Width|Desactivate=|Status=Disabled|Label Display Mode=|GraphicType1=|"
          "Property1=Color"},
+        // The older prefixed name of the document's load event.
+        {u"CVGCommandDelegate", u"cvMetaTypeGraphic#Pole#CVGOnLoadDocument",
+         "Name=CVGCommandDelegate|MetaType=Graphic|Type=Pole|EventName=OnLoadDocument"},
         // Malformed texts are cut as they are; nothing is invented.
         {u"CVGCommandDelegate", u"Graphic", "Name=CVGCommandDelegate|MetaType=|Type=|EventName="},
         {u"CVGCommandContainer", u"A#x&&&&B\\z",
@@ -224,7 +227,7 @@ TEST(ParameterLayoutsText, ComposedTextsFollowTheLayouts) {
     EXPECT_EQ(compose(u"CVGCommandSymmetry", R{{u"Type", u""}}), "cv");
     // Rows found by label: a hidden row shifts nothing.
     EXPECT_EQ(compose(u"CVGCommandDelegate", R{{u"EventName", u"OnLoadDocument"}, {u"Type", u"P"}}),
-              "cvMetaType#P#CVGOnLoadDocument");
+              "cvMetaType#P#OnLoadDocument");
 }
 
 TEST(ParameterLayoutsText, ContainerRowsKeepParametersWhileTheyNameTheSameCommand) {
