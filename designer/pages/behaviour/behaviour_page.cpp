@@ -79,6 +79,14 @@ void BehaviourPage::LoadState() {
                     Get(&cvo::ICvCommand::GetParameter, *command));
 }
 
+void BehaviourPage::ReloadState() {
+    const com::Ptr<cvo::ICvCommand> command = behaviour_ ? Command() : nullptr;
+    if (command && Get(&cvo::ICvCommand::GetName, *command) == state_.At(0).name)
+        state_.Reload(Get(&cvo::ICvCommand::GetParameter, *command));
+    else
+        LoadState();
+}
+
 void BehaviourPage::Init(panel::IContainer& container, const panel::PageArgs& args) {
     behaviour_ = args.first ? args.first.As<cvo::ICvBehavior>() : nullptr;
     Show(container);
@@ -290,7 +298,8 @@ void BehaviourPage::DisplayLevel(int level) {
     panel::ControlManager& m = Manager();
     m.ResetGrid(0, 2, 1, 0);
     m.HideInformation();
-    if (level == 0) LoadState();
+    // The text as stored now; the items open below stay open while they exist.
+    if (level == 0) ReloadState();
     // The command of the tab: none yet leaves the grid hidden.
     if (level > state_.Depth() || state_.At(level).name.empty()) return;
     const LevelState& shown = state_.At(level);

@@ -47,6 +47,7 @@ class BehaviourPage final : public pages::rows::RowPage, public panel::IInformat
     // The tab level (0 to 2) of the selected tab, -1 for "General" or none.
     int SelectedLevel();
     void LoadState();
+    void ReloadState();
 
     // The General rows' writes.
     pages::rows::CellText SaveEvent(const Text& shown);
