@@ -81,10 +81,13 @@ void BehaviourPage::LoadState() {
 
 void BehaviourPage::ReloadState() {
     const com::Ptr<cvo::ICvCommand> command = behaviour_ ? Command() : nullptr;
-    if (command && Get(&cvo::ICvCommand::GetName, *command) == state_.At(0).name)
-        state_.Reload(Get(&cvo::ICvCommand::GetParameter, *command));
-    else
+    if (command && Get(&cvo::ICvCommand::GetName, *command) == state_.At(0).name) {
+        // Unchanged, the lists already read stay.
+        Text parameter = Get(&cvo::ICvCommand::GetParameter, *command);
+        if (parameter != state_.At(0).parameter) state_.Reload(parameter);
+    } else {
         LoadState();
+    }
 }
 
 void BehaviourPage::Init(panel::IContainer& container, const panel::PageArgs& args) {
@@ -303,14 +306,22 @@ void BehaviourPage::DisplayLevel(int level) {
     // The command of the tab: none yet leaves the grid hidden.
     if (level > state_.Depth() || state_.At(level).name.empty()) return;
     const LevelState& shown = state_.At(level);
-    const Layout layout = Decode(static_cast<Level>(level), shown.name, shown.parameter);
+    Layout layout =
+        Decode(static_cast<Level>(level), shown.name, shown.parameter, shown.commandList);
+    std::vector<Row*> visible;
+    for (Row& row : layout.rows)
+        if (!row.gated || IsRowVisible(row.label)) visible.push_back(&row);
+    // A long list needs more rows than a reset grid has.
+    if (static_cast<int>(visible.size()) > m.grid.Rows())
+        m.grid.SetRows(static_cast<int>(visible.size()));
     int count = 0;
-    for (const Row& row : layout.rows) {
-        if (row.gated && !IsRowVisible(row.label)) continue;
+    for (Row* shownRow : visible) {
+        Row& row = *shownRow;
         if (row.section) m.SetSectionRow(count);
-        m.grid.SetTextMatrix(count, 0, row.label);
-        m.grid.SetTextMatrix(count, 1, row.value);
-        if (NumberOf(row.label, label::Item) > 0) {
+        const bool item = NumberOf(row.label, label::Item) > 0;
+        m.grid.SetTextMatrix(count, 0, std::move(row.label));
+        m.grid.SetTextMatrix(count, 1, std::move(row.value));
+        if (item) {
             m.grid.SetRow(count);
             for (int col = 0; col < 2; ++col) {
                 m.grid.SetCol(col);

@@ -89,18 +89,35 @@ constexpr std::array<TextView, 7> kMetaTypes = {
     u"Graphic",  u"Document", u"LegendGroup", u"View", u"LegendProperty", u"LegendPropertyFilter",
     u"Undefined"};
 
-// The items of a "&&" list, each without the continuation that may open it.
-std::vector<Text> Items(TextView text) {
-    std::vector<Text> items;
-    if (text.empty()) return items;
+// Calls take with each item of a "&&" list, without the continuation that may open it.
+template <typename Take> void ForEachItem(TextView text, Take take) {
+    if (text.empty()) return;
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(u"&&", start);
-        items.push_back(StripContinuations(text.substr(start, at - start)));
+        TextView item = text.substr(start, at == TextView::npos ? TextView::npos : at - start);
+        // The continuation the object model writes before each item, skipped in place.
+        std::size_t lead = 0;
+        while (lead < item.size() && (item[lead] == u' ' || item[lead] == u'\t'))
+            ++lead;
+        if (lead < item.size() && item[lead] == u'\\') {
+            std::size_t next = lead + 1;
+            while (next < item.size() && (item[next] == u' ' || item[next] == u'\r'))
+                ++next;
+            if (next < item.size() && item[next] == u'\n') {
+                ++next;
+                while (next < item.size() && (item[next] == u' ' || item[next] == u'\t'))
+                    ++next;
+                item = item.substr(next);
+            }
+        }
+        if (item.find(u'\\') == TextView::npos)
+            take(item);
+        else
+            take(TextView(StripContinuations(item)));
         if (at == TextView::npos) break;
         start = at + 2;
     }
-    return items;
 }
 
 Text Join(std::span<const Text> pieces) {
@@ -127,8 +144,13 @@ Text DefaultParameter(TextView name) {
 
 std::vector<NestedCommand> LoadContainerCommands(TextView text) {
     std::vector<NestedCommand> out;
-    for (const Text& item : Items(text))
-        out.push_back({CommandNameOf(item), ParameterPart(item), {}});
+    ForEachItem(text, [&](TextView item) {
+        const std::size_t hash = item.find(u'#');
+        if (hash == TextView::npos)
+            out.push_back({Text(item), {}, {}});
+        else
+            out.push_back({Text(item.substr(0, hash)), Text(item.substr(hash + 1)), {}});
+    });
     return out;
 }
 
@@ -141,8 +163,9 @@ Text JoinContainerCommands(std::span<const NestedCommand> items) {
 
 std::vector<NestedCommand> LoadPopupMenuItems(TextView text) {
     std::vector<NestedCommand> out;
-    for (const Text& item : Items(text))
+    ForEachItem(text, [&](TextView item) {
         out.push_back({SecondField(item), AfterSecondField(item), CommandNameOf(item)});
+    });
     return out;
 }
 

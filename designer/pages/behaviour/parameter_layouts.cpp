@@ -310,7 +310,7 @@ int NumberOf(TextView label, TextView caption) {
     return number;
 }
 
-Layout Decode(Level level, TextView name, TextView p) {
+Layout Decode(Level level, TextView name, TextView p, std::span<const NestedCommand> given) {
     Layout layout;
     auto& rows = layout.rows;
     auto add = [&](TextView label, Text value, bool gated = true) {
@@ -372,14 +372,19 @@ Layout Decode(Level level, TextView name, TextView p) {
             add(label::Name, Text(name));
         else
             add(label::CommandName, Text(name), false);
-        const std::vector<NestedCommand> items = LoadContainerCommands(p);
+        const std::vector<NestedCommand> read =
+            given.empty() ? LoadContainerCommands(p) : std::vector<NestedCommand>();
+        const std::span<const NestedCommand> items = given.empty() ? read : given;
+        rows.reserve(items.size() + 1);
         for (std::size_t k = 0; k < std::max<std::size_t>(items.size(), 1); ++k)
             add(Numbered(label::Command, static_cast<int>(k + 1)),
                 k < items.size() ? items[k].name : Text(), false);
         layout.buttons = Buttons::Commands;
     } else if (name == kPopupMenu) {
         add(label::Name, Text(name));
-        const std::vector<NestedCommand> items = LoadPopupMenuItems(p);
+        const std::vector<NestedCommand> read =
+            given.empty() ? LoadPopupMenuItems(p) : std::vector<NestedCommand>();
+        const std::span<const NestedCommand> items = given.empty() ? read : given;
         for (std::size_t k = 0; k < std::max<std::size_t>(items.size(), 1); ++k) {
             const int n = static_cast<int>(k + 1);
             add(Numbered(label::Item, n), k < items.size() ? items[k].caption : Text(), false);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "designer/pages/behaviour/command_lists.h"
 #include "designer/pages/behaviour/parameter_text.h"
 #include "designer/panel/editor.h"
 
@@ -58,8 +59,10 @@ struct RowEditor {
     bool addEmpty = false;
 };
 
-// The rows of a command with that parameter on that level; an unknown command has none.
-Layout Decode(Level level, TextView name, TextView parameter);
+// The rows of a command with that parameter on that level; an unknown command has none. The
+// items of a Container or PopupMenu may be given already read from the parameter.
+Layout Decode(Level level, TextView name, TextView parameter,
+              std::span<const NestedCommand> items = {});
 // The parameter composed from the rows; oldParameter keeps the parameters of nested commands
 // whose rows still name them.
 Text Encode(Level level, TextView name, TextView oldParameter, std::span<const Row> rows);

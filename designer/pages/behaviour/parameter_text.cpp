@@ -178,6 +178,7 @@ Text NextDisplayToken(TextView text, std::size_t& pos) {
 }
 
 Text StripContinuations(TextView text) {
+    if (text.find(u'\\') == npos) return Text(text);
     Text out;
     out.reserve(text.size());
     std::size_t i = 0;

@@ -172,6 +172,23 @@ TEST_F(AddDeleteTest, DeleteOnNestedTabsKeepsTheOuterItems) {
     EXPECT_EQ(Grid(), "Name=CVGCommandUser|DLLName=L|DLLEntry=E|Argument1=x");
 }
 
+// A list longer than the grid a tab starts with is shown whole and edited anywhere.
+TEST_F(AddDeleteTest, LongListsShowWhole) {
+    std::u16string text;
+    for (int i = 1; i <= 100; ++i)
+        text += (i > 1 ? u"&&" : u"") +
+                std::u16string(i == 80 ? u"CVGCommandRotate#80" : u"CVGCommandSelectObject");
+    ShowCaseOn(u"CVGCommandContainer", text);
+    Tab(u"Command");
+    EXPECT_EQ(m().grid.Rows(), 101);
+    EXPECT_EQ(testing::A(m().grid.TextMatrix(80, 1)), "CVGCommandRotate");
+    m().grid.SetRow(80);
+    page->ClickOnDelete();
+    EXPECT_EQ(m().grid.Rows(), 100);
+    EXPECT_EQ(Stored().find("Rotate"), std::string::npos);
+    EXPECT_EQ(Messages(), "");
+}
+
 // Showing a command never writes to the model, even where a layout has defaults.
 TEST_F(AddDeleteTest, DisplayWritesNothing) {
     ShowCaseOn(u"CVGCommandContainer", u"CVGCommandTogglePropertyState");
