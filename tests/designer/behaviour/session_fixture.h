@@ -29,18 +29,34 @@ class SessionTest : public ::testing::Test {
         Open();
     }
     ~SessionTest() override {
-        if (workspace_) {
-            workspace_->PutSaveMode(1);
-            workspace_->CloseSession();
-            if (builder_) {
-                builder_->DeleteDataSources();
-                builder_->DeleteAttributeSets();
-                builder_->DeleteProcedureSets();
-            }
-            workspace_->Terminate();
-        }
+        Close();
         fs::current_path(cwd_);
         fs::remove_all(dir_);
+    }
+
+    void Close() {
+        if (!workspace_) return;
+        workspace_->PutSaveMode(1);
+        workspace_->CloseSession();
+        if (builder_) {
+            builder_->DeleteDataSources();
+            builder_->DeleteAttributeSets();
+            builder_->DeleteProcedureSets();
+        }
+        workspace_->Terminate();
+        workspace_ = nullptr;
+        builder_ = nullptr;
+    }
+    // Closes the session and opens the one of that ini file in a new workspace.
+    void Reopen(const fs::path& ini) {
+        Close();
+        workspace_ = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+        builder_ = workspace_.As<cvo::ICvWorkspaceBuilder>();
+        ASSERT_EQ(workspace_->Initialize(text::FromUtf8(ini.string())), com::S_OK);
+        workspace_->OpenSession(0, 0);
+        cvo::VariantBool open = 0;
+        workspace_->IsSessionOpen(&open);
+        ASSERT_TRUE(open);
     }
 
     void Open() {
