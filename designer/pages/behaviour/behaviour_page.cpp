@@ -21,6 +21,9 @@ using panel::ThrowIfFailed;
 constexpr TextView kStoredOnLoadDocument = u"CVGOnLoadDocument";
 constexpr TextView kStoredOnInitApplication = u"CVGOnInitApplication";
 
+// The help topic of the Command tab.
+constexpr int kCommandHelp = 1352;
+
 constexpr TextView kTabs[] = {label::Command, label::CurrentCommand, label::CurrentCommand2};
 
 Text ShownEvent(TextView stored) {
@@ -302,7 +305,10 @@ void BehaviourPage::DisplayLevel(int level) {
     m.ResetGrid(0, 2, 1, 0);
     m.HideInformation();
     // The text as stored now; the items open below stay open while they exist.
-    if (level == 0) ReloadState();
+    if (level == 0) {
+        m.grid.SetHelpContext(kCommandHelp);
+        ReloadState();
+    }
     // The command of the tab: none yet leaves the grid hidden.
     if (level > state_.Depth() || state_.At(level).name.empty()) return;
     const LevelState& shown = state_.At(level);

@@ -158,6 +158,9 @@ TEST_F(AddDeleteTest, DeleteOnNestedTabsKeepsTheOuterItems) {
     ShowCaseOn(u"CVGCommandPopupMenu",
                u"A#CVGCommandFitAll&&B#CVGCommandUser#L#E#x,y&&C#CVGCommandSelectObject");
     Tab(u"Command");
+    // A caption row chooses its own item.
+    Click(u"Item2");
+    EXPECT_EQ(page->State().At(0).currentIndex, 2);
     Click(u"Command2");
     page->clickOnExtBtn(RowOf(u"Command2"));
     m().grid.SetRow(RowOf(u"Argument2"));
@@ -187,6 +190,17 @@ TEST_F(AddDeleteTest, LongListsShowWhole) {
     EXPECT_EQ(m().grid.Rows(), 100);
     EXPECT_EQ(Stored().find("Rotate"), std::string::npos);
     EXPECT_EQ(Messages(), "");
+}
+
+// The page clears the drop-down list before each fill: clearing empties its text too, so a list
+// refilled for another row never commits the previous row's choice.
+TEST(ListClear, EmptiesTheText) {
+    forms::ComboBox list;
+    list.AddItem(u"Enabled");
+    list.SetListIndex(0);
+    EXPECT_EQ(testing::A(list.Text()), "Enabled");
+    list.Clear();
+    EXPECT_EQ(testing::A(list.Text()), "");
 }
 
 // Showing a command never writes to the model, even where a layout has defaults.
