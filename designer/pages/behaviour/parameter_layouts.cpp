@@ -294,9 +294,13 @@ Layout ReadOnly(Level level, TextView name, TextView parameter) {
 } // namespace
 
 Text Numbered(TextView caption, int number) {
-    Text text(caption);
-    for (char c : std::to_string(number))
-        text += static_cast<char16_t>(c);
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    Text text;
+    text.reserve(caption.size() + static_cast<std::size_t>(end - digits));
+    text += caption;
+    for (const char* c = digits; c != end; ++c)
+        text += static_cast<char16_t>(*c);
     return text;
 }
 
