@@ -44,6 +44,15 @@ void Fill(forms::ComboBox& combo, const std::vector<Text>& names, bool addEmpty)
     if (addEmpty) combo.AddItem(Text());
 }
 
+// A value the list does not offer (a command of another meta type, a type since renamed) stays
+// one of its choices, so that opening the row and leaving it changes nothing.
+void KeepValue(forms::ComboBox& combo, const Text& value) {
+    if (value.empty()) return;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        if (combo.List(i) == value) return;
+    combo.AddItem(value);
+}
+
 bool IsListCommand(TextView name) {
     return name == kContainer || name == kPopupMenu;
 }
@@ -162,10 +171,11 @@ pages::rows::PageTable BehaviourPage::GeneralTab() {
         return std::optional<Text>(name);
     };
     type.source = Editor::CmbList;
-    type.prepare = [this](int) {
+    type.prepare = [this](int row) {
         std::int32_t value = 0;
         ThrowIfFailed(behaviour_->GetMetaType(&value), "MetaType");
         Fill(Manager().cmbList, Lists().TypeNames(MetaTypeLabel(value)), true);
+        KeepValue(Manager().cmbList, Manager().grid.TextMatrix(row, 1));
         Manager().MoveCmbList();
         return Editor::CmbList;
     };
@@ -178,12 +188,13 @@ pages::rows::PageTable BehaviourPage::GeneralTab() {
         return std::optional<Text>(c ? Get(&cvo::ICvCommand::GetName, *c) : Text());
     };
     command.source = Editor::CmbList;
-    command.prepare = [this](int) {
+    command.prepare = [this](int row) {
         panel::ControlManager& m = Manager();
         // The meta type shown, which the user may have chosen without its being stored yet.
-        const int row = m.GetRow(label::MetaType);
-        const Text caption = row >= 0 ? m.grid.TextMatrix(row, 1) : Text();
+        const int metaRow = m.GetRow(label::MetaType);
+        const Text caption = metaRow >= 0 ? m.grid.TextMatrix(metaRow, 1) : Text();
         Fill(m.cmbList, CommandNames(caption, true), false);
+        KeepValue(m.cmbList, m.grid.TextMatrix(row, 1));
         m.MoveCmbList();
         return Editor::CmbList;
     };
@@ -482,6 +493,7 @@ panel::Editor BehaviourPage::SetEdtControl(int row) {
     m.btnExt.SetVisible(false);
     if (editor.editor != Editor::None) {
         FillList(level, editor, row);
+        if (editor.editor == Editor::CmbList) KeepValue(m.cmbList, m.grid.TextMatrix(row, 1));
         switch (editor.editor) {
         case Editor::CmbEdit:
             m.MoveCmbEdit();

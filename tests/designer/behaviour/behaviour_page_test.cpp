@@ -143,6 +143,29 @@ TEST_F(BehaviourPageTest, UnsafeOrSplittingValuesAreRefused) {
     }
 }
 
+// A row whose value its list does not offer (a View command in a Graphic behaviour's
+// container, a type the workspace does not hold) keeps it: opening the row and leaving it
+// changes nothing.
+TEST_F(BehaviourPageTest, OpeningARowAndLeavingItChangesNothing) {
+    Show(u"CVGCommandContainer", u"CVGCommandFitAll&&CVGCommandSelectObject", u"LeftClick", 0,
+         u"Nowhere");
+    const std::string stored = Stored();
+    Tab(u"Command");
+    Click(u"Command1");
+    EXPECT_EQ(testing::A(m().cmbList.Text()), "CVGCommandFitAll");
+    m().cmbList.UserLeave();
+    Click(u"Command2");
+    EXPECT_EQ(Stored(), stored);
+    Tab(u"General");
+    Click(u"Object Type Name");
+    m().cmbList.UserLeave();
+    Click(u"EventName");
+    std::u16string type;
+    shown_->GetTypeName(&type);
+    EXPECT_EQ(testing::A(type), "Nowhere");
+    EXPECT_EQ(Messages(), "");
+}
+
 // Enter a container's row, open its nested command, edit it one and two levels down: the
 // tabs follow, one Display is swallowed when a row closes them, and the whole text keeps the
 // items around the edited one.
