@@ -606,6 +606,8 @@ void BehaviourPage::Save() {
     const Editor editor = row == lastRow_ ? lastEditor_ : Editor::None;
     if (editor == Editor::None) return;
     const Text value = m.TextOf(editor);
+    // A value equal to the shown one is nothing to write (Enter on an unchanged row).
+    if (value == m.grid.TextMatrix(row, 1)) return;
     const Text rowLabel = m.grid.TextMatrix(row, 0);
     const LevelState shown = state_.At(level);
     if (Decode(static_cast<Level>(level), shown.name, shown.parameter).readOnly) return;
