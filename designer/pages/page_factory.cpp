@@ -1,6 +1,7 @@
 #include "designer/pages/page_factory.h"
 
-#include <array>
+#include "designer/pages/behaviour/behaviour_page.h"
+
 #include <utility>
 
 #include "designer/pages/types/document_type_page.h"
@@ -31,13 +32,17 @@ std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
 }
 
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 5> kPages = {{
+constexpr std::pair<std::u16string_view, Maker> kPages[] = {
     {u"InfoWorkspace", &Make<WorkspacePage>},
     {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
     {u"InfoGraphicType", &MakeWith<GraphicTypePage>},
     {u"InfoUserAttribute", &MakeUserAttribute},
     {u"InfoUserProcedure", &MakeUserProcedure},
-}};
+    {u"InfoBehavior",
+     [](const PageContext& c) -> std::unique_ptr<panel::ModelPage> {
+         return std::make_unique<behaviour::BehaviourPage>(c.workspace);
+     }},
+};
 
 } // namespace
 

@@ -31,6 +31,16 @@ int TabStrip::Add(int index, std::u16string key, std::u16string caption) {
     return index;
 }
 
+void TabStrip::Remove(int index) {
+    Item(index);
+    tabs_.erase(tabs_.begin() + (index - 1));
+    if (selected_ == index)
+        selected_ = 0;
+    else if (selected_ > index)
+        --selected_;
+    if (view_ != nullptr) view_->TabsChanged();
+}
+
 int TabStrip::IndexOfKey(std::u16string_view key) const {
     for (std::size_t i = 0; i < tabs_.size(); ++i)
         if (tabs_[i].key == key) return static_cast<int>(i) + 1;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cvo/workspace.h"
+#include "designer/pages/behaviour/behaviour_page.h"
 #include "designer/pages/effects/recording_target.h"
 #include "designer/pages/page_factory.h"
 #include "designer/pages/types/graphic_type_page.h"
@@ -40,6 +41,10 @@ struct Options {
 };
 
 int Usage();
+
+std::string U8(std::u16string_view text) {
+    return text::ToUtf8(text);
+}
 
 class Host final : public IContainer, public HostForm {
   public:
@@ -123,6 +128,38 @@ BoundPage ModelPage(std::u16string_view infoName, Lookup lookup,
     return bound;
 }
 
+// The behaviour page, bound to the behaviour named "event" or "event-type" (the tree's label).
+BoundPage BehaviourPageOf(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                          std::u16string_view object) {
+    const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+    com::Ptr<cvo::ICvBehaviors> all;
+    if (!builder || com::Failed(builder->GetBehaviors(all.Put())) || !all)
+        throw std::runtime_error("the workspace lists no behaviours");
+    std::int32_t count = 0;
+    all->Count(&count);
+    com::Ptr<cvo::ICvBehavior> found;
+    for (std::int32_t i = 1; i <= count && !found; ++i) {
+        com::Ptr<cvo::ICvBehavior> behaviour;
+        all->GetItem(i, behaviour.Put());
+        std::u16string event, type;
+        behaviour->GetEventName(&event);
+        behaviour->GetTypeName(&type);
+        if ((type.empty() ? event : event + u"-" + type) == object) found = behaviour;
+    }
+    if (!found) throw std::runtime_error("no behaviour " + U8(object));
+    BoundPage bound;
+    auto page =
+        std::make_unique<designer::behaviour::BehaviourPage>([workspace] { return workspace; });
+    auto* behaviourPage = page.get();
+    bound.init = [behaviourPage, found](IContainer& container) {
+        PageArgs args;
+        args.first = com::Ptr<com::IUnknown>(found);
+        behaviourPage->Init(container, args);
+    };
+    bound.page = std::move(page);
+    return bound;
+}
+
 BoundPage WorkspacePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&, std::u16string_view) {
     return ModelPage(
         u"InfoWorkspace",
@@ -186,6 +223,7 @@ constexpr PageEntry kPages[] = {
     {"graphictype", GraphicTypePage},
     {"userattribute", UserAttributePage},
     {"userprocedure", UserProcedurePage},
+    {"behaviour", BehaviourPageOf},
 };
 
 int Usage() {
@@ -211,10 +249,6 @@ const char* EditorName(Editor editor) {
         break;
     }
     return "none";
-}
-
-std::string U8(std::u16string_view text) {
-    return text::ToUtf8(text);
 }
 
 void PrintTabs(ControlManager& m) {

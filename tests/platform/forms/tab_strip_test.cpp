@@ -54,5 +54,23 @@ TEST(TabStrip, IndexesFromOneAndKeysAreExact) {
     EXPECT_EQ(tabs.SelectedIndex(), 3);
 }
 
+// Removing a tab before the selected one keeps that tab selected; removing the selected one
+// leaves none selected; nothing raises Click.
+TEST(TabStrip, RemovingKeepsOrDropsTheSelection) {
+    TabStrip tabs;
+    int clicks = 0;
+    for (const char16_t* key : {u"General", u"Command", u"CurrentCommand"})
+        tabs.Add(0, key, key);
+    tabs.Select(3);
+    tabs.click = [&] { ++clicks; };
+    tabs.Remove(1);
+    EXPECT_EQ(tabs.SelectedKey(), u"CurrentCommand");
+    tabs.Remove(2);
+    EXPECT_EQ(tabs.SelectedIndex(), 0);
+    EXPECT_EQ(tabs.Count(), 1);
+    EXPECT_THROW(tabs.Remove(2), FormsError);
+    EXPECT_EQ(clicks, 0);
+}
+
 } // namespace
 } // namespace vesk::forms

@@ -32,6 +32,9 @@ class TabStrip {
     // Inserts at index (1 to Count + 1; 0 appends) and returns the new tab's index. Keys are
     // exact and unique: FormsErrorCode::DuplicateKey for a key in use.
     int Add(int index, std::u16string key, std::u16string caption);
+    // FormsErrorCode::OutOfRange outside 1 to Count. Removing the selected tab leaves none
+    // selected; no Click is raised.
+    void Remove(int index);
     // FormsErrorCode::NotFound when no tab has the key (compared exactly).
     int IndexOfKey(std::u16string_view key) const;
 
