@@ -62,8 +62,8 @@ gis::Value FitToField(const gis::Field& field, const gis::Value& value) {
 FeatureFields::FeatureFields() = default;
 FeatureFields::~FeatureFields() = default;
 
-void FeatureFields::Initialize(Schematic* schematic, gis::Application* app) {
-    schematic_ = schematic;
+void FeatureFields::Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app) {
+    schematic_ = std::move(schematic);
     app_ = app != nullptr ? app : gis::Application::Running();
 }
 

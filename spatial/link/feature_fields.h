@@ -26,8 +26,9 @@ class FeatureFields {
     bool useExactModelName = false;
     std::u16string modelNameSeparator = u":";
 
-    void Initialize(Schematic* schematic, gis::Application* app);
+    void Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app);
     Relation* GetRelation() const { return relation_.get(); }
+    std::shared_ptr<Relation> SharedRelation() const { return relation_; }
     // A new relation forgets the feature found through the old one.
     void SetRelation(std::shared_ptr<Relation> relation);
 
@@ -46,7 +47,7 @@ class FeatureFields {
     bool ModelNameMatches(std::u16string_view modelName, std::u16string_view field) const;
     Relation& EnsureRelation();
 
-    Schematic* schematic_ = nullptr;
+    std::shared_ptr<Schematic> schematic_;
     gis::Application* app_ = nullptr;
     std::shared_ptr<Relation> relation_;
     std::u16string currentKey_;

@@ -5,8 +5,8 @@
 
 namespace vesk::spatial::link {
 
-void Identify::Initialize(Schematic* schematic, gis::Application* app) {
-    schematic_ = schematic;
+void Identify::Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app) {
+    schematic_ = std::move(schematic);
     app_ = app != nullptr ? app : gis::Application::Running();
 }
 

@@ -11,8 +11,9 @@ namespace vesk::spatial::link {
 
 class Identify {
   public:
-    void Initialize(Schematic* schematic, gis::Application* app);
+    void Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app);
     Relation* GetRelation() const { return relation_.get(); }
+    std::shared_ptr<Relation> SharedRelation() const { return relation_; }
     void SetRelation(std::shared_ptr<Relation> relation) { relation_ = std::move(relation); }
     // Nothing for no graphic; component error 1001 without application. Other failures leave
     // what was shown.
@@ -20,7 +21,7 @@ class Identify {
 
   private:
     Relation& EnsureRelation();
-    Schematic* schematic_ = nullptr;
+    std::shared_ptr<Schematic> schematic_;
     gis::Application* app_ = nullptr;
     std::shared_ptr<Relation> relation_;
 };

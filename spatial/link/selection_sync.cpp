@@ -4,8 +4,8 @@
 
 namespace vesk::spatial::link {
 
-void SelectionSync::Initialize(Schematic* schematic, gis::Application* app) {
-    schematic_ = schematic;
+void SelectionSync::Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app) {
+    schematic_ = std::move(schematic);
     app_ = app != nullptr ? app : gis::Application::Running();
 }
 

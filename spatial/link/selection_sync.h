@@ -23,7 +23,7 @@ class SelectionSync {
     bool zoomToSelectedInViews = true;
 
     // Without an application the running one (if any) is taken.
-    void Initialize(Schematic* schematic, gis::Application* app);
+    void Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app);
     // The relation in use; one kept in user data is made on first need.
     Relation* GetRelation() const { return relation_.get(); }
     void SetRelation(std::shared_ptr<Relation> relation) { relation_ = std::move(relation); }
@@ -45,7 +45,7 @@ class SelectionSync {
     void SelectFeaturesOf(const Graphic* graphic);
     void ShowMapSelection();
 
-    Schematic* schematic_ = nullptr;
+    std::shared_ptr<Schematic> schematic_;
     gis::Application* app_ = nullptr;
     std::shared_ptr<Relation> relation_;
 };

@@ -52,8 +52,8 @@ void UserDataRelation::SetModelNameOptions(bool useModelName, bool useExactModel
     }
 }
 
-void UserDataRelation::Initialize(Schematic* schematic, gis::Application* app) {
-    schematic_ = schematic;
+void UserDataRelation::Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app) {
+    schematic_ = std::move(schematic);
     app_ = app != nullptr ? app : gis::Application::Running();
     finder_ = std::make_unique<FeatureClassFinder>();
     finder_->Initialize(app_);

@@ -42,9 +42,9 @@ class UserDataRelation final : public Relation {
 
     // Without an application, the running one (if any) is taken. A new finder each time; the
     // associations stay.
-    void Initialize(Schematic* schematic, gis::Application* app);
+    void Initialize(std::shared_ptr<Schematic> schematic, gis::Application* app);
     gis::Application* App() const { return app_; }
-    Schematic* GetSchematic() const { return schematic_; }
+    Schematic* GetSchematic() const { return schematic_.get(); }
     FeatureClassFinder* Finder() const { return finder_.get(); }
 
     // Ties the layer of the class name (in the active map) to the graphic type. Component
@@ -75,7 +75,7 @@ class UserDataRelation final : public Relation {
     bool useModelName_ = false;
     bool useExactModelName_ = true;
     std::string modelNameSeparator_ = ":";
-    Schematic* schematic_ = nullptr;
+    std::shared_ptr<Schematic> schematic_;
     gis::Application* app_ = nullptr;
     std::unique_ptr<FeatureClassFinder> finder_;
     // Graphic type names by class id, in call order; layers (without feature) by folded type.

@@ -175,6 +175,8 @@ class LinkFixture : public ::testing::Test {
   protected:
     LinkFixture() : app_(std::make_unique<gis::Application>(MakeMapData())) {}
     gis::Application& App() { return *app_; }
+    // The fixture's schematic, not owned by those it is handed to.
+    std::shared_ptr<Schematic> Schem() { return {std::shared_ptr<Schematic>(), &schematic_}; }
     gis::FeatureClass& Class(gis::ClassId id) { return *app_->Document().Data().ClassById(id); }
     gis::Feature Feature(gis::ClassId id, gis::ObjectId oid) { return *Class(id).Find(oid); }
 

@@ -124,7 +124,7 @@ TEST_F(LinkFinder, AChangeOfTheDocumentEmptiesTheCachesAndIsTold) {
 
 class LinkRelation : public LinkFixture {
   protected:
-    LinkRelation() { relation_.Initialize(&schematic_, &App()); }
+    LinkRelation() { relation_.Initialize(Schem(), &App()); }
     std::vector<std::pair<gis::ClassId, gis::ObjectId>> Features(const Graphic& g) {
         std::vector<std::pair<gis::ClassId, gis::ObjectId>> out;
         for (const MapLayerFeature& item : relation_.GetFeatures(&g))

@@ -24,7 +24,7 @@ int NumberOf(const std::function<void()>& f) {
 class LinkSelection : public LinkFixture {
   protected:
     LinkSelection() {
-        sync_.Initialize(&schematic_, &App());
+        sync_.Initialize(Schem(), &App());
         App().Document().Commands().Add(std::string(kZoomToSelectedFeatures), [this] { ++zooms_; });
         a_ = schematic_.Add(u"Node", u"a", u"A", u"5", u"12");
         b_ = schematic_.Add(u"Node", u"b", u"B", u"5", u"12");
@@ -104,7 +104,7 @@ TEST_F(LinkSelection, WithoutApplicationOrSchematicTheComponentErrorsAreRaised) 
 class LinkFields : public LinkFixture {
   protected:
     LinkFields() {
-        fields_.Initialize(&schematic_, &App());
+        fields_.Initialize(Schem(), &App());
         g_ = schematic_.Add(u"Node", u"a", u"A", u"5-6", u"12");
         other_ = schematic_.Add(u"Node", u"a", u"B", u"6", u"12");
     }
@@ -146,7 +146,7 @@ TEST_F(LinkFields, ModelNamesNameFields) {
     };
     for (const Case& c : cases) {
         FeatureFields fresh;
-        fresh.Initialize(&schematic_, &App());
+        fresh.Initialize(Schem(), &App());
         fresh.useModelName = true;
         fresh.useExactModelName = c.exact;
         fresh.modelNameSeparator = c.separator;
@@ -264,7 +264,7 @@ TEST(LinkGeometry, BytesThatHoldNoGeometryRaise1004) {
 class LinkIdentify : public LinkFixture {
   protected:
     LinkIdentify() {
-        identify_.Initialize(&schematic_, &App());
+        identify_.Initialize(Schem(), &App());
         App().on_identify = [this](const gis::IdentifyDialog& d) {
             shown_.push_back(d.layers.size());
         };
