@@ -255,6 +255,24 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
         std::u16string file;
         spatial::Application().SessionFileName(&file);
         EXPECT_EQ(fs::path(file), folder / "water.ini");
+        {
+            // The link tools' selection manager follows the workspace, found by its name.
+            com::Ptr<cvo::ICvWorkspace> workspace;
+            spatial::Application().CvWorkspace(&workspace);
+            com::Ptr<cvo::ICvUserProcedureSets> sets;
+            ASSERT_EQ(workspace->GetUserProcedureSets(sets.Put()), com::S_OK);
+            std::int32_t count = 0, managers = 0;
+            sets->Count(&count);
+            for (std::int32_t i = 1; i <= count; ++i) {
+                com::Ptr<cvo::ICvUserProcedureSet> set;
+                std::u16string name;
+                sets->GetItem(i, set.Put());
+                set->GetName(&name);
+                managers += name == u"CvSpatialTools.CvMendrelSelectionMgmt" ? 1 : 0;
+            }
+            EXPECT_EQ(managers, 1);
+            EXPECT_EQ(gis::Application::Running(), &host.Gis());
+        }
         host.Close();
         com::Ptr<cvo::ICvWorkspace> workspace;
         spatial::Application().CvWorkspace(&workspace);
