@@ -1,5 +1,6 @@
 // The automation classes over the link tools' core.
 #include "automation_support.h"
+#include "cvo_export.h"
 #include "feature_fields.h"
 #include "geometry_text.h"
 #include "identify.h"
@@ -571,6 +572,7 @@ constexpr ClassRow kClasses[] = {
     {u"CvOstraneGeometry", New<OstraneGeometry>},
     {u"CvIdentify", New<IdentifyObject>},
     {u"CvFindFC", New<FindFC>},
+    {u"CvExport", NewExportObject},
     {u"CvMapLayerFeatures",
      [] {
          return static_cast<com::IUnknown*>(

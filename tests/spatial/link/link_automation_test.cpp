@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vesk::spatial::link::testing {
 namespace {
 
@@ -147,6 +149,21 @@ TEST_F(LinkAutomation, RelatedFeatureListsAreReadByPosition) {
     ASSERT_EQ(Call(relation.Get(), u"UserDataFeatureOID", {}, &key), com::S_OK);
     EXPECT_EQ(key.Text(), u"FOID");
     EXPECT_NE(Call(relation.Get(), u"FeatureSeparator", {com::Variant(u"--")}), com::S_OK);
+    com::TakeErrorInfo();
+}
+
+TEST_F(LinkAutomation, TheExportNeedsAWorkspaceAndADocument) {
+    const com::Ptr<com::IDispatch> exporter = Make(u"CvExport");
+    ASSERT_TRUE(exporter);
+    EXPECT_EQ(Call(exporter.Get(), u"Initialize", {com::Variant::Dispatch(nullptr)}),
+              ComponentResult(kNoWorkspace));
+    com::TakeErrorInfo();
+    const com::Ptr<cvo::ICvWorkspace> workspace = Workspace();
+    ASSERT_EQ(Call(exporter.Get(), u"Initialize", {com::Variant::Dispatch(workspace)}), com::S_OK);
+    EXPECT_EQ(Call(exporter.Get(), u"ExportShapeFile",
+                   {com::Variant::Dispatch(nullptr), com::Variant(u"/tmp/never")}),
+              com::E_INVALIDARG);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never"));
     com::TakeErrorInfo();
 }
 
