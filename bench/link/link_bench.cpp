@@ -9,6 +9,7 @@
 
 #include "feature_fields.h"
 #include "platform/gis/ogr.h"
+#include "relation_lists.h"
 #include "selection_sync.h"
 #include "user_data_relation.h"
 #include "water_network.h"

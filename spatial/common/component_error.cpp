@@ -49,9 +49,14 @@ std::u16string ComponentDescription(const ComponentMessages& m, std::int32_t n,
     if (text.empty()) {
         const std::u16string unknown =
             library && m.fallbackFromLibrary ? FindString(*library, 1000) : OwnText(m, 1000);
-        text = unknown + u" " + text::FromUtf8(std::to_string(n));
+        text = unknown;
+        text += u' ';
+        text += text::FromUtf8(std::to_string(n));
     }
-    if (!added.empty()) text += u" " + std::u16string(added);
+    if (!added.empty()) {
+        text += u' ';
+        text += added;
+    }
     return text;
 }
 
