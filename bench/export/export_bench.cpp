@@ -5,6 +5,7 @@
 
 #include "platform/gis/ogr.h"
 #include "platform/text/utf.h"
+#include "schematic.h"
 #include "shapefile_export.h"
 #include "water_network.h"
 
@@ -104,15 +105,16 @@ void BM_OgrCopyPoints(benchmark::State& state) {
         for (OGRFeatureUniquePtr src(in->GetNextFeature()); src; src.reset(in->GetNextFeature())) {
             OGRFeature row(layer->GetLayerDefn());
             const OGRPoint* p = src->GetGeometryRef()->toPoint();
-            row.SetField(0, ("J" + std::to_string(src->GetFID())).c_str());
+            std::string name = "J";
+            name += std::to_string(src->GetFID());
+            row.SetField(0, name.c_str());
             row.SetField(1, 1);
             row.SetField(2, static_cast<int>(src->GetFID()));
             row.SetField(3, p->getX());
             row.SetField(4, p->getY());
             row.SetField(5, 105.0);
             row.SetGeometry(p);
-            layer->CreateFeature(&row);
-            ++copied;
+            if (layer->CreateFeature(&row) == OGRERR_NONE) ++copied;
         }
     }
     state.counters["features"] = static_cast<double>(copied);
