@@ -573,6 +573,7 @@ constexpr ClassRow kClasses[] = {
     {u"CvIdentify", New<IdentifyObject>},
     {u"CvFindFC", New<FindFC>},
     {u"CvExport", NewExportObject},
+    {u"CvSymbology", NewSymbologyObject},
     {u"CvMapLayerFeatures",
      [] {
          return static_cast<com::IUnknown*>(

@@ -16,7 +16,8 @@ namespace vesk::spatial::link {
 ExportDocument ReadForExport(cvo::ICvWorkspace* workspace, cvo::ICvDocument& document,
                              Relation* relation, com::IDispatch* containers);
 
-// A new CvExport automation object.
+// New CvExport and CvSymbology automation objects.
 com::IUnknown* NewExportObject();
+com::IUnknown* NewSymbologyObject();
 
 } // namespace vesk::spatial::link

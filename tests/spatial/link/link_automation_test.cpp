@@ -152,6 +152,17 @@ TEST_F(LinkAutomation, RelatedFeatureListsAreReadByPosition) {
     com::TakeErrorInfo();
 }
 
+TEST_F(LinkAutomation, TheSymbologyImportNeedsAWorkspaceAndAMap) {
+    const com::Ptr<com::IDispatch> symbology = Make(u"CvSymbology");
+    ASSERT_TRUE(symbology);
+    EXPECT_EQ(Call(symbology.Get(), u"CreateGraphicTypes", {}), ComponentResult(kNoWorkspace));
+    ASSERT_EQ(Call(symbology.Get(), u"Initialize", {com::Variant::Dispatch(Workspace())}),
+              com::S_OK);
+    // No map application runs here.
+    EXPECT_EQ(Call(symbology.Get(), u"CreateGraphicTypes", {}), ComponentResult(kNoApplication));
+    com::TakeErrorInfo();
+}
+
 TEST_F(LinkAutomation, TheExportNeedsAWorkspaceAndADocument) {
     const com::Ptr<com::IDispatch> exporter = Make(u"CvExport");
     ASSERT_TRUE(exporter);
