@@ -3,6 +3,7 @@
 // schematic session of the real object model opened from the map's ini.
 #include "gdal_priv.h"
 #include "ogrsf_frmts.h"
+#include "platform/com/registry.h"
 #include "platform/forms/help.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
@@ -280,6 +281,81 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
         workspace->IsSessionOpen(&open);
         EXPECT_EQ(open, 0) << "closing the map closed the session";
         EXPECT_TRUE(Enabled(host, u"CvOpenSession"));
+    }
+    fs::current_path(previous);
+}
+
+// Map to schematic through the workspace: a document of one node per selected feature's
+// neighbour, the map selection, then the select-in-schematic command.
+TEST_F(MapHostSessionTest, SelectInSchematicSelectsTheGraphicsOfTheMapsFeatures) {
+    const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
+    for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
+        fs::copy_file(samples / (std::string("water") + ext),
+                      folder / (std::string("water") + ext));
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    {
+        Application host;
+        ASSERT_TRUE(host.Open(folder / "water.gpkg"));
+        win::ScriptedUi ui;
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvOpenSession")), com::S_OK);
+        com::Ptr<cvo::ICvWorkspace> workspace;
+        spatial::Application().CvWorkspace(&workspace);
+        auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+        com::Ptr<cvo::ICvDocumentType> docType;
+        com::Ptr<cvo::ICvGraphicType> nodeType;
+        com::Ptr<cvo::ICvAssociation> association;
+        ASSERT_EQ(builder->CreateDocumentType(u"Links", nullptr, docType.Put()), com::S_OK);
+        ASSERT_EQ(builder->CreateGraphicType(u"Station", 2006, nullptr, -1, nodeType.Put()),
+                  com::S_OK);
+        ASSERT_EQ(builder->CreateAssociation(docType.Get(), nodeType.Get(), association.Put()),
+                  com::S_OK);
+        com::Ptr<cvo::ICvDocument> document;
+        ASSERT_EQ(workspace->OpenDocument(docType.Get(), u"North", -1, document.Put()), com::S_OK);
+        ASSERT_TRUE(document);
+
+        // The first feature layer's first two features: one selected on the map.
+        const gis::Layer* layer = nullptr;
+        for (const gis::Layer& l : host.FocusMap().Layers())
+            if (layer == nullptr && l.kind == gis::LayerKind::Feature && l.feature_class)
+                layer = &l;
+        ASSERT_NE(layer, nullptr);
+        auto cursor = layer->feature_class->Search();
+        gis::Feature first, second;
+        ASSERT_TRUE(cursor->Next(first));
+        ASSERT_TRUE(cursor->Next(second));
+        com::Ptr<cvo::ICvUserData> foid, fcid;
+        com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
+                            reinterpret_cast<void**>(foid.Put()));
+        com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
+                            reinterpret_cast<void**>(fcid.Put()));
+        foid->PutName(u"FOID");
+        fcid->PutName(u"FCID");
+        std::vector<com::Ptr<cvo::ICvGraphic>> nodes;
+        for (const gis::Feature* f : {&first, &second}) {
+            com::Ptr<cvo::ICvNode> node;
+            const std::u16string name = u"S" + text::FromUtf8(std::to_string(f->oid));
+            ASSERT_EQ(document->CreateNode(nodeType.Get(), name, 10.0 * f->oid, 0, -1, node.Put()),
+                      com::S_OK);
+            auto graphic = node.As<cvo::ICvGraphic>();
+            graphic->SetUserDataValue(foid.Get(),
+                                      com::Variant(text::FromUtf8(std::to_string(f->oid))));
+            graphic->SetUserDataValue(fcid.Get(),
+                                      com::Variant(static_cast<std::int32_t>(f->class_id)));
+            nodes.push_back(graphic);
+        }
+        host.FocusMap().ClearSelection();
+        host.FocusMap().Select(*layer, first);
+        host.SelectionChanged();
+        host.RefreshToolbar();
+        ASSERT_TRUE(Enabled(host, u"CvSelectInCorvane"));
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvSelectInCorvane")), com::S_OK);
+        cvo::VariantBool selected = 0;
+        nodes[0]->IsSelected(&selected);
+        EXPECT_NE(selected, 0);
+        nodes[1]->IsSelected(&selected);
+        EXPECT_EQ(selected, 0);
+        host.Close();
     }
     fs::current_path(previous);
 }
