@@ -285,9 +285,9 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
     fs::current_path(previous);
 }
 
-// Map to schematic through the workspace: a document of one node per selected feature's
-// neighbour, the map selection, then the select-in-schematic command.
-TEST_F(MapHostSessionTest, SelectInSchematicSelectsTheGraphicsOfTheMapsFeatures) {
+// A document of two nodes related to two features of the map: the feature selected on the map
+// selects its node through the select-in-schematic command, and the export writes both.
+TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
     const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
     for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
         fs::copy_file(samples / (std::string("water") + ext),
@@ -355,6 +355,39 @@ TEST_F(MapHostSessionTest, SelectInSchematicSelectsTheGraphicsOfTheMapsFeatures)
         EXPECT_NE(selected, 0);
         nodes[1]->IsSelected(&selected);
         EXPECT_EQ(selected, 0);
+
+        // Export ShapeFile writes the active document into the folder picked, read back by OGR.
+        const fs::path shapes = folder / "shapes";
+        ui.AnswerFolder(shapes.u16string());
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvExportShapeFile")), com::S_OK);
+        {
+            GDALDatasetUniquePtr written(GDALDataset::Open((shapes / "Station.shp").c_str(),
+                                                           GDAL_OF_VECTOR | GDAL_OF_READONLY));
+            ASSERT_TRUE(written);
+            OGRLayer* stations = written->GetLayer(0);
+            ASSERT_EQ(stations->GetFeatureCount(), 2);
+            // In the document's order, which the object model keeps.
+            std::map<std::string, std::pair<std::int64_t, int>> rows;
+            for (OGRFeatureUniquePtr row(stations->GetNextFeature()); row;
+                 row.reset(stations->GetNextFeature()))
+                rows[row->GetFieldAsString("IDNODE")] = {row->GetFieldAsInteger64("FeatureOID"),
+                                                         row->GetFieldAsInteger("FeatureCID")};
+            const auto s1 = rows.find("S" + std::to_string(first.oid));
+            ASSERT_NE(s1, rows.end());
+            EXPECT_EQ(s1->second.first, first.oid);
+            EXPECT_EQ(s1->second.second, first.class_id);
+        }
+        // Again into the same folder: the user is asked, and No leaves it as it is.
+        ui.ClearCalls();
+        ui.AnswerFolder(shapes.u16string());
+        ui.AnswerMessageBox(win::IDNO);
+        const auto before = fs::last_write_time(shapes / "Station.dbf");
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvExportShapeFile")), com::S_OK);
+        EXPECT_EQ(fs::last_write_time(shapes / "Station.dbf"), before);
+        bool asked = false;
+        for (const win::UiCall& call : ui.Calls())
+            asked = asked || Utf8(call.text).find("overwrite them") != std::string::npos;
+        EXPECT_TRUE(asked);
         host.Close();
     }
     fs::current_path(previous);
