@@ -31,6 +31,21 @@ std::vector<fs::path> MountedMedia() {
 
 } // namespace
 
+namespace {
+FolderDialog& InstalledDialog() {
+    static FolderDialog dialog;
+    return dialog;
+}
+} // namespace
+
+void SetShapefileFolderDialog(FolderDialog dialog) {
+    InstalledDialog() = std::move(dialog);
+}
+
+const FolderDialog& ShapefileFolderDialog() {
+    return InstalledDialog();
+}
+
 std::vector<FolderTree::Place> FolderTree::DefaultPlaces() {
     std::vector<Place> places;
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')

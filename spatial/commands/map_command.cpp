@@ -2,6 +2,7 @@
 #include "platform/com/registry.h"
 #include "platform/win/ui_services.h"
 #include "spatial/commands/command.h"
+#include "spatial/commands/folder_tree.h"
 #include "spatial/commands/framework.h"
 #include "state.h"
 
@@ -315,10 +316,21 @@ com::HResult MapCommand::ExportShapeFile() {
         }
         if (com::Failed(hr)) return hr;
     }
-    // The folder the user picks; the export makes it when missing.
-    win::FolderRequest request;
-    request.title = u"Shapefile Folder";
-    const std::optional<std::u16string> folder = win::GetUiServices().BrowseForFolder(request);
+    // The folder the user picks, the session's folder's ShapeFile proposed; the export makes it
+    // when missing.
+    std::optional<std::u16string> folder;
+    if (const FolderDialog& dialog = ShapefileFolderDialog()) {
+        std::u16string session;
+        if (workspace) workspace->GetSessionFileName(&session);
+        com::TakeErrorInfo();
+        FolderTree tree;
+        tree.Load(std::filesystem::path(session));
+        folder = dialog(tree);
+    } else {
+        win::FolderRequest request;
+        request.title = u"Shapefile Folder";
+        folder = win::GetUiServices().BrowseForFolder(request);
+    }
     if (!folder) return com::S_OK; // cancelled
     com::Ptr<cvo::ICvDocument> document;
     hr = ActiveDocument(&document);

@@ -8,6 +8,8 @@
 #include "spatial/commands/api.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,5 +55,11 @@ class VESK_SPATIAL_API FolderTree {
     forms::Tree tree_;
     int desktop_ = 0;
 };
+
+// Shows the tree modally; the folder text on OK, nothing on Cancel. A host with widgets installs
+// one; without it the platform's folder picker asks.
+using FolderDialog = std::function<std::optional<std::u16string>(FolderTree&)>;
+VESK_SPATIAL_API void SetShapefileFolderDialog(FolderDialog dialog);
+VESK_SPATIAL_API const FolderDialog& ShapefileFolderDialog();
 
 } // namespace vesk::spatial
