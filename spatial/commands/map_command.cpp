@@ -2,6 +2,7 @@
 #include "platform/com/registry.h"
 #include "platform/win/ui_services.h"
 #include "spatial/commands/command.h"
+#include "spatial/commands/folder_tree.h"
 #include "spatial/commands/framework.h"
 #include "state.h"
 
@@ -258,6 +259,87 @@ com::HResult MapCommand::SaveWorkspace() {
     return com::S_OK;
 }
 
+// The relation the workspace's procedure sets offer: the selection manager's, else a relation
+// kept in user data; null when there is neither.
+static com::HResult FindRelation(cvo::ICvWorkspace& workspace, com::Variant* out) {
+    *out = com::Variant::Dispatch(nullptr);
+    com::Ptr<cvo::ICvUserProcedureSets> sets;
+    com::HResult hr = workspace.GetUserProcedureSets(sets.Put());
+    std::int32_t count = 0;
+    if (com::Succeeded(hr) && sets) hr = sets->Count(&count);
+    for (std::int32_t i = 1; com::Succeeded(hr) && i <= count; ++i) {
+        com::Ptr<cvo::ICvUserProcedureSet> set;
+        std::u16string name;
+        com::Ptr<com::IUnknown> object;
+        hr = sets->GetItem(i, set.Put());
+        if (com::Succeeded(hr) && set) hr = set->GetName(&name);
+        if (com::Failed(hr) || !set) continue;
+        if (name == u"CvSpatialTools.CvMendrelSelectionMgmt") {
+            hr = set->GetObject(object.Put());
+            const auto manager = object ? object.As<com::IDispatch>() : nullptr;
+            if (com::Failed(hr) || !manager) continue;
+            com::Variant relation;
+            hr = com::CallByName(manager.Get(), u"ICvOSCVRelation", {}, &relation);
+            if (com::Succeeded(hr) && relation.Object() != nullptr) {
+                *out = relation;
+                return hr;
+            }
+        } else if (name == u"CvSpatialTools.CvRelationByUserData") {
+            hr = set->GetObject(object.Put());
+            if (com::Succeeded(hr) && object) {
+                *out = com::Variant::Dispatch(object);
+                return hr;
+            }
+        }
+    }
+    return hr;
+}
+
+com::HResult MapCommand::ExportShapeFile() {
+    com::Ptr<cvo::ICvWorkspace> workspace;
+    com::HResult hr = Workspace(&workspace);
+    if (com::Failed(hr)) return hr;
+    if (!exporter_) exporter_ = com::Create<com::IDispatch>(u"CvSpatialTools.CvExport");
+    if (!exporter_)
+        return com::ReportError(kSource, u"The shapefile export is not installed",
+                                com::REGDB_E_CLASSNOTREG);
+    com::Variant ignored;
+    if (workspace) {
+        const com::Variant args[] = {
+            com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace.Get()))};
+        hr = com::CallByName(exporter_.Get(), u"Initialize", args, &ignored);
+        com::Variant relation;
+        if (com::Succeeded(hr)) hr = FindRelation(*workspace, &relation);
+        if (com::Succeeded(hr)) {
+            const com::Variant put[] = {relation};
+            hr = com::CallByName(exporter_.Get(), u"ICvOSCVRelation", put, &ignored);
+        }
+        if (com::Failed(hr)) return hr;
+    }
+    // The folder the user picks, the session's folder's ShapeFile proposed; the export makes it
+    // when missing.
+    std::optional<std::u16string> folder;
+    if (const FolderDialog& dialog = ShapefileFolderDialog()) {
+        std::u16string session;
+        if (workspace) workspace->GetSessionFileName(&session);
+        com::TakeErrorInfo();
+        FolderTree tree;
+        tree.Load(std::filesystem::path(session));
+        folder = dialog(tree);
+    } else {
+        win::FolderRequest request;
+        request.title = u"Shapefile Folder";
+        folder = win::GetUiServices().BrowseForFolder(request);
+    }
+    if (!folder) return com::S_OK; // cancelled
+    com::Ptr<cvo::ICvDocument> document;
+    hr = ActiveDocument(&document);
+    if (com::Failed(hr)) return hr;
+    const com::Variant args[] = {com::Variant::Dispatch(com::Ptr<com::IUnknown>(document.Get())),
+                                 com::Variant(*folder)};
+    return com::CallByName(exporter_.Get(), u"ExportShapeFile", args, &ignored);
+}
+
 com::HResult MapCommand::OnClick() {
     const std::shared_ptr<ICvSpatialDocument> builder = State().builder;
     switch (row_.own) {
@@ -273,7 +355,7 @@ com::HResult MapCommand::OnClick() {
     case Own::SaveWorkspace:
         return SaveWorkspace();
     case Own::ExportShapeFile:
-        return com::S_OK;
+        return ExportShapeFile();
     case Own::HostTool: {
         bool enabled = false;
         com::HResult hr = framework::IsCommandEnabled(row_.commandText, &enabled);

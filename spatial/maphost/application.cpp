@@ -2,6 +2,7 @@
 
 #include "host_side.h"
 #include "platform/com/error_info.h"
+#include "platform/com/registry.h"
 #include "platform/forms/help.h"
 #include "platform/gis/fake.h"
 #include "platform/gis/ogr.h"
@@ -97,6 +98,8 @@ struct Application::WorkspaceLink {
 Application::Application()
     : gis_(std::make_unique<gis::Application>(std::make_unique<gis::fake::Source>("empty"))),
       host_(std::make_shared<HostSide>(*this)), link_(std::make_unique<WorkspaceLink>()) {
+    // The components that follow the map reach it as the running application.
+    gis_->MakeRunning();
     Load(nullptr);
     for (const spatial::CommandRow& row : spatial::kCommands) {
         ToolbarButton button;
@@ -300,6 +303,34 @@ void Application::ConnectWorkspace() {
     link_->sink = com::Make<WorkspaceLink::Sink>(this);
     if (com::Succeeded(workspace->Advise(link_->sink, &link_->cookie)))
         link_->workspace = workspace;
+    com::TakeErrorInfo();
+    OfferSelectionSync(*workspace);
+}
+
+// The map and the schematic views select together: the link tools' selection manager (when
+// their library is loaded) follows the workspace's select-in and select-from events, and the
+// other components find it among the procedure sets.
+void Application::OfferSelectionSync(cvo::ICvWorkspace& workspace) {
+    constexpr char16_t kName[] = u"CvSpatialTools.CvMendrelSelectionMgmt";
+    com::Ptr<cvo::ICvUserProcedureSets> sets;
+    std::int32_t count = 0;
+    if (com::Succeeded(workspace.GetUserProcedureSets(sets.Put())) && sets) sets->Count(&count);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<cvo::ICvUserProcedureSet> set;
+        std::u16string name;
+        if (com::Succeeded(sets->GetItem(i, set.Put())) && set &&
+            com::Succeeded(set->GetName(&name)) && name == kName) {
+            com::TakeErrorInfo();
+            return;
+        }
+    }
+    const com::Ptr<com::IDispatch> manager = com::Create<com::IDispatch>(kName);
+    if (manager) {
+        const com::Variant args[] = {com::Variant::Dispatch(com::Ptr<com::IUnknown>(&workspace))};
+        com::Variant ignored;
+        if (com::Succeeded(com::CallByName(manager.Get(), u"Initialize", args, &ignored)))
+            workspace.AddUserProcedures(manager.Get(), kName);
+    }
     com::TakeErrorInfo();
 }
 

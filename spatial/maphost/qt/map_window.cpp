@@ -1,5 +1,7 @@
 #include "spatial/maphost/qt/map_window.h"
 
+#include "spatial/maphost/qt/folder_dialog.h"
+
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/maphost/qt/map_painter.h"
@@ -142,6 +144,7 @@ struct MapWindow::Parts {
 
 MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_unique<Parts>(app)) {
     Parts& p = *parts_;
+    spatial::SetShapefileFolderDialog(&AskShapefileFolder);
     setWindowTitle(QStringLiteral("Map - ") + Q(app.File().filename().u16string()));
     const char* titles[] = {"Schematic session and documents", "Schematic modes and views",
                             "Schematic editing", "Schematic layouts"};
@@ -219,6 +222,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
 }
 
 MapWindow::~MapWindow() {
+    spatial::SetShapefileFolderDialog(nullptr);
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
         app.onStatusChanged = nullptr;

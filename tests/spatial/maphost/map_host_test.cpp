@@ -3,6 +3,7 @@
 // schematic session of the real object model opened from the map's ini.
 #include "gdal_priv.h"
 #include "ogrsf_frmts.h"
+#include "platform/com/registry.h"
 #include "platform/forms/help.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
@@ -255,6 +256,24 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
         std::u16string file;
         spatial::Application().SessionFileName(&file);
         EXPECT_EQ(fs::path(file), folder / "water.ini");
+        {
+            // The link tools' selection manager follows the workspace, found by its name.
+            com::Ptr<cvo::ICvWorkspace> workspace;
+            spatial::Application().CvWorkspace(&workspace);
+            com::Ptr<cvo::ICvUserProcedureSets> sets;
+            ASSERT_EQ(workspace->GetUserProcedureSets(sets.Put()), com::S_OK);
+            std::int32_t count = 0, managers = 0;
+            sets->Count(&count);
+            for (std::int32_t i = 1; i <= count; ++i) {
+                com::Ptr<cvo::ICvUserProcedureSet> set;
+                std::u16string name;
+                sets->GetItem(i, set.Put());
+                set->GetName(&name);
+                managers += name == u"CvSpatialTools.CvMendrelSelectionMgmt" ? 1 : 0;
+            }
+            EXPECT_EQ(managers, 1);
+            EXPECT_EQ(gis::Application::Running(), &host.Gis());
+        }
         host.Close();
         com::Ptr<cvo::ICvWorkspace> workspace;
         spatial::Application().CvWorkspace(&workspace);
@@ -262,6 +281,114 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
         workspace->IsSessionOpen(&open);
         EXPECT_EQ(open, 0) << "closing the map closed the session";
         EXPECT_TRUE(Enabled(host, u"CvOpenSession"));
+    }
+    fs::current_path(previous);
+}
+
+// A document of two nodes related to two features of the map: the feature selected on the map
+// selects its node through the select-in-schematic command, and the export writes both.
+TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
+    const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
+    for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
+        fs::copy_file(samples / (std::string("water") + ext),
+                      folder / (std::string("water") + ext));
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    {
+        Application host;
+        ASSERT_TRUE(host.Open(folder / "water.gpkg"));
+        win::ScriptedUi ui;
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvOpenSession")), com::S_OK);
+        com::Ptr<cvo::ICvWorkspace> workspace;
+        spatial::Application().CvWorkspace(&workspace);
+        auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+        com::Ptr<cvo::ICvDocumentType> docType;
+        com::Ptr<cvo::ICvGraphicType> nodeType;
+        com::Ptr<cvo::ICvAssociation> association;
+        ASSERT_EQ(builder->CreateDocumentType(u"Links", nullptr, docType.Put()), com::S_OK);
+        ASSERT_EQ(builder->CreateGraphicType(u"Station", 2006, nullptr, -1, nodeType.Put()),
+                  com::S_OK);
+        ASSERT_EQ(builder->CreateAssociation(docType.Get(), nodeType.Get(), association.Put()),
+                  com::S_OK);
+        com::Ptr<cvo::ICvDocument> document;
+        ASSERT_EQ(workspace->OpenDocument(docType.Get(), u"North", -1, document.Put()), com::S_OK);
+        ASSERT_TRUE(document);
+
+        // The first feature layer's first two features: one selected on the map.
+        const gis::Layer* layer = nullptr;
+        for (const gis::Layer& l : host.FocusMap().Layers())
+            if (layer == nullptr && l.kind == gis::LayerKind::Feature && l.feature_class)
+                layer = &l;
+        ASSERT_NE(layer, nullptr);
+        auto cursor = layer->feature_class->Search();
+        gis::Feature first, second;
+        ASSERT_TRUE(cursor->Next(first));
+        ASSERT_TRUE(cursor->Next(second));
+        com::Ptr<cvo::ICvUserData> foid, fcid;
+        com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
+                            reinterpret_cast<void**>(foid.Put()));
+        com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
+                            reinterpret_cast<void**>(fcid.Put()));
+        foid->PutName(u"FOID");
+        fcid->PutName(u"FCID");
+        std::vector<com::Ptr<cvo::ICvGraphic>> nodes;
+        for (const gis::Feature* f : {&first, &second}) {
+            com::Ptr<cvo::ICvNode> node;
+            const std::u16string name = u"S" + text::FromUtf8(std::to_string(f->oid));
+            ASSERT_EQ(document->CreateNode(nodeType.Get(), name, 10.0 * f->oid, 0, -1, node.Put()),
+                      com::S_OK);
+            auto graphic = node.As<cvo::ICvGraphic>();
+            graphic->SetUserDataValue(foid.Get(),
+                                      com::Variant(text::FromUtf8(std::to_string(f->oid))));
+            graphic->SetUserDataValue(fcid.Get(),
+                                      com::Variant(static_cast<std::int32_t>(f->class_id)));
+            nodes.push_back(graphic);
+        }
+        host.FocusMap().ClearSelection();
+        host.FocusMap().Select(*layer, first);
+        host.SelectionChanged();
+        host.RefreshToolbar();
+        ASSERT_TRUE(Enabled(host, u"CvSelectInCorvane"));
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvSelectInCorvane")), com::S_OK);
+        cvo::VariantBool selected = 0;
+        nodes[0]->IsSelected(&selected);
+        EXPECT_NE(selected, 0);
+        nodes[1]->IsSelected(&selected);
+        EXPECT_EQ(selected, 0);
+
+        // Export ShapeFile writes the active document into the folder picked, read back by OGR.
+        const fs::path shapes = folder / "shapes";
+        ui.AnswerFolder(shapes.u16string());
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvExportShapeFile")), com::S_OK);
+        {
+            GDALDatasetUniquePtr written(GDALDataset::Open((shapes / "Station.shp").c_str(),
+                                                           GDAL_OF_VECTOR | GDAL_OF_READONLY));
+            ASSERT_TRUE(written);
+            OGRLayer* stations = written->GetLayer(0);
+            ASSERT_EQ(stations->GetFeatureCount(), 2);
+            // In the document's order, which the object model keeps.
+            std::map<std::string, std::pair<std::int64_t, int>> rows;
+            for (OGRFeatureUniquePtr row(stations->GetNextFeature()); row;
+                 row.reset(stations->GetNextFeature()))
+                rows[row->GetFieldAsString("IDNODE")] = {row->GetFieldAsInteger64("FeatureOID"),
+                                                         row->GetFieldAsInteger("FeatureCID")};
+            const auto s1 = rows.find("S" + std::to_string(first.oid));
+            ASSERT_NE(s1, rows.end());
+            EXPECT_EQ(s1->second.first, first.oid);
+            EXPECT_EQ(s1->second.second, first.class_id);
+        }
+        // Again into the same folder: the user is asked, and No leaves it as it is.
+        ui.ClearCalls();
+        ui.AnswerFolder(shapes.u16string());
+        ui.AnswerMessageBox(win::IDNO);
+        const auto before = fs::last_write_time(shapes / "Station.dbf");
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvExportShapeFile")), com::S_OK);
+        EXPECT_EQ(fs::last_write_time(shapes / "Station.dbf"), before);
+        bool asked = false;
+        for (const win::UiCall& call : ui.Calls())
+            asked = asked || Utf8(call.text).find("overwrite them") != std::string::npos;
+        EXPECT_TRUE(asked);
+        host.Close();
     }
     fs::current_path(previous);
 }

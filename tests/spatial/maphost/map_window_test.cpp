@@ -4,6 +4,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/maphost/application.h"
+#include "spatial/maphost/qt/folder_dialog.h"
 #include "spatial/maphost/qt/map_window.h"
 #include "spatial_fixture.h"
 #include "temp_dir.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -99,6 +101,29 @@ TEST_F(MapWindowTest, AClickOnTheMapSelectsAHydrantAndTheStatusSaysSo) {
     for (const QLabel* label : window->statusBar()->findChildren<QLabel*>())
         said = said || label->text() == QStringLiteral("1 feature(s) selected");
     EXPECT_TRUE(said);
+}
+
+// The shapefile folder dialog: the field follows clicks in the tree, and Enter in the field
+// is OK with the text typed there.
+TEST(ShapefileFolderDialog, TheFieldFollowsTheTreeAndEnterIsOk) {
+    App();
+    const std::filesystem::path root = vesk::testing::MakeTempDir("vesk_folder_dialog");
+    std::filesystem::create_directories(root / "Nets" / "Water");
+    spatial::FolderTree tree({{u"Work", root}});
+    tree.Load(root / "Nets");
+    qt::FolderDialog dialog(tree);
+    EXPECT_EQ(dialog.Field().text().toStdU16String(), (root / "Nets" / "ShapeFile").u16string());
+    tree.Tree().UserClick(tree.NodeOf(root / "Nets" / "Water"));
+    EXPECT_EQ(dialog.Field().text().toStdU16String(),
+              (root / "Nets" / "Water" / "ShapeFile").u16string());
+    dialog.show();
+    dialog.Field().setFocus();
+    dialog.Field().selectAll();
+    QTest::keyClicks(&dialog.Field(), QStringLiteral("/tmp/typed"));
+    QTest::keyClick(&dialog.Field(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(tree.folderText, u"/tmp/typed");
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

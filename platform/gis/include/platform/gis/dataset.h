@@ -36,6 +36,7 @@ struct Field {
     FieldType type = FieldType::Text;
     int length = 0;
     std::optional<CodedDomain> domain;
+    std::string model_name; // the name a data model gives the field; empty when none
 };
 
 struct ClassInfo {

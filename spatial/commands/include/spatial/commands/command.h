@@ -65,10 +65,12 @@ class VESK_SPATIAL_API MapCommand final : public ICommand {
     com::HResult OwnText(std::u16string* out);
     com::HResult SaveWorkspace();
     com::HResult OpenSession();
+    com::HResult ExportShapeFile();
 
     const CommandRow& row_;
     std::int32_t picture_ = 0;
     com::Ptr<com::IDispatch> resources_;
+    com::Ptr<com::IDispatch> exporter_; // the link tools' export, made at the first click
 };
 
 // The picture of a handle that Bitmap gave from the component's own resources: PNG bytes;

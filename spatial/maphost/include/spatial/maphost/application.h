@@ -5,6 +5,7 @@
 // open in. A Qt window binds to it; tests drive it headless.
 #pragma once
 
+#include "cvo/workspace.h"
 #include "platform/gis/application.h"
 #include "platform/win/types.h"
 #include "spatial/commands/command.h"
@@ -95,6 +96,7 @@ class Application {
     friend class HostSide;
     void Load(std::unique_ptr<gis::Dataset> data);
     void ConnectWorkspace();
+    void OfferSelectionSync(cvo::ICvWorkspace& workspace);
 
     std::filesystem::path file_;
     std::unique_ptr<gis::Application> gis_;
