@@ -327,7 +327,8 @@ TEST_F(CreationTest, BehaviourListsFollowTheMetaType) {
 TEST_F(CreationTest, BehavioursAreStoredAndSelectedByTheEventTheObjectModelKeeps) {
     com::Ptr<cvo::ICvBehaviors> existing;
     builder_->GetBehaviorsOf(1, u"", existing.Put());
-    for (const auto& b : Items(existing.Get())) b->Delete();
+    for (const auto& b : Items(existing.Get()))
+        b->Delete();
     struct Case {
         const char16_t* meta;
         const char16_t* event;
