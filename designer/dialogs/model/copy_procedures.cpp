@@ -1,6 +1,7 @@
 #include "designer/dialogs/model/copy_procedures.h"
 
 #include "designer/dialogs/frame/model_calls.h"
+#include "platform/com/registry.h"
 
 #include <algorithm>
 #include <array>
@@ -106,19 +107,31 @@ template <typename Kind> com::Ptr<Kind> AsKind(const com::Ptr<cvo::ICvAttribute>
     return kind;
 }
 
+// A new attribute starts without settings, and the object model takes no empty setting back:
+// only what the source has is written.
+bool Has(const std::u16string& text) {
+    return !text.empty();
+}
+template <typename Coll> bool Has(const com::Ptr<Coll>& collection) {
+    if (!collection) return false;
+    std::int32_t count = 0;
+    Check(collection->Count(&count));
+    return count > 0;
+}
+
 void CopyAttributeSettings(const com::Ptr<cvo::ICvAttribute>& target,
                            const com::Ptr<cvo::ICvAttribute>& source, bool geometrySettings) {
     switch (TypeOf(target.Get())) {
     case 0: {
         std::u16string value;
         Check(AsKind<cvo::ICvAttributeConstant>(source)->GetConstantValue(&value));
-        Check(AsKind<cvo::ICvAttributeConstant>(target)->PutConstantValue(value));
+        if (Has(value)) Check(AsKind<cvo::ICvAttributeConstant>(target)->PutConstantValue(value));
         break;
     }
     case 1: {
         com::Ptr<cvo::ICvNames> names;
         Check(AsKind<cvo::ICvAttributeField>(source)->GetFieldNames(names.Put()));
-        Check(AsKind<cvo::ICvAttributeField>(target)->PutFieldNames(names.Get()));
+        if (Has(names)) Check(AsKind<cvo::ICvAttributeField>(target)->PutFieldNames(names.Get()));
         break;
     }
     case 3: {
@@ -126,15 +139,15 @@ void CopyAttributeSettings(const com::Ptr<cvo::ICvAttribute>& target,
         const auto to = AsKind<cvo::ICvAttributeFunction>(target);
         com::Ptr<cvo::ICvNames> names;
         Check(from->GetParameterNames(names.Put()));
-        Check(to->PutParameterNames(names.Get()));
+        if (Has(names)) Check(to->PutParameterNames(names.Get()));
         std::u16string text;
         Check(from->GetProcedureName(&text));
-        Check(to->PutProcedureName(text));
+        if (Has(text)) Check(to->PutProcedureName(text));
         com::Ptr<cvo::ICvUserAttributeSet> set;
         Check(from->GetUserAttributeSet(set.Put()));
-        Check(to->PutUserAttributeSet(set.Get()));
+        if (set) Check(to->PutUserAttributeSet(set.Get()));
         Check(from->GetUserAttributeSetName(&text));
-        Check(to->PutUserAttributeSetName(text));
+        if (Has(text)) Check(to->PutUserAttributeSetName(text));
         break;
     }
     case 4: {
@@ -143,6 +156,7 @@ void CopyAttributeSettings(const com::Ptr<cvo::ICvAttribute>& target,
         const auto to = AsKind<cvo::ICvAttributeGeometry>(target);
         std::u16string field;
         Check(from->GetFieldName(&field));
+        if (!Has(field)) break;
         Check(to->PutFieldName(field));
         std::int32_t type = 0;
         Check(from->GetGeometryType(&type));
@@ -154,15 +168,15 @@ void CopyAttributeSettings(const com::Ptr<cvo::ICvAttribute>& target,
         const auto to = AsKind<cvo::ICvAttributeQuery>(target);
         com::Ptr<cvo::ICvDataSource> dataSource;
         Check(from->GetDataSource(dataSource.Put()));
-        Check(to->PutDataSource(dataSource.Get()));
+        if (dataSource) Check(to->PutDataSource(dataSource.Get()));
         std::u16string text;
         Check(from->GetFieldName(&text));
-        Check(to->PutFieldName(text));
+        if (Has(text)) Check(to->PutFieldName(text));
         com::Ptr<cvo::ICvParameters> parameters;
         Check(from->GetParameters(parameters.Put()));
-        Check(to->PutParameters(parameters.Get()));
+        if (Has(parameters)) Check(to->PutParameters(parameters.Get()));
         Check(from->GetQueryString(&text));
-        Check(to->PutQueryString(text));
+        if (Has(text)) Check(to->PutQueryString(text));
         break;
     }
     default:
@@ -273,12 +287,23 @@ void CopyAttributes(cvo::ICvElementType* target, cvo::ICvElementType* source,
         com::Ptr<cvo::ICvAttribute> made;
         Check(target->GetAttribute(NameOf(attribute.Get()), made.Put()));
         const auto to = AsKind<cvo::ICvAttributeFormatted>(com::Ptr<cvo::ICvAttribute>(Need(made)));
+        // A formatted attribute not yet given a format keeps the new one's empty state, which
+        // the object model does not take back as a setting.
         std::u16string format;
         Check(from->GetFormat(&format));
-        Check(to->PutFormat(format));
+        if (!format.empty()) Check(to->PutFormat(format));
+        // The copy formats its own attributes of the same names.
         com::Ptr<cvo::ICvAttributes> formatted;
         Check(from->GetAttributes(formatted.Put()));
-        Check(to->PutAttributes(formatted.Get()));
+        const auto parts = Items(formatted.Get());
+        if (parts.empty()) continue;
+        auto own = com::Create<cvo::ICvAttributes>(u"CVO.CvAttributes");
+        for (const auto& part : parts) {
+            com::Ptr<cvo::ICvAttribute> same;
+            Check(target->GetAttribute(NameOf(part.Get()), same.Put()));
+            Check(Need(own)->Add(same ? same.Get() : part.Get()));
+        }
+        Check(to->PutAttributes(own.Get()));
     }
 }
 
