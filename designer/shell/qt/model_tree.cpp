@@ -60,6 +60,7 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                                          .workspace = [this] { return WorkspaceOf(designer_); },
                                      });
               }),
+      dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },
           .app = flag_.get(),
@@ -71,6 +72,7 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                       dialog_.Show();
               },
       }) {
+    dialog_.SetDialogOpener(&dialogs_);
     designer_.SetModelTree(this);
     designer_.SetWorkspaceCommands(this);
 }
