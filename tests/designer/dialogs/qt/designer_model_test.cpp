@@ -1,0 +1,153 @@
+// In the designer over a copy of the sample session: a graphic type is created and copied from
+// the model tree's context menus, the workspace is saved, and the saved model reopens with both.
+#include "checkout.h"
+#include "cvo/library.h"
+#include "designer/shell/main_window.h"
+#include "designer/shell/model_tree.h"
+#include "designer/tree/model/vocabulary.h"
+#include "library/tool_classes.h"
+#include "memory_settings.h"
+#include "platform/com/registry.h"
+#include "platform/data/connection.h"
+#include "platform/text/utf.h"
+#include "platform/win/qt_host.h"
+#include "platform/win/scripted_ui.h"
+#include "sql_script.h"
+#include "temp_dir.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vesk::designer::shell::qt {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& DesignerApp() {
+    static int argc = 1;
+    static char name[] = "test_designer_dialogs_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return qobject_cast<QApplication*>(QCoreApplication::instance())
+                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                   : new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The child of a node with that tag (and text, when given); 0 for none.
+int ChildOf(const forms::Tree& nodes, int parent, std::u16string_view tag,
+            std::u16string_view text = {}) {
+    for (int c = nodes.Child(parent); c != 0; c = nodes.Next(c))
+        if (nodes.Tag(c) == tag && (text.empty() || nodes.Text(c) == text)) return c;
+    return 0;
+}
+
+class DesignerModelTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        DesignerApp();
+        ASSERT_TRUE(com::Succeeded(cvo::Start()));
+        ASSERT_TRUE(com::Succeeded(tools::RegisterToolClasses()));
+    }
+    void SetUp() override {
+        dir_ = vesk::testing::MakeTempDir("designer_model_dialogs");
+        const fs::path samples = vesk::testing::SourceDir() / "samples" / "session";
+        for (const char* ext : {".ini", ".mdl", ".par", ".ctx"})
+            fs::copy_file(samples / (std::string("plant") + ext),
+                          dir_ / (std::string("plant") + ext));
+        data::Options options;
+        options.create = true;
+        auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);
+        samples::RunSqlScript(*db, samples / "plant.sql");
+        session_ = text::FromUtf8((dir_ / "plant.ini").string());
+        host_ = std::make_unique<win::QtHost>();
+        window_ = std::make_unique<MainWindow>(*host_, settings_, ApplicationParts::FromRegistry());
+        ASSERT_TRUE(window_->Logic().Load(u"\"" + session_ + u"\""));
+    }
+    void TearDown() override {
+        window_.reset();
+        host_.reset();
+        std::error_code ec;
+        fs::current_path(fs::temp_directory_path(), ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> out;
+        for (const win::UiCall& c : ui_.Calls())
+            out.push_back(text::ToUtf8(c.text));
+        return out;
+    }
+
+    fs::path dir_;
+    std::u16string session_;
+    win::ScriptedUi ui_;
+    testing::MemorySettings settings_;
+    std::unique_ptr<win::QtHost> host_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(DesignerModelTest, AGraphicTypeCreatedAndCopiedFromTheTreeIsSavedAndReopens) {
+    ModelTree& model = window_->Tree();
+    tree::TreeWindow& tree = model.Dialog().Window();
+    ModelDialogs& dialogs = model.Dialogs();
+    // The user fills each dialog the menus open and presses OK.
+    dialogs.show = [&](dialogs::DialogFrame& dialog) {
+        dialog.Load();
+        if (&dialog == &dialogs.createGraphicType) {
+            dialogs.createGraphicType.name.SetText(u"Pump");
+        } else if (&dialog == &dialogs.copyGraphicType) {
+            dialogs.copyGraphicType.name.SetText(u"Pump2");
+        } else {
+            ADD_FAILURE() << "an unexpected dialog: " << text::ToUtf8(dialog.Title());
+        }
+        dialog.Ok();
+        EXPECT_FALSE(dialog.IsOpen());
+    };
+    forms::Tree& nodes = tree.Nodes();
+    const int root = ChildOf(nodes, 0, tree::tag::kWorkspace);
+    const int folder = ChildOf(nodes, root, tree::tag::kGraphicTypes);
+    ASSERT_NE(folder, 0);
+    ASSERT_EQ(tree.RightClick(folder), u"mnuGraphicTypes");
+    model.Dialog().Menus().Run(u"mnuGraphicTypesCreate");
+    const int pump = ChildOf(nodes, folder, tree::tag::kGraphicType, u"Pump");
+    ASSERT_NE(pump, 0);
+    EXPECT_EQ(nodes.Selected(), pump);
+    EXPECT_TRUE(window_->Logic().App()->Modified());
+
+    ASSERT_EQ(tree.RightClick(pump), u"mnuGraphicType");
+    model.Dialog().Menus().Run(u"mnuGraphicTypeCopy");
+    const int copy = ChildOf(nodes, folder, tree::tag::kGraphicType, u"Pump2");
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(nodes.Selected(), copy);
+
+    ASSERT_EQ(tree.RightClick(root), u"mnuWorkspace");
+    model.Dialog().Menus().Run(u"mnuWorkspaceSave");
+    EXPECT_FALSE(window_->Logic().App()->Modified());
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+
+    // Another workspace reads the saved files.
+    auto reopened = com::Create<cvo::ICvWorkspace>(u"CVO.CvWorkspace");
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->Initialize(session_), com::S_OK);
+    reopened->OpenSession(0, 0);
+    cvo::VariantBool open = 0;
+    reopened->IsSessionOpen(&open);
+    ASSERT_TRUE(open);
+    for (const char16_t* name : {u"Pump", u"Pump2"}) {
+        com::Ptr<cvo::ICvGraphicType> type;
+        reopened->GetGraphicType(name, type.Put());
+        ASSERT_TRUE(type) << text::ToUtf8(name);
+        std::int16_t group = 0;
+        type->GetIsGraphicGroup(&group);
+        EXPECT_NE(group, 0);
+    }
+    reopened->PutSaveMode(1);
+    reopened->CloseSession();
+    reopened->Terminate();
+}
+
+} // namespace
+} // namespace vesk::designer::shell::qt
