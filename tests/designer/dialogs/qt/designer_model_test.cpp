@@ -12,6 +12,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "platform/win/scripted_ui.h"
+#include "qt_app.h"
 #include "sql_script.h"
 #include "temp_dir.h"
 
@@ -24,19 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& DesignerApp() {
-    static int argc = 1;
-    static char name[] = "test_designer_dialogs_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return qobject_cast<QApplication*>(QCoreApplication::instance())
-                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                   : new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // The child of a node with that tag (and text, when given); 0 for none.
 int ChildOf(const forms::Tree& nodes, int parent, std::u16string_view tag,
             std::u16string_view text = {}) {
@@ -48,7 +36,7 @@ int ChildOf(const forms::Tree& nodes, int parent, std::u16string_view tag,
 class DesignerModelTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        DesignerApp();
+        dialogs::testing::QtApp();
         ASSERT_TRUE(com::Succeeded(cvo::Start()));
         ASSERT_TRUE(com::Succeeded(tools::RegisterToolClasses()));
     }

@@ -5,6 +5,7 @@
 #include "designer/dialogs/model/copy_dialogs.h"
 #include "designer/dialogs/model/creation_dialogs.h"
 #include "dialog_fixture.h"
+#include "qt_app.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,17 +22,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace vesk::designer::dialogs::testing {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_designer_dialogs_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // What the user does in one field: types a text, or picks an entry of a list.
 struct Input {
     const forms::Placement* control;
@@ -41,7 +31,7 @@ struct Input {
 
 class FormTest : public DialogTest {
   protected:
-    static void SetUpTestSuite() { App(); }
+    static void SetUpTestSuite() { QtApp(); }
     void SetUp() override {
         Open();
         BuildFullModel();
