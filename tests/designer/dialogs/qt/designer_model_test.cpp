@@ -54,8 +54,11 @@ class DesignerModelTest : public ::testing::Test {
         host_ = std::make_unique<win::QtHost>();
         window_ = std::make_unique<MainWindow>(*host_, settings_, ApplicationParts::FromRegistry());
         ASSERT_TRUE(window_->Logic().Load(u"\"" + session_ + u"\""));
+        // After the window: its host installs the desktop's message boxes.
+        ui_ = std::make_unique<win::ScriptedUi>();
     }
     void TearDown() override {
+        ui_.reset();
         window_.reset();
         host_.reset();
         std::error_code ec;
@@ -64,14 +67,14 @@ class DesignerModelTest : public ::testing::Test {
     }
     std::vector<std::string> Boxes() const {
         std::vector<std::string> out;
-        for (const win::UiCall& c : ui_.Calls())
+        for (const win::UiCall& c : ui_->Calls())
             out.push_back(text::ToUtf8(c.text));
         return out;
     }
 
     fs::path dir_;
     std::u16string session_;
-    win::ScriptedUi ui_;
+    std::unique_ptr<win::ScriptedUi> ui_;
     testing::MemorySettings settings_;
     std::unique_ptr<win::QtHost> host_;
     std::unique_ptr<MainWindow> window_;
@@ -135,6 +138,44 @@ TEST_F(DesignerModelTest, AGraphicTypeCreatedAndCopiedFromTheTreeIsSavedAndReope
     reopened->PutSaveMode(1);
     reopened->CloseSession();
     reopened->Terminate();
+}
+
+TEST_F(DesignerModelTest, TheCreateDialogTakesItsPresetFromTheFolderAndStubsSayWhatIsMissing) {
+    ModelTree& model = window_->Tree();
+    tree::TreeWindow& tree = model.Dialog().Window();
+    com::Ptr<cvo::ICvGraphicType> line;
+    auto b = com::Ptr<cvo::ICvWorkspace>(window_->Logic().App()->Workspace())
+                 .As<cvo::ICvWorkspaceBuilder>();
+    ASSERT_EQ(b->CreateGraphicType(u"ConduitXQ", 2004, nullptr, -1, line.Put()), com::S_OK);
+    com::Ptr<cvo::ICvGraphicType> branch;
+    ASSERT_EQ(b->CreateGraphicType(u"SpurXQ", 2004, line.Get(), 0, branch.Put()), com::S_OK);
+    tree.MdlTree().RefreshTree();
+    forms::Tree& nodes = tree.Nodes();
+    const int root = ChildOf(nodes, 0, tree::tag::kWorkspace);
+    const int folder = ChildOf(nodes, root, tree::tag::kGraphicTypes);
+    const int lineNode = ChildOf(nodes, folder, tree::tag::kGraphicType, u"ConduitXQ");
+    const int subTypes = ChildOf(nodes, lineNode, tree::tag::kGraphicTypes);
+    ASSERT_NE(subTypes, 0);
+    ModelDialogs& dialogs = model.Dialogs();
+    std::u16string shownClass;
+    std::u16string shownFather;
+    dialogs.show = [&](dialogs::DialogFrame& dialog) {
+        dialog.Load();
+        shownClass = dialogs.createGraphicType.graphicClass.Text();
+        shownFather = dialogs.createGraphicType.father.Text();
+        dialog.Cancel();
+    };
+    ASSERT_EQ(tree.RightClick(subTypes), u"mnuGraphicTypes");
+    model.Dialog().Menus().Run(u"mnuGraphicTypesCreate");
+    EXPECT_EQ(shownClass, u"Link");
+    EXPECT_EQ(shownFather, u"ConduitXQ");
+    EXPECT_FALSE(window_->Logic().App()->Modified());
+
+    // The data source dialog comes with its own page: until then the item says so.
+    const int sources = ChildOf(nodes, root, tree::tag::kDataSources);
+    ASSERT_EQ(tree.RightClick(sources), u"mnuDataSources");
+    model.Dialog().Menus().Run(u"mnuDataSourcesCreate");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"This window is not available yet"}));
 }
 
 } // namespace
