@@ -1,6 +1,7 @@
 #include "designer/shell/model_dialogs.h"
 
 #include "designer/dialogs/frame/qt/dialog_form.h"
+#include "designer/tree/checks/filter_checks.h"
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
@@ -91,7 +92,9 @@ ModelDialogs::ModelDialogs(std::function<com::Ptr<cvo::ICvWorkspace>()> workspac
       createAttribute(&tree_), createBehavior(&tree_), createFlagModel(&tree_),
       createPatternModel(&tree_), associateProperty(&tree_), associateUserData(&tree_),
       createAssociation(&tree_), copyProperty(&tree_), copyGraphicType(&tree_),
-      copyDocumentType(&tree_), copyBehavior(&tree_), workspace_(std::move(workspace)), flag_(flag),
+      copyDocumentType(&tree_), copyBehavior(&tree_),
+      addFilter(tree::CheckDiscreteFilter, tree::CheckBoundedFilter),
+      workspace_(std::move(workspace)), flag_(flag),
       tree_([&treeDialog]() -> tree::TreeWindow& { return treeDialog.Window(); }), parent_(parent) {
 }
 
@@ -102,6 +105,33 @@ void ModelDialogs::Show(dialogs::DialogFrame& dialog) {
     }
     dialogs::qt::DialogForm form(dialog, parent_);
     form.Run();
+}
+
+void ModelDialogs::AddFilter(const panel::AddFilterRequest& request) {
+    addFilter.SetElements(request.elements);
+    addFilter.SetContainer(this);
+    addFilter.SetCurrentObject(request.page);
+    addFilter.SetPropertyAdd(request.property);
+    try {
+        Show(addFilter);
+    } catch (const dialogs::Failure& e) {
+        win::MessageBox(0, e.description, tree::kAppTitle, win::MB_OK);
+        addFilter.Close();
+    }
+}
+
+void ModelDialogs::AddModel(const panel::AddModelRequest& request) {
+    addModel.fwhat = request.what;
+    addModel.boundedProp = request.boundedFilter;
+    addModel.discreteProp = request.discreteFilter;
+    addModel.graType = request.graphicType;
+    addModel.workSpace = Workspace();
+    try {
+        Show(addModel);
+    } catch (const dialogs::Failure& e) {
+        win::MessageBox(0, e.description, tree::kAppTitle, win::MB_OK);
+        addModel.Close();
+    }
 }
 
 void ModelDialogs::Open(const tree::menus::DialogRequest& request) {

@@ -58,6 +58,7 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                   InstallPages(host, pages::PageContext{
                                          .application = *flag_,
                                          .workspace = [this] { return WorkspaceOf(designer_); },
+                                         .modelDialogs = &dialogs_,
                                      });
               }),
       dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),

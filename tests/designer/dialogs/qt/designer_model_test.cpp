@@ -58,8 +58,9 @@ class DesignerModelTest : public ::testing::Test {
         ui_ = std::make_unique<win::ScriptedUi>();
     }
     void TearDown() override {
-        ui_.reset();
+        // The session's close may ask about unsaved changes: still scripted.
         window_.reset();
+        ui_.reset();
         host_.reset();
         std::error_code ec;
         fs::current_path(fs::temp_directory_path(), ec);
@@ -176,6 +177,39 @@ TEST_F(DesignerModelTest, TheCreateDialogTakesItsPresetFromTheFolderAndStubsSayW
     ASSERT_EQ(tree.RightClick(sources), u"mnuDataSources");
     model.Dialog().Menus().Run(u"mnuDataSourcesCreate");
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"This window is not available yet"}));
+}
+
+TEST_F(DesignerModelTest, PagesOpenTheFilterAndModelDialogsThroughTheDesigner) {
+    ModelTree& model = window_->Tree();
+    auto b = com::Ptr<cvo::ICvWorkspace>(window_->Logic().App()->Workspace())
+                 .As<cvo::ICvWorkspaceBuilder>();
+    com::Ptr<cvo::ICvGraphicType> type;
+    ASSERT_EQ(b->CreateGraphicType(u"GaugeXQ", 2006, nullptr, -1, type.Put()), com::S_OK);
+    com::Ptr<cvo::ICvProperty> property;
+    ASSERT_EQ(type->CreateProperty(u"LevelXQ", 2060, 1, 1000, property.Put()), com::S_OK);
+    com::Ptr<cvo::ICvFlagModel> flag;
+    ASSERT_EQ(b->CreateFlagModel(u"BeaconXQ", flag.Put()), com::S_OK);
+    ModelDialogs& dialogs = model.Dialogs();
+    dialogs.show = [&](dialogs::DialogFrame& dialog) {
+        dialog.Load();
+        if (&dialog == &dialogs.addFilter) {
+            dialogs.addFilter.name.SetText(u"Low");
+            dialogs.addFilter.value1.SetText(u"1");
+        } else if (&dialog == &dialogs.addModel) {
+            dialogs.addModel.model.SetText(u"BeaconXQ");
+        }
+        dialog.Ok();
+    };
+    dialogs.AddFilter({2, nullptr, property});
+    std::int32_t count = 0;
+    property.As<cvo::ICvFilteredProperty>()->GetFilterCount(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(window_->Logic().App()->Modified());
+    dialogs.AddModel({3, nullptr, nullptr, type});
+    com::Ptr<cvo::ICvFlagModel> attached;
+    type->GetFlagModel(u"BeaconXQ", attached.Put());
+    EXPECT_TRUE(attached);
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "cvo/workspace.h"
 #include "designer/panel/application.h"
+#include "designer/panel/model_dialog_openers.h"
 #include "designer/panel/model_page.h"
 
 #include <functional>
@@ -17,6 +18,8 @@ namespace vesk::designer::pages {
 struct PageContext {
     panel::Application& application;
     std::function<com::Ptr<cvo::ICvWorkspace>()> workspace;
+    // The filter and model dialogs of the panel buttons; none in tools without them.
+    panel::ModelDialogOpeners* modelDialogs = nullptr;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.

@@ -7,6 +7,7 @@
 #include "designer/dialogs/model/association_dialogs.h"
 #include "designer/dialogs/model/copy_dialogs.h"
 #include "designer/dialogs/model/creation_dialogs.h"
+#include "designer/panel/model_dialog_openers.h"
 #include "designer/tree/menus/tree_menus.h"
 #include "designer/tree/qt/model_tree_dialog.h"
 
@@ -38,12 +39,16 @@ class TreeAccessOf final : public dialogs::TreeAccess {
     std::function<tree::TreeWindow&()> window_;
 };
 
-class ModelDialogs final : public tree::menus::DialogOpener, public dialogs::DialogHost {
+class ModelDialogs final : public tree::menus::DialogOpener,
+                           public panel::ModelDialogOpeners,
+                           public dialogs::DialogHost {
   public:
     ModelDialogs(std::function<com::Ptr<cvo::ICvWorkspace>()> workspace, tree::ModifiedFlag& flag,
                  tree::qt::ModelTreeDialog& treeDialog, QWidget* parent);
 
     void Open(const tree::menus::DialogRequest& request) override;
+    void AddFilter(const panel::AddFilterRequest& request) override;
+    void AddModel(const panel::AddModelRequest& request) override;
     com::Ptr<cvo::ICvWorkspace> Workspace() override { return workspace_ ? workspace_() : nullptr; }
     void SetModified(bool modified) override { flag_.SetModified(modified); }
 
@@ -64,6 +69,8 @@ class ModelDialogs final : public tree::menus::DialogOpener, public dialogs::Dia
     dialogs::CopyGraphicTypeDialog copyGraphicType;
     dialogs::CopyDocumentTypeDialog copyDocumentType;
     dialogs::CopyBehaviorDialog copyBehavior;
+    dialogs::AddFilterDialog addFilter;
+    dialogs::AddModelDialog addModel;
 
   private:
     void Show(dialogs::DialogFrame& dialog);
