@@ -45,7 +45,10 @@ dialogs::ProposedParent TreeAccessOf::CurrentParent() {
 }
 
 void TreeAccessOf::SetCaption(std::u16string_view caption) {
-    window_().SetCaption(std::u16string(caption));
+    tree::TreeWindow& window = window_();
+    window.SetCaption(std::u16string(caption));
+    // The window's title follows at once.
+    if (window.panelChanged) window.panelChanged();
 }
 
 void TreeAccessOf::EditDocumentType(std::u16string_view name) {

@@ -6,6 +6,7 @@
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
 #include "platform/com/registry.h"
+#include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
 
 #include <algorithm>
@@ -67,8 +68,7 @@ void TreeMenus::Run(std::u16string_view itemName) {
     } catch (const ModelError& e) {
         Box(e.description, win::MB_OK);
     } catch (const std::exception& e) {
-        Box(std::u16string(e.what(), e.what() + std::char_traits<char>::length(e.what())),
-            win::MB_OK);
+        Box(text::FromUtf8(e.what()), win::MB_OK);
     }
     com::TakeErrorInfo();
 }

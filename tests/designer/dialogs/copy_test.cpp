@@ -450,5 +450,32 @@ TEST_F(CopyTest, BehaviourCopy) {
     EXPECT_EQ(text, expected);
 }
 
+TEST_F(CopyTest, AnObjectDeletedUnderItsOpenDialogGivesAnErrorAndNothingHalfMade) {
+    // The graphic type to copy goes while its dialog is open.
+    CopyGraphicTypeDialog copy(&tree_);
+    copy.SetGraphicTypeToCopy(Graphic(u"Main"));
+    Show(copy);
+    copy.name.SetText(u"Orphan");
+    Check(Graphic(u"Main")->Delete(0));
+    copy.Ok();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(copy.IsOpen());
+    EXPECT_FALSE(Graphic(u"Orphan"));
+    EXPECT_FALSE(host_.modified);
+
+    // The property to copy goes with its graphic type.
+    ui_.ClearCalls();
+    CopyPropertyDialog property(&tree_);
+    property.SetPropertyToCopy(PropertyOf(u"Station", u"Load"));
+    Show(property);
+    property.target.SetText(u"Frame");
+    Check(Graphic(u"Station")->Delete(-1));
+    property.Ok();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(property.IsOpen());
+    EXPECT_FALSE(PropertyOf(u"Frame", u"Load"));
+    EXPECT_TRUE(tree_.log.empty());
+}
+
 } // namespace
 } // namespace vesk::designer::dialogs::testing
