@@ -1,6 +1,7 @@
 #include "designer/dialogs/frame/dialog_frame.h"
 
 #include "designer/strings/designer_strings.h"
+#include "platform/forms/help.h"
 #include "platform/forms/keys.h"
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
@@ -92,6 +93,8 @@ void DialogFrame::Key(int keyCode, bool onCancelButton) {
             Ok();
     } else if (keyCode == forms::kKeyEscape && escapeCancels_) {
         Cancel();
+    } else if (keyCode == forms::kKeyF1) {
+        forms::ShowHelpFor({help_});
     }
 }
 

@@ -60,7 +60,8 @@ class DialogFrame {
     // The buttons and keys.
     void Ok();
     void Cancel();
-    // Enter presses OK (except on the Cancel button), Escape Cancel where the dialog lets it.
+    // Enter presses OK (except on the Cancel button), Escape Cancel where the dialog lets it,
+    // F1 shows the dialog's help topic.
     void Key(int keyCode, bool onCancelButton = false);
     bool EscapeCancels() const { return escapeCancels_; }
     // The window's close box, Cancel, OK's end and a container set to nothing.

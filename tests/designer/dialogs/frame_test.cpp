@@ -1,6 +1,7 @@
 // The frame every dialog shares: opening, the OK handler's boxes, taking back what a failed OK
 // made, closing, keys and help numbers.
 #include "dialog_fixture.h"
+#include "platform/forms/help.h"
 #include "platform/forms/keys.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,24 @@ TEST_F(FrameTest, EnterRunsOkEscapeCancels) {
         workspace_->GetFlagModel(u"Keyed", made.Put());
         if (made) made->Delete();
     }
+}
+
+TEST_F(FrameTest, F1ShowsTheDialogsHelpTopic) {
+    struct Recorder final : forms::HelpService {
+        bool ShowTopic(int context) override {
+            topics.push_back(context);
+            return true;
+        }
+        std::vector<int> topics;
+    } recorder;
+    forms::HelpService* previous = forms::SetHelpService(&recorder);
+    Open();
+    FlagDialog dialog(&tree_);
+    Show(dialog);
+    dialog.Key(forms::kKeyF1);
+    forms::SetHelpService(previous);
+    EXPECT_EQ(recorder.topics, (std::vector<int>{4242}));
+    EXPECT_TRUE(dialog.IsOpen());
 }
 
 TEST_F(FrameTest, WithoutASessionTheErrorBoxSaysSo) {

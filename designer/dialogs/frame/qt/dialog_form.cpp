@@ -120,6 +120,10 @@ bool DialogForm::DialogKey(int key) {
         frame_.Key(forms::kKeyEscape);
         return true;
     }
+    if (key == Qt::Key_F1) {
+        frame_.Key(forms::kKeyF1);
+        return true;
+    }
     return false;
 }
 
