@@ -5,6 +5,7 @@
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
+#include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
 
 namespace vesk::designer::shell::qt {
@@ -117,8 +118,8 @@ void ModelDialogs::AddFilter(const panel::AddFilterRequest& request) {
     addFilter.SetPropertyAdd(request.property);
     try {
         Show(addFilter);
-    } catch (const dialogs::Failure& e) {
-        win::MessageBox(0, e.description, tree::kAppTitle, win::MB_OK);
+    } catch (const std::exception& e) {
+        win::MessageBox(0, text::FromUtf8(e.what()), tree::kAppTitle, win::MB_OK);
         addFilter.Close();
     }
 }
@@ -131,8 +132,8 @@ void ModelDialogs::AddModel(const panel::AddModelRequest& request) {
     addModel.workSpace = Workspace();
     try {
         Show(addModel);
-    } catch (const dialogs::Failure& e) {
-        win::MessageBox(0, e.description, tree::kAppTitle, win::MB_OK);
+    } catch (const std::exception& e) {
+        win::MessageBox(0, text::FromUtf8(e.what()), tree::kAppTitle, win::MB_OK);
         addModel.Close();
     }
 }
@@ -199,8 +200,8 @@ void ModelDialogs::Open(const tree::menus::DialogRequest& request) {
         createBehavior.SetContainer(this);
         try {
             createBehavior.AffectMetaTypeCombo(request.text);
-        } catch (const dialogs::Failure& e) {
-            win::MessageBox(0, e.description, tree::kAppTitle, win::MB_OK);
+        } catch (const std::exception& e) {
+            win::MessageBox(0, text::FromUtf8(e.what()), tree::kAppTitle, win::MB_OK);
             createBehavior.Close();
             return;
         }
@@ -210,9 +211,9 @@ void ModelDialogs::Open(const tree::menus::DialogRequest& request) {
     dialog->SetContainer(this);
     try {
         Show(*dialog);
-    } catch (const dialogs::Failure& e) {
+    } catch (const std::exception& e) {
         // Loading failed (the object is gone): said, and nothing is half-made.
-        win::MessageBox(0, e.description, tree::kAppTitle, win::MB_OK);
+        win::MessageBox(0, text::FromUtf8(e.what()), tree::kAppTitle, win::MB_OK);
         dialog->Close();
     }
 }
