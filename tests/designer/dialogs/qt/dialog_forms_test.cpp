@@ -74,67 +74,89 @@ class FormTest : public DialogTest {
     }
 };
 
-TEST_F(FormTest, EachDialogTakesItsFieldsAndEnter) {
-    CreateGraphicTypeDialog graphic(&tree_);
-    EXPECT_FALSE(Drive(graphic, {{&graphic.name, " Pump "}, {&graphic.graphicClass, "", 4}}));
+using Log = std::vector<std::string>;
+
+TEST_F(FormTest, CreateGraphicType) {
+    CreateGraphicTypeDialog dialog(&tree_);
+    EXPECT_FALSE(Drive(dialog, {{&dialog.name, " Pump "}, {&dialog.graphicClass, "", 4}}));
     EXPECT_TRUE(HasGraphicType(u"Pump"));
+    EXPECT_EQ(tree_.log, (Log{"refresh", "edit graphic Pump"}));
+    EXPECT_TRUE(host_.modified);
+}
 
-    CreateDocumentTypeDialog document(&tree_);
-    EXPECT_FALSE(Drive(document, {{&document.parent, "Network"}, {&document.name, "Plant"}}));
+TEST_F(FormTest, CreateDocumentType) {
+    CreateDocumentTypeDialog dialog(&tree_);
+    EXPECT_FALSE(Drive(dialog, {{&dialog.parent, "Network"}, {&dialog.name, "Plant"}}));
+    com::Ptr<cvo::ICvDocumentType> made;
+    workspace_->GetDocumentType(u"Plant", made.Put());
+    ASSERT_TRUE(made);
+    com::Ptr<cvo::ICvDocumentType> father;
+    made->GetFather(father.Put());
+    EXPECT_TRUE(father);
+    EXPECT_EQ(tree_.log, (Log{"refresh", "edit document Plant"}));
+}
 
+TEST_F(FormTest, CreateFlagAndPatternModels) {
     CreateFlagModelDialog flag(&tree_);
     EXPECT_FALSE(Drive(flag, {{&flag.name, "Beacon"}}));
-
     CreatePatternModelDialog pattern(&tree_);
     EXPECT_FALSE(Drive(pattern, {{&pattern.type, "", 1}, {&pattern.name, "Label"}}));
+    com::Ptr<cvo::ICvPatternModel> label;
+    workspace_->GetPatternModel(u"Label", label.Put());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(TypeOf(label.Get()), 1109);
+    EXPECT_EQ(tree_.log, (Log{"refresh", "edit flag Beacon", "refresh", "edit pattern Label"}));
+}
 
-    CreateAttributeDialog attribute(&tree_);
-    attribute.SetElementType(Graphic(u"Main"));
-    EXPECT_FALSE(Drive(attribute, {{&attribute.name, "CVG_OriginNode"}}));
+TEST_F(FormTest, CreateAttribute) {
+    CreateAttributeDialog dialog(&tree_);
+    dialog.SetElementType(Graphic(u"Main"));
+    EXPECT_FALSE(Drive(dialog, {{&dialog.name, "CVG_OriginNode"}}));
+    com::Ptr<cvo::ICvAttribute> made;
+    Graphic(u"Main")->GetAttribute(u"CVG_OriginNode", made.Put());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(TypeOf(made.Get()), 1);
+    EXPECT_EQ(tree_.log, (Log{"refresh", "edit attribute Main CVG_OriginNode"}));
+}
 
-    CreateBehaviorDialog behavior(&tree_);
-    behavior.SetContainer(&host_);
-    behavior.AffectMetaTypeCombo(u"Graphic");
-    EXPECT_FALSE(
-        Drive(behavior, {{&behavior.objectType, "", 1}, {&behavior.eventName, "RightClick"}}));
+TEST_F(FormTest, CreateBehavior) {
+    CreateBehaviorDialog dialog(&tree_);
+    dialog.SetContainer(&host_);
+    dialog.AffectMetaTypeCombo(u"Graphic");
+    EXPECT_FALSE(Drive(dialog, {{&dialog.objectType, "", 1}, {&dialog.eventName, "RightClick"}}));
+    EXPECT_EQ(tree_.log, (Log{"refresh", "edit behavior RightClick-Station 0"}));
+}
 
+TEST_F(FormTest, Associations) {
     AssociateUserDataDialog userData(&tree_);
     userData.SetGraphicType(Graphic(u"Station"));
     EXPECT_FALSE(Drive(userData, {{&userData.attribute, "", 1}, {&userData.name, "Code"}}));
-
     AssociatePropertyDialog property(&tree_);
     property.SetGraphicType(Graphic(u"Valve"));
     EXPECT_FALSE(Drive(property, {{&property.property, "", 1}, {&property.attribute, "", 0}}));
-
     com::Ptr<cvo::ICvDocumentType> district;
     workspace_->GetDocumentType(u"District", district.Put());
     CreateAssociationDialog association(&tree_);
     association.SetDocumentType(district);
     EXPECT_FALSE(Drive(association, {{&association.graphicType, "", 1}}));
+    EXPECT_EQ(tree_.log, (Log{"refresh", "edit userdata Station Code - (Kind)", "refresh",
+                              "edit property Valve Load - (Size)", "refresh",
+                              "edit association Frame District"}));
+}
 
+TEST_F(FormTest, Copies) {
     CopyGraphicTypeDialog copy(&tree_);
     copy.SetGraphicTypeToCopy(Graphic(u"Station"));
     EXPECT_FALSE(Drive(copy, {{&copy.name, "Depot"}}));
     EXPECT_TRUE(HasGraphicType(u"Depot"));
-
     com::Ptr<cvo::ICvProperty> load;
     Graphic(u"Station")->GetProperty(u"Load", load.Put());
-    CopyPropertyDialog copyProperty(&tree_);
-    copyProperty.SetPropertyToCopy(load);
-    EXPECT_FALSE(Drive(copyProperty, {{&copyProperty.target, "", 1}}));
-
+    CopyPropertyDialog property(&tree_);
+    property.SetPropertyToCopy(load);
+    EXPECT_FALSE(Drive(property, {{&property.target, "", 1}}));
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
-    EXPECT_EQ(tree_.log, (std::vector<std::string>{"refresh", "edit graphic Pump",
-                                                   "refresh", "edit document Plant",
-                                                   "refresh", "edit flag Beacon",
-                                                   "refresh", "edit pattern Label",
-                                                   "refresh", "edit attribute Main CVG_OriginNode",
-                                                   "refresh", "edit behavior RightClick-Station 0",
-                                                   "refresh", "edit userdata Station Code - (Kind)",
-                                                   "refresh", "edit property Valve Load - (Size)",
-                                                   "refresh", "edit association Frame District",
-                                                   "refresh", "edit graphic Depot",
-                                                   "refresh", "edit property Frame Load"}));
+    EXPECT_EQ(tree_.log,
+              (Log{"refresh", "edit graphic Depot", "refresh", "edit property Frame Load"}));
 }
 
 TEST_F(FormTest, ARefusedNameKeepsTheFormOpenAndEscapeClosesIt) {
