@@ -494,5 +494,17 @@ TEST_F(SaveAsTest, RefusedNamesAndTheOverwriteQuestion) {
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "plant3.ini"));
 }
 
+TEST_F(SaveAsTest, ANameWithADotNamesTheFilesAsTheObjectModelWritesThem) {
+    SaveAsDialog dialog(&tree_);
+    Show(dialog);
+    dialog.name.SetText(u"plant4.v2");
+    dialog.Ok();
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_TRUE(fs::exists(dir_ / "plant4.ini"));
+    std::u16string file;
+    workspace_->GetSessionFileName(&file);
+    EXPECT_EQ(fs::path(Utf8(file)), dir_ / "plant4.ini");
+}
+
 } // namespace
 } // namespace vesk::designer::dialogs::testing
