@@ -5,6 +5,7 @@
 #include "designer/shell/main_window.h"
 #include "designer/shell/model_tree.h"
 #include "designer/tree/model/vocabulary.h"
+#include "designer/tree/qt/qt_tree_window.h"
 #include "library/tool_classes.h"
 #include "memory_settings.h"
 #include "platform/com/registry.h"
@@ -17,6 +18,9 @@
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -210,6 +214,29 @@ TEST_F(DesignerModelTest, PagesOpenTheFilterAndModelDialogsThroughTheDesigner) {
     type->GetFlagModel(u"BeaconXQ", attached.Put());
     EXPECT_TRUE(attached);
     EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+}
+
+TEST_F(DesignerModelTest, TheTreesPopupShowsTheItemsAndRunsThePickedOne) {
+    ModelTree& model = window_->Tree();
+    model.Dialog().Window();
+    tree::qt::TreeWindowWidget* widget = model.Dialog().Widget();
+    ASSERT_NE(widget, nullptr);
+    std::vector<std::string> run;
+    widget->runItem = [&](std::u16string_view item) { run.push_back(text::ToUtf8(item)); };
+    QStringList shown;
+    QTimer::singleShot(0, widget, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions())
+            shown << action->text();
+        for (QAction* action : popup->actions())
+            if (action->objectName() == "mnuDocumentTypeCopy") popup->setActiveAction(action);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    widget->popupMenu(u"mnuDocumentType", QPoint(10, 10));
+    EXPECT_EQ(shown, (QStringList{"Delete", "Delete Recursively", "Create Attribute",
+                                  "Create Association", "Copy"}));
+    EXPECT_EQ(run, (std::vector<std::string>{"mnuDocumentTypeCopy"}));
 }
 
 } // namespace
