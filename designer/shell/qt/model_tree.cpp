@@ -58,8 +58,10 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                   InstallPages(host, pages::PageContext{
                                          .application = *flag_,
                                          .workspace = [this] { return WorkspaceOf(designer_); },
+                                         .modelDialogs = &dialogs_,
                                      });
               }),
+      dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },
           .app = flag_.get(),
@@ -71,6 +73,7 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                       dialog_.Show();
               },
       }) {
+    dialog_.SetDialogOpener(&dialogs_);
     designer_.SetModelTree(this);
     designer_.SetWorkspaceCommands(this);
 }

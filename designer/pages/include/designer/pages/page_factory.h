@@ -5,6 +5,7 @@
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "designer/panel/application.h"
+#include "designer/panel/model_dialog_openers.h"
 #include "designer/panel/model_page.h"
 
 #include <cstdint>
@@ -53,6 +54,8 @@ struct PageContext {
     // attached one.
     std::function<bool(panel::IContainer& host, com::Ptr<cvo::ICvGraphicType> graphicType)>
         openAttachFlagModel;
+    // The filter and model dialogs of the panel buttons; none in tools without them.
+    panel::ModelDialogOpeners* modelDialogs = nullptr;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.
