@@ -42,7 +42,7 @@ void PoleWindow::Load() {
     m.HideInformation();
     Resize();
     page_ = makePage_();
-    m.SetInfo(page_.get());
+    m.SetInfo(&page_->Information());
     // A fresh tab strip holds none of the page's keys: the page opens on its first tab.
     page_->Init(*this, graphicType_, flagModel_);
 }

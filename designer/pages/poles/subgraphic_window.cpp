@@ -52,7 +52,7 @@ void SubGraphicWindow::Load() {
     m.grid.SetColWidth(1, widths.value);
     m.HideInformation();
     page_ = makePage_();
-    m.SetInfo(page_.get());
+    m.SetInfo(&page_->Information());
     page_->Init(*this, owner_, subSymbol_, kind_);
 }
 

@@ -18,9 +18,10 @@ struct PageLog {
     int displays = 0;
 };
 
-template <typename Base> class StubPage : public Base {
+template <typename Base> class StubPage : public Base, public panel::IInformation {
   public:
     explicit StubPage(PageLog& log) : log_(log) {}
+    panel::IInformation& Information() override { return *this; }
     void Save() override {}
     void Display() override { ++log_.displays; }
     Editor SetEdtControl(int) override { return Editor::None; }

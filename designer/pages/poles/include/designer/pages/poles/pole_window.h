@@ -15,8 +15,11 @@
 namespace vesk::designer::pages::poles {
 
 // The page a pole window shows.
-class PoleWindowPage : public panel::IInformation {
+class PoleWindowPage {
   public:
+    virtual ~PoleWindowPage() = default;
+    // The page as the panel drives it.
+    virtual panel::IInformation& Information() = 0;
     virtual void Init(panel::IContainer& container, com::Ptr<cvo::ICvGraphicType> graphicType,
                       std::u16string flagModel) = 0;
 };
@@ -42,7 +45,7 @@ class PoleWindow final : public panel::IContainer, public panel::HostForm {
     std::u16string Caption() const;
     std::u16string CloseCaption() const;
     const PoleWindowPlaces& Places() const { return places_; }
-    panel::IInformation* Page() const { return page_.get(); }
+    panel::IInformation* Page() const { return page_ ? &page_->Information() : nullptr; }
 
     // IContainer.
     void Refresh(std::u16string_view name) override;

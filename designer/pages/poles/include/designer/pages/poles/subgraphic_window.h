@@ -20,8 +20,11 @@ namespace vesk::designer::pages::poles {
 enum class OwnerKind : std::int16_t { GraphicType = 0, PropertyFilter = 1 };
 
 // The page a sub-graphic window shows.
-class SubGraphicWindowPage : public panel::IInformation {
+class SubGraphicWindowPage {
   public:
+    virtual ~SubGraphicWindowPage() = default;
+    // The page as the panel drives it.
+    virtual panel::IInformation& Information() = 0;
     virtual void Init(panel::IContainer& container, com::Ptr<com::IUnknown> owner,
                       std::u16string subSymbol, OwnerKind kind) = 0;
 };
@@ -57,7 +60,7 @@ class SubGraphicWindow final : public panel::IContainer, public panel::HostForm 
     std::u16string Caption() const;
     std::u16string FrameCaption() const;
     std::u16string OkCaption() const;
-    panel::IInformation* Page() const { return page_.get(); }
+    panel::IInformation* Page() const { return page_ ? &page_->Information() : nullptr; }
     Preview* PreviewObject() const { return preview_.get(); }
 
     // IContainer.
