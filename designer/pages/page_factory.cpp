@@ -3,14 +3,22 @@
 #include <array>
 #include <utility>
 
+#include "designer/pages/workspace/workspace_page.h"
+
 namespace vesk::designer::pages {
 
 namespace {
 
 using Maker = std::unique_ptr<panel::ModelPage> (*)(const PageContext&);
 
+template <typename Page> std::unique_ptr<panel::ModelPage> Make(const PageContext&) {
+    return std::make_unique<Page>();
+}
+
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 0> kPages = {{}};
+constexpr std::array<std::pair<std::u16string_view, Maker>, 1> kPages = {{
+    {u"InfoWorkspace", &Make<WorkspacePage>},
+}};
 
 } // namespace
 
