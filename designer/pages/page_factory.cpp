@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "designer/pages/models/model_pages.h"
 #include "designer/pages/workspace/workspace_page.h"
 
 namespace vesk::designer::pages {
@@ -15,9 +16,16 @@ template <typename Page> std::unique_ptr<panel::ModelPage> Make(const PageContex
     return std::make_unique<Page>();
 }
 
+// A page that reads the workspace being edited.
+template <typename Page> std::unique_ptr<panel::ModelPage> MakeOver(const PageContext& context) {
+    return std::make_unique<Page>(context.workspace);
+}
+
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 1> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 3> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
+    {u"InfoFlagModel", &MakeOver<models::FlagModelPage>},
+    {u"InfoPatternModel", &MakeOver<models::PatternModelPage>},
 }};
 
 } // namespace

@@ -141,11 +141,9 @@ FlagModelPage::FlagModelPage(WorkspaceOf workspace)
         {Caption(c::Frame),
          {rows::Section(Caption(c::Vizualisation)),
           WordRow(Caption(c::FrameVisibility), e, 1186, L::VisibilityLabels),
-          rows::Section(Caption(c::FrameLineEffect)),
-          TextRow(Caption(c::FrameLineColor), e, 1188),
+          rows::Section(Caption(c::FrameLineEffect)), TextRow(Caption(c::FrameLineColor), e, 1188),
           WordRow(Caption(c::FrameLineStyle), e, 1190, L::LineStyleLabels),
-          TextRow(Caption(c::FrameLineWidth), e, 1191),
-          rows::Section(Caption(c::FrameFillEffect)),
+          TextRow(Caption(c::FrameLineWidth), e, 1191), rows::Section(Caption(c::FrameFillEffect)),
           TextRow(Caption(c::FrameFillColor), e, 1187),
           WordRow(Caption(c::FrameFillStyle), e, 1189, L::FillStyleLabels),
           WordRow(Caption(c::FrameHatchStyle), e, 1192, L::HatchStyleLabels)}});
@@ -156,8 +154,7 @@ FlagModelPage::FlagModelPage(WorkspaceOf workspace)
           WordRow(Caption(c::Symmetry), e, 1019, L::SymmetryLabels),
           TextRow(Caption(c::Rotation), e, 1018), TextRow(Caption(c::ShiftAngle), e, 1095),
           TextRow(Caption(c::ShiftDistance), e, 1094),
-          TextRow(Caption(c::PositionOnSegment), e, 1093),
-          rows::Section(Caption(c::Vizualisation)),
+          TextRow(Caption(c::PositionOnSegment), e, 1093), rows::Section(Caption(c::Vizualisation)),
           WordRow(Caption(c::Visibility), e, 1023, L::VisibilityLabels),
           WordRow(Caption(c::Highlighting), e, 1024, L::HighlightingLabels),
           TextRow(Caption(c::Priority), e, 1025), rows::Section(Caption(c::InteractiveBehavior)),
@@ -195,12 +192,11 @@ PatternModelPage::PatternModelPage(WorkspaceOf workspace)
         return row;
     };
     rows::PageTable table;
-    table.tabs.push_back(
-        {Caption(c::General),
-         {rows::Section(Caption(c::Definition)), NameRow(),
-          rows::Section(Caption(c::Representation)),
-          when(TextRow(Caption(c::SymbolName), e, 1021, true), symbol),
-          when(TextRow(Caption(c::PatternText), e, kPatternText, true), text)}});
+    table.tabs.push_back({Caption(c::General),
+                          {rows::Section(Caption(c::Definition)), NameRow(),
+                           rows::Section(Caption(c::Representation)),
+                           when(TextRow(Caption(c::SymbolName), e, 1021, true), symbol),
+                           when(TextRow(Caption(c::PatternText), e, kPatternText, true), text)}});
     table.tabs.push_back(
         {Caption(c::Effects),
          {when(rows::Section(Caption(c::FillEffects)), symbol),

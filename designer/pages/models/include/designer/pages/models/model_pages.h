@@ -14,7 +14,8 @@ namespace vesk::designer::pages::models {
 
 using WorkspaceOf = std::function<com::Ptr<cvo::ICvWorkspace>()>;
 
-template <typename T> class EffectModelPage : public rows::RowPage, public panel::IInformationSymbol {
+template <typename T>
+class EffectModelPage : public rows::RowPage, public panel::IInformationSymbol {
   public:
     void Init(panel::IContainer& container, const panel::PageArgs& args) override;
     void Display() override;
