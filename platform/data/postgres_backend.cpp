@@ -111,9 +111,16 @@ class PostgresConnection final : public Connection {
         more = static_cast<std::size_t>(PQntuples(r.get())) > take;
     }
 
+    // The server prepares the text (which runs nothing), so a text it does not accept is an
+    // Error here as on SQLite.
     int ParameterCount(std::string_view sql) override {
         int count = 0;
-        NumberPlaceholders(sql, count);
+        const std::string text = NumberPlaceholders(sql, count);
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+            throw Error("the connection to the server is lost");
+        if (!PQsendPrepare(conn_, "", text.c_str(), 0, nullptr))
+            throw Error(Trimmed(PQerrorMessage(conn_)));
+        Collect();
         return count;
     }
 
