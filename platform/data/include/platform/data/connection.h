@@ -7,6 +7,7 @@
 #include "platform/data/value.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,16 @@ class Connection {
                         Snapshot& out) = 0;
     // How many parameters the query text takes.
     virtual int ParameterCount(std::string_view sql) = 0;
+
+    // Reads: only a single statement that reads and returns rows is accepted, and it is
+    // refused (Error) before anything runs. Parameters bind in marker order; markers without
+    // a value are null.
+    // The fields the query returns, from preparing it: the query does not run.
+    virtual std::vector<Column> Describe(std::string_view sql) = 0;
+    // One page of the query's rows: skips skip rows, reads at most take into out; more
+    // tells whether rows follow the page.
+    virtual void SelectPage(std::string_view sql, std::span<const OwnedValue> params,
+                            std::size_t skip, std::size_t take, Snapshot& out, bool& more) = 0;
 
     // Catalogues, in the order the back end keeps them.
     std::vector<std::string> Tables() { return Names(false); }
