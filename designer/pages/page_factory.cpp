@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "designer/pages/attribute/attribute_page.h"
 #include "designer/pages/models/association_pages.h"
 #include "designer/pages/models/model_pages.h"
 #include "designer/pages/workspace/workspace_page.h"
@@ -22,13 +23,19 @@ template <typename Page> std::unique_ptr<panel::ModelPage> MakeOver(const PageCo
     return std::make_unique<Page>(context.workspace);
 }
 
+// A page that opens the dialogs of the context.
+template <typename Page> std::unique_ptr<panel::ModelPage> MakeWith(const PageContext& context) {
+    return std::make_unique<Page>(context);
+}
+
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 5> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 6> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
     {u"InfoFlagModel", &MakeOver<models::FlagModelPage>},
     {u"InfoPatternModel", &MakeOver<models::PatternModelPage>},
     {u"InfoAssociatedProperty", &Make<models::AssociatedPropertyPage>},
     {u"InfoAssociatedUserData", &Make<models::AssociatedUserDataPage>},
+    {u"InfoAttribute", &MakeWith<attribute::AttributePage>},
 }};
 
 } // namespace

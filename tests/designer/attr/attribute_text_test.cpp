@@ -8,7 +8,7 @@
 namespace vesk::designer::pages::attribute {
 namespace {
 
-std::string A(std::u16string_view s) {
+std::string Text(std::u16string_view s) {
     return text::ToUtf8(s);
 }
 
@@ -19,7 +19,7 @@ TEST(FormatFields, EveryPercentSCountsWithoutACap) {
         {u"%", 0},
     };
     for (const auto& [format, count] : cases)
-        EXPECT_EQ(CountFormatFields(format), count) << A(format);
+        EXPECT_EQ(CountFormatFields(format), count) << Text(format);
 }
 
 TEST(FieldNames, ShownJoinedAndReadBackTrimmedWithTheDocumentKeysStored) {
@@ -38,7 +38,7 @@ TEST(FieldNames, ShownJoinedAndReadBackTrimmedWithTheDocumentKeysStored) {
         {u" CVG_DocumentType ,Id", {u"CVG_DocumentType", u"Id"}},
     };
     for (const auto& [typed, names] : cases)
-        EXPECT_EQ(SplitFieldNames(captions, typed), names) << A(typed);
+        EXPECT_EQ(SplitFieldNames(captions, typed), names) << Text(typed);
     // What is shown reads back as what is stored.
     const Names stored{u"CVG_DocumentType", u"Zone", u"CVG_DocumentName"};
     EXPECT_EQ(SplitFieldNames(captions, JoinFieldNames(captions, stored)), stored);
@@ -75,8 +75,8 @@ TEST(ConstantValues, NumbersAreCheckedByNameAndStoredInOneForm) {
     };
     for (const Case& c : cases) {
         const Checked checked = CheckConstant(c.name, c.typed);
-        EXPECT_EQ(checked.message.id, c.message.id) << A(c.name) << " " << A(c.typed);
-        if (checked.Accepted()) EXPECT_EQ(checked.stored, c.stored) << A(c.typed);
+        EXPECT_EQ(checked.message.id, c.message.id) << Text(c.name) << " " << Text(c.typed);
+        if (checked.Accepted()) EXPECT_EQ(checked.stored, c.stored) << Text(c.typed);
     }
 }
 
