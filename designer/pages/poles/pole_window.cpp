@@ -1,14 +1,13 @@
 #include "designer/pages/poles/pole_window.h"
 
-#include <stdexcept>
-
 #include "designer/strings/designer_strings.h"
 #include "host_strings.h"
 
 namespace vesk::designer::pages::poles {
 
 PoleWindow::PoleWindow(panel::ControlManager& opener, PageMaker makePage)
-    : opener_(opener), makePage_(std::move(makePage)) {}
+    : opener_(opener), makePage_(std::move(makePage)),
+      manager_(std::make_unique<panel::ControlManager>()) {}
 
 PoleWindow::~PoleWindow() {
     Unload();
@@ -30,13 +29,13 @@ std::u16string PoleWindow::CloseCaption() const {
 }
 
 void PoleWindow::Load() {
-    manager_ = std::make_unique<panel::ControlManager>();
     panel::ControlManager& m = *manager_;
     m.SetCvcvo(opener_.Cvcvo());
     m.SetCvWorkspace(opener_.CvWorkspace());
     m.SetCvFont(opener_.CvFont());
     m.SetSymbolStore(opener_.Symbols());
-    m.SetCurrentForm(form != nullptr ? form : this);
+    // A binding's widget, when one is on the panel, owns the pickers.
+    if (m.CurrentForm() == nullptr) m.SetCurrentForm(this);
     m.SetGridPlace(places_.grid);
     m.grid.SetClientSize(places_.grid.width, places_.grid.height);
     m.HideInformation();
@@ -53,9 +52,9 @@ void PoleWindow::Close() {
 }
 
 void PoleWindow::Unload() {
-    if (manager_) manager_->SetInfo(nullptr);
+    manager_->SetInfo(nullptr);
+    manager_->HideInformation();
     page_.reset();
-    manager_.reset();
     graphicType_.Reset();
     caller_ = nullptr;
 }
@@ -65,12 +64,10 @@ void PoleWindow::Refresh(std::u16string_view) {
 }
 
 panel::ControlManager& PoleWindow::CtrlManager() {
-    if (!manager_) throw std::logic_error("the pole window is not loaded");
     return *manager_;
 }
 
 void PoleWindow::Resize() {
-    if (!manager_) return;
     const ColumnWidths widths = PoleColumns(places_.grid.width);
     manager_->grid.SetColWidth(0, widths.label);
     manager_->grid.SetColWidth(1, widths.value);

@@ -1,7 +1,5 @@
 #include "designer/pages/poles/subgraphic_window.h"
 
-#include <stdexcept>
-
 #include "designer/strings/designer_strings.h"
 #include "host_strings.h"
 
@@ -16,10 +14,11 @@ bool EditPending(panel::ControlManager& manager) {
 }
 
 SubGraphicWindow::SubGraphicWindow(panel::ControlManager& opener, PageMaker makePage)
-    : opener_(opener), makePage_(std::move(makePage)) {}
+    : opener_(opener), makePage_(std::move(makePage)),
+      manager_(std::make_unique<panel::ControlManager>()) {}
 
 SubGraphicWindow::~SubGraphicWindow() {
-    if (manager_) manager_->SetInfo(nullptr);
+    manager_->SetInfo(nullptr);
 }
 
 std::u16string SubGraphicWindow::Caption() const {
@@ -35,13 +34,12 @@ std::u16string SubGraphicWindow::OkCaption() const {
 }
 
 void SubGraphicWindow::Load() {
-    manager_ = std::make_unique<panel::ControlManager>();
     panel::ControlManager& m = *manager_;
     m.SetCvcvo(opener_.Cvcvo());
     m.SetCvWorkspace(opener_.CvWorkspace());
     m.SetCvFont(opener_.CvFont());
     m.SetSymbolStore(opener_.Symbols());
-    m.SetCurrentForm(this);
+    if (m.CurrentForm() == nullptr) m.SetCurrentForm(this);
     if (opener_.Symbols() != nullptr) {
         preview_ = std::make_unique<Preview>(*opener_.Symbols());
         m.SetCvPreview(preview_.get());
@@ -57,13 +55,14 @@ void SubGraphicWindow::Load() {
 }
 
 void SubGraphicWindow::Unload() {
-    if (!manager_) return;
+    if (!page_) return;
     panel::IInformation* caller = caller_;
     // The page's editor is closed: an edit left in it is not the opener's business.
     manager_->SetInfo(nullptr);
+    manager_->HideInformation();
+    manager_->SetCvPreview(nullptr);
     page_.reset();
     preview_.reset();
-    manager_.reset();
     owner_.Reset();
     caller_ = nullptr;
     if (caller != nullptr) {
@@ -81,7 +80,7 @@ SubGraphicLayout SubGraphicWindow::SizeChanged(const WindowSize& size) {
     }
     if (layout.step != LayoutStep::LaidOut) return layout;
     places_ = layout.places;
-    if (manager_) {
+    {
         panel::ControlManager& m = *manager_;
         m.SetGridPlace(places_.grid);
         m.grid.SetClientSize(places_.grid.width, places_.grid.height);
@@ -95,7 +94,6 @@ SubGraphicLayout SubGraphicWindow::SizeChanged(const WindowSize& size) {
 }
 
 panel::ControlManager& SubGraphicWindow::CtrlManager() {
-    if (!manager_) throw std::logic_error("the sub-graphic window is not loaded");
     return *manager_;
 }
 

@@ -92,7 +92,7 @@ TEST_F(Windows, ThePoleWindowHostsItsPageAndRedisplaysTheOpenerOnRefreshAndClose
     window.Close();
     EXPECT_EQ(OpenerDisplays(), before + 2);
     EXPECT_FALSE(window.Loaded());
-    EXPECT_THROW(window.CtrlManager(), std::logic_error);
+    EXPECT_EQ(window.CtrlManager().Info(), nullptr);
 }
 
 TEST_F(Windows, ThePoleWindowsCloseBoxLeavesTheOpenerAsItWas) {

@@ -40,7 +40,7 @@ class PoleWindow final : public panel::IContainer, public panel::HostForm {
     void Close();
     // However the window shuts: releases the page, the panel and what Init gave.
     void Unload();
-    bool Loaded() const { return manager_ != nullptr; }
+    bool Loaded() const { return page_ != nullptr; }
 
     std::u16string Caption() const;
     std::u16string CloseCaption() const;
@@ -60,9 +60,6 @@ class PoleWindow final : public panel::IContainer, public panel::HostForm {
     void SetEnabled(bool) override {}
     void Focus() override {}
     std::uint32_t Handle() override { return 0; }
-    // The window the pickers belong to, set by the binding before Load; the window itself when
-    // none.
-    panel::HostForm* form = nullptr;
 
   private:
     panel::ControlManager& opener_;
@@ -71,6 +68,7 @@ class PoleWindow final : public panel::IContainer, public panel::HostForm {
     com::Ptr<cvo::ICvGraphicType> graphicType_;
     std::u16string flagModel_;
     panel::IInformation* caller_ = nullptr;
+    // The window's own panel, from creation to destruction, so that widgets can bind to it.
     std::unique_ptr<panel::ControlManager> manager_;
     std::unique_ptr<PoleWindowPage> page_;
 };

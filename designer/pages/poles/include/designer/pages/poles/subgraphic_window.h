@@ -50,7 +50,7 @@ class SubGraphicWindow final : public panel::IContainer, public panel::HostForm 
     void Load();
     // OK and the close box alike.
     void Unload();
-    bool Loaded() const { return manager_ != nullptr; }
+    bool Loaded() const { return page_ != nullptr; }
 
     // The window's size changed: one layout pass; Snapped asks the binding to set the outer size
     // it gives.
