@@ -1,9 +1,12 @@
 #include "designer/shell/model_tree.h"
 
 #include "designer/pages/page_factory.h"
+#include "designer/pages/poles/qt_windows.h"
 #include "designer/shell/texts.h"
 #include "designer/tree/model/object_model.h"
 #include "platform/win/ui_services.h"
+
+#include <QApplication>
 
 namespace vesk::designer::shell::qt {
 
@@ -55,10 +58,25 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
     : designer_(designer), flag_(std::make_unique<Flag>(designer)),
       dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
               [this](tree::PanelHost& host) {
-                  InstallPages(host, pages::PageContext{
-                                         .application = *flag_,
-                                         .workspace = [this] { return WorkspaceOf(designer_); },
-                                     });
+                  const auto workspace = [this] { return WorkspaceOf(designer_); };
+                  pages::PageContext context{.application = *flag_, .workspace = workspace};
+                  context.openPoleWindow = [](panel::IContainer& host, auto type,
+                                              std::u16string flagModel,
+                                              panel::IInformation& caller) {
+                      pages::poles::qt::ShowPoleWindow(QApplication::activeWindow(), host,
+                                                       std::move(type), std::move(flagModel),
+                                                       caller);
+                  };
+                  context.openSubGraphicWindow = [workspace](panel::IContainer& host, auto owner,
+                                                             std::u16string subSymbol,
+                                                             std::int16_t kind,
+                                                             panel::IInformation& caller) {
+                      pages::poles::qt::ShowSubGraphicWindow(QApplication::activeWindow(), host,
+                                                             std::move(owner),
+                                                             std::move(subSymbol), kind, caller,
+                                                             workspace);
+                  };
+                  InstallPages(host, context);
               }),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },
