@@ -6,6 +6,9 @@
 #include "designer/pages/attribute/attribute_page.h"
 #include "designer/pages/models/association_pages.h"
 #include "designer/pages/models/model_pages.h"
+#include "designer/pages/types/document_type_page.h"
+#include "designer/pages/types/graphic_type_page.h"
+#include "designer/pages/types/user_set_page.h"
 #include "designer/pages/workspace/workspace_page.h"
 
 namespace vesk::designer::pages {
@@ -23,14 +26,25 @@ template <typename Page> std::unique_ptr<panel::ModelPage> MakeOver(const PageCo
     return std::make_unique<Page>(context.workspace);
 }
 
-// A page that opens the dialogs of the context.
 template <typename Page> std::unique_ptr<panel::ModelPage> MakeWith(const PageContext& context) {
     return std::make_unique<Page>(context);
 }
 
+std::unique_ptr<panel::ModelPage> MakeUserAttribute(const PageContext&) {
+    return std::make_unique<UserSetPage>(u"InfoUserAttribute");
+}
+
+std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
+    return std::make_unique<UserSetPage>(u"InfoUserProcedure");
+}
+
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 6> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 10> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
+    {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
+    {u"InfoGraphicType", &MakeWith<GraphicTypePage>},
+    {u"InfoUserAttribute", &MakeUserAttribute},
+    {u"InfoUserProcedure", &MakeUserProcedure},
     {u"InfoFlagModel", &MakeOver<models::FlagModelPage>},
     {u"InfoPatternModel", &MakeOver<models::PatternModelPage>},
     {u"InfoAssociatedProperty", &Make<models::AssociatedPropertyPage>},

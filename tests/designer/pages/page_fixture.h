@@ -8,13 +8,47 @@
 #include "../tree/tree_fixture.h"
 #include "designer/pages/effects/recording_target.h"
 #include "designer/pages/rows/row_page.h"
+#include "designer/panel/cvo_panel.h"
+#include "platform/data/connection.h"
 
 namespace vesk::designer::pages::testing {
 
-using panel::testing::Host;
+// A host window with the panel buttons a graphic type page captions and shows.
+class ButtonHost : public panel::testing::Host {
+  public:
+    forms::Button* BtnDelete() override { return &remove; }
+    forms::Button* BtnAddFlag() override { return &addFlag; }
+    forms::Button remove;
+    forms::Button addFlag;
+};
 
 class PageTest : public tree::testing::SessionTest {
   protected:
+    // Opens an empty session whose data sources are empty databases of those names.
+    void OpenWithSources(const std::vector<std::string>& sources) {
+        const std::string log = (dir_ / "engine.log").string();
+        std::string ini =
+            "VERSION = 220\r\n[FILES]\r\nPAR = plant\r\nCTX = plant\r\nMDL = plant\r\n"
+            "[CONNECTIONS]\r\n";
+        int index = 0;
+        for (const std::string& name : sources) {
+            data::Options options;
+            options.create = true;
+            data::Connection::Open("sqlite:" + (dir_ / (name + ".db")).string(), options);
+            ini += "000" + std::to_string(index++) + " = " + name + ", " + name +
+                   ".db, cvDAOJetEngineDatabase\r\n";
+        }
+        Write("plant.ini", ini + "END\r\n");
+        Write("plant.par", "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"" + log +
+                               "\"\nFLogFile \"" + log + "\"\n");
+        Write("plant.ctx", "FVERSION 610\nFKeyType F_NAME\n");
+        Write("plant.mdl", "VERSION = 220\nEND\n");
+        ASSERT_EQ(workspace_->Initialize(Path("plant.ini")), com::S_OK);
+        workspace_->OpenSession(0, 0);
+        cvo::VariantBool open = 0;
+        workspace_->IsSessionOpen(&open);
+        ASSERT_TRUE(open);
+    }
     panel::ControlManager& m() { return host.manager; }
     int Row(std::u16string_view caption) { return m().GetRow(caption); }
     std::u16string Cell(std::u16string_view caption) {
@@ -41,6 +75,8 @@ class PageTest : public tree::testing::SessionTest {
             m().tabStrip.Add(0, std::u16string(previous), std::u16string(previous));
             m().tabStrip.Select(1);
         }
+        panelWorkspace = std::make_unique<panel::CvoPanelWorkspace>(workspace_);
+        m().SetCvWorkspace(panelWorkspace.get());
         m().SetInfo(&page);
         page.Init(host, args);
     }
@@ -92,8 +128,9 @@ class PageTest : public tree::testing::SessionTest {
     }
 
     win::ScriptedUi ui;
-    Host host;
+    ButtonHost host;
     std::vector<std::string> writes;
+    std::unique_ptr<panel::CvoPanelWorkspace> panelWorkspace;
 };
 
 } // namespace vesk::designer::pages::testing

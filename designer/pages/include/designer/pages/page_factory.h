@@ -45,6 +45,14 @@ struct PageContext {
     // The query editor on a query attribute; it writes the attribute and redisplays the page.
     std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvAttributeQuery> attribute)>
         openQueryEditor;
+    // The query editor on an element type's own data source, query and parameters; it writes
+    // them and redisplays the host's page.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvElementType> elementType)>
+        openElementQueryEditor;
+    // The dialog that attaches one of the workspace's flag models to a graphic type; true when it
+    // attached one.
+    std::function<bool(panel::IContainer& host, com::Ptr<cvo::ICvGraphicType> graphicType)>
+        openAttachFlagModel;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.
