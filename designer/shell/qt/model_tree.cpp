@@ -56,28 +56,25 @@ void InstallPages(tree::PanelHost& host, const pages::PageContext& context) {
 
 ModelTree::ModelTree(Designer& designer, QWidget* parent)
     : designer_(designer), flag_(std::make_unique<Flag>(designer)),
-      dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
-              [this](tree::PanelHost& host) {
-                  const auto workspace = [this] { return WorkspaceOf(designer_); };
-                  pages::PageContext context{.application = *flag_, .workspace = workspace};
-                  context.openPoleWindow = [](panel::IContainer& host, auto type,
-                                              std::u16string flagModel,
-                                              panel::IInformation& caller) {
-                      pages::poles::qt::ShowPoleWindow(QApplication::activeWindow(), host,
-                                                       std::move(type), std::move(flagModel),
-                                                       caller);
-                  };
-                  context.openSubGraphicWindow = [workspace](panel::IContainer& host, auto owner,
-                                                             std::u16string subSymbol,
-                                                             std::int16_t kind,
-                                                             panel::IInformation& caller) {
+      dialog_(
+          [this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
+          [this](tree::PanelHost& host) {
+              const auto workspace = [this] { return WorkspaceOf(designer_); };
+              pages::PageContext context{.application = *flag_, .workspace = workspace};
+              context.openPoleWindow = [](panel::IContainer& host, auto type,
+                                          std::u16string flagModel, panel::IInformation& caller) {
+                  pages::poles::qt::ShowPoleWindow(QApplication::activeWindow(), host,
+                                                   std::move(type), std::move(flagModel), caller);
+              };
+              context.openSubGraphicWindow =
+                  [workspace](panel::IContainer& host, auto owner, std::u16string subSymbol,
+                              std::int16_t kind, panel::IInformation& caller) {
                       pages::poles::qt::ShowSubGraphicWindow(QApplication::activeWindow(), host,
-                                                             std::move(owner),
-                                                             std::move(subSymbol), kind, caller,
-                                                             workspace);
+                                                             std::move(owner), std::move(subSymbol),
+                                                             kind, caller, workspace);
                   };
-                  InstallPages(host, context);
-              }),
+              InstallPages(host, context);
+          }),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },
           .app = flag_.get(),

@@ -71,7 +71,8 @@ SubGraphicDialog::SubGraphicDialog(SubGraphicWindow& window, QWidget* parent)
     ok_ = new QPushButton(Q(window.OkCaption()), this);
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     window.snap = [this](std::int32_t width, std::int32_t height) {
-        resize(std::max(this->width(), Px(this, width)), std::max(this->height(), Px(this, height)));
+        resize(std::max(this->width(), Px(this, width)),
+               std::max(this->height(), Px(this, height)));
     };
     setMinimumSize(Px(this, kSubGraphicMinWidth), Px(this, kSubGraphicMinHeight));
     resize(Px(this, kSubGraphicClientWidth), Px(this, kSubGraphicClientHeight));
@@ -117,9 +118,8 @@ void ShowSubGraphicWindow(QWidget* parent, panel::IContainer& host, com::Ptr<com
                           panel::IInformation& caller,
                           std::function<com::Ptr<cvo::ICvWorkspace>()> workspace,
                           const DialogHook& hook) {
-    SubGraphicWindow window(host.CtrlManager(), [workspace] {
-        return std::make_unique<SubGraphicPage>(workspace);
-    });
+    SubGraphicWindow window(host.CtrlManager(),
+                            [workspace] { return std::make_unique<SubGraphicPage>(workspace); });
     window.SetObjet(std::move(owner));
     window.SetSymbName(std::move(subSymbol));
     window.SetForW(ownerKind == 1 ? OwnerKind::PropertyFilter : OwnerKind::GraphicType);

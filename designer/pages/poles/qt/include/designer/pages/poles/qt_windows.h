@@ -26,6 +26,7 @@ class PoleDialog final : public QDialog {
     // The window is loaded by the caller after the dialog is made.
     PoleDialog(PoleWindow& window, QWidget* parent = nullptr);
     QPushButton* CloseButton() const { return close_; }
+    panel::ControlManager& Manager() { return window_.CtrlManager(); }
     panel::qt::PanelWidget* Panel() const { return panel_; }
 
   protected:
@@ -45,6 +46,7 @@ class SubGraphicDialog final : public QDialog {
   public:
     SubGraphicDialog(SubGraphicWindow& window, QWidget* parent = nullptr);
     QPushButton* OkButton() const { return ok_; }
+    panel::ControlManager& Manager() { return window_.CtrlManager(); }
     panel::qt::PanelWidget* Panel() const { return panel_; }
 
   protected:
