@@ -86,9 +86,9 @@ struct Session {
                                                  type.Put()));
                 for (int a = 0; a < 4; ++a) {
                     com::Ptr<cvo::ICvAttribute> attribute;
-                    Check(type->CreateAttribute(Name("A" + std::to_string(l) + "_" +
-                                                     std::to_string(a)),
-                                                a % 2, attribute.Put()));
+                    Check(type->CreateAttribute(
+                        Name("A" + std::to_string(l) + "_" + std::to_string(a)), a % 2,
+                        attribute.Put()));
                 }
                 if (c == 0 && l == 0) root = type;
                 if (c == 0 && l == kDepth - 1) deepest = type;
