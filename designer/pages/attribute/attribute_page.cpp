@@ -105,10 +105,6 @@ void AttributePage::Init(panel::IContainer& container, const panel::PageArgs& ar
     Show(container);
 }
 
-void AttributePage::InitTab(std::u16string_view tabKey) {
-    RowPage::InitTab(tabKey);
-}
-
 std::u16string AttributePage::Name() {
     std::u16string name;
     Check(attribute_->GetName(&name), "Name");

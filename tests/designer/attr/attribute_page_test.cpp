@@ -228,9 +228,23 @@ TEST_F(AttributePageTest, AFormatWithHashIsShownAsTypedAfterSaveAndReopen) {
     }
 }
 
+TEST_F(AttributePageTest, AnAttributeRowNeverOffersWhatWouldMakeACycle) {
+    Attribute(station.Get(), u"Both", 2);
+    Show(Of(station.Get(), u"Both"));
+    Commit(m(), u"Format", u"[%s]");
+    Commit(m(), u"Attribute1", u"Caption");
+    Show(Of(station.Get(), u"Caption"));
+    Commit(m(), u"Format", u"%s");
+    ASSERT_EQ(page->SetEdtControl(Row(m(), u"Attribute1")), panel::Editor::CmbList);
+    std::vector<std::u16string> offered;
+    for (int i = 0; i < m().cmbList.ListCount(); ++i)
+        offered.push_back(m().cmbList.List(i));
+    EXPECT_THAT(offered, ::testing::Not(::testing::Contains(u"Both")));
+    EXPECT_THAT(offered, ::testing::Not(::testing::Contains(u"Caption")));
+    EXPECT_THAT(offered, ::testing::Contains(u"Zone"));
+}
+
 TEST_F(AttributePageTest, ParametersAreAddedChosenAndDeleted) {
-    forms::Button add, del;
-    struct Buttons : panel::testing::Host {};
     Show(Of(station.Get(), u"Len"));
     // Add: an empty row, the first parameter row of a function without any.
     page->ClickOnAdd();

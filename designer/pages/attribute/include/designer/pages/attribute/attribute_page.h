@@ -32,7 +32,6 @@ class AttributePage final : public rows::RowPage, public panel::IInformationExt 
     explicit AttributePage(const PageContext& context);
 
     void Init(panel::IContainer& container, const panel::PageArgs& args) override;
-    void InitTab(std::u16string_view tabKey) override;
 
     // Add Parameter: one more, empty, parameter row, which counts once it has a value.
     void ClickOnAdd() override;
