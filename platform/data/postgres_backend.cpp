@@ -124,6 +124,17 @@ class PostgresConnection final : public Connection {
         return count;
     }
 
+    std::vector<std::string> SystemTables() override {
+        Snapshot s;
+        Select("SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+               "'pg_catalog' AND table_type = 'BASE TABLE' ORDER BY table_name",
+               {}, s);
+        std::vector<std::string> names;
+        for (std::size_t r = 0; r < s.RowCount(); ++r)
+            names.emplace_back(s.Cell(r, 0).bytes);
+        return names;
+    }
+
     const CatalogueSql& Catalogue() const override {
         static constexpr CatalogueSql kSql{
             "BASE TABLE", "VIEW",

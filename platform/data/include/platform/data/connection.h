@@ -58,6 +58,8 @@ class Connection {
     // Catalogues, in the order the back end keeps them.
     std::vector<std::string> Tables() { return Names(false); }
     std::vector<std::string> StoredQueries() { return Names(true); }
+    // The back end's own tables, which Tables leaves out.
+    virtual std::vector<std::string> SystemTables() = 0;
     // The catalogue name of a table or stored query, matched ignoring case.
     std::optional<std::string> FindTable(std::string_view name) { return Find(false, name); }
     std::optional<std::string> FindStoredQuery(std::string_view name) { return Find(true, name); }

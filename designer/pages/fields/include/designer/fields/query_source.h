@@ -43,7 +43,7 @@ std::shared_ptr<data::Connection> ConnectionOf(cvo::ICvDataSource* source);
 com::Ptr<com::IUnknown> MakeConnectionObject(std::shared_ptr<data::Connection> connection);
 
 // Whether the text is SQL (it starts with SELECT, ignoring case and blanks around it) rather
-// than the name of a table, view or stored query.
+// than the name of a table, view or stored query; "SELECT" must end a word there.
 bool IsSqlText(std::u16string_view query);
 
 // The statement a query text runs: SQL as it stands; a name reads every row of the table or
