@@ -81,9 +81,9 @@ TEST(QueryGeometry, LayoutScalesTheDesignGridAndWidePositionsDoNotWrap) {
               (std::vector<std::int32_t>{200, 600}));
 }
 
-class FakeHost : public q::QueryEditorHost {
+class EditorHost : public q::QueryEditorHost {
   public:
-    explicit FakeHost(com::Ptr<cvo::ICvWorkspace> w) : workspace(std::move(w)) {}
+    explicit EditorHost(com::Ptr<cvo::ICvWorkspace> w) : workspace(std::move(w)) {}
     panel::Application& App() override { return app; }
     com::Ptr<cvo::ICvWorkspace> Workspace() override { return workspace; }
     void Message(std::u16string_view text) override { messages.emplace_back(text); }
@@ -116,7 +116,7 @@ class QueryEditorTest : public DatabaseTest {
         com::Ptr<cvo::ICvAssociation> association;
         Check(builder_->CreateAssociation(document.Get(), station.Get(), association.Put()),
               "association");
-        host = std::make_unique<FakeHost>(workspace_);
+        host = std::make_unique<EditorHost>(workspace_);
         editor = std::make_unique<q::QueryEditor>(*host);
     }
     void OpenOn(cvo::ICvElementType* type, std::u16string_view query,
@@ -147,7 +147,7 @@ class QueryEditorTest : public DatabaseTest {
 
     com::Ptr<cvo::ICvDocumentType> document;
     com::Ptr<cvo::ICvGraphicType> station;
-    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<EditorHost> host;
     std::unique_ptr<q::QueryEditor> editor;
 };
 

@@ -36,6 +36,9 @@ class Connection {
 
     virtual ~Connection() = default;
     virtual Backend Kind() const = 0;
+    // The connection string it was opened with (a password in it included: never show it
+    // without WithoutPassword).
+    const std::string& Target() const { return target_; }
 
     // A statement that returns no rows; the number of rows it changed.
     virtual std::int64_t Execute(std::string_view sql, std::span<const OwnedValue> params = {}) = 0;
@@ -88,6 +91,7 @@ class Connection {
 
   private:
     std::vector<std::string> Names(bool views);
+    std::string target_;
     std::optional<std::string> Find(bool views, std::string_view name);
 };
 
