@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "designer/pages/data/data_source_page.h"
 #include "designer/pages/types/document_type_page.h"
 #include "designer/pages/types/graphic_type_page.h"
 #include "designer/pages/types/user_set_page.h"
@@ -31,12 +32,13 @@ std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
 }
 
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 5> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 6> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
     {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
     {u"InfoGraphicType", &MakeWith<GraphicTypePage>},
     {u"InfoUserAttribute", &MakeUserAttribute},
     {u"InfoUserProcedure", &MakeUserProcedure},
+    {u"InfoDataSource", &MakeWith<DataSourcePage>},
 }};
 
 } // namespace
