@@ -31,7 +31,7 @@ class DataSourcePage final : public rows::RowPage, public panel::IInformationExt
     bool Bound() const override { return source_ != nullptr; }
 
   private:
-    const PageContext& context_;
+    PageContext context_;
     com::Ptr<cvo::ICvDataSource> source_;
 };
 
