@@ -38,7 +38,7 @@ struct DataSourceForm::Widgets {
 };
 
 DataSourceForm::DataSourceForm(DataSourceDialog& dialog, QWidget* parent)
-    : QDialog(parent), dialog_(dialog), w_(new Widgets) {
+    : QDialog(parent), dialog_(dialog), w_(std::make_unique<Widgets>()) {
     auto* grid = new QGridLayout(this);
     auto named = [](QWidget* widget, const char* name) {
         widget->setObjectName(QString::fromLatin1(name));
@@ -140,5 +140,7 @@ void DataSourceForm::Sync() {
         widget->setEnabled(writable);
     syncing_ = false;
 }
+
+DataSourceForm::~DataSourceForm() = default;
 
 } // namespace vesk::designer::query::qt

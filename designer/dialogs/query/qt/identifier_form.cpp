@@ -32,7 +32,7 @@ struct IdentifierForm::Widgets {
 };
 
 IdentifierForm::IdentifierForm(IdentifierEditor& editor, QWidget* parent)
-    : QDialog(parent), editor_(editor), w_(new Widgets) {
+    : QDialog(parent), editor_(editor), w_(std::make_unique<Widgets>()) {
     setWindowTitle(QStringLiteral("Identifier Editor"));
     auto* grid = new QGridLayout(this);
     w_->fields = new QListWidget(this);
@@ -105,5 +105,7 @@ void IdentifierForm::Sync() {
     w_->text->setText(Q(editor_.Text()));
     syncing_ = false;
 }
+
+IdentifierForm::~IdentifierForm() = default;
 
 } // namespace vesk::designer::query::qt

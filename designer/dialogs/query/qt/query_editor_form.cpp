@@ -58,7 +58,7 @@ struct QueryEditorForm::Widgets {
 };
 
 QueryEditorForm::QueryEditorForm(QueryEditor& editor, QWidget* parent)
-    : QDialog(parent), editor_(editor), w_(new Widgets) {
+    : QDialog(parent), editor_(editor), w_(std::make_unique<Widgets>()) {
     setWindowTitle(Q(DialogText(text_id::kQueryEditor)));
     setMinimumSize(Pixels(kMinWindowWidth), Pixels(kMinWindowHeight));
     resize(Pixels(9915), Pixels(8325));
@@ -279,5 +279,7 @@ void QueryEditorForm::LayOut() {
         w_->lines[i]->setGeometry(Pixels(l.lines[i].left), Pixels(l.lines[i].y),
                                   Pixels(l.lines[i].right - l.lines[i].left), 2);
 }
+
+QueryEditorForm::~QueryEditorForm() = default;
 
 } // namespace vesk::designer::query::qt

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QTableWidget;
 class QWidget;
@@ -22,6 +23,7 @@ inline int Pixels(std::int32_t twips) {
 class QueryEditorForm : public QDialog {
   public:
     QueryEditorForm(QueryEditor& editor, QWidget* parent = nullptr);
+    ~QueryEditorForm() override;
     // Shows the controller's state in the widgets.
     void Sync();
 
@@ -34,31 +36,33 @@ class QueryEditorForm : public QDialog {
     void FillGrid(QTableWidget& grid, const fields::PreviewPage& page, int pageNumber);
     void OpenCellEditor(int row, int column);
     QueryEditor& editor_;
-    Widgets* w_;
+    std::unique_ptr<Widgets> w_;
     bool syncing_ = false;
 };
 
 class DataSourceForm : public QDialog {
   public:
     DataSourceForm(DataSourceDialog& dialog, QWidget* parent = nullptr);
+    ~DataSourceForm() override;
     void Sync();
 
   private:
     struct Widgets;
     DataSourceDialog& dialog_;
-    Widgets* w_;
+    std::unique_ptr<Widgets> w_;
     bool syncing_ = false;
 };
 
 class IdentifierForm : public QDialog {
   public:
     IdentifierForm(IdentifierEditor& editor, QWidget* parent = nullptr);
+    ~IdentifierForm() override;
     void Sync();
 
   private:
     struct Widgets;
     IdentifierEditor& editor_;
-    Widgets* w_;
+    std::unique_ptr<Widgets> w_;
     bool syncing_ = false;
 };
 
