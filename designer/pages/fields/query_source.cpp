@@ -139,7 +139,10 @@ int CountQueryParameters(std::u16string_view query, cvo::ICvDataSource* source) 
         if (Trimmed(query).empty()) return 0;
         const auto db = ConnectionOf(source);
         if (!db) return SourceKind(source) == kOdbcDirect || source == nullptr ? 0 : -1;
-        return db->ParameterCount(StatementOf(*db, query));
+        // The database checks the text (prepared only, nothing runs) before it is counted.
+        const std::string sql = StatementOf(*db, query);
+        db->Describe(sql);
+        return db->ParameterCount(sql);
     } catch (const std::exception&) {
         return -1;
     }
