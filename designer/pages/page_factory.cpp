@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "designer/pages/attribute/attribute_page.h"
+#include "designer/pages/data/data_source_page.h"
 #include "designer/pages/models/association_pages.h"
 #include "designer/pages/models/model_pages.h"
 #include "designer/pages/types/document_type_page.h"
@@ -39,12 +40,13 @@ std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
 }
 
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 10> kPages = {{
+constexpr std::array<std::pair<std::u16string_view, Maker>, 11> kPages = {{
     {u"InfoWorkspace", &Make<WorkspacePage>},
     {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
     {u"InfoGraphicType", &MakeWith<GraphicTypePage>},
     {u"InfoUserAttribute", &MakeUserAttribute},
     {u"InfoUserProcedure", &MakeUserProcedure},
+    {u"InfoDataSource", &MakeWith<DataSourcePage>},
     {u"InfoFlagModel", &MakeOver<models::FlagModelPage>},
     {u"InfoPatternModel", &MakeOver<models::PatternModelPage>},
     {u"InfoAssociatedProperty", &Make<models::AssociatedPropertyPage>},

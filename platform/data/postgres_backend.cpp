@@ -89,12 +89,18 @@ class PostgresConnection final : public Connection {
         Read(r.get(), out);
     }
 
+    // The server prepares the statement, which runs nothing; it takes one statement only.
     std::vector<Column> Describe(std::string_view sql) override {
-        Snapshot out;
-        ReadOnlyCursor cursor(*this, sql, {});
-        if (!PQsendDescribePortal(conn_, ReadOnlyCursor::kName))
+        int count = 0;
+        const std::string text = NumberPlaceholders(sql, count);
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+            throw Error("the connection to the server is lost");
+        if (!PQsendPrepare(conn_, "", text.c_str(), 0, nullptr))
             throw Error(Trimmed(PQerrorMessage(conn_)));
+        Collect();
+        if (!PQsendDescribePrepared(conn_, "")) throw Error(Trimmed(PQerrorMessage(conn_)));
         const Result r = Collect();
+        Snapshot out;
         Read(r.get(), out);
         if (out.Width() == 0) throw Error("only a query that reads rows may run here");
         return std::move(out.Columns());
@@ -111,17 +117,21 @@ class PostgresConnection final : public Connection {
         more = static_cast<std::size_t>(PQntuples(r.get())) > take;
     }
 
-    // The server prepares the text (which runs nothing), so a text it does not accept is an
-    // Error here as on SQLite.
     int ParameterCount(std::string_view sql) override {
         int count = 0;
-        const std::string text = NumberPlaceholders(sql, count);
-        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
-            throw Error("the connection to the server is lost");
-        if (!PQsendPrepare(conn_, "", text.c_str(), 0, nullptr))
-            throw Error(Trimmed(PQerrorMessage(conn_)));
-        Collect();
+        NumberPlaceholders(sql, count);
         return count;
+    }
+
+    std::vector<std::string> SystemTables() override {
+        Snapshot s;
+        Select("SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+               "'pg_catalog' AND table_type = 'BASE TABLE' ORDER BY table_name",
+               {}, s);
+        std::vector<std::string> names;
+        for (std::size_t r = 0; r < s.RowCount(); ++r)
+            names.emplace_back(s.Cell(r, 0).bytes);
+        return names;
     }
 
     const CatalogueSql& Catalogue() const override {

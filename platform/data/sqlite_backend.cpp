@@ -208,6 +208,17 @@ class SqliteConnection final : public Connection {
         return sqlite3_bind_parameter_count(s.get());
     }
 
+    std::vector<std::string> SystemTables() override {
+        Snapshot s;
+        Select("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE 'sqlite\\_%' "
+               "ESCAPE '\\' ORDER BY rowid",
+               {}, s);
+        std::vector<std::string> names{"sqlite_schema"};
+        for (std::size_t r = 0; r < s.RowCount(); ++r)
+            names.emplace_back(s.Cell(r, 0).bytes);
+        return names;
+    }
+
     const CatalogueSql& Catalogue() const override {
         static constexpr CatalogueSql kSql{
             "table", "view",

@@ -118,7 +118,11 @@ bool IsSqlText(std::u16string_view query) {
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
         if (c != kSelect[i]) return false;
     }
-    return true;
+    // A table named "Selections" is a name, not SQL.
+    if (t.size() == kSelect.size()) return true;
+    const char16_t next = t[kSelect.size()];
+    return !(next == u'_' || (next >= u'0' && next <= u'9') || (next >= u'a' && next <= u'z') ||
+             (next >= u'A' && next <= u'Z') || next > 0x7F);
 }
 
 std::string StatementOf(data::Connection& db, std::u16string_view query) {
@@ -135,7 +139,10 @@ int CountQueryParameters(std::u16string_view query, cvo::ICvDataSource* source) 
         if (Trimmed(query).empty()) return 0;
         const auto db = ConnectionOf(source);
         if (!db) return SourceKind(source) == kOdbcDirect || source == nullptr ? 0 : -1;
-        return db->ParameterCount(StatementOf(*db, query));
+        // The database checks the text (prepared only, nothing runs) before it is counted.
+        const std::string sql = StatementOf(*db, query);
+        db->Describe(sql);
+        return db->ParameterCount(sql);
     } catch (const std::exception&) {
         return -1;
     }

@@ -68,9 +68,11 @@ class SessionTest : public ::testing::Test {
     }
 
     com::Ptr<cvo::ICvGraphicType> GraphicType(std::u16string_view name,
-                                              cvo::ICvGraphicType* father = nullptr) {
+                                              cvo::ICvGraphicType* father = nullptr,
+                                              bool group = false) {
         com::Ptr<cvo::ICvGraphicType> out;
-        Check(builder_->CreateGraphicType(name, 2006, father, 0, out.Put()), "graphic type");
+        Check(builder_->CreateGraphicType(name, 2006, father, group ? -1 : 0, out.Put()),
+              "graphic type");
         return out;
     }
     com::Ptr<cvo::ICvDocumentType> DocumentType(std::u16string_view name,

@@ -154,7 +154,9 @@ TEST(SqlText, SelectStartsAnSqlTextWhateverTheCaseAndBlanks) {
     EXPECT_TRUE(f::IsSqlText(u"SELECT * FROM T"));
     EXPECT_TRUE(f::IsSqlText(u"   select a from b  "));
     EXPECT_FALSE(f::IsSqlText(u"Nodes"));
+    EXPECT_TRUE(f::IsSqlText(u"SELECT*FROM T"));
     EXPECT_FALSE(f::IsSqlText(u"SELEC"));
+    EXPECT_FALSE(f::IsSqlText(u"Selections"));
 }
 
 class AttributeLists : public SessionTest {

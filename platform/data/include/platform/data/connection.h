@@ -36,6 +36,9 @@ class Connection {
 
     virtual ~Connection() = default;
     virtual Backend Kind() const = 0;
+    // The connection string it was opened with (a password in it included: never show it
+    // without WithoutPassword).
+    const std::string& Target() const { return target_; }
 
     // A statement that returns no rows; the number of rows it changed.
     virtual std::int64_t Execute(std::string_view sql, std::span<const OwnedValue> params = {}) = 0;
@@ -58,6 +61,8 @@ class Connection {
     // Catalogues, in the order the back end keeps them.
     std::vector<std::string> Tables() { return Names(false); }
     std::vector<std::string> StoredQueries() { return Names(true); }
+    // The back end's own tables, which Tables leaves out.
+    virtual std::vector<std::string> SystemTables() = 0;
     // The catalogue name of a table or stored query, matched ignoring case.
     std::optional<std::string> FindTable(std::string_view name) { return Find(false, name); }
     std::optional<std::string> FindStoredQuery(std::string_view name) { return Find(true, name); }
@@ -86,6 +91,7 @@ class Connection {
 
   private:
     std::vector<std::string> Names(bool views);
+    std::string target_;
     std::optional<std::string> Find(bool views, std::string_view name);
 };
 

@@ -43,7 +43,7 @@ std::shared_ptr<data::Connection> ConnectionOf(cvo::ICvDataSource* source);
 com::Ptr<com::IUnknown> MakeConnectionObject(std::shared_ptr<data::Connection> connection);
 
 // Whether the text is SQL (it starts with SELECT, ignoring case and blanks around it) rather
-// than the name of a table, view or stored query.
+// than the name of a table, view or stored query; "SELECT" must end a word there.
 bool IsSqlText(std::u16string_view query);
 
 // The statement a query text runs: SQL as it stands; a name reads every row of the table or
@@ -53,7 +53,7 @@ std::string StatementOf(data::Connection& db, std::u16string_view query);
 
 // How many markers the query takes, as the database counts them (a "?" inside a literal is
 // none): 0 without a source, for kind 1 and for an empty text; -1 when it cannot be told (a
-// name that is no table or view, a text the database does not accept).
+// name that is no table or view, a text the database does not accept or that reads nothing).
 int CountQueryParameters(std::u16string_view query, cvo::ICvDataSource* source);
 
 // The names of the fields the query returns, in order, from preparing it: nothing runs. Empty
