@@ -4,6 +4,10 @@
 
 #include <utility>
 
+#include "designer/pages/attribute/attribute_page.h"
+#include "designer/pages/data/data_source_page.h"
+#include "designer/pages/models/association_pages.h"
+#include "designer/pages/models/model_pages.h"
 #include "designer/pages/types/document_type_page.h"
 #include "designer/pages/types/graphic_type_page.h"
 #include "designer/pages/types/user_set_page.h"
@@ -17,6 +21,11 @@ using Maker = std::unique_ptr<panel::ModelPage> (*)(const PageContext&);
 
 template <typename Page> std::unique_ptr<panel::ModelPage> Make(const PageContext&) {
     return std::make_unique<Page>();
+}
+
+// A page that reads the workspace being edited.
+template <typename Page> std::unique_ptr<panel::ModelPage> MakeOver(const PageContext& context) {
+    return std::make_unique<Page>(context.workspace);
 }
 
 template <typename Page> std::unique_ptr<panel::ModelPage> MakeWith(const PageContext& context) {
@@ -42,6 +51,12 @@ constexpr std::pair<std::u16string_view, Maker> kPages[] = {
      [](const PageContext& c) -> std::unique_ptr<panel::ModelPage> {
          return std::make_unique<behaviour::BehaviourPage>(c.workspace);
      }},
+    {u"InfoDataSource", &MakeWith<DataSourcePage>},
+    {u"InfoFlagModel", &MakeOver<models::FlagModelPage>},
+    {u"InfoPatternModel", &MakeOver<models::PatternModelPage>},
+    {u"InfoAssociatedProperty", &Make<models::AssociatedPropertyPage>},
+    {u"InfoAssociatedUserData", &Make<models::AssociatedUserDataPage>},
+    {u"InfoAttribute", &MakeWith<attribute::AttributePage>},
 };
 
 } // namespace

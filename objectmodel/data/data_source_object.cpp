@@ -53,6 +53,8 @@ com::HResult Connect(DataSourceEntry& entry, com::IUnknown* object, std::int32_t
     if (com::Failed(hr)) return hr;
     auto connection = com::Ptr<ICvDataConnection>::Adopt(static_cast<ICvDataConnection*>(found));
     entry.connection = connection->Connection();
+    // What the session writes into the source's data-link file.
+    if (entry.connection) entry.connectionString = entry.connection->Target();
     return com::S_OK;
 }
 

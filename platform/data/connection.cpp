@@ -6,11 +6,17 @@
 namespace vesk::data {
 
 std::unique_ptr<Connection> Connection::Open(std::string_view target, const Options& options) {
-    if (target.starts_with("postgresql://") || target.starts_with("postgres://"))
-        return OpenPostgres(target, options);
-    if (target.starts_with("sqlite:")) target.remove_prefix(7);
-    if (target.empty()) throw Error("no database file given");
-    return OpenSqlite(target, options);
+    std::unique_ptr<Connection> opened;
+    if (target.starts_with("postgresql://") || target.starts_with("postgres://")) {
+        opened = OpenPostgres(target, options);
+    } else {
+        std::string_view path = target;
+        if (path.starts_with("sqlite:")) path.remove_prefix(7);
+        if (path.empty()) throw Error("no database file given");
+        opened = OpenSqlite(path, options);
+    }
+    opened->target_ = target;
+    return opened;
 }
 
 std::vector<Column> Connection::Fields(std::string_view name) {

@@ -3,6 +3,7 @@
 // stops answering or goes away gives an Error instead of a hang.
 #include "backends.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -85,28 +86,52 @@ class PostgresConnection final : public Connection {
 
     void Select(std::string_view sql, std::span<const OwnedValue> params, Snapshot& out) override {
         const Result r = Run(sql, params);
-        PGresult* res = r.get();
-        const int width = PQnfields(res);
-        const int rows = PQntuples(res);
-        std::vector<Column> columns(static_cast<std::size_t>(width));
-        std::vector<Oid> types(static_cast<std::size_t>(width));
-        for (int c = 0; c < width; ++c) {
-            Column& col = columns[static_cast<std::size_t>(c)];
-            col.name = PQfname(res, c);
-            types[static_cast<std::size_t>(c)] = PQftype(res, c);
-            col.type = TypeOf(PQftype(res, c));
-            col.declared = std::to_string(PQftype(res, c));
-        }
-        out.Reset(std::move(columns));
-        for (int row = 0; row < rows; ++row)
-            for (int c = 0; c < width; ++c)
-                AppendCell(res, row, c, types[c], out);
+        Read(r.get(), out);
+    }
+
+    // The server prepares the statement, which runs nothing; it takes one statement only.
+    std::vector<Column> Describe(std::string_view sql) override {
+        int count = 0;
+        const std::string text = NumberPlaceholders(sql, count);
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+            throw Error("the connection to the server is lost");
+        if (!PQsendPrepare(conn_, "", text.c_str(), 0, nullptr))
+            throw Error(Trimmed(PQerrorMessage(conn_)));
+        Collect();
+        if (!PQsendDescribePrepared(conn_, "")) throw Error(Trimmed(PQerrorMessage(conn_)));
+        const Result r = Collect();
+        Snapshot out;
+        Read(r.get(), out);
+        if (out.Width() == 0) throw Error("only a query that reads rows may run here");
+        return std::move(out.Columns());
+    }
+
+    void SelectPage(std::string_view sql, std::span<const OwnedValue> params, std::size_t skip,
+                    std::size_t take, Snapshot& out, bool& more) override {
+        ReadOnlyCursor cursor(*this, sql, params);
+        const std::string name = ReadOnlyCursor::kName;
+        if (skip > 0) Run("MOVE FORWARD " + std::to_string(skip) + " IN " + name, {});
+        // One row more than the page tells whether another page follows.
+        const Result r = Run("FETCH FORWARD " + std::to_string(take + 1) + " FROM " + name, {});
+        Read(r.get(), out, take);
+        more = static_cast<std::size_t>(PQntuples(r.get())) > take;
     }
 
     int ParameterCount(std::string_view sql) override {
         int count = 0;
         NumberPlaceholders(sql, count);
         return count;
+    }
+
+    std::vector<std::string> SystemTables() override {
+        Snapshot s;
+        Select("SELECT table_name::text FROM information_schema.tables WHERE table_schema = "
+               "'pg_catalog' AND table_type = 'BASE TABLE' ORDER BY table_name",
+               {}, s);
+        std::vector<std::string> names;
+        for (std::size_t r = 0; r < s.RowCount(); ++r)
+            names.emplace_back(s.Cell(r, 0).bytes);
+        return names;
     }
 
     const CatalogueSql& Catalogue() const override {
@@ -124,6 +149,61 @@ class PostgresConnection final : public Connection {
     std::string_view RowIdColumn() const override { return "ctid"; }
 
   private:
+    // A cursor over one query in a read-only transaction: the server refuses anything but a
+    // single query that reads (a cursor takes nothing else, a read-only transaction writes
+    // nothing), and the query runs only as far as it is fetched. Rolled back at the end.
+    class ReadOnlyCursor {
+      public:
+        static constexpr const char* kName = "vesk_read_cursor";
+        ReadOnlyCursor(PostgresConnection& c, std::string_view sql,
+                       std::span<const OwnedValue> params)
+            : c_(c) {
+            c_.Run("BEGIN READ ONLY", {});
+            try {
+                std::string declare = std::string("DECLARE ") + kName + " NO SCROLL CURSOR FOR ";
+                declare += sql;
+                c_.Run(declare, params);
+            } catch (const Error&) {
+                End();
+                throw;
+            }
+        }
+        ~ReadOnlyCursor() { End(); }
+        ReadOnlyCursor(const ReadOnlyCursor&) = delete;
+        ReadOnlyCursor& operator=(const ReadOnlyCursor&) = delete;
+
+      private:
+        void End() {
+            try {
+                c_.Run("ROLLBACK", {});
+            } catch (const Error&) {
+                // A lost connection ends the transaction with it.
+            }
+        }
+        PostgresConnection& c_;
+    };
+
+    // The columns of a result and at most limit of its rows.
+    static void Read(PGresult* res, Snapshot& out,
+                     std::size_t limit = static_cast<std::size_t>(-1)) {
+        const int width = PQnfields(res);
+        const int rows = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(PQntuples(res)), limit));
+        std::vector<Column> columns(static_cast<std::size_t>(width));
+        std::vector<Oid> types(static_cast<std::size_t>(width));
+        for (int c = 0; c < width; ++c) {
+            Column& col = columns[static_cast<std::size_t>(c)];
+            col.name = PQfname(res, c);
+            types[static_cast<std::size_t>(c)] = PQftype(res, c);
+            col.type = TypeOf(PQftype(res, c));
+            col.declared = std::to_string(PQftype(res, c));
+        }
+        out.Reset(std::move(columns));
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < width; ++c)
+                AppendCell(res, row, c, types[static_cast<std::size_t>(c)], out);
+    }
+
     static void AppendCell(PGresult* res, int row, int c, Oid type, Snapshot& out) {
         if (type == kBytea && !PQgetisnull(res, row, c)) {
             std::size_t length = 0;
@@ -209,6 +289,11 @@ class PostgresConnection final : public Connection {
         if (!PQsendQueryParams(conn_, text.c_str(), markers, nullptr, values.data(), lengths.data(),
                                formats.data(), 0))
             throw Error(Trimmed(PQerrorMessage(conn_)));
+        return Collect();
+    }
+
+    // Waits for the results of what was sent; the last, or the first error.
+    Result Collect() {
         const Clock::time_point deadline = Clock::now() + timeout_ + std::chrono::seconds(2);
         Flush(deadline);
         Result first_error, last;

@@ -72,6 +72,80 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The columns a prepared statement returns, typed by their declarations.
+std::vector<Column> ColumnsOf(sqlite3_stmt* st) {
+    const int width = sqlite3_column_count(st);
+    std::vector<Column> columns(static_cast<std::size_t>(width));
+    for (int c = 0; c < width; ++c) {
+        Column& col = columns[static_cast<std::size_t>(c)];
+        const char* name = sqlite3_column_name(st, c);
+        col.name = name != nullptr ? name : "";
+        const char* declared = sqlite3_column_decltype(st, c);
+        col.declared = declared != nullptr ? declared : "";
+        col.type = FieldTypeFromDeclared(col.declared);
+    }
+    return columns;
+}
+
+// A statement that neither writes nor returns nothing: what a preview may run.
+void RequireRead(const Statement& s) {
+    if (sqlite3_column_count(s.get()) == 0 || !sqlite3_stmt_readonly(s.get()))
+        throw Error("only a query that reads rows may run here");
+}
+
+// Appends the statement's current row to a snapshot set up with its columns.
+class Reader {
+  public:
+    Reader(Statement& s, Snapshot& out) : st_(s.get()), out_(out) {
+        out.Reset(ColumnsOf(st_));
+        typed_.resize(out.Width());
+        for (std::size_t c = 0; c < out.Width(); ++c)
+            typed_[c] = !out.Columns()[c].declared.empty();
+    }
+
+    void Row() {
+        const int width = static_cast<int>(out_.Width());
+        for (int c = 0; c < width; ++c) {
+            Value v;
+            // The value itself, not the column calls: each of those would take the
+            // connection's lock again, and one thread uses a connection at a time.
+            sqlite3_value* cell = sqlite3_column_value(st_, c);
+            switch (sqlite3_value_type(cell)) {
+            case SQLITE_INTEGER:
+                v = Value::Int(sqlite3_value_int64(cell));
+                break;
+            case SQLITE_FLOAT:
+                v = Value::Real(sqlite3_value_double(cell));
+                break;
+            case SQLITE_TEXT: {
+                const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+                v = Value::Text({p, static_cast<std::size_t>(sqlite3_value_bytes(cell))});
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
+                v = Value::Blob({p, static_cast<std::size_t>(sqlite3_value_bytes(cell))});
+                break;
+            }
+            default:
+                break;
+            }
+            // An expression has no declared type: its first value's class gives one.
+            const auto uc = static_cast<std::size_t>(c);
+            if (!typed_[uc] && v.kind != ValueKind::Null) {
+                out_.Columns()[uc].type = FieldTypeFromValue(v.kind);
+                typed_[uc] = true;
+            }
+            out_.Append(v);
+        }
+    }
+
+  private:
+    sqlite3_stmt* st_;
+    Snapshot& out_;
+    std::vector<bool> typed_;
+};
+
 class SqliteConnection final : public Connection {
   public:
     SqliteConnection(sqlite3* db, const Options& options)
@@ -100,62 +174,49 @@ class SqliteConnection final : public Connection {
         Timed timed(*this);
         Statement s(db_, sql);
         s.Bind(params);
-        sqlite3_stmt* st = s.get();
-        const int width = sqlite3_column_count(st);
-        std::vector<Column> columns(static_cast<std::size_t>(width));
-        for (int c = 0; c < width; ++c) {
-            Column& col = columns[static_cast<std::size_t>(c)];
-            const char* name = sqlite3_column_name(st, c);
-            col.name = name != nullptr ? name : "";
-            const char* declared = sqlite3_column_decltype(st, c);
-            col.declared = declared != nullptr ? declared : "";
-            col.type = FieldTypeFromDeclared(col.declared);
+        Reader reader(s, out);
+        while (s.Step() == SQLITE_ROW)
+            reader.Row();
+    }
+
+    std::vector<Column> Describe(std::string_view sql) override {
+        Statement s(db_, sql);
+        RequireRead(s);
+        return ColumnsOf(s.get());
+    }
+
+    void SelectPage(std::string_view sql, std::span<const OwnedValue> params, std::size_t skip,
+                    std::size_t take, Snapshot& out, bool& more) override {
+        Timed timed(*this);
+        Statement s(db_, sql);
+        RequireRead(s);
+        s.Bind(params);
+        Reader reader(s, out);
+        more = false;
+        int rc = s.Step();
+        for (std::size_t i = 0; i < skip && rc == SQLITE_ROW; ++i)
+            rc = s.Step();
+        for (std::size_t i = 0; i < take && rc == SQLITE_ROW; ++i) {
+            reader.Row();
+            rc = s.Step();
         }
-        out.Reset(std::move(columns));
-        std::vector<bool> typed(static_cast<std::size_t>(width));
-        for (int c = 0; c < width; ++c)
-            typed[static_cast<std::size_t>(c)] =
-                !out.Columns()[static_cast<std::size_t>(c)].declared.empty();
-        while (s.Step() == SQLITE_ROW) {
-            for (int c = 0; c < width; ++c) {
-                Value v;
-                // The value itself, not the column calls: each of those would take the
-                // connection's lock again, and one thread uses a connection at a time.
-                sqlite3_value* cell = sqlite3_column_value(st, c);
-                switch (sqlite3_value_type(cell)) {
-                case SQLITE_INTEGER:
-                    v = Value::Int(sqlite3_value_int64(cell));
-                    break;
-                case SQLITE_FLOAT:
-                    v = Value::Real(sqlite3_value_double(cell));
-                    break;
-                case SQLITE_TEXT: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
-                    v = Value::Text({p, static_cast<std::size_t>(sqlite3_value_bytes(cell))});
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
-                    v = Value::Blob({p, static_cast<std::size_t>(sqlite3_value_bytes(cell))});
-                    break;
-                }
-                default:
-                    break;
-                }
-                // An expression has no declared type: its first value's class gives one.
-                const auto uc = static_cast<std::size_t>(c);
-                if (!typed[uc] && v.kind != ValueKind::Null) {
-                    out.Columns()[uc].type = FieldTypeFromValue(v.kind);
-                    typed[uc] = true;
-                }
-                out.Append(v);
-            }
-        }
+        more = rc == SQLITE_ROW;
     }
 
     int ParameterCount(std::string_view sql) override {
         Statement s(db_, sql);
         return sqlite3_bind_parameter_count(s.get());
+    }
+
+    std::vector<std::string> SystemTables() override {
+        Snapshot s;
+        Select("SELECT name FROM sqlite_schema WHERE type = 'table' AND name LIKE 'sqlite\\_%' "
+               "ESCAPE '\\' ORDER BY rowid",
+               {}, s);
+        std::vector<std::string> names{"sqlite_schema"};
+        for (std::size_t r = 0; r < s.RowCount(); ++r)
+            names.emplace_back(s.Cell(r, 0).bytes);
+        return names;
     }
 
     const CatalogueSql& Catalogue() const override {

@@ -1,9 +1,14 @@
 #include "designer/shell/model_tree.h"
 
 #include "designer/pages/page_factory.h"
+#include "designer/pages/poles/qt_windows.h"
+#include "designer/panel/control_manager.h"
+#include "designer/query/qt/data_forms.h"
 #include "designer/shell/texts.h"
 #include "designer/tree/model/object_model.h"
 #include "platform/win/ui_services.h"
+
+#include <QApplication>
 
 namespace vesk::designer::shell::qt {
 
@@ -49,17 +54,87 @@ void InstallPages(tree::PanelHost& host, const pages::PageContext& context) {
     }
 }
 
+// The pages' context, with the data dialogs the pages open on Qt over the one model tree window.
+pages::PageContext PageContextOf(panel::Application& flag, Designer& designer,
+                                 tree::qt::ModelTreeDialog& tree) {
+    pages::PageContext context{
+        .application = flag,
+        .workspace = [&designer] { return WorkspaceOf(designer); },
+    };
+    auto workspace = context.workspace;
+    auto sourceDialog = [&flag, &tree, workspace](com::Ptr<cvo::ICvDataSource> source,
+                                                  bool select) {
+        query::qt::UiDataSourceHost ui(
+            flag, workspace,
+            [&tree] {
+                std::u16string none;
+                tree.Window().Refresh(none);
+            },
+            [&tree](std::u16string_view name) { tree.Window().EditDataSource(name); }, nullptr);
+        return query::qt::RunDataSourceDialog(ui, std::move(source), select, nullptr);
+    };
+    context.openDataSourceDialog =
+        [sourceDialog](panel::IContainer&, com::Ptr<cvo::ICvDataSource> source, bool select) {
+            return sourceDialog(source, select);
+        };
+    auto queryEditor = [&flag, workspace, sourceDialog](panel::IContainer& host,
+                                                        com::Ptr<cvo::ICvElementType> type,
+                                                        com::Ptr<cvo::ICvAttributeQuery> query) {
+        query::qt::RunQueryEditor(
+            flag, workspace,
+            [sourceDialog](cvo::ICvDataSource* s) {
+                return sourceDialog(com::Ptr<cvo::ICvDataSource>(s), false);
+            },
+            [&host](bool written) {
+                host.Refresh(u"");
+                if (written && host.CtrlManager().Info() != nullptr)
+                    host.CtrlManager().Info()->Display();
+            },
+            std::move(type), std::move(query), nullptr);
+    };
+    context.openQueryEditor = [queryEditor](panel::IContainer& host,
+                                            com::Ptr<cvo::ICvAttributeQuery> query) {
+        queryEditor(host, nullptr, std::move(query));
+    };
+    context.openElementQueryEditor = [queryEditor](panel::IContainer& host,
+                                                   com::Ptr<cvo::ICvElementType> type) {
+        queryEditor(host, std::move(type), nullptr);
+    };
+    context.openIdentifierEditor = [&flag](panel::IContainer& host,
+                                           com::Ptr<cvo::ICvElementType> type,
+                                           com::Ptr<cvo::ICvAttributeField> field) {
+        panel::ControlManager& m = host.CtrlManager();
+        query::qt::RunIdentifierEditor(
+            flag, [&m] { return m.grid.TextMatrix(m.grid.RowSel(), 1); },
+            [&m] {
+                if (m.Info() != nullptr) m.Info()->Display();
+            },
+            std::move(type), std::move(field), nullptr);
+    };
+    context.openPoleWindow = [](panel::IContainer& host, com::Ptr<cvo::ICvGraphicType> type,
+                                std::u16string flagModel, panel::IInformation& caller) {
+        pages::poles::qt::ShowPoleWindow(QApplication::activeWindow(), host, std::move(type),
+                                         std::move(flagModel), caller);
+    };
+    context.openSubGraphicWindow = [workspace](panel::IContainer& host,
+                                               com::Ptr<com::IUnknown> owner,
+                                               std::u16string subSymbol, std::int16_t kind,
+                                               panel::IInformation& caller) {
+        pages::poles::qt::ShowSubGraphicWindow(QApplication::activeWindow(), host, std::move(owner),
+                                               std::move(subSymbol), kind, caller, workspace);
+    };
+    return context;
+}
+
 } // namespace
 
 ModelTree::ModelTree(Designer& designer, QWidget* parent)
     : designer_(designer), flag_(std::make_unique<Flag>(designer)),
       dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
               [this](tree::PanelHost& host) {
-                  InstallPages(host, pages::PageContext{
-                                         .application = *flag_,
-                                         .workspace = [this] { return WorkspaceOf(designer_); },
-                                         .modelDialogs = &dialogs_,
-                                     });
+                  pages::PageContext context = PageContextOf(*flag_, designer_, dialog_);
+                  context.modelDialogs = &dialogs_;
+                  InstallPages(host, context);
               }),
       dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),
       commands_(tree::WorkspaceCommands::Host{

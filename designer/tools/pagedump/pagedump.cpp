@@ -211,6 +211,30 @@ BoundPage UserProcedurePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
         std::move(workspace), object);
 }
 
+BoundPage FlagModelPage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                        std::u16string_view object) {
+    return ModelPage(
+        u"InfoFlagModel",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            com::Ptr<cvo::ICvFlagModel> model;
+            ThrowIfFailed(w.GetFlagModel(name, model.Put()), "GetFlagModel");
+            return com::Ptr<com::IUnknown>(model.Get());
+        },
+        std::move(workspace), object);
+}
+
+BoundPage PatternModelPage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                           std::u16string_view object) {
+    return ModelPage(
+        u"InfoPatternModel",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            com::Ptr<cvo::ICvPatternModel> model;
+            ThrowIfFailed(w.GetPatternModel(name, model.Put()), "GetPatternModel");
+            return com::Ptr<com::IUnknown>(model.Get());
+        },
+        std::move(workspace), object);
+}
+
 // The pages by name; each page of a model object adds its line.
 struct PageEntry {
     std::string_view name;
@@ -224,6 +248,8 @@ constexpr PageEntry kPages[] = {
     {"userattribute", UserAttributePage},
     {"userprocedure", UserProcedurePage},
     {"behaviour", BehaviourPageOf},
+    {"flagmodel", FlagModelPage},
+    {"patternmodel", PatternModelPage},
 };
 
 int Usage() {

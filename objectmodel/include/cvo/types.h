@@ -291,6 +291,8 @@ struct ICvPropertyFilter : com::IUnknown {
     virtual com::HResult RemovePatternModels() = 0;
     virtual com::HResult RemovePatternModel(ICvPatternModel* patternModel) = 0;
     virtual com::HResult AddPatternModel(ICvPatternModel* patternModel) = 0;
+    // The property whose entry the filter is; null for a filter of no property.
+    virtual com::HResult GetProperty(ICvProperty** out) = 0;
 };
 
 VESK_CVO_DERIVED_INTERFACE(ICvDiscreteFilter, ICvPropertyFilter)

@@ -258,6 +258,11 @@ class FilterObject
         return com::S_OK;
     }
 
+    com::HResult GetProperty(ICvProperty** out) override {
+        if (!out) return com::E_POINTER;
+        return HandOut<ICvProperty>(owner_, out);
+    }
+
     bool discrete_;
     com::Ptr<ICvProperty> owner_;
     void* property_;

@@ -7,6 +7,7 @@
 #include "platform/data/value.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,9 @@ class Connection {
 
     virtual ~Connection() = default;
     virtual Backend Kind() const = 0;
+    // The connection string it was opened with (a password in it included: never show it
+    // without WithoutPassword).
+    const std::string& Target() const { return target_; }
 
     // A statement that returns no rows; the number of rows it changed.
     virtual std::int64_t Execute(std::string_view sql, std::span<const OwnedValue> params = {}) = 0;
@@ -44,9 +48,21 @@ class Connection {
     // How many parameters the query text takes.
     virtual int ParameterCount(std::string_view sql) = 0;
 
+    // Reads: only a single statement that reads and returns rows is accepted, and it is
+    // refused (Error) before anything runs. Parameters bind in marker order; markers without
+    // a value are null.
+    // The fields the query returns, from preparing it: the query does not run.
+    virtual std::vector<Column> Describe(std::string_view sql) = 0;
+    // One page of the query's rows: skips skip rows, reads at most take into out; more
+    // tells whether rows follow the page.
+    virtual void SelectPage(std::string_view sql, std::span<const OwnedValue> params,
+                            std::size_t skip, std::size_t take, Snapshot& out, bool& more) = 0;
+
     // Catalogues, in the order the back end keeps them.
     std::vector<std::string> Tables() { return Names(false); }
     std::vector<std::string> StoredQueries() { return Names(true); }
+    // The back end's own tables, which Tables leaves out.
+    virtual std::vector<std::string> SystemTables() = 0;
     // The catalogue name of a table or stored query, matched ignoring case.
     std::optional<std::string> FindTable(std::string_view name) { return Find(false, name); }
     std::optional<std::string> FindStoredQuery(std::string_view name) { return Find(true, name); }
@@ -75,6 +91,7 @@ class Connection {
 
   private:
     std::vector<std::string> Names(bool views);
+    std::string target_;
     std::optional<std::string> Find(bool views, std::string_view name);
 };
 
