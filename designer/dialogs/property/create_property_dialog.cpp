@@ -5,8 +5,6 @@
 #include "cvo/enums.h"
 #include "designer/strings/effect_combos.h"
 #include "designer/strings/value_labels.h"
-#include "platform/com/error_info.h"
-#include "platform/com/result.h"
 
 namespace vesk::designer::dialogs {
 
@@ -14,19 +12,7 @@ namespace {
 
 namespace C = caption;
 
-void Check(com::HResult hr) {
-    if (com::Failed(hr)) {
-        auto info = com::TakeErrorInfo();
-        throw DialogError{info ? std::move(info->description) : std::u16string(u"Unknown Error")};
-    }
-}
-
-std::u16string Trimmed(std::u16string_view text) {
-    const auto first = text.find_first_not_of(u' ');
-    if (first == std::u16string_view::npos) return {};
-    const auto last = text.find_last_not_of(u' ');
-    return std::u16string(text.substr(first, last - first + 1));
-}
+constexpr int kHelp = 1311;
 
 const ValueLabel* DirectLabel(std::u16string_view label) {
     if (!ValueLabelsLoaded()) LoadValueLabels();
@@ -54,33 +40,35 @@ std::int32_t DirectEffectValueType(std::u16string_view label) {
     return cvo::cvIntegerPropertyValue;
 }
 
-CreatePropertyDialog::CreatePropertyDialog(Services services) : services_(std::move(services)) {
+CreatePropertyDialog::CreatePropertyDialog(TreeAccess* tree) : DialogFrame(tree, kHelp) {
+    AddField(FieldKind::Text, name);
+    AddField(FieldKind::Combo, valueType);
     name.change = [this] { ok.SetEnabled(!name.Text().empty()); };
     kind.click = [this](int index) { KindClicked(index); };
-    ok.click = [this] { Ok(); };
-    cancel.click = [this] { Close(); };
-    ok.Default = true;
-    cancel.Cancel = true;
 }
 
 void CreatePropertyDialog::SetGraType(com::Ptr<cvo::ICvGraphicType> graphicType) {
     graphicType_ = std::move(graphicType);
 }
 
-void CreatePropertyDialog::Load() {
-    closed_ = false;
-    ok.SetCaption(captions_(C::OkButton));
-    cancel.SetCaption(captions_(C::CancelButton));
-    title = captions_(C::CreatePropertyTitle);
-    nameLabel = captions_(C::PropertyNameLabel);
-    kindCaptions[static_cast<int>(PropertyKind::Direct)] = captions_(C::DirectProperty);
-    kindCaptions[static_cast<int>(PropertyKind::Textual)] = captions_(C::Textual);
-    kindCaptions[static_cast<int>(PropertyKind::Discrete)] = captions_(C::discreteproperty);
-    kindCaptions[static_cast<int>(PropertyKind::Bounded)] = captions_(C::boundedproperty);
-    ok.SetEnabled(!name.Text().empty());
+void CreatePropertyDialog::OnLoad() {
+    SetTitle(captions_(C::CreatePropertyTitle));
+    SetLabel(name, captions_(C::PropertyNameLabel));
+    kindCaptions_[static_cast<int>(PropertyKind::Direct)] = captions_(C::DirectProperty);
+    kindCaptions_[static_cast<int>(PropertyKind::Textual)] = captions_(C::Textual);
+    kindCaptions_[static_cast<int>(PropertyKind::Discrete)] = captions_(C::discreteproperty);
+    kindCaptions_[static_cast<int>(PropertyKind::Bounded)] = captions_(C::boundedproperty);
+    kind.SetHelpContext(kHelp);
+    ok.SetEnabled(false);
     propertyType_ = cvo::cvTextualPropertyType;
     FillValueTypes();
     kind.Select(static_cast<int>(PropertyKind::Textual));
+}
+
+void CreatePropertyDialog::SetListLabel(std::u16string text) {
+    listLabel_ = std::move(text);
+    SetLabel(valueType, listLabel_);
+    NotifyChanged();
 }
 
 void CreatePropertyDialog::FillValueTypes() {
@@ -89,7 +77,7 @@ void CreatePropertyDialog::FillValueTypes() {
     valueType.AddItem(captions_(C::ValueTypeInteger));
     valueType.AddItem(captions_(C::ValueTypeDouble));
     valueType.SetListIndex(0);
-    listLabel = captions_(C::ValueTypeLabel);
+    SetListLabel(captions_(C::ValueTypeLabel));
 }
 
 void CreatePropertyDialog::KindClicked(int index) {
@@ -108,17 +96,12 @@ void CreatePropertyDialog::KindClicked(int index) {
         break;
     case PropertyKind::Direct: {
         std::int32_t graphicClass = 0;
-        if (graphicType_) {
-            try {
-                Check(graphicType_->GetGraphicClass(&graphicClass));
-            } catch (const DialogError& refused) {
-                if (services_.message) services_.message(refused.description);
-            }
-        }
+        if (graphicType_ && com::Failed(graphicType_->GetGraphicClass(&graphicClass)))
+            com::TakeErrorInfo(); // a type gone since: offer every effect, OK will say why
         FillDirectEffectCombo(valueType, graphicClass == cvo::cvGraphicSubLink ||
                                              graphicClass == cvo::cvGraphicLink);
         propertyType_ = cvo::cvDirectPropertyType;
-        listLabel = captions_(C::DirectEffect);
+        SetListLabel(captions_(C::DirectEffect));
         valueType.SetText(captions_(C::SymbolName));
         break;
     }
@@ -132,42 +115,32 @@ std::int32_t CreatePropertyDialog::ValueTypeFromLabel(std::u16string_view label)
     return 0;
 }
 
-void CreatePropertyDialog::Ok() {
+void CreatePropertyDialog::OnOk() {
     name.SetText(Trimmed(name.Text()));
-    if (name.Text().empty()) {
-        if (services_.message) services_.message(captions_(C::ThePropertyMustHaveAName));
-        return;
-    }
+    if (name.Text().empty()) return Refuse(captions_(C::ThePropertyMustHaveAName));
+    cvo::ICvGraphicType* type = Need(graphicType_);
+    const std::u16string propertyName = name.Text();
     com::Ptr<cvo::ICvProperty> created;
-    try {
-        if (!graphicType_) throw DialogError{u"Graphic type not found"};
-        const std::u16string propertyName = name.Text();
-        if (propertyType_ == cvo::cvDirectPropertyType) {
-            const std::u16string& effect = valueType.Text();
-            Check(graphicType_->CreateProperty(propertyName, propertyType_,
-                                               DirectEffectValueType(effect),
-                                               DirectEffectFromLabel(effect), created.Put()));
-        } else {
-            Check(graphicType_->CreateProperty(propertyName, propertyType_,
-                                               ValueTypeFromLabel(valueType.Text()),
-                                               cvo::cvDirectPropertySymbolName, created.Put()));
-            if (propertyType_ != cvo::cvTextualPropertyType)
-                Check(created->SetEffect(cvo::cvPropertyLabelDisplayMode,
-                                         com::Variant(std::int32_t{cvo::cvDisplayDisabled})));
-        }
-        if (services_.showProperty) services_.showProperty(graphicType_.Get(), propertyName);
-    } catch (const DialogError& refused) {
-        // Nothing half-made: a property created before the failure goes again.
-        if (created) (void)created->Delete();
-        if (services_.message) services_.message(refused.description);
-        return;
+    if (propertyType_ == cvo::cvDirectPropertyType) {
+        const std::u16string& effect = valueType.Text();
+        Check(type->CreateProperty(propertyName, propertyType_, DirectEffectValueType(effect),
+                                   DirectEffectFromLabel(effect), created.Put()));
+    } else {
+        Check(type->CreateProperty(propertyName, propertyType_,
+                                   ValueTypeFromLabel(valueType.Text()),
+                                   cvo::cvDirectPropertySymbolName, created.Put()));
     }
-    if (services_.application != nullptr) services_.application->SetModified(true);
+    Made([created] { return created->Delete(); });
+    if (propertyType_ == cvo::cvDiscretePropertyType || propertyType_ == cvo::cvBoundedPropertyType)
+        Check(created->SetEffect(cvo::cvPropertyLabelDisplayMode,
+                                 com::Variant(std::int32_t{cvo::cvDisplayDisabled})));
+    Tree().RefreshTree();
+    Tree().EditProperty(type, propertyName);
+    MarkModified();
     Close();
 }
 
-void CreatePropertyDialog::Close() {
-    closed_ = true;
+void CreatePropertyDialog::OnClose() {
     graphicType_ = nullptr;
 }
 
