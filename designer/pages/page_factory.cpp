@@ -1,5 +1,7 @@
 #include "designer/pages/page_factory.h"
 
+#include "designer/pages/property/property_page.h"
+
 #include <array>
 #include <utility>
 
@@ -10,7 +12,12 @@ namespace {
 using Maker = std::unique_ptr<panel::ModelPage> (*)(const PageContext&);
 
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 0> kPages = {{}};
+constexpr std::array<std::pair<std::u16string_view, Maker>, 1> kPages = {{
+    {u"InfoProperty",
+     [](const PageContext& c) -> std::unique_ptr<panel::ModelPage> {
+         return std::make_unique<property::PropertyPage>(c);
+     }},
+}};
 
 } // namespace
 

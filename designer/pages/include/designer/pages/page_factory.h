@@ -15,6 +15,10 @@
 
 namespace vesk::designer::pages {
 
+namespace filter {
+class FilterEffectWindow;
+}
+
 // What every page may reach: the designer's visibility answers and modified flag, and the
 // workspace being edited.
 struct PageContext {
@@ -45,6 +49,23 @@ struct PageContext {
     // The query editor on a query attribute; it writes the attribute and redisplays the page.
     std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvAttributeQuery> attribute)>
         openQueryEditor;
+    // Whether a filter's name and value (discrete) or range (bounded) may be stored beside the
+    // property's other filters; the filter being edited is given by its number (-1: new).
+    std::function<bool(cvo::ICvProperty*, std::u16string_view name, std::u16string_view value,
+                       std::int32_t number)>
+        checkDiscreteFilter;
+    std::function<bool(cvo::ICvProperty*, std::u16string_view name, std::u16string_view lower,
+                       std::u16string_view upper, std::int32_t number)>
+        checkBoundedFilter;
+    // The add-filter dialog on a discrete or bounded property; it adds the filter and marks the
+    // model modified.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvProperty> property)> openAddFilter;
+    // The dialog that attaches one of the workspace's pattern models to a property filter.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvPropertyFilter> filter)>
+        openAddPatternModel;
+    // Shows the filter-effect window modally: loads it, runs it until it closes (which unloads
+    // it). Unset: the window cannot be shown.
+    std::function<void(filter::FilterEffectWindow& window)> showFilterWindow;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.

@@ -81,6 +81,7 @@ class ControlManager {
     FontList* CvFont() const { return fonts_; }
     // The session's symbols, for the browse and edit-symbol buttons.
     void SetSymbolStore(SymbolStore* store);
+    SymbolStore* Symbols() const { return store_; }
     // The host's symbol preview: its object, its frame and its picture box; the panel only
     // holds them for the host's pages.
     void SetCvPreview(Preview* preview) { preview_ = preview; }
