@@ -44,6 +44,7 @@ void FilterEffectWindow::Load() {
     Check(Need(PropertyF)->GetType(&type));
     manager_ = std::make_unique<panel::ControlManager>();
     panel::ControlManager& m = *manager_;
+    loaded_ = true;
     if (type == cvo::cvDiscretePropertyType)
         page_ = std::make_unique<FilterPage>(kDiscreteFilter, services_.filter);
     else if (type == cvo::cvBoundedPropertyType)
@@ -77,12 +78,14 @@ void FilterEffectWindow::Load() {
 }
 
 void FilterEffectWindow::Unload() {
-    if (!manager_) return;
-    if (ParentInfo != nullptr) ParentInfo->Display();
-    if (manager_) manager_->SetInfo(nullptr);
+    if (!loaded_) return;
+    loaded_ = false;
+    manager_->HideInformation();
+    manager_->SetInfo(nullptr);
+    manager_->SetCvPreview(nullptr);
     page_.reset();
-    manager_.reset();
     preview_.reset();
+    if (ParentInfo != nullptr) ParentInfo->Display();
     PropertyF = nullptr;
     BoundedF = nullptr;
     DiscreteF = nullptr;
@@ -90,7 +93,7 @@ void FilterEffectWindow::Unload() {
 }
 
 void FilterEffectWindow::LayOut() {
-    if (!manager_ || !measure) return;
+    if (!loaded_ || !measure) return;
     FilterWindowInput in = measure();
     in.gridColumns = manager_->grid.Cols();
     const FilterWindowLayout l = LayOutFilterWindow(in);

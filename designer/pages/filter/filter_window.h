@@ -47,7 +47,7 @@ class FilterEffectWindow final : public panel::IContainer {
     void Load();
     // Displays the opener's page again and lets go of the filter, the page and the panel.
     void Unload();
-    bool Loaded() const { return manager_ != nullptr; }
+    bool Loaded() const { return loaded_; }
 
     // The controls.
     std::u16string title;
@@ -60,8 +60,8 @@ class FilterEffectWindow final : public panel::IContainer {
     // The tab strip's place, in twips, from the last layout.
     forms::Rect tabStripPlace{240, 240, 6255, 3015};
 
-    // While loaded: the panel, the page (null for a property that has no filters) and the
-    // preview.
+    // The panel (kept after closing, for widgets still bound to it, until the next load), the
+    // page (null for a property that has no filters, or closed) and the preview.
     panel::ControlManager* Manager() const { return manager_.get(); }
     FilterPage* Page() const { return page_.get(); }
     Preview* PreviewObject() const { return preview_.get(); }
@@ -92,6 +92,7 @@ class FilterEffectWindow final : public panel::IContainer {
     std::unique_ptr<panel::ControlManager> manager_;
     std::unique_ptr<FilterPage> page_;
     std::unique_ptr<Preview> preview_;
+    bool loaded_ = false;
 };
 
 } // namespace vesk::designer::pages::filter

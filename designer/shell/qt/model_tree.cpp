@@ -1,9 +1,13 @@
 #include "designer/shell/model_tree.h"
 
+#include "designer/pages/filter/qt/filter_window_dialog.h"
 #include "designer/pages/page_factory.h"
 #include "designer/shell/texts.h"
+#include "designer/tree/checks/filter_checks.h"
 #include "designer/tree/model/object_model.h"
 #include "platform/win/ui_services.h"
+
+#include <QApplication>
 
 namespace vesk::designer::shell::qt {
 
@@ -58,6 +62,13 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                   InstallPages(host, pages::PageContext{
                                          .application = *flag_,
                                          .workspace = [this] { return WorkspaceOf(designer_); },
+                                         .checkDiscreteFilter = tree::CheckDiscreteFilter,
+                                         .checkBoundedFilter = tree::CheckBoundedFilter,
+                                         .showFilterWindow =
+                                             [](pages::filter::FilterEffectWindow& window) {
+                                                 pages::filter::qt::ShowFilterWindow(
+                                                     window, QApplication::activeModalWidget());
+                                             },
                                      });
               }),
       commands_(tree::WorkspaceCommands::Host{
