@@ -23,6 +23,7 @@ class FilterWindowDialog final : public QDialog {
 
     // The buttons follow the controller.
     void Sync();
+    FilterEffectWindow& Window() const { return window_; }
     panel::qt::PanelWidget* Panel() const { return panel_; }
     QPushButton* AddButton() const { return add_; }
     QPushButton* DeleteButton() const { return delete_; }
