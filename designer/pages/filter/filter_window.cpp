@@ -103,10 +103,13 @@ void FilterEffectWindow::LayOut() {
     }
     if (!l.placed) return;
     panel::ControlManager& m = *manager_;
-    m.SetGridPlace(l.grid);
-    m.grid.SetClientSize(l.grid.width, l.grid.height);
-    for (std::size_t c = 0; c < l.columnWidths.size(); ++c)
-        m.grid.SetColWidth(static_cast<int>(c), l.columnWidths[c]);
+    // The panel places its grid itself; where its cells are narrower than the layout's grid (a
+    // scroll bar takes its share), the columns share what is there.
+    std::vector<std::int32_t> widths = l.columnWidths;
+    if (m.grid.ClientWidth() > 0 && m.grid.ClientWidth() < l.grid.width)
+        widths = FilterGridColumnWidths(m.grid.Cols(), m.grid.ClientWidth());
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        m.grid.SetColWidth(static_cast<int>(c), widths[c]);
     frame.Move(l.frame.left, l.frame.top, l.frame.width, l.frame.height);
     btnAdd.Move(l.add.left, l.add.top, l.add.width, l.add.height);
     btnDelete.Move(l.del.left, l.del.top, l.del.width, l.del.height);
