@@ -1,9 +1,13 @@
 #include "designer/pages/page_factory.h"
 
-#include "designer/pages/property/property_page.h"
-
 #include <array>
 #include <utility>
+
+#include "designer/pages/property/property_page.h"
+#include "designer/pages/types/document_type_page.h"
+#include "designer/pages/types/graphic_type_page.h"
+#include "designer/pages/types/user_set_page.h"
+#include "designer/pages/workspace/workspace_page.h"
 
 namespace vesk::designer::pages {
 
@@ -11,12 +15,30 @@ namespace {
 
 using Maker = std::unique_ptr<panel::ModelPage> (*)(const PageContext&);
 
+template <typename Page> std::unique_ptr<panel::ModelPage> Make(const PageContext&) {
+    return std::make_unique<Page>();
+}
+
+template <typename Page> std::unique_ptr<panel::ModelPage> MakeWith(const PageContext& context) {
+    return std::make_unique<Page>(context);
+}
+
+std::unique_ptr<panel::ModelPage> MakeUserAttribute(const PageContext&) {
+    return std::make_unique<UserSetPage>(u"InfoUserAttribute");
+}
+
+std::unique_ptr<panel::ModelPage> MakeUserProcedure(const PageContext&) {
+    return std::make_unique<UserSetPage>(u"InfoUserProcedure");
+}
+
 // One row per page, by the name it reports.
-constexpr std::array<std::pair<std::u16string_view, Maker>, 1> kPages = {{
-    {u"InfoProperty",
-     [](const PageContext& c) -> std::unique_ptr<panel::ModelPage> {
-         return std::make_unique<property::PropertyPage>(c);
-     }},
+constexpr std::array<std::pair<std::u16string_view, Maker>, 6> kPages = {{
+    {u"InfoWorkspace", &Make<WorkspacePage>},
+    {u"InfoDocumentType", &MakeWith<DocumentTypePage>},
+    {u"InfoGraphicType", &MakeWith<GraphicTypePage>},
+    {u"InfoUserAttribute", &MakeUserAttribute},
+    {u"InfoUserProcedure", &MakeUserProcedure},
+    {u"InfoProperty", &MakeWith<property::PropertyPage>},
 }};
 
 } // namespace

@@ -54,7 +54,7 @@ void RowPage::InitTab(std::u16string_view tabKey) {
     panel::ControlManager& m = Manager();
     m.tabStrip.Clear();
     for (const Tab& tab : table_.tabs)
-        if (Holds(tab.condition) && IsRowVisible(tab.caption))
+        if (Holds(tab.condition) && (!tab.askVisible || IsRowVisible(tab.caption)))
             m.tabStrip.Add(0, tab.caption, tab.caption);
     if (m.tabStrip.Count() == 0) return;
     int index = 1;
@@ -111,7 +111,7 @@ void RowPage::Display() {
     m.HideInformation();
     if (!Bound()) return;
     const bool all = AllMode();
-    m.ResetGrid(all ? 1 : 0, 2, 1, 0);
+    m.ResetGrid(all || table_.leftCaptions ? 1 : 0, 2, 1, 0);
     shown_ = CurrentRows();
     int count = 0;
     for (const Row& row : shown_) {

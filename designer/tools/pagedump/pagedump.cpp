@@ -12,6 +12,10 @@
 #include <string_view>
 
 #include "cvo/workspace.h"
+#include "designer/pages/effects/recording_target.h"
+#include "designer/pages/page_factory.h"
+#include "designer/pages/types/graphic_type_page.h"
+#include "designer/pages/workspace/workspace_page.h"
 #include "designer/panel/control_manager.h"
 #include "designer/panel/cvo_panel.h"
 #include "designer/panel/engine_fonts.h"
@@ -57,6 +61,8 @@ struct BoundPage {
     std::unique_ptr<RowStore> store;
     std::unique_ptr<IInformation> page;
     std::function<void(IContainer&)> init;
+    // The effect writes of a model object's page, moved into the call log as they are printed.
+    std::shared_ptr<std::vector<std::string>> writes = std::make_shared<std::vector<std::string>>();
 };
 
 using PageMaker = BoundPage (*)(com::Ptr<cvo::ICvWorkspace> workspace, CallLog& log,
@@ -73,6 +79,101 @@ BoundPage TestPage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog& log, std::u16
     return bound;
 }
 
+// A model object's page from the pages' factory, given the object the lookup finds by name.
+using Lookup = com::Ptr<com::IUnknown> (*)(cvo::ICvWorkspace& workspace, std::u16string_view name);
+
+template <typename Set>
+com::Ptr<com::IUnknown> SetNamed(cvo::ICvWorkspace& workspace, std::u16string_view name,
+                                 com::HResult (cvo::ICvWorkspace::*get)(Set**)) {
+    com::Ptr<Set> sets;
+    ThrowIfFailed((workspace.*get)(sets.Put()), "sets");
+    std::int32_t count = 0;
+    if (sets) ThrowIfFailed(sets->Count(&count), "Count");
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<typename Set::Item> set;
+        ThrowIfFailed(sets->GetItem(i, set.Put()), "Item");
+        std::u16string found;
+        if (set) ThrowIfFailed(set->GetName(&found), "Name");
+        if (found == name) return com::Ptr<com::IUnknown>(set.Get());
+    }
+    return {};
+}
+
+BoundPage ModelPage(std::u16string_view infoName, Lookup lookup,
+                    com::Ptr<cvo::ICvWorkspace> workspace, std::u16string_view object) {
+    static OpenApplication application;
+    BoundPage bound;
+    designer::pages::PageContext context{application, [workspace] { return workspace; }};
+    std::unique_ptr<designer::panel::ModelPage> page = designer::pages::MakePage(infoName, context);
+    if (!page) throw std::runtime_error("no page " + text::ToUtf8(infoName));
+    auto writes = bound.writes;
+    const designer::pages::effects::TargetDecorator record =
+        [writes](std::unique_ptr<designer::pages::effects::EffectTarget> target) {
+            return std::make_unique<designer::pages::effects::RecordingTarget>(std::move(target),
+                                                                               *writes);
+        };
+    if (auto* p = dynamic_cast<designer::pages::WorkspacePage*>(page.get())) p->decorate = record;
+    if (auto* p = dynamic_cast<designer::pages::GraphicTypePage*>(page.get())) p->decorate = record;
+    const com::Ptr<com::IUnknown> found = lookup(*workspace, object);
+    if (!found)
+        throw std::runtime_error("the session has no object \"" + text::ToUtf8(object) + "\"");
+    designer::panel::ModelPage* shown = page.get();
+    bound.init = [shown, found](IContainer& container) { shown->Init(container, {found, {}}); };
+    bound.page = std::move(page);
+    return bound;
+}
+
+BoundPage WorkspacePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&, std::u16string_view) {
+    return ModelPage(
+        u"InfoWorkspace",
+        [](cvo::ICvWorkspace& w, std::u16string_view) { return com::Ptr<com::IUnknown>(&w); },
+        std::move(workspace), u"");
+}
+
+BoundPage DocumentTypePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                           std::u16string_view object) {
+    return ModelPage(
+        u"InfoDocumentType",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            com::Ptr<cvo::ICvDocumentType> type;
+            ThrowIfFailed(w.GetDocumentType(name, type.Put()), "GetDocumentType");
+            return com::Ptr<com::IUnknown>(type.Get());
+        },
+        std::move(workspace), object);
+}
+
+BoundPage GraphicTypePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                          std::u16string_view object) {
+    return ModelPage(
+        u"InfoGraphicType",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            com::Ptr<cvo::ICvGraphicType> type;
+            ThrowIfFailed(w.GetGraphicType(name, type.Put()), "GetGraphicType");
+            return com::Ptr<com::IUnknown>(type.Get());
+        },
+        std::move(workspace), object);
+}
+
+BoundPage UserAttributePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                            std::u16string_view object) {
+    return ModelPage(
+        u"InfoUserAttribute",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            return SetNamed(w, name, &cvo::ICvWorkspace::GetUserAttributeSets);
+        },
+        std::move(workspace), object);
+}
+
+BoundPage UserProcedurePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                            std::u16string_view object) {
+    return ModelPage(
+        u"InfoUserProcedure",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            return SetNamed(w, name, &cvo::ICvWorkspace::GetUserProcedureSets);
+        },
+        std::move(workspace), object);
+}
+
 // The pages by name; each page of a model object adds its line.
 struct PageEntry {
     std::string_view name;
@@ -80,6 +181,11 @@ struct PageEntry {
 };
 constexpr PageEntry kPages[] = {
     {"test", TestPage},
+    {"workspace", WorkspacePage},
+    {"documenttype", DocumentTypePage},
+    {"graphictype", GraphicTypePage},
+    {"userattribute", UserAttributePage},
+    {"userprocedure", UserProcedurePage},
 };
 
 int Usage() {
@@ -130,7 +236,10 @@ void PrintRows(ControlManager& m) {
     }
 }
 
-void PrintCalls(CallLog& log) {
+void PrintCalls(CallLog& log, std::vector<std::string>& writes) {
+    for (std::string& write : writes)
+        log.Add(std::move(write));
+    writes.clear();
     for (const std::string& call : log.Calls())
         std::printf("  %s\n", call.c_str());
     log.Clear();
@@ -246,7 +355,7 @@ int Run(const Options& options) {
         std::printf("rows:\n");
         PrintRows(m);
         std::printf("model calls:\n");
-        PrintCalls(log);
+        PrintCalls(log, *bound.writes);
         if (options.edit) {
             std::printf("edit: %s = \"%s\"\n", U8(options.caption).c_str(),
                         U8(options.text).c_str());
@@ -255,7 +364,7 @@ int Run(const Options& options) {
                 PrintRows(m);
                 std::printf("modified: %s\n", application.Modified() ? "yes" : "no");
                 std::printf("model calls:\n");
-                PrintCalls(log);
+                PrintCalls(log, *bound.writes);
             } else {
                 status = 1;
             }

@@ -49,6 +49,14 @@ struct PageContext {
     // The query editor on a query attribute; it writes the attribute and redisplays the page.
     std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvAttributeQuery> attribute)>
         openQueryEditor;
+    // The query editor on an element type's own data source, query and parameters; it writes
+    // them and redisplays the host's page.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvElementType> elementType)>
+        openElementQueryEditor;
+    // The dialog that attaches one of the workspace's flag models to a graphic type; true when it
+    // attached one.
+    std::function<bool(panel::IContainer& host, com::Ptr<cvo::ICvGraphicType> graphicType)>
+        openAttachFlagModel;
     // Whether a filter's name and value (discrete) or range (bounded) may be stored beside the
     // property's other filters; the filter being edited is given by its number (-1: new).
     std::function<bool(cvo::ICvProperty*, std::u16string_view name, std::u16string_view value,

@@ -47,10 +47,14 @@ struct Tab {
     // The "All" tab: its own rows, then every value row of the tabs inAll, no sections, sorted by
     // caption.
     bool all = false;
+    // The application is asked whether the tab shows (list tabs of the object's own items are not).
+    bool askVisible = true;
 };
 
 struct PageTable {
     std::vector<Tab> tabs;
+    // Captions left-aligned like the values on every tab (else only on "All").
+    bool leftCaptions = false;
 };
 
 // A section or value row of a caption.
