@@ -1,7 +1,10 @@
 #include "designer/shell/model_tree.h"
 
+#include "designer/components/symbol_store.h"
 #include "designer/pages/filter/qt/filter_window_dialog.h"
 #include "designer/pages/page_factory.h"
+#include "designer/panel/cvo_panel.h"
+#include "designer/panel/engine_fonts.h"
 #include "designer/shell/texts.h"
 #include "designer/tree/checks/filter_checks.h"
 #include "designer/tree/model/object_model.h"
@@ -37,6 +40,12 @@ class ModelTree::Flag final : public panel::Application, public tree::ModifiedFl
     Designer& designer_;
 };
 
+struct ModelTree::PanelSources {
+    std::unique_ptr<panel::CvoPanelWorkspace> workspace;
+    panel::EngineFonts fonts;
+    std::unique_ptr<SymbolStore> symbols;
+};
+
 namespace {
 
 com::Ptr<cvo::ICvWorkspace> WorkspaceOf(const Designer& designer) {
@@ -57,8 +66,16 @@ void InstallPages(tree::PanelHost& host, const pages::PageContext& context) {
 
 ModelTree::ModelTree(Designer& designer, QWidget* parent)
     : designer_(designer), flag_(std::make_unique<Flag>(designer)),
+      sources_(std::make_unique<PanelSources>()),
       dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
               [this](tree::PanelHost& host) {
+                  panel::ControlManager& m = host.CtrlManager();
+                  sources_->workspace =
+                      std::make_unique<panel::CvoPanelWorkspace>(WorkspaceOf(designer_));
+                  m.SetCvWorkspace(sources_->workspace.get());
+                  m.SetCvFont(&sources_->fonts);
+                  sources_->symbols = std::make_unique<SymbolStore>(SymbolStore::OfEngine());
+                  m.SetSymbolStore(sources_->symbols.get());
                   InstallPages(host, pages::PageContext{
                                          .application = *flag_,
                                          .workspace = [this] { return WorkspaceOf(designer_); },

@@ -11,12 +11,13 @@
 //   designer_drive edit FILTERSHOT.png SESSION.ini
 //   designer_drive check - SESSION.ini
 //
-// edit: Edit Workspace; the valve's line colour on its graphic type's page (where that page has
-// the row), then its property State, the Filters tab, the extension button of the filter
+// edit: Edit Workspace; the valve's line colour on its graphic type's page, then its property
+// State, the Filters tab, the extension button of the filter
 // "open", and in the filter-effect window the fill colour typed in; the window is written to
 // FILTERSHOT and probed for the colour's swatch; then Save, and the program quits. check: a
 // second start finds the edits on the pages and in the saved model file.
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -311,7 +312,20 @@ bool TypeValue(PanelWidget& panel, std::u16string_view caption, const QString& t
                std::u16string_view elsewhere) {
     const int row = RowOf(panel, caption);
     if (row < 0) return false;
+    // A row whose click opens the colour picker is answered there with the number's colour.
+    QTimer::singleShot(200, [text] {
+        WaitFor([] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()); },
+                1500);
+        auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (picker == nullptr) return;
+        const int n = text.toInt();
+        picker->setCurrentColor(QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF));
+        QTest::qWait(200);
+        picker->accept();
+    });
     ClickCell(panel, row, 1);
+    QTest::qWait(300);
+    if (GridOf(panel)->Model().TextMatrix(row, 1) == text.toStdU16String()) return true;
     QWidget* box = panel.EditorView(vesk::designer::panel::Editor::TxtAscii);
     if (box == nullptr || !box->isVisible()) return false;
     // The box opens on the value: it is rubbed out, then the new one typed.
@@ -386,8 +400,8 @@ void InFilterWindow(bool edit, const std::string& shot) {
     QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
 }
 
-// The model tree window: the graphic type's line colour, then the property's filter.
-void InTreeWindow(bool edit, const std::string& shot, bool& lineColourEdited) {
+// The model tree window: the graphic type's line colour, then the property's filter; Save.
+void InTreeWindow(bool edit, const std::string& shot) {
     WaitFor([] { return dynamic_cast<TreeWindowWidget*>(QApplication::activeModalWidget()); });
     auto* dialog = dynamic_cast<TreeWindowWidget*>(QApplication::activeModalWidget());
     Check(dialog != nullptr, "Edit Workspace shows the model tree window");
@@ -397,21 +411,16 @@ void InTreeWindow(bool edit, const std::string& shot, bool& lineColourEdited) {
 
     Check(ClickNode(*dialog, "Valve"), "the tree shows the graphic type Valve");
     if (RowOf(panel, u"Line Color") < 0) ChooseTab(panel, "Effects");
-    const bool hasRow = RowOf(panel, u"Line Color") >= 0;
-    if (edit) {
-        // The line colour is edited where the graphic type's page has its row.
-        lineColourEdited = hasRow;
-        if (hasRow)
-            Check(TypeValue(panel, u"Line Color", kLineColour, u"Line Width"),
-                  "the valve's line colour is typed into its row");
-        else
-            std::printf("the graphic type's page has no Line Color row: not edited\n");
-    } else if (lineColourEdited) {
-        Check(CellText(panel, u"Line Color") == u"255",
-              "a second start shows the valve's new line colour");
-    }
+    Check(RowOf(panel, u"Line Color") >= 0, "the graphic type's page has a Line Color row");
+    if (edit)
+        Check(TypeValue(panel, u"Line Color", kLineColour, u"Line Width"),
+              "the valve's line colour is set in its row");
+    Check(CellText(panel, u"Line Color") == u"255",
+          edit ? "the line colour row shows the colour"
+               : "a second start shows the valve's new line colour");
 
     Check(ClickNode(*dialog, "State - (Kind)"), "the tree shows the valve's property State");
+    ChooseTab(panel, "General");
     Check(CellText(panel, u"Property Type") == u"Discrete", "the property page shows State");
     Check(ChooseTab(panel, "Filters"), "the property page has a Filters tab");
     const int row = RowOf(panel, u"open", 1);
@@ -456,16 +465,9 @@ void DriveFilters(MainWindow& window, bool edit, const std::string& shot, const 
     Check(QTest::qWaitForWindowExposed(&window), "the main window is shown");
     QTest::qWait(300);
     const QDir folder = QFileInfo(QString::fromStdString(ini)).dir();
-    const QString marker = folder.filePath("line-colour-edited");
-    bool lineColourEdited = !edit && QFile::exists(marker);
-    QTimer::singleShot(
-        200, [edit, shot, &lineColourEdited] { InTreeWindow(edit, shot, lineColourEdited); });
+    QTimer::singleShot(200, [edit, shot] { InTreeWindow(edit, shot); });
     auto& frame = window.Logic().GetFrame();
     ChooseFromMenu(window, frame.Item(u"mnuWorkspace"), frame.Item(u"mnuWorkspaceEdit"));
-    if (edit && lineColourEdited) {
-        QFile f(marker);
-        Check(f.open(QIODevice::WriteOnly), "the line colour's edit is noted for the check");
-    }
     if (!edit) {
         const std::string ctx = SessionText(folder.filePath("plant.ctx"));
         const auto open = ctx.find("\"open\"");
@@ -473,9 +475,13 @@ void DriveFilters(MainWindow& window, bool edit, const std::string& shot, const 
         Check(open != std::string::npos && fill != std::string::npos &&
                   ctx.rfind("FFillColor", fill) > open,
               "the saved model gives the filter open its new fill colour");
-        if (lineColourEdited) {
-            const std::string mdl = SessionText(folder.filePath("plant.mdl")) + ctx;
-            Check(mdl.find("Valve") != std::string::npos, "the saved model keeps the valve");
+        {
+            // The valve's group: its line colour before the group ends.
+            const auto valve = ctx.find("FObjectName\t\"Valve\"");
+            const auto end = ctx.find("END_GROUP", valve == std::string::npos ? 0 : valve);
+            const auto line = ctx.find("FLineColor\t255", valve == std::string::npos ? 0 : valve);
+            Check(valve != std::string::npos && line != std::string::npos && line < end,
+                  "the saved model gives the valve its new line colour");
         }
     }
 }
