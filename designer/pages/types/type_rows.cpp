@@ -104,6 +104,7 @@ rows::Row DataSourceRow(const ElementRowsSource& source) {
             com::Ptr<cvo::ICvDataSource> result =
                 source.context->openDataSourceDialog(source.host(), current, false);
             if (result) name = NameOf(*result);
+            if (m.pumpMessages) m.pumpMessages();
         }
         m.initCmbDataSource(m.cmbList);
         if (name.empty())

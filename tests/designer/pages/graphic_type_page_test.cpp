@@ -1,4 +1,7 @@
 #include "cvo/enums.h"
+#include "designer/pages/effects/cvo_targets.h"
+#include "designer/pages/effects/effect_labels.h"
+#include "designer/pages/effects/effect_setters.h"
 #include "designer/pages/types/graphic_type_page.h"
 #include "designer/pages/types/type_rows.h"
 #include "page_fixture.h"
@@ -297,6 +300,46 @@ TEST_F(GraphicTypePageTest, AMistypedSymbolKeepsTheSubSymbolEffects) {
     writes.clear();
     Type(u"Symbol Name", u"");
     EXPECT_THAT(writes, IsEmpty());
+}
+
+} // namespace
+} // namespace vesk::designer::pages::testing
+
+namespace vesk::designer::pages::testing {
+namespace {
+
+// What an empty row does to each kind of object, through the object model itself.
+TEST_F(GraphicTypePageTest, EmptyRowsFollowEachObjectsRule) {
+    com::Ptr<cvo::ICvPatternModel> text;
+    Check(builder_->CreatePatternModel(u"Tag", 1109, u"tag", text.Put()));
+    Check(station->SetEffect(cvo::cvGraphicTypeLineWidth, com::Variant(2.0)));
+    Check(alarm->SetEffect(cvo::cvGraphicTypeLineColor, com::Variant(255)));
+    Check(workspace_->SetHighlightingEffect(cvo::cvHighlightLineColor, com::Variant(255)));
+    const auto isSet = [](effects::EffectTarget& t, std::int32_t e) { return t.IsSet(e); };
+
+    auto type = effects::EffectsOf(station);
+    EXPECT_TRUE(effects::SetEffect(*type, cvo::cvGraphicTypeLineWidth, u""));
+    EXPECT_FALSE(isSet(*type, cvo::cvGraphicTypeLineWidth));
+
+    auto flag = effects::EffectsOf(alarm);
+    EXPECT_TRUE(effects::SetEffect(*flag, cvo::cvGraphicTypeLineColor, u""));
+    EXPECT_FALSE(isSet(*flag, cvo::cvGraphicTypeLineColor));
+
+    auto highlight = effects::HighlightingOf(workspace_);
+    EXPECT_TRUE(effects::SetEffect(*highlight, cvo::cvHighlightLineColor, u""));
+    EXPECT_FALSE(isSet(*highlight, cvo::cvHighlightLineColor));
+
+    // The pattern text is emptied, not removed.
+    auto pattern = effects::EffectsOf(text);
+    EXPECT_TRUE(effects::SetEffect(*pattern, 1109, u""));
+    ASSERT_TRUE(isSet(*pattern, 1109));
+    EXPECT_EQ(effects::ValueText(pattern->Get(1109)), u"");
+
+    // A workspace effect other than the default symbols is left as it was.
+    auto workspace = effects::EffectsOf(workspace_);
+    const com::Variant before = workspace->Get(cvo::cvWorkspaceFitMargin);
+    EXPECT_FALSE(effects::SetEffect(*workspace, cvo::cvWorkspaceFitMargin, u""));
+    EXPECT_EQ(workspace->Get(cvo::cvWorkspaceFitMargin), before);
 }
 
 } // namespace
