@@ -7,17 +7,27 @@
 #include "platform/com/error_info.h"
 #include "platform/com/result.h"
 #include "platform/com/unknown.h"
+#include "platform/text/utf.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vesk::designer::dialogs {
 
-struct Failure {
+class Failure : public std::exception {
+  public:
+    Failure(com::HResult code, std::u16string text)
+        : hr(code), description(std::move(text)), utf8_(text::ToUtf8(description)) {}
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
     com::HResult hr;
     std::u16string description;
+
+  private:
+    std::string utf8_;
 };
 
 inline void Check(com::HResult hr) {

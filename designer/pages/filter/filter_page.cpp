@@ -600,7 +600,17 @@ void FilterPage::ClickOnAdd() {
         std::int32_t before = 0, after = 0;
         Check(filter_->GetPatternModels(models.Put()));
         Check(models->Count(&before));
-        if (services_.openAddPatternModel) services_.openAddPatternModel(Container(), filter_);
+        if (services_.openAddPatternModel) {
+            services_.openAddPatternModel(Container(), filter_);
+        } else if (services_.modelDialogs != nullptr) {
+            panel::AddModelRequest request;
+            request.what = kind_.bounded ? 1 : 2;
+            if (kind_.bounded)
+                request.boundedFilter = filter_.As<cvo::ICvBoundedFilter>();
+            else
+                request.discreteFilter = filter_.As<cvo::ICvDiscreteFilter>();
+            services_.modelDialogs->AddModel(request);
+        }
         Check(filter_->GetPatternModels(models.Put()));
         Check(models->Count(&after));
         if (after != before) ++changes_;

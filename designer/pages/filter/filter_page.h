@@ -16,6 +16,7 @@
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "designer/pages/rows/row_page.h"
+#include "designer/panel/model_dialog_openers.h"
 #include "designer/panel/page_contracts.h"
 #include "platform/com/unknown.h"
 
@@ -50,6 +51,8 @@ struct FilterServices {
     // The dialog that attaches one of the workspace's pattern models to the filter.
     std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvPropertyFilter> filter)>
         openAddPatternModel;
+    // The designer's model dialogs, used where no opener above is given.
+    panel::ModelDialogOpeners* modelDialogs = nullptr;
 };
 
 class FilterPage final : public rows::RowPage,

@@ -706,6 +706,7 @@ void PropertyPage::OpenFilter(std::int32_t number) {
                     .checkBounded = context_.checkBoundedFilter,
                     .openSubGraphicWindow = context_.openSubGraphicWindow,
                     .openAddPatternModel = context_.openAddPatternModel,
+                    .modelDialogs = context_.modelDialogs,
                 },
             .application = &context_.application,
             .panelWorkspace = m.CvWorkspace(),
@@ -722,9 +723,16 @@ void PropertyPage::OpenFilter(std::int32_t number) {
 void PropertyPage::ClickOnAdd() {
     if (!property_) return;
     const std::int32_t type = Type();
-    if ((type == cvo::cvDiscretePropertyType || type == cvo::cvBoundedPropertyType) &&
-        context_.openAddFilter)
-        context_.openAddFilter(Container(), property_);
+    if (type == cvo::cvDiscretePropertyType || type == cvo::cvBoundedPropertyType) {
+        if (context_.openAddFilter) {
+            context_.openAddFilter(Container(), property_);
+        } else if (context_.modelDialogs != nullptr) {
+            panel::AddFilterRequest request;
+            request.elements = type == cvo::cvDiscretePropertyType ? 2 : 1;
+            request.property = property_;
+            context_.modelDialogs->AddFilter(request);
+        }
+    }
     InitTab(Text(C::Filters));
 }
 

@@ -86,8 +86,10 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                                                  pages::filter::qt::ShowFilterWindow(
                                                      window, QApplication::activeModalWidget());
                                              },
+                                         .modelDialogs = &dialogs_,
                                      });
               }),
+      dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },
           .app = flag_.get(),
@@ -99,6 +101,7 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                       dialog_.Show();
               },
       }) {
+    dialog_.SetDialogOpener(&dialogs_);
     designer_.SetModelTree(this);
     designer_.SetWorkspaceCommands(this);
 }

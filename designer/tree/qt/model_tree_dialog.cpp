@@ -26,8 +26,17 @@ TreeWindow& ModelTreeDialog::Window() {
         host_ = std::move(host);
         window_ = std::move(window);
         widget_ = std::move(widget);
+        widget_->runItem = [this](std::u16string_view item) { Menus().Run(item); };
     }
     return *window_;
+}
+
+menus::TreeMenus& ModelTreeDialog::Menus() {
+    Window();
+    if (!menus_) menus_ = std::make_unique<menus::TreeMenus>(*window_, modified_, opener_);
+    // The opener may have come after the window loaded.
+    menus_->SetOpener(opener_);
+    return *menus_;
 }
 
 void ModelTreeDialog::ShowModal() {
@@ -50,6 +59,7 @@ void ModelTreeDialog::Unload() {
     widget_->SavePlacement();
     widget_->hide();
     widget_.reset();
+    menus_.reset();
     window_.reset();
     host_.reset();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/panel/application.h"
+#include "designer/tree/menus/tree_menus.h"
 #include "designer/tree/window/panel_host.h"
 #include "designer/tree/window/tree_window.h"
 
@@ -35,6 +36,10 @@ class ModelTreeDialog {
     void Unload();
     bool Loaded() const { return widget_ != nullptr; }
     TreeWindowWidget* Widget() const { return widget_.get(); }
+    // Opens the dialogs the context menus ask for; none: those items do nothing.
+    void SetDialogOpener(menus::DialogOpener* opener) { opener_ = opener; }
+    // The context menus' items, over the loaded window.
+    menus::TreeMenus& Menus();
 
   private:
     std::function<com::Ptr<cvo::ICvWorkspace>()> workspace_;
@@ -45,6 +50,8 @@ class ModelTreeDialog {
     std::unique_ptr<PanelHost> host_;
     std::unique_ptr<TreeWindow> window_;
     std::unique_ptr<TreeWindowWidget> widget_;
+    menus::DialogOpener* opener_ = nullptr;
+    std::unique_ptr<menus::TreeMenus> menus_;
 };
 
 } // namespace vesk::designer::tree::qt

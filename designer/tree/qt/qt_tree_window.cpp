@@ -1,6 +1,8 @@
 #include "qt_tree_window.h"
 
 #include "designer/panel/panel_widget.h"
+#include "designer/strings/designer_strings.h"
+#include "designer/tree/menus/popup_table.h"
 #include "designer/tree/model/vocabulary.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_tree.h"
@@ -140,7 +142,14 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
         QMenu popup(this);
         popup.setTitle(Q(menu));
         popup.setObjectName(Q(menu));
-        popup.exec(at);
+        const menus::Popup* table = menus::FindPopup(menu);
+        if (table == nullptr) return;
+        for (const menus::MenuItem& item : table->items) {
+            QAction* action = popup.addAction(Q(DesignerStrings().Text(item.caption)));
+            action->setObjectName(Q(item.name));
+        }
+        const QAction* picked = popup.exec(at);
+        if (picked != nullptr && runItem) runItem(picked->objectName().toStdU16String());
     };
     window_.hide = [this] { hide(); };
     window_.panelChanged = [this] { Sync(); };

@@ -44,6 +44,8 @@ class TreeWindowWidget final : public QDialog {
     const PanelLayout& Layout() const { return layout_; }
     // Pops the menu of that name at a point of the screen; the default shows a Qt menu.
     std::function<void(std::u16string_view menu, QPoint at)> popupMenu;
+    // Runs the context-menu item the user picked; set by the window's owner.
+    std::function<void(std::u16string_view item)> runItem;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -51,6 +51,7 @@ class TreeWindow {
     ModelTree& MdlTree() { return model_; }
     forms::Tree& Nodes() { return tree_; }
     const cvo::ICvWorkspace* Workspace() const { return workspace_.Get(); }
+    cvo::ICvWorkspace* Workspace() { return workspace_.Get(); }
 
     // Shows the page of the current node.
     void RefreshInformation();

@@ -6,12 +6,14 @@
 #include "platform/win/scripted_ui.h"
 #include "tree_fixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace vesk::designer::dialogs::testing {
 
 using tree::testing::Utf8;
+namespace fs = std::filesystem;
 
 class Host final : public DialogHost {
   public:

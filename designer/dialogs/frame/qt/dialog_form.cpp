@@ -29,7 +29,8 @@ DialogForm::~DialogForm() {
 }
 
 void DialogForm::Run() {
-    frame_.Load();
+    // A dialog its opener already loaded (to preset a field) shows as it stands.
+    if (!frame_.IsOpen()) frame_.Load();
     Build();
     setWindowModality(Qt::ApplicationModal);
     if (frame_.IsOpen()) exec();
@@ -69,6 +70,10 @@ void DialogForm::Build() {
                                                    Q(field.label), this);
             break;
         }
+        // The fields' own key handling comes after the dialog's Enter and Escape.
+        widget->installEventFilter(this);
+        for (QWidget* inner : widget->findChildren<QWidget*>())
+            inner->installEventFilter(this);
         if (label != nullptr) {
             label->setBuddy(widget);
             column->addWidget(label);
@@ -106,19 +111,30 @@ QWidget* DialogForm::WidgetOf(const forms::Placement& control) const {
     return nullptr;
 }
 
-void DialogForm::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
+bool DialogForm::DialogKey(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         frame_.Key(forms::kKeyReturn, focusWidget() == cancel_);
-        event->accept();
-        return;
+        return true;
     }
     if (key == Qt::Key_Escape) {
         frame_.Key(forms::kKeyEscape);
+        return true;
+    }
+    return false;
+}
+
+void DialogForm::keyPressEvent(QKeyEvent* event) {
+    if (DialogKey(event->key())) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool DialogForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && DialogKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogForm::closeEvent(QCloseEvent* event) {

@@ -19,21 +19,26 @@ class DialogForm final : public QDialog {
     DialogForm(DialogFrame& frame, QWidget* parent = nullptr);
     ~DialogForm() override;
 
-    // Loads the controller, shows the form modally and returns when the dialog closed.
+    // Loads the controller unless it is open, shows the form modally and returns when the
+    // dialog closed.
     void Run();
     // The widget showing a control of the controller; nullptr for none.
     QWidget* WidgetOf(const forms::Placement& control) const;
     QPushButton* OkButton() const { return ok_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // The close box: closes as Cancel does.
+    void reject() override;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
   private:
     void Build();
     void Sync();
+    // Enter and Escape as the dialog takes them; false for other keys.
+    bool DialogKey(int key);
 
     DialogFrame& frame_;
     struct Row {

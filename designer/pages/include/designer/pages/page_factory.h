@@ -5,6 +5,7 @@
 #include "cvo/types.h"
 #include "cvo/workspace.h"
 #include "designer/panel/application.h"
+#include "designer/panel/model_dialog_openers.h"
 #include "designer/panel/model_page.h"
 
 #include <cstdint>
@@ -74,6 +75,8 @@ struct PageContext {
     // Shows the filter-effect window modally: loads it, runs it until it closes (which unloads
     // it). Unset: the window cannot be shown.
     std::function<void(filter::FilterEffectWindow& window)> showFilterWindow;
+    // The filter and model dialogs of the panel buttons; none in tools without them.
+    panel::ModelDialogOpeners* modelDialogs = nullptr;
 };
 
 // The page reporting that name ("InfoGraphicType"), or nullptr for a kind without a page yet.

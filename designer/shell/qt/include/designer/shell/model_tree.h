@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "designer/shell/designer.h"
+#include "designer/shell/model_dialogs.h"
 #include "designer/tree/commands/workspace_commands.h"
 #include "designer/tree/qt/model_tree_dialog.h"
 
@@ -22,6 +23,8 @@ class ModelTree final : public ModelTreeWindow, public WorkspaceCommands {
     ModelTree& operator=(const ModelTree&) = delete;
 
     tree::qt::ModelTreeDialog& Dialog() { return dialog_; }
+    // The dialogs the tree's context menus open.
+    ModelDialogs& Dialogs() { return dialogs_; }
 
     // ModelTreeWindow.
     void ShowModal() override;
@@ -40,6 +43,7 @@ class ModelTree final : public ModelTreeWindow, public WorkspaceCommands {
     std::unique_ptr<Flag> flag_;
     std::unique_ptr<PanelSources> sources_;
     tree::qt::ModelTreeDialog dialog_;
+    ModelDialogs dialogs_;
     tree::WorkspaceCommands commands_;
 };
 
