@@ -208,11 +208,16 @@ BENCHMARK(BM_SaveRowWithDocument)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace vesk::designer::pages
 
+namespace vesk::designer::pages::property_bench {
+void Release();
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The session closes before the object model's library goes.
     vesk::designer::pages::g_bench.reset();
+    vesk::designer::pages::property_bench::Release();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "designer/pages/data/data_source_page.h"
 #include "designer/pages/models/association_pages.h"
 #include "designer/pages/models/model_pages.h"
+#include "designer/pages/property/property_page.h"
 #include "designer/pages/types/document_type_page.h"
 #include "designer/pages/types/graphic_type_page.h"
 #include "designer/pages/types/user_set_page.h"
@@ -57,6 +58,7 @@ constexpr std::pair<std::u16string_view, Maker> kPages[] = {
     {u"InfoAssociatedProperty", &Make<models::AssociatedPropertyPage>},
     {u"InfoAssociatedUserData", &Make<models::AssociatedUserDataPage>},
     {u"InfoAttribute", &MakeWith<attribute::AttributePage>},
+    {u"InfoProperty", &MakeWith<property::PropertyPage>},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "designer/shell/model_dialogs.h"
 
 #include "designer/dialogs/frame/qt/dialog_form.h"
+#include "designer/dialogs/property/qt/create_property_form.h"
 #include "designer/tree/checks/filter_checks.h"
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
@@ -97,7 +98,7 @@ ModelDialogs::ModelDialogs(std::function<com::Ptr<cvo::ICvWorkspace>()> workspac
       createPatternModel(&tree_), associateProperty(&tree_), associateUserData(&tree_),
       createAssociation(&tree_), copyProperty(&tree_), copyGraphicType(&tree_),
       copyDocumentType(&tree_), copyBehavior(&tree_),
-      addFilter(tree::CheckDiscreteFilter, tree::CheckBoundedFilter),
+      addFilter(tree::CheckDiscreteFilter, tree::CheckBoundedFilter), createProperty(&tree_),
       workspace_(std::move(workspace)), flag_(flag),
       tree_([&treeDialog]() -> tree::TreeWindow& { return treeDialog.Window(); }), parent_(parent) {
 }
@@ -144,9 +145,18 @@ void ModelDialogs::Open(const tree::menus::DialogRequest& request) {
     dialogs::DialogFrame* dialog = nullptr;
     switch (request.dialog) {
     case Dialog::DataSource:
-    case Dialog::CreateProperty:
-        // Their windows come with the data source and property pages.
+        // Its window comes with the data source page.
         win::MessageBox(0, dialogs::Str(kNotAvailable), tree::kAppTitle, win::MB_OK);
+        return;
+    case Dialog::CreateProperty:
+        createProperty.SetGraType(object.As<cvo::ICvGraphicType>());
+        createProperty.SetContainer(this);
+        if (show) {
+            show(createProperty);
+        } else {
+            dialogs::qt::CreatePropertyForm form(createProperty, parent_);
+            form.Run();
+        }
         return;
     case Dialog::SaveAs:
         dialog = &saveAs;

@@ -1,10 +1,15 @@
 #include "designer/shell/model_tree.h"
 
+#include "designer/components/symbol_store.h"
+#include "designer/pages/filter/qt/filter_window_dialog.h"
 #include "designer/pages/page_factory.h"
 #include "designer/pages/poles/qt_windows.h"
 #include "designer/panel/control_manager.h"
+#include "designer/panel/cvo_panel.h"
+#include "designer/panel/engine_fonts.h"
 #include "designer/query/qt/data_forms.h"
 #include "designer/shell/texts.h"
+#include "designer/tree/checks/filter_checks.h"
 #include "designer/tree/model/object_model.h"
 #include "platform/win/ui_services.h"
 
@@ -36,6 +41,12 @@ class ModelTree::Flag final : public panel::Application, public tree::ModifiedFl
 
   private:
     Designer& designer_;
+};
+
+struct ModelTree::PanelSources {
+    std::unique_ptr<panel::CvoPanelWorkspace> workspace;
+    panel::EngineFonts fonts;
+    std::unique_ptr<SymbolStore> symbols;
 };
 
 namespace {
@@ -130,9 +141,23 @@ pages::PageContext PageContextOf(panel::Application& flag, Designer& designer,
 
 ModelTree::ModelTree(Designer& designer, QWidget* parent)
     : designer_(designer), flag_(std::make_unique<Flag>(designer)),
+      sources_(std::make_unique<PanelSources>()),
       dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
               [this](tree::PanelHost& host) {
+                  panel::ControlManager& m = host.CtrlManager();
+                  sources_->workspace =
+                      std::make_unique<panel::CvoPanelWorkspace>(WorkspaceOf(designer_));
+                  m.SetCvWorkspace(sources_->workspace.get());
+                  m.SetCvFont(&sources_->fonts);
+                  sources_->symbols = std::make_unique<SymbolStore>(SymbolStore::OfEngine());
+                  m.SetSymbolStore(sources_->symbols.get());
                   pages::PageContext context = PageContextOf(*flag_, designer_, dialog_);
+                  context.checkDiscreteFilter = tree::CheckDiscreteFilter;
+                  context.checkBoundedFilter = tree::CheckBoundedFilter;
+                  context.showFilterWindow = [](pages::filter::FilterEffectWindow& window) {
+                      pages::filter::qt::ShowFilterWindow(window,
+                                                          QApplication::activeModalWidget());
+                  };
                   context.modelDialogs = &dialogs_;
                   InstallPages(host, context);
               }),

@@ -45,8 +45,8 @@ TEST(CaptionTable, HoldsItsCaptionsWithTheirTextsUnchanged) {
     std::set<std::int32_t> ids;
     for (const CaptionEntry& entry : kCaptions)
         ids.insert(entry.id);
-    EXPECT_EQ(std::size(kCaptions), 272u);
-    EXPECT_EQ(ids.size(), 270u);
+    EXPECT_EQ(std::size(kCaptions), 282u);
+    EXPECT_EQ(ids.size(), 280u);
 
     struct Case {
         CaptionId caption;

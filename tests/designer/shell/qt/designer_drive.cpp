@@ -7,8 +7,21 @@
 // of the view, then writes what the display shows of the main window and probes its pixels;
 // last Edit Workspace shows the session's model tree, which is probed and closed.
 // Prints what it saw; exits 0 when the drawing was found and the view zoomed.
+//
+//   designer_drive edit FILTERSHOT.png SESSION.ini
+//   designer_drive check - SESSION.ini
+//
+// edit: Edit Workspace; the valve's line colour on its graphic type's page, then its property
+// State, the Filters tab, the extension button of the filter
+// "open", and in the filter-effect window the fill colour typed in; the window is written to
+// FILTERSHOT and probed for the colour's swatch; then Save, and the program quits. check: a
+// second start finds the edits on the pages and in the saved model file.
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,11 +42,15 @@
 #include <string>
 
 #include "cvo/views.h"
+#include "designer/pages/filter/qt/filter_window_dialog.h"
+#include "designer/panel/panel_widget.h"
 #include "designer/shell/main_window.h"
 #include "designer/shell/model_tree.h"
 #include "designer/tree/qt/qt_tree_window.h"
 #include "platform/forms/qt_dialogs.h"
+#include "platform/forms/qt_grid.h"
 #include "platform/forms/qt_shell.h"
+#include "platform/forms/qt_tabs.h"
 #include "platform/forms/qt_tree.h"
 
 namespace {
@@ -238,17 +255,258 @@ void Drive(MainWindow& window, const std::string& shot) {
     EditWorkspace(window);
 }
 
+// ---- the property and filter pages, edited and found again ---------------------------------
+
+using vesk::designer::pages::filter::qt::FilterWindowDialog;
+using vesk::designer::panel::qt::PanelWidget;
+using vesk::designer::tree::qt::TreeWindowWidget;
+
+constexpr char kGreen[] = "65280";    // the filter's new fill colour: pure green
+constexpr char kLineColour[] = "255"; // the valve's new line colour: pure red
+
+// Clicks the node of that text, its folders opened first.
+bool ClickNode(TreeWindowWidget& dialog, const QString& text) {
+    QTreeWidget* tree = dialog.Tree();
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        if ((*it)->text(0) != text) continue;
+        for (QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent())
+            p->setExpanded(true);
+        tree->scrollToItem(*it);
+        QTest::qWait(100);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+        QTest::qWait(300);
+        return true;
+    }
+    return false;
+}
+
+vesk::forms::qt::GridWidget* GridOf(PanelWidget& panel) {
+    return panel.GridView();
+}
+
+int RowOf(PanelWidget& panel, std::u16string_view caption, int column = 0) {
+    const vesk::forms::Grid& grid = GridOf(panel)->Model();
+    for (int r = 0; r < grid.Rows(); ++r)
+        if (column < grid.Cols() && grid.TextMatrix(r, column) == caption) return r;
+    return -1;
+}
+
+bool ChooseTab(PanelWidget& panel, const QString& key) {
+    QTabBar* tabs = panel.TabView();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i) != key) continue;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+        QTest::qWait(300);
+        return true;
+    }
+    return false;
+}
+
+void ClickCell(PanelWidget& panel, int row, int col) {
+    auto* grid = GridOf(panel);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellPixels(row, col).center());
+    QTest::qWait(300);
+}
+
+// Types a value into the row's text box as a user does: a click on the value, the text, Enter,
+// then a click on another row.
+bool TypeValue(PanelWidget& panel, std::u16string_view caption, const QString& text,
+               std::u16string_view elsewhere) {
+    const int row = RowOf(panel, caption);
+    if (row < 0) return false;
+    // A row whose click opens the colour picker is answered there with the number's colour.
+    QTimer::singleShot(200, [text] {
+        WaitFor([] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()); },
+                1500);
+        auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (picker == nullptr) return;
+        const int n = text.toInt();
+        picker->setCurrentColor(QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF));
+        QTest::qWait(200);
+        picker->accept();
+    });
+    ClickCell(panel, row, 1);
+    QTest::qWait(300);
+    if (GridOf(panel)->Model().TextMatrix(row, 1) == text.toStdU16String()) return true;
+    QWidget* box = panel.EditorView(vesk::designer::panel::Editor::TxtAscii);
+    if (box == nullptr || !box->isVisible()) return false;
+    // The box opens on the value: it is rubbed out, then the new one typed.
+    const int old = static_cast<int>(GridOf(panel)->Model().TextMatrix(row, 1).size());
+    QTest::keyClick(box, Qt::Key_End);
+    for (int i = 0; i < old; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::qWait(200);
+    const int other = RowOf(panel, elsewhere);
+    if (other >= 0) ClickCell(panel, other, 1);
+    return true;
+}
+
+std::u16string CellText(PanelWidget& panel, std::u16string_view caption) {
+    const int row = RowOf(panel, caption);
+    return row < 0 ? u"<no row>" : GridOf(panel)->Model().TextMatrix(row, 1);
+}
+
+std::string Utf8(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())).toStdString();
+}
+
+// Counts the pixels of the picture near pure green.
+int GreenPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 200 && c.red() < 60 && c.blue() < 60) ++count;
+        }
+    return count;
+}
+
+// In the filter-effect window: the Effects tab, the fill colour typed (edit) or read (check).
+void InFilterWindow(bool edit, const std::string& shot) {
+    WaitFor([] { return dynamic_cast<FilterWindowDialog*>(QApplication::activeModalWidget()); });
+    auto* dialog = dynamic_cast<FilterWindowDialog*>(QApplication::activeModalWidget());
+    Check(dialog != nullptr, "the filter row's button opens the filter-effect window");
+    if (dialog == nullptr) {
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
+        return;
+    }
+    Check(QTest::qWaitForWindowExposed(dialog), "the filter-effect window is on the display");
+    PanelWidget& panel = *dialog->Panel();
+    Check(dialog->windowTitle() == "Filter Effects", "the window is titled Filter Effects");
+    Check(ChooseTab(panel, "Effects"), "the filter has an Effects tab");
+    if (edit) {
+        Check(TypeValue(panel, u"Fill Color", kGreen, u"Line Width"),
+              "the fill colour is typed into its row");
+        std::printf("fill colour shown: %s\n", Utf8(CellText(panel, u"Fill Color")).c_str());
+        Check(CellText(panel, u"Fill Color") == u"65280", "the fill colour row shows the colour");
+        // The row entered again shows its colour in the swatch.
+        ClickCell(panel, RowOf(panel, u"Fill Color"), 1);
+        QTest::qWait(400);
+        const QPixmap grabbed = dialog->screen()->grabWindow(dialog->winId());
+        Check(grabbed.save(QString::fromStdString(shot), "PNG"), "the window's picture is written");
+        const QImage image = grabbed.toImage();
+        const int green = GreenPixels(image);
+        std::printf("green pixels in the filter window: %d\n", green);
+        Check(green > 50, "the window shows the new fill colour in its swatch");
+        const QRect gridRect(GridOf(panel)->mapTo(dialog, QPoint(0, 0)), GridOf(panel)->size());
+        const int dark = DarkPixels(image, gridRect.intersected(image.rect()));
+        std::printf("dark pixels in the filter window's grid: %d\n", dark);
+        Check(dark > 200, "the window shows the filter's rows");
+    } else {
+        std::printf("fill colour found: %s\n", Utf8(CellText(panel, u"Fill Color")).c_str());
+        Check(CellText(panel, u"Fill Color") == u"65280",
+              "a second start shows the filter's new fill colour");
+    }
+    QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
+}
+
+// The model tree window: the graphic type's line colour, then the property's filter; Save.
+void InTreeWindow(bool edit, const std::string& shot) {
+    WaitFor([] { return dynamic_cast<TreeWindowWidget*>(QApplication::activeModalWidget()); });
+    auto* dialog = dynamic_cast<TreeWindowWidget*>(QApplication::activeModalWidget());
+    Check(dialog != nullptr, "Edit Workspace shows the model tree window");
+    if (dialog == nullptr) return;
+    Check(QTest::qWaitForWindowExposed(dialog), "the model tree window is on the display");
+    PanelWidget& panel = *dialog->Panel();
+
+    Check(ClickNode(*dialog, "Valve"), "the tree shows the graphic type Valve");
+    if (RowOf(panel, u"Line Color") < 0) ChooseTab(panel, "Effects");
+    Check(RowOf(panel, u"Line Color") >= 0, "the graphic type's page has a Line Color row");
+    if (edit)
+        Check(TypeValue(panel, u"Line Color", kLineColour, u"Line Width"),
+              "the valve's line colour is set in its row");
+    Check(CellText(panel, u"Line Color") == u"255",
+          edit ? "the line colour row shows the colour"
+               : "a second start shows the valve's new line colour");
+
+    Check(ClickNode(*dialog, "State - (Kind)"), "the tree shows the valve's property State");
+    ChooseTab(panel, "General");
+    Check(CellText(panel, u"Property Type") == u"Discrete", "the property page shows State");
+    Check(ChooseTab(panel, "Filters"), "the property page has a Filters tab");
+    const int row = RowOf(panel, u"open", 1);
+    Check(row > 0, "the Filters tab lists the filter open");
+    if (row > 0) {
+        ClickCell(panel, row, 1);
+        QPushButton* ext = nullptr;
+        for (QPushButton* b : panel.findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == "...") ext = b;
+        Check(ext != nullptr, "the filter row shows its extension button");
+        if (ext != nullptr) {
+            QTimer::singleShot(200, [edit, shot] { InFilterWindow(edit, shot); });
+            QTest::mouseClick(ext, Qt::LeftButton);
+            QTest::qWait(300);
+        }
+        Check(RowOf(panel, u"open", 1) == row, "the property page shows its filters again");
+    }
+    if (edit) {
+        QPushButton* save = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "Save") save = b;
+        Check(save != nullptr, "the model tree window has a Save button");
+        if (save != nullptr) QTest::mouseClick(save, Qt::LeftButton);
+        QTest::qWait(500);
+    }
+    dialog->close();
+}
+
+// A file of the session as text: UTF-16 after its mark, else as it is.
+std::string SessionText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xff\xfe"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2)
+            .toStdString();
+    return bytes.toStdString();
+}
+
+void DriveFilters(MainWindow& window, bool edit, const std::string& shot, const std::string& ini) {
+    Check(QTest::qWaitForWindowExposed(&window), "the main window is shown");
+    QTest::qWait(300);
+    const QDir folder = QFileInfo(QString::fromStdString(ini)).dir();
+    QTimer::singleShot(200, [edit, shot] { InTreeWindow(edit, shot); });
+    auto& frame = window.Logic().GetFrame();
+    ChooseFromMenu(window, frame.Item(u"mnuWorkspace"), frame.Item(u"mnuWorkspaceEdit"));
+    if (!edit) {
+        const std::string ctx = SessionText(folder.filePath("plant.ctx"));
+        const auto open = ctx.find("\"open\"");
+        const auto fill = ctx.find("65280", open == std::string::npos ? 0 : open);
+        Check(open != std::string::npos && fill != std::string::npos &&
+                  ctx.rfind("FFillColor", fill) > open,
+              "the saved model gives the filter open its new fill colour");
+        {
+            // The valve's group: its line colour before the group ends.
+            const auto valve = ctx.find("FObjectName\t\"Valve\"");
+            const auto end = ctx.find("END_GROUP", valve == std::string::npos ? 0 : valve);
+            const auto line = ctx.find("FLineColor\t255", valve == std::string::npos ? 0 : valve);
+            Check(valve != std::string::npos && line != std::string::npos && line < end,
+                  "the saved model gives the valve its new line colour");
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: designer_drive SCREENSHOT.png SESSION.ini\n");
+    const bool filters =
+        argc == 4 && (std::string(argv[1]) == "edit" || std::string(argv[1]) == "check");
+    if (argc != 3 && !filters) {
+        std::fprintf(stderr, "usage: designer_drive SCREENSHOT.png SESSION.ini\n"
+                             "       designer_drive edit|check SCREENSHOT.png SESSION.ini\n");
         return 2;
     }
-    const std::string shot = argv[1];
-    char* args[] = {argv[0], argv[2], nullptr};
-    const int code = vesk::designer::shell::qt::RunDesigner(2, args, [shot](MainWindow& window) {
-        Drive(window, shot);
+    const bool edit = filters && std::string(argv[1]) == "edit";
+    const std::string shot = argv[filters ? 2 : 1];
+    const std::string ini = argv[filters ? 3 : 2];
+    char* args[] = {argv[0], argv[filters ? 3 : 2], nullptr};
+    const int code = vesk::designer::shell::qt::RunDesigner(2, args, [&](MainWindow& window) {
+        if (filters)
+            DriveFilters(window, edit, shot, ini);
+        else
+            Drive(window, shot);
         std::printf("driven: %d failures\n", g_failures);
         std::fflush(stdout);
         window.Logic().Quit();

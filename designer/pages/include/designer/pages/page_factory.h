@@ -16,6 +16,10 @@
 
 namespace vesk::designer::pages {
 
+namespace filter {
+class FilterEffectWindow;
+}
+
 // What every page may reach: the designer's visibility answers and modified flag, and the
 // workspace being edited.
 struct PageContext {
@@ -54,6 +58,23 @@ struct PageContext {
     // attached one.
     std::function<bool(panel::IContainer& host, com::Ptr<cvo::ICvGraphicType> graphicType)>
         openAttachFlagModel;
+    // Whether a filter's name and value (discrete) or range (bounded) may be stored beside the
+    // property's other filters; the filter being edited is given by its number (-1: new).
+    std::function<bool(cvo::ICvProperty*, std::u16string_view name, std::u16string_view value,
+                       std::int32_t number)>
+        checkDiscreteFilter;
+    std::function<bool(cvo::ICvProperty*, std::u16string_view name, std::u16string_view lower,
+                       std::u16string_view upper, std::int32_t number)>
+        checkBoundedFilter;
+    // The add-filter dialog on a discrete or bounded property; it adds the filter and marks the
+    // model modified.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvProperty> property)> openAddFilter;
+    // The dialog that attaches one of the workspace's pattern models to a property filter.
+    std::function<void(panel::IContainer& host, com::Ptr<cvo::ICvPropertyFilter> filter)>
+        openAddPatternModel;
+    // Shows the filter-effect window modally: loads it, runs it until it closes (which unloads
+    // it). Unset: the window cannot be shown.
+    std::function<void(filter::FilterEffectWindow& window)> showFilterWindow;
     // The filter and model dialogs of the panel buttons; none in tools without them.
     panel::ModelDialogOpeners* modelDialogs = nullptr;
 };

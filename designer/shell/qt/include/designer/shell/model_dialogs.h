@@ -7,6 +7,7 @@
 #include "designer/dialogs/model/association_dialogs.h"
 #include "designer/dialogs/model/copy_dialogs.h"
 #include "designer/dialogs/model/creation_dialogs.h"
+#include "designer/dialogs/property/create_property_dialog.h"
 #include "designer/panel/model_dialog_openers.h"
 #include "designer/tree/menus/tree_menus.h"
 #include "designer/tree/qt/model_tree_dialog.h"
@@ -71,6 +72,7 @@ class ModelDialogs final : public tree::menus::DialogOpener,
     dialogs::CopyBehaviorDialog copyBehavior;
     dialogs::AddFilterDialog addFilter;
     dialogs::AddModelDialog addModel;
+    dialogs::CreatePropertyDialog createProperty;
 
   private:
     void Show(dialogs::DialogFrame& dialog);

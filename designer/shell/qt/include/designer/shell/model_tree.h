@@ -35,9 +35,13 @@ class ModelTree final : public ModelTreeWindow, public WorkspaceCommands {
 
   private:
     class Flag;
+    // What the tree's panel reads besides its pages: the session's defaults and names, the
+    // fonts, the symbols; made afresh each time the window loads.
+    struct PanelSources;
 
     Designer& designer_;
     std::unique_ptr<Flag> flag_;
+    std::unique_ptr<PanelSources> sources_;
     tree::qt::ModelTreeDialog dialog_;
     ModelDialogs dialogs_;
     tree::WorkspaceCommands commands_;
