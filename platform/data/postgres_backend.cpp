@@ -106,15 +106,66 @@ class PostgresConnection final : public Connection {
         return std::move(out.Columns());
     }
 
+    // The cursor's statements go in one pipeline: one wait for the server, not one a statement.
     void SelectPage(std::string_view sql, std::span<const OwnedValue> params, std::size_t skip,
                     std::size_t take, Snapshot& out, bool& more) override {
-        ReadOnlyCursor cursor(*this, sql, params);
-        const std::string name = ReadOnlyCursor::kName;
-        if (skip > 0) Run("MOVE FORWARD " + std::to_string(skip) + " IN " + name, {});
+        RequireConnection();
+        const std::string name = kCursor;
+        std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR ";
+        declare += sql;
+        std::vector<Bound> statements;
+        statements.push_back(Bind("BEGIN READ ONLY", {}));
+        statements.push_back(Bind(declare, params));
+        if (skip > 0)
+            statements.push_back(Bind("MOVE FORWARD " + std::to_string(skip) + " IN " + name, {}));
         // One row more than the page tells whether another page follows.
-        const Result r = Run("FETCH FORWARD " + std::to_string(take + 1) + " FROM " + name, {});
-        Read(r.get(), out, take);
-        more = static_cast<std::size_t>(PQntuples(r.get())) > take;
+        statements.push_back(
+            Bind("FETCH FORWARD " + std::to_string(take + 1) + " FROM " + name, {}));
+        const std::size_t fetch = statements.size() - 1;
+        statements.push_back(Bind("ROLLBACK", {}));
+        if (!PQenterPipelineMode(conn_)) throw Error(Trimmed(PQerrorMessage(conn_)));
+        std::string error;
+        Result fetched;
+        try {
+            for (const Bound& b : statements)
+                if (!Send(b)) throw Error(Trimmed(PQerrorMessage(conn_)));
+            if (!PQpipelineSync(conn_)) throw Error(Trimmed(PQerrorMessage(conn_)));
+            const Clock::time_point deadline = Clock::now() + timeout_ + std::chrono::seconds(2);
+            Flush(deadline);
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                for (;;) {
+                    Wait(deadline);
+                    Result r(PQgetResult(conn_));
+                    if (!r) break;
+                    const ExecStatusType status = PQresultStatus(r.get());
+                    if (status == PGRES_FATAL_ERROR && error.empty())
+                        error = Trimmed(PQresultErrorMessage(r.get()));
+                    else if (i == fetch && status == PGRES_TUPLES_OK)
+                        fetched = std::move(r);
+                }
+            }
+            // The pipeline's end.
+            for (;;) {
+                Wait(deadline);
+                Result r(PQgetResult(conn_));
+                if (!r || PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC) break;
+            }
+        } catch (const Error&) {
+            broken_ = true;
+            throw;
+        }
+        PQexitPipelineMode(conn_);
+        if (!error.empty()) {
+            // A statement that failed left the transaction open and aborted.
+            try {
+                Run("ROLLBACK", {});
+            } catch (const Error&) {
+            }
+            throw Error(error);
+        }
+        if (!fetched) throw Error("the server sent no rows");
+        Read(fetched.get(), out, take);
+        more = static_cast<std::size_t>(PQntuples(fetched.get())) > take;
     }
 
     int ParameterCount(std::string_view sql) override {
@@ -149,39 +200,10 @@ class PostgresConnection final : public Connection {
     std::string_view RowIdColumn() const override { return "ctid"; }
 
   private:
-    // A cursor over one query in a read-only transaction: the server refuses anything but a
-    // single query that reads (a cursor takes nothing else, a read-only transaction writes
-    // nothing), and the query runs only as far as it is fetched. Rolled back at the end.
-    class ReadOnlyCursor {
-      public:
-        static constexpr const char* kName = "vesk_read_cursor";
-        ReadOnlyCursor(PostgresConnection& c, std::string_view sql,
-                       std::span<const OwnedValue> params)
-            : c_(c) {
-            c_.Run("BEGIN READ ONLY", {});
-            try {
-                std::string declare = std::string("DECLARE ") + kName + " NO SCROLL CURSOR FOR ";
-                declare += sql;
-                c_.Run(declare, params);
-            } catch (const Error&) {
-                End();
-                throw;
-            }
-        }
-        ~ReadOnlyCursor() { End(); }
-        ReadOnlyCursor(const ReadOnlyCursor&) = delete;
-        ReadOnlyCursor& operator=(const ReadOnlyCursor&) = delete;
-
-      private:
-        void End() {
-            try {
-                c_.Run("ROLLBACK", {});
-            } catch (const Error&) {
-                // A lost connection ends the transaction with it.
-            }
-        }
-        PostgresConnection& c_;
-    };
+    // The preview's cursor runs in a read-only transaction: the server refuses anything but a
+    // single query that reads (a cursor takes nothing else, the transaction writes nothing), and
+    // the query runs only as far as it is fetched. Rolled back at the end.
+    static constexpr const char* kCursor = "vesk_read_cursor";
 
     // The columns of a result and at most limit of its rows.
     static void Read(PGresult* res, Snapshot& out,
@@ -248,47 +270,69 @@ class PostgresConnection final : public Connection {
 
     // Sends the statement and waits for its result, at most the statement timeout and a
     // little grace for the server's own cancellation to arrive.
-    Result Run(std::string_view sql, std::span<const OwnedValue> params) {
-        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
-            throw Error("the connection to the server is lost");
+    // A statement's text with numbered markers and its values, one per marker (those without
+    // a value are null).
+    struct Bound {
+        std::string text;
         int markers = 0;
-        const std::string text = NumberPlaceholders(sql, markers);
-        if (static_cast<int>(params.size()) > markers)
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+    };
+
+    static Bound Bind(std::string_view sql, std::span<const OwnedValue> params) {
+        Bound b;
+        b.text = NumberPlaceholders(sql, b.markers);
+        if (static_cast<int>(params.size()) > b.markers)
             throw Error("more parameter values than the query takes");
-        // One entry per marker: those without a value are null.
-        const auto n = static_cast<std::size_t>(markers);
-        std::vector<std::string> texts(n);
-        std::vector<const char*> values(n, nullptr);
-        std::vector<int> lengths(n), formats(n);
+        const auto n = static_cast<std::size_t>(b.markers);
+        b.texts.resize(n);
+        b.values.assign(n, nullptr);
+        b.lengths.assign(n, 0);
+        b.formats.assign(n, 0);
         for (std::size_t i = 0; i < params.size(); ++i) {
             const OwnedValue& p = params[i];
             switch (p.kind) {
             case ValueKind::Null:
-                values[i] = nullptr;
+                b.values[i] = nullptr;
                 continue;
             case ValueKind::Int:
-                texts[i] = std::to_string(p.i);
+                b.texts[i] = std::to_string(p.i);
                 break;
             case ValueKind::Real: {
                 char buffer[32];
                 const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, p.r);
-                texts[i].assign(buffer, end);
+                b.texts[i].assign(buffer, end);
                 break;
             }
             case ValueKind::Text:
-                texts[i] = p.bytes;
+                b.texts[i] = p.bytes;
                 break;
             case ValueKind::Blob:
-                values[i] = p.bytes.data();
-                lengths[i] = static_cast<int>(p.bytes.size());
-                formats[i] = 1;
+                b.values[i] = p.bytes.data();
+                b.lengths[i] = static_cast<int>(p.bytes.size());
+                b.formats[i] = 1;
                 continue;
             }
-            values[i] = texts[i].c_str();
+            b.values[i] = b.texts[i].c_str();
         }
-        if (!PQsendQueryParams(conn_, text.c_str(), markers, nullptr, values.data(), lengths.data(),
-                               formats.data(), 0))
-            throw Error(Trimmed(PQerrorMessage(conn_)));
+        return b;
+    }
+
+    bool Send(const Bound& b) {
+        return PQsendQueryParams(conn_, b.text.c_str(), b.markers, nullptr, b.values.data(),
+                                 b.lengths.data(), b.formats.data(), 0) != 0;
+    }
+
+    void RequireConnection() {
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+            throw Error("the connection to the server is lost");
+    }
+
+    Result Run(std::string_view sql, std::span<const OwnedValue> params) {
+        RequireConnection();
+        const Bound b = Bind(sql, params);
+        if (!Send(b)) throw Error(Trimmed(PQerrorMessage(conn_)));
         return Collect();
     }
 

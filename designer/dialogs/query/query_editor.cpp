@@ -5,6 +5,7 @@
 #include "designer/fields/model_calls.h"
 #include "designer/query/dialog_texts.h"
 #include "designer/query/query_text.h"
+#include "platform/com/error_info.h"
 #include "platform/text/utf.h"
 
 #include <algorithm>
@@ -91,14 +92,19 @@ void QueryEditor::FillDataSources() {
     // The empty entry leaves the query without a data source.
     sourceNames_.emplace_back();
     int index = -1;
+    std::u16string name;
+    // A source the workspace no longer knows is none.
+    if (source_ && com::Failed(source_->GetName(&name))) {
+        com::TakeErrorInfo();
+        source_ = nullptr;
+    }
     if (source_) {
-        std::u16string name;
-        Check(source_->GetName(&name), "Name");
         for (std::size_t i = 0; i < sourceNames_.size(); ++i)
             if (sourceNames_[i] == name) {
                 index = static_cast<int>(i);
                 break;
             }
+        if (index < 0) source_ = nullptr;
     }
     sourceIndex_ = -1;
     if (index >= 0)

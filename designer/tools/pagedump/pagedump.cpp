@@ -235,6 +235,18 @@ BoundPage PatternModelPage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
         std::move(workspace), object);
 }
 
+BoundPage DataSourcePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                         std::u16string_view object) {
+    return ModelPage(
+        u"InfoDataSource",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            com::Ptr<cvo::ICvDataSource> source;
+            ThrowIfFailed(w.GetDataSource(name, source.Put()), "GetDataSource");
+            return com::Ptr<com::IUnknown>(source.Get());
+        },
+        std::move(workspace), object);
+}
+
 // The pages by name; each page of a model object adds its line.
 struct PageEntry {
     std::string_view name;
@@ -250,6 +262,7 @@ constexpr PageEntry kPages[] = {
     {"behaviour", BehaviourPageOf},
     {"flagmodel", FlagModelPage},
     {"patternmodel", PatternModelPage},
+    {"datasource", DataSourcePage},
 };
 
 int Usage() {

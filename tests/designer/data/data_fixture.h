@@ -144,12 +144,14 @@ class DatabaseTest : public SessionTest, public ::testing::WithParamInterface<da
     void MakeNodes(int n) {
         db->Execute(std::string("CREATE TABLE NODES (id ") + Whole() +
                     " PRIMARY KEY, name TEXT, sector TEXT)");
+        // One statement for all rows: the values are the test's own numbers.
+        std::string insert = "INSERT INTO NODES (id, name, sector) VALUES ";
         for (int i = 1; i <= n; ++i) {
-            const data::OwnedValue row[] = {data::OwnedValue(data::Value::Int(i)),
-                                            data::OwnedValue::Text("n" + std::to_string(i)),
-                                            data::OwnedValue::Text(i % 2 ? "A" : "B")};
-            db->Execute("INSERT INTO NODES (id, name, sector) VALUES (?, ?, ?)", row);
+            const std::string id = std::to_string(i);
+            insert +=
+                (i > 1 ? ", (" : "(") + id + ", 'n" + id + "', '" + (i % 2 ? "A" : "B") + "')";
         }
+        if (n > 0) db->Execute(insert);
     }
     std::int64_t CountOf(const std::string& table) {
         data::Snapshot s;

@@ -270,6 +270,19 @@ TEST_F(DataSourceDialogTest, ASourceOfKindOneIsShownButNeverWritten) {
     EXPECT_TRUE(Source(u"Direct"));
 }
 
+TEST_F(DataSourceDialogTest, ALinkedSourceOpenedWithTheSessionIsSavedBesideIt) {
+    NewLink(u"../Linked");
+    dialog->SetParameterized(true);
+    ASSERT_TRUE(dialog->Ok());
+    EXPECT_EQ(FileOf(Source(u"../Linked").Get()), u"___Linked");
+    Check(builder_->SaveWorkspace(text::FromUtf8(dir_.string()), u"plant"), "SaveWorkspace");
+    // Its data-link file stays in the session's folder, under the safe name.
+    const auto saved = data::ReadDataLink(dir_ / "___Linked.udl");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, "sqlite:" + (dir_ / "plant.db").string());
+    EXPECT_FALSE(fs::exists(dir_.parent_path() / "Linked.udl"));
+}
+
 TEST(DataLinkNames, NamesStayInTheSessionFolder) {
     EXPECT_EQ(q::SafeDataLinkName(u"Plant"), u"Plant");
     EXPECT_EQ(q::SafeDataLinkName(u"../../etc/x"), u"___.._etc_x");

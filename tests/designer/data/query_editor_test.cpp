@@ -388,6 +388,12 @@ TEST_P(QueryEditorTest, TheDataSourceButtonTakesWhatTheDialogHandsBack) {
     EXPECT_EQ(host->dialogs, 2);
     EXPECT_EQ(editor->DataSourceIndex(), 0);
     EXPECT_FALSE(editor->Tables().empty());
+    // A source the session no longer holds is none: nothing listed, nothing thrown.
+    Check(builder_->DeleteDataSources(), "DeleteDataSources");
+    editor->EditDataSource();
+    EXPECT_EQ(editor->DataSource(), nullptr);
+    EXPECT_EQ(editor->DataSourceIndex(), -1);
+    EXPECT_THAT(editor->Tables(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QueryEditorTest,

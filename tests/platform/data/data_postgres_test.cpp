@@ -123,5 +123,22 @@ TEST(PostgresServer, AServerThatStopsAnsweringOrDiesIsAnErrorNotAHang) {
     }
 }
 
+TEST(PostgresServer, APagedReadOfAServerThatStopsAnsweringIsAnErrorNotAHang) {
+    PrivateServer server;
+    Options options;
+    options.statement_timeout = std::chrono::seconds(1);
+    const auto db = Connection::Open(server.Uri(), options);
+    Snapshot page;
+    bool more = false;
+    db->SelectPage("SELECT pg_backend_pid() AS pid", {}, 0, 50, page, more);
+    const auto backend = static_cast<pid_t>(page.Cell(0, 0).i);
+    ::kill(backend, SIGSTOP);
+    const auto took = Timed(
+        [&] { EXPECT_THROW(db->SelectPage("SELECT 1 AS one", {}, 0, 50, page, more), Error); });
+    ::kill(backend, SIGCONT);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_THROW(db->SelectPage("SELECT 1 AS one", {}, 0, 50, page, more), Error);
+}
+
 } // namespace
 } // namespace vesk::data::testing

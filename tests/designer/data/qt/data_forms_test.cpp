@@ -118,6 +118,26 @@ TEST_F(FormsTest, ANewSourceOverTheSampleDatabaseAndTheSampleTypesQueryPreviewed
     // The next page of the preview shows the next record numbers.
     Child<QPushButton>(form, "queryNext")->click();
     EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("51"));
+
+    // The identifier field editor offers the type's fields and the document keys.
+    struct IdHost : q::IdentifierEditorHost {
+        panel::OpenApplication& a;
+        explicit IdHost(panel::OpenApplication& a) : a(a) {}
+        panel::Application& App() override { return a; }
+        void Message(std::u16string_view) override {}
+        std::u16string ShownList() override { return u""; }
+        void Redisplay() override {}
+    } idHost(app);
+    q::IdentifierEditor ids(idHost);
+    ids.SetElementType(station.As<cvo::ICvElementType>());
+    ids.Load();
+    q::qt::IdentifierForm idForm(ids);
+    auto* fieldList = Child<QListWidget>(idForm, "fields");
+    ASSERT_GE(fieldList->count(), 3);
+    EXPECT_EQ(fieldList->item(fieldList->count() - 2)->text(), QStringLiteral("CVG_DocumentType"));
+    const int before = Child<QListWidget>(idForm, "identifier")->count();
+    emit fieldList->itemDoubleClicked(fieldList->item(0));
+    EXPECT_EQ(Child<QListWidget>(idForm, "identifier")->count(), before + 1);
 }
 
 } // namespace
