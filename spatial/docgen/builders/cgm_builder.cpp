@@ -37,8 +37,7 @@ std::u16string TypeNameOf(cvo::ICvDocument& document) {
 }
 
 // The feature's interior vertices as the link's points, and as its initial points.
-void AddFeatureLinkPoints(cvo::ICvLink& link,
-                          const gis::Feature& feature) {
+void AddFeatureLinkPoints(cvo::ICvLink& link, const gis::Feature& feature) {
     const gis::Geometry& shape = feature.shape;
     if (shape.Type() != gis::GeometryType::Polyline) return;
     const std::size_t n = shape.PointCount();
@@ -54,6 +53,22 @@ void AddFeatureLinkPoints(cvo::ICvLink& link,
               "a link point cannot be added");
     }
     Check(link.PutRefInitialPoints(points.Get()), "the initial points cannot be set");
+}
+
+// A range's value: the field's number as it is, in any locale; a text field's text. None when
+// the feature has no value of the field.
+std::optional<com::Variant> RangeValue(const gis::Feature& feature,
+                                       const symbols::RendererFields& fields) {
+    if (fields.fields.empty()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(fields.fields.front());
+    if (index >= feature.values.size()) return std::nullopt;
+    const gis::Value& v = feature.values[index];
+    if (const double* d = std::get_if<double>(&v)) return com::Variant(*d);
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
+        return com::Variant(static_cast<double>(*i));
+    if (const std::string* t = std::get_if<std::string>(&v))
+        return com::Variant(text::FromUtf8(*t));
+    return std::nullopt;
 }
 
 } // namespace
@@ -134,8 +149,8 @@ com::HResult CgmBuilder::Initialize(cvo::ICvWorkspace* workspace,
 
         if (workspace == nullptr) return com::S_OK;
         sources_ = std::make_unique<CvoDataSources>(workspace_);
-        symbology_ = std::make_unique<symbols::Symbology>(
-            workspace_, application_, std::filesystem::current_path() / "CGM");
+        symbology_ = std::make_unique<symbols::Symbology>(workspace_, application_,
+                                                          std::filesystem::current_path() / "CGM");
         generator_ = std::make_unique<Generator>(CvoHost(workspace_, *sources_, application_));
         std::u16string session;
         Check(workspace_->GetSessionFileName(&session), "the session file cannot be read");
@@ -215,9 +230,9 @@ com::HResult CgmBuilder::CreateAndDisplayNewDocument(bool fromSelection,
         com::Ptr<cvo::ICvDocument> document;
         Check(type->GetDocument(doc->name, document.Put()), "the document cannot be found");
         if (!document) {
-            Check(workspace_->OpenDocument(type.Get(), doc->name, com::kVariantTrue,
-                                           document.Put()),
-                  "the document cannot be opened");
+            Check(
+                workspace_->OpenDocument(type.Get(), doc->name, com::kVariantTrue, document.Put()),
+                "the document cannot be opened");
         } else {
             Check(document->Refresh(), "the document cannot be refreshed");
         }
@@ -396,18 +411,15 @@ void CgmBuilder::OnOpenDocument(cvo::ICvDocument* document) {
                 const std::optional<gis::Feature> feature = symbology_->GetFeature(*graphic);
                 if (!feature) continue;
                 if (property) {
-                    com::Variant value(symbols::Symbology::InsertValueFilters(*feature, *fields));
-                    // A range takes the field's number as it is, in any locale.
-                    if (propertyType == cvo::cvBoundedPropertyType && !fields->fields.empty()) {
-                        const gis::Value& v =
-                            feature->values.at(static_cast<std::size_t>(fields->fields.front()));
-                        if (const double* d = std::get_if<double>(&v))
-                            value = com::Variant(*d);
-                        else if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
-                            value = com::Variant(static_cast<double>(*i));
-                    }
-                    Check(graphic->SetPropertyValue(property.Get(), value),
-                          "the property value cannot be set");
+                    std::optional<com::Variant> value;
+                    if (propertyType == cvo::cvBoundedPropertyType)
+                        value = RangeValue(*feature, *fields);
+                    else
+                        value =
+                            com::Variant(symbols::Symbology::InsertValueFilters(*feature, *fields));
+                    if (value)
+                        Check(graphic->SetPropertyValue(property.Get(), *value),
+                              "the property value cannot be set");
                 }
                 if (linkPoints)
                     if (auto link = graphic.As<cvo::ICvLink>())
@@ -446,7 +458,8 @@ class CgmBuilderObject final : public com::DispatchObject<CgmBuilderObject, com:
   private:
     com::HResult Initialize(std::span<const com::Variant> args) {
         com::Ptr<cvo::ICvWorkspace> workspace;
-        if (!args.empty()) workspace = com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvWorkspace>();
+        if (!args.empty())
+            workspace = com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvWorkspace>();
         return builder_->Initialize(workspace.Get(), nullptr);
     }
     std::shared_ptr<CgmBuilder> builder_ = std::make_shared<CgmBuilder>();

@@ -2,7 +2,7 @@
 // give (types, parents, queries, properties, filters, symbols and their files with label
 // ports), a second run that changes nothing, names made safe and made free, and feature
 // values normalised as the filters carry them.
-#include "docgen_fixture.h"
+#include "docgen_session.h"
 #include "symbols/symbology.h"
 
 #include "cvo/enums.h"
@@ -16,25 +16,6 @@ namespace {
 
 using gis::Symbol;
 using gis::SymbolKind;
-
-Symbol Marker(int code, std::uint32_t color) {
-    Symbol s;
-    s.kind = SymbolKind::CharacterMarker;
-    s.font = "Water";
-    s.code = code;
-    s.size = 10;
-    s.color = color;
-    return s;
-}
-
-Symbol Line(std::uint32_t color, int style, double width) {
-    Symbol s;
-    s.kind = SymbolKind::SimpleLine;
-    s.color = color;
-    s.style = style;
-    s.width = width;
-    return s;
-}
 
 std::string Utf8(std::u16string_view s) {
     return text::ToUtf8(s);
@@ -51,60 +32,14 @@ std::string Effect(cvo::ICvGraphicType& t, std::int32_t code) {
     return std::to_string(v.IntegerValue());
 }
 
-class DocGenSymbology : public DocGenFixture {
+class DocGenSymbology : public DocGenSession {
   protected:
     void SetUp() override {
-        const char* source = std::getenv("VESK_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        for (const char* f : {"water.ini", "water.par", "water.ctx", "water.mdl"})
-            std::filesystem::copy_file(std::filesystem::path(source) / "samples/spatial" / f,
-                                       dir_ / f);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        ASSERT_FALSE(
-            com::Failed(com::CreateInstance(cvo::kCvWorkspaceClass, cvo::ICvWorkspace::kIid,
-                                            reinterpret_cast<void**>(workspace_.Put()))));
-        workspace_->Initialize(text::FromUtf8((dir_ / "water.ini").string()));
-        workspace_->OpenSession(0, 0);
-        cvo::VariantBool open = 0;
-        workspace_->IsSessionOpen(&open);
-        ASSERT_EQ(open, -1);
-        builder_ = workspace_.As<cvo::ICvWorkspaceBuilder>();
+        DocGenSession::SetUp();
+        OpenSession();
         builder_->CreateDocumentType(u"DOCUMENT_TYPE_CGM", nullptr, docType_.Put());
         ASSERT_TRUE(docType_);
         StyleTheMap();
-    }
-    void TearDown() override {
-        workspace_->PutSaveMode(1);
-        workspace_->CloseSession();
-        workspace_->Terminate();
-        std::filesystem::current_path(previous_);
-    }
-
-    // Renderers on the fixture's layers, and two more layers with awkward names.
-    void StyleTheMap() {
-        auto& layers = const_cast<std::vector<gis::Layer>&>(app_->Document().ActiveMap().Layers());
-        auto unique = std::make_shared<gis::Renderer>();
-        unique->kind = gis::RendererKind::UniqueValue;
-        unique->fields = {"subtype"};
-        unique->delimiter = ", ";
-        unique->AddValue({"1", "Tee", "Kind", Marker(108, 0x0000FF)});
-        unique->AddValue({"2_", "Bend", "", Marker(39, 0x00FF00)});
-        layers[0].renderer = unique;
-        auto single = std::make_shared<gis::Renderer>();
-        single->symbol = Marker(110, 0xFF0000);
-        layers[2].renderer = single; // Valves
-        auto breaks = std::make_shared<gis::Renderer>();
-        breaks->kind = gis::RendererKind::ClassBreaks;
-        breaks->field = "nothing";
-        breaks->breaks = {{10, "0 - 10", Line(0x0000FF, 1, 2)}, {20, "10 - 20", Line(0xFF, 4, 3)}};
-        layers[3].renderer = breaks; // Pipes
-        gis::Layer odd = layers[2];
-        odd.name = "A/B: C";
-        layers.push_back(odd);
-        gis::Layer dashed = layers[2];
-        dashed.name = "Valves-#2";
-        layers.push_back(dashed);
     }
 
     // The model as lines: each generated type with its parent, query, symbol, legend notes and
@@ -143,9 +78,6 @@ class DocGenSymbology : public DocGenFixture {
         return out.str();
     }
 
-    std::filesystem::path previous_;
-    com::Ptr<cvo::ICvWorkspace> workspace_;
-    com::Ptr<cvo::ICvWorkspaceBuilder> builder_;
     com::Ptr<cvo::ICvDocumentType> docType_;
 };
 
