@@ -1,11 +1,14 @@
-// The shipped component registers its document builders when it is loaded, so that a session's
-// procedure set of a builder's name, or a host, can create one.
+// The shipped component: a host registers its document builders through its one entry, so
+// that a session's procedure set of a builder's name, or the host itself, can create one; on
+// the desktop the builders' dialog then shows as a Qt dialog.
 #include "builders/cgm_builder.h"
+#ifdef VESK_DOCGEN_QT
+#include "qt/new_document_window.h"
+#endif
 
-namespace {
-
-[[gnu::constructor]] void RegisterOnLoad() {
-    vesk::spatial::docgen::RegisterBuilderClasses();
+extern "C" __attribute__((visibility("default"))) int VeskRegisterSpatialDocument() {
+#ifdef VESK_DOCGEN_QT
+    vesk::spatial::docgen::SetDialogRunner(vesk::spatial::docgen::ShowNewDocumentWindow);
+#endif
+    return vesk::com::Failed(vesk::spatial::docgen::RegisterBuilderClasses()) ? 0 : 1;
 }
-
-} // namespace

@@ -155,6 +155,10 @@ com::HResult CgmBuilder::Initialize(cvo::ICvWorkspace* workspace,
         std::u16string session;
         Check(workspace_->GetSessionFileName(&session), "the session file cannot be read");
         generator_->Initialize(ReadSessionSettings(session));
+        // Joining a session already open: prepared as an opening session would be.
+        cvo::VariantBool open = 0;
+        workspace_->IsSessionOpen(&open);
+        if (open != 0) OnOpenSession();
     } catch (const std::exception& e) {
         ReportPlain(kInitialize, e.what());
     }
