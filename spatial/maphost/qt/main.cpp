@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -174,19 +175,22 @@ int main(int argc, char** argv) {
         }
         if (!traceLayer.empty()) TraceFrom(app, traceLayer);
         if (!printLayer.empty()) PrintFeatures(app, &window, window.Canvas(), printLayer);
-        // Clicked once the loop runs, one after the other: a modal dialog waits for the user.
-        for (std::size_t c = 0; c < clicks.size(); ++c)
-            QTimer::singleShot(200 + 100 * int(c), [&app, name = clicks[c]] {
-                const std::u16string wanted = vesk::text::FromUtf8(name);
-                for (std::size_t i = 0; i < app.Toolbar().size(); ++i)
-                    if (app.Toolbar()[i].row->nameLiteral == wanted) {
-                        std::printf("clicking %s\n", name.c_str());
-                        std::fflush(stdout);
-                        app.Click(i);
-                        std::printf("clicked %s\n", name.c_str());
-                        std::fflush(stdout);
-                    }
-            });
+        // Clicked once the loop runs, each after the one before has returned: a modal dialog
+        // waits for the user.
+        std::function<void(std::size_t)> clickFrom = [&](std::size_t c) {
+            if (c >= clicks.size()) return;
+            const std::u16string wanted = vesk::text::FromUtf8(clicks[c]);
+            for (std::size_t i = 0; i < app.Toolbar().size(); ++i)
+                if (app.Toolbar()[i].row->nameLiteral == wanted) {
+                    std::printf("clicking %s\n", clicks[c].c_str());
+                    std::fflush(stdout);
+                    app.Click(i);
+                    std::printf("clicked %s\n", clicks[c].c_str());
+                    std::fflush(stdout);
+                }
+            QTimer::singleShot(300, [&clickFrom, c] { clickFrom(c + 1); });
+        };
+        QTimer::singleShot(300, [&clickFrom] { clickFrom(0); });
         QTimer watch;
         if (!screenshot.empty()) {
             std::signal(SIGUSR1, [](int) { g_shoot = true; });
