@@ -8,6 +8,7 @@
 #include "cvo/enums.h"
 #include "cvo/workspace.h"
 #include "platform/com/registry.h"
+#include "platform/file/read_file.h"
 
 #include <sstream>
 
