@@ -1,7 +1,7 @@
 // The shipped component: a host registers its document builders through its one entry, so
 // that a session's procedure set of a builder's name, or the host itself, can create one; on
 // the desktop the builders' dialog then shows as a Qt dialog.
-#include "builders/cgm_builder.h"
+#include "builders/database_builder.h"
 #ifdef VESK_DOCGEN_QT
 #include "qt/new_document_window.h"
 #endif

@@ -2,7 +2,7 @@
 // session's procedure set, it names documents in a scripted dialog, generates from the
 // selection with overwrite Yes, No and Cancel, opens the document with feature values and link
 // points, refreshes and deletes it, and refuses to remove a node that links end at.
-#include "builders/cgm_builder.h"
+#include "builders/database_builder.h"
 #include "builders/new_document_dialog.h"
 #include "docgen_session.h"
 
@@ -101,7 +101,7 @@ TEST_F(DocGenBuilder, RegisteredByItsProcedureSetAndPreparedWhenTheSessionOpens)
 }
 
 TEST_F(DocGenBuilder, GenerateOverwriteRefreshRemoveAndDelete) {
-    auto builder = std::make_shared<CgmBuilder>();
+    auto builder = std::make_shared<DatabaseBuilder>();
     builder->Initialize(workspace_.Get(), nullptr);
     builder->addLinkPoints = true;
     OpenSession();

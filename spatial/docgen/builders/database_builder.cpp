@@ -1,4 +1,4 @@
-#include "builders/cgm_builder.h"
+#include "builders/database_builder.h"
 
 #include "builders/new_document_dialog.h"
 #include "cvo_calls.h"
@@ -23,8 +23,9 @@ constexpr std::u16string_view kGetDocumentId = u"Class CvDocCGM::GetDocumentId :
 constexpr std::u16string_view kCreateDocType = u"Class CvDocCGM::CreateDocType : ";
 constexpr std::u16string_view kOnOpenDocument = u"Class CvDocCGM::m_cvoWorkspace_OnOpenDocument : ";
 
-// The Initialize and DeleteDocument reports carry no icon.
+// The CGM builder's Initialize and DeleteDocument reports carry no icon.
 void ReportPlain(std::u16string_view prefix, std::string_view description) {
+    if (prefix.find(u"CvDocCGM") == std::u16string_view::npos) return Report(prefix, description);
     win::MessageBox(0, std::u16string(prefix) + text::FromUtf8(description), kTitle, win::MB_OK);
 }
 
@@ -73,22 +74,22 @@ std::optional<com::Variant> RangeValue(const gis::Feature& feature,
 
 } // namespace
 
-class CgmBuilder::Events final : public com::Object<Events, cvo::ICvWorkspaceEvents> {
+class DatabaseBuilder::Events final : public com::Object<Events, cvo::ICvWorkspaceEvents> {
   public:
-    explicit Events(CgmBuilder* owner) : owner_(owner) {}
+    explicit Events(DatabaseBuilder* owner) : owner_(owner) {}
     void Detach() { owner_ = nullptr; }
     com::HResult Invoke(std::int32_t dispId, std::span<const com::Variant> args,
                         com::Variant*) override {
         if (owner_ == nullptr) return com::S_OK;
         switch (static_cast<cvo::WorkspaceEvent>(dispId)) {
         case cvo::WorkspaceEvent::OnOpenSession:
-            owner_->OnOpenSession();
+            if (owner_->kind_ == BuilderKind::Cgm) owner_->OnOpenSession();
             break;
         case cvo::WorkspaceEvent::OnCloseSession:
             owner_->OnCloseSession();
             break;
         case cvo::WorkspaceEvent::OnOpenDocument:
-            if (!args.empty()) {
+            if (!args.empty() && owner_->kind_ == BuilderKind::Cgm) {
                 auto document = com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvDocument>();
                 owner_->OnOpenDocument(document.Get());
             }
@@ -100,16 +101,24 @@ class CgmBuilder::Events final : public com::Object<Events, cvo::ICvWorkspaceEve
     }
 
   private:
-    CgmBuilder* owner_;
+    DatabaseBuilder* owner_;
 };
 
-CgmBuilder::CgmBuilder() = default;
+DatabaseBuilder::DatabaseBuilder(BuilderKind kind) : kind_(kind) {}
 
-CgmBuilder::~CgmBuilder() {
+std::u16string DatabaseBuilder::Prefix(std::u16string_view cgmPrefix) const {
+    std::u16string text(cgmPrefix);
+    if (kind_ == BuilderKind::InDatabase)
+        if (const std::size_t at = text.find(u"CvDocCGM"); at != std::u16string::npos)
+            text.replace(at, 8, u"CvDocInDB");
+    return text;
+}
+
+DatabaseBuilder::~DatabaseBuilder() {
     ReleaseReferences();
 }
 
-void CgmBuilder::ReleaseReferences() {
+void DatabaseBuilder::ReleaseReferences() {
     generator_.reset();
     symbology_.reset();
     if (events_) {
@@ -124,8 +133,8 @@ void CgmBuilder::ReleaseReferences() {
     osApp_.reset();
 }
 
-com::HResult CgmBuilder::Initialize(cvo::ICvWorkspace* workspace,
-                                    std::shared_ptr<HostApplication> osApp) {
+com::HResult DatabaseBuilder::Initialize(cvo::ICvWorkspace* workspace,
+                                         std::shared_ptr<HostApplication> osApp) {
     try {
         ReleaseReferences();
         if (workspace == nullptr) {
@@ -151,34 +160,36 @@ com::HResult CgmBuilder::Initialize(cvo::ICvWorkspace* workspace,
         sources_ = std::make_unique<CvoDataSources>(workspace_);
         symbology_ = std::make_unique<symbols::Symbology>(workspace_, application_,
                                                           std::filesystem::current_path() / "CGM");
-        generator_ = std::make_unique<Generator>(CvoHost(workspace_, *sources_, application_));
+        generator_ =
+            std::make_unique<Generator>(CvoHost(workspace_, *sources_, application_),
+                                        kind_ == BuilderKind::Cgm ? kCgmFlavour : kInDbFlavour);
         std::u16string session;
         Check(workspace_->GetSessionFileName(&session), "the session file cannot be read");
         generator_->Initialize(ReadSessionSettings(session));
         // Joining a session already open: prepared as an opening session would be.
         cvo::VariantBool open = 0;
         workspace_->IsSessionOpen(&open);
-        if (open != 0) OnOpenSession();
+        if (open != 0 && kind_ == BuilderKind::Cgm) OnOpenSession();
     } catch (const std::exception& e) {
-        ReportPlain(kInitialize, e.what());
+        ReportPlain(Prefix(kInitialize), e.what());
     }
     return com::S_OK;
 }
 
-std::u16string CgmBuilder::DocTypeName() const {
+std::u16string DatabaseBuilder::DocTypeName() const {
     return generator_ ? generator_->GetDocTypeName() : std::u16string();
 }
 
-void CgmBuilder::SetDocTypeName(std::u16string name) {
+void DatabaseBuilder::SetDocTypeName(std::u16string name) {
     if (generator_) generator_->SetDocTypeName(std::move(name));
 }
 
-bool CgmBuilder::OwnType(cvo::ICvDocument& document) const {
+bool DatabaseBuilder::OwnType(cvo::ICvDocument& document) const {
     // Exact: a type whose name differs in case only is another type.
     return generator_ && TypeNameOf(document) == generator_->GetDocTypeName();
 }
 
-std::optional<CgmBuilder::DocumentName> CgmBuilder::GetDocumentId() {
+std::optional<DatabaseBuilder::DocumentName> DatabaseBuilder::GetDocumentId() {
     if (!workspace_) return std::nullopt;
     try {
         if (!generator_) throw std::runtime_error("the builder has no generator");
@@ -193,7 +204,8 @@ std::optional<CgmBuilder::DocumentName> CgmBuilder::GetDocumentId() {
                                  [&](std::int16_t mode) { gen.SetBuildMode(mode); },
                                  [&](bool on) { gen.SetCurrentSubType(on); },
                                  [&](std::u16string_view name) { gen.SetCurrentDocName(name); }});
-            dialog.InitDoc(DocumentKind::Cgm);
+            dialog.InitDoc(kind_ == BuilderKind::Cgm ? DocumentKind::Cgm
+                                                     : DocumentKind::InDatabase);
             RunDialog(dialog);
             if (dialog.DocumentName().empty()) return std::nullopt;
             // Cut once; the record is found by this name, picked or typed.
@@ -210,13 +222,13 @@ std::optional<CgmBuilder::DocumentName> CgmBuilder::GetDocumentId() {
             }
         }
     } catch (const std::exception& e) {
-        Report(kGetDocumentId, e.what());
+        Report(Prefix(kGetDocumentId), e.what());
     }
     return std::nullopt;
 }
 
-com::HResult CgmBuilder::CreateAndDisplayNewDocument(bool fromSelection,
-                                                     com::Ptr<cvo::ICvDocument>* out) {
+com::HResult DatabaseBuilder::CreateAndDisplayNewDocument(bool fromSelection,
+                                                          com::Ptr<cvo::ICvDocument>* out) {
     if (out != nullptr) *out = nullptr;
     try {
         const std::optional<DocumentName> doc = GetDocumentId();
@@ -241,34 +253,34 @@ com::HResult CgmBuilder::CreateAndDisplayNewDocument(bool fromSelection,
             Check(document->Refresh(), "the document cannot be refreshed");
         }
     } catch (const std::exception& e) {
-        Report(kCreate, e.what());
+        Report(Prefix(kCreate), e.what());
     }
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::IsDocumentBySelectionEnabled(bool* out) {
+com::HResult DatabaseBuilder::IsDocumentBySelectionEnabled(bool* out) {
     *out = generator_ && generator_->Tools().IsDocumentBySelectionEnabled();
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::IsDocumentByTracingEnabled(bool* out) {
+com::HResult DatabaseBuilder::IsDocumentByTracingEnabled(bool* out) {
     *out = generator_ && generator_->Tools().IsDocumentByTracingEnabled();
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::IsDocumentDeleteEnabled(cvo::ICvDocument*, bool* out) {
+com::HResult DatabaseBuilder::IsDocumentDeleteEnabled(cvo::ICvDocument*, bool* out) {
     *out = true;
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::RefreshDocument(cvo::ICvDocument* document) {
+com::HResult DatabaseBuilder::RefreshDocument(cvo::ICvDocument* document) {
     if (!generator_ || document == nullptr) return com::S_OK;
     CvoDocument handle(document);
     generator_->RefreshDocument(handle);
     return document->Refresh();
 }
 
-com::HResult CgmBuilder::DeleteDocument(cvo::ICvDocument* document) {
+com::HResult DatabaseBuilder::DeleteDocument(cvo::ICvDocument* document) {
     if (!workspace_ || document == nullptr || !generator_) return com::S_OK;
     try {
         // Only the builder's own documents: another document keeps its archive and rows.
@@ -282,12 +294,12 @@ com::HResult CgmBuilder::DeleteDocument(cvo::ICvDocument* document) {
         Check(document->PutSaveMode(cvo::cvNotSaveByCorvane), "the save mode cannot be set");
         Check(document->Close(), "the document cannot be closed");
     } catch (const std::exception& e) {
-        ReportPlain(kDelete, e.what());
+        ReportPlain(Prefix(kDelete), e.what());
     }
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::IsRemoveObjectsEnabled(cvo::ICvDocument* document, bool* out) {
+com::HResult DatabaseBuilder::IsRemoveObjectsEnabled(cvo::ICvDocument* document, bool* out) {
     *out = false;
     if (document == nullptr) return com::S_OK;
     try {
@@ -298,7 +310,7 @@ com::HResult CgmBuilder::IsRemoveObjectsEnabled(cvo::ICvDocument* document, bool
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::RemoveObject(cvo::ICvGraphic* graphic, bool* out) {
+com::HResult DatabaseBuilder::RemoveObject(cvo::ICvGraphic* graphic, bool* out) {
     *out = false;
     if (!generator_ || graphic == nullptr) return com::S_OK;
     try {
@@ -306,21 +318,22 @@ com::HResult CgmBuilder::RemoveObject(cvo::ICvGraphic* graphic, bool* out) {
         Check(graphic->GetDocument(document.Put()), "the graphic's document cannot be read");
         if (!document || !OwnType(*document)) return com::S_OK;
         CvoGraphic handle(graphic);
-        *out = generator_->DeleteGraphicObject(handle);
+        *out = kind_ == BuilderKind::Cgm ? generator_->DeleteGraphicObject(handle)
+                                         : generator_->DeleteGraphicRows(handle);
     } catch (const std::exception& e) {
         return com::ReportInvokeException(e.what());
     }
     return com::S_OK;
 }
 
-com::HResult CgmBuilder::AddObjects(bool fromSelection, cvo::ICvDocument* document) {
+com::HResult DatabaseBuilder::AddObjects(bool fromSelection, cvo::ICvDocument* document) {
     if (!generator_ || document == nullptr) return com::S_OK;
     CvoDocument handle(document);
     generator_->AddGraphicObjects(fromSelection, handle);
     return com::S_OK;
 }
 
-void CgmBuilder::CreateDocType() {
+void DatabaseBuilder::CreateDocType() {
     if (!generator_) return;
     try {
         const std::u16string name = generator_->GetDocTypeName();
@@ -357,26 +370,26 @@ void CgmBuilder::CreateDocType() {
             if (asField) Check(asField->PutFieldNames(fields.Get()), "DOCID cannot be bound");
         }
     } catch (const std::exception& e) {
-        Report(kCreateDocType, e.what());
+        Report(Prefix(kCreateDocType), e.what());
     }
 }
 
-void CgmBuilder::CreateDocumentSymbols() {
+void DatabaseBuilder::CreateDocumentSymbols() {
     if (symbology_)
         symbology_->CreateAllSymbols(documentType_.Get(), generator_->DataSourceName(), true);
 }
 
-void CgmBuilder::OnOpenSession() {
+void DatabaseBuilder::OnOpenSession() {
     CreateDocType();
     CreateDocumentSymbols();
 }
 
-void CgmBuilder::OnCloseSession() {
+void DatabaseBuilder::OnCloseSession() {
     // Another builder registered since keeps its place.
     if (Application().ISpatialDocument().get() == this) Application().PutISpatialDocument(nullptr);
 }
 
-void CgmBuilder::OnOpenDocument(cvo::ICvDocument* document) {
+void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
     if (!generator_ || document == nullptr) return;
     try {
         if (!OwnType(*document)) return;
@@ -432,26 +445,27 @@ void CgmBuilder::OnOpenDocument(cvo::ICvDocument* document) {
         }
         Check(document->RefreshLegend(cvo::cvLegendCountMode), "the legend cannot be refreshed");
     } catch (const std::exception& e) {
-        Report(kOnOpenDocument, e.what());
+        Report(Prefix(kOnOpenDocument), e.what());
     }
 }
 
 namespace {
 
-// What the object model creates for the builder's procedure set: Initialize(workspace) makes
+// What the object model creates for a builder's procedure set: Initialize(workspace) makes
 // the builder and registers it.
-class CgmBuilderObject final : public com::DispatchObject<CgmBuilderObject, com::IDispatch> {
+template <BuilderKind Kind>
+class BuilderObject final : public com::DispatchObject<BuilderObject<Kind>, com::IDispatch> {
   public:
-    static const com::DispatchTable<CgmBuilderObject>& Table() {
-        static const com::DispatchTable<CgmBuilderObject> table{
-            {u"Initialize", [](CgmBuilderObject& self, std::span<const com::Variant> args,
+    static const com::DispatchTable<BuilderObject>& Table() {
+        static const com::DispatchTable<BuilderObject> table{
+            {u"Initialize", [](BuilderObject& self, std::span<const com::Variant> args,
                                com::Variant*) { return self.Initialize(args); }},
             {u"DocTypeName", nullptr,
-             [](CgmBuilderObject& self, std::span<const com::Variant>, com::Variant* result) {
+             [](BuilderObject& self, std::span<const com::Variant>, com::Variant* result) {
                  if (result != nullptr) *result = com::Variant(self.builder_->DocTypeName());
                  return com::S_OK;
              },
-             [](CgmBuilderObject& self, std::span<const com::Variant> args, com::Variant*) {
+             [](BuilderObject& self, std::span<const com::Variant> args, com::Variant*) {
                  if (!args.empty()) self.builder_->SetDocTypeName(args[0].Text());
                  return com::S_OK;
              }},
@@ -466,20 +480,26 @@ class CgmBuilderObject final : public com::DispatchObject<CgmBuilderObject, com:
             workspace = com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvWorkspace>();
         return builder_->Initialize(workspace.Get(), nullptr);
     }
-    std::shared_ptr<CgmBuilder> builder_ = std::make_shared<CgmBuilder>();
+    std::shared_ptr<DatabaseBuilder> builder_ = std::make_shared<DatabaseBuilder>(Kind);
 };
+
+template <BuilderKind Kind> com::HResult Register(std::u16string_view progId) {
+    com::ClassEntry entry;
+    entry.clsid = com::Guid::FromName(text::ToUtf8(progId));
+    entry.independentProgId = progId;
+    entry.progId = std::u16string(progId) + u".2.2";
+    entry.create = []() -> com::IUnknown* {
+        return static_cast<com::IDispatch*>(new (std::nothrow) BuilderObject<Kind>);
+    };
+    return com::RegisterClass(std::move(entry));
+}
 
 } // namespace
 
 com::HResult RegisterBuilderClasses() {
-    com::ClassEntry entry;
-    entry.clsid = com::Guid::FromName("CvSpatialDocument.CvDocCGM");
-    entry.independentProgId = kCgmBuilderProgId;
-    entry.progId = std::u16string(kCgmBuilderProgId) + u".2.2";
-    entry.create = []() -> com::IUnknown* {
-        return static_cast<com::IDispatch*>(new (std::nothrow) CgmBuilderObject);
-    };
-    return com::RegisterClass(std::move(entry));
+    const com::HResult hr = Register<BuilderKind::Cgm>(kCgmBuilderProgId);
+    if (com::Failed(hr)) return hr;
+    return Register<BuilderKind::InDatabase>(kInDbBuilderProgId);
 }
 
 } // namespace vesk::spatial::docgen

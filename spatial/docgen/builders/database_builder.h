@@ -1,9 +1,10 @@
-// The CGM builder: the map commands' document builder whose documents are rows of the document
-// database, opened through a document type that reads them back, with graphic types and CGM
-// symbols derived from the map's symbology. It names the document in the new-document dialog,
-// has the generator write the rows from the selection or the last trace, opens or refreshes
-// the document, and gives each graphic its feature's value and, optionally, the feature's
-// interior vertices as link points.
+// The builders whose documents are rows of the document database, opened through a document
+// type that reads them back. Each names the document in the new-document dialog, has its
+// generator write the rows from the selection or the last trace, and opens or refreshes the
+// document. The CGM builder also derives graphic types and CGM symbols from the map's
+// symbology, gives each graphic its feature's value and, optionally, the feature's interior
+// vertices as link points; the in-database builder opens its documents under a type the
+// session's model prepares, and deletes a graphic's rows by the key its name holds.
 #pragma once
 
 #include "cvo_host.h"
@@ -19,12 +20,15 @@
 namespace vesk::spatial::docgen {
 
 inline constexpr std::u16string_view kCgmBuilderProgId = u"CvSpatialDocument.CvDocCGM";
+inline constexpr std::u16string_view kInDbBuilderProgId = u"CvSpatialDocument.CvDocInDB";
 
-class CgmBuilder final : public ICvSpatialDocument,
-                         public std::enable_shared_from_this<CgmBuilder> {
+enum class BuilderKind { Cgm, InDatabase };
+
+class DatabaseBuilder final : public ICvSpatialDocument,
+                              public std::enable_shared_from_this<DatabaseBuilder> {
   public:
-    CgmBuilder();
-    ~CgmBuilder() override;
+    explicit DatabaseBuilder(BuilderKind kind = BuilderKind::Cgm);
+    ~DatabaseBuilder() override;
 
     com::HResult Initialize(cvo::ICvWorkspace* workspace,
                             std::shared_ptr<HostApplication> osApp) override;
@@ -63,7 +67,9 @@ class CgmBuilder final : public ICvSpatialDocument,
     void CreateDocumentSymbols();
     bool OwnType(cvo::ICvDocument& document) const;
     void ReleaseReferences();
+    std::u16string Prefix(std::u16string_view cgmPrefix) const;
 
+    BuilderKind kind_;
     com::Ptr<cvo::ICvWorkspace> workspace_;
     com::Ptr<cvo::ICvWorkspaceBuilder> builder_;
     com::Ptr<Events> events_;
