@@ -38,7 +38,8 @@ class DocGenSymbology : public DocGenSession {
     void SetUp() override {
         DocGenSession::SetUp();
         OpenSession();
-        builder_->CreateDocumentType(u"DOCUMENT_TYPE_CGM", nullptr, docType_.Put());
+        // The sample model has the type.
+        workspace_->GetDocumentType(u"DOCUMENT_TYPE_CGM", docType_.Put());
         ASSERT_TRUE(docType_);
         StyleTheMap();
     }
