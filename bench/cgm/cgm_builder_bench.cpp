@@ -159,7 +159,8 @@ void BM_ReadAndBuildPlain(benchmark::State& state) {
     std::unordered_map<gis::ClassId, OGRLayer*> layers;
     auto read = [&](const gis::Element& e) {
         OGRLayer*& layer = layers[e.class_id];
-        if (layer == nullptr) layer = ds->GetLayerByName(data.ClassById(e.class_id)->Info().name.c_str());
+        if (layer == nullptr)
+            layer = ds->GetLayerByName(data.ClassById(e.class_id)->Info().name.c_str());
         OGRFeatureUniquePtr f(layer->GetFeature(e.oid));
         benchmark::DoNotOptimize(f.get());
     };
