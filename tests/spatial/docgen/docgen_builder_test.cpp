@@ -94,7 +94,18 @@ TEST_F(DocGenBuilder, RegisteredByItsProcedureSetAndPreparedWhenTheSessionOpens)
     EXPECT_TRUE(junctions);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "CGM" / "Junctions_1.CGM"));
 
-    // Closing the session unregisters it; a builder registered since keeps its place.
+    // Closing the session unregisters it, but a builder registered since keeps its place.
+    auto other = std::make_shared<ICvSpatialDocument>();
+    Application().PutISpatialDocument(other);
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_EQ(Application().ISpatialDocument(), other);
+    Application().PutISpatialDocument(nullptr);
+    OpenSession();
+    const com::Variant again[] = {
+        com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace_.Get()))};
+    com::CallByName(object.Get(), u"Initialize", again, &result);
+    ASSERT_TRUE(Application().ISpatialDocument());
     workspace_->PutSaveMode(1);
     workspace_->CloseSession();
     EXPECT_FALSE(Application().ISpatialDocument());
