@@ -1,5 +1,6 @@
 #include "builders/database_builder.h"
 
+#include "builders/dynamic_builder.h"
 #include "builders/new_document_dialog.h"
 #include "cvo_calls.h"
 #include "report.h"
@@ -499,7 +500,9 @@ template <BuilderKind Kind> com::HResult Register(std::u16string_view progId) {
 com::HResult RegisterBuilderClasses() {
     const com::HResult hr = Register<BuilderKind::Cgm>(kCgmBuilderProgId);
     if (com::Failed(hr)) return hr;
-    return Register<BuilderKind::InDatabase>(kInDbBuilderProgId);
+    const com::HResult indb = Register<BuilderKind::InDatabase>(kInDbBuilderProgId);
+    if (com::Failed(indb)) return indb;
+    return RegisterDynamicBuilderClass();
 }
 
 } // namespace vesk::spatial::docgen

@@ -1,7 +1,7 @@
 // The map host: a map document (a GeoPackage) in a window with the schematic commands on its
 // toolbar and the schematic views in a pane beside the map.
 //
-//   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb] [--select-layer LAYER]
+//   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic] [--select-layer LAYER]
 //                [--trace-from LAYER] [--click COMMAND]... [--print-features LAYER]
 //                [--screenshot-on-signal FILE]
 //
@@ -75,11 +75,12 @@ extern "C" int VeskRegisterSpatialDocument();
 // The builder of that name made, initialised with the session's workspace and registered; false
 // with a message when it cannot be.
 bool RegisterBuilder(const std::string& name) {
-    const std::u16string progId = name == "cgm"    ? u"CvSpatialDocument.CvDocCGM"
-                                  : name == "indb" ? u"CvSpatialDocument.CvDocInDB"
-                                                   : u"";
+    const std::u16string progId = name == "cgm"       ? u"CvSpatialDocument.CvDocCGM"
+                                  : name == "indb"    ? u"CvSpatialDocument.CvDocInDB"
+                                  : name == "dynamic" ? u"CvSpatialDocument.CvDocDynamic"
+                                                      : u"";
     if (progId.empty() || VeskRegisterSpatialDocument() == 0) {
-        std::fprintf(stderr, "vesk_maphost: no document builder \"%s\" (cgm, indb)\n",
+        std::fprintf(stderr, "vesk_maphost: no document builder \"%s\" (cgm, indb, dynamic)\n",
                      name.c_str());
         return false;
     }
@@ -136,12 +137,12 @@ int main(int argc, char** argv) {
             file = argv[i];
     }
     if (file.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: %s MAP_FILE [--open-session] [--builder cgm|indb] [--select-layer LAYER] "
-            "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
-            "[--screenshot-on-signal FILE]\n",
-            argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic] "
+                     "[--select-layer LAYER] "
+                     "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
+                     "[--screenshot-on-signal FILE]\n",
+                     argv[0]);
         return 2;
     }
     std::string why;
