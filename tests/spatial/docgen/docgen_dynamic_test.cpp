@@ -138,6 +138,29 @@ TEST_F(DocGenDynamic, TracePopulationsByBuildMode) {
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
+TEST_F(DocGenDynamic, ExistingLinksKeepTheirInitialPoints) {
+    Trace({1, 2}, {11});
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"K", false);
+    ASSERT_TRUE(doc);
+    const auto initialPoints = [&] {
+        com::Ptr<cvo::ICvLink> link;
+        doc->GetLink(u"K-11", link.Put());
+        com::Ptr<cvo::ICvPoints> points;
+        if (link) link->GetInitialPoints(points.Put());
+        std::int32_t n = -1;
+        if (points) points->Count(&n);
+        return n;
+    };
+    EXPECT_EQ(initialPoints(), 2);
+    // Found again by a second population and by a selection: nothing to replace them with.
+    builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());
+    EXPECT_EQ(initialPoints(), 2);
+    Select("Pipes", kPipes, 1);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(initialPoints(), 2);
+    EXPECT_EQ(UserData(*doc, u"K-11", u"VALIDE"), "VALID");
+}
+
 TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     Select("Junctions", kJunctions, 1);
     Select("Junctions", kJunctions, 2);
