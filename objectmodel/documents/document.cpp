@@ -8,6 +8,7 @@
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "documents/object_row.h"
+#include "objectmodel/schema/attribute_definitions.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "platform/text/utf.h"
@@ -464,7 +465,9 @@ bool Document::SetQueryParameters(schema::GraphicType& type, objectmodel::QueryR
     const std::vector<std::u16string>& names = type.Parameters();
     if (names.empty()) return false;
     std::vector<std::u16string> values;
-    for (const std::u16string& name : names) {
+    for (const std::u16string& stored : names) {
+        // A stored parameter carries its kind after the name (":" or ":T").
+        const std::u16string name = schema::ParameterName(stored);
         if (name == u"CVG_DocumentName") {
             values.push_back(name_);
         } else if (std::optional<std::u16string> own = DocumentAttribute(name)) {

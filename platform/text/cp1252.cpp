@@ -27,4 +27,21 @@ std::u16string FromWindows1252(std::string_view bytes) {
     return out;
 }
 
+bool ToWindows1252(std::u16string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        int byte = -1;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = c;
+        } else {
+            for (std::size_t i = 0; i < kHighControls.size(); ++i)
+                if (kHighControls[i] == c && c > 0xFF) byte = static_cast<int>(0x80 + i);
+        }
+        if (byte < 0) return false;
+        out.push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
 } // namespace vesk::text

@@ -65,6 +65,24 @@ template <typename F> void ForEachOfClass(cvo::ICvGraphics& graphics, std::int32
 
 } // namespace
 
+std::vector<std::u16string> CvoGraphic::KeyFieldNames() const {
+    com::Ptr<cvo::ICvGraphicType> type;
+    Check(graphic_->GetType(type.Put()), "the graphic's type cannot be read");
+    std::vector<std::u16string> names;
+    com::Ptr<cvo::ICvNames> list;
+    if (type) Check(type->GetFieldNames(list.Put()), "the type's key fields cannot be read");
+    std::int32_t n = 0;
+    if (list) list->Count(&n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        com::Ptr<cvo::ICvName> name;
+        Check(list->GetItem(i, name.Put()), "a key field cannot be read");
+        std::u16string text;
+        if (name) name->GetName(&text);
+        names.push_back(std::move(text));
+    }
+    return names;
+}
+
 bool IsExistAssociation(cvo::ICvWorkspaceBuilder& builder, cvo::ICvDocumentType& document_type,
                         cvo::ICvGraphicType& graphic_type) {
     com::Ptr<cvo::ICvAssociations> all;

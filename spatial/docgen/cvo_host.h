@@ -48,6 +48,7 @@ class CvoGraphic final : public GraphicHandle {
     std::u16string Name() const override;
     std::int32_t GraphicClass() const override;
     std::int32_t IncidentLinkCount() const override;
+    std::vector<std::u16string> KeyFieldNames() const override;
     void Unselect() override;
 
   private:

@@ -41,7 +41,7 @@ void Generator::AddSimpleJunction(Population& p, const gis::Feature& f) {
                             SubtypeText(*cls, f, subtype_mode_, kSubtypeLength)});
         p.members.insert(key);
     } catch (const std::exception& e) {
-        Failed(p, u"Class CvSchematicCGM::AddSimpleJunction : ", e);
+        Failed(p, Prefix(u"Class CvSchematicCGM::AddSimpleJunction : "), e);
     }
 }
 
@@ -83,7 +83,7 @@ void Generator::AddSimpleEdge(Population& p, const gis::Feature& f) {
         if (eid == 0) return;
         AddEdgeElement(p, *net, net->At(eid, gis::ElementType::Edge), 0, f, *cls);
     } catch (const std::exception& e) {
-        Failed(p, u"Class CvSchematicCGM::AddSimpleEdge : ", e);
+        Failed(p, Prefix(u"Class CvSchematicCGM::AddSimpleEdge : "), e);
     }
 }
 
@@ -97,7 +97,7 @@ void Generator::AddComplexEdge(Population& p, const gis::Feature& f) {
             AddEdgeElement(p, *net, edge, edge.sub_id, f, *cls);
         }
     } catch (const std::exception& e) {
-        Failed(p, u"Class CvSchematicCGM::AddComplexEdge : ", e);
+        Failed(p, Prefix(u"Class CvSchematicCGM::AddComplexEdge : "), e);
     }
 }
 
@@ -120,7 +120,7 @@ void Generator::AddNode(Population& p, gis::ElementId junction, const gis::Netwo
                             std::move(subtype)});
         p.members.insert(key);
     } catch (const std::exception& e) {
-        Failed(p, u"Class CvSchematicCGM::AddNode : ", e);
+        Failed(p, Prefix(u"Class CvSchematicCGM::AddNode : "), e);
     }
 }
 

@@ -55,7 +55,25 @@ void Tune(data::Connection& db) {
 
 } // namespace
 
-Generator::Generator(Host host) : host_(std::move(host)), tools_(host_) {}
+Generator::Generator(Host host, const Flavour& flavour)
+    : host_(std::move(host)), flavour_(flavour), tools_(host_),
+      doc_type_name_(flavour.docTypeName) {}
+
+std::u16string Generator::Prefix(std::u16string_view cgmPrefix) const {
+    std::u16string text(cgmPrefix);
+    const auto swap = [&text](std::u16string_view from, std::u16string_view to) {
+        if (to.empty()) return false;
+        const std::size_t at = text.find(from);
+        if (at == std::u16string::npos) return false;
+        text.replace(at, from.size(), to);
+        return true;
+    };
+    // Some messages name the generator without its "Cv".
+    swap(u"CvSchematicCGM", flavour_.generatorClass) ||
+        swap(u"SchematicCGM", flavour_.generatorClass);
+    swap(u"CvDocCGM", flavour_.builderClass);
+    return text;
+}
 
 Generator::~Generator() = default;
 
@@ -97,7 +115,7 @@ void Generator::Initialize(const SessionSettings& settings, const data::Options&
         build_mode_ = kIncludeMissingNodes;
         subtype_mode_ = true;
     } catch (const std::exception& e) {
-        Report(kInitPrefix, e.what());
+        Report(Prefix(kInitPrefix), e.what());
     }
 }
 
@@ -107,7 +125,7 @@ void Generator::SetCurrentDocName(std::u16string_view name) {
 
 bool Generator::Ready(std::u16string_view prefix) {
     if (db_) return true;
-    Report(prefix, "the document database is not open");
+    Report(Prefix(prefix), "the document database is not open");
     return false;
 }
 

@@ -21,6 +21,20 @@ namespace vesk::spatial::docgen {
 
 inline constexpr std::u16string_view kTmpDataSource = u"CVSTmpDataSource";
 inline constexpr std::u16string_view kDefaultDocType = u"DOCUMENT_TYPE_CGM";
+inline constexpr std::u16string_view kInDbDocType = u"TMP_DOCUMENT_TYPE";
+
+// What sets the two generators over the document database apart; everything else they share.
+struct Flavour {
+    std::u16string_view docTypeName = kDefaultDocType;
+    // Put in place of the CGM generator's and builder's class names in messages; empty keeps
+    // them.
+    std::u16string_view generatorClass;
+    std::u16string_view builderClass;
+    std::u16string_view refreshTitle = u"CvSpatialDocument";
+};
+inline constexpr Flavour kCgmFlavour{};
+inline constexpr Flavour kInDbFlavour{kInDbDocType, u"CvSchematicInDB", u"CvDocInDB",
+                                      u"Pallimor Schematic"};
 
 // Build modes.
 inline constexpr std::int32_t kIncludeMissingNodes = 1;
@@ -41,7 +55,7 @@ struct Record {
 
 class Generator {
   public:
-    explicit Generator(Host host);
+    explicit Generator(Host host, const Flavour& flavour = kCgmFlavour);
     ~Generator();
     Generator(const Generator&) = delete;
     Generator& operator=(const Generator&) = delete;
@@ -55,6 +69,8 @@ class Generator {
     DocTools& Tools() { return tools_; }
 
     const std::u16string& GetDocTypeName() const { return doc_type_name_; }
+    // A message's prefix under this generator's class names.
+    std::u16string Prefix(std::u16string_view cgmPrefix) const;
     void SetDocTypeName(std::u16string name) { doc_type_name_ = std::move(name); }
     // Cut to the name column's 50 characters, so that lookups and the record agree.
     void SetCurrentDocName(std::u16string_view name);
@@ -87,6 +103,8 @@ class Generator {
 
     // Graphics of a stored document.
     bool DeleteGraphicObject(GraphicHandle& graphic);
+    // The in-database way: the rows whose key fields hold the parts of the graphic's name.
+    bool DeleteGraphicRows(GraphicHandle& graphic);
     void AddGraphicObjects(bool from_selection, DocumentHandle& document);
     void StockObjectsInCollection(MembershipSet& set, std::int32_t id);
 
@@ -118,10 +136,11 @@ class Generator {
     void UpdateTables(std::int32_t id);
 
     Host host_;
+    Flavour flavour_;
     DocTools tools_;
     std::shared_ptr<data::Connection> db_;
     std::u16string data_source_name_;
-    std::u16string doc_type_name_{kDefaultDocType};
+    std::u16string doc_type_name_;
     std::u16string current_doc_name_;
     std::int32_t build_mode_ = 0;
     bool subtype_mode_ = false;

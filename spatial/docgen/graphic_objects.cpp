@@ -48,14 +48,14 @@ bool Generator::DeleteGraphicObject(GraphicHandle& graphic) {
         graphic.Unselect();
         return true;
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
         return false;
     }
 }
 
 void Generator::StockObjectsInCollection(MembershipSet& set, std::int32_t id) {
     constexpr std::u16string_view prefix = u"Class CvSchematicCGM::stockObjectsInCollection : ";
-    if (!Ready(prefix)) return;
+    if (!Ready(Prefix(prefix))) return;
     try {
         const data::OwnedValue p[] = {IntParam(id)};
         data::Snapshot rows;
@@ -66,7 +66,7 @@ void Generator::StockObjectsInCollection(MembershipSet& set, std::int32_t id) {
                 set.insert({static_cast<gis::ClassId>(rows.Cell(r, 0).i), rows.Cell(r, 1).i});
         }
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
 }
 
@@ -74,7 +74,7 @@ void Generator::AddGraphicObjects(bool from_selection, DocumentHandle& document)
     constexpr std::u16string_view prefix = u"Class CvSchematicCGM::AddGraphicObjects : ";
     if (host_.application == nullptr) throw gis::Error("there is no map application");
     if (!from_selection) return;
-    if (!Ready(prefix)) return;
+    if (!Ready(Prefix(prefix))) return;
     try {
         std::int32_t id = 0;
         if (!DocumentId(document.Name(), id))
@@ -105,7 +105,7 @@ void Generator::AddGraphicObjects(bool from_selection, DocumentHandle& document)
         t.Commit();
         document.Refresh();
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk::spatial::docgen {
 
@@ -60,6 +61,8 @@ class GraphicHandle {
     virtual std::int32_t GraphicClass() const = 0;
     // Links that end at a node; 0 for other graphics.
     virtual std::int32_t IncidentLinkCount() const = 0;
+    // The identifier field names of the graphic's type, whose values its name joins by "-".
+    virtual std::vector<std::u16string> KeyFieldNames() const { return {}; }
     virtual void Unselect() = 0;
 };
 

@@ -37,7 +37,7 @@ std::int64_t IntCell(const data::Snapshot& s, std::size_t row, std::size_t colum
 
 bool Generator::DocumentId(std::u16string_view name, std::int32_t& id) {
     constexpr std::u16string_view prefix = u"Class CvSchematicCGM::DocumentId : ";
-    if (!Ready(prefix)) return false;
+    if (!Ready(Prefix(prefix))) return false;
     try {
         data::Snapshot rows;
         const data::OwnedValue p[] = {TextParam(name)};
@@ -46,14 +46,14 @@ bool Generator::DocumentId(std::u16string_view name, std::int32_t& id) {
         id = static_cast<std::int32_t>(IntCell(rows, 0, 0));
         return true;
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
         return false;
     }
 }
 
 std::optional<Generator::StoredModes> Generator::ReadDocumentId(const DocumentHandle& document) {
     constexpr std::u16string_view prefix = u"Class SchematicCGM::ReadDocumentId : ";
-    if (!Ready(prefix)) return std::nullopt;
+    if (!Ready(Prefix(prefix))) return std::nullopt;
     try {
         data::Snapshot rows;
         const data::OwnedValue p[] = {TextParam(document.Name())};
@@ -65,7 +65,7 @@ std::optional<Generator::StoredModes> Generator::ReadDocumentId(const DocumentHa
         m.subtype_mode = IntCell(rows, 0, 3) != 0;
         return m;
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
         return std::nullopt;
     }
 }
@@ -79,19 +79,19 @@ void Generator::AddDocumentObject() {
 
 void Generator::UpdateDocument(std::int32_t id) {
     constexpr std::u16string_view prefix = u"Class CvSchematicCGM::UpdateDocument : ";
-    if (!Ready(prefix)) return;
+    if (!Ready(Prefix(prefix))) return;
     try {
         const data::OwnedValue p[] = {IntParam(build_mode_), IntParam(id)};
         db_->Execute("UPDATE CVIT_DOC SET BUILD_MODE = ? WHERE DOCID = ?", p);
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
 }
 
 std::vector<std::u16string> Generator::GetExistingDocuments() {
     constexpr std::u16string_view prefix = u"Class SchematicCGM::GetExistingDocuments : ";
     std::vector<std::u16string> list;
-    if (!Ready(prefix)) return list;
+    if (!Ready(Prefix(prefix))) return list;
     try {
         data::Snapshot rows;
         db_->Select("SELECT DOCID, DOCNAME FROM CVIT_DOC ORDER BY DOCID", {}, rows);
@@ -99,7 +99,7 @@ std::vector<std::u16string> Generator::GetExistingDocuments() {
             list.push_back(text::FromUtf8(std::to_string(IntCell(rows, r, 0)) + "-" +
                                           std::string(rows.Cell(r, 1).bytes)));
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
     return list;
 }
@@ -122,7 +122,7 @@ void Generator::DeleteDocument(const DocumentHandle& document) {
         db_->Execute("DELETE FROM CVIT_DOC WHERE DOCID = ?", p);
         t.Commit();
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
 }
 
@@ -132,7 +132,7 @@ Record Generator::PrepareRecord(std::u16string_view typed_name) {
     SetCurrentDocName(typed_name);
     r.name = current_doc_name_;
     if (r.name.empty()) return r;
-    if (!Ready(prefix)) {
+    if (!Ready(Prefix(prefix))) {
         r.outcome = Record::Outcome::Failed;
         return r;
     }
@@ -163,7 +163,7 @@ Record Generator::PrepareRecord(std::u16string_view typed_name) {
             break;
         }
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
         r.outcome = Record::Outcome::Failed;
     }
     return r;

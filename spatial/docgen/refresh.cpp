@@ -154,7 +154,7 @@ void Generator::RefreshDocument(DocumentHandle& document) {
         std::u16string question = host_.text ? host_.text(kAskRefreshDocument) : u"";
         question += text::FromUtf8(container->Name());
         question += u" ?";
-        if (Ask(question, win::MB_YESNO) != win::IDYES) return;
+        if (Ask(question, win::MB_YESNO, flavour_.refreshTitle) != win::IDYES) return;
         build_mode_ = stored->build_mode;
         subtype_mode_ = stored->subtype_mode;
 
@@ -174,7 +174,7 @@ void Generator::RefreshDocument(DocumentHandle& document) {
         t.Commit();
     } catch (const std::exception& e) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
-        Report(kPrefix, e.what());
+        Report(Prefix(kPrefix), e.what());
     }
 }
 

@@ -40,7 +40,7 @@ void Generator::WalkSelection(Population& p, bool nodes, gis::CancelTracker& tra
 void Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
     constexpr std::u16string_view prefix =
         u"Class CvSchematicCGM::PopulateDocumentFromSelection : ";
-    if (!Ready(prefix)) return;
+    if (!Ready(Prefix(prefix))) return;
     gis::CancelTracker tracker = NewCancelTracker();
     std::optional<Transaction> transaction;
     std::optional<Population> p;
@@ -52,13 +52,13 @@ void Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
         WalkSelection(*p, false, tracker);
     } catch (const std::exception& e) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
     try {
         if (p) p->Flush();
         if (transaction) transaction->Commit();
     } catch (const std::exception& e) {
-        Report(prefix, e.what());
+        Report(Prefix(prefix), e.what());
     }
 }
 

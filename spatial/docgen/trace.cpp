@@ -23,7 +23,7 @@ void StartProgress(gis::ProgressIndicator& bar, std::string message, std::size_t
 } // namespace
 
 void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
-    if (!Ready(kPrefix)) return;
+    if (!Ready(Prefix(kPrefix))) return;
     gis::CancelTracker tracker = NewCancelTracker();
     std::optional<Transaction> transaction;
     std::optional<Population> p;
@@ -100,14 +100,14 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         }
     } catch (const std::exception& e) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
-        Report(kPrefix, e.what());
+        Report(Prefix(kPrefix), e.what());
     }
     // What was written before a cancel or a failure stays.
     try {
         if (p) p->Flush();
         if (transaction) transaction->Commit();
     } catch (const std::exception& e) {
-        Report(kPrefix, e.what());
+        Report(Prefix(kPrefix), e.what());
     }
 }
 

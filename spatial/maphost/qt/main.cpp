@@ -1,13 +1,19 @@
 // The map host: a map document (a GeoPackage) in a window with the schematic commands on its
 // toolbar and the schematic views in a pane beside the map.
 //
-//   vesk_maphost MAP_FILE [--open-session] [--select-layer LAYER]
-//                [--print-features LAYER] [--screenshot-on-signal FILE]
+//   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic] [--select-layer LAYER]
+//                [--trace-from LAYER] [--click COMMAND]... [--print-features LAYER]
+//                [--screenshot-on-signal FILE]
 //
-// --open-session clicks "Open Schematic Session" once the window shows; --select-layer selects
-// the features of a layer by their area; --print-features prints where the layer's features
-// are, in pixels of the window, once shown; --screenshot-on-signal writes what the display
-// shows of the window as a PNG on SIGUSR1.
+// --open-session clicks "Open Schematic Session" once the window shows; --builder registers
+// that document builder with the session, so that the generate commands build schematics;
+// --select-layer selects the features of a layer by their area; --trace-from traces the
+// network from the first junction of the layer; --click clicks the command of that name once
+// the window shows (a modal dialog it opens waits for the user); --print-features prints where
+// the layer's features are, in pixels of the window, once shown; --screenshot-on-signal writes
+// what the display shows of the window as a PNG on SIGUSR1.
+#include "platform/com/dispatch.h"
+#include "platform/com/registry.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/commands/application.h"
@@ -21,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -62,10 +69,54 @@ void PrintFeatures(vesk::maphost::Application& app, QWidget* window, QWidget* ca
     std::fflush(stdout);
 }
 
+// The document builders' component registers its classes through its one entry.
+extern "C" int VeskRegisterSpatialDocument();
+
+// The builder of that name made, initialised with the session's workspace and registered; false
+// with a message when it cannot be.
+bool RegisterBuilder(const std::string& name) {
+    const std::u16string progId = name == "cgm"       ? u"CvSpatialDocument.CvDocCGM"
+                                  : name == "indb"    ? u"CvSpatialDocument.CvDocInDB"
+                                  : name == "dynamic" ? u"CvSpatialDocument.CvDocDynamic"
+                                                      : u"";
+    if (progId.empty() || VeskRegisterSpatialDocument() == 0) {
+        std::fprintf(stderr, "vesk_maphost: no document builder \"%s\" (cgm, indb, dynamic)\n",
+                     name.c_str());
+        return false;
+    }
+    vesk::com::Ptr<vesk::cvo::ICvWorkspace> workspace;
+    vesk::spatial::Application().CvWorkspace(&workspace);
+    auto builder = vesk::com::Create<vesk::com::IDispatch>(progId);
+    if (!builder || !workspace) return false;
+    const vesk::com::Variant args[] = {
+        vesk::com::Variant::Dispatch(vesk::com::Ptr<vesk::com::IUnknown>(workspace.Get()))};
+    vesk::com::Variant result;
+    return !vesk::com::Failed(vesk::com::CallByName(builder.Get(), u"Initialize", args, &result));
+}
+
+// Traces the network from the first junction the layer draws, as the trace tool does.
+void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
+    const vesk::gis::Layer* layer = FindLayer(app.FocusMap().Layers(), layerName);
+    const vesk::gis::Network* net = app.Gis().Document().Data().GetNetwork();
+    auto* trace = dynamic_cast<vesk::gis::TraceExtension*>(
+        app.Gis().FindExtension(vesk::gis::kTraceExtensionId));
+    if (layer == nullptr || net == nullptr || trace == nullptr) return;
+    for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
+        if (item.layer != layer) continue;
+        const vesk::gis::ElementId start =
+            net->Eid(layer->feature_class->Id(), item.oid, -1, vesk::gis::ElementType::Junction);
+        if (start == 0) continue;
+        trace->SetResult(net->Trace(start, {}));
+        std::printf("traced from %s %lld\n", layerName.c_str(), static_cast<long long>(item.oid));
+        return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string file, screenshot, printLayer, selectLayer;
+    std::string file, screenshot, printLayer, selectLayer, builder, traceLayer;
+    std::vector<std::string> clicks;
     bool openSession = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot-on-signal") == 0 && i + 1 < argc)
@@ -74,6 +125,12 @@ int main(int argc, char** argv) {
             printLayer = argv[++i];
         else if (std::strcmp(argv[i], "--select-layer") == 0 && i + 1 < argc)
             selectLayer = argv[++i];
+        else if (std::strcmp(argv[i], "--builder") == 0 && i + 1 < argc)
+            builder = argv[++i];
+        else if (std::strcmp(argv[i], "--trace-from") == 0 && i + 1 < argc)
+            traceLayer = argv[++i];
+        else if (std::strcmp(argv[i], "--click") == 0 && i + 1 < argc)
+            clicks.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--open-session") == 0)
             openSession = true;
         else
@@ -81,8 +138,10 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) {
         std::fprintf(stderr,
-                     "usage: %s MAP_FILE [--open-session] [--select-layer LAYER] "
-                     "[--print-features LAYER] [--screenshot-on-signal FILE]\n",
+                     "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic] "
+                     "[--select-layer LAYER] "
+                     "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
+                     "[--screenshot-on-signal FILE]\n",
                      argv[0]);
         return 2;
     }
@@ -97,6 +156,7 @@ int main(int argc, char** argv) {
     {
         vesk::maphost::Application app;
         app.Open(file);
+        app.Gis().MakeRunning();
         vesk::maphost::qt::MapWindow window(app, host);
         window.show();
         host.Pump();
@@ -114,7 +174,28 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i < app.Toolbar().size(); ++i)
                 if (app.Toolbar()[i].row->own == vesk::spatial::Own::OpenSession) app.Click(i);
         }
+        if (!builder.empty() && RegisterBuilder(builder)) {
+            std::printf("document builder %s registered\n", builder.c_str());
+            app.RefreshToolbar();
+        }
+        if (!traceLayer.empty()) TraceFrom(app, traceLayer);
         if (!printLayer.empty()) PrintFeatures(app, &window, window.Canvas(), printLayer);
+        // Clicked once the loop runs, each after the one before has returned: a modal dialog
+        // waits for the user.
+        std::function<void(std::size_t)> clickFrom = [&](std::size_t c) {
+            if (c >= clicks.size()) return;
+            const std::u16string wanted = vesk::text::FromUtf8(clicks[c]);
+            for (std::size_t i = 0; i < app.Toolbar().size(); ++i)
+                if (app.Toolbar()[i].row->nameLiteral == wanted) {
+                    std::printf("clicking %s\n", clicks[c].c_str());
+                    std::fflush(stdout);
+                    app.Click(i);
+                    std::printf("clicked %s\n", clicks[c].c_str());
+                    std::fflush(stdout);
+                }
+            QTimer::singleShot(300, [&clickFrom, c] { clickFrom(c + 1); });
+        };
+        QTimer::singleShot(300, [&clickFrom] { clickFrom(0); });
         QTimer watch;
         if (!screenshot.empty()) {
             std::signal(SIGUSR1, [](int) { g_shoot = true; });

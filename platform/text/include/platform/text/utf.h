@@ -25,6 +25,10 @@ bool IsValidUtf8(std::string_view bytes);
 // map to the C1 controls of the same value, as Windows does.
 std::u16string FromWindows1252(std::string_view bytes);
 
+// UTF-16 to Windows-1252; false, with out holding the bytes up to it, at the first unit the
+// code page has no byte for (its five undefined bytes included).
+bool ToWindows1252(std::u16string_view text, std::string& out);
+
 // 8-bit text: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 std::u16string FromEightBit(std::string_view bytes);
 

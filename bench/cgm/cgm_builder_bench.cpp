@@ -1,0 +1,209 @@
+// The CGM builder over generated water networks written as GeoPackages (in a temporary folder,
+// made once per run), with the component's defaults (build mode 1, subtypes on), its session
+// the water sample's:
+// - generate and open a document from a trace of the whole network (about 10^4 and 10^5
+//   elements): the rows, the open through the object model, feature values and the legend;
+//   beside it the same features read with OGR and the same net built through the engine's C
+//   interface;
+// - the symbology pass over the water map (its graphic types, filters and symbol files).
+// On a busy machine compare runs interleaved:
+//   bench_cgm_builder --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
+#include <benchmark/benchmark.h>
+
+#include "builders/database_builder.h"
+#include "builders/new_document_dialog.h"
+
+#include "cvo/workspace.h"
+#include "platform/com/registry.h"
+#include "platform/gis/application.h"
+#include "platform/gis/ogr.h"
+#include "platform/text/utf.h"
+#include "platform/win/scripted_ui.h"
+#include "spatial/commands/application.h"
+#include "vesk/vesk.h"
+#include "water_network.h"
+
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace vesk::spatial::docgen {
+namespace {
+
+std::filesystem::path g_dir;
+
+void RemoveFiles() {
+    if (!g_dir.empty()) std::filesystem::remove_all(g_dir);
+}
+
+std::filesystem::path Dir() {
+    if (g_dir.empty()) {
+        g_dir = std::filesystem::temp_directory_path() /
+                ("vesk_bench_cgm_builder_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(g_dir);
+        std::atexit(RemoveFiles);
+    }
+    return g_dir;
+}
+
+// About 2.5 elements per junction feature.
+const std::string& Network(int elements) {
+    static std::map<int, std::string> files;
+    auto it = files.find(elements);
+    if (it != files.end()) return it->second;
+    std::filesystem::path file = Dir() / ("water_" + std::to_string(elements) + ".gpkg");
+    samples::WriteGeoPackage(*samples::BuildWaterNetwork({elements * 2 / 5, 7}), file);
+    return files[elements] = file.string();
+}
+
+std::filesystem::path Samples() {
+    const char* source = std::getenv("VESK_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / "samples/spatial";
+}
+
+// A session of the water sample in a folder of its own, the CGM builder registered, the map over
+// a copy of the network traced whole.
+struct Session {
+    explicit Session(int elements, const std::string& tag) {
+        folder = Dir() / (tag + std::to_string(elements));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const char* f : {"water.ini", "water.par", "water.ctx", "water.mdl"})
+            std::filesystem::copy_file(Samples() / f, folder / f);
+        file = folder / "water.gpkg";
+        std::filesystem::copy_file(Network(elements), file);
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        app = std::make_unique<gis::Application>(gis::ogr::Open(file.string()));
+        app->MakeRunning();
+        auto* ext = dynamic_cast<gis::TraceExtension*>(app->FindExtension(gis::kTraceExtensionId));
+        const gis::TraceResult& r = ext->Trace(1, {});
+        traced = r.junctions->size() + r.edges->size();
+        com::CreateInstance(cvo::kCvWorkspaceClass, cvo::ICvWorkspace::kIid,
+                            reinterpret_cast<void**>(workspace.Put()));
+        workspace->Initialize(text::FromUtf8((folder / "water.ini").string()));
+        builder = std::make_shared<DatabaseBuilder>();
+        builder->Initialize(workspace.Get(), nullptr);
+        workspace->OpenSession(0, 0);
+    }
+    ~Session() {
+        workspace->PutSaveMode(1);
+        workspace->CloseSession();
+        workspace->Terminate();
+        builder.reset();
+        Application::Reset();
+        std::filesystem::current_path(previous);
+    }
+
+    win::ScriptedUi ui;
+    std::filesystem::path folder, file, previous;
+    std::unique_ptr<gis::Application> app;
+    std::size_t traced = 0;
+    com::Ptr<cvo::ICvWorkspace> workspace;
+    std::shared_ptr<DatabaseBuilder> builder;
+};
+
+void BM_GenerateAndOpen(benchmark::State& state) {
+    Session s(static_cast<int>(state.range(0)), "open");
+    int n = 0;
+    std::u16string name;
+    const DialogRunner previous = SetDialogRunner([&](NewDocumentDialog& d) {
+        d.txtDocumentName.UserTypeText(name);
+        d.cmdOk.UserClick();
+    });
+    std::int32_t graphics = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        name = u"doc " + text::FromUtf8(std::to_string(++n));
+        state.ResumeTiming();
+        com::Ptr<cvo::ICvDocument> out;
+        s.builder->CreateAndDisplayNewDocument(false, &out);
+        state.PauseTiming();
+        com::Ptr<cvo::ICvDocumentType> type;
+        s.workspace->GetDocumentType(u"DOCUMENT_TYPE_CGM", type.Put());
+        com::Ptr<cvo::ICvDocument> doc;
+        if (type) type->GetDocument(name, doc.Put());
+        if (doc) {
+            com::Ptr<cvo::ICvGraphics> all;
+            doc->GetGraphics(all.Put());
+            if (all) all->Count(&graphics);
+            doc->PutSaveMode(1);
+            doc->Close();
+        }
+        state.ResumeTiming();
+    }
+    SetDialogRunner(previous);
+    state.counters["elements"] = static_cast<double>(s.traced);
+    state.counters["graphics"] = graphics;
+    if (!s.ui.Calls().empty()) state.SkipWithError(text::ToUtf8(s.ui.Calls()[0].text).c_str());
+}
+
+// The same features read with OGR and the same net built through the C interface: a node per
+// traced junction, a link per traced edge between its ends' nodes.
+void BM_ReadAndBuildPlain(benchmark::State& state) {
+    const int elements = static_cast<int>(state.range(0));
+    const std::filesystem::path file = Network(elements);
+    gis::Application app(gis::ogr::Open(file.string()));
+    auto* ext = dynamic_cast<gis::TraceExtension*>(app.FindExtension(gis::kTraceExtensionId));
+    const gis::TraceResult& result = ext->Trace(1, {});
+    const gis::Network& net = ext->CurrentNetwork();
+    gis::Dataset& data = app.Document().Data();
+    GDALAllRegister();
+    GDALDatasetUniquePtr ds(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    std::unordered_map<gis::ClassId, OGRLayer*> layers;
+    auto read = [&](const gis::Element& e) {
+        OGRLayer*& layer = layers[e.class_id];
+        if (layer == nullptr)
+            layer = ds->GetLayerByName(data.ClassById(e.class_id)->Info().name.c_str());
+        OGRFeatureUniquePtr f(layer->GetFeature(e.oid));
+        benchmark::DoNotOptimize(f.get());
+    };
+    for (auto _ : state) {
+        FOpenVesk(nullptr);
+        FSetVeskDefault(FLogRecording, 0, 0);
+        void* netHandle = FCreateNet(FObjectName, u"plain", 0);
+        FSetCurrentNet(netHandle);
+        std::unordered_map<gis::ElementId, void*> nodes;
+        for (const gis::ElementId eid : *result.junctions) {
+            const gis::Element& e = net.At(eid, gis::ElementType::Junction);
+            read(e);
+            const gis::Point p = net.JunctionPoint(eid);
+            const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
+            nodes[eid] = FCreateNode(p.x, p.y, FObjectName, name.c_str(), 0);
+        }
+        for (const gis::ElementId eid : *result.edges) {
+            const gis::Element& e = net.At(eid, gis::ElementType::Edge);
+            read(e);
+            const auto [from, to] = net.EdgeEnds(eid);
+            const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
+            FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to], FObjectName,
+                        name.c_str(), 0);
+        }
+        FCloseVesk();
+    }
+    state.counters["elements"] =
+        static_cast<double>(result.junctions->size() + result.edges->size());
+}
+
+// The symbology pass over the water map: its graphic types, filters and symbol files.
+void BM_Symbology(benchmark::State& state) {
+    Session s(2'000, "symbology");
+    for (auto _ : state)
+        s.builder->OnOpenSession();
+    if (!s.ui.Calls().empty()) state.SkipWithError(text::ToUtf8(s.ui.Calls()[0].text).c_str());
+}
+
+BENCHMARK(BM_ReadAndBuildPlain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateAndOpen)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Symbology)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vesk::spatial::docgen
+
+BENCHMARK_MAIN();

@@ -1,0 +1,202 @@
+// The CGM builder end to end over a real session and the fixture's map: registered through the
+// session's procedure set, it names documents in a scripted dialog, generates from the
+// selection with overwrite Yes, No and Cancel, opens the document with feature values and link
+// points, refreshes and deletes it, and refuses to remove a node that links end at.
+#include "builders/database_builder.h"
+#include "builders/new_document_dialog.h"
+#include "docgen_session.h"
+
+#include "cvo/enums.h"
+#include "platform/com/dispatch.h"
+
+#include <deque>
+
+namespace vesk::spatial::docgen::testing {
+namespace {
+
+// Each dialog shown takes the next name; none left: the dialog is cancelled.
+class ScriptedDialog {
+  public:
+    ScriptedDialog() {
+        previous_ = SetDialogRunner([this](NewDocumentDialog& d) {
+            ++shown;
+            if (names.empty()) return d.cmdCancel.UserClick();
+            d.txtDocumentName.UserTypeText(names.front());
+            names.pop_front();
+            d.cmdOk.UserClick();
+        });
+    }
+    ~ScriptedDialog() { SetDialogRunner(std::move(previous_)); }
+    std::deque<std::u16string> names;
+    int shown = 0;
+
+  private:
+    DialogRunner previous_;
+};
+
+class DocGenBuilder : public DocGenSession {
+  protected:
+    void SetUp() override {
+        DocGenSession::SetUp();
+        StyleTheMap();
+        // One layer per junction class, so that each node is one graphic.
+        auto& layers = const_cast<std::vector<gis::Layer>&>(app_->Document().ActiveMap().Layers());
+        layers.erase(layers.begin() + 1);
+        // A pipe with two interior vertices.
+        gis::Feature pipe = *data_->ClassById(kPipes)->Find(1);
+        pipe.shape = gis::Geometry::MakePolyline();
+        for (const gis::Point p :
+             {gis::Point{10, 5}, gis::Point{12, 8}, gis::Point{15, 8}, gis::Point{20, 5}})
+            pipe.shape.AppendPoint(p);
+        data_->StartEditing();
+        data_->ClassById(kPipes)->Store(pipe);
+        data_->StopEditing(true);
+    }
+
+    com::Ptr<cvo::ICvDocument> OpenDocument(std::u16string_view name) {
+        com::Ptr<cvo::ICvDocumentType> type;
+        workspace_->GetDocumentType(u"DOCUMENT_TYPE_CGM", type.Put());
+        com::Ptr<cvo::ICvDocument> document;
+        if (type) type->GetDocument(name, document.Put());
+        return document;
+    }
+    std::int32_t GraphicCount(cvo::ICvDocument& d, std::int32_t cls) {
+        com::Ptr<cvo::ICvGraphics> g;
+        d.GetGraphicsByClass(cls, g.Put());
+        std::int32_t n = 0;
+        if (g) g->Count(&n);
+        return n;
+    }
+
+    ScriptedDialog dialog_;
+};
+
+TEST_F(DocGenBuilder, RegisteredByItsProcedureSetAndPreparedWhenTheSessionOpens) {
+    ASSERT_FALSE(com::Failed(RegisterBuilderClasses()));
+    auto object = com::Create<com::IDispatch>(kCgmBuilderProgId);
+    ASSERT_TRUE(object);
+    const com::Variant args[] = {com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace_.Get()))};
+    com::Variant result;
+    ASSERT_FALSE(com::Failed(com::CallByName(object.Get(), u"Initialize", args, &result)));
+    ASSERT_TRUE(Application().ISpatialDocument());
+    OpenSession();
+    com::Ptr<cvo::ICvDocumentType> type;
+    workspace_->GetDocumentType(u"DOCUMENT_TYPE_CGM", type.Put());
+    ASSERT_TRUE(type);
+    std::u16string query;
+    type->GetQueryString(&query);
+    EXPECT_EQ(query, u"Select * from CVIT_DOC");
+    com::Ptr<cvo::ICvAttribute> docId;
+    type->GetAttribute(u"DOCID", docId.Put());
+    EXPECT_TRUE(docId);
+    com::Ptr<cvo::ICvGraphicType> junctions;
+    workspace_->GetGraphicType(u"Junctions", junctions.Put());
+    EXPECT_TRUE(junctions);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "CGM" / "Junctions_1.CGM"));
+
+    // Closing the session unregisters it, but a builder registered since keeps its place.
+    auto other = std::make_shared<ICvSpatialDocument>();
+    Application().PutISpatialDocument(other);
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_EQ(Application().ISpatialDocument(), other);
+    Application().PutISpatialDocument(nullptr);
+    OpenSession();
+    const com::Variant again[] = {
+        com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace_.Get()))};
+    com::CallByName(object.Get(), u"Initialize", again, &result);
+    ASSERT_TRUE(Application().ISpatialDocument());
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_FALSE(Application().ISpatialDocument());
+}
+
+TEST_F(DocGenBuilder, GenerateOverwriteRefreshRemoveAndDelete) {
+    auto builder = std::make_shared<DatabaseBuilder>();
+    builder->Initialize(workspace_.Get(), nullptr);
+    builder->addLinkPoints = true;
+    OpenSession();
+    Select("Junctions", kJunctions, 1);
+    Select("Junctions", kJunctions, 2);
+    Select("Pipes", kPipes, 1);
+
+    // Cancelled: nothing written, nothing opened.
+    com::Ptr<cvo::ICvDocument> out;
+    ASSERT_EQ(builder->CreateAndDisplayNewDocument(true, &out), com::S_OK);
+    EXPECT_EQ(dialog_.shown, 1);
+    EXPECT_FALSE(OpenDocument(u"Doc1"));
+
+    dialog_.names = {u"Doc1"};
+    builder->CreateAndDisplayNewDocument(true, &out);
+    com::Ptr<cvo::ICvDocument> doc = OpenDocument(u"Doc1");
+    ASSERT_TRUE(doc) << (Messages().empty() ? "" : text::ToUtf8(Messages().front()));
+    EXPECT_EQ(GraphicCount(*doc, kGraphicNode), 2);
+    EXPECT_EQ(GraphicCount(*doc, kGraphicLink), 1);
+    // The junction's value and the pipe's interior vertices.
+    com::Ptr<cvo::ICvGraphics> links;
+    doc->GetGraphicsByClass(kGraphicLink, links.Put());
+    com::Ptr<cvo::ICvGraphic> pipe;
+    links->GetItem(1, pipe.Put());
+    com::Ptr<cvo::ICvLink> link = pipe.As<cvo::ICvLink>();
+    ASSERT_TRUE(link);
+    com::Ptr<cvo::ICvPoints> initial;
+    link->GetInitialPoints(initial.Put());
+    std::int32_t points = 0;
+    if (initial) initial->Count(&points);
+    EXPECT_EQ(points, 2);
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+
+    // Overwrite: No shows the dialog again, Yes empties the record and refreshes the open
+    // document, Cancel ends.
+    ui_.ClearCalls();
+    dialog_.names = {u"Doc1", u"Doc1"};
+    ui_.AnswerMessageBox(win::IDNO);
+    ui_.AnswerMessageBox(win::IDYES);
+    Select("Junctions", kJunctions, 3);
+    builder->CreateAndDisplayNewDocument(true, &out);
+    EXPECT_EQ(dialog_.shown, 4);
+    ASSERT_EQ(ui_.Calls().size(), 2u);
+    EXPECT_EQ(ui_.Calls()[0].text, u"Document already exist. Do you want to overwrite it ?");
+    EXPECT_EQ(GraphicCount(*doc, kGraphicNode), 3);
+    dialog_.names = {u"Doc1"};
+    ui_.AnswerMessageBox(win::IDCANCEL);
+    builder->CreateAndDisplayNewDocument(true, &out);
+    EXPECT_EQ(GraphicCount(*doc, kGraphicNode), 3);
+
+    // A node that a link ends at is not removed; the document's own type only.
+    com::Ptr<cvo::ICvGraphics> nodes;
+    doc->GetGraphicsByClass(kGraphicNode, nodes.Put());
+    bool removable = true, enabled = false, tried = false;
+    builder->IsRemoveObjectsEnabled(doc.Get(), &enabled);
+    EXPECT_TRUE(enabled);
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        com::Ptr<cvo::ICvGraphic> g;
+        nodes->GetItem(i, g.Put());
+        std::u16string name;
+        g->GetName(&name);
+        if (name != u"1-1") continue; // document 1, junction 1, where the pipe starts
+        ui_.AnswerMessageBox(win::IDOK);
+        builder->RemoveObject(g.Get(), &removable);
+        tried = true;
+    }
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(removable);
+
+    // Refresh keeps the rows; delete asks, closes and removes the rows.
+    builder->RefreshDocument(doc.Get());
+    EXPECT_EQ(GraphicCount(*doc, kGraphicNode), 3);
+    ui_.ClearCalls();
+    ui_.AnswerMessageBox(win::IDNO);
+    builder->DeleteDocument(doc.Get());
+    EXPECT_TRUE(OpenDocument(u"Doc1"));
+    ui_.AnswerMessageBox(win::IDYES);
+    builder->DeleteDocument(doc.Get());
+    EXPECT_EQ(ui_.Calls().back().text, u"Do you want to delete this document ? ? ");
+    EXPECT_FALSE(OpenDocument(u"Doc1"));
+    data::Snapshot rows;
+    builder->GetGenerator()->GetConnection()->Select("SELECT COUNT(*) FROM CVIT_DOC", {}, rows);
+    EXPECT_EQ(rows.Cell(0, 0).i, 0);
+}
+
+} // namespace
+} // namespace vesk::spatial::docgen::testing

@@ -1,0 +1,257 @@
+// The dynamic builder and generator over a real session: documents created under a type made
+// when missing, graphics named "<document>-<eid>" with their feature ids, missing ends by build
+// mode, multi-element edges, the validity marks of a selection, a cancel that hides nothing,
+// and the builder's overwrite.
+#include "builders/dynamic_builder.h"
+#include "builders/new_document_dialog.h"
+#include "docgen_session.h"
+
+#include "cvo/enums.h"
+#include "cvo_calls.h"
+
+namespace vesk::spatial::docgen::testing {
+namespace {
+
+std::string UserData(cvo::ICvDocument& d, std::u16string_view name, std::u16string_view data) {
+    com::Ptr<cvo::ICvGraphics> all;
+    d.GetGraphics(all.Put());
+    std::int32_t n = 0;
+    all->Count(&n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        com::Ptr<cvo::ICvGraphic> g;
+        all->GetItem(i, g.Put());
+        std::u16string own;
+        g->GetName(&own);
+        if (own != name) continue;
+        auto descriptor = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+        descriptor->PutName(data);
+        com::Variant v;
+        if (com::Failed(g->GetUserDataValue(descriptor.Get(), &v))) return "?";
+        if (v.Type() == com::VarType::Bstr) return text::ToUtf8(v.Text());
+        if (v.IsEmpty()) return "";
+        return std::to_string(v.IntegerValue());
+    }
+    return "none";
+}
+
+std::vector<std::string> Names(cvo::ICvDocument& d) {
+    std::vector<std::string> out;
+    com::Ptr<cvo::ICvGraphics> all;
+    d.GetGraphics(all.Put());
+    std::int32_t n = 0;
+    all->Count(&n);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        com::Ptr<cvo::ICvGraphic> g;
+        all->GetItem(i, g.Put());
+        std::u16string name;
+        g->GetName(&name);
+        out.push_back(text::ToUtf8(name));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class DocGenDynamic : public DocGenSession {
+  protected:
+    void SetUp() override {
+        DocGenSession::SetUp();
+        builder = std::make_shared<DynamicBuilder>();
+        builder->Initialize(workspace_.Get(), nullptr);
+        OpenSession();
+        previous_ = SetDialogRunner([this](NewDocumentDialog& d) {
+            ++shown;
+            EXPECT_FALSE(d.lstExistingDocuments.Visible());
+            if (names.empty()) return d.cmdCancel.UserClick();
+            if (mode > 1) d.optBuildMode.Select(mode - 1);
+            d.txtDocumentName.UserTypeText(names.front());
+            names.erase(names.begin());
+            d.cmdOk.UserClick();
+        });
+    }
+    void TearDown() override {
+        SetDialogRunner(std::move(previous_));
+        DocGenSession::TearDown();
+    }
+    com::Ptr<cvo::ICvDocument> Generate(std::u16string name, bool fromSelection,
+                                        int buildMode = 1) {
+        names = {name};
+        mode = buildMode;
+        com::Ptr<cvo::ICvDocument> out;
+        builder->CreateAndDisplayNewDocument(fromSelection, &out);
+        com::Ptr<cvo::ICvDocumentType> type;
+        workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
+        com::Ptr<cvo::ICvDocument> doc;
+        if (type) type->GetDocument(name, doc.Put());
+        return doc;
+    }
+    void Trace(std::vector<gis::ElementId> junctions, std::vector<gis::ElementId> edges) {
+        auto* ext = dynamic_cast<gis::TraceExtension*>(app_->FindExtension(gis::kTraceExtensionId));
+        ext->SetResult({std::move(junctions), std::move(edges)});
+    }
+
+    std::shared_ptr<DynamicBuilder> builder;
+    std::vector<std::u16string> names;
+    int mode = 1, shown = 0;
+    DialogRunner previous_;
+};
+
+TEST_F(DocGenDynamic, TracePopulationsByBuildMode) {
+    // Junction 2 twice, edge 11 twice; edge 12 ends at junction 3, not traced.
+    Trace({1, 2, 2}, {11, 11, 12});
+    const struct {
+        int mode;
+        std::vector<std::string> graphics;
+        std::string toOf12;
+    } cases[] = {
+        {1, {"D1-1", "D1-11", "D1-12", "D1-2", "D1-3"}, "D1-3"},
+        {2, {"D2-1", "D2-11", "D2-2"}, "none"},
+        {3, {"D3-1", "D3-11", "D3-12", "D3-2"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::u16string name = u"D" + text::FromUtf8(std::to_string(c.mode));
+        com::Ptr<cvo::ICvDocument> doc = Generate(name, false, c.mode);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Names(*doc), c.graphics);
+        EXPECT_EQ(UserData(*doc, name + u"-1", u"FCID"), std::to_string(kJunctions));
+        EXPECT_EQ(UserData(*doc, name + u"-1", u"FOID"), "1");
+        EXPECT_EQ(UserData(*doc, name + u"-11", u"FCID"), std::to_string(kPipes));
+        com::Ptr<cvo::ICvLink> link;
+        doc->GetLink(name + u"-12", link.Put());
+        std::string to = "none";
+        if (link) {
+            com::Ptr<cvo::ICvNode> end;
+            link->GetToNode(end.Put());
+            std::u16string endName;
+            if (end) end->GetName(&endName);
+            to = text::ToUtf8(endName);
+        }
+        EXPECT_EQ(to, c.toOf12);
+    }
+    // The document type was made when missing, without a data source.
+    com::Ptr<cvo::ICvDocumentType> type;
+    workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
+    ASSERT_TRUE(type);
+    com::Ptr<cvo::ICvDataSource> source;
+    type->GetDataSource(source.Put());
+    EXPECT_FALSE(source);
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
+TEST_F(DocGenDynamic, ExistingLinksKeepTheirInitialPoints) {
+    Trace({1, 2}, {11});
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"K", false);
+    ASSERT_TRUE(doc);
+    const auto initialPoints = [&] {
+        com::Ptr<cvo::ICvLink> link;
+        doc->GetLink(u"K-11", link.Put());
+        com::Ptr<cvo::ICvPoints> points;
+        if (link) link->GetInitialPoints(points.Put());
+        std::int32_t n = -1;
+        if (points) points->Count(&n);
+        return n;
+    };
+    EXPECT_EQ(initialPoints(), 2);
+    // Found again by a second population and by a selection: nothing to replace them with.
+    builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());
+    EXPECT_EQ(initialPoints(), 2);
+    Select("Pipes", kPipes, 1);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(initialPoints(), 2);
+    EXPECT_EQ(UserData(*doc, u"K-11", u"VALIDE"), "VALID");
+}
+
+TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
+    Select("Junctions", kJunctions, 1);
+    Select("Junctions", kJunctions, 2);
+    Select("Junctions", kJunctions, 3);
+    Select("Pipes", kPipes, 1);
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"S", true);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
+    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "VALID");
+
+    // Junction 3 no longer selected: taken off the views. Junction 2 stays, as the selected
+    // pipe's end.
+    app_->Document().ActiveMap().ClearSelection();
+    Select("Junctions", kJunctions, 1);
+    Select("Pipes", kPipes, 1);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+
+    // A cancelled population hides nothing, though it marked every node first.
+    builder->GetGenerator()->cancelTracker = [this] {
+        gis::CancelTracker t;
+        t.stop_at = stop_at_;
+        return t;
+    };
+    stop_at_ = 0;
+    app_->Document().ActiveMap().ClearSelection();
+    Select("Pipes", kPipes, 2);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "NOT_VALID");
+
+    // Selected again, junction 3 is shown again, once.
+    stop_at_.reset();
+    Select("Junctions", kJunctions, 3);
+    Select("Junctions", kJunctions, 1);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-12", "S-2", "S-3"}));
+    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "VALID");
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
+TEST_F(DocGenDynamic, AMultiElementEdgeGoesOnPastAnElementWithoutEnds) {
+    // The main's elements: 21 from 1 to 4, 22 from 4 to 6, 23 from 6 to 5. Junction 1 is not
+    // selected: element 21 gets no link in build mode 2, element 22 still does.
+    Select("Junctions", kJunctions, 4);
+    Select("Valves", kValves, 2);
+    Select("Mains", kMains, 1);
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"M", true, 2);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"M-22", "M-4", "M-6"}));
+    EXPECT_EQ(UserData(*doc, u"M-22", u"FOID"), "1");
+}
+
+TEST_F(DocGenDynamic, BuilderFlows) {
+    // A cancelled dialog makes nothing (and still fits the view).
+    com::Ptr<cvo::ICvDocument> out;
+    ASSERT_EQ(builder->CreateAndDisplayNewDocument(true, &out), com::S_OK);
+    EXPECT_EQ(shown, 1);
+    com::Ptr<cvo::ICvDocumentType> type;
+    workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
+    EXPECT_FALSE(type);
+
+    Trace({1, 2}, {11});
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"O", false);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Names(*doc).size(), 3u);
+    // No keeps the document as it is; Yes empties it before the new population.
+    ui_.ClearCalls();
+    ui_.AnswerMessageBox(win::IDNO);
+    Trace({3}, {});
+    Generate(u"O", false);
+    ASSERT_EQ(ui_.Calls().size(), 1u);
+    EXPECT_EQ(ui_.Calls()[0].text, u"the document : O exist. Do you want to overwrite it ?");
+    EXPECT_EQ(Names(*doc).size(), 3u);
+    ui_.AnswerMessageBox(win::IDYES);
+    Generate(u"O", false);
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"O-3"}));
+
+    // Delete asks for its own documents only.
+    ui_.ClearCalls();
+    com::Ptr<cvo::ICvDocumentType> other;
+    builder_->CreateDocumentType(u"OTHER", nullptr, other.Put());
+    com::Ptr<cvo::ICvDocument> foreign;
+    workspace_->OpenDocument(other.Get(), u"O", com::kVariantTrue, foreign.Put());
+    ASSERT_TRUE(foreign);
+    builder->DeleteDocument(foreign.Get());
+    EXPECT_TRUE(ui_.Calls().empty());
+    ui_.AnswerMessageBox(win::IDYES);
+    builder->DeleteDocument(doc.Get());
+    EXPECT_EQ(ui_.Calls().size(), 1u);
+}
+
+} // namespace
+} // namespace vesk::spatial::docgen::testing

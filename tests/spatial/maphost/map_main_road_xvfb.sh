@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The main road on a virtual X server: the map host opens the water network with its schematic
+# session and the CGM builder, selects the hydrants, traces from a junction, and clicks the two
+# generate commands; each shows the new-document dialog, where a name is typed on the X
+# keyboard (xdotool). Each generation writes the symbol files of the map's markers with their
+# label ports and opens its schematic view, which the screenshots show beside the map.
+#
+#   map_main_road_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR [PICTURE]
+#
+# PICTURE_PROBE "-" leaves the pixels unprobed (scripts/make-map-picture); PICTURE receives the
+# last screenshot.
+set -euo pipefail
+if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
+  for tool in xvfb-run xdotool xauth; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  # A run may kill its own X server, so xvfb-run's status says nothing: the run leaves its verdict.
+  VESK_MAIN_ROAD_DIR=$work VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" ||
+    true
+  [ "$(cat "$work/verdict" 2>/dev/null)" = passed ]
+  exit
+fi
+maphost=$1 make_network=$2 probe=$3 samples=$4 picture=${5:-}
+# Already on a display (scripts/make-map-picture): a folder of its own all the same.
+if [ -z "${VESK_MAIN_ROAD_DIR:-}" ]; then
+  VESK_MAIN_ROAD_DIR=$(mktemp -d)
+  trap 'rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
+fi
+cd "$VESK_MAIN_ROAD_DIR"
+unset QT_QPA_PLATFORM
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
+await() {
+  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  fail "no \"$2\" in $1"
+}
+shoot() {
+  local n; n=$(grep -c "screenshot shot.png: written" out.txt || true)
+  kill -USR1 "$pid"
+  for _ in $(seq 100); do
+    [ "$(grep -c "screenshot shot.png: written" out.txt || true)" -gt "$n" ] && { cp shot.png "$1"; return 0; }
+    sleep 0.1
+  done
+  fail "no screenshot"
+}
+# Types the name into the dialog that the command opened and presses Enter.
+name_document() {
+  await out.txt "clicking $1"
+  local wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "^Document$" 2>/dev/null | tail -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no dialog after \"$1\""
+  sleep 0.3
+  xdotool windowfocus --sync "$wid"
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  await out.txt "clicked $1"
+}
+
+cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
+"$make_network" water.gpkg >/dev/null
+"$maphost" water.gpkg --open-session --builder cgm --select-layer Hydrants --trace-from Junctions \
+  --click "Generate Document From Mendrel Selection Set" \
+  --click "Generate Document From Mendrel Trace Results" --click "Fit All Graphic Objects" \
+  --screenshot-on-signal shot.png >out.txt 2>err.txt &
+pid=$!
+await out.txt "document builder cgm registered"
+await out.txt "traced from Junctions"
+view=ffa500 # what a schematic view shows of its background
+name_document "Generate Document From Mendrel Selection Set" "Hydrants"
+sleep 0.5
+shoot selection.png
+if [ "$probe" != - ]; then
+  "$probe" count selection.png "$view" >/dev/null && fail "no schematic view after the selection's document"
+fi
+name_document "Generate Document From Mendrel Trace Results" "Traced network"
+await out.txt "clicked Fit All Graphic Objects"
+sleep 0.5
+shoot main-road.png
+# The traced network's pipes, in their line colour, inside the schematic views.
+[ "$probe" = - ] && probe=true
+box() { sed -n 's/^[0-9]* in (\([0-9]*\), \([0-9]*\))-(\([0-9]*\), \([0-9]*\))$/\1 \2 \3 \4/p'; }
+read -r vl vt vr vb < <("$probe" count main-road.png "$view" | box || true)
+read -r ll lt lr lb < <("$probe" count main-road.png a52a2a | box || true)
+[ "$probe" = true ] || [ -n "${ll:-}" ] || fail "no link drawn in the schematic view"
+[ "$probe" = true ] || [ "$vl" -le "$ll" ] && [ "$lr" -le "$vr" ] && [ "$vt" -le "$lt" ] && [ "$lb" -le "$vb" ] ||
+  fail "links drawn outside the schematic views"
+# Symbol files of the map's markers, each with its eight label ports once.
+for f in Hydrants Valves_Gate Valves_Check Valves_DefaultValue Junctions_1; do
+  [ -f "CGM/$f.CGM" ] || fail "no symbol file $f.CGM"
+  [ "$(grep -c "'Label Port" "CGM/$f.CGM")" = 8 ] || fail "$f.CGM has not its eight label ports"
+done
+grep -q "Class Cv" err.txt && fail "a step reported a failure"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+[ -z "$picture" ] || cp main-road.png "$picture"
+echo "map host: documents generated from the selection and from the trace"
+echo passed >verdict
