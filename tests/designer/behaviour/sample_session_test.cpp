@@ -12,9 +12,7 @@ class SampleSessionTest : public testing::PageTest {
   protected:
     // The sample session copied into the test's folder, opened.
     void OpenSample() {
-        const fs::path sample = vesk::testing::SourcePath("samples/session");
-        for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
-            fs::copy_file(sample / leaf, dir_ / leaf, fs::copy_options::overwrite_existing);
+        vesk::testing::CopySampleSession(dir_);
         Reopen(dir_ / "plant.ini");
         // The sample's database is not built here: its data source reports it missing.
         ui.ClearCalls();

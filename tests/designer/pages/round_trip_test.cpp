@@ -13,9 +13,7 @@ class RoundTripTest : public PageTest {
   protected:
     void OpenSample() {
         const std::filesystem::path sample = vesk::testing::SourcePath("samples/session");
-        for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
-            std::filesystem::copy_file(sample / leaf, dir_ / leaf,
-                                       std::filesystem::copy_options::overwrite_existing);
+        vesk::testing::CopySampleSession(dir_);
         data::Options options;
         options.create = true;
         auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);

@@ -72,7 +72,7 @@ TEST_F(Windows, ThePoleWindowFromAGraphicTypesFlagModelsTabEditsThePole) {
     SelectTab(host.manager, u"FlagModels");
     const int row = Row(host.manager, u"Alarm");
     ASSERT_GE(row, 0);
-    host.manager.grid.UserClick(row, 1);
+    host.manager.grid.UserClick(row, 0);
     const int resizes = host.resizes;
     host.manager.btnExt.UserClick();
 

@@ -3,6 +3,7 @@
 // type's query is previewed in the query editor form.
 #include "designer/query/qt/data_forms.h"
 
+#include "checkout.h"
 #include "data_fixture.h"
 #include "platform/win/scripted_ui.h"
 
@@ -45,8 +46,7 @@ class FormsTest : public SessionTest {
         ASSERT_NE(folder, nullptr);
         sample = folder;
         // The session in the test's own folder, its database a copy of the sample's.
-        for (const char* leaf : {"plant.par", "plant.ctx", "plant.mdl"})
-            fs::copy_file(sample / leaf, dir_ / leaf);
+        vesk::testing::CopySampleSession(dir_);
         fs::copy_file(sample / "plant.db", dir_ / "sample.db");
         Write("plant.ini", "VERSION = 220\r\n[FILES]\r\nPAR = plant\r\nCTX = plant\r\nMDL = "
                            "plant\r\nEND\r\n");

@@ -47,9 +47,7 @@ class DesignerModelTest : public ::testing::Test {
     void SetUp() override {
         dir_ = vesk::testing::MakeTempDir("designer_model_dialogs");
         const fs::path samples = vesk::testing::SourceDir() / "samples" / "session";
-        for (const char* ext : {".ini", ".mdl", ".par", ".ctx"})
-            fs::copy_file(samples / (std::string("plant") + ext),
-                          dir_ / (std::string("plant") + ext));
+        vesk::testing::CopySampleSession(dir_);
         data::Options options;
         options.create = true;
         auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);

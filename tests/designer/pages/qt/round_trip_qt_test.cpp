@@ -37,8 +37,7 @@ class PageWidgetTest : public PageTest {
     void SetUp() override {
         App();
         const std::filesystem::path sample = vesk::testing::SourcePath("samples/session");
-        for (const char* leaf : {"plant.ini", "plant.mdl", "plant.ctx", "plant.par"})
-            std::filesystem::copy_file(sample / leaf, dir_ / leaf);
+        vesk::testing::CopySampleSession(dir_);
         data::Options options;
         options.create = true;
         auto db = data::Connection::Open("sqlite:" + (dir_ / "plant.db").string(), options);
