@@ -263,7 +263,7 @@ std::uint32_t IndexedHash(const IndexShape& shape, const Record* r) {
     return name != nullptr && name[0] != 0 ? FullNameHash(name) : 0;
 }
 
-const Record* CommonOf(const IndexShape& shape, const Record* r) {
+const Record* IndexCommonOf(const IndexShape& shape, const Record* r) {
     return shape.common_rel != 0 ? RecGetOwner(shape.common_rel, r) : r;
 }
 
@@ -277,7 +277,7 @@ void Remove(ObjectIndex index, Record* r) {
     const std::uint32_t hash = IndexedHash(shape, r);
     if (hash == 0) return;
     PlaceQueue(t);
-    const Record* common = CommonOf(shape, r);
+    const Record* common = IndexCommonOf(shape, r);
     assert(common != nullptr && "an indexed record taken from its common record");
     const LinkWord word = EncodeLink(common);
     for (std::size_t i = Home(t, hash); t.size != 0 && t.slots[i].hash != 0; i = Next(t, i))
@@ -290,7 +290,7 @@ void Remove(ObjectIndex index, Record* r) {
 
 void Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
     const IndexShape& shape = ShapeOf(index);
-    const Record* common = CommonOf(shape, r);
+    const Record* common = IndexCommonOf(shape, r);
     if (common == nullptr) return;
     Table& t = TableOf(index);
     if (t.queued == kQueueMax) PlaceQueue(t);
