@@ -81,6 +81,8 @@ void RemoveIndexEntries(Record* r) {
     } else if (r->tag == T_ARC) {
         RemoveLinkNameEntry(r);
         RemoveLinkNumberEntry(r);
+    } else if (r->tag == T_CLASSE) {
+        RemoveGroupNameEntry(r);
     }
 }
 

@@ -17,18 +17,21 @@ namespace vesk {
 namespace {
 
 struct IndexShape {
-    int type;       // NOEUD or ARC
-    int field;      // PHASHNOM or PHASHNUM of that type
-    int common_rel; // relation from the common record to the record
+    int type;       // NOEUD, ARC or CLASSE
+    int field;      // PHASHNOM or PHASHNUM of that type; 0 where the key itself tells
+    int common_rel; // relation from the common record to the record; 0: the record is its own
     bool by_name;
+    int key_attr; // the key's attribute on the entry's common record
 };
 
 constexpr IndexShape kShapes[] = {
-    {T_NOEUD, A_NOEUD_PHASHNOM, R_OBJAPP_NOEUD, true},
-    {T_NOEUD, A_NOEUD_PHASHNUM, R_OBJAPP_NOEUD, false},
-    {T_ARC, A_ARC_PHASHNOM, R_OBJAPP_ARC, true},
-    {T_ARC, A_ARC_PHASHNUM, R_OBJAPP_ARC, false},
+    {T_NOEUD, A_NOEUD_PHASHNOM, R_OBJAPP_NOEUD, true, A_OBJAPP_NOM},
+    {T_NOEUD, A_NOEUD_PHASHNUM, R_OBJAPP_NOEUD, false, A_OBJAPP_NUM},
+    {T_ARC, A_ARC_PHASHNOM, R_OBJAPP_ARC, true, A_OBJAPP_NOM},
+    {T_ARC, A_ARC_PHASHNUM, R_OBJAPP_ARC, false, A_OBJAPP_NUM},
+    {T_CLASSE, 0, 0, true, A_CLASSE_NOM},
 };
+constexpr std::size_t kIndexes = std::size(kShapes);
 
 // Arrays of a huge page or more are mapped on their own, aligned so that the system may back them
 // with huge pages by its own policy (no hint: see the record arena). The memory comes zeroed
@@ -97,7 +100,7 @@ bool NeedsGrowth(const Table& t, std::size_t entries) {
     return entries * 8 > t.size * 5;
 }
 
-Table g_tables[4];
+Table g_tables[kIndexes];
 
 const IndexShape& ShapeOf(ObjectIndex index) {
     return kShapes[static_cast<int>(index)];
@@ -253,14 +256,28 @@ std::uint32_t MarkedHash(const Record* r, int field) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(RecGetPointer(r, field)));
 }
 
+// The hash the record is indexed under, 0 when it is not.
+std::uint32_t IndexedHash(const IndexShape& shape, const Record* r) {
+    if (shape.field != 0) return MarkedHash(r, shape.field);
+    const char16_t* name = RecGetString(r, shape.key_attr);
+    return name != nullptr && name[0] != 0 ? FullNameHash(name) : 0;
+}
+
+const Record* IndexCommonOf(const IndexShape& shape, const Record* r) {
+    return shape.common_rel != 0 ? RecGetOwner(shape.common_rel, r) : r;
+}
+
 void Remove(ObjectIndex index, Record* r) {
     const IndexShape& shape = ShapeOf(index);
     assert(r != nullptr && r->tag == shape.type);
-    const std::uint32_t hash = MarkedHash(r, shape.field);
     Table& t = TableOf(index);
+    // An empty index (as while the close destroys every record) has no entry to find, and the
+    // key of a record without a mark need not be hashed to learn it.
+    if (shape.field == 0 && t.count == 0 && t.queued == 0) return;
+    const std::uint32_t hash = IndexedHash(shape, r);
     if (hash == 0) return;
     PlaceQueue(t);
-    const Record* common = RecGetOwner(shape.common_rel, r);
+    const Record* common = IndexCommonOf(shape, r);
     assert(common != nullptr && "an indexed record taken from its common record");
     const LinkWord word = EncodeLink(common);
     for (std::size_t i = Home(t, hash); t.size != 0 && t.slots[i].hash != 0; i = Next(t, i))
@@ -268,17 +285,18 @@ void Remove(ObjectIndex index, Record* r) {
             EraseAt(t, i);
             break;
         }
-    RecSetPointer(r, shape.field, nullptr);
+    if (shape.field != 0) RecSetPointer(r, shape.field, nullptr);
 }
 
 void Insert(ObjectIndex index, std::uint32_t hash, Record* r) {
     const IndexShape& shape = ShapeOf(index);
-    const Record* common = RecGetOwner(shape.common_rel, r);
+    const Record* common = IndexCommonOf(shape, r);
     if (common == nullptr) return;
     Table& t = TableOf(index);
     if (t.queued == kQueueMax) PlaceQueue(t);
     t.queue[t.queued++] = {hash, EncodeLink(common)};
-    RecSetPointer(r, shape.field, reinterpret_cast<void*>(std::uintptr_t{hash}));
+    if (shape.field != 0)
+        RecSetPointer(r, shape.field, reinterpret_cast<void*>(std::uintptr_t{hash}));
 }
 
 void InsertName(ObjectIndex index, const char16_t* name, Record* r) {
@@ -293,8 +311,8 @@ void InsertNumber(ObjectIndex index, std::int32_t number, Record* r) {
     Insert(index, FullNumberHash(number), r);
 }
 
-bool HasName(const IndexEntry& e, const char16_t* name) {
-    const char16_t* own = RecGetString(e.Common(), A_OBJAPP_NOM);
+bool HasName(const IndexEntry& e, int attr, const char16_t* name) {
+    const char16_t* own = RecGetString(e.Common(), attr);
     if (own == nullptr) return false;
     while (*own != 0 && *own == *name)
         ++own, ++name;
@@ -302,7 +320,7 @@ bool HasName(const IndexEntry& e, const char16_t* name) {
 }
 
 ObjectIndex IndexHolding(const IndexEntry* entry) {
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kIndexes; ++i) {
         const Table& t = g_tables[i];
         if (t.size != 0 && entry >= t.slots && entry < t.slots + t.size)
             return static_cast<ObjectIndex>(i);
@@ -340,15 +358,21 @@ void PrefetchRecord(const Record* r, int size) {
 // overlap with the caller's own work instead of coming one after another.
 IndexEntry* PrefetchFound(ObjectIndex index, IndexEntry* e) {
     if (e == nullptr) return nullptr;
+    const IndexShape& shape = ShapeOf(index);
+    if (shape.common_rel == 0) {
+        PrefetchRecord(e->Common(), g_types[shape.type].size);
+        return e;
+    }
     PrefetchRecord(e->Common(), g_types[T_OBJAPP].size);
-    PrefetchRecord(e->Indexed(), g_types[ShapeOf(index).type].size);
+    PrefetchRecord(e->Indexed(), g_types[shape.type].size);
     return e;
 }
 
 IndexEntry* NameIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
                    const char16_t* name) {
+    const int attr = ShapeOf(index).key_attr;
     return LastInRun(TableOf(index), hash, end,
-                     [&](const IndexEntry& e) { return HasName(e, name); });
+                     [&](const IndexEntry& e) { return HasName(e, attr, name); });
 }
 
 IndexEntry* NumberIn(ObjectIndex index, std::uint32_t hash, const IndexEntry* end,
@@ -390,6 +414,14 @@ void InsertLinkNameEntry(const char16_t* name, Record* link) {
 }
 void InsertLinkNumberEntry(std::int32_t number, Record* link) {
     InsertNumber(ObjectIndex::LinkNumber, number, link);
+}
+
+void InsertGroupNameEntry(Record* group) {
+    const std::uint32_t hash = IndexedHash(ShapeOf(ObjectIndex::GroupName), group);
+    if (hash != 0) Insert(ObjectIndex::GroupName, hash, group);
+}
+void RemoveGroupNameEntry(Record* group) {
+    Remove(ObjectIndex::GroupName, group);
 }
 
 void RemoveNodeNameEntry(Record* node) {
@@ -436,9 +468,10 @@ IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number) {
 }
 
 void ResetObjectIndexes() {
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kIndexes; ++i) {
         Table& t = g_tables[i];
         const int field = kShapes[i].field;
+        if (field == 0) continue;
         PlaceQueue(t);
         for (std::size_t k = 0; k < t.size; ++k)
             if (t.slots[k].hash != 0) RecSetPointer(t.slots[k].Indexed(), field, nullptr);

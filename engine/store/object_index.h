@@ -1,8 +1,10 @@
-// The four indexes that find nodes and links by name and by number across every net: node
-// names, node numbers, link names, link numbers.
+// The indexes that find nodes and links by name and by number across every net (node names,
+// node numbers, link names, link numbers) and groups (CLASSE records of every kind) by name.
 //
 // Each indexed NOEUD or ARC records in PHASHNOM / PHASHNUM that it is indexed (the field holds
-// the key's hash, never 0). An empty name and the number 0 are not indexed. Several records
+// the key's hash, never 0). A group has no such field: its entry always follows its NOM, which
+// only RecSetString writes and which keeps the entry right. An empty name and the number 0 are
+// not indexed. Several records
 // may share a key; entries of one key are met newest first. Lookups return every candidate
 // with the key; callers apply their own filters (current net, objects being deleted).
 //
@@ -19,17 +21,17 @@
 
 namespace vesk {
 
-enum class ObjectIndex : std::uint8_t { NodeName, NodeNumber, LinkName, LinkNumber };
+enum class ObjectIndex : std::uint8_t { NodeName, NodeNumber, LinkName, LinkNumber, GroupName };
 
 // A slot of an index table, valid until the index changes. Entries of one key sit in one run
 // of slots, oldest first. A slot holds the common record, which holds the key and leads to
 // the indexed record in one field, as a link word (see record.h): 8 bytes a slot.
 struct IndexEntry {
     std::uint32_t hash; // hash of the key (31 bits and a flag); 0 marks an empty slot
-    LinkWord common;    // the common record of the indexed NOEUD or ARC
+    LinkWord common;    // the common record of the indexed NOEUD or ARC; the group itself
 
     Record* Common() const { return DecodeLink(common); }
-    // The NOEUD or ARC.
+    // The NOEUD or ARC (not for the group index, whose Common() is the group).
     Record* Indexed() const { return RecFirstMember(R_OBJAPP_NOEUD, Common()); }
 };
 static_assert(sizeof(IndexEntry) == 8);
@@ -50,6 +52,13 @@ void InsertNodeNumberEntry(std::int32_t number, Record* node);
 void InsertLinkNameEntry(const char16_t* name, Record* link);
 void InsertLinkNumberEntry(std::int32_t number, Record* link);
 
+// Indexes the group under its NOM as it stands now, as the newest entry of the key; an empty or
+// unset name leaves it unindexed. The group must have no entry: RecSetString takes the old one
+// out before it writes the name and puts the new one in after.
+void InsertGroupNameEntry(Record* group);
+// Takes the group's entry out, found by its NOM as it stands now; no entry is no change.
+void RemoveGroupNameEntry(Record* group);
+
 // Take the record out of the index and clear its field; an unindexed record is left alone.
 // The record must still have its common record (a common record being destroyed takes its
 // specific record's entries out before it lets the record go).
@@ -65,10 +74,10 @@ IndexEntry* NextNameEntry(const IndexEntry* entry, const char16_t* name);
 IndexEntry* FindNumberEntry(ObjectIndex index, std::int32_t number);
 IndexEntry* NextNumberEntry(const IndexEntry* entry, std::int32_t number);
 
-// Empties the four indexes, as the engine open does. Records still alive lose their entries.
+// Empties the indexes, as the engine open does. Records still alive lose their entries.
 void ResetObjectIndexes();
 
-// Empties the four indexes without touching the records, for a close that destroys every
+// Empties the indexes without touching the records, for a close that destroys every
 // indexed record next: destroying them then costs no look-up in the index.
 void DropObjectIndexes();
 

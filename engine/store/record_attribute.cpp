@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/object_index.h"
 #include "store/record_text.h"
 
 namespace vesk {
@@ -40,8 +41,13 @@ void RecSetString(Record* r, int attr, const char16_t* text) {
     char16_t*& field = FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);
     // Copy first: the new text may be the one the field holds.
     char16_t* copy = TakeRecordText(text);
+    // Every write of a group's name passes here, so the group index follows it: the old entry
+    // is found by the old name.
+    const bool groupName = attr == A_CLASSE_NOM;
+    if (groupName) RemoveGroupNameEntry(r);
     FreeRecordText(field);
     field = copy;
+    if (groupName) InsertGroupNameEntry(r);
 }
 
 void RecSetAttribute(Record* r, int attr, AttrValue value) {

@@ -1,9 +1,12 @@
-// Look-ups by name and number go through the node and link indexes; every other kind walks its
-// type list, newest first, so a single look-up answers the newest match and a list runs oldest
-// first.
+// Look-ups by name and number go through the node and link indexes, and groups by name through
+// the group index; every other kind walks its type list, newest first, so a single look-up
+// answers the newest match and a list runs oldest first.
 #include "graph/query/find_object.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -13,6 +16,7 @@
 #include "store/object_index.h"
 #include "store/object_state.h"
 #include "store/store.h"
+#include "store/type_order.h"
 #include "vesk/vesk.h"
 
 namespace vesk {
@@ -128,6 +132,39 @@ bool PassesIndexed(const IndexEntry* e) {
     return common != nullptr && IsBeingDeleted(common) == 0 && InCurrentNet(common);
 }
 
+bool IsGroupScope(Scope scope) {
+    return scope == Scope::FlagModel || scope == Scope::Group || scope == Scope::Trunk;
+}
+
+// Groups of the row's kind with the name, newest created first as their type list holds them.
+// The index meets a name's groups in the order they took it, so several are put in creation
+// order; one, the usual case, is passed on at once.
+template <class Fn> void WalkGroupsByName(const LookupRow& row, const Key& key, Fn fn) {
+    const char16_t* name = key.name.data();
+    Record* only = nullptr;
+    std::vector<Record*> several;
+    // The entry's common record is the group itself.
+    for (IndexEntry* e = FindNameEntry(ObjectIndex::GroupName, name); e != nullptr;
+         e = NextNameEntry(e, name)) {
+        Record* group = e->Common();
+        if (!Passes(row, group)) continue;
+        if (only == nullptr && several.empty()) {
+            only = group;
+            continue;
+        }
+        if (only != nullptr) several.push_back(std::exchange(only, nullptr));
+        several.push_back(group);
+    }
+    if (only != nullptr) {
+        fn(only);
+        return;
+    }
+    std::sort(several.begin(), several.end(),
+              [](const Record* a, const Record* b) { return TypeOrderKey(a) > TypeOrderKey(b); });
+    for (Record* group : several)
+        if (!fn(group)) return;
+}
+
 // Calls fn on each record of the row's walk that has the key and passes the filter, in walk
 // order, until fn returns false.
 template <class Fn> void WalkMatches(const LookupRow& row, const Key& key, Fn fn) {
@@ -141,6 +178,10 @@ template <class Fn> void WalkMatches(const LookupRow& row, const Key& key, Fn fn
                  e = NextNumberEntry(e, key.number))
                 if (PassesIndexed(e) && !fn(e->Indexed())) return;
         }
+        return;
+    }
+    if (key.byName && IsGroupScope(row.scope)) {
+        WalkGroupsByName(row, key, fn);
         return;
     }
     if (row.scope == Scope::CurrentSubnets) {

@@ -1,4 +1,5 @@
 // Object lists, finding objects and user data.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,73 @@ TEST_F(FindTest, SubnetsGroupsAndSpacesFollowTheirScope) {
     EXPECT_EQ(FGetObjectType(Graphics(Node(u"n"))[0]), 0);
     EXPECT_EQ(FGetObjectNet(sub), nullptr);
     EXPECT_EQ(FErrorCode, 807);
+}
+
+// After each step the names are looked up again, one and all: groups are found by the name they
+// hold now, however it was written, newest created first, within the kind asked for.
+TEST_F(FindTest, GroupsAreFoundByTheNameTheyHoldNow) {
+    Record* g = nullptr;
+    Record* h = nullptr;
+    Record* model = nullptr;
+    struct Look {
+        int code;
+        const char16_t* name;
+        std::vector<Record**> all; // oldest first; the single look-up answers the last
+    };
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        std::vector<Look> looks;
+    };
+    const Step steps[] = {
+        {"created",
+         [&] { g = R(FCreateGroup(F_NODE_TYPE, FObjectName, u"G", 0)); },
+         {{F_GROUP_TYPE, u"G", {&g}}, {F_FLAG_MODEL_TYPE, u"G", {}}, {F_GROUP_TYPE, u"g", {}}}},
+        {"a second group of the name",
+         [&] { h = R(FCreateGroup(F_LINK_TYPE, FObjectName, u"G", 0)); },
+         {{F_GROUP_TYPE, u"G", {&g, &h}}}},
+        {"renamed",
+         [&] { FSetGroupAttribute(h, FObjectName, u"H"); },
+         {{F_GROUP_TYPE, u"G", {&g}}, {F_GROUP_TYPE, u"H", {&h}}}},
+        {"the older group takes the name later: creation order still decides",
+         [&] { FSetGroupAttribute(g, FObjectName, u"H"); },
+         {{F_GROUP_TYPE, u"G", {}}, {F_GROUP_TYPE, u"H", {&g, &h}}}},
+        {"name unset",
+         [&] { FUnsetGroupAttribute(h, FObjectName); },
+         {{F_GROUP_TYPE, u"H", {&g}}, {F_GROUP_TYPE, u"", {}}}},
+        {"written by attribute, as loaders do",
+         [&] { RecSetAttribute(h, A_CLASSE_NOM, u"K"); },
+         {{F_GROUP_TYPE, u"K", {&h}}, {F_GROUP_TYPE, u"H", {&g}}}},
+        {"copied from another group",
+         [&] { RecCopyAttribute(h, g, A_CLASSE_NOM); },
+         {{F_GROUP_TYPE, u"K", {&g, &h}}, {F_GROUP_TYPE, u"H", {}}}},
+        {"a flag model of the same name",
+         [&] { model = R(FCreateFlagModel(FObjectName, u"K", 0)); },
+         {{F_FLAG_MODEL_TYPE, u"K", {&model}}, {F_GROUP_TYPE, u"K", {&g, &h}}}},
+        {"being deleted", [&] { SetBeingDeleted(h, 1); }, {{F_GROUP_TYPE, u"K", {&g}}}},
+        {"no longer being deleted",
+         [&] { SetBeingDeleted(h, 0); },
+         {{F_GROUP_TYPE, u"K", {&g, &h}}}},
+        {"dissolved",
+         [&] { FDissolveGroup(h); },
+         {{F_GROUP_TYPE, u"K", {&g}}, {F_FLAG_MODEL_TYPE, u"K", {&model}}}},
+        {"the last one dissolved",
+         [&] { FDissolveGroup(g); },
+         {{F_GROUP_TYPE, u"K", {}}, {F_FLAG_MODEL_TYPE, u"K", {&model}}}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ASSERT_EQ(FErrorCode, 0) << step.label;
+        for (const Look& look : step.looks) {
+            std::vector<void*> all;
+            for (Record** r : look.all)
+                all.push_back(*r);
+            EXPECT_EQ(Take(FGetObjectsByName(look.code, look.name)), all) << step.label;
+            EXPECT_EQ(FGetObjectByName(look.code, look.name), all.empty() ? nullptr : all.back())
+                << step.label;
+        }
+        EXPECT_EQ(VerifyGroupIndex(), "") << step.label;
+    }
 }
 
 TEST_F(FindTest, NetQueryAndCompareFunction) {

@@ -10,6 +10,7 @@
 #include "graph/open/predefined.h"
 #include "open_support.h"
 #include "store/event.h"
+#include "store/object_index.h"
 #include "store/object_state.h"
 #include "store/store.h"
 
@@ -31,7 +32,34 @@ class BuildTest : public EngineTest {
     }
     void TearDown() override {
         EXPECT_EQ(VerifyStore({}), "");
+        EXPECT_EQ(VerifyGroupIndex(), "");
         EngineTest::TearDown();
+    }
+
+    // Every named group is found through the group index by the name it holds now, and the
+    // index holds nothing else: a name written, or a group made or destroyed, behind the
+    // index's back shows here after any test.
+    static std::string VerifyGroupIndex() {
+        std::string err;
+        std::size_t named = 0;
+        Record* head = RecTypeHead(T_CLASSE);
+        for (Record* g = RecFirstOfType(T_CLASSE); g != nullptr && g != head;
+             g = RecNextOfType(T_CLASSE, g)) {
+            const char16_t* name = RecGetString(g, A_CLASSE_NOM);
+            if (name == nullptr || name[0] == 0) continue;
+            ++named;
+            bool found = false;
+            for (IndexEntry* e = FindNameEntry(ObjectIndex::GroupName, name);
+                 e != nullptr && !found; e = NextNameEntry(e, name))
+                found = e->Common() == g;
+            if (!found)
+                err += "group " + std::to_string(TypeOrderIndex(g)) + " not found by its name\n";
+        }
+        const std::size_t entries = GetObjectIndexStats(ObjectIndex::GroupName).entries;
+        if (entries != named)
+            err += std::to_string(entries) + " group entries for " + std::to_string(named) +
+                   " named groups\n";
+        return err;
     }
 
     static Record* R(void* p) { return static_cast<Record*>(p); }

@@ -204,8 +204,9 @@ TEST_F(LifecycleTest, CloseAndReopenTwiceLeaksNothingAndLeavesNoHandleValid) {
         EXPECT_EQ(FDefaultFlagModel, nullptr);
         EXPECT_EQ(GetCurrentNet(), nullptr);
         EXPECT_EQ(GetDefaultSpace(), nullptr);
-        for (ObjectIndex index : {ObjectIndex::NodeName, ObjectIndex::NodeNumber,
-                                  ObjectIndex::LinkName, ObjectIndex::LinkNumber})
+        for (ObjectIndex index :
+             {ObjectIndex::NodeName, ObjectIndex::NodeNumber, ObjectIndex::LinkName,
+              ObjectIndex::LinkNumber, ObjectIndex::GroupName})
             EXPECT_EQ(GetObjectIndexStats(index).entries, 0U);
 
         ASSERT_EQ(FOpenVesk(nullptr), 610);
