@@ -66,7 +66,7 @@ std::optional<int> ParseSchemaId(std::string_view text) {
 SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
                          const MessageSink& messages) {
     SaveResult result;
-    const std::string id_text = document.Attribute("ID_SCHEMA").value_or("");
+    const std::string id_text = document.Attribute("ID_SCHEMA").value_or(std::string());
     const auto id = ParseSchemaId(id_text);
     if (!id) {
         messages("The document has no valid ID_SCHEMA: \"" + id_text + "\"");
@@ -141,9 +141,10 @@ SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
 }
 
 void RestorePositions(SchemaDocument& document) {
-    auto scaling = [&](const char* name) {
+    // An unset scaling is 1.
+    auto scaling = [&](const char* name) -> std::optional<double> {
         std::optional<std::string> text = document.Attribute(name);
-        if (!text || text->empty() || *text == "0") text = "1";
+        if (!text || text->empty() || *text == "0") return 1.0;
         return Number(text);
     };
     ViewScalings scalings = document.Scalings();
@@ -152,7 +153,7 @@ void RestorePositions(SchemaDocument& document) {
     document.SetScalings(scalings);
 
     for (const std::string& name : document.NodeNames()) {
-        if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(""))) continue;
+        if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
         auto x = Number(document.UserData(name, "X_ALGO"));
         auto y = Number(document.UserData(name, "Y_ALGO"));
         if (x && y) document.MoveNode(name, *x, *y);
@@ -161,7 +162,7 @@ void RestorePositions(SchemaDocument& document) {
             document.SetNodeRotation(name, *angle);
     }
     for (const std::string& name : document.LinkNames()) {
-        if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(""))) continue;
+        if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
         auto points = document.UserData(name, "SAVE_POINTS");
         if (!points) continue;
         document.SetLinkVertices(name, ParsePointList(*points));
