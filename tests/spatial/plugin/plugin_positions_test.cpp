@@ -1,6 +1,7 @@
 // Vertex texts, and positions saved into the rows, read back as the reopened document's user
 // data and restored.
 #include "plugin_fixture.h"
+#include "spatial/plugin/document_events.h"
 #include "spatial/plugin/positions.h"
 #include "spatial/plugin/sql_text.h"
 
@@ -275,6 +276,45 @@ TEST_P(PluginPositions, FailedSaveChangesNothing) {
     messages.clear();
     EXPECT_FALSE(Save(*db).saved);
     EXPECT_EQ(messages.size(), 1u);
+}
+
+class FakeArchive final : public DocumentArchive {
+  public:
+    bool exists = true;
+    bool Exists() const override { return exists; }
+    void Delete() override { exists = false; }
+};
+
+TEST_P(PluginPositions, ArchiveGoesOnlyWhenTheTablesHoldTheLayout) {
+    FakeArchive archive;
+    auto quiet = [this](const std::string& m) { messages.push_back(m); };
+    EXPECT_FALSE(OnSaveDocument(db.get(), doc, archive, SaveTarget::LocalLayout, quiet));
+    EXPECT_FALSE(OnSaveDocument(db.get(), doc, archive, SaveTarget::Cancelled, quiet));
+    EXPECT_TRUE(archive.exists);
+    {
+        testing::FailingConnection failing(*db, 3);
+        EXPECT_FALSE(OnSaveDocument(&failing, doc, archive, SaveTarget::SchemaDatabase, quiet));
+        EXPECT_TRUE(archive.exists) << "a failed save keeps the archive";
+    }
+    doc.links["L2-" + id].vertices.assign(1000, Vertex{1234.5, 1234.5});
+    EXPECT_FALSE(OnSaveDocument(db.get(), doc, archive, SaveTarget::SchemaDatabase, quiet));
+    EXPECT_TRUE(archive.exists) << "vertices kept only in the archive";
+    doc.links["L2-" + id].vertices.clear();
+    EXPECT_TRUE(OnSaveDocument(db.get(), doc, archive, SaveTarget::SchemaDatabase, quiet));
+    EXPECT_FALSE(archive.exists);
+
+    // Reopening: the tables' layout comes back only without an archive and once saved.
+    FakeDocument again = Reopened();
+    FakeArchive kept;
+    again.attributes["INITIALIZE"] = "T";
+    EXPECT_FALSE(OnOpenDocument(again, kept));
+    EXPECT_FALSE(again.nodes["N1-" + id].moved);
+    kept.exists = false;
+    again.attributes["INITIALIZE"] = "t";
+    EXPECT_FALSE(OnOpenDocument(again, kept));
+    again.attributes["INITIALIZE"] = "T";
+    EXPECT_TRUE(OnOpenDocument(again, kept));
+    EXPECT_TRUE(again.nodes["N1-" + id].moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PluginPositions,
