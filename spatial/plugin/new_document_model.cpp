@@ -2,17 +2,47 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace vesk::plugin {
 
+namespace {
+
+std::string Entry(const SchemaType& t) {
+    return t.description.empty() ? t.name : t.description;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::vector<SchemaType> TypesForOpening(const SchemaTypes& types) {
+    std::vector<SchemaType> all = types.ForSelection();
+    all.insert(all.end(), types.ForTracing().begin(), types.ForTracing().end());
+    return all;
+}
+
 NewDocumentModel::NewDocumentModel(data::Connection* connection, std::vector<SchemaType> types,
                                    MessageSink messages)
-    : connection_(connection), types_(std::move(types)), messages_(std::move(messages)) {}
+    : connection_(connection), messages_(std::move(messages)) {
+    // The type box holds each entry once, where it first came.
+    std::vector<std::string> seen;
+    for (SchemaType& t : types) {
+        std::string key = Upper(Entry(t));
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(std::move(key));
+        types_.push_back(std::move(t));
+    }
+}
 
 std::vector<std::string> NewDocumentModel::TypeEntries() const {
     std::vector<std::string> entries;
     for (const SchemaType& t : types_)
-        entries.push_back(t.description.empty() ? t.name : t.description);
+        entries.push_back(Entry(t));
     return entries;
 }
 

@@ -94,6 +94,20 @@ TEST_P(PluginNewDocument, TakingARowAndTheCreateRule) {
     EXPECT_EQ(m.DocType(), "");
 }
 
+TEST_P(PluginNewDocument, OpeningOffersEveryTypeOnce) {
+    db->Execute("INSERT INTO KVR_SCHEMA_TYPE VALUES ('Water', 'P', 'Water mains', 'T', 'T'), "
+                "('Gas', 'P', 'water MAINS', 'T', NULL), ('O''Neil''s', 'P', NULL, NULL, 'T')");
+    SchemaTypes types;
+    types.Load(*db, {"Water", "Gas", "O'Neil's"});
+    NewDocumentModel m(db.get(), TypesForOpening(types), [](const std::string&) {});
+    EXPECT_EQ(m.TypeEntries(), (std::vector<std::string>{"Water mains", "O'Neil's"}));
+    m.ChooseType(1);
+    ASSERT_EQ(Names(m), std::vector<std::string>{"quoted/"});
+    m.TakeRow(0);
+    EXPECT_TRUE(m.CreateEnabled());
+    EXPECT_EQ(m.DocType(), "O'Neil's");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PluginNewDocument,
                          ::testing::Values(data::Backend::Sqlite, data::Backend::Postgres),
                          data::testing::BackendName);

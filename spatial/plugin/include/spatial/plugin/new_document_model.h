@@ -1,6 +1,7 @@
-// What the new-document dialog shows and answers, without widgets: the type box over the
-// offered schema types, the stored schemas of the current type (one row per schema, by its
-// identifier), the name box and the rules of its Create button.
+// What the new-document and open-document dialogs show and answer, without widgets: the type
+// box over the offered schema types, the stored schemas of the current type (one row per
+// schema, by its identifier), the name and the rule of the accept button. The open dialog
+// takes its name only from a row (TakeRow); the new dialog's name may also be typed.
 #pragma once
 
 #include "platform/data/connection.h"
@@ -18,6 +19,9 @@ struct StoredSchemaRow {
     std::string name;
     std::string version;
 };
+
+// The types the open dialog offers: those for the selection, then those for tracing.
+std::vector<SchemaType> TypesForOpening(const SchemaTypes& types);
 
 class NewDocumentModel {
   public:
