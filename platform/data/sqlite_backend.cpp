@@ -3,7 +3,9 @@
 #include "backends.h"
 
 #include <chrono>
+#include <memory>
 #include <sqlite3.h>
+#include <string>
 
 namespace vesk::data {
 namespace {
@@ -157,15 +159,32 @@ class SqliteConnection final : public Connection {
         Snapshot probe;
         Select("SELECT count(*) FROM sqlite_schema", {}, probe);
     }
-    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+    ~SqliteConnection() override {
+        last_.reset();
+        sqlite3_close_v2(db_);
+    }
 
     Backend Kind() const override { return Backend::Sqlite; }
 
+    // The last statement stays prepared: rows written one statement each (appends, updates
+    // by key) prepare it once.
     std::int64_t Execute(std::string_view sql, std::span<const OwnedValue> params) override {
         Timed timed(*this);
-        Statement s(db_, sql);
-        s.Bind(params);
-        while (s.Step() == SQLITE_ROW) {
+        if (!last_ || last_sql_ != sql) {
+            last_.reset();
+            last_ = std::make_unique<Statement>(db_, sql);
+            last_sql_ = sql;
+        }
+        sqlite3_stmt* st = last_->get();
+        struct Done {
+            sqlite3_stmt* st;
+            ~Done() {
+                sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
+            }
+        } done{st};
+        last_->Bind(params);
+        while (last_->Step() == SQLITE_ROW) {
         }
         return sqlite3_changes64(db_);
     }
@@ -244,6 +263,8 @@ class SqliteConnection final : public Connection {
         return Clock::now() > static_cast<SqliteConnection*>(self)->deadline_ ? 1 : 0;
     }
 
+    std::unique_ptr<Statement> last_;
+    std::string last_sql_;
     sqlite3* db_;
     std::chrono::milliseconds timeout_;
     Clock::time_point deadline_ = Clock::time_point::max();

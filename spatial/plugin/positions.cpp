@@ -1,0 +1,172 @@
+#include "spatial/plugin/positions.h"
+
+#include "spatial/plugin/schema_tables.h"
+#include "spatial/plugin/sql_text.h"
+#include "spatial/plugin/transaction.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+#include <vector>
+
+namespace vesk::plugin {
+namespace {
+
+using data::OwnedValue;
+
+OwnedValue Int(std::int64_t v) {
+    return OwnedValue(data::Value::Int(v));
+}
+OwnedValue Real(double v) {
+    return OwnedValue(data::Value::Real(v));
+}
+
+std::optional<double> Number(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    try {
+        return InvariantTextToNumber(*text);
+    } catch (const data::Error&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> ExternalIds(data::Connection& connection, const char* sql, int id) {
+    const std::array<OwnedValue, 1> params{Int(id)};
+    data::Snapshot rows;
+    connection.Select(sql, params, rows);
+    std::vector<std::string> ids;
+    ids.reserve(rows.RowCount());
+    for (std::size_t r = 0; r < rows.RowCount(); ++r) {
+        data::Value v = rows.Cell(r, 0);
+        if (v.kind == data::ValueKind::Text) ids.emplace_back(v.bytes);
+    }
+    return ids;
+}
+
+struct NodeWrite {
+    std::string name;
+    NodePlace place;
+};
+struct LinkWrite {
+    std::string name;
+    std::string points;
+    bool has_vertices;
+};
+
+} // namespace
+
+std::optional<int> ParseSchemaId(std::string_view text) {
+    int id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !IsSchemaId(id))
+        return std::nullopt;
+    return id;
+}
+
+SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
+                         const MessageSink& messages) {
+    SaveResult result;
+    const std::string id_text = document.Attribute("ID_SCHEMA").value_or(std::string());
+    const auto id = ParseSchemaId(id_text);
+    if (!id) {
+        messages("The document has no valid ID_SCHEMA: \"" + id_text + "\"");
+        return result;
+    }
+    const std::string suffix = "-" + std::to_string(*id);
+    std::vector<NodeWrite> nodes;
+    std::vector<LinkWrite> links;
+    try {
+        Transaction transaction(connection);
+        for (std::string& external : ExternalIds(
+                 connection, "SELECT EXTERNAL_ID FROM KVR_NODES WHERE SCHEMA_ID = ?", *id)) {
+            std::string name = external + suffix;
+            auto place = document.Node(name);
+            if (!place) continue; // a node no longer drawn keeps its row
+            std::array<OwnedValue, 5> params{Real(place->x), Real(place->y),
+                                             place->rotation ? Real(*place->rotation)
+                                                             : OwnedValue(),
+                                             Int(*id), OwnedValue::Text(std::move(external))};
+            connection.Execute("UPDATE KVR_NODES SET X_ALGO = ?, Y_ALGO = ?, ANGLE = "
+                               "COALESCE(?, ANGLE), INITIALIZE = 'T' WHERE SCHEMA_ID = ? AND "
+                               "EXTERNAL_ID = ?",
+                               params);
+            nodes.push_back({std::move(name), *place});
+        }
+        for (std::string& external : ExternalIds(
+                 connection, "SELECT EXTERNAL_ID FROM KVR_LINKS WHERE SCHEMA_ID = ?", *id)) {
+            std::string name = external + suffix;
+            auto vertices = document.LinkVertices(name);
+            if (!vertices) continue;
+            auto points = FormatPointList(*vertices);
+            if (!points) {
+                ++result.links_not_saved;
+                messages("The vertices of link " + external + " need more than " +
+                         std::to_string(kMaxPointListText) + " characters; they were not saved.");
+                continue;
+            }
+            std::array<OwnedValue, 3> params{OwnedValue::Text(*points), Int(*id),
+                                             OwnedValue::Text(std::move(external))};
+            connection.Execute("UPDATE KVR_LINKS SET SAVE_POINTS = ?, INITIALIZE = 'T' WHERE "
+                               "SCHEMA_ID = ? AND EXTERNAL_ID = ?",
+                               params);
+            links.push_back({std::move(name), std::move(*points), !vertices->empty()});
+        }
+        const ViewScalings scalings = document.Scalings();
+        const std::array<OwnedValue, 3> params{Real(scalings.label), Real(scalings.symbol),
+                                               Int(*id)};
+        connection.Execute("UPDATE KVR_SCHEMA SET INITIALIZE = 'T', LABEL_SCALING = ?, "
+                           "SYMBOL_SCALING = ? WHERE SCHEMA_ID = ?",
+                           params);
+        transaction.Commit();
+    } catch (const data::Error& e) {
+        messages("Error : " + std::string(e.what()) + "\r\nwhile saving the positions of schema " +
+                 std::to_string(*id));
+        return result;
+    }
+    // The graphics learn the saved values only once the rows hold them.
+    for (const NodeWrite& n : nodes) {
+        document.SetUserData(n.name, "X_ALGO", NumberToInvariantText(n.place.x));
+        document.SetUserData(n.name, "Y_ALGO", NumberToInvariantText(n.place.y));
+        document.SetUserData(n.name, "ANGLE",
+                             n.place.rotation ? NumberToInvariantText(*n.place.rotation)
+                                              : std::string("NULL"));
+        document.SetUserData(n.name, "INITIALIZE", "T");
+    }
+    for (const LinkWrite& l : links) {
+        if (l.has_vertices) document.SetUserData(l.name, "SAVE_POINTS", l.points);
+        document.SetUserData(l.name, "INITIALIZE", "T");
+    }
+    result.saved = true;
+    return result;
+}
+
+void RestorePositions(SchemaDocument& document) {
+    // An unset scaling is 1.
+    auto scaling = [&](const char* name) -> std::optional<double> {
+        std::optional<std::string> text = document.Attribute(name);
+        if (!text || text->empty() || *text == "0") return 1.0;
+        return Number(text);
+    };
+    ViewScalings scalings = document.Scalings();
+    if (auto label = scaling("SCALING_LABEL")) scalings.label = *label;
+    if (auto symbol = scaling("SCALING_SYMBOL")) scalings.symbol = *symbol;
+    document.SetScalings(scalings);
+
+    for (const std::string& name : document.NodeNames()) {
+        if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
+        auto x = Number(document.UserData(name, "X_ALGO"));
+        auto y = Number(document.UserData(name, "Y_ALGO"));
+        if (x && y) document.MoveNode(name, *x, *y);
+        // "NULL" marks a node saved without rotation: it keeps its own.
+        if (auto angle = Number(document.UserData(name, "ANGLE")))
+            document.SetNodeRotation(name, *angle);
+    }
+    for (const std::string& name : document.LinkNames()) {
+        if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
+        auto points = document.UserData(name, "SAVE_POINTS");
+        if (!points) continue;
+        document.SetLinkVertices(name, ParsePointList(*points));
+    }
+}
+
+} // namespace vesk::plugin
