@@ -218,7 +218,10 @@ extern "C" VESK_API void FEraseNet(void* net, void* space, ...) {
             BeginDeviceDrawing(s);
             if (elements != nullptr) {
                 PutElementGraphicsOnEraseList(elements, s);
-                EraseListedAndFree(s);
+                if (PassPaintsOverDrawing(s))
+                    RedrawOverClearedSpace(s);
+                else
+                    EraseListedAndFree(s);
             } else {
                 MarkSpaceForRedraw(s);
                 DrawSpaceBackgroundImages(s);
@@ -257,7 +260,9 @@ extern "C" VESK_API void FEraseSubnet(void* subnet, void* space, ...) {
             ForEachMember(R_ESPACE_OBJGRAPH, s, [](Record* g) {
                 if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
             });
-            if (!IsEraseListEmpty()) {
+            if (PassPaintsOverDrawing(s)) {
+                RedrawOverClearedSpace(s);
+            } else if (!IsEraseListEmpty()) {
                 EraseListedAndFree(s);
                 DrawSpaceBackgroundImages(s);
             }

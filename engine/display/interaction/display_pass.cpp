@@ -92,6 +92,8 @@ void RunDisplayPass(Record* space, int mode, const std::function<void()>& fill) 
         FreeEraseList();
         MarkSpaceForRedraw(space);
         DrawSpaceBackgroundImages(space);
+    } else if (PassPaintsOverDrawing(space)) {
+        RedrawOverClearedSpace(space);
     } else {
         EraseListedAndFree(space);
     }

@@ -4,6 +4,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "display/devices/device_dispatch.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "display/interaction/draw_queue.h"
 #include "display/interaction/graphic_index.h"
 #include "display/interaction/space_redraw.h"
@@ -531,6 +534,67 @@ void SelectSpaceGraphicsToRedraw(Record* space, ResultCell* elements, int mode) 
         SelectElements(space, elements, mode);
 }
 
+bool PassPaintsOverDrawing(Record*) {
+    if (!WindowDrawsSmooth() || GetDeviceSelector() != kWindowDevice) return false;
+    if (g_eraseList != nullptr) return true;
+    for (Record* g : QueuedGraphics())
+        if (GetGraphicStatus(g) == kGraphicDisplayed) return true;
+    return false;
+}
+
+void RedrawOverClearedSpace(Record* space) {
+    // The area: what is erased, where the queue draws, and a margin of twice the symbol size for
+    // labels and edges; every graphic shown there is drawn again, cut to it.
+    const double m = 2 * RecGetDouble(space, A_ESPACE_TAILLEFIG);
+    bool any = false;
+    SpaceRect area{};
+    auto widen = [&](const SpaceRect& b) {
+        const SpaceRect w{b[0] - m, b[1] + m, b[2] - m, b[3] + m};
+        area = !any ? w
+                    : SpaceRect{std::min(area[0], w[0]), std::max(area[1], w[1]),
+                                std::min(area[2], w[2]), std::max(area[3], w[3])};
+        any = true;
+    };
+    for (ResultCell* c = g_eraseList; c != nullptr; c = c->next)
+        if (c->value != nullptr) widen(DamagedBox(static_cast<Record*>(c->value)));
+    const std::vector<Record*> asked = QueuedGraphics();
+    for (Record* g : asked)
+        widen(DrawnBox(g));
+    Record* numfen = FirstMemberOrNull(R_ESPACE_NUMFEN, space);
+    const Backing* backing = numfen != nullptr ? GetWindowBacking(numfen) : nullptr;
+    if (!any || backing == nullptr) {
+        EraseListedAndFree(space);
+        return;
+    }
+    const Point corners[2] = {{area[0], area[2]}, {area[1], area[3]}};
+    gdi::Point pixels[2];
+    WorldToPixels(numfen, corners, pixels, 0);
+    const gdi::Rect clip{std::max(0, std::min(pixels[0].x, pixels[1].x) - 2),
+                         std::max(0, std::min(pixels[0].y, pixels[1].y) - 2),
+                         std::min(backing->width, std::max(pixels[0].x, pixels[1].x) + 3),
+                         std::min(backing->height, std::max(pixels[0].y, pixels[1].y) + 3)};
+    SetPassClip(&clip);
+    EraseListedAndFree(space);
+    std::vector<Record*> near;
+    CollectGraphicsInBox(space, area, near);
+    const std::unordered_set<Record*> queued(asked.begin(), asked.end());
+    ClearDrawQueue();
+    std::vector<Record*> all = asked;
+    for (Record* g : near) {
+        const int s = GetGraphicStatus(g);
+        if ((s == kGraphicDisplayed || s == kGraphicRefreshed) && !queued.contains(g))
+            all.push_back(g);
+    }
+    // In chain order, as a whole redraw queues them.
+    SortGraphicsNewestFirst(all);
+    for (Record* g : all)
+        QueueGraphicForDrawing(g);
+    ClearBackingArea(numfen, clip, SpaceBackgroundColour(space));
+    DrawSpaceBackgroundImages(space);
+    DrawQueuedGraphics(space);
+    SetPassClip(nullptr);
+}
+
 void RedrawSpaceContents(Record* space) {
     if (space == nullptr) return;
     const double zoomL = RecGetDouble(space, A_ESPACE_ZOOML);
@@ -556,6 +620,8 @@ void RedrawSpaceContents(Record* space) {
         }
     });
     if (g_eraseList != nullptr) EraseListedGraphics(space);
+    // Smooth edges drawn again over themselves darken: the backing starts clear.
+    if (WindowDrawsSmooth() && GetDeviceSelector() == kWindowDevice) ClearSpaceBackground(space);
     DrawSpaceBackgroundImages(space);
     DrawQueuedGraphics(space);
     FreeEraseList();

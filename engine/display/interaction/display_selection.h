@@ -45,4 +45,11 @@ bool IsEraseListEmpty();
 void EraseListedAndFree(Record* space);
 void FreeEraseList();
 
+// Whether the pass under way, once its erase list and draw queue are filled, paints over what
+// is drawn: smooth edges then need the backing cleared and everything shown drawn again.
+bool PassPaintsOverDrawing(Record* space);
+// Runs the erase pass (statuses move on), clears the space's backing and draws what is queued
+// and every graphic shown, in the order a whole redraw draws them, each once.
+void RedrawOverClearedSpace(Record* space);
+
 } // namespace vesk

@@ -1,5 +1,5 @@
-// Drawing on cairo: raster surfaces (pixels, antialiasing off, raster
-// operations and one-pixel lines by hand) and vector surfaces (PDF).
+// Drawing on cairo: raster surfaces (pixels; antialiasing only where the DC asks for it, raster
+// operations and hard-edged one-pixel lines by hand) and vector surfaces (PDF).
 #include "devices.h"
 #include "raster.h"
 #include "shape_cache.h"
@@ -78,6 +78,16 @@ void ApplyClip(cairo_t* cr, const Region* clip) {
     }
     if (clip->Kind() == NULLREGION) cairo_rectangle(cr, 0, 0, 0, 0);
     cairo_clip(cr);
+}
+
+// A copy may be smooth; any other raster operation is applied bit by bit on hard edges, so
+// that drawing it twice (XOR feedback) restores every pixel.
+bool Smooth(const Attrs& a) {
+    return a.smooth && a.rop2 == R2_COPYPEN;
+}
+
+void SetEdges(cairo_t* cr, const Attrs& a) {
+    cairo_set_antialias(cr, Smooth(a) ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 }
 
 void SetStroke(cairo_t* cr, const DevPen& pen) {
@@ -301,15 +311,15 @@ class CairoTarget : public Target {
     virtual void End(bool pixelsTouched) = 0;
 
   private:
-    bool HandLines(const Attrs& a) { return a.pen.cosmetic && Begin().data; }
+    bool HandLines(const Attrs& a) { return a.pen.cosmetic && !Smooth(a) && Begin().data; }
 
     // A small shape filled with a plain colour, unclipped and away from the surface's edges,
     // is written as the runs kept for its box size: the pixels cairo would fill, without
     // building and filling its path each time. False when it is not such a shape.
     bool FillKeptShape(const Attrs& a, const Rect& r, int kind, BoxPathFn path) {
         const int w = r.right - r.left, h = r.bottom - r.top;
-        if (a.brush.style != BS_SOLID || a.rop2 != R2_COPYPEN || a.clip != nullptr || w < 1 ||
-            h < 1 || w > kMaxKeptShapeSide || h > kMaxKeptShapeSide)
+        if (a.brush.style != BS_SOLID || a.rop2 != R2_COPYPEN || a.smooth || a.clip != nullptr ||
+            w < 1 || h < 1 || w > kMaxKeptShapeSide || h > kMaxKeptShapeSide)
             return false;
         const Pixels px = Begin();
         if (px.data == nullptr || r.left < 1 || r.top < 1 || r.right >= px.width ||
@@ -353,6 +363,7 @@ class CairoTarget : public Target {
         const Pixels px = Begin();
         cairo_t* cr = Context();
         ApplyClip(cr, a.clip);
+        if (px.data) SetEdges(cr, a);
         cairo_set_fill_rule(cr, a.polyFillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                           : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_new_path(cr);
@@ -376,6 +387,7 @@ class CairoTarget : public Target {
         const Pixels px = Begin();
         cairo_t* cr = Context();
         ApplyClip(cr, a.clip);
+        if (px.data) SetEdges(cr, a);
         SetStroke(cr, a.pen);
         cairo_new_path(cr);
         path(cr);

@@ -162,6 +162,7 @@ Attrs MakeAttrs(const Dc& dc) {
     a.bkColor = ResolveColorRef(s.bkColor, pal);
     a.bkRgb = ResolveColor(s.bkColor, pal);
     a.polyFillMode = s.polyFillMode;
+    a.smooth = s.smooth;
     a.clip = s.clip ? &*s.clip : nullptr;
     return a;
 }
@@ -396,6 +397,14 @@ int SetROP2(HDC id, int rop) {
 int GetROP2(HDC id) {
     Dc* dc = FindDc(id);
     return dc ? dc->state.rop2 : 0;
+}
+bool SetSmoothing(HDC id, bool on) {
+    Dc* dc = FindDc(id);
+    return dc ? std::exchange(dc->state.smooth, on) : false;
+}
+bool GetSmoothing(HDC id) {
+    Dc* dc = FindDc(id);
+    return dc ? dc->state.smooth || dc->target->Antialias() : false;
 }
 int SetPolyFillMode(HDC id, int mode) {
     Dc* dc = FindDc(id);

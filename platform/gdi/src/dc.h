@@ -32,6 +32,7 @@ struct DcState {
     int bkMode = OPAQUE;
     int rop2 = R2_COPYPEN;
     int polyFillMode = ALTERNATE;
+    bool smooth = false; // anti-aliased edges on raster devices
     unsigned textAlign = TA_LEFT | TA_TOP;
     int charExtra = 0;
     int mapMode = MM_TEXT;

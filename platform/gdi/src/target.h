@@ -41,6 +41,8 @@ struct Attrs {
     COLORREF bkColor = 0xFFFFFF;
     std::uint32_t bkRgb = 0xFFFFFF;
     int polyFillMode = ALTERNATE;
+    // Anti-aliased edges; raster operations other than a copy stay hard-edged.
+    bool smooth = false;
     const Region* clip = nullptr; // device coordinates; null: no clip
 };
 

@@ -42,7 +42,7 @@ LogFont DeviceFont(const Dc& dc) {
 }
 
 const RealFont* SelectedFont(const Dc& dc) {
-    return Realize(DeviceFont(dc), dc.target->Antialias());
+    return Realize(DeviceFont(dc), dc.target->Antialias() || dc.state.smooth);
 }
 
 int ToLogical(const Dc& dc, double v, bool vertical) {
@@ -96,7 +96,7 @@ bool TextOut(HDC id, int x, int y, std::u16string_view text) {
     run.textRgb = ResolveColor(dc->state.textColor, pal);
     run.opaque = dc->state.bkMode == OPAQUE;
     run.scaledFont = font->scaled;
-    run.antialias = dc->target->Antialias();
+    run.antialias = dc->target->Antialias() || dc->state.smooth;
 
     long long width = 0;
     for (int d : run.dx)

@@ -1,6 +1,8 @@
 // The window device on real pixels: backing fills, handles, rubber lines, the copy of a
 // backing to its window with the margins in the window's colour, and FDrawPolylineXor's
 // refusals.
+#include <cstdlib>
+
 #include "window_device_support.h"
 
 namespace vesk::testing {
@@ -43,8 +45,16 @@ TEST_F(WindowPixelsTest, AHollowCircleIsAWholeRingAndAFilledOneHasNoOutline) {
     BeginDeviceDrawing(space_);
     SetLineColor(kRed);
     DrawCircle(Circle(5, 5, 2), IdentityTransform()); // centre pixel (70, 30), radius 20
+    // The ring is drawn smooth: its pixels are mostly, not wholly, the pen's colour.
+    auto nearly = [](std::uint32_t c, std::uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((c >> shift) & 0xFF) -
+                         static_cast<int>((want >> shift) & 0xFF)) > 64)
+                return false;
+        return true;
+    };
     for (auto [x, y] : {std::pair{50, 30}, std::pair{90, 30}, std::pair{70, 10}, std::pair{70, 50}})
-        EXPECT_EQ(BackingPixel(x, y), kRgbRed) << x << "," << y;
+        EXPECT_TRUE(nearly(BackingPixel(x, y), kRgbRed)) << x << "," << y;
     EXPECT_EQ(BackingPixel(70, 30), kRgbWhite);
     SetFillStyle(1);
     SetFillColor(kBlue);

@@ -7,6 +7,7 @@
 #include "platform/win/window_class.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -132,34 +133,40 @@ TEST_F(Canvas, PolylineDrawsSharedVerticesOnce) {
     EXPECT_EQ(GetPixel(dc, 25, 20), RGB(0, 0, 0));
 }
 
+// Also with smoothing on: feedback drawn in XOR must stay hard-edged to be undone.
 TEST_F(Canvas, XorTwiceRestoresTheBufferByteForByte) {
-    // A picture underneath so that XOR meets many colours.
-    for (int i = 0; i < 8; ++i) {
-        const HBRUSH b = Own(CreateSolidBrush(RGB(i * 30, 255 - i * 20, i * 7)));
-        FillRect(dc, {i * 12, 0, i * 12 + 12, 80}, b);
-    }
-    const std::vector<COLORREF> before = Snapshot();
-    SetROP2(dc, R2_XORPEN);
-    UseBrush(GetStockObject(NULL_BRUSH));
-    const Point rubber[] = {{5, 5}, {90, 12}, {60, 70}, {5, 5}};
-    auto draw = [&] {
-        UsePen(PS_DOT, 1, RGB(127, 127, 127));
-        Polyline(dc, rubber);
-        Rectangle(dc, 20, 20, 60, 50);
-        Ellipse(dc, 30, 10, 80, 60);
-        UsePen(PS_SOLID, 4, RGB(127, 127, 127));
-        Polyline(dc, rubber);
-        UseBrush(GetStockObject(GRAY_BRUSH));
-        const Point tri[] = {{0, 79}, {50, 0}, {99, 79}};
-        Polygon(dc, tri);
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "hard");
+        SetROP2(dc, R2_COPYPEN);
+        SetSmoothing(dc, smooth);
+        // A picture underneath so that XOR meets many colours.
+        for (int i = 0; i < 8; ++i) {
+            const HBRUSH b = Own(CreateSolidBrush(RGB(i * 30, 255 - i * 20, i * 7)));
+            FillRect(dc, {i * 12, 0, i * 12 + 12, 80}, b);
+        }
+        const std::vector<COLORREF> before = Snapshot();
+        SetROP2(dc, R2_XORPEN);
         UseBrush(GetStockObject(NULL_BRUSH));
-    };
-    draw();
-    EXPECT_NE(Snapshot(), before);
-    draw();
-    const std::vector<COLORREF> after = Snapshot();
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        ASSERT_EQ(after[i], before[i]) << "pixel " << i % 100 << "," << i / 100;
+        const Point rubber[] = {{5, 5}, {90, 12}, {60, 70}, {5, 5}};
+        auto draw = [&] {
+            UsePen(PS_DOT, 1, RGB(127, 127, 127));
+            Polyline(dc, rubber);
+            Rectangle(dc, 20, 20, 60, 50);
+            Ellipse(dc, 30, 10, 80, 60);
+            UsePen(PS_SOLID, 4, RGB(127, 127, 127));
+            Polyline(dc, rubber);
+            UseBrush(GetStockObject(GRAY_BRUSH));
+            const Point tri[] = {{0, 79}, {50, 0}, {99, 79}};
+            Polygon(dc, tri);
+            UseBrush(GetStockObject(NULL_BRUSH));
+        };
+        draw();
+        EXPECT_NE(Snapshot(), before);
+        draw();
+        const std::vector<COLORREF> after = Snapshot();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            ASSERT_EQ(after[i], before[i]) << "pixel " << i % 100 << "," << i / 100;
+        }
     }
 }
 
@@ -463,6 +470,58 @@ TEST(Handles, IdsAreCheckedAndNeverReused) {
     DeleteDC(a);
     DeleteDC(b);
     EXPECT_TRUE(DeleteObject(bmp));
+}
+
+// Counts pixels that are neither of the two colours drawn with.
+int Blended(const std::vector<COLORREF>& pixels) {
+    int n = 0;
+    for (COLORREF c : pixels)
+        n += c != kWhite && c != kRed ? 1 : 0;
+    return n;
+}
+
+TEST_F(Canvas, SmoothingBlendsSlantedEdgesAndKeepsStraightOnesCrisp) {
+    EXPECT_FALSE(GetSmoothing(dc));
+    SelectObject(dc, Own(CreateSolidBrush(kRed)));
+    auto draw = [&] {
+        FillRect(dc, {0, 0, 100, 80}, GetStockObject(WHITE_BRUSH));
+        UsePen(PS_SOLID, 1, kRed);
+        Ellipse(dc, 10, 10, 50, 40);
+        const Point slant[] = {{55, 5}, {95, 35}};
+        Polyline(dc, slant);
+        const Point flat[] = {{10, 60}, {90, 60}};
+        Polyline(dc, flat);
+        UsePen(PS_SOLID, 3, kRed);
+        const Point wide[] = {{55, 45}, {95, 75}};
+        Polyline(dc, wide);
+    };
+    draw();
+    EXPECT_EQ(Blended(Snapshot()), 0);
+
+    EXPECT_FALSE(SetSmoothing(dc, true));
+    EXPECT_TRUE(GetSmoothing(dc));
+    draw();
+    EXPECT_GT(Blended(Snapshot()), 40);
+    // Inside shapes and on a straight one-pixel line the colour is exact; beside them, none.
+    for (const auto& [x, y, colour] : {std::tuple{30, 25, kRed},
+                                       {50, 60, kRed},
+                                       {75, 60, kRed},
+                                       {50, 59, kWhite},
+                                       {50, 61, kWhite},
+                                       {5, 5, kWhite}})
+        EXPECT_EQ(GetPixel(dc, x, y), colour) << x << "," << y;
+    // Edge pixels of the ellipse lie between both colours.
+    int ellipseEdge = 0;
+    for (int y = 8; y < 42; ++y)
+        for (int x = 8; x < 52; ++x)
+            ellipseEdge += GetPixel(dc, x, y) != kWhite && GetPixel(dc, x, y) != kRed;
+    EXPECT_GT(ellipseEdge, 20);
+
+    // The setting is part of the DC's state.
+    const int saved = SaveDC(dc);
+    SetSmoothing(dc, false);
+    RestoreDC(dc, saved);
+    EXPECT_TRUE(GetSmoothing(dc));
 }
 
 } // namespace

@@ -130,6 +130,32 @@ TEST_F(TextCanvas, AlignmentPlacesTheTextAroundItsPoint) {
     EXPECT_EQ(Ink(0, 50, 200, 200), 0);
 }
 
+// Smooth text has grey edge pixels, and measures as hard text does: layout must not move.
+TEST_F(TextCanvas, SmoothTextBlendsItsEdgesAndKeepsItsExtent) {
+    Use(MakeFont(u"Arial", 20));
+    SetTextColor(dc, RGB(0, 0, 0));
+    auto greys = [&] {
+        int n = 0;
+        for (int y = 40; y < 80; ++y)
+            for (int x = 40; x < 160; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                n += c != RGB(0, 0, 0) && c != RGB(255, 255, 255);
+            }
+        return n;
+    };
+    Size hard{}, smooth{};
+    ASSERT_TRUE(GetTextExtentPoint32(dc, u"Valve 12", &hard));
+    TextOut(dc, 50, 50, u"Valve 12");
+    EXPECT_EQ(greys(), 0);
+    FillRect(dc, {0, 0, 200, 200}, GetStockObject(WHITE_BRUSH));
+    SetSmoothing(dc, true);
+    ASSERT_TRUE(GetTextExtentPoint32(dc, u"Valve 12", &smooth));
+    TextOut(dc, 50, 50, u"Valve 12");
+    EXPECT_GT(greys(), 20);
+    EXPECT_EQ(smooth.cx, hard.cx);
+    EXPECT_EQ(smooth.cy, hard.cy);
+}
+
 TEST_F(TextCanvas, RotatedTextGoesCounterClockwise) {
     // 90 degrees: the baseline runs up the screen, tops of glyphs to the left.
     Use(MakeFont(u"Arial", 20, 900));

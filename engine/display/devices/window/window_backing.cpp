@@ -148,6 +148,32 @@ void FillWindowBacking(Record* numfen, int color) {
     MarkWhole(*b);
 }
 
+void ClearBackingArea(Record* numfen, const gdi::Rect& area, int color) {
+    BackingEntry* b = BackingOf(numfen);
+    WindowDeviceState& s = WindowDevice();
+    const gdi::HDC dc = s.testDc != 0 ? s.testDc : s.memoryDc;
+    if (b == nullptr || dc == 0) return;
+    DropHeldContext();
+    const gdi::HGDIOBJ oldBitmap = s.testDc != 0 ? 0 : gdi::SelectObject(dc, b->backing.bitmap);
+    const gdi::HPALETTE oldPalette = gdi::SelectPalette(dc, s.palette, false);
+    gdi::RealizePalette(dc);
+    const gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::PALETTEINDEX(color));
+    gdi::FillRect(dc, area, brush);
+    gdi::DeleteObject(brush);
+    if (oldPalette != 0) gdi::SelectPalette(dc, oldPalette, false);
+    if (oldBitmap != 0) gdi::SelectObject(dc, oldBitmap);
+    if (AddRefreshPoint(numfen, area.left, area.top) == 0)
+        AddRefreshPoint(numfen, area.right - 1, area.bottom - 1);
+}
+
+void SetPassClip(const gdi::Rect* area) {
+    WindowDeviceState& s = WindowDevice();
+    DropHeldContext();
+    if (s.passClip != 0) gdi::DeleteObject(s.passClip);
+    s.passClip =
+        area != nullptr ? gdi::CreateRectRgn(area->left, area->top, area->right, area->bottom) : 0;
+}
+
 void ClearSpaceBackground(Record* space) {
     if (space == nullptr) return;
     const int color = GetTransformBackground(RecGetInt(space, A_ESPACE_NUMTRANS));

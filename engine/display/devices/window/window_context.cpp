@@ -110,6 +110,7 @@ DrawingContext PrepareDrawingContext(const Record* numfen, int kind) {
         c.dc = s.testDc != 0 ? s.testDc : s.memoryDc;
         if (c.dc == 0) return c;
         if (s.testDc == 0) c.oldBitmap = gdi::SelectObject(c.dc, backing->bitmap);
+        gdi::SelectClipRgn(c.dc, s.passClip);
         c.oldPalette = gdi::SelectPalette(c.dc, s.palette, false);
         gdi::RealizePalette(c.dc);
     }

@@ -78,6 +78,11 @@ void CreateWindowBacking(Record* numfen, int left, int top, int width, int heigh
 const Backing* GetWindowBacking(const Record* numfen);
 void FillWindowBacking(Record* numfen, int color);
 void ClearSpaceBackground(Record* space);
+// Fills backing pixels (right and bottom excluded) with the colour and adds them to what the
+// window is refreshed from.
+void ClearBackingArea(Record* numfen, const gdi::Rect& area, int color);
+// Cuts every drawing on the backings to the area until it is called with null.
+void SetPassClip(const gdi::Rect* area);
 void ReleaseWindowBacking(Record* numfen);
 void ReleaseSpaceDisplay(Record* space);
 // Frees the backing of an adopted window without filling or repainting it.
@@ -183,6 +188,10 @@ int GetWindowBackgroundColor(int number);
 
 // The paint handling of an engine window (-1: not in the window table, only validated).
 void PaintEngineWindow(win::Hwnd hwnd, int number, bool nonClient);
+
+// Whether the net is drawn with smooth edges: then what is drawn over in the background colour
+// leaves a trace of its edges, and a change is drawn over a cleared backing instead.
+bool WindowDrawsSmooth();
 
 // Test hook: drawing that would go to the memory context goes to this context instead
 // (0: back to the memory context).

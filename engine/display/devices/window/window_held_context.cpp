@@ -100,6 +100,7 @@ bool PrepareHeldContext(const Backing& backing, int kind, DrawingContext& c) {
     }
     Select(dc, want.pen, h.pen, h.oldPen);
     Select(dc, want.brush, h.brush, h.oldBrush);
+    gdi::SelectClipRgn(dc, s.passClip);
     c.dc = dc;
     c.oldBitmap = oldBitmap;
     c.memory = true;

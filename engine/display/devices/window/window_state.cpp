@@ -72,6 +72,8 @@ void InitDisplayDevices() {
     s.palette = gdi::CreatePalette(entries);
     s.pixels.resize(kInitialPointBuffer);
     s.memoryDc = gdi::CreateCompatibleDC(gdi::GetScreenDC());
+    // The net is drawn with smooth edges; a tool's XOR feedback stays hard-edged on its own.
+    gdi::SetSmoothing(s.memoryDc, true);
     g_point_markers.fill(PointMarkerSettings{});
     // The pens and brushes start from the default attributes, as the block does.
     SetGraphicState(DefaultGraphicAttributes(), nullptr);
@@ -83,6 +85,7 @@ void CloseDisplayDevices() {
     ReleaseKeptObjects();
     if (s.memoryDc != 0) gdi::DeleteDC(s.memoryDc);
     if (s.palette != 0) gdi::DeleteObject(s.palette);
+    if (s.passClip != 0) gdi::DeleteObject(s.passClip);
     if (s.metafileDc != 0) gdi::DeleteEnhMetaFile(gdi::CloseEnhMetaFile(s.metafileDc));
     const gdi::HDC test = s.testDc;
     s = WindowDeviceState{};
@@ -120,6 +123,12 @@ bool IsPrintingOrRecording() {
 
 PointMarkerSettings& GetPointMarkerSettings(int kind) {
     return g_point_markers[static_cast<std::size_t>(kind & 3)];
+}
+
+bool WindowDrawsSmooth() {
+    const WindowDeviceState& s = WindowDevice();
+    const gdi::HDC dc = s.testDc != 0 ? s.testDc : s.memoryDc;
+    return dc != 0 && gdi::GetSmoothing(dc);
 }
 
 void SetWindowDeviceTestContext(gdi::HDC dc) {

@@ -35,6 +35,8 @@ struct HeldContext {
 
 struct WindowDeviceState {
     gdi::HDC memoryDc = 0;
+    // Backing pixels a pass is cut to, while it draws a cleared area again; 0: none.
+    gdi::HRGN passClip = 0;
     gdi::HPALETTE palette = 0;
     gdi::HDC testDc = 0;
     gdi::HDC printerDc = 0;

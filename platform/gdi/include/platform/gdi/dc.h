@@ -48,6 +48,11 @@ int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
 int SetROP2(HDC dc, int rop);
 int GetROP2(HDC dc);
+// Anti-aliased drawing on a raster DC (off by default, so that pixels follow the exact
+// end-point rules); copies only: lines and fills in another raster operation stay hard-edged.
+// Returns the previous setting. Vector devices are always smooth.
+bool SetSmoothing(HDC dc, bool on);
+bool GetSmoothing(HDC dc);
 int SetPolyFillMode(HDC dc, int mode);
 unsigned SetTextAlign(HDC dc, unsigned align);
 unsigned GetTextAlign(HDC dc);

@@ -1,0 +1,102 @@
+// The net drawn with smooth edges: a change drawn over what is there must leave the backing as
+// a whole redraw of the same net would, however often it is drawn over.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
+#include "display_support.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+
+namespace vesk::testing {
+namespace {
+
+class DisplaySmooth : public DisplayTest {
+  protected:
+    void* FramedNode(double x, double y) {
+        void* node = Node(x, y);
+        FSetObjectAttribute(node, FFrameVisibility, 1);
+        return node;
+    }
+    // The backing's pixels, three bytes each (blue, green, red), rows padded to four bytes.
+    std::vector<std::uint8_t> Backing() {
+        Record* window = RecFirstMember(R_ESPACE_NUMFEN, R(space_));
+        const vesk::Backing* b = GetWindowBacking(window);
+        EXPECT_NE(b, nullptr);
+        gdi::Dib dib;
+        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+        const bool read = b != nullptr && gdi::GetDIBits(dc, b->bitmap, 24, &dib);
+        gdi::DeleteDC(dc);
+        return read ? dib.bits : std::vector<std::uint8_t>{};
+    }
+    // The largest difference of one channel between the two pictures.
+    static int Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int worst = 0;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            worst = std::max(worst, std::abs(a[i] - b[i]));
+        return worst;
+    }
+    void Move(void* node, double x, double y) {
+        FMoveNode(node, x, y, 2059, FMoveMode, F_ABSOLUTE, 0);
+        ASSERT_EQ(FErrorCode, 0);
+    }
+    void WholeRedraw() { FDisplayNet(net_, space_, FDisplayMode, 1, 0); }
+};
+
+TEST_F(DisplaySmooth, EdgesAreBlendedWithTheBackground) {
+    void* a = FramedNode(20.0, 20.0);
+    void* b = FramedNode(80.0, 60.0);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    FDisplayNet(net_, space_, 0);
+    const std::vector<std::uint8_t> picture = Backing();
+    // Drawn hard, the net has a handful of colours; smooth, its slanted edges add many more.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < picture.size(); i += 3)
+        colours.insert(picture[i] | picture[i + 1] << 8 | picture[i + 2] << 16);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_GT(colours.size(), 10u);
+}
+
+// Each case changes the net, then displays what changed, several times over: a smooth edge
+// drawn over in the background colour, or drawn again over itself, would leave a trace that
+// a whole redraw has not.
+TEST_F(DisplaySmooth, ChangesDrawnOverLookAsAWholeRedraw) {
+    struct Case {
+        const char* name;
+        bool wholeNet; // the net's elements named, or what changed
+    };
+    for (const Case& c : {Case{"changes", false}, Case{"net", true}}) {
+        SCOPED_TRACE(c.name);
+        void* a = FramedNode(20.0, 50.0);
+        void* b = FramedNode(80.0, 50.0);
+        void* lying = FramedNode(50.0, 50.0);
+        void* far = FramedNode(50.0, 90.0);
+        FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+        FCreateLink(FOriginNode, lying, FExtremityNode, far, 0);
+        void* display = c.wholeNet ? net_ : nullptr;
+        FDisplayNet(display, space_, 0);
+        for (int i = 0; i < 4; ++i) {
+            Move(lying, 50.0 + (i % 2 == 0 ? 6.0 : 0.0), 50.0 + (i % 2 == 0 ? 9.0 : 0.0));
+            FDisplayNet(display, space_, 0);
+        }
+        // Erased and drawn again in place.
+        FEraseNet(net_, space_, FObject, b, 0);
+        FDisplayNet(display, space_, 0);
+        EXPECT_EQ(Status(far), kGraphicDisplayed);
+        const std::vector<std::uint8_t> partial = Backing();
+        WholeRedraw();
+        const std::vector<std::uint8_t> whole = Backing();
+        ASSERT_FALSE(whole.empty());
+        ASSERT_EQ(partial.size(), whole.size());
+        EXPECT_LE(Difference(partial, whole), 8);
+        FClearNet(net_);
+        WholeRedraw();
+    }
+}
+
+} // namespace
+} // namespace vesk::testing
