@@ -92,6 +92,14 @@ class FailingConnection final : public data::Connection {
         inner_.Select(sql, params, out);
     }
     int ParameterCount(std::string_view sql) override { return inner_.ParameterCount(sql); }
+    std::vector<data::Column> Describe(std::string_view sql) override {
+        return inner_.Describe(sql);
+    }
+    void SelectPage(std::string_view sql, std::span<const OwnedValue> params, std::size_t skip,
+                    std::size_t take, data::Snapshot& out, bool& more) override {
+        inner_.SelectPage(sql, params, skip, take, out, more);
+    }
+    std::vector<std::string> SystemTables() override { return inner_.SystemTables(); }
     std::string_view RowIdSelect() const override { return inner_.RowIdSelect(); }
     std::string_view RowIdColumn() const override { return inner_.RowIdColumn(); }
 
