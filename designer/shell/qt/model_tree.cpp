@@ -159,6 +159,11 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                                                           QApplication::activeModalWidget());
                   };
                   context.modelDialogs = &dialogs_;
+                  context.openAttachFlagModel = [this](panel::IContainer&,
+                                                       com::Ptr<cvo::ICvGraphicType> type) {
+                      dialogs_.AddModel(panel::AddModelRequest{.what = 3, .graphicType = type});
+                      return true;
+                  };
                   InstallPages(host, context);
               }),
       dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),
