@@ -3,63 +3,15 @@
 // and its caller decides what the user sees.
 #pragma once
 
-#include "cvo/workspace.h"
-#include "platform/com/error_info.h"
-#include "platform/com/result.h"
-#include "platform/com/unknown.h"
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
+#include "designer/panel/model_calls.h"
 
 namespace vesk::designer::tree {
 
-struct ModelError {
-    com::HResult hr;
-    std::u16string description;
-};
-
-inline void Check(com::HResult hr) {
-    if (com::Failed(hr)) {
-        auto info = com::TakeErrorInfo();
-        throw ModelError{hr, info ? std::move(info->description) : std::u16string()};
-    }
-}
-
-// An object a lookup was expected to find.
-template <typename T> T* Need(const com::Ptr<T>& p) {
-    if (!p) throw ModelError{com::E_POINTER, u"Object not found"};
-    return p.Get();
-}
-
-template <typename T> std::u16string NameOf(T* object) {
-    if (object == nullptr) throw ModelError{com::E_POINTER, u"Object not found"};
-    std::u16string name;
-    Check(object->GetName(&name));
-    return name;
-}
-
-template <typename T> std::int32_t TypeOf(T* object) {
-    if (object == nullptr) throw ModelError{com::E_POINTER, u"Object not found"};
-    std::int32_t type = 0;
-    Check(object->GetType(&type));
-    return type;
-}
-
-// The entries of a collection, in its order.
-template <typename Coll> std::vector<com::Ptr<typename Coll::Item>> Items(Coll* collection) {
-    std::vector<com::Ptr<typename Coll::Item>> items;
-    if (collection == nullptr) return items;
-    std::int32_t count = 0;
-    Check(collection->Count(&count));
-    items.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 1; i <= count; ++i) {
-        com::Ptr<typename Coll::Item> item;
-        Check(collection->GetItem(i, item.Put()));
-        items.push_back(std::move(item));
-    }
-    return items;
-}
+using ModelError = panel::ModelFailure;
+using panel::Check;
+using panel::Items;
+using panel::NameOf;
+using panel::Need;
+using panel::TypeOf;
 
 } // namespace vesk::designer::tree
