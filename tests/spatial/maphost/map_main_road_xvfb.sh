@@ -105,13 +105,15 @@ await out.txt "clicked Fit All Graphic Objects"
 sleep 0.5
 shoot main-road.png
 # The traced network's pipes, in their line colour, inside the schematic views.
-[ "$probe" = - ] && probe=true
-box() { sed -n 's/^[0-9]* in (\([0-9]*\), \([0-9]*\))-(\([0-9]*\), \([0-9]*\))$/\1 \2 \3 \4/p'; }
-read -r vl vt vr vb < <("$probe" count main-road.png "$view" | box || true)
-read -r ll lt lr lb < <("$probe" count main-road.png a52a2a | box || true)
-[ "$probe" = true ] || [ -n "${ll:-}" ] || fail "no link drawn in the schematic view"
-[ "$probe" = true ] || [ "$vl" -le "$ll" ] && [ "$lr" -le "$vr" ] && [ "$vt" -le "$lt" ] && [ "$lb" -le "$vb" ] ||
-  fail "links drawn outside the schematic views"
+if [ "$probe" != - ]; then
+  box() { sed -n 's/^[0-9]* in (\([0-9]*\), \([0-9]*\))-(\([0-9]*\), \([0-9]*\))$/\1 \2 \3 \4/p'; }
+  # read fails on no line at all, which the checks below report.
+  read -r vl vt vr vb < <("$probe" count main-road.png "$view" | box || true) || true
+  read -r ll lt lr lb < <("$probe" count main-road.png a52a2a | box || true) || true
+  [ -n "${ll:-}" ] || fail "no link drawn in the schematic view"
+  [ -n "${vl:-}" ] && [ "$vl" -le "$ll" ] && [ "$lr" -le "$vr" ] && [ "$vt" -le "$lt" ] &&
+    [ "$lb" -le "$vb" ] || fail "links drawn outside the schematic views"
+fi
 # Symbol files of the map's markers, each with its eight label ports once.
 for f in Hydrants Valves_Gate Valves_Check Valves_DefaultValue Junctions_1; do
   [ -f "CGM/$f.CGM" ] || fail "no symbol file $f.CGM"
