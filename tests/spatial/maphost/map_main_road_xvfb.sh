@@ -3,12 +3,13 @@
 # session and the CGM builder, selects the hydrants, traces from a junction, and clicks the two
 # generate commands; each shows the new-document dialog, where a name is typed on the X
 # keyboard (xdotool). Each generation writes the symbol files of the map's markers with their
-# label ports and opens its schematic view, which the screenshots show beside the map.
+# label ports and opens its schematic view, which the screenshots show beside the map. The traced
+# network's schematic is then exported as shapefiles, the folder typed into the folder dialog.
 #
-#   map_main_road_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR [PICTURE]
+#   map_main_road_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR [PICTURE [FOLDER]]
 #
 # PICTURE_PROBE "-" leaves the pixels unprobed (scripts/make-map-picture); PICTURE receives the
-# last screenshot.
+# last screenshot; FOLDER (absolute) receives the shapefiles, by default a folder of the run's own.
 set -euo pipefail
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth; do
@@ -22,13 +23,14 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   [ "$(cat "$work/verdict" 2>/dev/null)" = passed ]
   exit
 fi
-maphost=$1 make_network=$2 probe=$3 samples=$4 picture=${5:-}
+maphost=$1 make_network=$2 probe=$3 samples=$4 picture=${5:-} shapefiles=${6:-}
 # Already on a display (scripts/make-map-picture): a folder of its own all the same.
 if [ -z "${VESK_MAIN_ROAD_DIR:-}" ]; then
   VESK_MAIN_ROAD_DIR=$(mktemp -d)
   trap 'rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
 fi
 cd "$VESK_MAIN_ROAD_DIR"
+[ -n "$shapefiles" ] || shapefiles=$PWD/shapefiles
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
@@ -61,12 +63,31 @@ name_document() {
   xdotool key Return
   await out.txt "clicked $1"
 }
+# Types the folder into the folder dialog's field (the tree has the focus; Tab selects the
+# proposed folder, which the typing replaces) and presses Enter.
+name_folder() {
+  await out.txt "clicking Export ShapeFile"
+  local wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "^Shapefile Folder$" 2>/dev/null | tail -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no folder dialog after \"Export ShapeFile\""
+  sleep 0.3
+  xdotool windowfocus --sync "$wid"
+  xdotool key Tab ctrl+a
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  await out.txt "clicked Export ShapeFile"
+}
 
 cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
 "$make_network" water.gpkg >/dev/null
 "$maphost" water.gpkg --open-session --builder cgm --select-layer Hydrants --trace-from Junctions \
   --click "Generate Document From Mendrel Selection Set" \
-  --click "Generate Document From Mendrel Trace Results" --click "Fit All Graphic Objects" \
+  --click "Generate Document From Mendrel Trace Results" --click "Export ShapeFile" \
+  --click "Fit All Graphic Objects" \
   --screenshot-on-signal shot.png >out.txt 2>err.txt &
 pid=$!
 await out.txt "document builder cgm registered"
@@ -79,25 +100,33 @@ if [ "$probe" != - ]; then
   "$probe" count selection.png "$view" >/dev/null && fail "no schematic view after the selection's document"
 fi
 name_document "Generate Document From Mendrel Trace Results" "Traced network"
+name_folder "$shapefiles"
 await out.txt "clicked Fit All Graphic Objects"
 sleep 0.5
 shoot main-road.png
 # The traced network's pipes, in their line colour, inside the schematic views.
-[ "$probe" = - ] && probe=true
-box() { sed -n 's/^[0-9]* in (\([0-9]*\), \([0-9]*\))-(\([0-9]*\), \([0-9]*\))$/\1 \2 \3 \4/p'; }
-read -r vl vt vr vb < <("$probe" count main-road.png "$view" | box || true)
-read -r ll lt lr lb < <("$probe" count main-road.png a52a2a | box || true)
-[ "$probe" = true ] || [ -n "${ll:-}" ] || fail "no link drawn in the schematic view"
-[ "$probe" = true ] || [ "$vl" -le "$ll" ] && [ "$lr" -le "$vr" ] && [ "$vt" -le "$lt" ] && [ "$lb" -le "$vb" ] ||
-  fail "links drawn outside the schematic views"
+if [ "$probe" != - ]; then
+  box() { sed -n 's/^[0-9]* in (\([0-9]*\), \([0-9]*\))-(\([0-9]*\), \([0-9]*\))$/\1 \2 \3 \4/p'; }
+  # read fails on no line at all, which the checks below report.
+  read -r vl vt vr vb < <("$probe" count main-road.png "$view" | box || true) || true
+  read -r ll lt lr lb < <("$probe" count main-road.png a52a2a | box || true) || true
+  [ -n "${ll:-}" ] || fail "no link drawn in the schematic view"
+  [ -n "${vl:-}" ] && [ "$vl" -le "$ll" ] && [ "$lr" -le "$vr" ] && [ "$vt" -le "$lt" ] &&
+    [ "$lb" -le "$vb" ] || fail "links drawn outside the schematic views"
+fi
 # Symbol files of the map's markers, each with its eight label ports once.
 for f in Hydrants Valves_Gate Valves_Check Valves_DefaultValue Junctions_1; do
   [ -f "CGM/$f.CGM" ] || fail "no symbol file $f.CGM"
   [ "$(grep -c "'Label Port" "CGM/$f.CGM")" = 8 ] || fail "$f.CGM has not its eight label ports"
 done
 grep -q "Class Cv" err.txt && fail "a step reported a failure"
+# The traced network's schematic as shapefiles, each with its index, attributes and code page.
+ls "$shapefiles"/*.shp >/dev/null 2>&1 || fail "no shapefile in $shapefiles"
+for f in "$shapefiles"/*.shp; do
+  for part in dbf shx cpg; do [ -f "${f%.shp}.$part" ] || fail "$f has no .$part"; done
+done
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 [ -z "$picture" ] || cp main-road.png "$picture"
-echo "map host: documents generated from the selection and from the trace"
+echo "map host: documents generated from the selection and from the trace, the trace's exported"
 echo passed >verdict
