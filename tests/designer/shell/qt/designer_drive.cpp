@@ -3,8 +3,9 @@
 //   designer_drive SCREENSHOT.png SESSION.ini
 //
 // runs the designer on the session, opens the document North from the Document menu (typing its
-// type and name into the selection dialog), chooses Zoom In on the toolbar and clicks the middle
-// of the view, then writes what the display shows of the main window and probes its pixels;
+// type and name into the selection dialog) and probes the view as it opened (background, stations,
+// mains); chooses Zoom In on the toolbar and clicks the middle of the view, probes again and
+// writes the picture of the document as it opened;
 // last Edit Workspace shows the session's model tree, which is probed and closed.
 // Prints what it saw; exits 0 when the drawing was found and the view zoomed.
 //
@@ -38,6 +39,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -113,6 +115,19 @@ int ColouredPixels(const QImage& image, const QRect& r) {
             const int spread =
                 std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
             if (spread > 40) ++count;
+        }
+    return count;
+}
+
+// Counts the pixels of the rectangle of that colour, each channel within 24 of it.
+int PixelsOf(const QImage& image, const QRect& r, QColor colour) {
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) <= 24 &&
+                     std::abs(c.green() - colour.green()) <= 24 &&
+                     std::abs(c.blue() - colour.blue()) <= 24;
         }
     return count;
 }
@@ -210,8 +225,26 @@ void Drive(MainWindow& window, const std::string& shot) {
     if (auto* mdi = qobject_cast<QMdiSubWindow*>(sub)) mdi->showMaximized();
     QTest::qWait(800);
     const auto before = ActiveArea(window);
-    // The whole document as it opened: the picture kept.
+    // The whole document as it opened: the picture kept, its stations and mains probed.
     const QPixmap opened = window.screen()->grabWindow(window.winId());
+    QWidget* surface = view->Surface();
+    if (surface == nullptr) return;
+    const QRect viewRect(surface->mapTo(&window, QPoint(0, 0)), surface->size());
+    {
+        const QImage image = opened.toImage();
+        const QRect r = viewRect.intersected(image.rect());
+        const int white = PixelsOf(image, r, Qt::white);
+        std::printf("white pixels in the view: %d of %d\n", white, r.width() * r.height());
+        Check(white > r.width() * r.height() / 2,
+              "the engine paints the view in the document type's view colour");
+        // Three stations, each a disc of the group's blue some ten pixels across.
+        const int stations = PixelsOf(image, r, QColor(0, 0, 255));
+        std::printf("station pixels in the view: %d\n", stations);
+        Check(stations > 3 * 150, "the stations show as nodes at the sample's scale");
+        const int mains = PixelsOf(image, r, QColor(255, 0, 0));
+        std::printf("main pixels in the view: %d\n", mains);
+        Check(mains > 400, "the mains show as links between the stations");
+    }
 
     // Zoom In from the toolbar, then a click in the middle of the view.
     QToolBar* bar = window.Toolbar(ToolbarId::Standard);
@@ -221,11 +254,8 @@ void Drive(MainWindow& window, const std::string& shot) {
     if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
     QTest::qWait(300);
     Check(frame.standard.Button(zoom).value == 1, "the Zoom In button shows pressed");
-    QWidget* surface = view->Surface();
-    if (surface != nullptr) {
-        QTest::mouseMove(surface, surface->rect().center());
-        QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
-    }
+    QTest::mouseMove(surface, surface->rect().center());
+    QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
     Check(WaitFor([&] { return ActiveArea(window) != before; }, 5000),
           "a click with Zoom In zooms the view");
     const auto after = ActiveArea(window);
@@ -240,14 +270,9 @@ void Drive(MainWindow& window, const std::string& shot) {
     const QImage image = grabbed.toImage();
     const bool saved = opened.save(QString::fromStdString(shot), "PNG");
     Check(saved, "the screenshot is written");
-    const QRect viewRect(surface->mapTo(&window, QPoint(0, 0)), surface->size());
-    const int coloured = ColouredPixels(image, viewRect.intersected(image.rect()));
-    std::printf("drawing pixels in the view: %d\n", coloured);
-    Check(coloured > viewRect.width() * viewRect.height() / 2,
-          "the screenshot shows the engine's drawing filling the view");
     const int net = PixelsUnlikeBackground(image, viewRect.intersected(image.rect()));
     std::printf("net pixels in the view: %d\n", net);
-    Check(net > 100, "the screenshot shows the document's mains drawn over the background");
+    Check(net > 100, "the zoomed view shows the mains drawn over the background");
     const QRect toolbarRect(bar->mapTo(&window, QPoint(0, 0)), bar->size());
     Check(ColouredPixels(image, toolbarRect.intersected(image.rect())) > 200,
           "the screenshot shows the toolbar pictures");
