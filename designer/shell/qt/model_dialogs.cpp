@@ -2,6 +2,7 @@
 
 #include "designer/dialogs/frame/qt/dialog_form.h"
 #include "designer/dialogs/property/qt/create_property_form.h"
+#include "designer/panel/model_calls.h"
 #include "designer/tree/checks/filter_checks.h"
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
@@ -13,7 +14,6 @@ namespace vesk::designer::shell::qt {
 
 namespace {
 
-constexpr std::int32_t kNotAvailable = 11954;
 constexpr std::int32_t kGraphicClasses[] = {2006, 2004, 2008, 1998, 1999};
 
 // Runs a tree call; its failure becomes the dialog's.
@@ -139,14 +139,30 @@ void ModelDialogs::AddModel(const panel::AddModelRequest& request) {
     }
 }
 
+// A named source is edited where it is; without a name a new one is made and selected in the
+// tree. A name no longer in the workspace says so rather than making a new source.
+void ModelDialogs::OpenDataSource(std::u16string_view name) {
+    if (!openDataSource) return;
+    try {
+        com::Ptr<cvo::ICvDataSource> source;
+        if (!name.empty()) {
+            const com::Ptr<cvo::ICvWorkspace> workspace = Workspace();
+            panel::Check(panel::Need(workspace)->GetDataSource(name, source.Put()));
+            panel::Need(source);
+        }
+        openDataSource(source, name.empty());
+    } catch (const std::exception& e) {
+        win::MessageBox(0, text::FromUtf8(e.what()), tree::kAppTitle, win::MB_OK);
+    }
+}
+
 void ModelDialogs::Open(const tree::menus::DialogRequest& request) {
     using tree::menus::Dialog;
     const auto& object = request.object;
     dialogs::DialogFrame* dialog = nullptr;
     switch (request.dialog) {
     case Dialog::DataSource:
-        // Its window comes with the data source page.
-        win::MessageBox(0, dialogs::Str(kNotAvailable), tree::kAppTitle, win::MB_OK);
+        OpenDataSource(request.text);
         return;
     case Dialog::CreateProperty:
         createProperty.SetGraType(object.As<cvo::ICvGraphicType>());

@@ -51,6 +51,8 @@ struct ModelTree::PanelSources {
 
 namespace {
 
+using DataSourceOpener = decltype(ModelDialogs::openDataSource);
+
 com::Ptr<cvo::ICvWorkspace> WorkspaceOf(const Designer& designer) {
     return com::Ptr<cvo::ICvWorkspace>(designer.App() != nullptr ? designer.App()->Workspace()
                                                                  : nullptr);
@@ -65,6 +67,22 @@ void InstallPages(tree::PanelHost& host, const pages::PageContext& context) {
     }
 }
 
+// The data source dialog on Qt over the one model tree window, which it refreshes and where it
+// selects the source it made.
+DataSourceOpener SourceDialogOf(panel::Application& flag, Designer& designer,
+                                tree::qt::ModelTreeDialog& tree) {
+    return [&flag, &designer, &tree](com::Ptr<cvo::ICvDataSource> source, bool select) {
+        query::qt::UiDataSourceHost ui(
+            flag, [&designer] { return WorkspaceOf(designer); },
+            [&tree] {
+                std::u16string none;
+                tree.Window().Refresh(none);
+            },
+            [&tree](std::u16string_view name) { tree.Window().EditDataSource(name); }, nullptr);
+        return query::qt::RunDataSourceDialog(ui, std::move(source), select, nullptr);
+    };
+}
+
 // The pages' context, with the data dialogs the pages open on Qt over the one model tree window.
 pages::PageContext PageContextOf(panel::Application& flag, Designer& designer,
                                  tree::qt::ModelTreeDialog& tree) {
@@ -73,17 +91,7 @@ pages::PageContext PageContextOf(panel::Application& flag, Designer& designer,
         .workspace = [&designer] { return WorkspaceOf(designer); },
     };
     auto workspace = context.workspace;
-    auto sourceDialog = [&flag, &tree, workspace](com::Ptr<cvo::ICvDataSource> source,
-                                                  bool select) {
-        query::qt::UiDataSourceHost ui(
-            flag, workspace,
-            [&tree] {
-                std::u16string none;
-                tree.Window().Refresh(none);
-            },
-            [&tree](std::u16string_view name) { tree.Window().EditDataSource(name); }, nullptr);
-        return query::qt::RunDataSourceDialog(ui, std::move(source), select, nullptr);
-    };
+    DataSourceOpener sourceDialog = SourceDialogOf(flag, designer, tree);
     context.openDataSourceDialog =
         [sourceDialog](panel::IContainer&, com::Ptr<cvo::ICvDataSource> source, bool select) {
             return sourceDialog(source, select);
@@ -179,6 +187,8 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
               },
       }) {
     dialog_.SetDialogOpener(&dialogs_);
+    // The tree's data source items open the dialog the data source page opens.
+    dialogs_.openDataSource = SourceDialogOf(*flag_, designer_, dialog_);
     designer_.SetModelTree(this);
     designer_.SetWorkspaceCommands(this);
 }

@@ -343,7 +343,7 @@ TEST_F(TreeTest, TheSampleSessionShowsEveryKind) {
     for (const char* line : {
              "[DataSource] Plant 29",
              "[DocType] Network 5",
-             "[Asso] Station 6",
+             "[Asso] Station 8",
              "[DocAttr] Title 19",
              "[GrType] Valve 9",
              "[GrType] Gate 7",

@@ -2,6 +2,7 @@
 // the model tree's context menus, the workspace is saved, and the saved model reopens with both.
 #include "checkout.h"
 #include "cvo/library.h"
+#include "designer/query/qt/data_forms.h"
 #include "designer/shell/main_window.h"
 #include "designer/shell/model_tree.h"
 #include "designer/tree/model/vocabulary.h"
@@ -18,10 +19,14 @@
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace vesk::designer::shell::qt {
@@ -143,7 +148,7 @@ TEST_F(DesignerModelTest, AGraphicTypeCreatedAndCopiedFromTheTreeIsSavedAndReope
     reopened->Terminate();
 }
 
-TEST_F(DesignerModelTest, TheCreateDialogTakesItsPresetFromTheFolderAndStubsSayWhatIsMissing) {
+TEST_F(DesignerModelTest, TheCreateDialogTakesItsPresetFromTheFolder) {
     ModelTree& model = window_->Tree();
     tree::TreeWindow& tree = model.Dialog().Window();
     com::Ptr<cvo::ICvGraphicType> line;
@@ -173,12 +178,83 @@ TEST_F(DesignerModelTest, TheCreateDialogTakesItsPresetFromTheFolderAndStubsSayW
     EXPECT_EQ(shownClass, u"Link");
     EXPECT_EQ(shownFather, u"ConduitXQ");
     EXPECT_FALSE(window_->Logic().App()->Modified());
+}
 
-    // The data source dialog comes with its own page: until then the item says so.
+// Answers the data source form the menu item opens, from its own loop: `fill` sees it (null
+// when none opened) and presses its buttons.
+void AnswerDataSourceForm(std::function<void(query::qt::DataSourceForm*)> fill) {
+    QTimer::singleShot(0, [fill = std::move(fill)] {
+        QWidget* modal = nullptr;
+        for (int waited = 0; waited < 3000 && modal == nullptr; waited += 20) {
+            QTest::qWait(20);
+            modal = QApplication::activeModalWidget();
+        }
+        auto* form = dynamic_cast<query::qt::DataSourceForm*>(modal);
+        fill(form);
+        if (form == nullptr && modal != nullptr) modal->close();
+    });
+}
+
+// The data source's node as the tree now shows it; 0 for none.
+int SourceNode(const forms::Tree& nodes, std::u16string_view name) {
+    const int folder =
+        ChildOf(nodes, ChildOf(nodes, 0, tree::tag::kWorkspace), tree::tag::kDataSources);
+    return ChildOf(nodes, folder, tree::tag::kDataSource, name);
+}
+
+template <typename W> W* Child(QWidget& form, const char* name) {
+    W* w = form.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+TEST_F(DesignerModelTest, TheDataSourceItemsOpenTheDataSourceDialog) {
+    ModelTree& model = window_->Tree();
+    tree::TreeWindow& tree = model.Dialog().Window();
+    forms::Tree& nodes = tree.Nodes();
+    const int root = ChildOf(nodes, 0, tree::tag::kWorkspace);
     const int sources = ChildOf(nodes, root, tree::tag::kDataSources);
+    ASSERT_NE(sources, 0);
+
+    // Add Data Source: an empty form; the new source is made and selected in the tree.
+    bool seen = false;
+    AnswerDataSourceForm([&](query::qt::DataSourceForm* form) {
+        ASSERT_NE(form, nullptr) << "no data source dialog";
+        seen = true;
+        EXPECT_TRUE(Child<QLineEdit>(*form, "name")->text().isEmpty());
+        Child<QLineEdit>(*form, "name")->setText(QStringLiteral("ArchiveXQ"));
+        Child<QRadioButton>(*form, "dao")->click();
+        Child<QLineEdit>(*form, "file")->setText(QStringLiteral("plant.db"));
+        auto* ok = Child<QPushButton>(*form, "ok");
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+    });
     ASSERT_EQ(tree.RightClick(sources), u"mnuDataSources");
     model.Dialog().Menus().Run(u"mnuDataSourcesCreate");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"This window is not available yet"}));
+    EXPECT_TRUE(seen);
+    const int made = SourceNode(nodes, u"ArchiveXQ");
+    ASSERT_NE(made, 0);
+    EXPECT_EQ(nodes.Selected(), made);
+    EXPECT_TRUE(window_->Logic().App()->Modified());
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+
+    // Edit on the sample's source: the form shows it; cancelled, nothing changes.
+    window_->Logic().App()->SetModified(false);
+    const int plant = SourceNode(nodes, u"Plant");
+    ASSERT_NE(plant, 0);
+    seen = false;
+    AnswerDataSourceForm([&](query::qt::DataSourceForm* form) {
+        ASSERT_NE(form, nullptr) << "no data source dialog";
+        seen = true;
+        EXPECT_EQ(Child<QLineEdit>(*form, "name")->text(), QStringLiteral("Plant"));
+        form->reject();
+    });
+    // No right click opens this popup: its item runs on the node shown.
+    tree.NodeClick(plant);
+    model.Dialog().Menus().Run(u"mnuDataSourceEdit");
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(window_->Logic().App()->Modified());
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 TEST_F(DesignerModelTest, PagesOpenTheFilterAndModelDialogsThroughTheDesigner) {

@@ -39,8 +39,8 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cvo/views.h"

@@ -55,6 +55,10 @@ class ModelDialogs final : public tree::menus::DialogOpener,
 
     // Shows a dialog modally; the default shows its Qt form. Tests drive the controllers.
     std::function<void(dialogs::DialogFrame&)> show;
+    // The data source dialog the pages open, on a source or (none) a new one that is selected in
+    // the tree once made when asked; set by the shell. Returns the source it handed back.
+    std::function<com::Ptr<cvo::ICvDataSource>(com::Ptr<cvo::ICvDataSource>, bool selectInTree)>
+        openDataSource;
 
     dialogs::SaveAsDialog saveAs;
     dialogs::CreateDocumentTypeDialog createDocumentType;
@@ -76,6 +80,7 @@ class ModelDialogs final : public tree::menus::DialogOpener,
 
   private:
     void Show(dialogs::DialogFrame& dialog);
+    void OpenDataSource(std::u16string_view name);
 
     std::function<com::Ptr<cvo::ICvWorkspace>()> workspace_;
     tree::ModifiedFlag& flag_;
