@@ -4,10 +4,10 @@
 //
 // runs the designer on the session, opens the document North from the Document menu (typing its
 // type and name into the selection dialog) and probes the view as it opened (background, stations,
-// mains); chooses Zoom In on the toolbar and clicks the middle of the view, probes again and
-// writes the picture of the document as it opened;
-// last Edit Workspace shows the session's model tree, which is probed and closed.
-// Prints what it saw; exits 0 when the drawing was found and the view zoomed.
+// their labels, mains); chooses Zoom In on the toolbar and clicks the middle of the view, probes
+// again and writes the picture of the document as it opened; last Edit Workspace shows the
+// session's model tree, which is probed and closed. Prints what it saw; exits 0 when the drawing
+// was found and the view zoomed.
 //
 //   designer_drive edit FILTERSHOT.png SESSION.ini
 //   designer_drive check - SESSION.ini
@@ -241,6 +241,17 @@ void Drive(MainWindow& window, const std::string& shot) {
         const int stations = PixelsOf(image, r, QColor(0, 0, 255));
         std::printf("station pixels in the view: %d\n", stations);
         Check(stations > 3 * 150, "the stations show as nodes at the sample's scale");
+        // Their labels: navy text, its smoothed edges bluish grey (the discs' edges are
+        // bluish white).
+        int labels = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                labels +=
+                    c.blue() - c.red() > 40 && c.blue() < 230 && std::abs(c.red() - c.green()) < 16;
+            }
+        std::printf("label pixels in the view: %d\n", labels);
+        Check(labels > 100, "the stations' labels show");
         const int mains = PixelsOf(image, r, QColor(255, 0, 0));
         std::printf("main pixels in the view: %d\n", mains);
         Check(mains > 400, "the mains show as links between the stations");
