@@ -10,6 +10,8 @@
 #include "cvo/types.h"
 #include "cvo/views.h"
 #include "designer/shell/pointer_position.h"
+#include "vesk/vesk.h"
+#include "vesk/vesk_host.h"
 
 namespace vesk::designer::shell::testing {
 namespace {
@@ -210,6 +212,35 @@ TEST_F(ApplicationTest, ViewWindowsKeepTheirViewsAndCloseOnlyTheirOwn) {
     EXPECT_TRUE(ui_.windows.empty());
     EXPECT_EQ(app.ViewWindowCount(), 0u);
     EXPECT_TRUE(second->unloadByCvo);
+}
+
+// The sample document's view as the engine drew it: white, its three stations discs of their
+// group's blue at the drawing's scale, its two mains red lines.
+TEST_F(ApplicationTest, TheSampleDocumentShowsItsStationsAndMainsOnAWhiteView) {
+    Open(/*realWrapper=*/true);
+    ASSERT_TRUE(OpenNorth());
+    void* net = FGetObjectByName(F_NET_TYPE, u"Network::#::North");
+    ASSERT_NE(net, nullptr);
+    FObjectList* spaces = FGetSpacesAssociatedWithNet(net);
+    ASSERT_TRUE(spaces != nullptr && spaces->first != nullptr);
+    void* space = spaces->first->value;
+    FDeleteList(spaces);
+    std::uint32_t hwnd = 0;
+    for (int number = 1; number < 100 && hwnd == 0; ++number)
+        if (FGetSpaceAssociatedWithWindow(number) == space) hwnd = FGetWindowHandle(number);
+    ASSERT_NE(hwnd, 0u);
+    FHostPump();
+    FHostPicture picture{};
+    ASSERT_EQ(FHostGetPicture(hwnd, &picture), 1);
+    std::map<std::uint32_t, int> colours;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            ++colours[picture.pixels[y * (picture.stride / 4) + x] & 0xFFFFFFu];
+    const int all = picture.width * picture.height;
+    EXPECT_GT(colours[0xFFFFFF], all / 2);
+    // A disc of the symbol's radius, four units at the view's scale, is some 300 pixels.
+    EXPECT_GT(colours[0x0000FF], 3 * 150);
+    EXPECT_GT(colours[0xFF0000], 300);
 }
 
 TEST_F(ApplicationTest, AViewWithoutAWindowOfTheDesignersIsNoFailure) {
