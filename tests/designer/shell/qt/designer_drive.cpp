@@ -12,7 +12,8 @@
 //   designer_drive edit FILTERSHOT.png SESSION.ini
 //   designer_drive check - SESSION.ini
 //
-// edit: Edit Workspace; the valve's line colour on its graphic type's page, then its property
+// edit: Edit Workspace; the valve's page (its picture written to tree.png in the current
+// folder), the valve's line colour on it, then its property
 // State, the Filters tab, the extension button of the filter
 // "open", and in the filter-effect window the fill colour typed in; the window is written to
 // FILTERSHOT and probed for the colour's swatch; then Save, and the program quits. check: a
@@ -448,6 +449,16 @@ void InTreeWindow(bool edit, const std::string& shot) {
     PanelWidget& panel = *dialog->Panel();
 
     Check(ClickNode(*dialog, "Valve"), "the tree shows the graphic type Valve");
+    if (edit) {
+        // The window as it shows the valve's page: the picture kept as tree.png.
+        QTest::qWait(300);
+        const QImage image = dialog->screen()->grabWindow(dialog->winId()).toImage();
+        Check(image.save(QStringLiteral("tree.png"), "PNG"),
+              "the tree window's picture is written");
+        const QRect panelRect(panel.mapTo(dialog, QPoint(0, 0)), panel.size());
+        Check(DarkPixels(image, panelRect.intersected(image.rect())) > 200,
+              "the window shows the valve's page");
+    }
     if (RowOf(panel, u"Line Color") < 0) ChooseTab(panel, "Effects");
     Check(RowOf(panel, u"Line Color") >= 0, "the graphic type's page has a Line Color row");
     if (edit)
