@@ -15,6 +15,10 @@ class QLabel;
 class QPushButton;
 class QGroupBox;
 
+namespace vesk::designer::qt {
+class EngineBox;
+}
+
 namespace vesk::forms::qt {
 class TreeWidget;
 }
@@ -40,6 +44,8 @@ class TreeWindowWidget final : public QDialog {
     forms::qt::TreeWidget* Tree() const { return tree_; }
     QLabel* Title() const { return title_; }
     panel::qt::PanelWidget* Panel() const { return panel_; }
+    // The box the page's preview draws in.
+    designer::qt::EngineBox* Picture() const { return picture_; }
     QFrame* SplitterStrip() const { return strip_; }
     const PanelLayout& Layout() const { return layout_; }
     // Pops the menu of that name at a point of the screen; the default shows a Qt menu.
@@ -67,6 +73,7 @@ class TreeWindowWidget final : public QDialog {
     panel::qt::PanelWidget* panel_ = nullptr;
     QFrame* line_ = nullptr;
     QGroupBox* frame_ = nullptr;
+    designer::qt::EngineBox* picture_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* edit_ = nullptr;
