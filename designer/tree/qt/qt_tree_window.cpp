@@ -238,8 +238,7 @@ void TreeWindowWidget::Sync() {
     }
     panel_->setVisible(host_.CtrlManager().grid.Visible());
     const panel::ControlManager& m = host_.CtrlManager();
-    const bool preview = window_.PanelPartsVisible() && m.Frame() != nullptr &&
-                         m.Frame()->Visible() && m.CvPreview() != nullptr;
+    const bool preview = m.Frame() != nullptr && m.Frame()->Visible() && m.CvPreview() != nullptr;
     frame_->setVisible(preview);
     picture_->setVisible(preview && m.PicturePreview() != nullptr && m.PicturePreview()->Visible());
     setWindowTitle(Q(window_.Caption()));
