@@ -127,6 +127,10 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
         picture_->move(Px(this, 120), Px(this, 240));
         if (Preview* preview = host_.CtrlManager().CvPreview())
             preview->AttachWindow(picture_->Window());
+        // The pages show and hide the preview at any time, not only when they lay out.
+        for (forms::Placement* control :
+             {host_.CtrlManager().Frame(), host_.CtrlManager().PicturePreview()})
+            if (control != nullptr) control->SetView(&previewView_);
     }
     auto button = [this](forms::Button& model, std::function<void()> click) {
         auto* b = new QPushButton(Q(model.Caption()), this);
@@ -174,6 +178,9 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
 }
 
 TreeWindowWidget::~TreeWindowWidget() {
+    for (forms::Placement* control :
+         {host_.CtrlManager().Frame(), host_.CtrlManager().PicturePreview()})
+        if (control != nullptr) control->SetView(nullptr);
     if (Preview* preview = host_.CtrlManager().CvPreview()) preview->AttachWindow(0);
     host_.resize = nullptr;
     host_.CtrlManager().SetCurrentForm(nullptr);
@@ -237,11 +244,15 @@ void TreeWindowWidget::Sync() {
         widget->setVisible(model->Visible());
     }
     panel_->setVisible(host_.CtrlManager().grid.Visible());
+    SyncPreview();
+    setWindowTitle(Q(window_.Caption()));
+}
+
+void TreeWindowWidget::SyncPreview() {
     const panel::ControlManager& m = host_.CtrlManager();
     const bool preview = m.Frame() != nullptr && m.Frame()->Visible() && m.CvPreview() != nullptr;
     frame_->setVisible(preview);
     picture_->setVisible(preview && m.PicturePreview() != nullptr && m.PicturePreview()->Visible());
-    setWindowTitle(Q(window_.Caption()));
 }
 
 void TreeWindowWidget::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include "designer/tree/layout/panel_layout.h"
 #include "designer/tree/window/panel_host.h"
 #include "designer/tree/window/tree_window.h"
+#include "platform/forms/control_view.h"
 
 #include <QDialog>
 #include <functional>
@@ -38,6 +39,8 @@ class TreeWindowWidget final : public QDialog {
     void Relayout();
     // The panel follows the logic's state.
     void Sync();
+    // The preview frame and picture as the page left them.
+    void SyncPreview();
     // Writes the window's place to the settings, unless it is minimised.
     void SavePlacement();
 
@@ -74,6 +77,13 @@ class TreeWindowWidget final : public QDialog {
     QFrame* line_ = nullptr;
     QGroupBox* frame_ = nullptr;
     designer::qt::EngineBox* picture_ = nullptr;
+    // Follows the page's showing and hiding of the preview.
+    struct PreviewView final : forms::ControlView {
+        explicit PreviewView(TreeWindowWidget& w) : widget(w) {}
+        void ContentChanged() override {}
+        void PlacementChanged() override { widget.SyncPreview(); }
+        TreeWindowWidget& widget;
+    } previewView_{*this};
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* edit_ = nullptr;

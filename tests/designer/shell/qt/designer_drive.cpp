@@ -440,6 +440,21 @@ void InTreeWindow(bool edit, const std::string& shot) {
           edit ? "the line colour row shows the colour"
                : "a second start shows the valve's new line colour");
 
+    // A flag model's page draws the model in the panel's preview.
+    Check(ClickNode(*dialog, "alarm"), "the tree shows the flag model alarm");
+    {
+        QApplication::processEvents();
+        QWidget* picture = dialog->Picture();
+        const QImage image = picture->grab().toImage();
+        const QColor background = image.pixelColor(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != background;
+        std::printf("drawn pixels in the flag model's preview: %d\n", drawn);
+        Check(picture->isVisible() && drawn > 100, "the flag model's preview draws the model");
+    }
+
     Check(ClickNode(*dialog, "State - (Kind)"), "the tree shows the valve's property State");
     ChooseTab(panel, "General");
     Check(CellText(panel, u"Property Type") == u"Discrete", "the property page shows State");
