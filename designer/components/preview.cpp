@@ -40,8 +40,10 @@ bool EnginePicture::Show(const std::filesystem::path& file, const Extent& box,
     const double h = std::max(box.ymax - box.ymin, 1e-6);
     const double mx = std::max(w, h) * 0.1;
     if (space_ != nullptr) FDeleteSpace(space_);
+    // On white, as the picture would show on paper.
+    constexpr int kWhite = 255;
     space_ = FCreateSpace(box.xmin - mx, box.xmax + mx, box.ymin - mx, box.ymax + mx, FWindowNumber,
-                          window_, 0);
+                          window_, FBackgroundColor, kWhite, 0);
     if (space_ == nullptr) return false;
     const std::u16string name = text::FromUtf8(file.string());
     // The colours given, in (code, value) pairs; the list ends with 0.

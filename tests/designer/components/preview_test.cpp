@@ -74,7 +74,7 @@ TEST_F(PreviewTest, ObjectsWithoutASymbolFileAreDrawnAsTheirStandIns) {
         c.show();
         if (c.colour < 0) {
             EXPECT_FALSE(preview.Picture().Showing()) << c.what;
-            EXPECT_EQ(DrawnPixels(), 0) << c.what;
+            EXPECT_EQ(Pixels(kRed) + Pixels(kGreen) + Pixels(kYellow), 0) << c.what;
         } else {
             EXPECT_TRUE(preview.Picture().Showing()) << c.what;
             EXPECT_GT(Pixels(c.colour), 30) << c.what;
