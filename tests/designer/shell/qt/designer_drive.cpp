@@ -450,7 +450,8 @@ void InTreeWindow(bool edit, const std::string& shot) {
         int drawn = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                drawn += image.pixelColor(x, y) != background;
+                drawn += image.pixelColor(x, y) != background &&
+                         image.pixelColor(x, y) != QColor(Qt::white);
         std::printf("drawn pixels in the flag model's preview: %d\n", drawn);
         Check(picture->isVisible() && drawn > 100, "the flag model's preview draws the model");
     }
