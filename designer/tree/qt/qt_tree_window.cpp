@@ -121,7 +121,8 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
     line_->setFrameShape(QFrame::HLine);
     frame_ = new QGroupBox(QStringLiteral("Preview"), this);
     {
-        // The page's preview draws in an engine window inside the frame.
+        // The page's preview draws in an engine window inside the frame; the layout gives it
+        // the same size whatever the window's.
         const Rect box = LayoutPanel(split_, {9000, 9000}, {}, 2).preview;
         picture_ = new designer::qt::EngineBox(Px(this, box.width), Px(this, box.height), frame_);
         picture_->move(Px(this, 120), Px(this, 240));

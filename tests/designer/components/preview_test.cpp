@@ -111,8 +111,11 @@ TEST_F(PreviewTest, AFilterValueIsDrawnWithItsFiltersEffects) {
         {u"Pressure", u"2.50", kYellow}, {u"Pressure", u"11", kRed},
         {u"Nothing", u"1", kRed},
     };
+    FErrorCode = 0;
     for (const Case& c : cases) {
         const PreviewLook look = LookOfFilterValue(u"Valve", c.property, c.value);
+        // Reading what a filter leaves unset is no error.
+        EXPECT_EQ(FErrorCode, 0);
         EXPECT_EQ(look.fill, c.colour) << text::ToUtf8(c.property) << "=" << text::ToUtf8(c.value);
         EXPECT_EQ(look.standIn, StandIn::Node);
     }
