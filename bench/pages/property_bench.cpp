@@ -4,6 +4,7 @@
 // the engine's redraw of the document alone.
 #include "cvo/enums.h"
 #include "cvo/workspace.h"
+#include "designer/components/symbol_store.h"
 #include "designer/pages/filter/filter_window.h"
 #include "designer/pages/page_factory.h"
 #include "designer/pages/property/property_page.h"
@@ -16,6 +17,7 @@
 #include "platform/win/headless_host.h"
 #include "platform/win/scripted_ui.h"
 #include "temp_dir.h"
+#include "vesk/vesk.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -121,11 +123,13 @@ struct Bench {
         });
         page = MakePage(u"InfoProperty", *context);
         m.SetInfo(page.get());
+        symbols = std::make_unique<SymbolStore>(dir);
         window = std::make_unique<filter::FilterEffectWindow>(filter::FilterEffectWindow::Services{
             .filter = {.workspace = [this] { return workspace; }},
             .application = &application,
             .panelWorkspace = lists.get(),
             .fonts = &fonts,
+            .symbols = symbols.get(),
         });
     }
     ~Bench() {
@@ -161,6 +165,7 @@ struct Bench {
     Host host;
     std::unique_ptr<PageContext> context;
     std::unique_ptr<panel::ModelPage> page;
+    std::unique_ptr<SymbolStore> symbols;
     std::unique_ptr<filter::FilterEffectWindow> window;
 };
 
@@ -203,6 +208,12 @@ void BM_FilterEditWithDocument(benchmark::State& state) {
         w.PropertyF = b.property;
         w.DiscreteF = b.filter;
         w.Load();
+        // The preview paints in an engine window of its own, as the window's picture box.
+        const int picture = FCreateWindow(0, FTitle, u"preview", FVeskWindow, 0, 0, 153, 177, 0);
+        if (picture == 0 || w.PreviewObject() == nullptr)
+            state.SkipWithError("the preview has no window");
+        else
+            w.PreviewObject()->AttachWindow(picture);
     }
     panel::ControlManager& m = w.CtrlManager();
     m.tabStrip.SelectKey(u"Effects");

@@ -1,35 +1,17 @@
 #include "designer/components/preview.h"
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
 
 #include "designer/components/symbol_store.h"
 #include "platform/text/utf.h"
 #include "vesk/vesk.h"
 
 namespace vesk::designer {
-namespace {
-
-// The symbol name and colours an engine object draws with; an empty name when it has none.
-struct Look {
-    std::u16string symbol;
-    std::int32_t line = -1;
-    std::int32_t fill = -1;
-};
-
-template <class Getter> Look LookOf(void* object, Getter get) {
-    Look look;
-    if (object == nullptr) return look;
-    FEventParameter value{};
-    if (get(object, FSymbol, &value) == 1 && value.kind == 3 && value.text != nullptr)
-        look.symbol = value.text;
-    value = {};
-    if (get(object, FLineColor, &value) == 1 && value.kind == 1) look.line = value.integer;
-    value = {};
-    if (get(object, FFillColor, &value) == 1 && value.kind == 1) look.fill = value.integer;
-    return look;
-}
-
-} // namespace
 
 EnginePicture::~EnginePicture() {
     Attach(0);
@@ -49,7 +31,8 @@ void EnginePicture::Clear() {
 }
 
 bool EnginePicture::Show(const std::filesystem::path& file, const Extent& box,
-                         std::int32_t lineColour, std::int32_t fillColour) {
+                         std::int32_t lineColour, std::int32_t fillColour,
+                         std::int32_t textColour) {
     Clear();
     if (window_ == 0) return false;
     // The box with a tenth of its size around it, never empty.
@@ -57,59 +40,132 @@ bool EnginePicture::Show(const std::filesystem::path& file, const Extent& box,
     const double h = std::max(box.ymax - box.ymin, 1e-6);
     const double mx = std::max(w, h) * 0.1;
     if (space_ != nullptr) FDeleteSpace(space_);
+    // On white, as the picture would show on paper.
+    constexpr int kWhite = 255;
     space_ = FCreateSpace(box.xmin - mx, box.xmax + mx, box.ymin - mx, box.ymax + mx, FWindowNumber,
-                          window_, 0);
+                          window_, FBackgroundColor, kWhite, 0);
     if (space_ == nullptr) return false;
     const std::u16string name = text::FromUtf8(file.string());
-    if (lineColour >= 0 && fillColour >= 0)
-        image_ = FCreateVectorImage(name.c_str(), space_, FLineColor, lineColour, FFillColor,
-                                    fillColour, 0);
-    else if (lineColour >= 0)
-        image_ = FCreateVectorImage(name.c_str(), space_, FLineColor, lineColour, 0);
-    else
+    // The colours given, in (code, value) pairs; the list ends with 0.
+    std::pair<int, std::int32_t> set[3];
+    int n = 0;
+    for (const auto& [code, colour] : {std::pair{static_cast<int>(FLineColor), lineColour},
+                                       std::pair{static_cast<int>(FFillColor), fillColour},
+                                       std::pair{static_cast<int>(FTextColor), textColour}})
+        if (colour >= 0) set[n++] = {code, colour};
+    switch (n) {
+    case 0:
         image_ = FCreateVectorImage(name.c_str(), space_, 0);
+        break;
+    case 1:
+        image_ = FCreateVectorImage(name.c_str(), space_, set[0].first, set[0].second, 0);
+        break;
+    case 2:
+        image_ = FCreateVectorImage(name.c_str(), space_, set[0].first, set[0].second, set[1].first,
+                                    set[1].second, 0);
+        break;
+    default:
+        image_ = FCreateVectorImage(name.c_str(), space_, set[0].first, set[0].second, set[1].first,
+                                    set[1].second, set[2].first, set[2].second, 0);
+        break;
+    }
     FRedrawSpace(space_);
     return image_ != nullptr;
 }
 
-bool Preview::ShowSymbol(std::u16string_view name, std::int32_t lineColour,
-                         std::int32_t fillColour) {
-    if (name.empty() || SymbolStore::IsBuiltIn(name) || !symbols_.Contains(name)) {
-        picture_.Clear();
-        return false;
+Preview::~Preview() {
+    picture_.Attach(0);
+    if (!scratch_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_, ignored);
     }
-    const auto text = symbols_.Read(name);
-    const auto box = text ? SymbolExtent(*text) : std::nullopt;
+}
+
+void Preview::AttachWindow(int window) {
+    picture_.Attach(window);
+    if (window != 0 && last_) last_();
+}
+
+void Preview::Request(std::function<void()> draw) {
+    last_ = std::move(draw);
+    last_();
+}
+
+std::filesystem::path Preview::StandInFile(const PreviewLook& look) {
+    const std::string text = StandInSymbol(look.standIn, look.text);
+    if (text.empty()) return {};
+    std::error_code error;
+    if (scratch_.empty()) {
+        static std::atomic<int> made{0};
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path(error) /
+            ("vesk-preview-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        if (error || !std::filesystem::create_directories(folder, error) || error) return {};
+        scratch_ = folder;
+    }
+    // One file per shape and text: the engine keeps a symbol it has read by its file's name.
+    std::string key;
+    for (const char16_t c : look.text)
+        key += std::to_string(static_cast<unsigned>(c)) + "_";
+    const std::filesystem::path file =
+        scratch_ / ("shape" + std::to_string(static_cast<int>(look.standIn)) + "_" + key + ".CGM");
+    if (std::filesystem::exists(file, error)) return file;
+    const std::filesystem::path aside = file.string() + ".new";
+    {
+        std::ofstream out(aside, std::ios::binary);
+        out << text;
+        if (!out.flush()) return {};
+    }
+    std::filesystem::rename(aside, file, error);
+    return error ? std::filesystem::path() : file;
+}
+
+bool Preview::ShowLook(const PreviewLook& look) {
+    // A text drawn in the line's colour when it has none of its own.
+    const std::int32_t textColour = look.textColour >= 0 ? look.textColour : look.line;
+    if (!look.symbol.empty() && !SymbolStore::IsBuiltIn(look.symbol) &&
+        symbols_.Contains(look.symbol)) {
+        const auto text = symbols_.Read(look.symbol);
+        if (const auto box = text ? SymbolExtent(*text) : std::nullopt)
+            return picture_.Show(symbols_.PathOf(look.symbol), *box, look.line, look.fill,
+                                 textColour);
+    }
+    const std::filesystem::path file = StandInFile(look);
+    const auto box =
+        file.empty() ? std::nullopt : SymbolExtent(StandInSymbol(look.standIn, look.text));
     if (!box) {
         picture_.Clear();
         return false;
     }
-    return picture_.Show(symbols_.PathOf(name), *box, lineColour, fillColour);
+    return picture_.Show(file, *box, look.line, look.fill, textColour);
+}
+
+bool Preview::ShowSymbol(std::u16string_view name, std::int32_t lineColour,
+                         std::int32_t fillColour) {
+    PreviewLook look;
+    look.symbol = name;
+    look.line = lineColour;
+    look.fill = fillColour;
+    last_ = [this, look] { ShowLook(look); };
+    return ShowLook(look);
 }
 
 void Preview::ShowGraphicType(std::u16string_view name) {
-    const std::u16string z(name);
-    const Look look = LookOf(FGetObjectByName(F_GROUP_TYPE, z.c_str()), FGetGroupAttribute);
-    ShowSymbol(look.symbol, look.line, look.fill);
+    Request([this, n = std::u16string(name)] { ShowLook(LookOfGraphicType(n)); });
 }
 
-void Preview::ShowFilterValue(std::u16string_view graphicType, std::u16string_view,
-                              std::u16string_view) {
-    ShowGraphicType(graphicType);
+void Preview::ShowFilterValue(std::u16string_view graphicType, std::u16string_view property,
+                              std::u16string_view value) {
+    Request([this, t = std::u16string(graphicType), p = std::u16string(property),
+             v = std::u16string(value)] { ShowLook(LookOfFilterValue(t, p, v)); });
 }
 
 void Preview::ShowFlagModel(std::u16string_view name) {
-    const std::u16string z(name);
-    const Look look =
-        LookOf(FGetObjectByName(F_FLAG_MODEL_TYPE, z.c_str()), FGetFlagModelAttribute);
-    ShowSymbol(look.symbol, look.line, look.fill);
+    Request([this, n = std::u16string(name)] { ShowLook(LookOfFlagModel(n)); });
 }
 
 void Preview::ShowPatternModel(std::u16string_view name) {
-    const std::u16string z(name);
-    const Look look =
-        LookOf(FGetObjectByName(F_PATTERN_MODEL_TYPE, z.c_str()), FGetPatternModelAttribute);
-    ShowSymbol(look.symbol, look.line, look.fill);
+    Request([this, n = std::u16string(name)] { ShowLook(LookOfPatternModel(n)); });
 }
 
 } // namespace vesk::designer

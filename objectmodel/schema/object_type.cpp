@@ -129,7 +129,13 @@ bool ObjectType::AddAttribute(std::u16string_view line, std::u16string* trace) {
     if (!attribute || fields[1].empty() || !IsValidModelName(fields[1]) ||
         attributeIndex_.contains(fields[1]))
         return false;
-    const bool ok = attribute->Initialize(fields[2], *this, trace);
+    bool ok = attribute->Initialize(fields[2], *this, trace);
+    // An attribute made but not yet defined is saved with an empty definition; it reads back
+    // as it was made, so a session saved while the user was still defining it reopens.
+    if (!ok && fields[2].empty() && attribute->Kind() != AttributeKind::ByFunctions) {
+        if (trace) trace->clear();
+        ok = true;
+    }
     attributeIndex_.emplace(fields[1], attributes_.size());
     attributes_.push_back({fields[1], std::move(attribute)});
     return ok;

@@ -12,6 +12,7 @@
 
 #include "designer/components/symbol_extent.h"
 #include "platform/forms/qt_convert.h"
+#include "platform/win/host.h"
 #include "platform/win/qt_host.h"
 #include "vesk/vesk.h"
 
@@ -23,6 +24,14 @@ EngineBox::EngineBox(win::QtHost& host, int width, int height, QWidget* parent) 
     setFixedSize(width, height);
     const win::Hwnd hwnd = host.CreateHostWindow(this, width, height);
     if (hwnd != 0) window_ = FCreateWindow(0, FExternalWindow, hwnd, 0);
+}
+
+EngineBox::EngineBox(int width, int height, QWidget* parent) : QWidget(parent) {
+    setFixedSize(width, height);
+    if (auto* host = dynamic_cast<win::QtHost*>(win::GetHostSink())) {
+        const win::Hwnd hwnd = host->CreateHostWindow(this, width, height);
+        if (hwnd != 0) window_ = FCreateWindow(0, FExternalWindow, hwnd, 0);
+    }
 }
 
 EngineBox::~EngineBox() {

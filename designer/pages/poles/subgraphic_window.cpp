@@ -42,6 +42,7 @@ void SubGraphicWindow::Load() {
     if (m.CurrentForm() == nullptr) m.SetCurrentForm(this);
     if (opener_.Symbols() != nullptr) {
         preview_ = std::make_unique<Preview>(*opener_.Symbols());
+        preview_->AttachWindow(pictureWindow_);
         m.SetCvPreview(preview_.get());
     }
     m.grid.SetCols(2);
@@ -69,6 +70,11 @@ void SubGraphicWindow::Unload() {
         if (EditPending(opener_)) caller->Save();
         caller->Display();
     }
+}
+
+void SubGraphicWindow::SetPictureWindow(int window) {
+    pictureWindow_ = window;
+    if (preview_) preview_->AttachWindow(window);
 }
 
 SubGraphicLayout SubGraphicWindow::SizeChanged(const WindowSize& size) {

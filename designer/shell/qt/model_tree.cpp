@@ -1,5 +1,6 @@
 #include "designer/shell/model_tree.h"
 
+#include "designer/components/preview.h"
 #include "designer/components/symbol_store.h"
 #include "designer/pages/filter/qt/filter_window_dialog.h"
 #include "designer/pages/page_factory.h"
@@ -47,6 +48,10 @@ struct ModelTree::PanelSources {
     std::unique_ptr<panel::CvoPanelWorkspace> workspace;
     panel::EngineFonts fonts;
     std::unique_ptr<SymbolStore> symbols;
+    // The panel's preview: its frame and picture box, which the pages show or hide.
+    forms::Placement frame;
+    forms::Placement picture;
+    std::unique_ptr<Preview> preview;
 };
 
 namespace {
@@ -159,6 +164,12 @@ ModelTree::ModelTree(Designer& designer, QWidget* parent)
                   m.SetCvFont(&sources_->fonts);
                   sources_->symbols = std::make_unique<SymbolStore>(SymbolStore::OfEngine());
                   m.SetSymbolStore(sources_->symbols.get());
+                  sources_->preview = std::make_unique<Preview>(*sources_->symbols);
+                  sources_->frame.SetVisible(false);
+                  sources_->picture.SetVisible(false);
+                  m.SetFrame(&sources_->frame);
+                  m.SetPicturePreview(&sources_->picture);
+                  m.SetCvPreview(sources_->preview.get());
                   pages::PageContext context = PageContextOf(*flag_, designer_, dialog_);
                   context.checkDiscreteFilter = tree::CheckDiscreteFilter;
                   context.checkBoundedFilter = tree::CheckBoundedFilter;

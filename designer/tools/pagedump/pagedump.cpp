@@ -2,7 +2,8 @@
 //
 // Opens the session, binds a page to an object of it, selects the tab, and prints the tabs and
 // rows; with --edit it opens the row's editor as a click does, puts the text in, presses Enter
-// and prints the editor, the rows after and every call made to the object model.
+// and prints the editor, the rows after and every call made to the object model. A property is
+// named "TYPE/PROPERTY", a filter "TYPE/PROPERTY/FILTER".
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,10 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cvo/enums.h"
 #include "cvo/workspace.h"
 #include "designer/pages/behaviour/behaviour_page.h"
 #include "designer/pages/effects/recording_target.h"
+#include "designer/pages/filter/filter_page.h"
 #include "designer/pages/page_factory.h"
 #include "designer/pages/types/graphic_type_page.h"
 #include "designer/pages/workspace/workspace_page.h"
@@ -247,6 +251,96 @@ BoundPage DataSourcePage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
         std::move(workspace), object);
 }
 
+// "A/B/C" cut at its slashes.
+std::vector<std::u16string> PathOf(std::u16string_view object) {
+    std::vector<std::u16string> parts(1);
+    for (const char16_t c : object) {
+        if (c == u'/')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+com::Ptr<cvo::ICvProperty> PropertyNamed(cvo::ICvWorkspace& w, std::u16string_view type,
+                                         std::u16string_view name) {
+    com::Ptr<cvo::ICvGraphicType> graphicType;
+    ThrowIfFailed(w.GetGraphicType(type, graphicType.Put()), "GetGraphicType");
+    if (!graphicType) return {};
+    com::Ptr<cvo::ICvProperty> property;
+    ThrowIfFailed(graphicType->GetProperty(name, property.Put()), "GetProperty");
+    return property;
+}
+
+BoundPage PropertyPage(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                       std::u16string_view object) {
+    return ModelPage(
+        u"InfoProperty",
+        [](cvo::ICvWorkspace& w, std::u16string_view name) {
+            const auto path = PathOf(name);
+            if (path.size() != 2) return com::Ptr<com::IUnknown>();
+            return com::Ptr<com::IUnknown>(PropertyNamed(w, path[0], path[1]).Get());
+        },
+        std::move(workspace), object);
+}
+
+// The filter of that name among the property's filters of either kind.
+template <typename Filters, typename Filter>
+com::Ptr<cvo::ICvPropertyFilter> FilterNamed(Filters* filters, std::u16string_view name) {
+    std::int32_t count = 0;
+    if (filters) ThrowIfFailed(filters->Count(&count), "Count");
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<Filter> filter;
+        ThrowIfFailed(filters->GetItem(i, filter.Put()), "Item");
+        std::u16string found;
+        if (filter) ThrowIfFailed(filter->GetName(&found), "Name");
+        if (found == name) return com::Ptr<cvo::ICvPropertyFilter>(filter.Get());
+    }
+    return {};
+}
+
+// The filter page as the filter-effect window hosts it, without the window.
+BoundPage FilterPageOf(com::Ptr<cvo::ICvWorkspace> workspace, CallLog&,
+                       std::u16string_view object) {
+    const auto path = PathOf(object);
+    if (path.size() != 3)
+        throw std::runtime_error("a filter is named TYPE/PROPERTY/FILTER, not \"" + U8(object) +
+                                 "\"");
+    const com::Ptr<cvo::ICvProperty> property = PropertyNamed(*workspace, path[0], path[1]);
+    if (!property) throw std::runtime_error("no property " + U8(path[0]) + "/" + U8(path[1]));
+    std::int32_t type = 0;
+    ThrowIfFailed(property->GetType(&type), "Type");
+    com::Ptr<cvo::ICvPropertyFilter> filter;
+    if (type == cvo::cvDiscretePropertyType) {
+        com::Ptr<cvo::ICvDiscreteFilters> filters;
+        ThrowIfFailed(property.As<cvo::ICvDiscreteProperty>()->GetFilters(filters.Put()),
+                      "Filters");
+        filter =
+            FilterNamed<cvo::ICvDiscreteFilters, cvo::ICvDiscreteFilter>(filters.Get(), path[2]);
+    } else if (type == cvo::cvBoundedPropertyType) {
+        com::Ptr<cvo::ICvBoundedFilters> filters;
+        ThrowIfFailed(property.As<cvo::ICvBoundedProperty>()->GetFilters(filters.Put()), "Filters");
+        filter = FilterNamed<cvo::ICvBoundedFilters, cvo::ICvBoundedFilter>(filters.Get(), path[2]);
+    }
+    if (!filter) throw std::runtime_error("no filter " + U8(object));
+    static OpenApplication application;
+    designer::pages::filter::FilterServices services;
+    services.workspace = [workspace] { return workspace; };
+    BoundPage bound;
+    auto page = std::make_unique<designer::pages::filter::FilterPage>(
+        type == cvo::cvDiscretePropertyType ? designer::pages::filter::kDiscreteFilter
+                                            : designer::pages::filter::kBoundedFilter,
+        std::move(services));
+    auto* shown = page.get();
+    bound.init = [shown, filter, property](IContainer& container) {
+        shown->Init(container, {com::Ptr<com::IUnknown>(filter.Get()),
+                                com::Ptr<com::IUnknown>(property.Get())});
+    };
+    bound.page = std::move(page);
+    return bound;
+}
+
 // The pages by name; each page of a model object adds its line.
 struct PageEntry {
     std::string_view name;
@@ -263,6 +357,8 @@ constexpr PageEntry kPages[] = {
     {"flagmodel", FlagModelPage},
     {"patternmodel", PatternModelPage},
     {"datasource", DataSourcePage},
+    {"property", PropertyPage},
+    {"filter", FilterPageOf},
 };
 
 int Usage() {

@@ -1,5 +1,7 @@
 #include "qt_tree_window.h"
 
+#include "designer/components/preview.h"
+#include "designer/components/qt_symbol_dialogs.h"
 #include "designer/panel/panel_widget.h"
 #include "designer/strings/designer_strings.h"
 #include "designer/tree/menus/popup_table.h"
@@ -118,6 +120,19 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
     line_ = new QFrame(this);
     line_->setFrameShape(QFrame::HLine);
     frame_ = new QGroupBox(QStringLiteral("Preview"), this);
+    {
+        // The page's preview draws in an engine window inside the frame; the layout gives it
+        // the same size whatever the window's.
+        const Rect box = LayoutPanel(split_, {9000, 9000}, {}, 2).preview;
+        picture_ = new designer::qt::EngineBox(Px(this, box.width), Px(this, box.height), frame_);
+        picture_->move(Px(this, 120), Px(this, 240));
+        if (Preview* preview = host_.CtrlManager().CvPreview())
+            preview->AttachWindow(picture_->Window());
+        // The pages show and hide the preview at any time, not only when they lay out.
+        for (forms::Placement* control :
+             {host_.CtrlManager().Frame(), host_.CtrlManager().PicturePreview()})
+            if (control != nullptr) control->SetView(&previewView_);
+    }
     auto button = [this](forms::Button& model, std::function<void()> click) {
         auto* b = new QPushButton(Q(model.Caption()), this);
         connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
@@ -164,6 +179,10 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
 }
 
 TreeWindowWidget::~TreeWindowWidget() {
+    for (forms::Placement* control :
+         {host_.CtrlManager().Frame(), host_.CtrlManager().PicturePreview()})
+        if (control != nullptr) control->SetView(nullptr);
+    if (Preview* preview = host_.CtrlManager().CvPreview()) preview->AttachWindow(0);
     host_.resize = nullptr;
     host_.CtrlManager().SetCurrentForm(nullptr);
     window_.hide = nullptr;
@@ -226,8 +245,15 @@ void TreeWindowWidget::Sync() {
         widget->setVisible(model->Visible());
     }
     panel_->setVisible(host_.CtrlManager().grid.Visible());
-    frame_->setVisible(false);
+    SyncPreview();
     setWindowTitle(Q(window_.Caption()));
+}
+
+void TreeWindowWidget::SyncPreview() {
+    const panel::ControlManager& m = host_.CtrlManager();
+    const bool preview = m.Frame() != nullptr && m.Frame()->Visible() && m.CvPreview() != nullptr;
+    frame_->setVisible(preview);
+    picture_->setVisible(preview && m.PicturePreview() != nullptr && m.PicturePreview()->Visible());
 }
 
 void TreeWindowWidget::resizeEvent(QResizeEvent* event) {

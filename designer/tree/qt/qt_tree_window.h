@@ -5,6 +5,7 @@
 #include "designer/tree/layout/panel_layout.h"
 #include "designer/tree/window/panel_host.h"
 #include "designer/tree/window/tree_window.h"
+#include "platform/forms/control_view.h"
 
 #include <QDialog>
 #include <functional>
@@ -14,6 +15,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QGroupBox;
+
+namespace vesk::designer::qt {
+class EngineBox;
+}
 
 namespace vesk::forms::qt {
 class TreeWidget;
@@ -34,12 +39,16 @@ class TreeWindowWidget final : public QDialog {
     void Relayout();
     // The panel follows the logic's state.
     void Sync();
+    // The preview frame and picture as the page left them.
+    void SyncPreview();
     // Writes the window's place to the settings, unless it is minimised.
     void SavePlacement();
 
     forms::qt::TreeWidget* Tree() const { return tree_; }
     QLabel* Title() const { return title_; }
     panel::qt::PanelWidget* Panel() const { return panel_; }
+    // The box the page's preview draws in.
+    designer::qt::EngineBox* Picture() const { return picture_; }
     QFrame* SplitterStrip() const { return strip_; }
     const PanelLayout& Layout() const { return layout_; }
     // Pops the menu of that name at a point of the screen; the default shows a Qt menu.
@@ -67,6 +76,14 @@ class TreeWindowWidget final : public QDialog {
     panel::qt::PanelWidget* panel_ = nullptr;
     QFrame* line_ = nullptr;
     QGroupBox* frame_ = nullptr;
+    designer::qt::EngineBox* picture_ = nullptr;
+    // Follows the page's showing and hiding of the preview.
+    struct PreviewView final : forms::ControlView {
+        explicit PreviewView(TreeWindowWidget& w) : widget(w) {}
+        void ContentChanged() override {}
+        void PlacementChanged() override { widget.SyncPreview(); }
+        TreeWindowWidget& widget;
+    } previewView_{*this};
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* edit_ = nullptr;

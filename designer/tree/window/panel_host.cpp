@@ -111,6 +111,9 @@ void PanelHost::ClickOnFlag(Page page) {
 
 void PanelHost::HideEditors() {
     manager_.HideInformation();
+    // The preview belongs to the page that shows it.
+    for (forms::Placement* preview : {manager_.Frame(), manager_.PicturePreview()})
+        if (preview != nullptr) preview->SetVisible(false);
     manager_.grid.SetVisible(false);
     manager_.tabStrip.SetVisible(false);
 }

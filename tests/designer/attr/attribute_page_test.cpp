@@ -102,9 +102,7 @@ class AttributePageTest : public testing::PageSession {
         page.reset();
         m().SetInfo(nullptr);
 
-        // Attributes left without a definition would not read back: only the format matters.
-        for (const char16_t* unset : {u"Ids", u"Len", u"Owner"})
-            Check(Of(station.Get(), unset)->Delete());
+        // Attributes still without a definition are saved and read back with the rest.
         Check(builder_->SaveWorkspace(text::FromUtf8(dir_.string()), u"saved"));
         workspace_->PutSaveMode(1);
         Check(workspace_->CloseSession());
@@ -115,6 +113,8 @@ class AttributePageTest : public testing::PageSession {
         ASSERT_TRUE(reopened);
         Show(Of(reopened.Get(), u"Caption"));
         EXPECT_EQ(Cell(m(), u"Format"), typed);
+        for (const char16_t* undefined : {u"Ids", u"Len", u"Owner"})
+            EXPECT_TRUE(Of(reopened.Get(), undefined)) << A(undefined);
     }
 
     com::Ptr<cvo::ICvGraphicType> main, station, link;

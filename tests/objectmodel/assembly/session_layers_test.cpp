@@ -313,5 +313,34 @@ TEST_F(SessionLayersTest, RenamingADataSourceTakesItsReadersAlongIntoTheSavedFil
     EXPECT_EQ(changedSources_, (std::vector<std::u16string>{u"Grid", u"Grid"}));
 }
 
+// Attributes made but not yet defined are saved with the session, which reopens with them.
+TEST_F(SessionLayersTest, ASessionWithAttributesNotYetDefinedReopens) {
+    WriteSession();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    schema::GraphicType* station = SessionModel().FindGraphicType(u"Station");
+    ASSERT_NE(station, nullptr);
+    const std::pair<const char16_t*, schema::AttributeKind> made[] = {
+        {u"Label", schema::AttributeKind::Constant},
+        {u"Owner", schema::AttributeKind::Query},
+        {u"Path", schema::AttributeKind::ListPoints}};
+    for (const auto& [name, kind] : made)
+        ASSERT_NE(station->CreateAttribute(name, static_cast<int>(kind)), nullptr);
+    fs::create_directories(dir_ / "copy");
+    S().SaveWorkspace(Name("copy"), u"second");
+    S().CloseSession();
+    DataSourceTable::Instance().Clear();
+
+    S().OpenSession(Name("copy/second.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    station = SessionModel().FindGraphicType(u"Station");
+    ASSERT_NE(station, nullptr);
+    for (const auto& [name, kind] : made) {
+        const schema::Attribute* attribute = station->FindAttribute(name, false);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->Kind(), kind);
+    }
+}
+
 } // namespace
 } // namespace vesk::objectmodel

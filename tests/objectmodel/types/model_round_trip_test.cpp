@@ -8,6 +8,7 @@
 #include "user_sets.h"
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace vesk::cvo {
@@ -130,6 +131,56 @@ TEST_F(RoundTrip, ChangesThroughEveryClassReadBackIdentical) {
     ASSERT_EQ(back.Associations().size(), 2u);
     EXPECT_EQ(back.Associations()[1].graphicType->Name(), u"Hydrant");
     EXPECT_EQ(back.FindGraphicType(u"Hydrant")->Parent(), back.FindGraphicType(u"Node"));
+}
+
+// Attributes of every kind made but not yet defined, one of them bound to a user data, are
+// saved so that the model reads back with them as they were made.
+TEST_F(RoundTrip, AttributesNotYetDefinedReadBackUndefined) {
+    auto junction = NewGraphicTypeObject(u"Junction");
+    const std::pair<const char16_t*, int> kinds[] = {
+        {u"NewConstant", 0}, {u"NewField", 1}, {u"NewFormatted", 2}, {u"NewFunction", 3},
+        {u"NewGeometry", 4}, {u"NewQuery", 5}, {u"NewPoints", 7}};
+    for (const auto& [name, kind] : kinds) {
+        ICvAttribute* raw = nullptr;
+        ASSERT_EQ(junction->CreateAttribute(name, kind, &raw), com::S_OK) << A(name);
+        Own(raw);
+    }
+    auto userData = com::Create<ICvUserData>(u"CVO.CvUserData");
+    userData->PutName(u"Pending");
+    ASSERT_EQ(junction->AssociateUserData(userData.Get(), u"NewQuery"), com::S_OK);
+
+    const std::filesystem::path saved = folder / "water.mdl";
+    ASSERT_TRUE(schema::WriteModelFile(saved, model));
+    schema::Model back;
+    std::vector<schema::ModelFileMessage> messages;
+    ASSERT_TRUE(schema::ReadModelFile(saved, back, messages));
+    EXPECT_TRUE(messages.empty());
+    const schema::GraphicType* type = back.FindGraphicType(u"Junction");
+    ASSERT_NE(type, nullptr);
+    for (const auto& [name, kind] : kinds) {
+        const schema::Attribute* attribute = type->FindAttribute(name, false);
+        ASSERT_NE(attribute, nullptr) << A(name);
+        EXPECT_EQ(static_cast<int>(attribute->Kind()), kind) << A(name);
+    }
+    EXPECT_EQ(schema::WriteModelText(back), schema::WriteModelText(model));
+    EXPECT_NE(schema::WriteModelText(back).find(u"Pending#NewQuery"), std::u16string::npos);
+
+    // A definition that is there but wrong is still refused.
+    std::vector<schema::ModelFileMessage> refused;
+    schema::Model broken;
+    std::u16string text = schema::WriteModelText(model);
+    const std::u16string line = u"CVGAttributeFormatted#NewFormatted#";
+    const auto at = text.find(line);
+    ASSERT_NE(at, std::u16string::npos);
+    text.insert(at + line.size(), u"%s#NoSuchAttribute");
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    const std::filesystem::path bad = folder / "broken.mdl";
+    std::ofstream(bad, std::ios::binary) << bytes;
+    EXPECT_FALSE(schema::ReadModelFile(bad, broken, refused));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "designer/components/qt_symbol_dialogs.h"
 #include "designer/panel/panel_widget.h"
 #include "platform/forms/qt_convert.h"
 
@@ -21,6 +22,12 @@ FilterWindowDialog::FilterWindowDialog(FilterEffectWindow& window, QWidget* pare
     panel_ = new panel::qt::PanelWidget(window_.CtrlManager(), this);
     window_.CtrlManager().SetCurrentForm(panel_);
     frame_ = new QGroupBox(Q(window_.frameCaption), this);
+    // The preview draws in an engine window inside the frame: what it was asked to show before
+    // the window existed is drawn now.
+    const forms::Rect& p = window_.picture.Place();
+    picture_ = new designer::qt::EngineBox(Px(this, p.width), Px(this, p.height), frame_);
+    picture_->move(Px(this, p.left), Px(this, p.top));
+    if (Preview* preview = window_.PreviewObject()) preview->AttachWindow(picture_->Window());
     auto button = [this](forms::Button& model) {
         auto* b = new QPushButton(Q(model.Caption()), this);
         connect(b, &QPushButton::clicked, this, [this, &model] {
@@ -62,6 +69,7 @@ FilterWindowDialog::FilterWindowDialog(FilterEffectWindow& window, QWidget* pare
 }
 
 FilterWindowDialog::~FilterWindowDialog() {
+    if (Preview* preview = window_.PreviewObject()) preview->AttachWindow(0);
     window_.measure = nullptr;
     window_.resizeWindow = nullptr;
     window_.closed = nullptr;
@@ -82,6 +90,8 @@ void FilterWindowDialog::Sync() {
     const forms::Rect& f = window_.frame.Place();
     frame_->setTitle(Q(window_.frameCaption));
     frame_->setGeometry(Px(this, f.left), Px(this, f.top), Px(this, f.width), Px(this, f.height));
+    frame_->setVisible(window_.frame.Visible());
+    picture_->setVisible(window_.picture.Visible());
     const forms::Rect& t = window_.tabStripPlace;
     panel_->setGeometry(Px(this, t.left), Px(this, t.top), Px(this, t.width), Px(this, t.height));
 }

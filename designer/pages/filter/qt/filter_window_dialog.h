@@ -13,6 +13,9 @@ class QPushButton;
 namespace vesk::designer::panel::qt {
 class PanelWidget;
 }
+namespace vesk::designer::qt {
+class EngineBox;
+}
 
 namespace vesk::designer::pages::filter::qt {
 
@@ -28,6 +31,8 @@ class FilterWindowDialog final : public QDialog {
     QPushButton* AddButton() const { return add_; }
     QPushButton* DeleteButton() const { return delete_; }
     QPushButton* CloseButton() const { return close_; }
+    // The box the preview draws in.
+    designer::qt::EngineBox* Picture() const { return picture_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +43,7 @@ class FilterWindowDialog final : public QDialog {
     FilterEffectWindow& window_;
     panel::qt::PanelWidget* panel_ = nullptr;
     QGroupBox* frame_ = nullptr;
+    designer::qt::EngineBox* picture_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* close_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "designer/components/qt_symbol_dialogs.h"
 #include "designer/pages/poles/pole_page.h"
 #include "designer/pages/poles/subgraphic_page.h"
 #include "designer/panel/panel_widget.h"
@@ -66,8 +67,9 @@ SubGraphicDialog::SubGraphicDialog(SubGraphicWindow& window, QWidget* parent)
     setWindowTitle(Q(window.Caption()));
     panel_ = new panel::qt::PanelWidget(window.CtrlManager(), this);
     frame_ = new QGroupBox(Q(window.FrameCaption()), this);
-    picture_ = new QWidget(frame_);
-    Put(picture_, {120, 240, 3135, 2775});
+    picture_ = new designer::qt::EngineBox(Px(this, 3135), Px(this, 2775), frame_);
+    picture_->move(Px(this, 120), Px(this, 240));
+    window.SetPictureWindow(picture_->Window());
     ok_ = new QPushButton(Q(window.OkCaption()), this);
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     window.snap = [this](std::int32_t width, std::int32_t height) {
@@ -78,6 +80,10 @@ SubGraphicDialog::SubGraphicDialog(SubGraphicWindow& window, QWidget* parent)
     resize(Px(this, kSubGraphicClientWidth), Px(this, kSubGraphicClientHeight));
     HelpEverywhere(this, kSubGraphicHelpContext);
     Place();
+}
+
+SubGraphicDialog::~SubGraphicDialog() {
+    window_.SetPictureWindow(0);
 }
 
 void SubGraphicDialog::Place() {

@@ -5,8 +5,13 @@
 #include <gmock/gmock.h>
 
 #include "attr_fixture.h"
+#include "designer/components/qt_symbol_dialogs.h"
+#include "designer/components/symbol_store.h"
 #include "designer/pages/poles/qt_windows.h"
 #include "designer/pages/types/graphic_type_page.h"
+#include "platform/win/framebuffer.h"
+#include "platform/win/qt_host.h"
+#include "vesk/vesk.h"
 
 // Memory the desktop's system libraries keep until exit, outside the program's reach.
 extern "C" const char* __lsan_default_suppressions() {
@@ -33,6 +38,7 @@ class Windows : public testing::PageSession {
   protected:
     void SetUp() override {
         App();
+        qtHost = std::make_unique<win::QtHost>();
         Open();
         station = GraphicType(u"Station", 2006, true);
         Check(builder_->CreateFlagModel(u"Alarm", alarm.Put()));
@@ -45,6 +51,27 @@ class Windows : public testing::PageSession {
         };
     }
 
+    void TearDown() override {
+        host.manager.SetSymbolStore(nullptr);
+        testing::PageSession::TearDown();
+        qtHost.reset();
+        QApplication::processEvents();
+    }
+    // Pixels of an engine window that are neither its background (the colour of pixel 0, 0) nor
+    // the preview's white.
+    static int DrawnPixels(int window) {
+        QApplication::processEvents();
+        win::Framebuffer* fb = win::GetWindowFramebuffer(FGetWindowHandle(window));
+        if (fb == nullptr || fb->pixels.empty()) return 0;
+        const std::uint32_t background = fb->Row(0)[0];
+        int drawn = 0;
+        for (int y = 0; y < fb->height; ++y)
+            for (int x = 0; x < fb->width; ++x)
+                drawn += fb->Row(y)[x] != background && (fb->Row(y)[x] & 0xFFFFFF) != 0xFFFFFF;
+        return drawn;
+    }
+
+    std::unique_ptr<win::QtHost> qtHost;
     com::Ptr<cvo::ICvGraphicType> station;
     com::Ptr<cvo::ICvFlagModel> alarm;
 };
@@ -93,17 +120,24 @@ TEST_F(Windows, TheSubGraphicWindowFromAFiltersSubSymbolsTabEditsTheSubSymbol) {
                                                           open.Put()));
     testing::CountingPage filterPage;
     std::u16string title;
+    // The preview draws the station as the filter shows it: a circle, the station having no
+    // symbol file.
+    SymbolStore symbols(".");
+    host.manager.SetSymbolStore(&symbols);
+    int drawn = 0;
     ShowSubGraphicWindow(
         nullptr, host, open, u"VALVE", 1, filterPage, [this] { return workspace_; },
         Later([&](QDialog& shown) {
             auto& dialog = static_cast<SubGraphicDialog&>(shown);
             title = dialog.windowTitle().toStdU16String();
+            drawn = DrawnPixels(dialog.Picture()->Window());
             panel::ControlManager& m = dialog.Manager();
             Commit(m, u"Line Width", u"3");
             Commit(m, u"Fill Style", u"Hatch");
             dialog.OkButton()->click();
         }));
     EXPECT_EQ(title, u"SubSymbol Effect");
+    EXPECT_GT(drawn, 500);
     com::Variant width, fill;
     Check(open->GetSubSymbolEffect(u"VALVE", 1002, &width));
     Check(open->GetSubSymbolEffect(u"VALVE", 1007, &fill));

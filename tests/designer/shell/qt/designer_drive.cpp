@@ -45,6 +45,7 @@
 #include <string>
 
 #include "cvo/views.h"
+#include "designer/components/qt_symbol_dialogs.h"
 #include "designer/pages/filter/qt/filter_window_dialog.h"
 #include "designer/panel/panel_widget.h"
 #include "designer/shell/main_window.h"
@@ -413,11 +414,29 @@ void InFilterWindow(bool edit, const std::string& shot) {
     PanelWidget& panel = *dialog->Panel();
     Check(dialog->windowTitle() == "Filter Effects", "the window is titled Filter Effects");
     Check(ChooseTab(panel, "Effects"), "the filter has an Effects tab");
+    // The preview: the valve as the filter draws it, its fill the filter's colour (yellow).
+    const auto previewPixels = [dialog] {
+        QApplication::processEvents();
+        const QImage picture = dialog->Picture()->grab().toImage();
+        int yellow = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 60) ++yellow;
+            }
+        return yellow;
+    };
+    const int yellowBefore = previewPixels();
+    std::printf("yellow pixels in the preview: %d\n", yellowBefore);
+    if (edit) Check(yellowBefore > 100, "the preview draws the valve in the filter's fill colour");
     if (edit) {
         Check(TypeValue(panel, u"Fill Color", kGreen, u"Line Width"),
               "the fill colour is typed into its row");
         std::printf("fill colour shown: %s\n", Utf8(CellText(panel, u"Fill Color")).c_str());
         Check(CellText(panel, u"Fill Color") == u"65280", "the fill colour row shows the colour");
+        const int yellowAfter = previewPixels();
+        std::printf("yellow pixels in the preview after the edit: %d\n", yellowAfter);
+        Check(yellowAfter < yellowBefore / 4, "the preview is drawn again with the new fill");
         // The row entered again shows its colour in the swatch.
         ClickCell(panel, RowOf(panel, u"Fill Color"), 1);
         QTest::qWait(400);
@@ -467,6 +486,22 @@ void InTreeWindow(bool edit, const std::string& shot) {
     Check(CellText(panel, u"Line Color") == u"255",
           edit ? "the line colour row shows the colour"
                : "a second start shows the valve's new line colour");
+
+    // A flag model's page draws the model in the panel's preview.
+    Check(ClickNode(*dialog, "alarm"), "the tree shows the flag model alarm");
+    {
+        QApplication::processEvents();
+        QWidget* picture = dialog->Picture();
+        const QImage image = picture->grab().toImage();
+        const QColor background = image.pixelColor(0, 0);
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != background &&
+                         image.pixelColor(x, y) != QColor(Qt::white);
+        std::printf("drawn pixels in the flag model's preview: %d\n", drawn);
+        Check(picture->isVisible() && drawn > 100, "the flag model's preview draws the model");
+    }
 
     Check(ClickNode(*dialog, "State - (Kind)"), "the tree shows the valve's property State");
     ChooseTab(panel, "General");

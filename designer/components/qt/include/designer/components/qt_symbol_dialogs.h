@@ -25,6 +25,8 @@ namespace vesk::designer::qt {
 class EngineBox final : public QWidget {
   public:
     EngineBox(win::QtHost& host, int width, int height, QWidget* parent = nullptr);
+    // In the desktop host that is installed; an empty box when there is none.
+    EngineBox(int width, int height, QWidget* parent = nullptr);
     ~EngineBox() override;
     // The engine window number, 0 when the engine could not adopt the window.
     int Window() const { return window_; }

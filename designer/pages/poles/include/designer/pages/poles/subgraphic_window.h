@@ -62,6 +62,8 @@ class SubGraphicWindow final : public panel::IContainer, public panel::HostForm 
     std::u16string OkCaption() const;
     panel::IInformation* Page() const { return page_ ? &page_->Information() : nullptr; }
     Preview* PreviewObject() const { return preview_.get(); }
+    // The engine window the preview draws in (0: none), from the binding.
+    void SetPictureWindow(int window);
 
     // IContainer.
     void Refresh(std::u16string_view) override {}
@@ -91,6 +93,7 @@ class SubGraphicWindow final : public panel::IContainer, public panel::HostForm 
                      kSubGraphicClientHeight, false};
     std::unique_ptr<panel::ControlManager> manager_;
     std::unique_ptr<Preview> preview_;
+    int pictureWindow_ = 0;
     std::unique_ptr<SubGraphicWindowPage> page_;
 };
 

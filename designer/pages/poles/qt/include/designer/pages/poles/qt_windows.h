@@ -18,6 +18,9 @@ class QPushButton;
 namespace vesk::designer::panel::qt {
 class PanelWidget;
 }
+namespace vesk::designer::qt {
+class EngineBox;
+}
 
 namespace vesk::designer::pages::poles::qt {
 
@@ -45,9 +48,12 @@ class PoleDialog final : public QDialog {
 class SubGraphicDialog final : public QDialog {
   public:
     SubGraphicDialog(SubGraphicWindow& window, QWidget* parent = nullptr);
+    ~SubGraphicDialog() override;
     QPushButton* OkButton() const { return ok_; }
     panel::ControlManager& Manager() { return window_.CtrlManager(); }
     panel::qt::PanelWidget* Panel() const { return panel_; }
+    // The box the preview draws in.
+    designer::qt::EngineBox* Picture() const { return picture_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,7 +65,7 @@ class SubGraphicDialog final : public QDialog {
     SubGraphicWindow& window_;
     panel::qt::PanelWidget* panel_;
     QGroupBox* frame_;
-    QWidget* picture_;
+    designer::qt::EngineBox* picture_;
     QPushButton* ok_;
 };
 
