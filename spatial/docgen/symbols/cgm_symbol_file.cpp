@@ -245,6 +245,41 @@ SymbolFileWriter::Outcome SymbolFileWriter::Write(const Symbol& symbol, std::u16
     return Outcome::Written;
 }
 
+std::string SymbolFileWriter::RenderDefaultNodeSymbol() {
+    // About the size of a map marker; the node's fill colour, when it has one, replaces black.
+    constexpr double kRadius = 5;
+    std::string out;
+    Line(out, "BEGMF     '" + Ascii(kDefaultNodeSymbol) + ".CGM';");
+    Line(out, "BEGPIC 'Figurine';");
+    Line(out, "BEGPICBODY;");
+    Line(out, "COLRTABLE   0");
+    Line(out, "    0,0,0;");
+    Line(out, "GDP -8 (0.00000,0.00000) 'Reference Point' ;");
+    Line(out, "GDP -4 (0.00000,0.00000) (0.00000," + Dec(kRadius) + ")  'Contour Cercle' ;");
+    Line(out, "INTSTYLE SOLID;");
+    Line(out, "FILLCOLR    0;");
+    Line(out, "EDGEVIS OFF;");
+    Line(out, "CIRCLE (0.00000,0.00000) " + Dec(kRadius) + " ;");
+    for (const std::string& port : LabelPortLines({-kRadius, kRadius, kRadius, -kRadius}))
+        Line(out, port);
+    Line(out, "ENDPIC;");
+    Line(out, "ENDMF;");
+    return out;
+}
+
+SymbolFileWriter::Outcome SymbolFileWriter::WriteDefaultNodeSymbol() {
+    error_.clear();
+    const std::filesystem::path path = PathOf(kDefaultNodeSymbol);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return Outcome::Kept;
+    std::filesystem::create_directories(folder_, ec);
+    if (!file::SaveFile(path, RenderDefaultNodeSymbol())) {
+        error_ = "the symbol file " + path.string() + " cannot be written";
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
+}
+
 bool SymbolFileWriter::InsertBeforeEndPic(std::u16string_view name,
                                           const std::vector<std::string>& lines) {
     error_.clear();

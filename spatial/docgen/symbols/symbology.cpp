@@ -108,6 +108,8 @@ void Symbology::CreateAllSymbols(cvo::ICvDocumentType* documentType,
     names_.clear();
     keys_.clear();
     fieldsByType_.clear();
+    if (writer_.WriteDefaultNodeSymbol() == SymbolFileWriter::Outcome::Failed)
+        Report(kCreateSymbol, " " + writer_.Error());
     gis::Map& map = application_->Document().ActiveMap();
     const gis::Network* network = nullptr;
     for (const gis::Layer& layer : map.Layers()) {
@@ -158,7 +160,7 @@ com::Ptr<cvo::ICvGraphicType> Symbology::ConstructParentGraphicType(bool node) {
               "the graphic type cannot be made");
         if (!type) throw std::runtime_error("the graphic type was not made");
         if (node)
-            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(u"FCIRCLE")),
+            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(kDefaultNodeSymbol)),
                   "the symbol cannot be set");
         Check(type->PutFieldNames(Names({u"DOCID", u"EID"}).Get()), "the keys cannot be set");
         if (node) {
@@ -221,7 +223,7 @@ com::Ptr<cvo::ICvGraphicType> Symbology::EnsureGraphicType(const std::u16string&
               "the graphic type cannot be made");
         if (!type) throw std::runtime_error("the graphic type was not made");
         if (node)
-            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(u"FCIRCLE")),
+            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(kDefaultNodeSymbol)),
                   "the symbol cannot be set");
         ConstructGraphicType(*type, node, classId);
     }
@@ -508,7 +510,7 @@ void Symbology::CreateSymbolsFromFeatureClass(gis::FeatureClass& featureClass,
         ConstructGraphicType(*type, true, featureClass.Id());
         Check(type->SetEffect(cvo::cvGraphicTypeScaling, com::Variant(0.1)),
               "the scaling cannot be set");
-        Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(u"FCIRCLE")),
+        Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(kDefaultNodeSymbol)),
               "the symbol cannot be set");
         Check(type->SetEffect(cvo::cvGraphicTypeFillColor,
                               com::Variant::Integer(com::VarType::I2, 0)),
@@ -542,13 +544,22 @@ std::u16string Symbology::InsertValueFilters(const gis::Feature& feature,
     return NormalizeValue(value);
 }
 
-std::optional<gis::Feature> Symbology::GetFeature(cvo::ICvGraphic& graphic) const {
+gis::Dataset* Symbology::MapData() const {
+    return application_ != nullptr ? &application_->Document().Data() : nullptr;
+}
+
+std::optional<ElementKey> Symbology::GetFeatureKey(cvo::ICvGraphic& graphic) const {
     if (application_ == nullptr) return std::nullopt;
-    auto read = [&](std::u16string_view name) -> std::optional<std::int64_t> {
-        auto data = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
-        Check(data->PutName(name), "the user data cannot be named");
+    // The two names are made once for every graphic asked about.
+    if (!userData_[0])
+        for (int i = 0; i < 2; ++i) {
+            userData_[i] = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+            Check(userData_[i]->PutName(i == 0 ? u"FCID" : u"FOID"),
+                  "the user data cannot be named");
+        }
+    auto read = [&](cvo::ICvUserData* data) -> std::optional<std::int64_t> {
         com::Variant value;
-        if (com::Failed(graphic.GetUserDataValue(data.Get(), &value))) {
+        if (com::Failed(graphic.GetUserDataValue(data, &value))) {
             com::TakeErrorInfo();
             return std::nullopt;
         }
@@ -561,13 +572,10 @@ std::optional<gis::Feature> Symbology::GetFeature(cvo::ICvGraphic& graphic) cons
         if (value.IsEmpty()) return std::nullopt;
         return value.IntegerValue();
     };
-    const auto classId = read(u"FCID");
-    const auto oid = read(u"FOID");
+    const auto classId = read(userData_[0].Get());
+    const auto oid = read(userData_[1].Get());
     if (!classId || !oid) return std::nullopt;
-    gis::FeatureClass* cls =
-        application_->Document().Data().ClassById(static_cast<gis::ClassId>(*classId));
-    if (cls == nullptr) return std::nullopt;
-    return cls->Find(*oid);
+    return ElementKey{static_cast<gis::ClassId>(*classId), *oid};
 }
 
 } // namespace vesk::spatial::docgen::symbols

@@ -85,7 +85,7 @@ TEST_F(MapWindowTest, ToolbarShowsTheCommandsAndRunsTheHostsTools) {
     Action("CvPan")->trigger();
     EXPECT_EQ(map->CurrentTool(), Tool::Pan);
     EXPECT_TRUE(Action("CvPan")->isChecked());
-    EXPECT_NE(map->schematicPane, 0u);
+    EXPECT_TRUE(map->openViewWindow) << "the schematic views open in the window's pane";
 }
 
 TEST_F(MapWindowTest, AClickOnTheMapSelectsAHydrantAndTheStatusSaysSo) {
