@@ -248,6 +248,7 @@ SymbolFileWriter::Outcome SymbolFileWriter::Write(const Symbol& symbol, std::u16
 std::string SymbolFileWriter::RenderDefaultNodeSymbol() {
     // About the size of a map marker; the node's fill colour, when it has one, replaces black.
     constexpr double kRadius = 5;
+    constexpr std::string_view kRadiusText = "5.00000";
     std::string out;
     Line(out, "BEGMF     '" + Ascii(kDefaultNodeSymbol) + ".CGM';");
     Line(out, "BEGPIC 'Figurine';");
@@ -255,11 +256,12 @@ std::string SymbolFileWriter::RenderDefaultNodeSymbol() {
     Line(out, "COLRTABLE   0");
     Line(out, "    0,0,0;");
     Line(out, "GDP -8 (0.00000,0.00000) 'Reference Point' ;");
-    Line(out, "GDP -4 (0.00000,0.00000) (0.00000," + Dec(kRadius) + ")  'Contour Cercle' ;");
+    Line(out, "GDP -4 (0.00000,0.00000) (0.00000," + std::string(kRadiusText) +
+                  ")  'Contour Cercle' ;");
     Line(out, "INTSTYLE SOLID;");
     Line(out, "FILLCOLR    0;");
     Line(out, "EDGEVIS OFF;");
-    Line(out, "CIRCLE (0.00000,0.00000) " + Dec(kRadius) + " ;");
+    Line(out, "CIRCLE (0.00000,0.00000) " + std::string(kRadiusText) + " ;");
     for (const std::string& port : LabelPortLines({-kRadius, kRadius, kRadius, -kRadius}))
         Line(out, port);
     Line(out, "ENDPIC;");

@@ -187,9 +187,10 @@ TEST_F(MapHostTest, SchematicViewsOpenInTheHostsWindows) {
                                {com::Variant::Dispatch(com::Make<NamedView>(std::move(name))),
                                 com::Variant::Boolean(true)});
     };
-    // Without a window of the host's, the view makes its own.
-    EXPECT_TRUE(ask(u"View", u"1").IsEmpty());
-    EXPECT_TRUE(closing(u"1").IsEmpty());
+    // The workspace's own answers: no window (the view makes its own), and destroyed by it.
+    const com::Variant noWindow(std::int32_t{0}), itsOwn = com::Variant::Boolean(true);
+    EXPECT_EQ(ask(u"View", u"1"), noWindow);
+    EXPECT_EQ(closing(u"1"), itsOwn);
 
     std::vector<std::u16string> opened, closed;
     map->openViewWindow = [&](std::u16string_view title, std::u16string_view name) {
@@ -201,12 +202,12 @@ TEST_F(MapHostTest, SchematicViewsOpenInTheHostsWindows) {
         return name == u"1";
     };
     EXPECT_EQ(ask(u"View", u"1").IntegerValue(), 4242);
-    EXPECT_TRUE(ask(u"View", u"none").IsEmpty()) << "no window made: the view makes its own";
+    EXPECT_EQ(ask(u"View", u"none"), noWindow) << "none made: the view makes its own";
     EXPECT_EQ(opened, (std::vector<std::u16string>{u"View 1", u"View none"}));
     // The host closes its own window; another view's answer is left to the object model.
     const com::Variant own = closing(u"1");
     EXPECT_EQ(own, com::Variant::Boolean(false));
-    EXPECT_TRUE(closing(u"2").IsEmpty());
+    EXPECT_EQ(closing(u"2"), itsOwn);
     EXPECT_EQ(closed, (std::vector<std::u16string>{u"1", u"2"}));
 
     bool stale = false;
