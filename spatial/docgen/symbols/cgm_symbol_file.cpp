@@ -256,8 +256,8 @@ std::string SymbolFileWriter::RenderDefaultNodeSymbol() {
     Line(out, "COLRTABLE   0");
     Line(out, "    0,0,0;");
     Line(out, "GDP -8 (0.00000,0.00000) 'Reference Point' ;");
-    Line(out, "GDP -4 (0.00000,0.00000) (0.00000," + std::string(kRadiusText) +
-                  ")  'Contour Cercle' ;");
+    Line(out,
+         "GDP -4 (0.00000,0.00000) (0.00000," + std::string(kRadiusText) + ")  'Contour Cercle' ;");
     Line(out, "INTSTYLE SOLID;");
     Line(out, "FILLCOLR    0;");
     Line(out, "EDGEVIS OFF;");
