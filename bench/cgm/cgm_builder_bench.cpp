@@ -144,21 +144,11 @@ void BM_GenerateAndOpen(benchmark::State& state) {
     if (!s.ui.Calls().empty()) state.SkipWithError(text::ToUtf8(s.ui.Calls()[0].text).c_str());
 }
 
-// How many layers of the map show each class: the document has a graphic type per layer, so a
-// feature shown twice (the water map draws its pipes in two layers) is two graphics there.
-std::unordered_map<gis::ClassId, int> LayersPerClass(const std::vector<gis::Layer>& layers) {
-    std::unordered_map<gis::ClassId, int> out;
-    for (const gis::Layer& layer : layers) {
-        if (layer.feature_class != nullptr) ++out[layer.feature_class->Id()];
-        for (const auto& [id, n] : LayersPerClass(layer.layers))
-            out[id] += n;
-    }
-    return out;
-}
-
-// The same features read with OGR and the same net built through the C interface: per layer
-// showing its class, a node per traced junction and a link per traced edge between its ends'
-// first nodes.
+// The same features read with OGR and the same net built through the C interface: a node per
+// traced junction, a link per traced edge between its ends' nodes. The document has more graphic
+// objects (a graphic type per map layer, and the water map draws its pipes in two), but a
+// graphic of a name already in the net takes over its engine object: the engine's net is this
+// one.
 void BM_ReadAndBuildPlain(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::filesystem::path file = Network(elements);
@@ -169,12 +159,6 @@ void BM_ReadAndBuildPlain(benchmark::State& state) {
     gis::Dataset& data = app.Document().Data();
     GDALAllRegister();
     GDALDatasetUniquePtr ds(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-    const std::unordered_map<gis::ClassId, int> shown =
-        LayersPerClass(app.Document().ActiveMap().Layers());
-    const auto copies = [&](const gis::Element& e) {
-        const auto it = shown.find(e.class_id);
-        return it != shown.end() ? it->second : 0;
-    };
     std::unordered_map<gis::ClassId, OGRLayer*> layers;
     auto read = [&](const gis::Element& e) {
         OGRLayer*& layer = layers[e.class_id];
@@ -195,23 +179,17 @@ void BM_ReadAndBuildPlain(benchmark::State& state) {
             const gis::Element& e = net.At(eid, gis::ElementType::Junction);
             read(e);
             const gis::Point p = net.JunctionPoint(eid);
-            for (int k = copies(e); k >= 1; --k) {
-                const std::u16string name =
-                    text::FromUtf8(std::to_string(k) + "-" + std::to_string(eid));
-                nodes[eid] = FCreateNode(p.x, p.y, FObjectName, name.c_str(), 0);
-                graphics += nodes[eid] != nullptr;
-            }
+            const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
+            nodes[eid] = FCreateNode(p.x, p.y, FObjectName, name.c_str(), 0);
+            graphics += nodes[eid] != nullptr;
         }
         for (const gis::ElementId eid : *result.edges) {
             const gis::Element& e = net.At(eid, gis::ElementType::Edge);
             read(e);
             const auto [from, to] = net.EdgeEnds(eid);
-            for (int k = copies(e); k >= 1; --k) {
-                const std::u16string name =
-                    text::FromUtf8(std::to_string(k) + "-" + std::to_string(eid));
-                graphics += FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to],
-                                        FObjectName, name.c_str(), 0) != nullptr;
-            }
+            const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
+            graphics += FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to],
+                                    FObjectName, name.c_str(), 0) != nullptr;
         }
         FCloseVesk();
     }
