@@ -71,6 +71,7 @@ class SymbolFileWriter {
     enum class Outcome {
         Written,
         Kept,       // the file exists and was not to be replaced
+        Unchanged,  // the file holds these bytes already, with its label ports
         NotWritten, // not a marker, a marker of no known kind, or a layered marker whose
                     // other-kind layer has no colour
         Failed,     // error() says why; no file was written

@@ -90,6 +90,18 @@ void AddDiscreteFilter(cvo::ICvDiscreteProperty& property, const std::u16string&
           "the filter's legend cannot be set");
 }
 
+// A graphic type's effect set again only when it changes: the engine applies a type's effect to
+// every graphic of the type in the open documents, and the pass runs whenever one opens.
+void SetTypeEffect(cvo::ICvGraphicType& type, std::int32_t effect, const com::Variant& value,
+                   const char* failure) {
+    com::Variant current, converted;
+    if (com::Succeeded(type.GetEffect(effect, &current)) && !current.IsEmpty() &&
+        com::Succeeded(com::ChangeType(current, value.Type(), converted)) && converted == value)
+        return;
+    com::TakeErrorInfo();
+    Check(type.SetEffect(effect, value), failure);
+}
+
 } // namespace
 
 Symbology::Symbology(com::Ptr<cvo::ICvWorkspace> workspace, gis::Application* application,
@@ -244,6 +256,8 @@ bool Symbology::WriteMarker(const gis::Symbol& symbol, const std::u16string& nam
     case SymbolFileWriter::Outcome::Failed:
         Report(kCreateSymbol, " " + writer_.Error());
         return false;
+    case SymbolFileWriter::Outcome::Unchanged:
+        return true;
     case SymbolFileWriter::Outcome::Kept:
     case SymbolFileWriter::Outcome::Written:
         break;
@@ -278,8 +292,8 @@ void Symbology::CreateSymbols(const gis::Layer& layer, cvo::ICvDocumentType* doc
         bool created = false;
         com::Ptr<cvo::ICvGraphicType> type =
             EnsureGraphicType(gt, node, info.id, documentType, created);
-        Check(type->SetEffect(cvo::cvGraphicTypeLegendNotes, com::Variant(layerName)),
-              "the legend notes cannot be set");
+        SetTypeEffect(*type, cvo::cvGraphicTypeLegendNotes, com::Variant(layerName),
+                      "the legend notes cannot be set");
         if (!layer.renderer) return;
         const gis::Renderer& r = *layer.renderer;
         switch (r.kind) {
@@ -290,8 +304,8 @@ void Symbology::CreateSymbols(const gis::Layer& layer, cvo::ICvDocumentType* doc
             if (r.symbol.IsMarker()) {
                 const std::u16string name = ReconstructLabel(layerName, true);
                 if (WriteMarker(r.symbol, name))
-                    Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(name)),
-                          "the symbol cannot be set");
+                    SetTypeEffect(*type, cvo::cvGraphicTypeSymbolName, com::Variant(name),
+                                  "the symbol cannot be set");
             } else {
                 InitGraphicLink(r.symbol, nullptr, nullptr, {}, {}, type.Get(), true);
             }
@@ -340,8 +354,8 @@ void Symbology::UniqueValues(const gis::Layer& layer, const gis::Renderer& r,
         if (d.IsMarker()) {
             const std::u16string name = gt + u"_DefaultValue";
             if (WriteMarker(d, name))
-                Check(type.SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(name)),
-                      "the symbol cannot be set");
+                SetTypeEffect(type, cvo::cvGraphicTypeSymbolName, com::Variant(name),
+                              "the symbol cannot be set");
         } else {
             InitGraphicLink(d, nullptr, nullptr, {}, {}, &type, true);
         }
@@ -359,8 +373,8 @@ void Symbology::UniqueValues(const gis::Layer& layer, const gis::Renderer& r,
             if (!WriteMarker(v.symbol, symbolName)) continue;
             AddDiscreteFilter(*prop, value, symbolName, Wide(v.label));
             if (i == 0 && !hasDefault)
-                Check(type.SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(symbolName)),
-                      "the symbol cannot be set");
+                SetTypeEffect(type, cvo::cvGraphicTypeSymbolName, com::Variant(symbolName),
+                              "the symbol cannot be set");
         } else if (v.symbol.IsLine()) {
             InitGraphicLink(v.symbol, prop.Get(), nullptr, value, Wide(v.label), nullptr, true);
             if (i == 0 && !hasDefault)
@@ -469,10 +483,14 @@ void Symbology::InitGraphicLink(const gis::Symbol& symbol, cvo::ICvDiscretePrope
                   "the width cannot be set");
             Check(target.SetEffect(cvo::cvGraphicTypeLineStyle, style), "the style cannot be set");
         };
-        if (filter)
+        if (filter) {
             set(*filter);
-        else if (type != nullptr)
-            set(*type);
+        } else if (type != nullptr) {
+            SetTypeEffect(*type, cvo::cvGraphicTypeLineColor, colour, "the colour cannot be set");
+            SetTypeEffect(*type, cvo::cvGraphicTypeLineWidth, com::Variant(symbol.width),
+                          "the width cannot be set");
+            SetTypeEffect(*type, cvo::cvGraphicTypeLineStyle, style, "the style cannot be set");
+        }
     } catch (const std::exception& e) {
         Report(kInitGraphicLink, e.what());
     }
