@@ -8,6 +8,10 @@ void FeatureBatch::Want(gis::ClassId classId, gis::ObjectId oid) {
 
 void FeatureBatch::Read() {
     if (data_ == nullptr) wanted_.clear();
+    std::size_t total = read_.size();
+    for (const auto& [classId, oids] : wanted_)
+        total += oids.size();
+    read_.reserve(total);
     for (auto& [classId, oids] : wanted_) {
         gis::FeatureClass* cls = data_->ClassById(classId);
         if (cls == nullptr || oids.empty()) continue;
@@ -15,8 +19,10 @@ void FeatureBatch::Read() {
         if (static_cast<std::int64_t>(oids.size()) * 8 >= cls->Count()) {
             std::unique_ptr<gis::FeatureCursor> cursor = cls->Search();
             gis::Feature f;
+            // Every field of f is filled again by the next feature: the wanted ones are moved.
             while (cursor->Next(f))
-                if (oids.contains(f.oid)) read_.insert_or_assign(ElementKey{classId, f.oid}, f);
+                if (oids.contains(f.oid))
+                    read_.insert_or_assign(ElementKey{classId, f.oid}, std::move(f));
         } else {
             for (const gis::ObjectId oid : oids)
                 if (std::optional<gis::Feature> f = cls->Find(oid))
