@@ -145,7 +145,10 @@ void BM_GenerateAndOpen(benchmark::State& state) {
 }
 
 // The same features read with OGR and the same net built through the C interface: a node per
-// traced junction, a link per traced edge between its ends' nodes.
+// traced junction, a link per traced edge between its ends' nodes. The document has more graphic
+// objects (a graphic type per map layer, and the water map draws its pipes in two), but a
+// graphic of a name already in the net takes over its engine object: the engine's net is this
+// one.
 void BM_ReadAndBuildPlain(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0));
     const std::filesystem::path file = Network(elements);
@@ -164,7 +167,9 @@ void BM_ReadAndBuildPlain(benchmark::State& state) {
         OGRFeatureUniquePtr f(layer->GetFeature(e.oid));
         benchmark::DoNotOptimize(f.get());
     };
+    std::int64_t graphics = 0;
     for (auto _ : state) {
+        graphics = 0;
         FOpenVesk(nullptr);
         FSetVeskDefault(FLogRecording, 0, 0);
         void* netHandle = FCreateNet(FObjectName, u"plain", 0);
@@ -176,19 +181,21 @@ void BM_ReadAndBuildPlain(benchmark::State& state) {
             const gis::Point p = net.JunctionPoint(eid);
             const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
             nodes[eid] = FCreateNode(p.x, p.y, FObjectName, name.c_str(), 0);
+            graphics += nodes[eid] != nullptr;
         }
         for (const gis::ElementId eid : *result.edges) {
             const gis::Element& e = net.At(eid, gis::ElementType::Edge);
             read(e);
             const auto [from, to] = net.EdgeEnds(eid);
             const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
-            FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to], FObjectName,
-                        name.c_str(), 0);
+            graphics += FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to],
+                                    FObjectName, name.c_str(), 0) != nullptr;
         }
         FCloseVesk();
     }
     state.counters["elements"] =
         static_cast<double>(result.junctions->size() + result.edges->size());
+    state.counters["graphics"] = graphics;
 }
 
 // The symbology pass over the water map: its graphic types, filters and symbol files.

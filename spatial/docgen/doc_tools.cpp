@@ -79,4 +79,19 @@ std::string SubtypeTextById(const gis::Dataset* container, gis::ClassId class_id
     return f ? SubtypeText(*cls, *f, mode, length) : std::string();
 }
 
+void SubtypeTexts::Want(gis::ClassId class_id, gis::ObjectId oid) {
+    if (!mode_ || container_ == nullptr) return;
+    const gis::FeatureClass* cls = container_->ClassById(class_id);
+    if (cls != nullptr && cls->HasSubtypes()) features_.Want(class_id, oid);
+}
+
+std::string SubtypeTexts::Text(gis::ClassId class_id, gis::ObjectId oid) const {
+    if (!mode_) return "?";
+    const gis::FeatureClass* cls =
+        container_ != nullptr ? container_->ClassById(class_id) : nullptr;
+    if (cls == nullptr || !cls->HasSubtypes()) return {};
+    const gis::Feature* f = features_.Get(class_id, oid);
+    return f != nullptr ? SubtypeText(*cls, *f, mode_, length_) : std::string();
+}
+
 } // namespace vesk::spatial::docgen

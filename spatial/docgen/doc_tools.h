@@ -3,6 +3,8 @@
 // texts, and two existence tests.
 #pragma once
 
+#include "feature_batch.h"
+
 #include "host.h"
 #include "platform/data/connection.h"
 #include "platform/gis/application.h"
@@ -40,5 +42,22 @@ std::string SubtypeText(const gis::FeatureClass& cls, const gis::Feature& featur
 // class or the feature cannot be found.
 std::string SubtypeTextById(const gis::Dataset* container, gis::ClassId class_id, gis::ObjectId oid,
                             bool mode, std::size_t length);
+
+// The subtype texts of many elements, as SubtypeTextById gives them, their features read once
+// in a batch: Want each, Read, then Text.
+class SubtypeTexts {
+  public:
+    SubtypeTexts(const gis::Dataset* container, bool mode, std::size_t length)
+        : container_(container), mode_(mode), length_(length), features_(container) {}
+    void Want(gis::ClassId class_id, gis::ObjectId oid);
+    void Read() { features_.Read(); }
+    std::string Text(gis::ClassId class_id, gis::ObjectId oid) const;
+
+  private:
+    const gis::Dataset* container_;
+    bool mode_;
+    std::size_t length_;
+    FeatureBatch features_;
+};
 
 } // namespace vesk::spatial::docgen

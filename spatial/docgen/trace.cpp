@@ -36,6 +36,17 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         const gis::Dataset* container = net.Container();
         gis::ProgressIndicator& bar = host_.application->Progress();
 
+        // The subtypes' features read in one batch, not one lookup per element.
+        SubtypeTexts subtypes(container, subtype_mode_, kSubtypeLength);
+        for (const auto& [list, type] : {std::pair{&result->junctions, gis::ElementType::Junction},
+                                         std::pair{&result->edges, gis::ElementType::Edge}})
+            if (*list)
+                for (gis::ElementId eid : **list) {
+                    const gis::Element& e = net.At(eid, type);
+                    subtypes.Want(e.class_id, e.oid);
+                }
+        subtypes.Read();
+
         transaction.emplace(*db_);
         p.emplace(*db_, kStateCurrent, doc_id);
         // The missing-end test is a lookup, not a walk of the junction list per edge.
@@ -54,9 +65,7 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
                 if (!p->members.contains(key)) {
                     const gis::Point at = net.JunctionPoint(eid);
                     p->nodes.Add(NodeRow{doc_id, eid, e.class_id, e.oid, e.sub_id, at.x, at.y,
-                                         kStateCurrent,
-                                         SubtypeTextById(container, e.class_id, e.oid,
-                                                         subtype_mode_, kSubtypeLength)});
+                                         kStateCurrent, subtypes.Text(e.class_id, e.oid)});
                     p->members.insert(key);
                 }
                 bar.Step();
@@ -80,16 +89,15 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
                     continue;
                 const gis::Element& from = net.At(from_eid, gis::ElementType::Junction);
                 const gis::Element& to = net.At(to_eid, gis::ElementType::Junction);
-                p->links.Add(LinkRow{
-                    doc_id,
-                    eid,
-                    e.class_id,
-                    e.oid,
-                    e.sub_id,
-                    {from.eid, from.class_id, from.oid, from.sub_id},
-                    {to.eid, to.class_id, to.oid, to.sub_id},
-                    kStateCurrent,
-                    SubtypeTextById(container, e.class_id, e.oid, subtype_mode_, kSubtypeLength)});
+                p->links.Add(LinkRow{doc_id,
+                                     eid,
+                                     e.class_id,
+                                     e.oid,
+                                     e.sub_id,
+                                     {from.eid, from.class_id, from.oid, from.sub_id},
+                                     {to.eid, to.class_id, to.oid, to.sub_id},
+                                     kStateCurrent,
+                                     subtypes.Text(e.class_id, e.oid)});
                 bar.Step();
                 if (build_mode_ == kIncludeMissingNodes) {
                     if (from_missing) AddNode(*p, from_eid, net, nullptr);

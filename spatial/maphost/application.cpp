@@ -1,5 +1,6 @@
 #include "spatial/maphost/application.h"
 
+#include "cvo/views.h"
 #include "host_side.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
@@ -43,21 +44,31 @@ double DistanceToSegment(PixelPoint p, PixelPoint a, PixelPoint b) {
 
 } // namespace
 
-// The host's answers to the workspace: the pane for schematic views, and a stale toolbar when
+// The host's answers to the workspace: the windows of schematic views, and a stale toolbar when
 // sessions, documents, views or the schematic selection change.
 struct Application::WorkspaceLink {
     class Sink final : public com::Object<Sink, cvo::ICvWorkspaceEvents> {
       public:
         explicit Sink(Application* app) : app_(app) {}
         void Detach() { app_ = nullptr; }
-        com::HResult Invoke(std::int32_t dispId, std::span<const com::Variant>,
+        com::HResult Invoke(std::int32_t dispId, std::span<const com::Variant> args,
                             com::Variant* result) override {
             if (app_ == nullptr) return com::S_OK;
             using E = cvo::WorkspaceEvent;
             switch (static_cast<E>(dispId)) {
-            case E::GetParentViewHandle:
-                if (app_->schematicPane != 0 && result != nullptr)
-                    *result = com::Variant(static_cast<std::int32_t>(app_->schematicPane));
+            case E::GetViewHandle:
+                if (app_->openViewWindow && result != nullptr && args.size() >= 2)
+                    if (const win::Hwnd hwnd = app_->openViewWindow(args[0].Text(), args[1].Text()))
+                        *result = com::Variant(static_cast<std::int32_t>(hwnd));
+                break;
+            case E::IsViewDestroyedByCorvane:
+                // The host's own window goes with its pane; the object model keeps the others.
+                if (app_->closeViewWindow && result != nullptr && !args.empty()) {
+                    std::u16string name;
+                    if (auto view = com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvView>())
+                        view->GetName(&name);
+                    if (app_->closeViewWindow(name)) *result = com::Variant::Boolean(false);
+                }
                 break;
             case E::OnRefreshToolbar:
             case E::OnOpenSession:

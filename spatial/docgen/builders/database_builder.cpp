@@ -3,6 +3,7 @@
 #include "builders/dynamic_builder.h"
 #include "builders/new_document_dialog.h"
 #include "cvo_calls.h"
+#include "feature_batch.h"
 #include "report.h"
 #include "settings.h"
 
@@ -401,6 +402,19 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
         Check(type->GetGraphicTypes(types.Put()), "the graphic types cannot be read");
         cvo::VariantBool archived = 0;
         Check(document->IsArchiveExist(&archived), "the archive cannot be asked for");
+
+        // The graphics that take something of their feature, gathered first so that each
+        // feature is read once, with its class's others.
+        struct Wanted {
+            com::Ptr<cvo::ICvGraphic> graphic;
+            ElementKey key;
+            const symbols::RendererFields* fields;
+            cvo::ICvProperty* property;
+            bool bounded, linkPoints;
+        };
+        std::vector<com::Ptr<cvo::ICvProperty>> properties;
+        std::vector<Wanted> wanted;
+        FeatureBatch features(symbology_ ? symbology_->MapData() : nullptr);
         std::int32_t count = 0;
         types->Count(&count);
         for (std::int32_t i = 1; i <= count; ++i) {
@@ -418,31 +432,43 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
             if (fields != nullptr) gt->GetProperty(name + u"_Property", property.Put());
             std::int32_t propertyType = 0;
             if (property) property->GetType(&propertyType);
+            if (!property && !linkPoints) continue;
+            properties.push_back(property);
             com::Ptr<cvo::ICvGraphics> graphics;
             Check(document->GetGraphicsByType(gt.Get(), graphics.Put()),
                   "the graphics cannot be read");
             std::int32_t n = 0;
             graphics->Count(&n);
+            wanted.reserve(wanted.size() + static_cast<std::size_t>(n));
             for (std::int32_t k = 1; k <= n; ++k) {
                 com::Ptr<cvo::ICvGraphic> graphic;
                 Check(graphics->GetItem(k, graphic.Put()), "a graphic cannot be read");
-                const std::optional<gis::Feature> feature = symbology_->GetFeature(*graphic);
-                if (!feature) continue;
-                if (property) {
-                    std::optional<com::Variant> value;
-                    if (propertyType == cvo::cvBoundedPropertyType)
-                        value = RangeValue(*feature, *fields);
-                    else
-                        value =
-                            com::Variant(symbols::Symbology::InsertValueFilters(*feature, *fields));
-                    if (value)
-                        Check(graphic->SetPropertyValue(property.Get(), *value),
-                              "the property value cannot be set");
-                }
-                if (linkPoints)
-                    if (auto link = graphic.As<cvo::ICvLink>())
-                        AddFeatureLinkPoints(*link, *feature);
+                const std::optional<ElementKey> key =
+                    symbology_ ? symbology_->GetFeatureKey(*graphic) : std::nullopt;
+                if (!key) continue;
+                features.Want(key->class_id, key->oid);
+                wanted.push_back({std::move(graphic), *key, fields, property.Get(),
+                                  propertyType == cvo::cvBoundedPropertyType, linkPoints});
             }
+        }
+        features.Read();
+
+        for (const Wanted& w : wanted) {
+            const gis::Feature* feature = features.Get(w.key.class_id, w.key.oid);
+            if (feature == nullptr) continue;
+            if (w.property != nullptr) {
+                std::optional<com::Variant> value;
+                if (w.bounded)
+                    value = RangeValue(*feature, *w.fields);
+                else
+                    value =
+                        com::Variant(symbols::Symbology::InsertValueFilters(*feature, *w.fields));
+                if (value)
+                    Check(w.graphic->SetPropertyValue(w.property, *value),
+                          "the property value cannot be set");
+            }
+            if (w.linkPoints)
+                if (auto link = w.graphic.As<cvo::ICvLink>()) AddFeatureLinkPoints(*link, *feature);
         }
         Check(document->RefreshLegend(cvo::cvLegendCountMode), "the legend cannot be refreshed");
     } catch (const std::exception& e) {

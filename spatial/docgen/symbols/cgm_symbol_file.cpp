@@ -34,6 +34,24 @@ void Line(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
+bool IsLabelPort(std::string_view line) {
+    return line.starts_with("GDP -1") && line.find("'Label Port") != std::string_view::npos;
+}
+
+// The file's bytes without its label-port lines.
+std::string WithoutLabelPorts(std::string_view bytes) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        const std::string_view line = bytes.substr(start, end - start);
+        if (!IsLabelPort(line)) out += line;
+        start = end;
+    }
+    return out;
+}
+
 bool IsWrittenKind(SymbolKind kind) {
     return kind == SymbolKind::CharacterMarker || kind == SymbolKind::StyleMarker ||
            kind == SymbolKind::TriangleMarker || kind == SymbolKind::OtherMarker;
@@ -237,8 +255,50 @@ SymbolFileWriter::Outcome SymbolFileWriter::Write(const Symbol& symbol, std::u16
         return Outcome::Failed;
     }
     if (bytes.empty()) return Outcome::NotWritten;
+    // Written again on every run: a file that would not change is left alone.
+    std::string existing;
+    if (file::ReadRegularFile(path, existing) == file::ReadStatus::Ok && existing != bytes &&
+        WithoutLabelPorts(existing) == bytes)
+        return Outcome::Unchanged;
     std::filesystem::create_directories(folder_, ec);
     if (!file::SaveFile(path, bytes)) {
+        error_ = "the symbol file " + path.string() + " cannot be written";
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
+}
+
+std::string SymbolFileWriter::RenderDefaultNodeSymbol() {
+    // About the size of a map marker; the node's fill colour, when it has one, replaces black.
+    constexpr double kRadius = 5;
+    constexpr std::string_view kRadiusText = "5.00000";
+    std::string out;
+    Line(out, "BEGMF     '" + Ascii(kDefaultNodeSymbol) + ".CGM';");
+    Line(out, "BEGPIC 'Figurine';");
+    Line(out, "BEGPICBODY;");
+    Line(out, "COLRTABLE   0");
+    Line(out, "    0,0,0;");
+    Line(out, "GDP -8 (0.00000,0.00000) 'Reference Point' ;");
+    Line(out,
+         "GDP -4 (0.00000,0.00000) (0.00000," + std::string(kRadiusText) + ")  'Contour Cercle' ;");
+    Line(out, "INTSTYLE SOLID;");
+    Line(out, "FILLCOLR    0;");
+    Line(out, "EDGEVIS OFF;");
+    Line(out, "CIRCLE (0.00000,0.00000) " + std::string(kRadiusText) + " ;");
+    for (const std::string& port : LabelPortLines({-kRadius, kRadius, kRadius, -kRadius}))
+        Line(out, port);
+    Line(out, "ENDPIC;");
+    Line(out, "ENDMF;");
+    return out;
+}
+
+SymbolFileWriter::Outcome SymbolFileWriter::WriteDefaultNodeSymbol() {
+    error_.clear();
+    const std::filesystem::path path = PathOf(kDefaultNodeSymbol);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return Outcome::Kept;
+    std::filesystem::create_directories(folder_, ec);
+    if (!file::SaveFile(path, RenderDefaultNodeSymbol())) {
         error_ = "the symbol file " + path.string() + " cannot be written";
         return Outcome::Failed;
     }
@@ -266,7 +326,7 @@ bool SymbolFileWriter::InsertBeforeEndPic(std::u16string_view name,
     bool ends = false;
     for (const std::string& l : read) {
         // Ports go in once: a second open of the document finds them.
-        if (l.starts_with("GDP -1") && l.find("'Label Port") != std::string::npos) return true;
+        if (IsLabelPort(l)) return true;
         ends = ends || l.starts_with("ENDPIC;");
     }
     if (!ends) {

@@ -51,6 +51,8 @@ class FontNumbers {
 };
 
 inline constexpr std::u16string_view kDefaultMarkerFont = u"QUIB Default Marker";
+// The symbol of node types that have no marker of their own.
+inline constexpr std::u16string_view kDefaultNodeSymbol = u"FCIRCLE";
 
 // The symbol's bounding box, as the engine gives it after loading the file.
 struct PortBox {
@@ -69,6 +71,7 @@ class SymbolFileWriter {
     enum class Outcome {
         Written,
         Kept,       // the file exists and was not to be replaced
+        Unchanged,  // the file holds these bytes already, with its label ports
         NotWritten, // not a marker, a marker of no known kind, or a layered marker whose
                     // other-kind layer has no colour
         Failed,     // error() says why; no file was written
@@ -78,6 +81,10 @@ class SymbolFileWriter {
     // The file's bytes (Windows-1252, CR LF); throws std::runtime_error when the marker cannot
     // be written. Empty for what Write leaves NotWritten.
     std::string Render(const gis::Symbol& symbol, std::u16string_view name);
+    // Writes the default node symbol's file, a disc in the fill colour with its label ports,
+    // unless the folder has one already (Kept then: a symbol of the user's stays).
+    Outcome WriteDefaultNodeSymbol();
+    static std::string RenderDefaultNodeSymbol();
 
     // Inserts the lines before each "ENDPIC;" line of the symbol's file, unless its label
     // ports are there already (true then, unchanged). False, the file unchanged, when it is

@@ -90,6 +90,18 @@ void AddDiscreteFilter(cvo::ICvDiscreteProperty& property, const std::u16string&
           "the filter's legend cannot be set");
 }
 
+// A graphic type's effect set again only when it changes: the engine applies a type's effect to
+// every graphic of the type in the open documents, and the pass runs whenever one opens.
+void SetTypeEffect(cvo::ICvGraphicType& type, std::int32_t effect, const com::Variant& value,
+                   const char* failure) {
+    com::Variant current, converted;
+    if (com::Succeeded(type.GetEffect(effect, &current)) && !current.IsEmpty() &&
+        com::Succeeded(com::ChangeType(current, value.Type(), converted)) && converted == value)
+        return;
+    com::TakeErrorInfo();
+    Check(type.SetEffect(effect, value), failure);
+}
+
 } // namespace
 
 Symbology::Symbology(com::Ptr<cvo::ICvWorkspace> workspace, gis::Application* application,
@@ -108,6 +120,8 @@ void Symbology::CreateAllSymbols(cvo::ICvDocumentType* documentType,
     names_.clear();
     keys_.clear();
     fieldsByType_.clear();
+    if (writer_.WriteDefaultNodeSymbol() == SymbolFileWriter::Outcome::Failed)
+        Report(kCreateSymbol, " " + writer_.Error());
     gis::Map& map = application_->Document().ActiveMap();
     const gis::Network* network = nullptr;
     for (const gis::Layer& layer : map.Layers()) {
@@ -158,7 +172,7 @@ com::Ptr<cvo::ICvGraphicType> Symbology::ConstructParentGraphicType(bool node) {
               "the graphic type cannot be made");
         if (!type) throw std::runtime_error("the graphic type was not made");
         if (node)
-            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(u"FCIRCLE")),
+            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(kDefaultNodeSymbol)),
                   "the symbol cannot be set");
         Check(type->PutFieldNames(Names({u"DOCID", u"EID"}).Get()), "the keys cannot be set");
         if (node) {
@@ -221,7 +235,7 @@ com::Ptr<cvo::ICvGraphicType> Symbology::EnsureGraphicType(const std::u16string&
               "the graphic type cannot be made");
         if (!type) throw std::runtime_error("the graphic type was not made");
         if (node)
-            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(u"FCIRCLE")),
+            Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(kDefaultNodeSymbol)),
                   "the symbol cannot be set");
         ConstructGraphicType(*type, node, classId);
     }
@@ -242,6 +256,8 @@ bool Symbology::WriteMarker(const gis::Symbol& symbol, const std::u16string& nam
     case SymbolFileWriter::Outcome::Failed:
         Report(kCreateSymbol, " " + writer_.Error());
         return false;
+    case SymbolFileWriter::Outcome::Unchanged:
+        return true;
     case SymbolFileWriter::Outcome::Kept:
     case SymbolFileWriter::Outcome::Written:
         break;
@@ -276,8 +292,8 @@ void Symbology::CreateSymbols(const gis::Layer& layer, cvo::ICvDocumentType* doc
         bool created = false;
         com::Ptr<cvo::ICvGraphicType> type =
             EnsureGraphicType(gt, node, info.id, documentType, created);
-        Check(type->SetEffect(cvo::cvGraphicTypeLegendNotes, com::Variant(layerName)),
-              "the legend notes cannot be set");
+        SetTypeEffect(*type, cvo::cvGraphicTypeLegendNotes, com::Variant(layerName),
+                      "the legend notes cannot be set");
         if (!layer.renderer) return;
         const gis::Renderer& r = *layer.renderer;
         switch (r.kind) {
@@ -288,8 +304,8 @@ void Symbology::CreateSymbols(const gis::Layer& layer, cvo::ICvDocumentType* doc
             if (r.symbol.IsMarker()) {
                 const std::u16string name = ReconstructLabel(layerName, true);
                 if (WriteMarker(r.symbol, name))
-                    Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(name)),
-                          "the symbol cannot be set");
+                    SetTypeEffect(*type, cvo::cvGraphicTypeSymbolName, com::Variant(name),
+                                  "the symbol cannot be set");
             } else {
                 InitGraphicLink(r.symbol, nullptr, nullptr, {}, {}, type.Get(), true);
             }
@@ -338,8 +354,8 @@ void Symbology::UniqueValues(const gis::Layer& layer, const gis::Renderer& r,
         if (d.IsMarker()) {
             const std::u16string name = gt + u"_DefaultValue";
             if (WriteMarker(d, name))
-                Check(type.SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(name)),
-                      "the symbol cannot be set");
+                SetTypeEffect(type, cvo::cvGraphicTypeSymbolName, com::Variant(name),
+                              "the symbol cannot be set");
         } else {
             InitGraphicLink(d, nullptr, nullptr, {}, {}, &type, true);
         }
@@ -357,8 +373,8 @@ void Symbology::UniqueValues(const gis::Layer& layer, const gis::Renderer& r,
             if (!WriteMarker(v.symbol, symbolName)) continue;
             AddDiscreteFilter(*prop, value, symbolName, Wide(v.label));
             if (i == 0 && !hasDefault)
-                Check(type.SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(symbolName)),
-                      "the symbol cannot be set");
+                SetTypeEffect(type, cvo::cvGraphicTypeSymbolName, com::Variant(symbolName),
+                              "the symbol cannot be set");
         } else if (v.symbol.IsLine()) {
             InitGraphicLink(v.symbol, prop.Get(), nullptr, value, Wide(v.label), nullptr, true);
             if (i == 0 && !hasDefault)
@@ -467,10 +483,14 @@ void Symbology::InitGraphicLink(const gis::Symbol& symbol, cvo::ICvDiscretePrope
                   "the width cannot be set");
             Check(target.SetEffect(cvo::cvGraphicTypeLineStyle, style), "the style cannot be set");
         };
-        if (filter)
+        if (filter) {
             set(*filter);
-        else if (type != nullptr)
-            set(*type);
+        } else if (type != nullptr) {
+            SetTypeEffect(*type, cvo::cvGraphicTypeLineColor, colour, "the colour cannot be set");
+            SetTypeEffect(*type, cvo::cvGraphicTypeLineWidth, com::Variant(symbol.width),
+                          "the width cannot be set");
+            SetTypeEffect(*type, cvo::cvGraphicTypeLineStyle, style, "the style cannot be set");
+        }
     } catch (const std::exception& e) {
         Report(kInitGraphicLink, e.what());
     }
@@ -508,7 +528,7 @@ void Symbology::CreateSymbolsFromFeatureClass(gis::FeatureClass& featureClass,
         ConstructGraphicType(*type, true, featureClass.Id());
         Check(type->SetEffect(cvo::cvGraphicTypeScaling, com::Variant(0.1)),
               "the scaling cannot be set");
-        Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(u"FCIRCLE")),
+        Check(type->SetEffect(cvo::cvGraphicTypeSymbolName, com::Variant(kDefaultNodeSymbol)),
               "the symbol cannot be set");
         Check(type->SetEffect(cvo::cvGraphicTypeFillColor,
                               com::Variant::Integer(com::VarType::I2, 0)),
@@ -542,13 +562,22 @@ std::u16string Symbology::InsertValueFilters(const gis::Feature& feature,
     return NormalizeValue(value);
 }
 
-std::optional<gis::Feature> Symbology::GetFeature(cvo::ICvGraphic& graphic) const {
+gis::Dataset* Symbology::MapData() const {
+    return application_ != nullptr ? &application_->Document().Data() : nullptr;
+}
+
+std::optional<ElementKey> Symbology::GetFeatureKey(cvo::ICvGraphic& graphic) const {
     if (application_ == nullptr) return std::nullopt;
-    auto read = [&](std::u16string_view name) -> std::optional<std::int64_t> {
-        auto data = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
-        Check(data->PutName(name), "the user data cannot be named");
+    // The two names are made once for every graphic asked about.
+    if (!userData_[0])
+        for (int i = 0; i < 2; ++i) {
+            userData_[i] = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+            Check(userData_[i]->PutName(i == 0 ? u"FCID" : u"FOID"),
+                  "the user data cannot be named");
+        }
+    auto read = [&](cvo::ICvUserData* data) -> std::optional<std::int64_t> {
         com::Variant value;
-        if (com::Failed(graphic.GetUserDataValue(data.Get(), &value))) {
+        if (com::Failed(graphic.GetUserDataValue(data, &value))) {
             com::TakeErrorInfo();
             return std::nullopt;
         }
@@ -561,13 +590,10 @@ std::optional<gis::Feature> Symbology::GetFeature(cvo::ICvGraphic& graphic) cons
         if (value.IsEmpty()) return std::nullopt;
         return value.IntegerValue();
     };
-    const auto classId = read(u"FCID");
-    const auto oid = read(u"FOID");
+    const auto classId = read(userData_[0].Get());
+    const auto oid = read(userData_[1].Get());
     if (!classId || !oid) return std::nullopt;
-    gis::FeatureClass* cls =
-        application_->Document().Data().ClassById(static_cast<gis::ClassId>(*classId));
-    if (cls == nullptr) return std::nullopt;
-    return cls->Find(*oid);
+    return ElementKey{static_cast<gis::ClassId>(*classId), *oid};
 }
 
 } // namespace vesk::spatial::docgen::symbols

@@ -6,6 +6,7 @@
 // name and rebuilds the filters.
 #pragma once
 
+#include "element_key.h"
 #include "symbols/cgm_symbol_file.h"
 #include "symbols/line_effects.h"
 
@@ -42,8 +43,11 @@ class Symbology {
     // The feature's value as the type's filters carry it.
     static std::u16string InsertValueFilters(const gis::Feature& feature,
                                              const RendererFields& fields);
-    // The map feature behind a graphic, by its user data FCID and FOID; none when it has none.
-    std::optional<gis::Feature> GetFeature(cvo::ICvGraphic& graphic) const;
+    // The key of the map feature behind a graphic, its user data FCID and FOID; none when it
+    // has none or there is no map.
+    std::optional<ElementKey> GetFeatureKey(cvo::ICvGraphic& graphic) const;
+    // The map's features; null when there is no map.
+    gis::Dataset* MapData() const;
 
     SymbolFileWriter& Writer() { return writer_; }
     // For tests: the palette line colours are matched against.
@@ -80,6 +84,7 @@ class Symbology {
     std::u16string dataSourceName_;
     bool replace_ = true;
     std::vector<std::u16string> names_;                     // given out in this run
+    mutable com::Ptr<cvo::ICvUserData> userData_[2];        // FCID and FOID
     std::map<std::u16string, bool> keys_;                   // upper-case names and class ids
     std::map<std::u16string, RendererFields> fieldsByType_; // by upper-case type name
 };

@@ -5,6 +5,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/maphost/qt/map_painter.h"
+#include "view_pane.h"
 
 #include <QAction>
 #include <QLabel>
@@ -133,7 +134,7 @@ struct MapWindow::Parts {
     explicit Parts(Application& a) : app(a) {}
     Application& app;
     MapCanvas* canvas = nullptr;
-    QWidget* pane = nullptr;
+    ViewPane* pane = nullptr;
     QToolBar* toolbars[4] = {};
     std::vector<QAction*> actions;
     QLabel* status = nullptr;
@@ -171,13 +172,16 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     auto* split = new QSplitter(this);
     p.canvas = new MapCanvas(app);
     split->addWidget(p.canvas);
-    p.pane = new QWidget(split);
+    p.pane = new ViewPane(host, split);
     p.pane->setMinimumWidth(360);
     split->addWidget(p.pane);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     setCentralWidget(split);
-    app.schematicPane = host.CreateHostWindow(p.pane, 360, 400);
+    app.openViewWindow = [&p](std::u16string_view title, std::u16string_view name) {
+        return p.pane->Open(title, name);
+    };
+    app.closeViewWindow = [&p](std::u16string_view name) { return p.pane->Close(name); };
 
     p.status = new QLabel(this);
     p.progress = new QProgressBar(this);
@@ -226,7 +230,8 @@ MapWindow::~MapWindow() {
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
         app.onStatusChanged = nullptr;
-    app.schematicPane = 0;
+    app.openViewWindow = nullptr;
+    app.closeViewWindow = nullptr;
 }
 
 QWidget* MapWindow::Canvas() const {

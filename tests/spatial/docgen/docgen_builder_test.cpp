@@ -8,8 +8,11 @@
 
 #include "cvo/enums.h"
 #include "platform/com/dispatch.h"
+#include "platform/win/framebuffer.h"
+#include "platform/win/message_queue.h"
 
 #include <deque>
+#include <map>
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -196,6 +199,54 @@ TEST_F(DocGenBuilder, GenerateOverwriteRefreshRemoveAndDelete) {
     data::Snapshot rows;
     builder->GetGenerator()->GetConnection()->Select("SELECT COUNT(*) FROM CVIT_DOC", {}, rows);
     EXPECT_EQ(rows.Cell(0, 0).i, 0);
+}
+
+// Nodes of a type without a marker of its own take the default node symbol, whose file the
+// builder writes: its discs are drawn in the document's view.
+TEST_F(DocGenBuilder, NodesWithoutAMarkerAreDrawnAsDiscs) {
+    auto& layers = const_cast<std::vector<gis::Layer>&>(app_->Document().ActiveMap().Layers());
+    std::erase_if(layers, [](const gis::Layer& l) {
+        return l.feature_class != nullptr && l.feature_class->Id() == kValves && l.name != "Valves";
+    });
+    for (gis::Layer& l : layers)
+        if (l.name == "Valves") l.renderer = nullptr;
+    auto builder = std::make_shared<DatabaseBuilder>();
+    builder->Initialize(workspace_.Get(), nullptr);
+    OpenSession();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "CGM" / "FCIRCLE.CGM"));
+    Select("Valves", kValves, 1);
+    Select("Valves", kValves, 2);
+    dialog_.names = {u"Discs"};
+    com::Ptr<cvo::ICvDocument> out;
+    builder->CreateAndDisplayNewDocument(true, &out);
+    com::Ptr<cvo::ICvDocument> doc = OpenDocument(u"Discs");
+    ASSERT_TRUE(doc) << (Messages().empty() ? "" : text::ToUtf8(Messages().front()));
+    EXPECT_EQ(GraphicCount(*doc, kGraphicNode), 2);
+
+    com::Ptr<cvo::ICvViews> views;
+    doc->GetViews(views.Put());
+    std::int32_t count = 0;
+    if (views) views->Count(&count);
+    ASSERT_GE(count, 1);
+    com::Ptr<cvo::ICvView> view;
+    views->GetItem(1, view.Put());
+    std::int32_t handle = 0;
+    view->GetHandle(&handle);
+    win::Pump();
+    win::Framebuffer* fb = win::GetWindowFramebuffer(static_cast<win::Hwnd>(handle));
+    ASSERT_NE(fb, nullptr);
+    ASSERT_GT(fb->width, 0);
+    // Two filled discs, each many pixels wide, in one colour off the background.
+    const std::uint32_t background = fb->Row(0)[0];
+    std::map<std::uint32_t, int> drawn;
+    for (int y = 0; y < fb->height; ++y)
+        for (int x = 0; x < fb->width; ++x)
+            if (fb->Row(y)[x] != background) ++drawn[fb->Row(y)[x]];
+    int most = 0;
+    for (const auto& [colour, n] : drawn)
+        most = std::max(most, n);
+    EXPECT_GT(most, 2 * 50) << "the nodes are not drawn as discs";
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Rows from the last trace and from the selection, build modes 1, 2 and 3 over one table of
 // cases each; the row fields of each kind of element; a cancel after N steps.
 #include "docgen_fixture.h"
+#include "feature_batch.h"
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -245,6 +246,44 @@ TEST_F(DocGenPopulation, AddingFromTheSelectionWritesOnlyWhatTheDocumentLacks) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], u"Class CvSchematicCGM::AddGraphicObjects : the document has no "
                              u"record in the document database");
+}
+
+// Features gathered for many graphics come back as one lookup each would give them, whether
+// their class is read whole (many of it wanted) or by id (few of it).
+TEST_F(DocGenPopulation, FeaturesReadInABatchAreTheOnesLookedUp) {
+    for (gis::ObjectId oid = 10; oid < 40; ++oid) {
+        gis::Feature pole = data_->ClassById(kPoles)->Create();
+        pole.oid = oid;
+        data_->Put(std::move(pole));
+    }
+    FeatureBatch batch(data_);
+    const struct {
+        gis::ClassId classId;
+        gis::ObjectId oid;
+        bool found;
+    } cases[] = {
+        {kJunctions, 1, true},   {kJunctions, 4, true}, {kJunctions, 3, true}, // most of the class
+        {kPoles, 12, true},      {kPoles, 39, true},    {kPoles, 99, false},   // few of it
+        {kJunctions, 99, false}, {77, 1, false},                               // no such feature
+    };
+    for (const auto& c : cases)
+        batch.Want(c.classId, c.oid);
+    batch.Read();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.classId) + "-" + std::to_string(c.oid));
+        const gis::Feature* f = batch.Get(c.classId, c.oid);
+        ASSERT_EQ(f != nullptr, c.found);
+        if (!f) continue;
+        const gis::Feature alone = *data_->ClassById(c.classId)->Find(c.oid);
+        EXPECT_EQ(f->oid, alone.oid);
+        EXPECT_EQ(f->values, alone.values);
+    }
+    EXPECT_EQ(batch.Get(kJunctions, 2), nullptr) << "not wanted, not read";
+    // Wanted later: read by the next Read, the others kept.
+    batch.Want(kJunctions, 2);
+    batch.Read();
+    EXPECT_NE(batch.Get(kJunctions, 2), nullptr);
+    EXPECT_NE(batch.Get(kPoles, 12), nullptr);
 }
 
 } // namespace

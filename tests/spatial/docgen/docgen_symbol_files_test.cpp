@@ -149,6 +149,10 @@ TEST_F(SymbolFiles, ThePumpOfTheWorkedExampleByteForByte) {
     // Ports go in once: the second insertion finds them.
     ASSERT_TRUE(writer_.InsertBeforeEndPic(u"Pump", LabelPortLines({-6, 6, 6, -6})));
     ExpectGolden(Bytes(dir_ / "CGM" / "Pump.CGM"), "Pump.CGM");
+    // The same marker again leaves the file and its ports alone; without its ports it is
+    // written again, so that they go in.
+    EXPECT_EQ(writer_.Write(Pump(), u"Pump", true), SymbolFileWriter::Outcome::Unchanged);
+    ExpectGolden(Bytes(dir_ / "CGM" / "Pump.CGM"), "Pump.CGM");
     // Kept when not to be replaced, replaced otherwise.
     Symbol bigger = Pump();
     bigger.size = 20;
@@ -156,6 +160,8 @@ TEST_F(SymbolFiles, ThePumpOfTheWorkedExampleByteForByte) {
     ExpectGolden(Bytes(dir_ / "CGM" / "Pump.CGM"), "Pump.CGM");
     EXPECT_EQ(writer_.Write(bigger, u"Pump", true), SymbolFileWriter::Outcome::Written);
     EXPECT_NE(Bytes(dir_ / "CGM" / "Pump.CGM").find("CHARHEIGHT     20.00;"), std::string::npos);
+    EXPECT_EQ(writer_.Write(bigger, u"Pump", true), SymbolFileWriter::Outcome::Written)
+        << "no ports yet";
 }
 
 TEST_F(SymbolFiles, LayeredRotatedAndTriangleMarkers) {

@@ -10,6 +10,7 @@
 #include "spatial/commands/application.h"
 #include "spatial/maphost/application.h"
 #include "spatial_fixture.h"
+#include "stubs.h"
 #include "temp_dir.h"
 #include "water_network.h"
 
@@ -165,12 +166,50 @@ TEST_F(MapHostTest, HelpShowsTheCommandsTopic) {
     EXPECT_EQ(help.shown, (std::vector<int>{223, 100}));
 }
 
-TEST_F(MapHostTest, SchematicViewsOpenInTheHostsPane) {
+// A view the object model names, as the workspace hands it over when it closes one.
+struct NamedView final : com::Object<NamedView, cvo::testing::StubView> {
+    explicit NamedView(std::u16string n) : name(std::move(n)) {}
+    com::HResult GetName(std::u16string* out) override {
+        *out = name;
+        return com::S_OK;
+    }
+    std::u16string name;
+};
+
+TEST_F(MapHostTest, SchematicViewsOpenInTheHostsWindows) {
     ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
-    map->schematicPane = 4242;
-    const com::Variant answer = workspace->Fire(cvo::WorkspaceEvent::GetParentViewHandle,
-                                                {com::Variant(u"View"), com::Variant(u"1")});
-    EXPECT_EQ(answer.IntegerValue(), 4242);
+    const auto ask = [&](std::u16string_view title, std::u16string_view name) {
+        return workspace->Fire(cvo::WorkspaceEvent::GetViewHandle,
+                               {com::Variant(title), com::Variant(name)});
+    };
+    const auto closing = [&](std::u16string name) {
+        return workspace->Fire(cvo::WorkspaceEvent::IsViewDestroyedByCorvane,
+                               {com::Variant::Dispatch(com::Make<NamedView>(std::move(name))),
+                                com::Variant::Boolean(true)});
+    };
+    // The workspace's own answers: no window (the view makes its own), and destroyed by it.
+    const com::Variant noWindow(std::int32_t{0}), itsOwn = com::Variant::Boolean(true);
+    EXPECT_EQ(ask(u"View", u"1"), noWindow);
+    EXPECT_EQ(closing(u"1"), itsOwn);
+
+    std::vector<std::u16string> opened, closed;
+    map->openViewWindow = [&](std::u16string_view title, std::u16string_view name) {
+        opened.push_back(std::u16string(title) + u" " + std::u16string(name));
+        return name == u"none" ? win::Hwnd{0} : win::Hwnd{4242};
+    };
+    map->closeViewWindow = [&](std::u16string_view name) {
+        closed.emplace_back(name);
+        return name == u"1";
+    };
+    EXPECT_EQ(ask(u"View", u"1").IntegerValue(), 4242);
+    EXPECT_EQ(ask(u"View", u"none"), noWindow) << "none made: the view makes its own";
+    EXPECT_EQ(opened, (std::vector<std::u16string>{u"View 1", u"View none"}));
+    // The host closes its own window; another view's answer is left to the object model.
+    const com::Variant own = closing(u"1");
+    EXPECT_EQ(own, com::Variant::Boolean(false));
+    EXPECT_EQ(closing(u"2"), itsOwn);
+    EXPECT_EQ(closed, (std::vector<std::u16string>{u"1", u"2"}));
+
     bool stale = false;
     map->onToolbarStale = [&] { stale = true; };
     workspace->Fire(cvo::WorkspaceEvent::OnRefreshToolbar, {});

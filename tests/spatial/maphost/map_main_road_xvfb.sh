@@ -113,6 +113,12 @@ if [ "$probe" != - ]; then
   [ -n "${ll:-}" ] || fail "no link drawn in the schematic view"
   [ -n "${vl:-}" ] && [ "$vl" -le "$ll" ] && [ "$lr" -le "$vr" ] && [ "$vt" -le "$lt" ] &&
     [ "$lb" -le "$vb" ] || fail "links drawn outside the schematic views"
+  # The views sit in the pane beside the map, not over it.
+  read -r width height < <("$probe" size main-road.png)
+  [ "$vl" -gt $((width / 2)) ] || fail "the schematic view is not in the pane beside the map"
+  # The valves' blue markers, counted right of the map only: the nodes are drawn, not dots.
+  nodes=$("$probe" count main-road.png 0000ff 0 0 $((vl - 1)) "$height" | cut -d' ' -f1 || true)
+  [ "${nodes:-0}" -gt 100 ] || fail "the schematic view shows no nodes (${nodes:-0} pixels)"
 fi
 # Symbol files of the map's markers, each with its eight label ports once.
 for f in Hydrants Valves_Gate Valves_Check Valves_DefaultValue Junctions_1; do

@@ -1,8 +1,9 @@
 // The map host's window on Qt's offscreen platform: the toolbar's actions bound to the
 // commands' pictures, tooltips and states, a toolbar click running the host's own tool, a
-// click on the map selecting a hydrant, the schematic pane's window handed to the workspace.
+// click on the map selecting a hydrant, the schematic views as tabs of the pane beside the map.
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
+#include "platform/win/window.h"
 #include "spatial/maphost/application.h"
 #include "spatial/maphost/qt/folder_dialog.h"
 #include "spatial/maphost/qt/map_window.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -85,7 +87,35 @@ TEST_F(MapWindowTest, ToolbarShowsTheCommandsAndRunsTheHostsTools) {
     Action("CvPan")->trigger();
     EXPECT_EQ(map->CurrentTool(), Tool::Pan);
     EXPECT_TRUE(Action("CvPan")->isChecked());
-    EXPECT_NE(map->schematicPane, 0u);
+}
+
+// The views' pane: a tab per view whose window fills it, removed when the view closes.
+TEST_F(MapWindowTest, SchematicViewsOpenAsTabsOfThePane) {
+    ASSERT_TRUE(map->openViewWindow && map->closeViewWindow);
+    const win::Hwnd first = map->openViewWindow(u"Doc::A", u"View1");
+    const win::Hwnd second = map->openViewWindow(u"Doc::B", u"View2");
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    auto* pane = window->findChild<QTabWidget*>("schematicViews");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->count(), 2);
+    EXPECT_EQ(pane->tabText(1), QStringLiteral("Doc::B"));
+    EXPECT_EQ(pane->currentIndex(), 1) << "the new view is shown";
+    QApplication::processEvents();
+    // The window layer follows the tab's size.
+    win::Rect client;
+    win::GetClientRect(second, &client);
+    EXPECT_EQ(client.Width(), pane->currentWidget()->width());
+    EXPECT_EQ(client.Height(), pane->currentWidget()->height());
+    EXPECT_GT(client.Height(), 100);
+
+    EXPECT_FALSE(map->closeViewWindow(u"View3"));
+    EXPECT_TRUE(map->closeViewWindow(u"VIEW1")) << "view names compare ignoring case";
+    EXPECT_EQ(pane->count(), 1);
+    EXPECT_EQ(pane->tabText(0), QStringLiteral("Doc::B"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(win::IsWindow(first));
+    EXPECT_TRUE(win::IsWindow(second));
 }
 
 TEST_F(MapWindowTest, AClickOnTheMapSelectsAHydrantAndTheStatusSaysSo) {

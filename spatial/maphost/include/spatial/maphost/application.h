@@ -1,8 +1,8 @@
 // The map host without widgets: a map document (a GeoPackage with its sch_map rows) opened
 // over the map platform, the focus map's drawing and view, selection by click and rectangle,
 // the host's own pan, zoom and select tools found by identifier, the toolbar of the 61 map
-// commands with their states, the status pane and progress, and the pane the schematic views
-// open in. A Qt window binds to it; tests drive it headless.
+// commands with their states, the status pane and progress, and the windows the schematic
+// views open in. A Qt window binds to it; tests drive it headless.
 #pragma once
 
 #include "cvo/workspace.h"
@@ -83,8 +83,12 @@ class Application {
     void SetStatus(std::u16string text);
     gis::ProgressIndicator& Progress() { return gis_->Progress(); }
 
-    // The window the schematic views open in (0: their own top-level windows).
-    win::Hwnd schematicPane = 0;
+    // The host's windows for schematic views, as the pane beside the map shows them: made when
+    // a view opens (none made, 0: the view opens in a top-level window of its own), and closed
+    // when the object model closes the view (false: no such window of the host's).
+    std::function<win::Hwnd(std::u16string_view title, std::u16string_view viewName)>
+        openViewWindow;
+    std::function<bool(std::u16string_view viewName)> closeViewWindow;
 
     // The widgets' hooks: redraw the map, the toolbar, the status pane. onToolbarStale: the
     // workspace said the commands' states changed; RefreshToolbar once its event is over.

@@ -1,0 +1,40 @@
+#include "feature_batch.h"
+
+namespace vesk::spatial::docgen {
+
+void FeatureBatch::Want(gis::ClassId classId, gis::ObjectId oid) {
+    if (!read_.contains(ElementKey{classId, oid})) wanted_[classId].insert(oid);
+}
+
+void FeatureBatch::Read() {
+    if (data_ == nullptr) wanted_.clear();
+    std::size_t total = read_.size();
+    for (const auto& [classId, oids] : wanted_)
+        total += oids.size();
+    read_.reserve(total);
+    for (auto& [classId, oids] : wanted_) {
+        gis::FeatureClass* cls = data_->ClassById(classId);
+        if (cls == nullptr || oids.empty()) continue;
+        // One statement over the class costs about as much as a few lookups by id.
+        if (static_cast<std::int64_t>(oids.size()) * 8 >= cls->Count()) {
+            std::unique_ptr<gis::FeatureCursor> cursor = cls->Search();
+            gis::Feature f;
+            // Every field of f is filled again by the next feature: the wanted ones are moved.
+            while (cursor->Next(f))
+                if (oids.contains(f.oid))
+                    read_.insert_or_assign(ElementKey{classId, f.oid}, std::move(f));
+        } else {
+            for (const gis::ObjectId oid : oids)
+                if (std::optional<gis::Feature> f = cls->Find(oid))
+                    read_.insert_or_assign(ElementKey{classId, oid}, std::move(*f));
+        }
+    }
+    wanted_.clear();
+}
+
+const gis::Feature* FeatureBatch::Get(gis::ClassId classId, gis::ObjectId oid) const {
+    const auto it = read_.find(ElementKey{classId, oid});
+    return it != read_.end() ? &it->second : nullptr;
+}
+
+} // namespace vesk::spatial::docgen
