@@ -47,15 +47,11 @@ Entry EntryOf(int index) {
     return {{static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue)}, defined};
 }
 
-int DrawnIndex(std::int32_t number) {
-    const int low = static_cast<int>(static_cast<std::uint32_t>(number) & 0xFFFFu);
-    return low < kEntries ? low : 0;
-}
-
 } // namespace
 
 forms::Rgb EngineColourRgb(std::int32_t number) {
-    return EntryOf(DrawnIndex(number)).rgb;
+    if (number < 0 || number >= kEntries) return {};
+    return EntryOf(number).rgb;
 }
 
 std::int32_t EngineColourIndex(forms::Rgb rgb) {

@@ -174,8 +174,8 @@ TEST_F(AttributePageTest, ConstantValuesAreCheckedByTheAttributesName) {
         else
             EXPECT_THAT(Messages(), ElementsAre(c.message));
     }
-    // The colour row's swatch shows the colour the engine draws: -2 falls back to entry 0,
-    // black; 7 is orange.
+    // The colour row's swatch shows the colour the engine draws: -2 names no entry, black; 7 is
+    // orange.
     for (const auto& [typed, swatch] :
          {std::pair{u"-2", 0}, std::pair{u"7", forms::ColourNumber(255, 165, 0)}}) {
         Show(Of(station.Get(), u"CVG_ViewColor"));

@@ -45,11 +45,11 @@ TEST_F(ColourObjectTest, ColourNumbersShowAsTheEnginePaletteDrawsThem) {
         forms::Rgb rgb;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}},         {1, {255, 0, 0}},         {2, {0, 255, 0}},
-        {7, {255, 165, 0}},     {9, {255, 255, 255}},     {254, {192, 192, 192}},
-        {255, {255, 255, 255}}, {100, {0, 0, 0}},         // a free entry draws black
-        {65280, {0, 0, 0}},     {65536 + 2, {0, 255, 0}}, // beyond the palette: as drawn
-        {-1, {0, 0, 0}},
+        {0, {0, 0, 0}},         {1, {255, 0, 0}},       {2, {0, 255, 0}},
+        {7, {255, 165, 0}},     {9, {255, 255, 255}},   {254, {192, 192, 192}},
+        {255, {255, 255, 255}}, {100, {0, 0, 0}},       // a free entry draws black
+        {65280, {0, 0, 0}},     {65536 + 2, {0, 0, 0}}, // beyond the palette: no entry, black
+        {256, {0, 0, 0}},       {-1, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

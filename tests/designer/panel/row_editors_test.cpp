@@ -125,7 +125,7 @@ TEST_F(PanelTest, AColourRowPaintsItsSwatchFromItsValueOrTheWorkspaceDefault) {
         {u"Fill Color", u"7abc", forms::ColourNumber(255, 165, 0)}, // the leading number
         {u"Fill Color", u"255", forms::ColourNumber(255, 255, 255)},
         {u"Fill Color", u"abc", 0},
-        // Beyond the palette: drawn in entry 0, and so shown.
+        // Beyond the palette: no entry, black.
         {u"Fill Color", u"65280", 0},
         {u"Fill Color", u"99999999999999999999", 0},
     };

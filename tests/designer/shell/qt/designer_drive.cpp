@@ -448,8 +448,17 @@ void InFilterWindow(bool edit, const std::string& shot) {
         const QPixmap grabbed = dialog->screen()->grabWindow(dialog->winId());
         Check(grabbed.save(QString::fromStdString(shot), "PNG"), "the window's picture is written");
         const QImage image = grabbed.toImage();
-        const int green = GreenPixels(image);
-        std::printf("green pixels in the filter window: %d\n", green);
+        // The preview is green too: the swatch's green is what lies outside it.
+        QImage outside = image;
+        const QRect previewRect(dialog->Picture()->mapTo(dialog, QPoint(0, 0)),
+                                dialog->Picture()->size());
+        outside.fill(Qt::white);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!previewRect.contains(x, y))
+                    outside.setPixelColor(x, y, image.pixelColor(x, y));
+        const int green = GreenPixels(outside);
+        std::printf("green pixels in the filter window outside the preview: %d\n", green);
         Check(green > 50, "the window shows the new fill colour in its swatch");
         const QRect gridRect(GridOf(panel)->mapTo(dialog, QPoint(0, 0)), GridOf(panel)->size());
         const int dark = DarkPixels(image, gridRect.intersected(image.rect()));

@@ -9,8 +9,8 @@ namespace vesk::designer {
 
 // The colour the engine draws the number in. With an engine open that is its palette as it
 // stands (a free entry draws black); with none, the palette every engine opens with. A number
-// outside 0..255 (older files held such) draws as the window device takes it: the entry its
-// low 16 bits name, else entry 0.
+// outside 0..255 (older files hold such) names no entry: the engine draws on in the colour
+// before it, and its palette answers black for it, as shown here.
 forms::Rgb EngineColourRgb(std::int32_t number);
 
 // The palette index for a colour: the first entry of exactly that colour, else the nearest
