@@ -60,7 +60,7 @@ std::optional<PrintDialogResult> ScriptedUi::PrintDialog(const PrintDialogReques
 
 std::optional<ColorRef> ScriptedUi::ChooseColor(const ColorRequest& r) {
     std::optional<ColorRef> answer = Next(colors_);
-    Record(UiKind::ChooseColor, r.owner, {}, {}, 0, answer ? IDOK : IDCANCEL);
+    Record(UiKind::ChooseColor, r.owner, {}, {}, r.initial, answer ? IDOK : IDCANCEL);
     return answer;
 }
 

@@ -571,7 +571,9 @@ panel::Editor FilterPage::SetEdtControl(int row) {
                                             com::VarType::I4, number)))
                 return Editor::None;
             m.MovePicColor();
-            m.picColor.SetBackColor(static_cast<std::int32_t>(number.IntegerValue()));
+            m.CvColor().SetColor(static_cast<std::int32_t>(number.IntegerValue()));
+            m.picColor.SetBackColor(
+                forms::ColourNumber(m.CvColor().Red(), m.CvColor().Green(), m.CvColor().Blue()));
             m.picColor.SetVisible(true);
             break;
         }

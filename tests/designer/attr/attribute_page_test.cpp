@@ -174,10 +174,17 @@ TEST_F(AttributePageTest, ConstantValuesAreCheckedByTheAttributesName) {
         else
             EXPECT_THAT(Messages(), ElementsAre(c.message));
     }
-    // The colour row opens on index 7 when empty: the swatch shows that colour.
-    Show(Of(station.Get(), u"CVG_ViewColor"));
-    EXPECT_EQ(page->SetEdtControl(Row(m(), u"Value")), panel::Editor::TxtAscii);
-    EXPECT_TRUE(m().picColor.Visible());
+    // The colour row's swatch shows the colour the engine draws: -2 names no entry, black; 7 is
+    // orange.
+    for (const auto& [typed, swatch] :
+         {std::pair{u"-2", 0}, std::pair{u"7", forms::ColourNumber(255, 165, 0)}}) {
+        Show(Of(station.Get(), u"CVG_ViewColor"));
+        Commit(m(), u"Value", typed);
+        Show(Of(station.Get(), u"CVG_ViewColor"));
+        EXPECT_EQ(page->SetEdtControl(Row(m(), u"Value")), panel::Editor::TxtAscii);
+        EXPECT_TRUE(m().picColor.Visible());
+        EXPECT_EQ(m().picColor.BackColor(), swatch) << A(typed);
+    }
 }
 
 TEST_F(AttributePageTest, FieldNamesAreSplitTrimmedAndShownWithTheDocumentKeys) {

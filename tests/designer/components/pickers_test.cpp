@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/components/colour_object.h"
+#include "designer/components/engine_palette.h"
 #include "designer/components/folder_picker.h"
 #include "designer/components/font_object.h"
 #include "engine_folder.h"
@@ -13,24 +14,112 @@ namespace {
 
 using testing::EngineFolder;
 
-TEST(ColourObject, PickerAnswersBecomeCurrentAndACancelIsMinusOne) {
-    win::ScriptedUi ui;
+class ColourObjectTest : public EngineFolder {
+  protected:
+    static forms::Rgb Palette(int index) {
+        double r = -1, g = -1, b = -1;
+        FGetColorValue(index, &r, &g, &b);
+        return {static_cast<int>(r), static_cast<int>(g), static_cast<int>(b)};
+    }
+    static forms::Rgb Shown(const ColourObject& colour) {
+        return {colour.Red(), colour.Green(), colour.Blue()};
+    }
+    // Picks `answer` (nullopt cancels) in a picker seeded with `seed`; answers the seed colour.
+    std::uint32_t Pick(ColourObject& colour, std::int32_t seed, std::optional<forms::Rgb> answer) {
+        ui_.ClearCalls();
+        ui_.AnswerColor(answer ? std::optional<win::ColorRef>(static_cast<win::ColorRef>(
+                                     forms::ColourNumber(answer->red, answer->green, answer->blue)))
+                               : std::nullopt);
+        colour.PickColor(seed);
+        EXPECT_EQ(ui_.Calls().size(), 1u);
+        return ui_.Calls().empty() ? 0 : ui_.Calls()[0].flags;
+    }
+    win::ScriptedUi ui_;
+};
+
+TEST_F(ColourObjectTest, ColourNumbersShowAsTheEnginePaletteDrawsThem) {
     ColourObject colour;
     colour.Prepare();
-    colour.SetColor(0x0180FF); // red 255, green 128, blue 1
-    EXPECT_EQ(colour.Red(), 255);
-    EXPECT_EQ(colour.Green(), 128);
-    EXPECT_EQ(colour.Blue(), 1);
-    ui.AnswerColor(0x203040);
-    colour.PickColor(colour.Color());
-    EXPECT_EQ(colour.SelectedColor(), 0x203040);
-    EXPECT_EQ(colour.Blue(), 0x20);
-    ui.AnswerColor(std::nullopt);
-    colour.PickColor(5);
+    struct Case {
+        std::int32_t number;
+        forms::Rgb rgb;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0}},         {1, {255, 0, 0}},       {2, {0, 255, 0}},
+        {7, {255, 165, 0}},     {9, {255, 255, 255}},   {254, {192, 192, 192}},
+        {255, {255, 255, 255}}, {100, {0, 0, 0}},       // a free entry draws black
+        {65280, {0, 0, 0}},     {65536 + 2, {0, 0, 0}}, // beyond the palette: no entry, black
+        {256, {0, 0, 0}},       {-1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        colour.SetColor(c.number);
+        EXPECT_EQ(colour.Color(), c.number); // kept as given
+        EXPECT_EQ(Shown(colour), c.rgb);
+        if (c.number >= 0 && c.number < 256) EXPECT_EQ(Shown(colour), Palette(c.number));
+    }
+    // A colour the session defines shows as defined.
+    FSetRGBColor(7, u"Amber", 250, 200, 10);
+    colour.SetColor(7);
+    EXPECT_EQ(Shown(colour), (forms::Rgb{250, 200, 10}));
+}
+
+TEST_F(ColourObjectTest, WithNoEngineOpenNumbersShowInThePaletteEveryEngineOpensWith) {
+    std::vector<forms::Rgb> opened;
+    for (int i = 0; i < 256; ++i)
+        opened.push_back(Palette(i));
+    FCloseVesk();
+    ColourObject colour;
+    colour.Prepare();
+    for (int i = 0; i < 256; ++i) {
+        colour.SetColor(i);
+        EXPECT_EQ(Shown(colour), opened[static_cast<std::size_t>(i)]) << i;
+    }
+    // The picker finds the nearest of those colours too.
+    EXPECT_EQ(Pick(colour, 3, forms::Rgb{250, 160, 5}), 0xFF0000u);
+    EXPECT_EQ(colour.SelectedColor(), 7);
+    ASSERT_EQ(FOpenVesk(nullptr), 610);
+}
+
+TEST_F(ColourObjectTest, ThePickerAnswersAPaletteIndex) {
+    ColourObject colour;
+    colour.Prepare();
+    struct Case {
+        std::int32_t seed;
+        forms::Rgb answer;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {7, {0, 255, 0}, 2},         // an exact match
+        {7, {250, 160, 5}, 7},       // the nearest entry
+        {2, {255, 255, 255}, 9},     // the first of two whites
+        {255, {255, 255, 255}, 255}, // unchanged: the number stays
+        {65280, {0, 0, 0}, 65280},   // an older number left as it draws stays too
+        {65280, {0, 250, 0}, 2},     // and becomes an index once changed
+        {-1, {130, 130, 130}, 254},  // no colour yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const forms::Rgb seeded = c.seed >= 0 ? EngineColourRgb(c.seed) : forms::Rgb{255, 255, 255};
+        EXPECT_EQ(Pick(colour, c.seed, c.answer), static_cast<std::uint32_t>(forms::ColourNumber(
+                                                      seeded.red, seeded.green, seeded.blue)));
+        EXPECT_EQ(colour.SelectedColor(), c.index);
+        EXPECT_EQ(colour.Color(), c.index);
+    }
+    EXPECT_EQ(Pick(colour, 7, forms::Rgb{255, 0, 0}), 0x00A5FFu); // orange seeds the picker
+    // A session's own colour is matched exactly; no entry is defined for a new colour.
+    FSetRGBColor(20, u"Teal", 0, 128, 128);
+    Pick(colour, 0, forms::Rgb{0, 128, 128});
+    EXPECT_EQ(colour.SelectedColor(), 20);
+    Pick(colour, 0, forms::Rgb{10, 20, 30});
+    EXPECT_EQ(colour.SelectedColor(), 0);
+    EXPECT_EQ(FGetColorValue(253, nullptr, nullptr, nullptr), nullptr);
+    // A cancel answers -1 and keeps the current colour.
+    colour.SetColor(65280);
+    Pick(colour, 65280, std::nullopt);
     EXPECT_EQ(colour.SelectedColor(), -1);
-    EXPECT_EQ(colour.Color(), 0x203040);
-    ASSERT_EQ(ui.Calls().size(), 2u);
-    EXPECT_EQ(ui.Calls()[0].kind, win::UiKind::ChooseColor);
+    EXPECT_EQ(colour.Color(), 65280);
+    EXPECT_EQ(ui_.Calls()[0].answer, win::IDCANCEL);
 }
 
 class FontObjectTest : public EngineFolder {};

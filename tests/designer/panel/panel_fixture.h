@@ -18,8 +18,8 @@ namespace vesk::designer::panel::testing {
 
 class FakeWorkspace final : public PanelWorkspace {
   public:
-    std::map<std::int32_t, std::int32_t> colours{
-        {1000, 0x0000FF}, {1006, 0x00FF00}, {1009, 0xFF0000}};
+    // Palette indexes: red lines, green fills, blue texts.
+    std::map<std::int32_t, std::int32_t> colours{{1000, 1}, {1006, 2}, {1009, 3}};
     std::vector<std::u16string> dataSources{u"Plant", u"Archive"};
     std::vector<std::u16string> patternModels{u"A", u"B", u"C"};
     std::vector<std::u16string> flagModels{u"F1", u"F2"};

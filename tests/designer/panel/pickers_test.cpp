@@ -31,15 +31,16 @@ TEST_F(ColourTest, ACancelledPickerLeavesRowEditorAndObjectAsTheyWere) {
     EXPECT_FALSE(host.application.Modified());
 }
 
-TEST_F(ColourTest, AChosenColourIsSavedUnlessTheRowHoldsItAlready) {
-    Pick(u"Line Color", 255);
+TEST_F(ColourTest, AChosenColourIsSavedAsAPaletteIndexUnlessTheRowHoldsItAlready) {
+    // The row holds 255, white: white chosen again changes nothing.
+    Pick(u"Line Color", forms::ColourNumber(255, 255, 255));
     EXPECT_THAT(store.writes, IsEmpty());
     EXPECT_FALSE(host.application.Modified());
 
-    Pick(u"Line Color", 0x123456);
-    EXPECT_THAT(store.writes, ElementsAre("Line Color=" + std::to_string(0x123456)));
-    EXPECT_EQ(Cell(u"Line Color"), text::FromUtf8(std::to_string(0x123456)));
-    EXPECT_EQ(m().picColor.BackColor(), 0x123456);
+    Pick(u"Line Color", forms::ColourNumber(250, 160, 5));
+    EXPECT_THAT(store.writes, ElementsAre("Line Color=7"));
+    EXPECT_EQ(Cell(u"Line Color"), u"7");
+    EXPECT_EQ(m().picColor.BackColor(), forms::ColourNumber(255, 165, 0));
     EXPECT_TRUE(host.application.Modified());
     EXPECT_EQ(m().FocusTarget(), Focus::TxtAscii);
 }

@@ -118,13 +118,16 @@ TEST_F(PanelTest, AColourRowPaintsItsSwatchFromItsValueOrTheWorkspaceDefault) {
         std::int32_t swatch;
     };
     const Case cases[] = {
-        {u"Fill Color", u"", 0x00FF00}, // the workspace's fill colour
-        {u"Line Color", u"", 0x0000FF}, // its line colour
-        {u"Frame Fill Color", u"", 0},  // no default: black
-        {u"Fill Color", u"255", 255},
-        {u"Fill Color", u"255abc", 255}, // the leading number
+        {u"Fill Color", u"", forms::ColourNumber(0, 255, 0)}, // the workspace's fill colour
+        {u"Line Color", u"", forms::ColourNumber(255, 0, 0)}, // its line colour
+        {u"Frame Fill Color", u"", 0},                        // no default: black
+        {u"Fill Color", u"7", forms::ColourNumber(255, 165, 0)},
+        {u"Fill Color", u"7abc", forms::ColourNumber(255, 165, 0)}, // the leading number
+        {u"Fill Color", u"255", forms::ColourNumber(255, 255, 255)},
         {u"Fill Color", u"abc", 0},
-        {u"Fill Color", u"99999999999999999999", 0xFFFFFF}, // held to 32 bits, then 24
+        // Beyond the palette: no entry, black.
+        {u"Fill Color", u"65280", 0},
+        {u"Fill Color", u"99999999999999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(text::ToUtf8(c.caption + u" " + c.value));

@@ -204,6 +204,11 @@ TEST_F(FilterPageTest, AddedSubSymbolsStayOutOfTheModel) {
     std::ranges::sort(synthesis.begin() + 1, synthesis.end());
     EXPECT_EQ(synthesis,
               (Lines{"Subsymbol Name|Effect|Value", "VALVE|Fill Color|255", "|Line Style|Dashed"}));
+    // A colour row's swatch shows the colour the engine draws: 255 is white.
+    for (int r = 1; r < m().grid.Rows(); ++r)
+        if (m().grid.TextMatrix(r, 1) == u"Fill Color") m().grid.UserClick(r, 1);
+    EXPECT_TRUE(m().picColor.Visible());
+    EXPECT_EQ(m().picColor.BackColor(), forms::ColourNumber(255, 255, 255));
 
     // Delete on the sub-symbols tab takes every effect of the name, asked first.
     Tab(u"SubSymbols");

@@ -337,13 +337,13 @@ TEST_F(PropertyPageTest, FilterRowOpensTheFilterWindow) {
         panel::ControlManager& wm = *w.Manager();
         wm.tabStrip.UserSelect(wm.tabStrip.IndexOfKey(u"Effects"));
         wm.grid.UserClick(wm.GetRow(u"Fill Color"), 1);
-        EditIn(wm, u"Fill Color", u"65280");
+        EditIn(wm, u"Fill Color", u"2"); // green
     };
     pm().grid.UserClick(2, 1);
     EXPECT_TRUE(pm().btnExt.Visible());
     pm().btnExt.UserClick();
     EXPECT_EQ(opened_, (Lines{"High"}));
-    EXPECT_EQ(TextIf(FilterOf(discrete_.Get(), 2).Get(), 1006), u"65280");
+    EXPECT_EQ(TextIf(FilterOf(discrete_.Get(), 2).Get(), 1006), u"2");
     EXPECT_EQ(pm().tabStrip.SelectedKey(), u"Filters");
     EXPECT_EQ(pm().grid.Row(), 2);
     EXPECT_EQ(app_.Modified(), true);

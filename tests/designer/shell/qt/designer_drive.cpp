@@ -40,6 +40,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -299,8 +300,9 @@ using vesk::designer::pages::filter::qt::FilterWindowDialog;
 using vesk::designer::panel::qt::PanelWidget;
 using vesk::designer::tree::qt::TreeWindowWidget;
 
-constexpr char kGreen[] = "65280";    // the filter's new fill colour: pure green
-constexpr char kLineColour[] = "255"; // the valve's new line colour: pure red
+// Colours are indexes into the engine's palette.
+constexpr char kGreen[] = "2";      // the filter's new fill colour: pure green
+constexpr char kLineColour[] = "1"; // the valve's new line colour: pure red
 
 // Clicks the node of that text, its folders opened first.
 bool ClickNode(TreeWindowWidget& dialog, const QString& text) {
@@ -418,6 +420,7 @@ void InFilterWindow(bool edit, const std::string& shot) {
     const auto previewPixels = [dialog] {
         QApplication::processEvents();
         const QImage picture = dialog->Picture()->grab().toImage();
+        std::printf("green pixels in the preview: %d\n", GreenPixels(picture));
         int yellow = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
@@ -433,18 +436,29 @@ void InFilterWindow(bool edit, const std::string& shot) {
         Check(TypeValue(panel, u"Fill Color", kGreen, u"Line Width"),
               "the fill colour is typed into its row");
         std::printf("fill colour shown: %s\n", Utf8(CellText(panel, u"Fill Color")).c_str());
-        Check(CellText(panel, u"Fill Color") == u"65280", "the fill colour row shows the colour");
+        Check(CellText(panel, u"Fill Color") == u"2", "the fill colour row shows the colour");
         const int yellowAfter = previewPixels();
         std::printf("yellow pixels in the preview after the edit: %d\n", yellowAfter);
         Check(yellowAfter < yellowBefore / 4, "the preview is drawn again with the new fill");
+        Check(GreenPixels(dialog->Picture()->grab().toImage()) > 100,
+              "the preview draws the valve in the new fill colour");
         // The row entered again shows its colour in the swatch.
         ClickCell(panel, RowOf(panel, u"Fill Color"), 1);
         QTest::qWait(400);
         const QPixmap grabbed = dialog->screen()->grabWindow(dialog->winId());
         Check(grabbed.save(QString::fromStdString(shot), "PNG"), "the window's picture is written");
         const QImage image = grabbed.toImage();
-        const int green = GreenPixels(image);
-        std::printf("green pixels in the filter window: %d\n", green);
+        // The preview is green too: the swatch's green is what lies outside it.
+        QImage outside = image;
+        const QRect previewRect(dialog->Picture()->mapTo(dialog, QPoint(0, 0)),
+                                dialog->Picture()->size());
+        outside.fill(Qt::white);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!previewRect.contains(x, y))
+                    outside.setPixelColor(x, y, image.pixelColor(x, y));
+        const int green = GreenPixels(outside);
+        std::printf("green pixels in the filter window outside the preview: %d\n", green);
         Check(green > 50, "the window shows the new fill colour in its swatch");
         const QRect gridRect(GridOf(panel)->mapTo(dialog, QPoint(0, 0)), GridOf(panel)->size());
         const int dark = DarkPixels(image, gridRect.intersected(image.rect()));
@@ -452,7 +466,7 @@ void InFilterWindow(bool edit, const std::string& shot) {
         Check(dark > 200, "the window shows the filter's rows");
     } else {
         std::printf("fill colour found: %s\n", Utf8(CellText(panel, u"Fill Color")).c_str());
-        Check(CellText(panel, u"Fill Color") == u"65280",
+        Check(CellText(panel, u"Fill Color") == u"2",
               "a second start shows the filter's new fill colour");
     }
     QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
@@ -483,7 +497,7 @@ void InTreeWindow(bool edit, const std::string& shot) {
     if (edit)
         Check(TypeValue(panel, u"Line Color", kLineColour, u"Line Width"),
               "the valve's line colour is set in its row");
-    Check(CellText(panel, u"Line Color") == u"255",
+    Check(CellText(panel, u"Line Color") == u"1",
           edit ? "the line colour row shows the colour"
                : "a second start shows the valve's new line colour");
 
@@ -545,6 +559,17 @@ std::string SessionText(const QString& path) {
     return bytes.toStdString();
 }
 
+// Where the setting stands with its number whole (2, not 25), from `from` on; npos if nowhere.
+std::size_t FindSetting(const std::string& text, const std::string& setting, std::size_t from) {
+    for (auto at = text.find(setting, from); at != std::string::npos;
+         at = text.find(setting, at + 1)) {
+        const std::size_t after = at + setting.size();
+        if (after >= text.size() || std::isdigit(static_cast<unsigned char>(text[after])) == 0)
+            return at;
+    }
+    return std::string::npos;
+}
+
 void DriveFilters(MainWindow& window, bool edit, const std::string& shot, const std::string& ini) {
     Check(QTest::qWaitForWindowExposed(&window), "the main window is shown");
     QTest::qWait(300);
@@ -555,15 +580,15 @@ void DriveFilters(MainWindow& window, bool edit, const std::string& shot, const 
     if (!edit) {
         const std::string ctx = SessionText(folder.filePath("plant.ctx"));
         const auto open = ctx.find("\"open\"");
-        const auto fill = ctx.find("65280", open == std::string::npos ? 0 : open);
-        Check(open != std::string::npos && fill != std::string::npos &&
-                  ctx.rfind("FFillColor", fill) > open,
+        const auto fill = FindSetting(ctx, "FFillColor\t2", open == std::string::npos ? 0 : open);
+        Check(open != std::string::npos && fill != std::string::npos,
               "the saved model gives the filter open its new fill colour");
         {
             // The valve's group: its line colour before the group ends.
             const auto valve = ctx.find("FObjectName\t\"Valve\"");
             const auto end = ctx.find("END_GROUP", valve == std::string::npos ? 0 : valve);
-            const auto line = ctx.find("FLineColor\t255", valve == std::string::npos ? 0 : valve);
+            const auto line =
+                FindSetting(ctx, "FLineColor\t1", valve == std::string::npos ? 0 : valve);
             Check(valve != std::string::npos && line != std::string::npos && line < end,
                   "the saved model gives the valve its new line colour");
         }

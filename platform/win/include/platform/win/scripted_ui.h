@@ -27,7 +27,7 @@ struct UiCall {
     Hwnd owner = 0;
     std::u16string text;     // message text, dialog title
     std::u16string caption;  // message caption, file filter
-    std::uint32_t flags = 0; // MB_*, OFN_* or PD_*
+    std::uint32_t flags = 0; // MB_*, OFN_* or PD_*; a colour picker's initial colour
     int answer = 0;          // the id returned, or IDOK / IDCANCEL for dialogs
 };
 
