@@ -97,13 +97,14 @@ bool Shown(benchmark::State& state, GridNet& g, double* firstDisplayNs = nullptr
 }
 
 // The same picture drawn by cairo alone: the backing cleared, a filled circle for each node (a
-// symbol's circle is filled by default) and a one-pixel line for each link, antialiasing off;
+// symbol's circle is filled by default) and a one-pixel line for each link, with the grey
+// antialiasing the engine's window draws with;
 // nanoseconds of CPU time of the fastest of the rounds.
 double CairoFloorNs(long side, int rounds) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBackingSide, kBackingSide);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     cairo_set_line_width(cr, 1.0);
     const double scale = kBackingSide / (static_cast<double>(side) * kStep + kStep);
     const auto px = [&](long i) {

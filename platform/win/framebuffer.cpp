@@ -18,7 +18,7 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
         stride = newWidth * 4;
         return;
     }
-    std::vector<std::uint32_t> next;
+    PixelArray next;
     ReservePixels(next, static_cast<std::size_t>(newWidth) * newHeight);
     next.assign(static_cast<std::size_t>(newWidth) * newHeight, 0xFFFFFFFFu);
     const int keepW = std::min(width, newWidth);

@@ -92,7 +92,7 @@ HBITMAP CreateDIBitmap(HDC, const Dib& dib) {
     b.height = dib.height;
     for (std::uint32_t& p : pixels)
         p |= 0xFF000000u;
-    b.pixels = std::move(pixels);
+    b.pixels.assign(pixels.begin(), pixels.end());
     return AddObject(std::move(b));
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
+#include "platform/win/pixel_buffer.h"
 #include "region.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct PaletteObject {
 struct BitmapObject {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    win::PixelArray pixels;
     HDC selectedInto = 0;
 };
 

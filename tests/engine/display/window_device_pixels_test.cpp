@@ -10,7 +10,10 @@ namespace {
 
 class WindowPixelsTest : public WindowDeviceTest {
   protected:
-    std::vector<std::uint32_t> Frame() { return win::GetWindowFramebuffer(hwnd_)->pixels; }
+    std::vector<std::uint32_t> Frame() {
+        const win::PixelArray& p = win::GetWindowFramebuffer(hwnd_)->pixels;
+        return {p.begin(), p.end()};
+    }
 };
 
 TEST_F(WindowPixelsTest, AFillCoversEveryPixelOfTheBacking) {

@@ -305,5 +305,19 @@ TEST(FramebufferTest, DeferredPixelsAreMadeWhiteWhenFirstNeeded) {
     EXPECT_EQ(f.Row(2)[5], 0xFFFFFFFFu);
 }
 
+// Large buffers live in mappings of their own, small ones on the heap: growing from one to the
+// other and back keeps the overlap each time, and a large buffer comes white and whole.
+TEST(FramebufferTest, ResizesBetweenSmallAndLargeBuffersKeepTheOverlap) {
+    Framebuffer f;
+    f.Resize(4, 4);
+    f.Row(3)[3] = 0xFF112233u;
+    for (const auto& [w, h] : {std::pair{2000, 2000}, {1000, 700}, {4, 4}, {1500, 1501}}) {
+        f.Resize(w, h);
+        ASSERT_EQ(f.pixels.size(), static_cast<std::size_t>(w) * h);
+        EXPECT_EQ(f.Row(3)[3], 0xFF112233u) << w << " x " << h;
+        EXPECT_EQ(f.Row(h - 1)[w - 1], w > 4 ? 0xFFFFFFFFu : 0xFF112233u) << w << " x " << h;
+    }
+}
+
 } // namespace
 } // namespace vesk::win

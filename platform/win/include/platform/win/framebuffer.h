@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win/pixel_buffer.h"
 #include "platform/win/types.h"
 
 namespace vesk::win {
@@ -16,7 +17,7 @@ struct Framebuffer {
     int width = 0;
     int height = 0;
     int stride = 0; // bytes per row, a multiple of 4
-    std::vector<std::uint32_t> pixels;
+    PixelArray pixels;
 
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * (stride / 4); }
 
