@@ -123,6 +123,12 @@ void BM_InsertTrace(benchmark::State& state) {
         state.ResumeTiming();
         s.builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());
         state.PauseTiming();
+        // As many graphics as the plain side makes objects: a node per junction, a link per edge.
+        com::Ptr<cvo::ICvGraphics> graphics;
+        doc->GetGraphics(graphics.Put());
+        std::int32_t count = 0;
+        if (graphics) graphics->Count(&count);
+        state.counters["graphics"] = count;
         doc->PutSaveMode(1);
         doc->Close();
         state.ResumeTiming();

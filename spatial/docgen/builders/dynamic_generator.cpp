@@ -44,6 +44,21 @@ template <typename G> void Mark(G& graphic, const gis::Element& e, bool valid) {
     SetData(g, u"FOID", com::Variant(static_cast<std::int32_t>(e.oid)));
 }
 
+// Whether the node carries VALIDE "NOT_VALID": a selection population marked it and did not
+// find its junction selected, so hid it.
+bool IsMarkedNotValid(cvo::ICvNode& node) {
+    const auto g = com::Ptr<cvo::ICvNode>(&node).As<cvo::ICvGraphic>();
+    if (!g) return false;
+    auto data = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+    Check(data->PutName(u"VALIDE"), "the user data cannot be named");
+    com::Variant value;
+    if (com::Failed(g->GetUserDataValue(data.Get(), &value))) {
+        com::TakeErrorInfo();
+        return false;
+    }
+    return value.Type() == com::VarType::Bstr && value.Text() == u"NOT_VALID";
+}
+
 com::Ptr<cvo::ICvPoint> Position(cvo::ICvNode& node) {
     auto p = New<cvo::ICvPoint>(cvo::kCvPointClass);
     double x = 0, y = 0;
@@ -102,7 +117,7 @@ com::Ptr<cvo::ICvNode> DynamicGenerator::Node(Walk& w, gis::ElementId junction, 
                                               bool valid) {
     const std::u16string name = NameOf(w.documentName, junction);
     com::Ptr<cvo::ICvNode> node;
-    // A node an earlier population took off the views answers "Node not found".
+    // A name held by an engine object without graphic answers "Node not found": no node.
     if (com::Failed(w.document.GetNode(name, node.Put()))) {
         com::TakeErrorInfo();
         node = nullptr;
@@ -226,8 +241,12 @@ bool DynamicGenerator::EdgeElement(Walk& w, gis::ElementId eid, bool valid) {
     com::Ptr<cvo::ICvPoints> points(new com::Collection<cvo::ICvPoints>);
     com::Ptr<cvo::ICvNode> a = Node(w, from, false, valid);
     com::Ptr<cvo::ICvNode> b = Node(w, to, false, valid);
-    bool fromMissing = !a, toMissing = !b;
-    for (cvo::ICvNode* n : {a.Get(), b.Get()}) {
+    // An end node this selection hid (its junction is not selected) counts as missing: build
+    // mode 1 shows it again, mode 2 makes no link to it.
+    const bool fromHidden = valid && a && IsMarkedNotValid(*a);
+    const bool toHidden = valid && b && IsMarkedNotValid(*b);
+    bool fromMissing = !a || fromHidden, toMissing = !b || toHidden;
+    for (cvo::ICvNode* n : {fromHidden ? nullptr : a.Get(), toHidden ? nullptr : b.Get()}) {
         if (n == nullptr) continue;
         auto p = Position(*n);
         Check(n->PutRefInitialPosition(p.Get()), "the initial position cannot be set");
@@ -251,7 +270,13 @@ bool DynamicGenerator::EdgeElement(Walk& w, gis::ElementId eid, bool valid) {
     if (buildMode_ == 1) {
         for (const bool fromEnd : {true, false}) {
             if (fromEnd ? !fromMissing : !toMissing) continue;
-            com::Ptr<cvo::ICvNode> n = Node(w, fromEnd ? from : to, true, valid);
+            const gis::ElementId end = fromEnd ? from : to;
+            const bool found = fromEnd ? a != nullptr : b != nullptr;
+            com::Ptr<cvo::ICvNode> n = Node(w, end, true, valid);
+            if (found) {
+                w.handled.insert(NameOf(w.documentName, end));
+                Mark(*n, w.net.At(end, gis::ElementType::Junction), valid);
+            }
             auto p = Position(*n);
             Check(n->PutRefInitialPosition(p.Get()), "the initial position cannot be set");
             points->Add(p.Get());

@@ -8,6 +8,7 @@
 
 #include "cvo/enums.h"
 #include "cvo_calls.h"
+#include "vesk/vesk.h"
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -49,6 +50,29 @@ std::vector<std::string> Names(cvo::ICvDocument& d) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The names of the graphics the document's views show (those a population hid are kept).
+std::vector<std::string> ShownNames(cvo::ICvDocument& d) {
+    std::vector<std::string> out;
+    for (const std::string& name : Names(d)) {
+        const std::u16string wide = text::FromUtf8(name);
+        void* o = FGetObjectByName(F_NODE_TYPE, wide.c_str());
+        if (o == nullptr) o = FGetObjectByName(F_LINK_TYPE, wide.c_str());
+        FEventParameter v{};
+        if (o != nullptr && FGetObjectCurrentAttribute(o, FVisibility, &v) == 1 && v.integer == 1)
+            out.push_back(name);
+    }
+    return out;
+}
+
+void SetNote(cvo::ICvDocument& d, std::u16string_view name, std::u16string_view note) {
+    com::Ptr<cvo::ICvNode> node;
+    d.GetNode(name, node.Put());
+    ASSERT_TRUE(node);
+    auto descriptor = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+    descriptor->PutName(u"NOTE");
+    node.As<cvo::ICvGraphic>()->SetUserDataValue(descriptor.Get(), com::Variant(note));
 }
 
 class DocGenDynamic : public DocGenSession {
@@ -168,16 +192,21 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     Select("Pipes", kPipes, 1);
     com::Ptr<cvo::ICvDocument> doc = Generate(u"S", true);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
     EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "VALID");
+    // What the user or another tool wrote on a node stays with it while it is hidden.
+    SetNote(*doc, u"S-3", u"checked");
 
-    // Junction 3 no longer selected: taken off the views. Junction 2 stays, as the selected
-    // pipe's end.
+    // Junction 3 no longer selected: taken off the views, kept in the document with its user
+    // data. Junction 2 stays, as the selected pipe's end.
     app_->Document().ActiveMap().ClearSelection();
     Select("Junctions", kJunctions, 1);
     Select("Pipes", kPipes, 1);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
+    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "NOT_VALID");
+    EXPECT_EQ(UserData(*doc, u"S-3", u"FOID"), "3");
 
     // A cancelled population hides nothing, though it marked every node first.
     builder->GetGenerator()->cancelTracker = [this] {
@@ -189,16 +218,18 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     app_->Document().ActiveMap().ClearSelection();
     Select("Pipes", kPipes, 2);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
     EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "NOT_VALID");
 
-    // Selected again, junction 3 is shown again, once.
+    // Selected again, junction 3 is shown again: the same node, not a new one in its place.
     stop_at_.reset();
     Select("Junctions", kJunctions, 3);
     Select("Junctions", kJunctions, 1);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-12", "S-2", "S-3"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-12", "S-2", "S-3"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-12", "S-2", "S-3"}));
     EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "VALID");
+    EXPECT_EQ(UserData(*doc, u"S-3", u"NOTE"), "checked");
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
