@@ -1,7 +1,7 @@
 // The dynamic builder and generator over a real session: documents created under a type made
 // when missing, graphics named "<document>-<eid>" with their feature ids, missing ends by build
-// mode, multi-element edges, the validity marks of a selection, a cancel that hides nothing,
-// and the builder's overwrite.
+// mode, multi-element edges, the validity marks of a selection (hidden graphics kept and shown
+// again), a cancel that hides nothing, and the builder's fit and overwrite.
 #include "builders/dynamic_builder.h"
 #include "builders/new_document_dialog.h"
 #include "docgen_session.h"
@@ -258,6 +258,36 @@ TEST_F(DocGenDynamic, BuilderFlows) {
     com::Ptr<cvo::ICvDocument> doc = Generate(u"O", false);
     ASSERT_TRUE(doc);
     EXPECT_EQ(Names(*doc).size(), 3u);
+
+    // Its view zoomed far from its nodes (at x 10 and 20, y 5): a cancelled dialog fits it.
+    com::Ptr<cvo::ICvViews> views;
+    doc->GetViews(views.Put());
+    ASSERT_TRUE(views);
+    com::Ptr<cvo::ICvView> view;
+    views->GetItem(1, view.Put());
+    ASSERT_TRUE(view);
+    const auto shows = [&](double x, double y) {
+        com::Ptr<cvo::ICvPoint> ul, lr;
+        view->GetDisplayArea(ul.Put(), lr.Put());
+        double l = 0, t = 0, r = 0, b = 0;
+        ul->GetX(&l);
+        ul->GetY(&t);
+        lr->GetX(&r);
+        lr->GetY(&b);
+        return l <= x && x <= r && std::min(t, b) <= y && y <= std::max(t, b);
+    };
+    const auto point = [](double x, double y) {
+        auto p = New<cvo::ICvPoint>(cvo::kCvPointClass);
+        p->PutX(x);
+        p->PutY(y);
+        return p;
+    };
+    ASSERT_EQ(view->ZoomIn(point(1000, 1010).Get(), point(1010, 1000).Get(), 2056), com::S_OK);
+    EXPECT_FALSE(shows(10, 5));
+    names.clear();
+    EXPECT_EQ(builder->CreateAndDisplayNewDocument(false, &out), com::S_OK);
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(shows(10, 5) && shows(20, 5));
     // No keeps the document as it is; Yes empties it before the new population.
     ui_.ClearCalls();
     ui_.AnswerMessageBox(win::IDNO);
