@@ -233,6 +233,95 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
+// Selected edges whose end junctions are not selected, by build mode: pipe 2 runs from
+// junction 2 to 3, pipe 3 from junction 4 to itself, the main's three elements over 1, 4, 6, 5.
+TEST_F(DocGenDynamic, SelectedEdgesWithMissingEndsByBuildMode) {
+    struct Pick {
+        const char* layer;
+        gis::ClassId cls;
+        gis::ObjectId oid;
+    };
+    const struct {
+        const char* doc;
+        int mode;
+        std::vector<Pick> picks;
+        std::vector<std::string> graphics;
+        const char* link;
+        std::string ends;   // the link's from and to node, "-" when it has no link
+        double firstPointX; // of the link's initial points
+    } cases[] = {
+        // The missing from end is made after the to end was found: its point comes second.
+        {"A",
+         1,
+         {{"Junctions", kJunctions, 3}, {"Pipes", kPipes, 2}},
+         {"A-12", "A-2", "A-3"},
+         "A-12",
+         "A-2>A-3",
+         30},
+        {"B", 2, {{"Junctions", kJunctions, 3}, {"Pipes", kPipes, 2}}, {"B-3"}, "B-12", "-", 0},
+        {"C",
+         3,
+         {{"Junctions", kJunctions, 3}, {"Pipes", kPipes, 2}},
+         {"C-12", "C-3"},
+         "C-12",
+         ">C-3",
+         30},
+        // Both ends one junction: only the from end can be missing.
+        {"D", 2, {{"Pipes", kPipes, 3}}, {}, "D-13", "-", 0},
+        {"E",
+         2,
+         {{"Junctions", kJunctions, 4}, {"Pipes", kPipes, 3}},
+         {"E-13", "E-4"},
+         "E-13",
+         "E-4>E-4",
+         40},
+        // Each element its own link; the junctions between them made once.
+        {"F",
+         1,
+         {{"Mains", kMains, 1}},
+         {"F-1", "F-21", "F-22", "F-23", "F-4", "F-5", "F-6"},
+         "F-22",
+         "F-4>F-6",
+         40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        app_->Document().ActiveMap().ClearSelection();
+        for (const Pick& p : c.picks)
+            Select(p.layer, p.cls, p.oid);
+        const std::u16string name = text::FromUtf8(c.doc);
+        com::Ptr<cvo::ICvDocument> doc = Generate(name, true, c.mode);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Names(*doc), c.graphics);
+        com::Ptr<cvo::ICvLink> link;
+        doc->GetLink(text::FromUtf8(c.link), link.Put());
+        if (!link) {
+            EXPECT_EQ(c.ends, "-");
+            continue;
+        }
+        std::string ends;
+        for (const bool from : {true, false}) {
+            com::Ptr<cvo::ICvNode> end;
+            from ? link->GetFromNode(end.Put()) : link->GetToNode(end.Put());
+            std::u16string endName;
+            if (end) end->GetName(&endName);
+            ends += text::ToUtf8(endName) + (from ? ">" : "");
+        }
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(UserData(*doc, text::FromUtf8(c.link), u"VALIDE"), "VALID");
+        com::Ptr<cvo::ICvPoints> points;
+        link->GetInitialPoints(points.Put());
+        ASSERT_TRUE(points);
+        com::Ptr<cvo::ICvPoint> first;
+        points->GetItem(1, first.Put());
+        ASSERT_TRUE(first);
+        double x = 0;
+        first->GetX(&x);
+        EXPECT_EQ(x, c.firstPointX);
+    }
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
 TEST_F(DocGenDynamic, AMultiElementEdgeGoesOnPastAnElementWithoutEnds) {
     // The main's elements: 21 from 1 to 4, 22 from 4 to 6, 23 from 6 to 5. Junction 1 is not
     // selected: element 21 gets no link in build mode 2, element 22 still does.
