@@ -162,6 +162,19 @@ TEST_F(DocGenDynamic, TracePopulationsByBuildMode) {
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
+// An element the network does not know ends the population with a message naming it; what
+// was made before stays.
+TEST_F(DocGenDynamic, AnUnknownTracedElementIsReported) {
+    Trace({1, 99, 2}, {11});
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"U", false);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"U-1"}));
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::u16string text = Messages().front();
+    EXPECT_EQ(text.rfind(u"Class CvSchematicDynamic::PopulateDocumentFromLastTraceTask : ", 0), 0u);
+    EXPECT_NE(text.find(u"99"), std::u16string::npos) << text::ToUtf8(text);
+}
+
 TEST_F(DocGenDynamic, ExistingLinksKeepTheirInitialPoints) {
     Trace({1, 2}, {11});
     com::Ptr<cvo::ICvDocument> doc = Generate(u"K", false);
