@@ -152,13 +152,6 @@ TEST_F(DocGenDynamic, TracePopulationsByBuildMode) {
         }
         EXPECT_EQ(to, c.toOf12);
     }
-    // The document type was made when missing, without a data source.
-    com::Ptr<cvo::ICvDocumentType> type;
-    workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
-    ASSERT_TRUE(type);
-    com::Ptr<cvo::ICvDataSource> source;
-    type->GetDataSource(source.Put());
-    EXPECT_FALSE(source);
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
@@ -348,13 +341,29 @@ TEST_F(DocGenDynamic, AMultiElementEdgeGoesOnPastAnElementWithoutEnds) {
 }
 
 TEST_F(DocGenDynamic, BuilderFlows) {
-    // A cancelled dialog makes nothing (and still fits the view).
+    // A cancelled dialog makes nothing.
     com::Ptr<cvo::ICvDocument> out;
     ASSERT_EQ(builder->CreateAndDisplayNewDocument(true, &out), com::S_OK);
     EXPECT_EQ(shown, 1);
-    com::Ptr<cvo::ICvDocumentType> type;
-    workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
-    EXPECT_FALSE(type);
+    EXPECT_FALSE(out);
+
+    // A type the model lacks is made, without a data source, query or attributes.
+    builder->GetGenerator()->SetDocTypeName(u"DYN_ELSEWHERE");
+    Trace({1}, {});
+    names = {u"N"};
+    builder->CreateAndDisplayNewDocument(false, &out);
+    com::Ptr<cvo::ICvDocumentType> made;
+    workspace_->GetDocumentType(u"DYN_ELSEWHERE", made.Put());
+    ASSERT_TRUE(made);
+    com::Ptr<cvo::ICvDataSource> source;
+    made->GetDataSource(source.Put());
+    EXPECT_FALSE(source);
+    com::Ptr<cvo::ICvDocument> elsewhere;
+    made->GetDocument(u"N", elsewhere.Put());
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(Names(*elsewhere), (std::vector<std::string>{"N-1"}));
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+    builder->GetGenerator()->SetDocTypeName(u"");
 
     Trace({1, 2}, {11});
     com::Ptr<cvo::ICvDocument> doc = Generate(u"O", false);
@@ -388,7 +397,7 @@ TEST_F(DocGenDynamic, BuilderFlows) {
     EXPECT_FALSE(shows(10, 5));
     names.clear();
     EXPECT_EQ(builder->CreateAndDisplayNewDocument(false, &out), com::S_OK);
-    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(shown, 4);
     EXPECT_TRUE(shows(10, 5) && shows(20, 5));
     // No keeps the document as it is; Yes empties it before the new population.
     ui_.ClearCalls();
