@@ -86,8 +86,11 @@ struct Session {
         builder = std::make_shared<DynamicBuilder>();
         builder->Initialize(workspace.Get(), nullptr);
         workspace->OpenSession(0, 0);
-        com::Ptr<cvo::ICvWorkspaceBuilder> b = workspace.As<cvo::ICvWorkspaceBuilder>();
-        b->CreateDocumentType(u"DOCUMENT_TYPE_DYN", nullptr, type.Put());
+        // The sample's model has the type; made as the builder would when it has not.
+        workspace->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
+        if (!type)
+            workspace.As<cvo::ICvWorkspaceBuilder>()->CreateDocumentType(u"DOCUMENT_TYPE_DYN",
+                                                                         nullptr, type.Put());
     }
     ~Session() {
         workspace->PutSaveMode(1);
