@@ -44,10 +44,10 @@ template <typename G> void Mark(G& graphic, const gis::Element& e, bool valid) {
     SetData(g, u"FOID", com::Variant(static_cast<std::int32_t>(e.oid)));
 }
 
-// Whether the node carries VALIDE "NOT_VALID": a selection population marked it and did not
-// find its junction selected, so hid it.
-bool IsMarkedNotValid(cvo::ICvNode& node) {
-    const auto g = com::Ptr<cvo::ICvNode>(&node).As<cvo::ICvGraphic>();
+// Whether the graphic carries VALIDE "NOT_VALID": a selection population marked it and did not
+// find its feature selected, so hid it.
+template <typename G> bool IsMarkedNotValid(G& graphic) {
+    const auto g = com::Ptr<G>(&graphic).template As<cvo::ICvGraphic>();
     if (!g) return false;
     auto data = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
     Check(data->PutName(u"VALIDE"), "the user data cannot be named");
@@ -404,11 +404,12 @@ void DynamicGenerator::AddGraphicObjects(bool fromSelection, cvo::ICvDocument* d
                 if (junction) {
                     com::Ptr<cvo::ICvNode> n;
                     document->GetNode(NameOf(name, eid), n.Put());
-                    if (!n) InsertJunction(w, *f);
+                    // One a selection population hid is not shown: it is inserted again.
+                    if (!n || IsMarkedNotValid(*n)) InsertJunction(w, *f);
                 } else {
                     com::Ptr<cvo::ICvLink> l;
                     document->GetLink(NameOf(name, eid), l.Put());
-                    if (l) continue;
+                    if (l && !IsMarkedNotValid(*l)) continue;
                     if (kind == gis::FeatureType::SimpleEdge) InsertEdge(w, *f);
                     if (kind == gis::FeatureType::ComplexEdge) InsertComplexEdge(w, *f);
                 }

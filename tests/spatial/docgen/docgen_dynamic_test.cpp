@@ -241,6 +241,25 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
 
 // Selected edges whose end junctions are not selected, by build mode: pipe 2 runs from
 // junction 2 to 3, pipe 3 from junction 4 to itself, the main's three elements over 1, 4, 6, 5.
+// Adding the selection to a document shows again what a population hid, and adds only that.
+TEST_F(DocGenDynamic, AddingTheSelectionShowsWhatAPopulationHid) {
+    Select("Junctions", kJunctions, 1);
+    Select("Junctions", kJunctions, 3);
+    Select("Pipes", kPipes, 1);
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"H", true);
+    ASSERT_TRUE(doc);
+    app_->Document().ActiveMap().ClearSelection();
+    Select("Junctions", kJunctions, 1);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"H-1"}));
+    Select("Junctions", kJunctions, 3);
+    Select("Pipes", kPipes, 1);
+    builder->GetGenerator()->AddGraphicObjects(true, doc.Get());
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"H-1", "H-11", "H-2", "H-3"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"H-1", "H-11", "H-2", "H-3"}));
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
 TEST_F(DocGenDynamic, SelectedEdgesWithMissingEndsByBuildMode) {
     struct Pick {
         const char* layer;
