@@ -225,7 +225,9 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     Select("Pipes", kPipes, 2);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
     EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
-    EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "NOT_VALID");
+    // What it left shown is marked valid again; what was hidden stays marked so.
+    EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "VALID");
+    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "NOT_VALID");
 
     // Selected again, junction 3 is shown again: the same node, not a new one in its place.
     stop_at_.reset();
