@@ -86,8 +86,11 @@ struct Session {
         builder = std::make_shared<DynamicBuilder>();
         builder->Initialize(workspace.Get(), nullptr);
         workspace->OpenSession(0, 0);
-        com::Ptr<cvo::ICvWorkspaceBuilder> b = workspace.As<cvo::ICvWorkspaceBuilder>();
-        b->CreateDocumentType(u"DOCUMENT_TYPE_DYN", nullptr, type.Put());
+        // The sample's model has the type; made as the builder would when it has not.
+        workspace->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
+        if (!type)
+            workspace.As<cvo::ICvWorkspaceBuilder>()->CreateDocumentType(u"DOCUMENT_TYPE_DYN",
+                                                                         nullptr, type.Put());
     }
     ~Session() {
         workspace->PutSaveMode(1);
@@ -123,6 +126,12 @@ void BM_InsertTrace(benchmark::State& state) {
         state.ResumeTiming();
         s.builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());
         state.PauseTiming();
+        // As many graphics as the plain side makes objects: a node per junction, a link per edge.
+        com::Ptr<cvo::ICvGraphics> graphics;
+        doc->GetGraphics(graphics.Put());
+        std::int32_t count = 0;
+        if (graphics) graphics->Count(&count);
+        state.counters["graphics"] = count;
         doc->PutSaveMode(1);
         doc->Close();
         state.ResumeTiming();

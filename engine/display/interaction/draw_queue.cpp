@@ -1,5 +1,6 @@
 #include "display/interaction/draw_queue.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct DrawQueue {
 
 DrawQueue* g_queue = nullptr;
 
+// The priorities holding graphics, lowest first: a pass draws a few graphics, and walking every
+// priority's list for them cost more than drawing them.
+std::vector<int> UsedInOrder(DrawQueue& q) {
+    std::vector<int> used = q.used;
+    std::sort(used.begin(), used.end());
+    return used;
+}
+
 DrawQueue& Queue() {
     if (g_queue == nullptr) g_queue = new DrawQueue;
     return *g_queue;
@@ -33,7 +42,7 @@ void DrawQueueInto(Record* space, bool empty) {
     const int background = slot != nullptr ? slot->background : kDefaultBackgroundColor;
     SetMarkColor(background != 0 ? 0 : kMarkOnDarkBackground);
     DrawQueue& q = *g_queue;
-    for (int p = 0; p < kDrawPriorityCount; ++p) {
+    for (const int p : UsedInOrder(q)) {
         auto& list = q.lists[static_cast<std::size_t>(p)];
         for (std::size_t i = list.size(); i-- > 0;)
             DrawGraphicObject(space, list[i]);
@@ -87,8 +96,10 @@ void ClearDrawQueue() {
 std::vector<Record*> QueuedGraphics() {
     std::vector<Record*> out;
     if (g_queue == nullptr) return out;
-    for (const auto& list : g_queue->lists)
+    for (const int p : UsedInOrder(*g_queue)) {
+        const auto& list = g_queue->lists[static_cast<std::size_t>(p)];
         out.insert(out.end(), list.rbegin(), list.rend());
+    }
     return out;
 }
 

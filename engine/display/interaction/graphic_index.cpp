@@ -45,6 +45,7 @@ static_assert(sizeof(Entry) == 48);
 constexpr std::int32_t kGridSide = static_cast<std::int32_t>(kCellsAcross) + 1;
 
 struct SpaceIndex {
+    Record* space = nullptr;
     double cell = 1.0;
     double ox = 0.0, oy = 0.0;
     // The cells of the extent in a grid, made at the first placing, so that finding a cell is
@@ -59,6 +60,10 @@ struct SpaceIndex {
     // space never pays for the graphics of another (the default space's, made with every
     // object).
     std::uint32_t dirtyHead = kNone;
+    // The count of graphics when the grid was laid: a space whose graphics outgrow the extent
+    // its grid was laid over (a net drawn element by element) has its grid checked, and laid
+    // again when it no longer suits them, once per doubling of its graphics.
+    std::size_t laidCount = 0;
 };
 
 // Entries by id in chunks of fixed size: an entry never moves, and a growing index neither
@@ -91,6 +96,7 @@ SlotWords<std::uint32_t, 0> g_ids;
 std::unordered_map<const Record*, SpaceIndex> g_spaces;
 std::uint64_t g_rank = 0;
 std::uint32_t g_stamp = 0;
+std::size_t g_lookedAt = 0;
 
 // The id word of the graphic; null when its slab has none and `make` is false.
 std::uint32_t* IdWord(const Record* graphic, bool make) {
@@ -252,6 +258,69 @@ std::uint32_t TakeDirty(SpaceIndex& index) {
     return id;
 }
 
+// Cell size and origin over the extent, the far edge included.
+void SetGrid(SpaceIndex& index, const SpaceRect& e) {
+    const double side = std::max(e[1] - e[0], e[3] - e[2]);
+    index.cell = std::isfinite(side) && side > 0 ? side / kCellsAcross : 1.0;
+    index.ox = std::isfinite(e[0]) ? e[0] : 0.0;
+    index.oy = std::isfinite(e[2]) ? e[2] : 0.0;
+    index.laidCount = index.count;
+}
+
+// Where the space's drawn graphics lie: the range of their centres, a hundredth of them at
+// each end left out (a few far away would otherwise stretch the grid over empty space); odd
+// boxes left out too.
+SpaceRect PlacedBounds(const SpaceIndex& index) {
+    std::vector<double> xs, ys;
+    xs.reserve(index.count);
+    ys.reserve(index.count);
+    ForEachMember(R_ESPACE_OBJGRAPH, index.space, [&](Record* g) {
+        // A graphic never drawn has no box yet.
+        if (GetGraphicStatus(g) == kGraphicNew) return;
+        const double x = (RecGetDouble(g, A_OBJGRAPH_XMIN) + RecGetDouble(g, A_OBJGRAPH_XMAX)) / 2;
+        const double y = (RecGetDouble(g, A_OBJGRAPH_YMIN) + RecGetDouble(g, A_OBJGRAPH_YMAX)) / 2;
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        xs.push_back(x);
+        ys.push_back(y);
+    });
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    if (xs.empty()) return {kInf, -kInf, kInf, -kInf};
+    const std::size_t lo = xs.size() / 100, hi = xs.size() - 1 - lo;
+    auto at = [](std::vector<double>& v, std::size_t k) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+        return v[k];
+    };
+    return {at(xs, lo), at(xs, hi), at(ys, lo), at(ys, hi)};
+}
+
+// Checks the grid against the space's graphics and lays it again when it no longer suits them:
+// they reach well beyond it (cells too small: boxes over many cells kept aside and asked every
+// time), they fill only a corner of it (cells too large: all in a few cells), or many boxes
+// are kept aside.
+void CheckGrid(SpaceIndex& index) {
+    index.laidCount = index.count;
+    const SpaceRect b = PlacedBounds(index);
+    const double side = std::max(b[1] - b[0], b[3] - b[2]);
+    if (!std::isfinite(side)) return;
+    const double fitting = side > 0 ? side / kCellsAcross : index.cell;
+    const bool crowded = index.big.size() > static_cast<std::size_t>(kMaxCellsPerBox) &&
+                         index.big.size() * 8 > index.count;
+    if (index.cell >= fitting / 2 && index.cell <= fitting * 4 && !crowded) return;
+    SetGrid(index, b);
+    index.grid.clear();
+    index.cells.clear();
+    index.big.clear();
+    index.filled = 0;
+    ForEachMember(R_ESPACE_OBJGRAPH, index.space, [&](Record* g) {
+        const std::uint32_t id = IdOf(g);
+        if (id == kNone) return;
+        Entry& e = g_entries[id];
+        e.big = false;
+        e.cx1 = e.cx0 - 1;
+        Place(index, id);
+    });
+}
+
 void Flush(SpaceIndex& index) {
     while (index.dirtyHead != kNone) {
         // An owed link shape is traced while its entry is still listed, so that the notice of the
@@ -269,6 +338,7 @@ void Flush(SpaceIndex& index) {
         Place(index, id);
         SetWork(index, id, AsksForWork(GetGraphicStatus(e.graphic())));
     }
+    if (index.count >= 2 * index.laidCount) CheckGrid(index);
 }
 
 void AddEntry(SpaceIndex& index, Record* graphic, Record* space) {
@@ -298,13 +368,10 @@ SpaceIndex* StartIndex(Record* space) {
     Record* oldest = RecLastMember(R_ESPACE_OBJGRAPH, space);
     if (oldest == nullptr) return nullptr;
     SpaceIndex& index = g_spaces[space];
-    const SpaceRect e = SpaceExtent(space);
-    const double side = std::max(e[1] - e[0], e[3] - e[2]);
-    index.cell = std::isfinite(side) && side > 0 ? side / kCellsAcross : 1.0;
-    index.ox = std::isfinite(e[0]) ? e[0] : 0.0;
-    index.oy = std::isfinite(e[2]) ? e[2] : 0.0;
+    index.space = space;
     for (Record* g = oldest; g != space; g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
         AddEntry(index, g, space);
+    SetGrid(index, SpaceExtent(space));
     g_lastSpace = space;
     g_lastIndex = &index;
     return &index;
@@ -360,6 +427,7 @@ void Take(std::uint32_t id, const SpaceRect& box, std::vector<Record*>& out) {
     Entry& e = g_entries[id];
     if (e.stamp == g_stamp) return;
     e.stamp = g_stamp;
+    ++g_lookedAt;
     if (Meets(e.graphic(), box)) out.push_back(e.graphic());
 }
 
@@ -367,6 +435,7 @@ void Take(std::uint32_t id, const SpaceRect& box, std::vector<Record*>& out) {
 
 void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out) {
     out.clear();
+    g_lookedAt = 0;
     SpaceIndex* started = StartIndex(space);
     if (started == nullptr) return;
     SpaceIndex& index = *started;
@@ -415,6 +484,10 @@ void CollectGraphicsToWork(Record* space, std::vector<Record*>& out) {
     for (std::uint32_t id : index->work)
         out.push_back(g_entries[id].graphic());
     SortGraphicsNewestFirst(out);
+}
+
+std::size_t GraphicsLookedAtByLastQuestion() {
+    return g_lookedAt;
 }
 
 bool HasGraphicIndex(const Record* space) {

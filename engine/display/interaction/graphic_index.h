@@ -9,6 +9,7 @@
 // them sees what a walk of the whole chain would have seen, less what it skips.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace vesk {
 
 // The graphics of the space whose bounds meet the box (edges included), newest first.
 void CollectGraphicsInBox(Record* space, const SpaceRect& box, std::vector<Record*>& out);
+
+// How many graphics the last CollectGraphicsInBox tested against its box: a question about a
+// small box looks at the graphics near it, not at every graphic of the space.
+std::size_t GraphicsLookedAtByLastQuestion();
 
 // The graphics of the space in status 1, 2, 3, 4 or 6, newest first. A space whose index is not
 // made yet is walked instead: a first display, which draws everything, does not make it.

@@ -29,8 +29,27 @@ std::vector<void*> CurrentSelection(documents::Document** document = nullptr) {
     return Elements(list.get());
 }
 
+// An object its type reads back from its row is deleted, to be loaded again; any other (made
+// by a program, or drawn by the user) could not come back, so it is hidden and kept, with its
+// place and user data, until it is displayed again.
 void UndisplayObject(documents::GraphicObject& object, bool) {
+    void* engine = object.EngineObject();
+    if (engine != nullptr && !object.IsDataObject(engine)) {
+        FSetObjectAttribute(engine, FVisibility, 0);
+        return;
+    }
     object.Delete(false);
+}
+
+// Shows an object undisplay hid; false when it was not hidden so.
+bool ShowHiddenObject(documents::GraphicObject& object) {
+    void* engine = object.EngineObject();
+    FEventParameter own{};
+    if (engine == nullptr || FGetObjectAttribute(engine, FVisibility, &own) != 1 || own.kind != 1 ||
+        own.integer != 0)
+        return false;
+    FUnsetObjectAttribute(engine, FVisibility, nullptr);
+    return true;
 }
 void CenterObject(documents::GraphicObject& object, bool) {
     if (object.Owner() != nullptr && object.EngineObject() != nullptr)
@@ -175,6 +194,13 @@ void LoadAndDisplayObjectCommand::ExecuteEvent(int, std::u16string_view typeName
     Clear();
     void* kept = FGetCurrentNet();
     documents::GraphicTable& table = documents::GraphicTable::Instance();
+    if (documents::GraphicObject* held = table.Find(*type, objectName)) {
+        if (void* net = held->Net()) FSetCurrentNet(net);
+        const bool shown = ShowHiddenObject(*held);
+        if (shown) FDisplayNet(nullptr, nullptr, 0);
+        if (kept != nullptr) FSetCurrentNet(kept);
+        return;
+    }
     for (const schema::Association& association : model->CollectAssociations(type, nullptr)) {
         if (association.documentType == nullptr || table.Find(*type, objectName) != nullptr)
             continue;

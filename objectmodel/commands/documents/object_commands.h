@@ -97,7 +97,8 @@ class RemoveObjectCommand : public OnObjectCommand {
 class LoadAndDisplayObjectCommand : public ObjectOperationCommand {
   public:
     LoadAndDisplayObjectCommand();
-    // Loads the named object into every open document whose data holds its row.
+    // Loads the named object into every open document whose data holds its row; an object
+    // held already is only shown again when undisplay hid it.
     void ExecuteEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
                       std::u16string_view eventName) override;
 };

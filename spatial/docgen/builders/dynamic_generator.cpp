@@ -44,6 +44,21 @@ template <typename G> void Mark(G& graphic, const gis::Element& e, bool valid) {
     SetData(g, u"FOID", com::Variant(static_cast<std::int32_t>(e.oid)));
 }
 
+// Whether the graphic carries VALIDE "NOT_VALID": a selection population marked it and did not
+// find its feature selected, so hid it.
+template <typename G> bool IsMarkedNotValid(G& graphic) {
+    const auto g = com::Ptr<G>(&graphic).template As<cvo::ICvGraphic>();
+    if (!g) return false;
+    auto data = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+    Check(data->PutName(u"VALIDE"), "the user data cannot be named");
+    com::Variant value;
+    if (com::Failed(g->GetUserDataValue(data.Get(), &value))) {
+        com::TakeErrorInfo();
+        return false;
+    }
+    return value.Type() == com::VarType::Bstr && value.Text() == u"NOT_VALID";
+}
+
 com::Ptr<cvo::ICvPoint> Position(cvo::ICvNode& node) {
     auto p = New<cvo::ICvPoint>(cvo::kCvPointClass);
     double x = 0, y = 0;
@@ -52,6 +67,23 @@ com::Ptr<cvo::ICvPoint> Position(cvo::ICvNode& node) {
     p->PutX(x);
     p->PutY(y);
     return p;
+}
+
+// Walks the document's graphics of the class marked "NOT_VALID".
+template <typename Fn>
+void ForEachMarkedNotValid(cvo::ICvGraphics& graphics, std::int32_t cls, Fn fn) {
+    std::int32_t n = 0;
+    Check(graphics.Count(&n), "the graphics cannot be counted");
+    for (std::int32_t i = 1; i <= n; ++i) {
+        com::Ptr<cvo::ICvGraphic> g;
+        Check(graphics.GetItem(i, g.Put()), "a graphic cannot be read");
+        std::int32_t own = 0;
+        if (!g || com::Failed(g->GetGraphicClass(&own)) || own != cls || !IsMarkedNotValid(*g))
+            continue;
+        std::u16string name;
+        Check(g->GetName(&name), "a graphic's name cannot be read");
+        fn(*g, name);
+    }
 }
 
 bool IsJunctionKind(gis::FeatureType t) {
@@ -102,7 +134,7 @@ com::Ptr<cvo::ICvNode> DynamicGenerator::Node(Walk& w, gis::ElementId junction, 
                                               bool valid) {
     const std::u16string name = NameOf(w.documentName, junction);
     com::Ptr<cvo::ICvNode> node;
-    // A node an earlier population took off the views answers "Node not found".
+    // A name held by an engine object without graphic answers "Node not found": no node.
     if (com::Failed(w.document.GetNode(name, node.Put()))) {
         com::TakeErrorInfo();
         node = nullptr;
@@ -226,8 +258,12 @@ bool DynamicGenerator::EdgeElement(Walk& w, gis::ElementId eid, bool valid) {
     com::Ptr<cvo::ICvPoints> points(new com::Collection<cvo::ICvPoints>);
     com::Ptr<cvo::ICvNode> a = Node(w, from, false, valid);
     com::Ptr<cvo::ICvNode> b = Node(w, to, false, valid);
-    bool fromMissing = !a, toMissing = !b;
-    for (cvo::ICvNode* n : {a.Get(), b.Get()}) {
+    // An end node this selection hid (its junction is not selected) counts as missing: build
+    // mode 1 shows it again, mode 2 makes no link to it.
+    const bool fromHidden = valid && a && IsMarkedNotValid(*a);
+    const bool toHidden = valid && b && IsMarkedNotValid(*b);
+    bool fromMissing = !a || fromHidden, toMissing = !b || toHidden;
+    for (cvo::ICvNode* n : {fromHidden ? nullptr : a.Get(), toHidden ? nullptr : b.Get()}) {
         if (n == nullptr) continue;
         auto p = Position(*n);
         Check(n->PutRefInitialPosition(p.Get()), "the initial position cannot be set");
@@ -251,7 +287,13 @@ bool DynamicGenerator::EdgeElement(Walk& w, gis::ElementId eid, bool valid) {
     if (buildMode_ == 1) {
         for (const bool fromEnd : {true, false}) {
             if (fromEnd ? !fromMissing : !toMissing) continue;
-            com::Ptr<cvo::ICvNode> n = Node(w, fromEnd ? from : to, true, valid);
+            const gis::ElementId end = fromEnd ? from : to;
+            const bool found = fromEnd ? a != nullptr : b != nullptr;
+            com::Ptr<cvo::ICvNode> n = Node(w, end, true, valid);
+            if (found) {
+                w.handled.insert(NameOf(w.documentName, end));
+                Mark(*n, w.net.At(end, gis::ElementType::Junction), valid);
+            }
             auto p = Position(*n);
             Check(n->PutRefInitialPosition(p.Get()), "the initial position cannot be set");
             points->Add(p.Get());
@@ -321,6 +363,11 @@ void DynamicGenerator::PopulateDocumentFromSelection(cvo::ICvDocument* document)
             com::Ptr<cvo::ICvGraphics> graphics;
             Check(document->GetGraphics(graphics.Put()), "the graphics cannot be read");
             const std::int32_t cls = nodes ? kGraphicNode : kGraphicLink;
+            // Those earlier populations hid.
+            std::unordered_set<std::u16string> hidden;
+            ForEachMarkedNotValid(*graphics, cls, [&](cvo::ICvGraphic&, std::u16string& name) {
+                hidden.insert(std::move(name));
+            });
             InitUserData(*graphics, cls);
             progress.SetRange(0, static_cast<int>(count));
             progress.SetMessage(text::ToUtf8(Text(nodes ? kNodesText : kLinksText)));
@@ -344,9 +391,15 @@ void DynamicGenerator::PopulateDocumentFromSelection(cvo::ICvDocument* document)
                 progress.Step();
             }
             progress.Hide();
-            // A cancelled pass hides nothing: what it did not reach is still selected.
-            if (cancelled) break;
             Check(document->GetGraphics(graphics.Put()), "the graphics cannot be read");
+            // A cancelled pass hides nothing: what it did not reach is still selected, and is
+            // marked valid again, as shown.
+            if (cancelled) {
+                ForEachMarkedNotValid(*graphics, cls, [&](cvo::ICvGraphic& g, std::u16string& n) {
+                    if (!hidden.contains(n)) SetData(g, u"VALIDE", com::Variant(u"VALID"));
+                });
+                break;
+            }
             DeleteGraphics(*graphics, cls);
         }
     } catch (const std::exception& e) {
@@ -379,11 +432,12 @@ void DynamicGenerator::AddGraphicObjects(bool fromSelection, cvo::ICvDocument* d
                 if (junction) {
                     com::Ptr<cvo::ICvNode> n;
                     document->GetNode(NameOf(name, eid), n.Put());
-                    if (!n) InsertJunction(w, *f);
+                    // One a selection population hid is not shown: it is inserted again.
+                    if (!n || IsMarkedNotValid(*n)) InsertJunction(w, *f);
                 } else {
                     com::Ptr<cvo::ICvLink> l;
                     document->GetLink(NameOf(name, eid), l.Put());
-                    if (l) continue;
+                    if (l && !IsMarkedNotValid(*l)) continue;
                     if (kind == gis::FeatureType::SimpleEdge) InsertEdge(w, *f);
                     if (kind == gis::FeatureType::ComplexEdge) InsertComplexEdge(w, *f);
                 }

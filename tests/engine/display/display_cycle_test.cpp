@@ -409,5 +409,57 @@ TEST_F(DisplayCycleTest, TheGraphicIndexKeepsGraphicsApartOverSlabsAndReusedSlot
         ASSERT_GT(GraphicRank(chain[i - 1]), GraphicRank(chain[i])) << i;
 }
 
+// A net made element by element after the index was made, far from where the space's extent
+// said (the grid's cells too small for its links) or in a corner of a huge extent (every
+// graphic in one cell): questions about one node's box still look at the graphics near it, and
+// answer as a walk of the space would.
+TEST_F(DisplayCycleTest, TheGraphicIndexFitsItsGridToANetMadeAfterIt) {
+    struct Case {
+        const char* what;
+        double extent; // the space's side, from 0
+        double x, y;   // where the net is made
+        double step;   // between neighbours, in node widths
+    };
+    for (const Case& c : {Case{"far beyond the extent", 100.0, 1e5, 2e5, 200.0},
+                          Case{"in a corner of a huge extent", 1e7, 1e3, 1e3, 3.0}}) {
+        void* space = DrawnSpace(0.0, c.extent, 0.0, c.extent, 400, 400);
+        Record* s = R(space);
+        std::vector<void*> nodes{Node(c.x, c.y)};
+        FDisplayNet(net_, space, 0);
+        const Record* first = FindObjectGraphic(Common(nodes[0]), s);
+        const double w =
+            RecGetDouble(first, A_OBJGRAPH_XMAX) - RecGetDouble(first, A_OBJGRAPH_XMIN);
+        ASSERT_GT(w, 0) << c.what;
+        // The index is made with the graphics there are; the net is then drawn as it grows.
+        std::vector<Record*> got;
+        CollectGraphicsInBox(s, {0, 1, 0, 1}, got);
+        constexpr int kAcross = 16, kDown = 20;
+        const double step = c.step * w;
+        for (int i = 1; i < kAcross * kDown; ++i) {
+            nodes.push_back(Node(c.x + (i % kAcross) * step, c.y + (i / kAcross) * step));
+            if (i % kAcross != 0)
+                FCreateLink(FOriginNode, nodes[i - 1], FExtremityNode, nodes[i], 0);
+            if (i % 80 == 0) FDisplayNet(net_, space, 0);
+        }
+        FDisplayNet(net_, space, 0);
+        const double mx = c.x + 8 * step, my = c.y + 10 * step;
+        const SpaceRect near{mx - w, mx + w, my - w, my + w};
+        CollectGraphicsInBox(s, near, got);
+        EXPECT_FALSE(got.empty()) << c.what;
+        EXPECT_LT(GraphicsLookedAtByLastQuestion(), 40u) << c.what;
+        for (const SpaceRect& box : {near, SpaceRect{c.x, c.x + 3 * step, c.y, c.y + 2 * step}}) {
+            CollectGraphicsInBox(s, box, got);
+            std::vector<Record*> walked;
+            for (Record* g = RecFirstMember(R_ESPACE_OBJGRAPH, s); g != nullptr && g != s;
+                 g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+                if (GraphicMeets(g, box)) walked.push_back(g);
+            EXPECT_EQ(got, walked) << c.what << ": " << box[0] << " " << box[2];
+        }
+        FDeleteSpace(space);
+        for (void* n : nodes)
+            FDeleteNode(n);
+    }
+}
+
 } // namespace
 } // namespace vesk::testing

@@ -1,13 +1,14 @@
 // The dynamic builder and generator over a real session: documents created under a type made
 // when missing, graphics named "<document>-<eid>" with their feature ids, missing ends by build
-// mode, multi-element edges, the validity marks of a selection, a cancel that hides nothing,
-// and the builder's overwrite.
+// mode, multi-element edges, the validity marks of a selection (hidden graphics kept and shown
+// again), a cancel that hides nothing, and the builder's fit and overwrite.
 #include "builders/dynamic_builder.h"
 #include "builders/new_document_dialog.h"
 #include "docgen_session.h"
 
 #include "cvo/enums.h"
 #include "cvo_calls.h"
+#include "vesk/vesk.h"
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -49,6 +50,29 @@ std::vector<std::string> Names(cvo::ICvDocument& d) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The names of the graphics the document's views show (those a population hid are kept).
+std::vector<std::string> ShownNames(cvo::ICvDocument& d) {
+    std::vector<std::string> out;
+    for (const std::string& name : Names(d)) {
+        const std::u16string wide = text::FromUtf8(name);
+        void* o = FGetObjectByName(F_NODE_TYPE, wide.c_str());
+        if (o == nullptr) o = FGetObjectByName(F_LINK_TYPE, wide.c_str());
+        FEventParameter v{};
+        if (o != nullptr && FGetObjectCurrentAttribute(o, FVisibility, &v) == 1 && v.integer == 1)
+            out.push_back(name);
+    }
+    return out;
+}
+
+void SetNote(cvo::ICvDocument& d, std::u16string_view name, std::u16string_view note) {
+    com::Ptr<cvo::ICvNode> node;
+    d.GetNode(name, node.Put());
+    ASSERT_TRUE(node);
+    auto descriptor = New<cvo::ICvUserData>(cvo::kCvUserDataClass);
+    descriptor->PutName(u"NOTE");
+    node.As<cvo::ICvGraphic>()->SetUserDataValue(descriptor.Get(), com::Variant(note));
 }
 
 class DocGenDynamic : public DocGenSession {
@@ -128,14 +152,20 @@ TEST_F(DocGenDynamic, TracePopulationsByBuildMode) {
         }
         EXPECT_EQ(to, c.toOf12);
     }
-    // The document type was made when missing, without a data source.
-    com::Ptr<cvo::ICvDocumentType> type;
-    workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
-    ASSERT_TRUE(type);
-    com::Ptr<cvo::ICvDataSource> source;
-    type->GetDataSource(source.Put());
-    EXPECT_FALSE(source);
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
+// An element the network does not know ends the population with a message naming it; what
+// was made before stays.
+TEST_F(DocGenDynamic, AnUnknownTracedElementIsReported) {
+    Trace({1, 99, 2}, {11});
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"U", false);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"U-1"}));
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::u16string text = Messages().front();
+    EXPECT_EQ(text.rfind(u"Class CvSchematicDynamic::PopulateDocumentFromLastTraceTask : ", 0), 0u);
+    EXPECT_NE(text.find(u"99"), std::u16string::npos) << text::ToUtf8(text);
 }
 
 TEST_F(DocGenDynamic, ExistingLinksKeepTheirInitialPoints) {
@@ -168,16 +198,21 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     Select("Pipes", kPipes, 1);
     com::Ptr<cvo::ICvDocument> doc = Generate(u"S", true);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
     EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "VALID");
+    // What the user or another tool wrote on a node stays with it while it is hidden.
+    SetNote(*doc, u"S-3", u"checked");
 
-    // Junction 3 no longer selected: taken off the views. Junction 2 stays, as the selected
-    // pipe's end.
+    // Junction 3 no longer selected: taken off the views, kept in the document with its user
+    // data. Junction 2 stays, as the selected pipe's end.
     app_->Document().ActiveMap().ClearSelection();
     Select("Junctions", kJunctions, 1);
     Select("Pipes", kPipes, 1);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
+    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "NOT_VALID");
+    EXPECT_EQ(UserData(*doc, u"S-3", u"FOID"), "3");
 
     // A cancelled population hides nothing, though it marked every node first.
     builder->GetGenerator()->cancelTracker = [this] {
@@ -189,16 +224,128 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     app_->Document().ActiveMap().ClearSelection();
     Select("Pipes", kPipes, 2);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
-    EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "NOT_VALID");
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
+    // What it left shown is marked valid again; what was hidden stays marked so.
+    EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "VALID");
+    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "NOT_VALID");
 
-    // Selected again, junction 3 is shown again, once.
+    // Selected again, junction 3 is shown again: the same node, not a new one in its place.
     stop_at_.reset();
     Select("Junctions", kJunctions, 3);
     Select("Junctions", kJunctions, 1);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-12", "S-2", "S-3"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-12", "S-2", "S-3"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-12", "S-2", "S-3"}));
     EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "VALID");
+    EXPECT_EQ(UserData(*doc, u"S-3", u"NOTE"), "checked");
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
+// Selected edges whose end junctions are not selected, by build mode: pipe 2 runs from
+// junction 2 to 3, pipe 3 from junction 4 to itself, the main's three elements over 1, 4, 6, 5.
+// Adding the selection to a document shows again what a population hid, and adds only that.
+TEST_F(DocGenDynamic, AddingTheSelectionShowsWhatAPopulationHid) {
+    Select("Junctions", kJunctions, 1);
+    Select("Junctions", kJunctions, 3);
+    Select("Pipes", kPipes, 1);
+    com::Ptr<cvo::ICvDocument> doc = Generate(u"H", true);
+    ASSERT_TRUE(doc);
+    app_->Document().ActiveMap().ClearSelection();
+    Select("Junctions", kJunctions, 1);
+    builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"H-1"}));
+    Select("Junctions", kJunctions, 3);
+    Select("Pipes", kPipes, 1);
+    builder->GetGenerator()->AddGraphicObjects(true, doc.Get());
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"H-1", "H-11", "H-2", "H-3"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"H-1", "H-11", "H-2", "H-3"}));
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
+TEST_F(DocGenDynamic, SelectedEdgesWithMissingEndsByBuildMode) {
+    struct Pick {
+        const char* layer;
+        gis::ClassId cls;
+        gis::ObjectId oid;
+    };
+    const struct {
+        const char* doc;
+        int mode;
+        std::vector<Pick> picks;
+        std::vector<std::string> graphics;
+        const char* link;
+        std::string ends;   // the link's from and to node, "-" when it has no link
+        double firstPointX; // of the link's initial points
+    } cases[] = {
+        // The missing from end is made after the to end was found: its point comes second.
+        {"A",
+         1,
+         {{"Junctions", kJunctions, 3}, {"Pipes", kPipes, 2}},
+         {"A-12", "A-2", "A-3"},
+         "A-12",
+         "A-2>A-3",
+         30},
+        {"B", 2, {{"Junctions", kJunctions, 3}, {"Pipes", kPipes, 2}}, {"B-3"}, "B-12", "-", 0},
+        {"C",
+         3,
+         {{"Junctions", kJunctions, 3}, {"Pipes", kPipes, 2}},
+         {"C-12", "C-3"},
+         "C-12",
+         ">C-3",
+         30},
+        // Both ends one junction: only the from end can be missing.
+        {"D", 2, {{"Pipes", kPipes, 3}}, {}, "D-13", "-", 0},
+        {"E",
+         2,
+         {{"Junctions", kJunctions, 4}, {"Pipes", kPipes, 3}},
+         {"E-13", "E-4"},
+         "E-13",
+         "E-4>E-4",
+         40},
+        // Each element its own link; the junctions between them made once.
+        {"F",
+         1,
+         {{"Mains", kMains, 1}},
+         {"F-1", "F-21", "F-22", "F-23", "F-4", "F-5", "F-6"},
+         "F-22",
+         "F-4>F-6",
+         40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        app_->Document().ActiveMap().ClearSelection();
+        for (const Pick& p : c.picks)
+            Select(p.layer, p.cls, p.oid);
+        const std::u16string name = text::FromUtf8(c.doc);
+        com::Ptr<cvo::ICvDocument> doc = Generate(name, true, c.mode);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Names(*doc), c.graphics);
+        com::Ptr<cvo::ICvLink> link;
+        doc->GetLink(text::FromUtf8(c.link), link.Put());
+        if (!link) {
+            EXPECT_EQ(c.ends, "-");
+            continue;
+        }
+        std::string ends;
+        for (const bool from : {true, false}) {
+            com::Ptr<cvo::ICvNode> end;
+            from ? link->GetFromNode(end.Put()) : link->GetToNode(end.Put());
+            std::u16string endName;
+            if (end) end->GetName(&endName);
+            ends += text::ToUtf8(endName) + (from ? ">" : "");
+        }
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(UserData(*doc, text::FromUtf8(c.link), u"VALIDE"), "VALID");
+        com::Ptr<cvo::ICvPoints> points;
+        link->GetInitialPoints(points.Put());
+        ASSERT_TRUE(points);
+        com::Ptr<cvo::ICvPoint> first;
+        points->GetItem(1, first.Put());
+        ASSERT_TRUE(first);
+        double x = 0;
+        first->GetX(&x);
+        EXPECT_EQ(x, c.firstPointX);
+    }
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 
@@ -215,18 +362,64 @@ TEST_F(DocGenDynamic, AMultiElementEdgeGoesOnPastAnElementWithoutEnds) {
 }
 
 TEST_F(DocGenDynamic, BuilderFlows) {
-    // A cancelled dialog makes nothing (and still fits the view).
+    // A cancelled dialog makes nothing.
     com::Ptr<cvo::ICvDocument> out;
     ASSERT_EQ(builder->CreateAndDisplayNewDocument(true, &out), com::S_OK);
     EXPECT_EQ(shown, 1);
-    com::Ptr<cvo::ICvDocumentType> type;
-    workspace_->GetDocumentType(u"DOCUMENT_TYPE_DYN", type.Put());
-    EXPECT_FALSE(type);
+    EXPECT_FALSE(out);
+
+    // A type the model lacks is made, without a data source, query or attributes.
+    builder->GetGenerator()->SetDocTypeName(u"DYN_ELSEWHERE");
+    Trace({1}, {});
+    names = {u"N"};
+    builder->CreateAndDisplayNewDocument(false, &out);
+    com::Ptr<cvo::ICvDocumentType> made;
+    workspace_->GetDocumentType(u"DYN_ELSEWHERE", made.Put());
+    ASSERT_TRUE(made);
+    com::Ptr<cvo::ICvDataSource> source;
+    made->GetDataSource(source.Put());
+    EXPECT_FALSE(source);
+    com::Ptr<cvo::ICvDocument> elsewhere;
+    made->GetDocument(u"N", elsewhere.Put());
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(Names(*elsewhere), (std::vector<std::string>{"N-1"}));
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+    builder->GetGenerator()->SetDocTypeName(u"");
 
     Trace({1, 2}, {11});
     com::Ptr<cvo::ICvDocument> doc = Generate(u"O", false);
     ASSERT_TRUE(doc);
     EXPECT_EQ(Names(*doc).size(), 3u);
+
+    // Its view zoomed far from its nodes (at x 10 and 20, y 5): a cancelled dialog fits it.
+    com::Ptr<cvo::ICvViews> views;
+    doc->GetViews(views.Put());
+    ASSERT_TRUE(views);
+    com::Ptr<cvo::ICvView> view;
+    views->GetItem(1, view.Put());
+    ASSERT_TRUE(view);
+    const auto shows = [&](double x, double y) {
+        com::Ptr<cvo::ICvPoint> ul, lr;
+        view->GetDisplayArea(ul.Put(), lr.Put());
+        double l = 0, t = 0, r = 0, b = 0;
+        ul->GetX(&l);
+        ul->GetY(&t);
+        lr->GetX(&r);
+        lr->GetY(&b);
+        return l <= x && x <= r && std::min(t, b) <= y && y <= std::max(t, b);
+    };
+    const auto point = [](double x, double y) {
+        auto p = New<cvo::ICvPoint>(cvo::kCvPointClass);
+        p->PutX(x);
+        p->PutY(y);
+        return p;
+    };
+    ASSERT_EQ(view->ZoomIn(point(1000, 1010).Get(), point(1010, 1000).Get(), 2056), com::S_OK);
+    EXPECT_FALSE(shows(10, 5));
+    names.clear();
+    EXPECT_EQ(builder->CreateAndDisplayNewDocument(false, &out), com::S_OK);
+    EXPECT_EQ(shown, 4);
+    EXPECT_TRUE(shows(10, 5) && shows(20, 5));
     // No keeps the document as it is; Yes empties it before the new population.
     ui_.ClearCalls();
     ui_.AnswerMessageBox(win::IDNO);
