@@ -45,9 +45,10 @@ TEST_F(RoundTripTest, APickedLineColourIsThereAfterSavingAndOpeningAgain) {
     ASSERT_EQ(m().tabStrip.SelectedKey(), u"Effects");
 
     m().grid.UserClick(Row(u"Line Color"), 1);
-    ui.AnswerColor(0x123456);
+    // Yellow, an engine palette colour: the page stores its index.
+    ui.AnswerColor(0x00FFFF);
     m().picColor.UserClick();
-    const std::u16string picked = text::FromUtf8(std::to_string(0x123456));
+    const std::u16string picked = u"4";
     EXPECT_EQ(Cell(u"Line Color"), picked);
     EXPECT_TRUE(host.application.Modified());
 
