@@ -444,6 +444,10 @@ int ModelTree::FindByTag(std::u16string_view t, std::u16string_view text) const 
 
 int ModelTree::FindChild(int parent, std::u16string_view text) const {
     if (parent == 0 || !tree_.Exists(parent)) return 0;
+    // The index holds every child of a parent that refreshes filled.
+    if (static_cast<std::size_t>(parent) < indexed_.size() &&
+        indexed_[static_cast<std::size_t>(parent)])
+        return children_.Find(parent, text);
     for (int c = tree_.Child(parent); c != 0; c = tree_.Next(c))
         if (tree_.Text(c) == text) return c;
     return 0;
