@@ -40,6 +40,8 @@ struct ModelTree::Refresh {
     com::Ptr<cvo::ICvWorkspace> workspace;
     std::vector<std::u16string_view> tags;
     std::vector<int> added;
+    // The nodes it found already there, which take their new tags when it ends.
+    std::vector<int> kept;
 
     bool Wanted(int node) const {
         return static_cast<std::size_t>(node) < tags.size() &&
@@ -68,6 +70,7 @@ struct ModelTree::Refresh {
         if (node != 0) {
             if (kind == NodeKind::TypeObject && tree.Image(node) != image)
                 tree.SetImage(node, image);
+            kept.push_back(node);
         } else {
             switch (kind) {
             case NodeKind::SubFolder:
@@ -364,7 +367,7 @@ void ModelTree::CreateFolders() {
 }
 
 void ModelTree::RefreshTree() {
-    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}};
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}, {}};
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
         com::Ptr<cvo::ICvDocumentTypes> documentTypes;
@@ -383,10 +386,9 @@ void ModelTree::RefreshTree() {
         throw;
     }
     r.Sweep();
-    for (std::size_t i = 0; i < r.tags.size(); ++i) {
-        const std::u16string_view t = r.tags[i];
-        const int node = static_cast<int>(i);
-        if (t.data() == nullptr || !tree_.Exists(node) || tree_.Tag(node) == t) continue;
+    for (int node : r.kept) {
+        const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
+        if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;
         if (const int number = LookupNumber(tree_.Tag(node))) byTagText_.Erase(number, node);
         tree_.SetTag(node, std::u16string(t));
         if (const int number = LookupNumber(t)) byTagText_.Insert(number, node, false);

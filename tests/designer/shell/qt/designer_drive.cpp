@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "cvo/views.h"
@@ -136,8 +137,11 @@ int DarkPixels(const QImage& image, const QRect& r) {
     return count;
 }
 
+bool ClickNode(vesk::designer::tree::qt::TreeWindowWidget& dialog, const QString& text);
+
 // Workspace > Edit Workspace: the model tree window of the open session, modal; its tree is
-// checked and its pixels probed from the loop it runs, then it is closed.
+// checked and its pixels probed from the loop it runs, then it is closed. With
+// VESK_TREE_SCREENSHOT set, the window is written there with the Valve graphic type shown.
 void EditWorkspace(MainWindow& window) {
     using vesk::designer::tree::qt::TreeWindowWidget;
     bool seen = false;
@@ -166,6 +170,13 @@ void EditWorkspace(MainWindow& window) {
         const int dark = DarkPixels(image, treeRect.intersected(image.rect()));
         std::printf("dark pixels in the tree: %d\n", dark);
         Check(dark > 200, "the display shows the tree's node texts");
+        if (const char* keep = std::getenv("VESK_TREE_SCREENSHOT"); keep != nullptr && *keep) {
+            Check(ClickNode(*dialog, QStringLiteral("Valve")), "the tree shows the Valve type");
+            dialog->screen()
+                ->grabWindow(dialog->winId())
+                .toImage()
+                .save(QString::fromLocal8Bit(keep));
+        }
         dialog->close();
     });
     auto& frame = window.Logic().GetFrame();

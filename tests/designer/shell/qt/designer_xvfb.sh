@@ -3,13 +3,15 @@
 # document opened from the menu and zoomed from the toolbar, the screenshot probed, the model
 # tree window shown from Edit Workspace and closed. Then a second start edits a filter's fill
 # colour in its filter-effect window (and a graphic type's line colour), saves and quits, and a
-# third start finds the edits again. Exits 77 (skipped) without xvfb-run.
+# third start finds the edits again; the first start also writes the tree window with a graphic
+# type's page. Exits 77 (skipped) without xvfb-run.
 #
-#   designer_xvfb.sh DRIVER SAMPLES_DIR [SCREENSHOT [FILTER_SCREENSHOT]]
+#   designer_xvfb.sh DRIVER SAMPLES_DIR [SCREENSHOT [FILTER_SCREENSHOT [TREE_SCREENSHOT]]]
 set -euo pipefail
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 driver=$(realpath "$1") samples=$(realpath "$2") keep=${3:+$(realpath -m "$3")}
 keepFilter=${4:+$(realpath -m "$4")}
+keepTree=${5:+$(realpath -m "$5")}
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xauth sqlite3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -26,6 +28,7 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   if [ "$(cat verdict 2>/dev/null)" = passed ]; then
     [ -z "$keep" ] || cp shot.png "$keep"
     [ -z "$keepFilter" ] || cp filter.png "$keepFilter"
+    [ -z "$keepTree" ] || cp tree.png "$keepTree"
     exit 0
   fi
   cat err.txt 2>/dev/null | tail -40
@@ -35,7 +38,7 @@ fi
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME=$PWD/config
 export LSAN_OPTIONS="suppressions=$(dirname "$self")/../../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-if "$driver" shot.png "$PWD/plant.ini" >out.txt 2>err.txt &&
+if VESK_TREE_SCREENSHOT=$PWD/tree.png "$driver" shot.png "$PWD/plant.ini" >out.txt 2>err.txt &&
   "$driver" edit filter.png "$PWD/plant.ini" >>out.txt 2>>err.txt &&
   "$driver" check - "$PWD/plant.ini" >>out.txt 2>>err.txt; then
   echo passed >verdict
