@@ -308,7 +308,8 @@ struct ModelTree::Refresh {
 };
 
 ModelTree::ModelTree(forms::Tree& nodes, WorkspaceSource workspace)
-    : tree_(nodes), workspace_(std::move(workspace)), byTagText_(nodes), children_(nodes) {}
+    : tree_(nodes), workspace_(std::move(workspace)), byTagText_(nodes, 1024),
+      children_(nodes, 16384) {}
 
 void ModelTree::Remove(int node) {
     if (!tree_.Exists(node)) return;

@@ -57,7 +57,7 @@ void NodeIndex::Erase(int number, int node) {
 // entries of one key keep their order.
 void NodeIndex::Grow() {
     const std::vector<Slot> old = std::exchange(slots_, {});
-    slots_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
+    slots_.assign(old.empty() ? first_ : old.size() * 2, Slot{});
     if (count_ == 0) return;
     std::size_t start = 0;
     while (old[start].node != 0)

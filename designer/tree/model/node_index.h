@@ -16,7 +16,8 @@ namespace vesk::designer::tree {
 
 class NodeIndex {
   public:
-    explicit NodeIndex(const forms::Tree& tree) : tree_(tree) {}
+    // The table starts with room for half its first size of entries (a power of two).
+    NodeIndex(const forms::Tree& tree, std::size_t firstSize) : tree_(tree), first_(firstSize) {}
 
     // The node first indexed under the number and text; 0 when there is none.
     int Find(int number, std::u16string_view text) const;
@@ -59,6 +60,7 @@ class NodeIndex {
     const forms::Tree& tree_;
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
+    std::size_t first_;
 };
 
 } // namespace vesk::designer::tree

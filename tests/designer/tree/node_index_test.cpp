@@ -15,7 +15,7 @@ namespace {
 // that wrap around the table's end included), checked against a plain map after every step.
 TEST(NodeIndexTest, FindsWhatAPlainMapFindsThroughGrowthAndRemoval) {
     forms::Tree tree;
-    NodeIndex index(tree);
+    NodeIndex index(tree, 16);
     std::map<std::pair<int, std::u16string>, std::vector<int>> expected;
     std::vector<std::pair<int, int>> entries; // number, node
     std::mt19937 random(7);
@@ -46,7 +46,7 @@ TEST(NodeIndexTest, FindsWhatAPlainMapFindsThroughGrowthAndRemoval) {
 
 TEST(NodeIndexTest, AUniqueInsertKeepsTheFirstNodeOfAKey) {
     forms::Tree tree;
-    NodeIndex index(tree);
+    NodeIndex index(tree, 16);
     const int a = tree.Add(0, u"same");
     const int b = tree.Add(0, u"same");
     index.Insert(1, a, true);
