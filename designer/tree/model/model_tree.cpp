@@ -65,8 +65,8 @@ struct ModelTree::Refresh {
     int Place(int parent, const std::u16string& text, int image, std::u16string_view t,
               NodeKind kind) {
         IndexChildren(parent);
-        // A parent without children, as every new one starts, has none to find.
-        int node = tree.Children(parent) == 0 ? 0 : self.children_.Find(parent, text);
+        const NodeIndex::Probe probe = self.children_.Look(parent, text);
+        int node = probe.found;
         if (node != 0) {
             if (kind == NodeKind::TypeObject && tree.Image(node) != image)
                 tree.SetImage(node, image);
@@ -84,7 +84,7 @@ struct ModelTree::Refresh {
             }
             node = tree.Add(parent, text, image);
             added.push_back(node);
-            self.children_.Insert(parent, node, true);
+            self.children_.InsertAfter(probe, parent, node);
             // A new node has no children yet: all of them (none) are indexed.
             if (static_cast<std::size_t>(node) >= self.indexed_.size())
                 self.indexed_.resize(static_cast<std::size_t>(node) + 256);

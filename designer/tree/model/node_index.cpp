@@ -22,6 +22,33 @@ int NodeIndex::Find(int number, std::u16string_view text) const {
     return found;
 }
 
+NodeIndex::Probe NodeIndex::Look(int number, std::u16string_view text) const {
+    Probe probe;
+    if (slots_.empty()) return probe;
+    probe.hash = Hash(number, text);
+    probe.size = slots_.size();
+    std::size_t i = Home(probe.hash);
+    for (; slots_[i].node != 0; i = Next(i)) {
+        const Slot& s = slots_[i];
+        if (probe.found == 0 && s.hash == probe.hash && s.number == number &&
+            tree_.Text(s.node) == text)
+            probe.found = s.node;
+    }
+    probe.empty = i;
+    return probe;
+}
+
+void NodeIndex::InsertAfter(const Probe& probe, int number, int node) {
+    // The slot is still the run's end unless the table has grown or filled since.
+    if (probe.size == 0 || probe.size != slots_.size() || (count_ + 1) * 2 > slots_.size() ||
+        slots_[probe.empty].node != 0) {
+        Insert(number, node, false);
+        return;
+    }
+    slots_[probe.empty] = {probe.hash, number, node};
+    ++count_;
+}
+
 void NodeIndex::Insert(int number, int node, bool unique) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     const std::u16string_view text = tree_.Text(node);

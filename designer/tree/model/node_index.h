@@ -21,6 +21,16 @@ class NodeIndex {
 
     // The node first indexed under the number and text; 0 when there is none.
     int Find(int number, std::u16string_view text) const;
+    // A look-up that a new node of that key may then be indexed at without another search.
+    struct Probe {
+        int found = 0;
+        std::uint32_t hash = 0;
+        std::size_t empty = 0; // the empty slot the search ended at
+        std::size_t size = 0;  // the table's size then
+    };
+    Probe Look(int number, std::u16string_view text) const;
+    // Indexes a node made since the look-up found none of its key.
+    void InsertAfter(const Probe& probe, int number, int node);
     // Calls fn(node) on every node indexed under the number and text.
     template <typename Fn> void ForEachMatch(int number, std::u16string_view text, Fn fn) const {
         if (count_ == 0) return;

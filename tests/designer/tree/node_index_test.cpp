@@ -44,6 +44,27 @@ TEST(NodeIndexTest, FindsWhatAPlainMapFindsThroughGrowthAndRemoval) {
     EXPECT_EQ(index.Find(9, u"Na"), 0);
 }
 
+// A look-up's place serves the insertion after it, unless the table grew in between.
+TEST(NodeIndexTest, ANodeMadeAfterALookUpIsIndexedWhereTheLookUpEnded) {
+    forms::Tree tree;
+    NodeIndex index(tree, 16);
+    std::vector<int> nodes;
+    for (int i = 0; i < 40; ++i) {
+        const std::u16string text = u"n" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        const NodeIndex::Probe probe = index.Look(3, text);
+        EXPECT_EQ(probe.found, 0);
+        const NodeIndex::Probe stale = index.Look(4, text);
+        nodes.push_back(tree.Add(0, text));
+        index.InsertAfter(probe, 3, nodes.back());
+        if (i % 4 == 0) index.InsertAfter(stale, 4, nodes.back()); // the table may have grown
+    }
+    for (int i = 0; i < 40; ++i) {
+        const std::u16string text = u"n" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        EXPECT_EQ(index.Look(3, text).found, nodes[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(index.Find(4, text), i % 4 == 0 ? nodes[static_cast<std::size_t>(i)] : 0);
+    }
+}
+
 TEST(NodeIndexTest, AUniqueInsertKeepsTheFirstNodeOfAKey) {
     forms::Tree tree;
     NodeIndex index(tree, 16);
