@@ -4,6 +4,7 @@
 #include "object_model.h"
 #include "vocabulary.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk::designer::tree {
@@ -30,6 +31,12 @@ int LookupNumber(std::u16string_view t) {
     return meta >= 0 ? static_cast<int>(std::size(kTags)) + 1 + meta : 0;
 }
 
+// The size of a table by node that must hold the node: doubled, so that filling a large tree
+// copies it a few times only.
+std::size_t Grown(std::size_t node, std::size_t size) {
+    return std::max(node + 1, std::max<std::size_t>(size * 2, 256));
+}
+
 } // namespace
 
 // One refresh: the tags that nodes get once it succeeds (by node index; none for a node it
@@ -54,7 +61,7 @@ struct ModelTree::Refresh {
         auto& indexed = self.indexed_;
         const auto at = static_cast<std::size_t>(parent);
         if (at < indexed.size() && indexed[at]) return;
-        if (at >= indexed.size()) indexed.resize(at + 256);
+        if (at >= indexed.size()) indexed.resize(Grown(at, indexed.size()));
         indexed[at] = true;
         for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
             self.children_.Insert(parent, c, true);
@@ -87,7 +94,7 @@ struct ModelTree::Refresh {
             self.children_.InsertAfter(probe, parent, node);
             // A new node has no children yet: all of them (none) are indexed.
             if (static_cast<std::size_t>(node) >= self.indexed_.size())
-                self.indexed_.resize(static_cast<std::size_t>(node) + 256);
+                self.indexed_.resize(Grown(static_cast<std::size_t>(node), self.indexed_.size()));
             self.indexed_[static_cast<std::size_t>(node)] = true;
             // A new node takes its tag at once: a failed refresh removes it anyway.
             tree.SetTag(node, std::u16string(t));
@@ -100,7 +107,7 @@ struct ModelTree::Refresh {
             }
         }
         if (static_cast<std::size_t>(node) >= tags.size())
-            tags.resize(static_cast<std::size_t>(node) + 256);
+            tags.resize(Grown(static_cast<std::size_t>(node), tags.size()));
         tags[static_cast<std::size_t>(node)] = t;
         return node;
     }
