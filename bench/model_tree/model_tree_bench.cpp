@@ -108,7 +108,8 @@ Session& Shared(long types) {
     return *session;
 }
 
-// What the tree reads, read without a tree: every collection and every name, type and label.
+// What the tree reads, read without a tree: the same calls on every collection, and every name,
+// type and label.
 long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
     long read = 0;
     com::Ptr<cvo::ICvDocumentTypes> documents;
@@ -119,8 +120,20 @@ long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
         read += static_cast<long>(NameOf(d.Get()).size());
         com::Ptr<cvo::ICvGraphicTypes> associated;
         Check(d->GetGraphicTypes(associated.Put()));
-        for (const auto& g : Items(associated.Get()))
-            read += static_cast<long>(NameOf(g.Get()).size());
+        for (const auto& g : Items(associated.Get())) {
+            std::int32_t cls = 0;
+            std::int16_t group = 0;
+            Check(g->GetGraphicClass(&cls));
+            Check(g->GetIsGraphicGroup(&group));
+            read += static_cast<long>(NameOf(g.Get()).size()) + cls + group;
+        }
+        com::Ptr<cvo::ICvAttributes> attributes;
+        Check(d->GetAttributes(attributes.Put()));
+        for (const auto& a : Items(attributes.Get()))
+            read += static_cast<long>(NameOf(a.Get()).size()) + TypeOf(a.Get());
+        com::Ptr<cvo::ICvDocumentTypes> children;
+        Check(d->GetChildren(children.Put()));
+        read += static_cast<long>(Items(children.Get()).size());
     }
     com::Ptr<cvo::ICvGraphicTypes> graphics;
     Check(w->GetGraphicTypes(graphics.Put()));
@@ -162,14 +175,27 @@ long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
             read += static_cast<long>(BehaviorLabel(event, type).size());
         }
     }
-    com::Ptr<cvo::ICvFlagModels> flags;
-    Check(w->GetFlagModels(flags.Put()));
-    com::Ptr<cvo::ICvPatternModels> patterns;
-    Check(w->GetPatternModels(patterns.Put()));
+    const auto names = [&](auto* collection) {
+        for (const auto& item : Items(collection))
+            read += static_cast<long>(NameOf(item.Get()).size());
+    };
     com::Ptr<cvo::ICvDataSources> sources;
     Check(w->GetDataSources(sources.Put()));
-    return read + static_cast<long>(Items(flags.Get()).size() + Items(patterns.Get()).size() +
-                                    Items(sources.Get()).size());
+    names(sources.Get());
+    com::Ptr<cvo::ICvUserAttributeSets> attributeSets;
+    Check(w->GetUserAttributeSets(attributeSets.Put()));
+    names(attributeSets.Get());
+    com::Ptr<cvo::ICvUserProcedureSets> procedureSets;
+    Check(w->GetUserProcedureSets(procedureSets.Put()));
+    names(procedureSets.Get());
+    com::Ptr<cvo::ICvFlagModels> flags;
+    Check(w->GetFlagModels(flags.Put()));
+    names(flags.Get());
+    com::Ptr<cvo::ICvPatternModels> patterns;
+    Check(w->GetPatternModels(patterns.Put()));
+    for (const auto& p : Items(patterns.Get()))
+        read += static_cast<long>(NameOf(p.Get()).size()) + TypeOf(p.Get());
+    return read;
 }
 
 void BM_ReadModelAlone(benchmark::State& state) {

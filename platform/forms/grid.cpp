@@ -41,11 +41,21 @@ void Grid::CheckCell(int row, int col) const {
 }
 
 void Grid::Reshape(int rows, int cols) {
-    std::vector<Cell> cells(static_cast<std::size_t>(rows) * cols);
-    for (int r = 0; r < std::min(rows, rows_); ++r)
-        for (int c = 0; c < std::min(cols, cols_); ++c)
-            cells[static_cast<std::size_t>(r) * cols + c] = std::move(At(r, c));
-    cells_ = std::move(cells);
+    const std::size_t used = static_cast<std::size_t>(rows_) * cols_;
+    const std::size_t needed = static_cast<std::size_t>(rows) * cols;
+    if (cols == cols_) {
+        // Rows come and go at the end: cells past the used ones keep their storage for the next
+        // growth, and come back empty.
+        if (cells_.size() < needed) cells_.resize(needed);
+        for (std::size_t i = used; i < needed; ++i)
+            Reset(cells_[i]);
+    } else {
+        std::vector<Cell> cells(needed);
+        for (int r = 0; r < std::min(rows, rows_); ++r)
+            for (int c = 0; c < std::min(cols, cols_); ++c)
+                cells[static_cast<std::size_t>(r) * cols + c] = std::move(At(r, c));
+        cells_ = std::move(cells);
+    }
     rows_ = rows;
     cols_ = cols;
     colWidths_.resize(static_cast<std::size_t>(cols), kDefaultColWidth);
@@ -90,6 +100,19 @@ void Grid::SetTextMatrix(int row, int col, std::u16string text) {
     CheckCell(row, col);
     At(row, col).text = std::move(text);
     if (view_ != nullptr) view_->CellChanged(row, col);
+}
+
+void Grid::CopyTextMatrix(int row, int col, std::u16string_view text) {
+    CheckCell(row, col);
+    At(row, col).text.assign(text);
+    if (view_ != nullptr) view_->CellChanged(row, col);
+}
+
+void Grid::Reset(Cell& cell) {
+    cell.text.clear();
+    cell.bold = false;
+    cell.alignment = kAlignGeneral;
+    cell.back = -1;
 }
 
 void Grid::SetRow(int row) {
@@ -178,8 +201,8 @@ void Grid::SetClientSize(int width, int height) {
 }
 
 void Grid::Clear() {
-    for (Cell& cell : cells_)
-        cell = Cell{};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rows_) * cols_; ++i)
+        Reset(cells_[i]);
     if (view_ != nullptr) view_->ShapeChanged();
 }
 

@@ -19,10 +19,15 @@ Tree::Node& Tree::Get(int index) {
 
 const Tree::Node& Tree::Get(int index) const {
     if (index == 0) return root_;
-    const auto found = nodes_.find(index);
-    if (found == nodes_.end())
+    if (!Exists(index))
         throw FormsError(FormsErrorCode::NotFound, "no tree node " + std::to_string(index));
-    return found->second;
+    return Slot(index);
+}
+
+void Tree::Key(Node& node) {
+    if (node.keyed) return;
+    node.key = SortKey(node.text);
+    node.keyed = true;
 }
 
 // Children of a sorted node in (caption, index) order, others in index order.
@@ -57,10 +62,14 @@ int Tree::Insert(Node& parent, int child) {
 
 int Tree::Add(int parent, std::u16string text, int image) {
     Node& p = Get(parent);
-    const int index = next_++;
-    Node& node = nodes_[index];
-    node.key = SortKey(text);
+    const int index = next_;
+    if (static_cast<std::size_t>(index - 1) >> kBlockBits >= blocks_.size())
+        blocks_.push_back(std::make_unique<Node[]>(std::size_t{1} << kBlockBits));
+    Node& node = Slot(index);
+    ++next_;
+    ++count_;
     node.text = std::move(text);
+    if (p.sorted) Key(node);
     node.image = image;
     node.parent = parent;
     const int position = Insert(p, index);
@@ -69,9 +78,13 @@ int Tree::Add(int parent, std::u16string text, int image) {
 }
 
 void Tree::Erase(int index) {
-    for (int child : Get(index).children)
+    Node& node = Get(index);
+    for (int child : node.children)
         Erase(child);
-    nodes_.erase(index);
+    // The entry stays, dead, so that later indices keep their places.
+    node = Node();
+    node.alive = false;
+    --count_;
 }
 
 void Tree::Remove(int index) {
@@ -111,9 +124,10 @@ void Tree::SetText(int index, std::u16string text) {
     if (parent.sorted)
         parent.children.erase(parent.children.begin() +
                               static_cast<std::ptrdiff_t>(PlaceOf(parent, index)));
-    node.key = SortKey(text);
     node.text = std::move(text);
+    node.keyed = false;
     if (parent.sorted) {
+        Key(node);
         Insert(parent, index);
         if (view_ != nullptr) view_->ChildrenReordered(node.parent);
     }
@@ -168,6 +182,9 @@ void Tree::SetSorted(int index, bool sorted) {
     Node& node = Get(index);
     if (node.sorted == sorted) return;
     node.sorted = sorted;
+    if (sorted)
+        for (int child : node.children)
+            Key(Get(child));
     if (!sorted) {
         // The children keep the sorted order they have; new ones go last.
         node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());

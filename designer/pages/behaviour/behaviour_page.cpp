@@ -323,21 +323,22 @@ void BehaviourPage::DisplayLevel(int level) {
     // The command of the tab: none yet leaves the grid hidden.
     if (level > state_.Depth() || state_.At(level).name.empty()) return;
     const LevelState& shown = state_.At(level);
-    Layout layout =
-        Decode(static_cast<Level>(level), shown.name, shown.parameter, shown.commandList);
-    std::vector<Row*> visible;
-    for (Row& row : layout.rows)
+    Layout& layout = shownLayout_;
+    Decode(layout, static_cast<Level>(level), shown.name, shown.parameter, shown.commandList);
+    std::vector<const Row*> visible;
+    visible.reserve(layout.rows.size());
+    for (const Row& row : layout.rows)
         if (!row.gated || IsRowVisible(row.label)) visible.push_back(&row);
     // A long list needs more rows than a reset grid has.
     if (static_cast<int>(visible.size()) > m.grid.Rows())
         m.grid.SetRows(static_cast<int>(visible.size()));
     int count = 0;
-    for (Row* shownRow : visible) {
-        Row& row = *shownRow;
+    for (const Row* shownRow : visible) {
+        const Row& row = *shownRow;
         if (row.section) m.SetSectionRow(count);
         const bool item = NumberOf(row.label, label::Item) > 0;
-        m.grid.SetTextMatrix(count, 0, std::move(row.label));
-        m.grid.SetTextMatrix(count, 1, std::move(row.value));
+        m.grid.CopyTextMatrix(count, 0, row.label);
+        m.grid.CopyTextMatrix(count, 1, row.value);
         if (item) {
             m.grid.SetRow(count);
             for (int col = 0; col < 2; ++col) {

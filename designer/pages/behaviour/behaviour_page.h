@@ -71,6 +71,8 @@ class BehaviourPage final : public pages::rows::RowPage, public panel::IInformat
     std::function<com::Ptr<cvo::ICvWorkspace>()> workspace_;
     com::Ptr<cvo::ICvBehavior> behaviour_;
     PageState state_;
+    // The rows shown last, kept so that showing a tab again reuses their texts' storage.
+    Layout shownLayout_;
     bool skipDisplay_ = false;
     panel::Editor lastEditor_ = panel::Editor::None;
     int lastRow_ = -1;

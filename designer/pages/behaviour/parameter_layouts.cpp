@@ -293,14 +293,17 @@ Layout ReadOnly(Level level, TextView name, TextView parameter) {
 
 } // namespace
 
-Text Numbered(TextView caption, int number) {
+void NumberedInto(Text& text, TextView caption, int number) {
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    Text text;
-    text.reserve(caption.size() + static_cast<std::size_t>(end - digits));
-    text += caption;
+    text.assign(caption);
     for (const char* c = digits; c != end; ++c)
         text += static_cast<char16_t>(*c);
+}
+
+Text Numbered(TextView caption, int number) {
+    Text text;
+    NumberedInto(text, caption, number);
     return text;
 }
 
@@ -316,11 +319,40 @@ int NumberOf(TextView label, TextView caption) {
 
 Layout Decode(Level level, TextView name, TextView p, std::span<const NestedCommand> given) {
     Layout layout;
+    Decode(layout, level, name, p, given);
+    return layout;
+}
+
+void Decode(Layout& layout, Level level, TextView name, TextView p,
+            std::span<const NestedCommand> given) {
+    layout.buttons = Buttons::None;
+    layout.readOnly = false;
+    // The rows already there are written over, their texts' storage kept.
     auto& rows = layout.rows;
-    auto add = [&](TextView label, Text value, bool gated = true) {
-        rows.push_back({Text(label), std::move(value), gated});
+    std::size_t used = 0;
+    const auto next = [&](bool gated) -> Row& {
+        if (used == rows.size()) rows.emplace_back();
+        Row& row = rows[used++];
+        row.gated = gated;
+        row.section = false;
+        return row;
     };
-    if (BelowTheTabs(level, name)) return ReadOnly(level, name, p);
+    auto add = [&](TextView label, Text value, bool gated = true) {
+        Row& row = next(gated);
+        row.label.assign(label);
+        row.value = std::move(value);
+    };
+    // Drops the rows past those written on every way out.
+    struct Trim {
+        std::vector<Row>& rows;
+        const std::size_t& used;
+        ~Trim() { rows.resize(used); }
+    } trim{rows, used};
+    if (BelowTheTabs(level, name)) {
+        layout = ReadOnly(level, name, p);
+        used = layout.rows.size();
+        return;
+    }
 
     if (const SingleValue* single = FindSingle(name)) {
         add(NameLabel(level, name), Text(name));
@@ -370,7 +402,9 @@ Layout Decode(Level level, TextView name, TextView p, std::span<const NestedComm
             add(Numbered(label::Argument, static_cast<int>(k + 1)), call.arguments[k], false);
         layout.buttons = Buttons::Parameters;
     } else if (name == kToggle) {
-        return DecodeToggle(p);
+        layout = DecodeToggle(p);
+        used = layout.rows.size();
+        return;
     } else if (name == kContainer) {
         if (level == Level::Command)
             add(label::Name, Text(name));
@@ -380,9 +414,11 @@ Layout Decode(Level level, TextView name, TextView p, std::span<const NestedComm
             given.empty() ? LoadContainerCommands(p) : std::vector<NestedCommand>();
         const std::span<const NestedCommand> items = given.empty() ? read : given;
         rows.reserve(items.size() + 1);
-        for (std::size_t k = 0; k < std::max<std::size_t>(items.size(), 1); ++k)
-            add(Numbered(label::Command, static_cast<int>(k + 1)),
-                k < items.size() ? items[k].name : Text(), false);
+        for (std::size_t k = 0; k < std::max<std::size_t>(items.size(), 1); ++k) {
+            Row& row = next(false);
+            NumberedInto(row.label, label::Command, static_cast<int>(k + 1));
+            row.value.assign(k < items.size() ? TextView(items[k].name) : TextView());
+        }
         layout.buttons = Buttons::Commands;
     } else if (name == kPopupMenu) {
         add(label::Name, Text(name));
@@ -391,14 +427,17 @@ Layout Decode(Level level, TextView name, TextView p, std::span<const NestedComm
         const std::span<const NestedCommand> items = given.empty() ? read : given;
         for (std::size_t k = 0; k < std::max<std::size_t>(items.size(), 1); ++k) {
             const int n = static_cast<int>(k + 1);
-            add(Numbered(label::Item, n), k < items.size() ? items[k].caption : Text(), false);
-            add(Numbered(label::Command, n), k < items.size() ? items[k].name : Text(), false);
+            Row& item = next(false);
+            NumberedInto(item.label, label::Item, n);
+            item.value.assign(k < items.size() ? TextView(items[k].caption) : TextView());
+            Row& command = next(false);
+            NumberedInto(command.label, label::Command, n);
+            command.value.assign(k < items.size() ? TextView(items[k].name) : TextView());
         }
         layout.buttons = Buttons::Items;
     } else if (level == Level::Command && !name.empty()) {
         add(label::Name, Text(name));
     }
-    return layout;
 }
 
 Text Encode(Level level, TextView name, TextView oldParameter, std::span<const Row> rows) {

@@ -63,6 +63,9 @@ struct RowEditor {
 // items of a Container or PopupMenu may be given already read from the parameter.
 Layout Decode(Level level, TextView name, TextView parameter,
               std::span<const NestedCommand> items = {});
+// The same into a layout shown before, whose rows' texts keep their storage.
+void Decode(Layout& into, Level level, TextView name, TextView parameter,
+            std::span<const NestedCommand> items = {});
 // The parameter composed from the rows; oldParameter keeps the parameters of nested commands
 // whose rows still name them.
 Text Encode(Level level, TextView name, TextView oldParameter, std::span<const Row> rows);

@@ -4,6 +4,7 @@
 #include "object_model.h"
 #include "vocabulary.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk::designer::tree {
@@ -17,20 +18,23 @@ enum class NodeKind {
     KindFolder, // a behaviour kind folder: bold, sorted, folder icons
 };
 
-// The tags whose nodes are looked up by name over the whole tree; the others are found
-// through their parent.
-bool LookedUpByName(std::u16string_view t) {
-    return t == tag::kDocumentType || t == tag::kGraphicType || t == tag::kAssociation ||
-           t == tag::kDataSource || t == tag::kFlagModel || t == tag::kPatternModel ||
-           t == tag::kUserAttributeSet || t == tag::kUserProcedureSet ||
-           MetaTypeOfBehaviorTag(t) >= 0;
+// The tags whose nodes are looked up by name over the whole tree, numbered from 1 for the
+// index; 0 for the others, which are found through their parent.
+int LookupNumber(std::u16string_view t) {
+    constexpr std::u16string_view kTags[] = {
+        tag::kDocumentType, tag::kGraphicType,  tag::kAssociation,      tag::kDataSource,
+        tag::kFlagModel,    tag::kPatternModel, tag::kUserAttributeSet, tag::kUserProcedureSet,
+    };
+    for (std::size_t i = 0; i < std::size(kTags); ++i)
+        if (t == kTags[i]) return static_cast<int>(i) + 1;
+    const int meta = MetaTypeOfBehaviorTag(t);
+    return meta >= 0 ? static_cast<int>(std::size(kTags)) + 1 + meta : 0;
 }
 
-std::u16string Key(std::u16string_view t, std::u16string_view text) {
-    std::u16string key(t);
-    key += u'\0';
-    key += text;
-    return key;
+// The size of a table by node that must hold the node: doubled, so that filling a large tree
+// copies it a few times only.
+std::size_t Grown(std::size_t node, std::size_t size) {
+    return std::max(node + 1, std::max<std::size_t>(size * 2, 256));
 }
 
 } // namespace
@@ -43,29 +47,37 @@ struct ModelTree::Refresh {
     com::Ptr<cvo::ICvWorkspace> workspace;
     std::vector<std::u16string_view> tags;
     std::vector<int> added;
+    // The nodes it found already there, which take their new tags when it ends.
+    std::vector<int> kept;
 
     bool Wanted(int node) const {
         return static_cast<std::size_t>(node) < tags.size() &&
                tags[static_cast<std::size_t>(node)].data() != nullptr;
     }
 
-    std::unordered_map<std::u16string_view, int>& ChildrenOf(int parent) {
-        auto [at, made] = self.children_.try_emplace(parent);
-        if (made)
-            for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
-                at->second.try_emplace(tree.Text(c), c);
-        return at->second;
+    // Makes sure the index holds the parent's children: those a refresh placed are in it, those
+    // made otherwise are read from the tree once.
+    void IndexChildren(int parent) {
+        auto& indexed = self.indexed_;
+        const auto at = static_cast<std::size_t>(parent);
+        if (at < indexed.size() && indexed[at]) return;
+        if (at >= indexed.size()) indexed.resize(Grown(at, indexed.size()));
+        indexed[at] = true;
+        for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
+            self.children_.Insert(parent, c, true);
     }
 
-    // The child of that text under parent, made when missing, tagged when the refresh ends.
+    // The child of that text under parent, made when missing; one that existed takes its tag
+    // when the refresh ends.
     int Place(int parent, const std::u16string& text, int image, std::u16string_view t,
               NodeKind kind) {
-        auto& known = ChildrenOf(parent);
-        int node = 0;
-        if (const auto found = known.find(text); found != known.end()) {
-            node = found->second;
+        IndexChildren(parent);
+        const NodeIndex::Probe probe = self.children_.Look(parent, text);
+        int node = probe.found;
+        if (node != 0) {
             if (kind == NodeKind::TypeObject && tree.Image(node) != image)
                 tree.SetImage(node, image);
+            kept.push_back(node);
         } else {
             switch (kind) {
             case NodeKind::SubFolder:
@@ -79,8 +91,14 @@ struct ModelTree::Refresh {
             }
             node = tree.Add(parent, text, image);
             added.push_back(node);
-            // The key views the node's own text, which lives as long as the node.
-            known.emplace(tree.Text(node), node);
+            self.children_.InsertAfter(probe, parent, node);
+            // A new node has no children yet: all of them (none) are indexed.
+            if (static_cast<std::size_t>(node) >= self.indexed_.size())
+                self.indexed_.resize(Grown(static_cast<std::size_t>(node), self.indexed_.size()));
+            self.indexed_[static_cast<std::size_t>(node)] = true;
+            // A new node takes its tag at once: a failed refresh removes it anyway.
+            tree.SetTag(node, std::u16string(t));
+            if (const int number = LookupNumber(t)) self.byTagText_.Insert(number, node, false);
             if (kind == NodeKind::SubFolder || kind == NodeKind::KindFolder) {
                 tree.SetBold(node, true);
                 tree.SetSorted(node, true);
@@ -89,7 +107,7 @@ struct ModelTree::Refresh {
             }
         }
         if (static_cast<std::size_t>(node) >= tags.size())
-            tags.resize(static_cast<std::size_t>(node) + 256);
+            tags.resize(Grown(static_cast<std::size_t>(node), tags.size()));
         tags[static_cast<std::size_t>(node)] = t;
         return node;
     }
@@ -286,36 +304,31 @@ struct ModelTree::Refresh {
     // holds it.
     void Sweep() {
         std::vector<int> unwanted;
-        for (const auto& [parent, known] : self.children_) {
-            if (parent > self.fixed_ && !Wanted(parent)) continue; // goes with its parent
-            for (const auto& [text, child] : known)
-                if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
-        }
+        self.children_.ForEach([&](int parent, int child) {
+            // A child of an unwanted parent goes with its parent.
+            if ((parent <= self.fixed_ || Wanted(parent)) && child > self.fixed_ && !Wanted(child))
+                unwanted.push_back(child);
+        });
         for (int node : unwanted)
             self.Remove(node);
     }
 };
 
 ModelTree::ModelTree(forms::Tree& nodes, WorkspaceSource workspace)
-    : tree_(nodes), workspace_(std::move(workspace)) {}
+    : tree_(nodes), workspace_(std::move(workspace)), byTagText_(nodes, 1024),
+      children_(nodes, 16384) {}
 
 void ModelTree::Remove(int node) {
     if (!tree_.Exists(node)) return;
-    const int parent = tree_.Parent(node);
-    if (const auto known = children_.find(parent); known != children_.end()) {
-        const auto entry = known->second.find(tree_.Text(node));
-        if (entry != known->second.end() && entry->second == node) known->second.erase(entry);
-    }
     // The node and everything under it leave both indexes.
     std::vector<int> stack{node};
     while (!stack.empty()) {
         const int n = stack.back();
         stack.pop_back();
-        children_.erase(n);
-        if (LookedUpByName(tree_.Tag(n)))
-            if (const auto list = byTagText_.find(Key(tree_.Tag(n), tree_.Text(n)));
-                list != byTagText_.end())
-                std::erase(list->second, n);
+        children_.Erase(tree_.Parent(n), n);
+        if (static_cast<std::size_t>(n) < indexed_.size())
+            indexed_[static_cast<std::size_t>(n)] = false;
+        if (const int number = LookupNumber(tree_.Tag(n))) byTagText_.Erase(number, n);
         for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
             stack.push_back(c);
     }
@@ -362,7 +375,7 @@ void ModelTree::CreateFolders() {
 }
 
 void ModelTree::RefreshTree() {
-    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}};
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}, {}};
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
         com::Ptr<cvo::ICvDocumentTypes> documentTypes;
@@ -381,16 +394,12 @@ void ModelTree::RefreshTree() {
         throw;
     }
     r.Sweep();
-    for (std::size_t i = 0; i < r.tags.size(); ++i) {
-        const std::u16string_view t = r.tags[i];
-        const int node = static_cast<int>(i);
-        if (t.data() == nullptr || !tree_.Exists(node) || tree_.Tag(node) == t) continue;
-        if (LookedUpByName(tree_.Tag(node)))
-            if (const auto list = byTagText_.find(Key(tree_.Tag(node), tree_.Text(node)));
-                list != byTagText_.end())
-                std::erase(list->second, node);
+    for (int node : r.kept) {
+        const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
+        if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;
+        if (const int number = LookupNumber(tree_.Tag(node))) byTagText_.Erase(number, node);
         tree_.SetTag(node, std::u16string(t));
-        if (LookedUpByName(t)) byTagText_[Key(t, tree_.Text(node))].push_back(node);
+        if (const int number = LookupNumber(t)) byTagText_.Insert(number, node, false);
     }
     for (int node = 1; node <= fixed_; ++node)
         if (tree_.Exists(node) && tree_.Children(node) == 0) tree_.SetExpanded(node, false);
@@ -415,7 +424,7 @@ bool ModelTree::DepthFirstBefore(int a, int b) const {
 }
 
 void ModelTree::Reindex() {
-    byTagText_.clear();
+    byTagText_.Clear();
     // Depth first: a node, then its children in display order.
     std::vector<int> stack;
     for (int c = tree_.Child(0); c != 0; c = tree_.Next(c))
@@ -425,8 +434,8 @@ void ModelTree::Reindex() {
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
-        if (LookedUpByName(tree_.Tag(node)))
-            byTagText_[Key(tree_.Tag(node), tree_.Text(node))].push_back(node);
+        if (const int number = LookupNumber(tree_.Tag(node)))
+            byTagText_.Insert(number, node, false);
         kids.clear();
         for (int c = tree_.Child(node); c != 0; c = tree_.Next(c))
             kids.push_back(c);
@@ -435,18 +444,20 @@ void ModelTree::Reindex() {
 }
 
 int ModelTree::FindByTag(std::u16string_view t, std::u16string_view text) const {
-    const auto found = byTagText_.find(Key(t, text));
-    if (found == byTagText_.end()) return 0;
+    const int number = LookupNumber(t);
     int first = 0;
-    for (int node : found->second)
-        if (tree_.Exists(node) && tree_.Tag(node) == t && tree_.Text(node) == text &&
-            (first == 0 || DepthFirstBefore(node, first)))
-            first = node;
+    byTagText_.ForEachMatch(number, text, [&](int node) {
+        if (tree_.Tag(node) == t && (first == 0 || DepthFirstBefore(node, first))) first = node;
+    });
     return first;
 }
 
 int ModelTree::FindChild(int parent, std::u16string_view text) const {
     if (parent == 0 || !tree_.Exists(parent)) return 0;
+    // The index holds every child of a parent that refreshes filled.
+    if (static_cast<std::size_t>(parent) < indexed_.size() &&
+        indexed_[static_cast<std::size_t>(parent)])
+        return children_.Find(parent, text);
     for (int c = tree_.Child(parent); c != 0; c = tree_.Next(c))
         if (tree_.Text(c) == text) return c;
     return 0;
@@ -469,14 +480,12 @@ int ModelTree::GetGraphicTypeNode(std::u16string_view name) const {
 
 int ModelTree::GetGraphicTypeNodeFromAssociation(std::u16string_view graphicType,
                                                  std::u16string_view documentType) const {
-    const auto found = byTagText_.find(Key(tag::kAssociation, graphicType));
-    if (found == byTagText_.end()) return 0;
     int first = 0;
-    for (int node : found->second)
-        if (tree_.Exists(node) && tree_.Tag(node) == tag::kAssociation &&
-            tree_.Text(node) == graphicType && GrandparentText(node) == documentType &&
+    byTagText_.ForEachMatch(LookupNumber(tag::kAssociation), graphicType, [&](int node) {
+        if (tree_.Tag(node) == tag::kAssociation && GrandparentText(node) == documentType &&
             (first == 0 || DepthFirstBefore(node, first)))
             first = node;
+    });
     return first;
 }
 

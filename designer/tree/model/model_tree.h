@@ -6,13 +6,13 @@
 #pragma once
 
 #include "cvo/workspace.h"
+#include "designer/tree/model/node_index.h"
 #include "platform/forms/tree.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vesk::designer::tree {
@@ -72,11 +72,12 @@ class ModelTree {
     int userProcedureSets_ = 0;
     int flagModels_ = 0;
     int patternModels_ = 0;
-    // Nodes by tag and text, kept as the tree changes.
-    std::unordered_map<std::u16string, std::vector<int>> byTagText_;
-    // The children of each parent by text (views of the nodes' own texts), as refreshes
-    // placed them.
-    std::unordered_map<int, std::unordered_map<std::u16string_view, int>> children_;
+    // The nodes looked up by name, by tag and text, kept as the tree changes.
+    NodeIndex byTagText_;
+    // The children of the parents whose children refreshes placed, by parent and text.
+    NodeIndex children_;
+    // By node: whether the index holds every child of the node.
+    std::vector<bool> indexed_;
 };
 
 } // namespace vesk::designer::tree

@@ -6,9 +6,11 @@
 #include "designer/strings/designer_strings.h"
 #include "designer/tree/menus/popup_table.h"
 #include "designer/tree/model/vocabulary.h"
+#include "platform/forms/help.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_tree.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace vesk::designer::tree::qt {
 
@@ -144,6 +147,12 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
     addFlag_ = button(*window_.BtnAddFlag(), [this] { window_.ClickAddFlag(); });
     save_ = button(window_.BtnSave(), [this] { window_.ClickSave(); });
     close_ = button(window_.BtnClose(), [this] { window_.ClickClose(); });
+
+    // F1 shows the topic of the focused control: the panel's controls carry the grid's number,
+    // which a page may have set, the others the window's.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] { ShowHelp(); });
 
     auto& events = window_.Nodes().events;
     events.nodeClick = [this](int node) { window_.NodeClick(node); };
@@ -284,6 +293,13 @@ void TreeWindowWidget::SavePlacement() {
 void TreeWindowWidget::closeEvent(QCloseEvent* event) {
     SavePlacement();
     QDialog::closeEvent(event);
+}
+
+bool TreeWindowWidget::ShowHelp() {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inPanel = focus != nullptr && panel_->isAncestorOf(focus);
+    const int panelHelp = inPanel ? host_.CtrlManager().grid.HelpContext() : 0;
+    return forms::ShowHelpFor({panelHelp, window_.HelpContext()});
 }
 
 bool TreeWindowWidget::eventFilter(QObject* watched, QEvent* event) {

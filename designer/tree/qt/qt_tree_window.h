@@ -43,6 +43,8 @@ class TreeWindowWidget final : public QDialog {
     void SyncPreview();
     // Writes the window's place to the settings, unless it is minimised.
     void SavePlacement();
+    // F1: the help topic of the focused control; false when there is none to show.
+    bool ShowHelp();
 
     forms::qt::TreeWidget* Tree() const { return tree_; }
     QLabel* Title() const { return title_; }

@@ -27,6 +27,8 @@ class PageSet {
     virtual void ClickOnFlag(Page page) = 0;
     // Hides the panel manager's in-place editors.
     virtual void HideEditors() = 0;
+    // The help context of the panel's controls, as the window's changes.
+    virtual void SetHelpContext(int) {}
 };
 
 // The designer's flag that the model has unsaved changes.

@@ -60,6 +60,7 @@ class PanelHost final : public PageSet, public panel::IContainer {
     void ClickOnDelete(Page page) override;
     void ClickOnFlag(Page page) override;
     void HideEditors() override;
+    void SetHelpContext(int help) override { manager_.grid.SetHelpContext(help); }
 
     // The container the pages call.
     void Refresh(std::u16string_view name) override;

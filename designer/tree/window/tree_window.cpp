@@ -185,6 +185,7 @@ void TreeWindow::HidePanel() {
 void TreeWindow::SetHelpContext(int help) {
     if (help == 0) return;
     help_ = help;
+    pages_.SetHelpContext(help);
 }
 
 void TreeWindow::ShowHeader(int picture, std::u16string title) {

@@ -140,6 +140,24 @@ TEST(Grid, CellsKeepTheirPlaceThroughReshapesAndReadEmptyUnwritten) {
     EXPECT_EQ(g.Rows(), 2);
 }
 
+TEST(Grid, RowsThatComeBackAfterAShrinkAreNew) {
+    Grid g;
+    g.SetRows(4);
+    g.CopyTextMatrix(3, 1, u"a long text that needs storage of its own");
+    g.SetRow(3);
+    g.SetCellFontBold(true);
+    g.SetCellBackColor(0x808080);
+    g.SetRows(2);
+    g.SetFixedRows(1); // same shape
+    g.SetRows(4);
+    EXPECT_EQ(g.TextMatrix(3, 1), u"");
+    EXPECT_FALSE(g.BoldAt(3, 1));
+    EXPECT_EQ(g.BackColorAt(3, 1), -1);
+    g.CopyTextMatrix(3, 1, u"again");
+    EXPECT_EQ(g.TextMatrix(3, 1), u"again");
+    EXPECT_THROW(g.CopyTextMatrix(4, 1, u"x"), FormsError);
+}
+
 TEST(Grid, FormatsBelongToTheCurrentCell) {
     Grid g;
     g.SetRows(3);

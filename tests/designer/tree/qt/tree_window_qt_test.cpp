@@ -3,7 +3,9 @@
 #include "designer/tree/qt/model_tree_dialog.h"
 #include "designer/tree/qt/qt_tree_window.h"
 #include "designer/tree/window/panel_host.h"
+#include "platform/forms/help.h"
 #include "platform/forms/qt_convert.h"
+#include "platform/forms/qt_grid.h"
 #include "platform/forms/qt_tree.h"
 #include "window_fixture.h"
 
@@ -145,6 +147,30 @@ TEST_F(QtWindowTest, LeftClickShowsTheNodesPage) {
     EXPECT_FALSE(widget_->Title()->isVisible());
     EXPECT_FALSE(widget_->Panel()->isVisible());
     EXPECT_EQ(window_->HelpContext(), 1256);
+}
+
+// F1 shows the topic of the focused control: the tree the window's, the panel's grid the number
+// a page gave it, else the window's.
+TEST_F(QtWindowTest, F1ShowsTheTopicOfTheFocusedControl) {
+    Show();
+    forms::RecordingHelp help;
+    ModelTree& m = window_->MdlTree();
+    Click(m.GetBehaviorNode(u"OnLoadDocument", 1), Qt::LeftButton);
+    const int behaviourHelp = window_->HelpContext();
+    QWidget* grid = widget_->Panel()->GridView();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F1);
+    host_.CtrlManager().grid.SetHelpContext(1352); // as a page does for one of its tabs
+    QTest::keyClick(grid, Qt::Key_F1);
+    widget_->Tree()->setFocus();
+    QTest::keyClick(widget_->Tree(), Qt::Key_F1);
+    // Another node gives the panel the window's number again.
+    Click(m.GetGraphicTypeNode(u"Station"), Qt::LeftButton);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F1);
+    EXPECT_EQ(help.shown,
+              (std::vector<int>{behaviourHelp, 1352, behaviourHelp, window_->HelpContext()}));
+    EXPECT_NE(behaviourHelp, window_->HelpContext());
 }
 
 TEST_F(QtWindowTest, TheSplitterMovesTheBorderBetweenTreeAndPanel) {

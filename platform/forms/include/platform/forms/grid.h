@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/units.h"
@@ -61,6 +62,9 @@ class Grid {
     // Cells never written read "".
     const std::u16string& TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, std::u16string text);
+    // The same, the text copied into the cell's own storage: a page that shows the same cells
+    // again allocates nothing.
+    void CopyTextMatrix(int row, int col, std::u16string_view text);
 
     // The current cell; the selection is the current cell alone.
     int Row() const { return row_; }
@@ -133,6 +137,8 @@ class Grid {
         int alignment = kAlignGeneral;
         std::int32_t back = -1;
     };
+    // Empties the text (keeping its storage) and the formats.
+    static void Reset(Cell& cell);
     Cell& At(int row, int col);
     const Cell& At(int row, int col) const;
     void CheckCell(int row, int col) const;
@@ -141,6 +147,7 @@ class Grid {
     void FollowCurrent();
     static void Raise(const std::function<void()>& event);
 
+    // Row by row; the cells past rows * cols are spare storage.
     std::vector<Cell> cells_;
     std::vector<int> colWidths_;
     int rows_ = 0;

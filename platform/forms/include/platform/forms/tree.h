@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vesk::forms {
@@ -50,8 +51,8 @@ class Tree {
     // the previous one, else the parent.
     void Remove(int index);
     void Clear();
-    bool Exists(int index) const { return nodes_.contains(index); }
-    int Count() const { return static_cast<int>(nodes_.size()); }
+    bool Exists(int index) const { return index >= 1 && index < next_ && Slot(index).alive; }
+    int Count() const { return count_; }
 
     // FormsErrorCode::NotFound for an index that names no node.
     const std::u16string& Text(int index) const;
@@ -107,7 +108,7 @@ class Tree {
   private:
     struct Node {
         std::u16string text;
-        std::u16string key; // the text's sort key
+        std::u16string key; // the text's sort key, made while the parent sorts
         std::u16string tag;
         int image = 0;
         int expandedImage = 0;
@@ -115,6 +116,8 @@ class Tree {
         bool sorted = false;
         bool expanded = false;
         bool inCreationOrder = true; // children ordered by index (not after a sort is undone)
+        bool alive = true;
+        bool keyed = false;
         int parent = 0;
         std::vector<int> children;
     };
@@ -126,8 +129,19 @@ class Tree {
     void Erase(int index);
     void UserSelect(int index);
 
+    void Key(Node& node);
+    // Node i, alive or not: indices are never given twice, and a removed node stays as a dead
+    // entry. Nodes live in blocks that never move, so neither do their texts.
+    static constexpr int kBlockBits = 8;
+    const Node& Slot(int index) const {
+        const auto i = static_cast<std::size_t>(index - 1);
+        return blocks_[i >> kBlockBits][i & ((std::size_t{1} << kBlockBits) - 1)];
+    }
+    Node& Slot(int index) { return const_cast<Node&>(std::as_const(*this).Slot(index)); }
+
     Node root_;
-    std::unordered_map<int, Node> nodes_;
+    std::vector<std::unique_ptr<Node[]>> blocks_;
+    int count_ = 0;
     int next_ = 1;
     int selected_ = 0;
     TreeModelView* view_ = nullptr;
