@@ -6,7 +6,9 @@
 // type and name into the selection dialog) and probes the view as it opened (background, stations,
 // their labels, mains); chooses Zoom In on the toolbar and clicks the middle of the view, probes
 // again and writes the picture of the document as it opened; last Edit Workspace shows the
-// session's model tree, which is probed and closed. Prints what it saw; exits 0 when the drawing
+// session's model tree, which is probed and closed. Before zooming, with Edit and Move chosen, a
+// station is clicked and dragged 60 pixels with real X events (xdotool), and the view probed for
+// it and its main at the new place. Prints what it saw; exits 0 when the drawing
 // was found and the view zoomed.
 //
 //   designer_drive edit FILTERSHOT.png SESSION.ini
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -44,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cvo/views.h"
 #include "designer/components/qt_symbol_dialogs.h"
@@ -154,6 +158,56 @@ int DarkPixels(const QImage& image, const QRect& r) {
     return count;
 }
 
+// The centres of the discs of that colour in the rectangle, at least `minPixels` each.
+std::vector<QPoint> Discs(const QImage& image, const QRect& r, QColor colour, int minPixels) {
+    const auto near = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - colour.red()) <= 24 &&
+               std::abs(c.green() - colour.green()) <= 24 &&
+               std::abs(c.blue() - colour.blue()) <= 24;
+    };
+    std::vector<char> seen(static_cast<std::size_t>(r.width() * r.height()), 0);
+    const auto at = [&](int x, int y) -> char& {
+        return seen[static_cast<std::size_t>((y - r.top()) * r.width() + (x - r.left()))];
+    };
+    std::vector<QPoint> centres;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (at(x, y) != 0 || !near(x, y)) continue;
+            std::vector<QPoint> todo{{x, y}};
+            at(x, y) = 1;
+            long sx = 0, sy = 0, n = 0;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                sx += p.x();
+                sy += p.y();
+                ++n;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (!r.contains(q) || at(q.x(), q.y()) != 0 || !near(q.x(), q.y())) continue;
+                    at(q.x(), q.y()) = 1;
+                    todo.push_back(q);
+                }
+            }
+            if (n >= minPixels)
+                centres.emplace_back(static_cast<int>(sx / n), static_cast<int>(sy / n));
+        }
+    return centres;
+}
+
+// Real X pointer events, as a hand on the mouse makes them: xdotool with screen coordinates.
+// Each step is followed by a pause so the program sees the events one by one.
+bool Pointer(const QStringList& args) {
+    const int code = QProcess::execute(QStringLiteral("xdotool"), args);
+    QTest::qWait(150);
+    return code == 0;
+}
+
+bool PointerTo(QPoint screen) {
+    return Pointer({"mousemove", QString::number(screen.x()), QString::number(screen.y())});
+}
+
 // Workspace > Edit Workspace: the model tree window of the open session, modal; its tree is
 // checked and its pixels probed from the loop it runs, then it is closed.
 void EditWorkspace(MainWindow& window) {
@@ -191,6 +245,70 @@ void EditWorkspace(MainWindow& window) {
     Check(seen, "Edit Workspace returns once its window is closed");
     TreeWindowWidget* widget = window.Tree().Dialog().Widget();
     Check(widget == nullptr || !widget->isVisible(), "the model tree window is closed");
+}
+
+// Edit and Move from the Select toolbar; then, with real X events, a click on a station and a
+// press on it dragged 60 pixels and released. The station must be drawn at the new place and
+// not at the old one, its mains following it.
+void DragStation(MainWindow& window, const QRect& viewRect) {
+    auto& frame = window.Logic().GetFrame();
+    QToolBar* bar = window.Toolbar(ToolbarId::Select);
+    const int move = frame.select.PositionOfKey(u"SetEditAndMoveMode");
+    QWidget* button = bar->widgetForAction(window.Buttons(ToolbarId::Select).ActionOf(move));
+    Check(button != nullptr && button->isEnabled(), "Edit and Move is offered with a view open");
+    if (button == nullptr) return;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(300);
+    Check(frame.select.Button(move).value == 1, "the Edit and Move button shows pressed");
+
+    const QColor blue(0, 0, 255), red(255, 0, 0);
+    const QImage before = window.screen()->grabWindow(window.winId()).toImage();
+    const QRect r = viewRect.intersected(before.rect());
+    const auto box = [](QPoint c, int half) {
+        return QRect(c - QPoint(half, half), QSize(2 * half + 1, 2 * half + 1));
+    };
+    // A station and a way 60 pixels off it that ends on empty background inside the view.
+    QPoint from, to;
+    for (const QPoint c : Discs(before, r, blue, 40)) {
+        for (const QPoint d : {QPoint(60, 0), QPoint(-60, 0), QPoint(0, 60), QPoint(0, -60)}) {
+            const QRect target = box(c + d, 20);
+            if (!r.contains(target) || PixelsUnlikeBackground(before, target) > 0) continue;
+            from = c;
+            to = c + d;
+            break;
+        }
+        if (!to.isNull()) break;
+    }
+    Check(!to.isNull(), "a station has room to be dragged 60 pixels");
+    if (to.isNull()) return;
+    std::printf("dragging the station at %d,%d to %d,%d\n", from.x(), from.y(), to.x(), to.y());
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    // A click selects the station; a press on it, a few moves and a release drag it. The pause
+    // keeps the press from making a double click.
+    bool sent = PointerTo(origin + from) && Pointer({"click", "1"}) && Pointer({"sleep", "0.6"});
+    sent = sent && Pointer({"mousedown", "1"});
+    // A hand never moves quite straight: the way wanders a pixel or two across, which is what
+    // starts a move (a press followed by moves along one axis only stays a click).
+    const QPoint across = (to - from).x() == 0 ? QPoint(2, 0) : QPoint(0, 2);
+    for (int step = 1; sent && step <= 6; ++step)
+        sent = PointerTo(origin + from + (to - from) * step / 6 + (step < 6 ? across : QPoint()));
+    sent = sent && Pointer({"mouseup", "1"});
+    Check(sent, "xdotool moves the pointer and presses its button");
+    QTest::qWait(600);
+
+    const QImage after = window.screen()->grabWindow(window.winId()).toImage();
+    const int atOld = PixelsOf(after, box(from, 4), blue);
+    const int atNew = PixelsOf(after, box(to, 6), blue);
+    std::printf("station pixels at the old place: %d, at the new place: %d\n", atOld, atNew);
+    Check(atNew > 40, "the dragged station is drawn at the new place");
+    Check(atOld < 10, "the dragged station is no longer drawn at the old place");
+    Check(PixelsOf(after, box(to, 14), Qt::black) > 8,
+          "the station stays selected: its marks are drawn at the new place");
+    // A main drawn around the new place, where there was none, joins the station there.
+    const int mainsBefore = PixelsOf(before, box(to, 30), red);
+    const int mainsAfter = PixelsOf(after, box(to, 30), red);
+    std::printf("main pixels around the new place: %d before, %d after\n", mainsBefore, mainsAfter);
+    Check(mainsAfter - mainsBefore > 12, "the station's main follows it");
 }
 
 void Drive(MainWindow& window, const std::string& shot) {
@@ -259,6 +377,8 @@ void Drive(MainWindow& window, const std::string& shot) {
         std::printf("main pixels in the view: %d\n", mains);
         Check(mains > 400, "the mains show as links between the stations");
     }
+
+    DragStation(window, viewRect);
 
     // Zoom In from the toolbar, then a click in the middle of the view.
     QToolBar* bar = window.Toolbar(ToolbarId::Standard);

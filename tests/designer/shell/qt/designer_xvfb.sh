@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The designer on a virtual X server: the sample session opened from the command line, its
-# document opened from the menu and zoomed from the toolbar, the screenshot probed, the model
-# tree window shown from Edit Workspace and closed. Then a second start edits a filter's fill
-# colour in its filter-effect window (and a graphic type's line colour), saves and quits, and a
-# third start finds the edits again. Exits 77 (skipped) without xvfb-run.
+# document opened from the menu, a station dragged with real X events (xdotool), the view zoomed
+# from the toolbar, the screenshot probed, the model tree window shown from Edit Workspace and
+# closed. Then a second start edits a filter's fill colour in its filter-effect window (and a
+# graphic type's line colour), saves and quits, and a third start finds the edits again. Exits 77
+# (skipped) without xvfb-run or xdotool.
 #
 #   designer_xvfb.sh DRIVER SAMPLES_DIR [SCREENSHOT [FILTER_SCREENSHOT [TREE_SCREENSHOT]]]
 set -euo pipefail
@@ -11,7 +12,7 @@ self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 driver=$(realpath "$1") samples=$(realpath "$2") keep=${3:+$(realpath -m "$3")}
 keepFilter=${4:+$(realpath -m "$4")} keepTree=${5:+$(realpath -m "$5")}
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xauth sqlite3; do
+  for tool in xvfb-run xauth sqlite3 xdotool; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   work=$(mktemp -d)
