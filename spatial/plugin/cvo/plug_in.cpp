@@ -184,8 +184,7 @@ void PlugIn::Release() {
     workspace_ = nullptr;
 }
 
-void PlugIn::Setup(cvo::ICvWorkspace* workspace,
-                   std::shared_ptr<spatial::HostApplication> osApp) {
+void PlugIn::Setup(cvo::ICvWorkspace* workspace, std::shared_ptr<spatial::HostApplication> osApp) {
     types_ = SchemaTypes();
     types_loaded_ = false;
     has_select_types_ = has_tracing_types_ = false;
@@ -308,7 +307,7 @@ com::Ptr<cvo::ICvDocument> PlugIn::DisplaySchema(const std::string& type_name,
         if (com::Ptr<cvo::ICvView> view = FirstView(*document)) {
             view->Restore();
             view->BringToTop(spatial::Application().TopMostCVViews() ? com::kVariantTrue
-                                                                      : com::kVariantFalse);
+                                                                     : com::kVariantFalse);
         }
         com::TakeErrorInfo();
         return document;
@@ -361,9 +360,10 @@ com::HResult PlugIn::IsDocumentBySelectionEnabled(bool* out) {
 
 com::HResult PlugIn::IsDocumentByTracingEnabled(bool* out) {
     gis::Application* app = gis::Application::Running();
-    const auto* trace = app != nullptr ? dynamic_cast<gis::TraceExtension*>(
-                                             app->FindExtension(gis::kTraceExtensionId))
-                                       : nullptr;
+    const auto* trace =
+        app != nullptr
+            ? dynamic_cast<gis::TraceExtension*>(app->FindExtension(gis::kTraceExtensionId))
+            : nullptr;
     *out = has_tracing_types_ && trace != nullptr && trace->ResultCount() > 0;
     return com::S_OK;
 }
@@ -389,11 +389,11 @@ com::HResult PlugIn::RefreshDocument(cvo::ICvDocument* document) {
             return schema.Attribute(name).value_or(std::string());
         };
         StoredDocument stored{Utf8(TypeNameOf(*document)), Utf8(NameOf(*document)),
-                              attribute("NAME_DLL_CLASS"),  attribute("NAME_SCHEMA"),
-                              attribute("NAME_VERSION"),    attribute("SET_SELECTION")};
+                              attribute("NAME_DLL_CLASS"), attribute("NAME_SCHEMA"),
+                              attribute("NAME_VERSION"),   attribute("SET_SELECTION")};
         Host host(*this);
-        FlowContext context{connection_.get(), &types_, &providers_,
-                            gis::Application::Running(), &host};
+        FlowContext context{connection_.get(), &types_, &providers_, gis::Application::Running(),
+                            &host};
         if (!RefreshFromProvider(context, stored)) break;
         document->Refresh();
         break;
@@ -499,8 +499,7 @@ class PlugInObject final : public com::DispatchObject<PlugInObject, com::IDispat
              [](PlugInObject& self, std::span<const com::Variant> args, com::Variant*) {
                  com::Ptr<cvo::ICvWorkspace> workspace;
                  if (!args.empty())
-                     workspace =
-                         com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvWorkspace>();
+                     workspace = com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvWorkspace>();
                  self.plugin_->Setup(workspace.Get(), nullptr);
                  return com::S_OK;
              }},
