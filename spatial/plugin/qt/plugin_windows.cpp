@@ -1,25 +1,38 @@
-// Each window binds the form's controls through the forms' Qt adapters, places them by the
-// form's layout and ends its modal showing when the form is hidden by OK, Cancel or the close
-// box. Enter presses the default button and Escape the cancel button wherever the focus is.
+// Each window shows the form's controls as plain Qt widgets placed by the form's layout, hands
+// the user's actions to the form's controls and shows the form again after each. The modal
+// showing ends when the form is hidden by OK or Cancel; the close box is a cancel. Enter
+// presses the default button and Escape the cancel button wherever the focus is.
+//
+// The forms' own Qt adapters live in each module that binds them; a host loads the document
+// builders' module beside this one, so these windows keep to Qt's widgets.
 #include "spatial/plugin/qt/plugin_windows.h"
 
-#include "platform/forms/qt_buttons.h"
-#include "platform/forms/qt_convert.h"
-#include "platform/forms/qt_grid.h"
-#include "platform/forms/qt_inputs.h"
 #include "plug_in.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
+#include <QTableWidget>
 
 namespace vesk::plugin {
 namespace {
 
-using forms::qt::Q;
-
 constexpr double kTwipsPerPixel = 15.0; // 1440 twips per inch at 96 dots per inch
+
+QString Q(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+std::u16string U(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
 
 QRect Pixels(const forms::Rect& r) {
     return {int(r.left / kTwipsPerPixel), int(r.top / kTwipsPerPixel),
@@ -34,34 +47,38 @@ void ApplyFont(QWidget* widget, const DialogFont& font) {
     widget->setFont(f);
 }
 
-QLabel* Label(const std::u16string& text, const forms::Rect& place, QWidget* parent) {
-    auto* label = new QLabel(Q(text), parent);
-    label->setGeometry(Pixels(place));
-    return label;
+QPushButton* Button(forms::Button& button, const char* name, QWidget* parent) {
+    auto* widget = new QPushButton(Q(button.Caption()), parent);
+    widget->setObjectName(name);
+    widget->setGeometry(Pixels(button.Place()));
+    QObject::connect(widget, &QPushButton::clicked, [&button] { button.UserClick(); });
+    return widget;
 }
 
-// Wraps OK and Cancel so that hiding the form ends the modal showing.
-template <typename Form> void RunModal(QDialog& window, Form& form) {
-    const auto ok = form.ok.click;
-    const auto cancel = form.cancel.click;
-    form.ok.click = [&] {
-        ok();
-        if (!form.Shown()) window.accept();
-    };
-    form.cancel.click = [&] {
-        cancel();
-        window.reject();
+// Ends the modal showing once the form is hidden; the keys press the form's buttons.
+template <typename Form>
+void RunModal(QDialog& window, Form& form, const std::function<void()>& show) {
+    auto press = [&](forms::Button& button) {
+        button.UserClick();
+        show();
+        if (!form.Shown()) window.done(0);
     };
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         QObject::connect(new QShortcut(key, &window), &QShortcut::activated,
-                         [&] { form.ok.UserClick(); });
+                         [&] { press(form.ok); });
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &window), &QShortcut::activated,
-                     [&] { form.cancel.UserClick(); });
+                     [&] { press(form.cancel); });
+    for (auto* button : window.findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, [&] {
+            show();
+            if (!form.Shown()) window.done(0);
+        });
+    }
     window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint);
+    show();
     window.exec();
-    form.ok.click = ok;
-    form.cancel.click = cancel;
 }
 
 } // namespace
@@ -75,58 +92,113 @@ void ShowDocumentWindow(DocumentDialog& dialog) {
     window.setWindowTitle(Q(dialog.Title()));
     window.setFixedSize(Pixels(layout.client).size());
     ApplyFont(&window, dialog.font);
-    Label(dialog.TypeCaption(), layout.type_caption, &window);
-    auto* type_box = new forms::qt::ComboWidget(dialog.type_box, &window);
+    (new QLabel(Q(dialog.TypeCaption()), &window))->setGeometry(Pixels(layout.type_caption));
+    auto* type_box = new QComboBox(&window);
     type_box->setObjectName("cboTypeDoc");
-    Label(dialog.NameCaption(), layout.name_caption, &window);
-    forms::qt::TextBoxBinding name(dialog.name_box, &window);
-    name.Widget()->setObjectName("txtDocName");
-    Label(dialog.ListCaption(), layout.list_caption, &window);
-    auto* list = new forms::qt::GridWidget(dialog.list, &window);
+    type_box->setEditable(true);
+    type_box->setInsertPolicy(QComboBox::NoInsert);
+    type_box->setGeometry(Pixels(layout.type_box));
+    for (int i = 0; i < dialog.type_box.ListCount(); ++i)
+        type_box->addItem(Q(dialog.type_box.List(i)));
+    (new QLabel(Q(dialog.NameCaption()), &window))->setGeometry(Pixels(layout.name_caption));
+    auto* name = new QLineEdit(&window);
+    name->setObjectName("txtDocName");
+    name->setGeometry(Pixels(layout.name));
+    name->setReadOnly(dialog.name_box.Locked());
+    (new QLabel(Q(dialog.ListCaption()), &window))->setGeometry(Pixels(layout.list_caption));
+    auto* list = new QTableWidget(&window);
     list->setObjectName("lvwDocument");
     list->setGeometry(Pixels(layout.list));
-    auto* ok = new forms::qt::ButtonWidget(dialog.ok, &window);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    auto* cancel = new forms::qt::ButtonWidget(dialog.cancel, &window);
-    cancel->setObjectName("cmdCancel");
-    const std::vector<QWidget*> controls{type_box, name.Widget(), list, ok, cancel};
+    list->setColumnCount(2);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    QPushButton* ok = Button(dialog.ok, "cmdOk", &window);
+    QPushButton* cancel = Button(dialog.cancel, "cmdCancel", &window);
+    const std::vector<QWidget*> controls{type_box, name, list, ok, cancel};
     for (std::size_t i = 0; i < controls.size() && i < dialog.control_fonts.size(); ++i)
         ApplyFont(controls[i], dialog.control_fonts[i]);
-    RunModal(window, dialog);
+
+    bool showing = false;
+    const std::function<void()> show = [&] {
+        showing = true;
+        if (type_box->currentText() != Q(dialog.type_box.Text()))
+            type_box->setEditText(Q(dialog.type_box.Text()));
+        if (name->text() != Q(dialog.name_box.Text())) name->setText(Q(dialog.name_box.Text()));
+        const forms::Grid& grid = dialog.list;
+        list->setHorizontalHeaderLabels({Q(grid.TextMatrix(0, 0)), Q(grid.TextMatrix(0, 1))});
+        list->setRowCount(grid.Rows() - 1);
+        for (int r = 1; r < grid.Rows(); ++r)
+            for (int c = 0; c < 2; ++c)
+                list->setItem(r - 1, c, new QTableWidgetItem(Q(grid.TextMatrix(r, c))));
+        ok->setEnabled(dialog.ok.Enabled());
+        showing = false;
+    };
+    QObject::connect(type_box, &QComboBox::activated, [&](int index) {
+        if (showing) return;
+        dialog.type_box.UserSelect(index);
+        show();
+    });
+    QObject::connect(type_box, &QComboBox::editTextChanged, [&](const QString& text) {
+        if (showing || U(text) == dialog.type_box.Text()) return;
+        dialog.type_box.UserType(U(text));
+        show();
+    });
+    QObject::connect(name, &QLineEdit::textEdited, [&](const QString& text) {
+        if (showing) return;
+        dialog.name_box.SetText(U(text));
+        show();
+    });
+    // A click in the list goes to the form's grid at the middle of that cell (the header is
+    // the grid's first row); a double click then presses OK.
+    auto click = [&](int row, int col, bool twice) {
+        const forms::Rect cell = dialog.list.CellRect(row, col);
+        const int x = cell.left + cell.width / 2, y = cell.top + cell.height / 2;
+        dialog.list.UserClick(row, col, 1, 0, x, y);
+        if (twice) dialog.list.UserDoubleClick(row, col, x, y);
+        show();
+        if (!dialog.Shown()) window.done(0);
+    };
+    QObject::connect(list->horizontalHeader(), &QHeaderView::sectionClicked,
+                     [&](int col) { click(0, col, false); });
+    QObject::connect(list, &QTableWidget::cellClicked,
+                     [&](int row, int col) { click(row + 1, col, false); });
+    QObject::connect(list, &QTableWidget::cellDoubleClicked,
+                     [&](int row, int col) { click(row + 1, col, true); });
+    RunModal(window, dialog, show);
     if (dialog.Shown()) dialog.Close(); // the close box
 }
 
 void ShowChoiceWindow(ChoiceDialog& dialog) {
-    if (QApplication::instance() == nullptr) return dialog.cancel.click();
+    if (QApplication::instance() == nullptr) return dialog.cancel.UserClick();
     const ChoiceLayout layout = LayoutOf(dialog.Spec());
     QDialog window;
     window.setObjectName("ChoiceDialog");
     window.setWindowTitle(Q(dialog.Title()));
     window.setFixedSize(Pixels(layout.client).size());
     ApplyFont(&window, dialog.font);
-    std::vector<QString> captions;
-    for (std::size_t i = 0; i < layout.options.size(); ++i)
-        captions.push_back(Q(dialog.Text(static_cast<int>(i))));
-    forms::qt::OptionButtons options(dialog.options, captions, &window);
+    auto* group = new QButtonGroup(&window);
     std::vector<QWidget*> controls;
     for (std::size_t i = 0; i < layout.options.size(); ++i) {
-        QRadioButton* button = options.Button(static_cast<int>(i));
-        button->setGeometry(Pixels(layout.options[i]));
-        button->setToolTip(Q(dialog.Tip(static_cast<int>(i))));
-        controls.push_back(button);
+        const int index = static_cast<int>(i);
+        auto* option = new QRadioButton(Q(dialog.Text(index)), &window);
+        option->setObjectName(QString("option%1").arg(index));
+        option->setGeometry(Pixels(layout.options[i]));
+        option->setToolTip(Q(dialog.Tip(index)));
+        option->setChecked(dialog.options.Value(index));
+        group->addButton(option, index);
+        controls.push_back(option);
     }
-    auto* ok = new forms::qt::ButtonWidget(dialog.ok, &window);
-    ok->setObjectName("cmdOk");
-    ok->setDefault(true);
-    auto* cancel = new forms::qt::ButtonWidget(dialog.cancel, &window);
-    cancel->setObjectName("cmdCancel");
-    controls.push_back(ok);
-    controls.push_back(cancel);
+    QObject::connect(group, &QButtonGroup::idClicked,
+                     [&](int index) { dialog.options.UserClick(index); });
+    controls.push_back(Button(dialog.ok, "cmdOk", &window));
+    controls.push_back(Button(dialog.cancel, "cmdCancel", &window));
     for (std::size_t i = 0; i < controls.size() && i < dialog.control_fonts.size(); ++i)
         ApplyFont(controls[i], dialog.control_fonts[i]);
-    RunModal(window, dialog);
-    if (dialog.Shown()) dialog.cancel.click(); // the close box
+    RunModal(window, dialog, [] {});
+    if (dialog.Shown()) dialog.cancel.UserClick(); // the close box
 }
 
 void InstallQtWindows() {
