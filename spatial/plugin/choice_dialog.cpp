@@ -93,16 +93,4 @@ ChoiceLayout LayoutOf(const ChoiceDialogSpec& spec) {
     return layout;
 }
 
-void ProgressModel::SetPosition(std::int32_t v) {
-    if (max_ < v) max_ = v + 1;
-    position_ = v;
-    if (changed) changed();
-}
-
-void ProgressModel::SetMessage(std::u16string text) {
-    message_ = std::move(text);
-    if (changed) changed();
-    if (repaint) repaint();
-}
-
 } // namespace vesk::plugin

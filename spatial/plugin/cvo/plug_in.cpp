@@ -167,6 +167,34 @@ class PlugIn::Host final : public DocumentHost {
     std::unique_ptr<DocumentDialog> dialog_;
 };
 
+// The host's indicator when a map application runs, else the plug-in's own window, for the
+// length of one save or restore.
+class PlugIn::Progress final : public PositionProgress {
+  public:
+    ~Progress() override {
+        if (shown_) Ui().progress(nullptr);
+    }
+    // Shown at the first phase only: an opening that restores nothing shows nothing.
+    void Phase(const std::string& text, std::int32_t count) override {
+        if (!host_ && !shown_) {
+            if (gis::Application* app = gis::Application::Running())
+                host_.emplace(app->Progress());
+            else if (Ui().progress) {
+                Ui().progress(&model_);
+                shown_ = true;
+            }
+        }
+        host_ ? host_->Phase(text, count) : window_.Phase(text, count);
+    }
+    void Step() override { host_ ? host_->Step() : window_.Step(); }
+
+  private:
+    ProgressModel model_;
+    WindowProgress window_{model_};
+    std::optional<HostProgress> host_;
+    bool shown_ = false;
+};
+
 PlugIn::PlugIn() {
     RegisterBuiltInProviders(providers_);
 }
@@ -327,7 +355,8 @@ void PlugIn::RestorePosition(cvo::ICvView* view) {
         return;
     }
     CvoSchemaDocument schema(document.Get(), v.Get());
-    RestorePositions(schema);
+    Progress progress;
+    RestorePositions(schema, &progress);
 }
 
 bool PlugIn::SavePosition(cvo::ICvDocument* document) {
@@ -338,7 +367,10 @@ bool PlugIn::SavePosition(cvo::ICvDocument* document) {
         return false;
     }
     CvoSchemaDocument schema(document, FirstView(*document).Get());
-    return SavePositions(*connection_, schema, [](const std::string& m) { Show(m); }).saved;
+    Progress progress;
+    return SavePositions(
+               *connection_, schema, [](const std::string& m) { Show(m); }, &progress)
+        .saved;
 }
 
 com::HResult PlugIn::CreateAndDisplayNewDocument(bool fromSelection,
@@ -466,7 +498,8 @@ void PlugIn::OnOpenDocument(cvo::ICvDocument* document) {
     // The document's own view: restoring must not move another document's graphics.
     CvoSchemaDocument schema(document, FirstView(*document).Get());
     CvoArchive archive(document);
-    if (plugin::OnOpenDocument(schema, archive)) FitContainers(document);
+    Progress progress;
+    if (plugin::OnOpenDocument(schema, archive, &progress)) FitContainers(document);
     com::TakeErrorInfo();
 }
 
@@ -482,8 +515,10 @@ void PlugIn::OnSaveDocument(cvo::ICvDocument* document) {
     if (workspace_) workspace_->BeginWaitCursor();
     if (dialog.GetOption() == kSaveSchema) {
         CvoArchive archive(document);
-        plugin::OnSaveDocument(connection_.get(), schema, archive, SaveTarget::SchemaDatabase,
-                               [](const std::string& m) { Show(m); });
+        Progress progress;
+        plugin::OnSaveDocument(
+            connection_.get(), schema, archive, SaveTarget::SchemaDatabase,
+            [](const std::string& m) { Show(m); }, &progress);
     }
     if (workspace_) workspace_->EndWaitCursor();
 }

@@ -10,6 +10,7 @@
 #include "spatial/commands/spatial_document.h"
 #include "spatial/plugin/choice_dialog.h"
 #include "spatial/plugin/document_dialog.h"
+#include "spatial/plugin/progress.h"
 #include "spatial/plugin/provider.h"
 #include "spatial/plugin/schema_types.h"
 
@@ -26,6 +27,9 @@ inline constexpr char16_t kPlugInProgId[] = u"PallimorSchemaPlugIn.PlugIn";
 struct PlugInUi {
     std::function<void(DocumentDialog&)> document;
     std::function<void(ChoiceDialog&)> choice;
+    // The progress window, shown without waiting with its model and closed with null; used
+    // when no map application offers its own indicator.
+    std::function<void(ProgressModel*)> progress;
 };
 // Returns the previous one.
 PlugInUi SetPlugInUi(PlugInUi ui);
@@ -77,6 +81,7 @@ class PlugIn final : public spatial::ICvSpatialDocument,
   private:
     class Events;
     class Host;
+    class Progress;
     void LoadSchemaTypes();
     void GuardTypes();
     void Release();

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -201,8 +202,41 @@ void ShowChoiceWindow(ChoiceDialog& dialog) {
     if (dialog.Shown()) dialog.cancel.UserClick(); // the close box
 }
 
+void ShowProgressWindow(ProgressModel* model) {
+    static QWidget* window = nullptr;
+    if (model == nullptr || QApplication::instance() == nullptr) {
+        delete window;
+        window = nullptr;
+        return;
+    }
+    delete window;
+    window = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    window->setObjectName("ProgressWindow");
+    window->setWindowTitle("PallimorSchemaPlugIn");
+    window->setFixedSize(360, 70);
+    auto* message = new QLabel(window);
+    message->setGeometry(8, 6, 344, 20);
+    auto* gauge = new QProgressBar(window);
+    gauge->setObjectName("pgpGauge");
+    gauge->setGeometry(8, 34, 344, 24);
+    auto show = [model, message, gauge] {
+        message->setText(Q(model->Message()));
+        gauge->setRange(model->MinRange(), model->MaxRange());
+        gauge->setValue(model->Position());
+    };
+    model->changed = show;
+    // The text shows at once, also inside a long loop on the user-interface thread.
+    model->repaint = [] {
+        window->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        window->repaint();
+    };
+    show();
+    window->show();
+}
+
 void InstallQtWindows() {
-    SetPlugInUi({ShowDocumentWindow, ShowChoiceWindow});
+    SetPlugInUi({ShowDocumentWindow, ShowChoiceWindow, ShowProgressWindow});
 }
 
 } // namespace vesk::plugin

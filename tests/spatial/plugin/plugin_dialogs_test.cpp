@@ -1,6 +1,9 @@
 // Fonts for the user's locale, the refresh and save choices and the progress gauge.
 #include "spatial/plugin/choice_dialog.h"
 #include "spatial/plugin/font_setup.h"
+#include "spatial/plugin/progress.h"
+
+#include "platform/gis/application.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,36 @@ TEST(PluginProgress, PositionPastTheMaximumRaisesIt) {
     EXPECT_EQ(p.Position(), 0) << "the minimum is not compared";
     p.SetMessage(u"Restore nodes position");
     EXPECT_EQ(repaints, 1);
+}
+
+TEST(PluginProgress, PhasesOnTheWindowAndOnTheHostsIndicator) {
+    ProgressModel window;
+    {
+        WindowProgress progress(window);
+        progress.Phase("Restore nodes position", 3);
+        for (int i = 0; i < 4; ++i)
+            progress.Step();
+        EXPECT_EQ(window.MaxRange(), 5) << "a fourth step past three raises the maximum";
+        progress.Phase("Restore links position", 2);
+        progress.Step();
+    }
+    EXPECT_EQ(window.Message(), u"Restore links position");
+    EXPECT_EQ(window.Position(), 1);
+    EXPECT_EQ(window.MaxRange(), 2);
+
+    gis::ProgressIndicator bar;
+    {
+        HostProgress progress(bar);
+        progress.Phase("Save position of nodes", 4);
+        EXPECT_TRUE(bar.visible);
+        progress.Step();
+        progress.Phase("Save position of links", 7);
+        progress.Step();
+        progress.Step();
+        EXPECT_EQ(bar.message, "Save position of links");
+        EXPECT_EQ(std::tuple(bar.min, bar.max, bar.position), std::tuple(0, 7, 2));
+    }
+    EXPECT_FALSE(bar.visible) << "hidden at the end";
 }
 
 } // namespace

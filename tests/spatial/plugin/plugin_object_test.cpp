@@ -60,7 +60,13 @@ class PluginObject : public ::testing::Test {
         plugin_->Setup(workspace_.Get(), nullptr);
         workspace_->OpenSession(0, 0);
         previous_ui_ = SetPlugInUi({[this](DocumentDialog& d) { document_script(d); },
-                                    [this](ChoiceDialog& d) { choice_script(d); }});
+                                    [this](ChoiceDialog& d) { choice_script(d); },
+                                    [this](ProgressModel* m) {
+                                        if (m == nullptr) return progress_.push_back("closed");
+                                        m->repaint = [this, m] {
+                                            progress_.push_back(text::ToUtf8(m->Message()));
+                                        };
+                                    }});
     }
 
     void TearDown() override {
@@ -136,6 +142,7 @@ class PluginObject : public ::testing::Test {
         d.cancel.UserClick();
     };
     win::ScriptedUi ui_;
+    std::vector<std::string> progress_; // the progress window's messages
 };
 
 TEST_F(PluginObject, RegistersWithTheMapCommandsAndLoadsTheModelsTypes) {
@@ -194,6 +201,10 @@ TEST_F(PluginObject, BuildSaveAndReopenRestoresTheLayout) {
         d.ok.UserClick();
     };
     ASSERT_FALSE(com::Failed(document->Save()));
+    // Without a map application the plug-in's own window shows the progress.
+    EXPECT_EQ(progress_, (std::vector<std::string>{"Save position of nodes",
+                                                   "Save position of links", "closed"}));
+    progress_.clear();
     EXPECT_EQ(Rows("SELECT EXTERNAL_ID, X_ALGO, Y_ALGO, ANGLE, INITIALIZE FROM KVR_NODES WHERE "
                    "EXTERNAL_ID = 'A'"),
               std::vector<std::string>{"A|-40.000000|30.000000|45.000000|T"});
@@ -213,6 +224,8 @@ TEST_F(PluginObject, BuildSaveAndReopenRestoresTheLayout) {
     EXPECT_FALSE(plugin_->IsDocumentOpenedByCorvane()) << "the model shows no chooser of its own";
     document = Document(u"1");
     ASSERT_TRUE(document);
+    EXPECT_EQ(progress_, (std::vector<std::string>{"Restore nodes position",
+                                                   "Restore links position", "closed"}));
     EXPECT_EQ(At(*document, u"A-1"), (std::pair{-40.0, 30.0}));
     EXPECT_EQ(At(*document, u"C-1"), (std::pair{100.0, 50.0})) << "unsaved nodes stay";
     document->GetNode(u"A-1", a.Put());

@@ -1,5 +1,5 @@
 // The two small choice dialogs (where a refresh takes its data from, where a save puts the
-// positions) and the progress window, without widgets. A choice dialog opens on its "local"
+// positions), without widgets. A choice dialog opens on its "local"
 // option; clicking an option keeps its number, OK hides the dialog, Cancel hides it cancelled.
 // Layouts are pure functions of the dialog, in twips, so the Qt windows and tests share them.
 #pragma once
@@ -8,8 +8,6 @@
 #include "platform/forms/units.h"
 #include "spatial/plugin/font_setup.h"
 
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,30 +69,5 @@ struct ChoiceLayout {
     forms::Rect ok, cancel;           // side by side below the options
 };
 ChoiceLayout LayoutOf(const ChoiceDialogSpec& spec);
-
-// The progress window: a gauge of 0 to 100 when made and a message line. A position past the
-// maximum first raises the maximum to one above it.
-class ProgressModel {
-  public:
-    void SetMinRange(std::int32_t v) { min_ = v; }
-    void SetMaxRange(std::int32_t v) { max_ = v; }
-    std::int32_t MinRange() const { return min_; }
-    std::int32_t MaxRange() const { return max_; }
-    std::int32_t Position() const { return position_; }
-    void SetPosition(std::int32_t v);
-    const std::u16string& Message() const { return message_; }
-    // Shows the text at once: the window repaints and lets pending events run.
-    void SetMessage(std::u16string text);
-    void Step() { SetPosition(position_ + 1); }
-
-    std::function<void()> changed;
-    std::function<void()> repaint;
-
-  private:
-    std::int32_t min_ = 0;
-    std::int32_t max_ = 100;
-    std::int32_t position_ = 0;
-    std::u16string message_;
-};
 
 } // namespace vesk::plugin
