@@ -1,7 +1,7 @@
 // Each window shows the form's controls as plain Qt widgets placed by the form's layout, hands
 // the user's actions to the form's controls and shows the form again after each. The modal
 // showing ends when the form is hidden by OK or Cancel; the close box is a cancel. Enter
-// presses the default button and Escape the cancel button wherever the focus is.
+// presses OK and Escape Cancel, unless the focused control takes the key.
 //
 // The forms' own Qt adapters live in each module that binds them; a host loads the document
 // builders' module beside this one, so these windows keep to Qt's widgets.
@@ -14,12 +14,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTableWidget>
 
 namespace vesk::plugin {
@@ -56,19 +56,29 @@ QPushButton* Button(forms::Button& button, const char* name, QWidget* parent) {
     return widget;
 }
 
-// Ends the modal showing once the form is hidden; the keys press the form's buttons.
+// A dialog window whose Enter and Escape go to the form's buttons: the keys the focused
+// control leaves reach the window.
+class FormWindow final : public QDialog {
+  public:
+    std::function<void(bool ok)> key;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int k = event->key();
+        if (key && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape))
+            return key(k != Qt::Key_Escape);
+        QDialog::keyPressEvent(event);
+    }
+};
+
+// Ends the modal showing once the form is hidden.
 template <typename Form>
-void RunModal(QDialog& window, Form& form, const std::function<void()>& show) {
-    auto press = [&](forms::Button& button) {
-        button.UserClick();
+void RunModal(FormWindow& window, Form& form, const std::function<void()>& show) {
+    window.key = [&](bool ok) {
+        (ok ? form.ok : form.cancel).UserClick();
         show();
         if (!form.Shown()) window.done(0);
     };
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
-        QObject::connect(new QShortcut(key, &window), &QShortcut::activated,
-                         [&] { press(form.ok); });
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), &window), &QShortcut::activated,
-                     [&] { press(form.cancel); });
     for (auto* button : window.findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         QObject::connect(button, &QPushButton::clicked, [&] {
@@ -87,7 +97,7 @@ void RunModal(QDialog& window, Form& form, const std::function<void()>& show) {
 void ShowDocumentWindow(DocumentDialog& dialog) {
     if (QApplication::instance() == nullptr) return dialog.Close();
     const DocumentLayout layout = LayoutOf(dialog.Kind());
-    QDialog window;
+    FormWindow window;
     window.setObjectName(dialog.Kind() == DocumentDialogKind::Open ? "OpenDocumentDialog"
                                                                    : "NewDocumentDialog");
     window.setWindowTitle(Q(dialog.Title()));
@@ -175,7 +185,7 @@ void ShowDocumentWindow(DocumentDialog& dialog) {
 void ShowChoiceWindow(ChoiceDialog& dialog) {
     if (QApplication::instance() == nullptr) return dialog.cancel.UserClick();
     const ChoiceLayout layout = LayoutOf(dialog.Spec());
-    QDialog window;
+    FormWindow window;
     window.setObjectName("ChoiceDialog");
     window.setWindowTitle(Q(dialog.Title()));
     window.setFixedSize(Pixels(layout.client).size());
