@@ -3,7 +3,7 @@
 #include "cvo/collections.h"
 #include "cvo/enums.h"
 #include "cvo/graphics.h"
-#include "cvo_calls.h"
+#include "om_calls.h"
 
 #include <stdexcept>
 
