@@ -161,6 +161,16 @@ TEST_F(PluginObject, RegistersWithTheMapCommandsAndLoadsTheModelsTypes) {
     EXPECT_EQ(spatial::Application().ISpatialDocument(), nullptr);
     EXPECT_EQ(plugin_->Connection(), nullptr);
 
+    // A named data source: only that one serves.
+    plugin_->SetConnectionName("Nope");
+    workspace_->OpenSession(0, 0);
+    EXPECT_EQ(plugin_->Connection(), nullptr);
+    workspace_->CloseSession();
+    plugin_->SetConnectionName("Schema");
+    workspace_->OpenSession(0, 0);
+    EXPECT_NE(plugin_->Connection(), nullptr);
+    workspace_->CloseSession();
+
     // The automation class sets itself up on a workspace and registers.
     ASSERT_FALSE(com::Failed(RegisterPlugInClass()));
     auto object = com::Create<com::IDispatch>(kPlugInProgId);
