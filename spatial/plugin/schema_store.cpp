@@ -9,7 +9,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace vesk::plugin {
@@ -89,23 +88,13 @@ std::optional<OwnedValue> ForColumn(const RecordField& field, const OwnedValue& 
     }
 }
 
-// Rows per statement: one on SQLite, whose statements run in process; on a server, many, so
-// that a store is not a round trip per row.
-std::size_t RowsPerStatement(const data::Connection& connection) {
-    return connection.Kind() == data::Backend::Sqlite ? 1 : 200;
-}
-
-std::string InsertStatement(std::string_view table, const Fields& fields, std::size_t rows = 1) {
-    std::string columns = "SCHEMA_ID", marks = "(?";
+std::string InsertStatement(std::string_view table, const Fields& fields) {
+    std::string columns = "SCHEMA_ID", marks = "?";
     for (const RecordField& f : fields) {
         columns += ", " + std::string(f.name);
         marks += ", ?";
     }
-    marks += ")";
-    std::string sql = "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES " + marks;
-    for (std::size_t r = 1; r < rows; ++r)
-        sql += ", " + marks;
-    return sql;
+    return "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + marks + ")";
 }
 
 // Checks before anything is written: every record must name itself.
@@ -137,25 +126,21 @@ std::size_t StoreRecords(data::Connection& connection, data::MemoryRecordset* re
     std::array<std::optional<std::size_t>, kRecordFieldCount> source;
     for (std::size_t k = 0; k < fields.size(); ++k)
         source[k] = records->FieldIndex(fields[k].name);
-    const std::size_t per_statement = RowsPerStatement(connection);
-    const std::string sql = InsertStatement(table, fields, per_statement);
-    constexpr std::size_t kWidth = kRecordFieldCount + 1;
-    std::vector<OwnedValue> params(kWidth * per_statement);
-    std::size_t pending = 0; // rows in params
+    const std::string sql = InsertStatement(table, fields);
+    std::vector<OwnedValue> params(kRecordFieldCount + 1);
     std::size_t failed = 0;
     for (records->MoveFirst(); !records->IsEOF(); records->MoveNext()) {
-        OwnedValue* row = params.data() + pending * kWidth;
-        row[0] = Int(schema_id);
+        params[0] = Int(schema_id);
         std::optional<std::string_view> refused;
         for (std::size_t k = 0; k < fields.size() && !refused; ++k) {
             // A field the provider's recordset lacks stays NULL.
             if (!source[k]) {
-                row[k + 1] = OwnedValue();
+                params[k + 1] = OwnedValue();
                 continue;
             }
             auto value = ForColumn(fields[k], *records->Get(*source[k]));
             if (value)
-                row[k + 1] = std::move(*value);
+                params[k + 1] = std::move(*value);
             else
                 refused = fields[k].name;
         }
@@ -165,14 +150,8 @@ std::size_t StoreRecords(data::Connection& connection, data::MemoryRecordset* re
                      FormatSqlValue(*records->Get("EXTERNAL_ID"), false));
             continue;
         }
-        if (++pending < per_statement) continue;
         connection.Execute(sql, params);
-        pending = 0;
     }
-    // The rows left over, in a statement of their own size.
-    if (pending > 0)
-        connection.Execute(InsertStatement(table, fields, pending),
-                           std::span<const OwnedValue>(params.data(), pending * kWidth));
     return failed;
 }
 
