@@ -186,12 +186,11 @@ TEST_P(PluginStore, FailureHalfWayRollsEverythingBack) {
     StoreResult before = Store(good, "Main", -1, "sel");
     ASSERT_TRUE(before.stored);
 
-    // Enough rows for several statements where a server takes many rows in one.
     Records next;
     for (int k = 0; k < 450; ++k)
         next.Node("M" + std::to_string(k));
     // BEGIN, three deletes, the insert, then the node rows: fail at each of them in turn, the
-    // first, second and third statement of rows included.
+    // first three rows included.
     for (int fail_at : {1, 3, 4, 5, 6, 7}) {
         FailingConnection failing(*db, fail_at);
         messages.clear();
@@ -207,7 +206,7 @@ TEST_P(PluginStore, FailureHalfWayRollsEverythingBack) {
         EXPECT_EQ(Rows("SELECT EXTERNAL_ID FROM KVR_NODES"), std::vector<std::string>{"N1"});
         EXPECT_EQ(Rows("SELECT EXTERNAL_ID FROM KVR_LINKS"), std::vector<std::string>{"L1"});
     }
-    // Without a failure every row arrives, those of the last, shorter statement too.
+    // Without a failure every row arrives.
     ASSERT_TRUE(Store(next, "Main", -1, "new").stored);
     EXPECT_EQ(Rows("SELECT COUNT(*), COUNT(DISTINCT EXTERNAL_ID) FROM KVR_NODES"),
               std::vector<std::string>{"450|450"});
