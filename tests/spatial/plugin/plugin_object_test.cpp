@@ -14,12 +14,14 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
 #include "platform/data/connection.h"
+#include "platform/gis/application.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "spatial/commands/application.h"
 #include "spatial/plugin/fixed_provider.h"
 #include "spatial/plugin/schema_tables.h"
 #include "temp_dir.h"
+#include "water_network.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -179,6 +181,20 @@ TEST_F(PluginObject, RegistersWithTheMapCommandsAndLoadsTheModelsTypes) {
     com::Variant result;
     ASSERT_FALSE(com::Failed(com::CallByName(object.Get(), u"Initialize", args, &result)));
     EXPECT_NE(spatial::Application().ISpatialDocument(), nullptr);
+}
+
+TEST_F(PluginObject, BuildingFromATraceIsOfferedOnceTheMapHasOne) {
+    gis::Application app(samples::BuildWaterNetwork({60, 7}));
+    app.MakeRunning();
+    bool tracing = true;
+    plugin_->IsDocumentByTracingEnabled(&tracing);
+    EXPECT_FALSE(tracing);
+    auto* trace = dynamic_cast<gis::TraceExtension*>(app.FindExtension(gis::kTraceExtensionId));
+    ASSERT_NE(trace, nullptr);
+    trace->Trace(app.Document().Data().GetNetwork()->ElementIds(gis::ElementType::Junction).front(),
+                 {});
+    plugin_->IsDocumentByTracingEnabled(&tracing);
+    EXPECT_TRUE(tracing);
 }
 
 TEST_F(PluginObject, BuildSaveAndReopenRestoresTheLayout) {
