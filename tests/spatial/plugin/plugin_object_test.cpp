@@ -273,8 +273,12 @@ TEST_F(PluginObject, SaveToTheLocalLayoutOrCancelLeavesTheTables) {
     plugin_->CreateAndDisplayNewDocument(false, nullptr);
     com::Ptr<cvo::ICvDocument> document = Document(u"1");
     ASSERT_TRUE(document);
+    // The dialogs' fonts follow the user's locale, here a Japanese one.
+    SetDialogLocale([] { return LocaleInfo{0x0411, [](std::uint32_t) { return "932"; }}; });
     for (bool cancel : {false, true}) {
         choice_script = [cancel](ChoiceDialog& d) {
+            EXPECT_EQ(d.control_fonts[0].charset, 128);
+            EXPECT_EQ(d.control_fonts[0].size, 9);
             d.options.UserClick(0);
             if (cancel)
                 d.cancel.UserClick();
@@ -290,6 +294,7 @@ TEST_F(PluginObject, SaveToTheLocalLayoutOrCancelLeavesTheTables) {
         document->IsArchiveExist(&archived);
         EXPECT_NE(archived, 0) << "the archive stays";
     }
+    SetDialogLocale(nullptr);
 }
 
 TEST_F(PluginObject, OverwriteRefreshAndDelete) {
