@@ -69,6 +69,10 @@ std::vector<std::string> CvoSchemaDocument::Names(std::int32_t graphic_class) co
                 com::Failed(graphic->GetName(&name)))
                 continue;
             names.push_back(text::ToUtf8(name));
+            Found& found = found_[names.back()];
+            found.node = graphic.As<cvo::ICvNode>();
+            found.link = graphic.As<cvo::ICvLink>();
+            found.graphic = std::move(graphic);
         }
         return names;
     });
@@ -82,16 +86,35 @@ std::vector<std::string> CvoSchemaDocument::LinkNames() const {
     return Names(cvo::cvGraphicLink);
 }
 
+const CvoSchemaDocument::Found* CvoSchemaDocument::Find(std::string_view name) const {
+    std::string key(name);
+    if (auto it = found_.find(key); it != found_.end()) return &it->second;
+    const std::u16string wide = U(name);
+    Found found;
+    if (!com::Failed(document_->GetNode(wide, found.node.Put())) && found.node) {
+        found.graphic = found.node.As<cvo::ICvGraphic>();
+    } else if (!com::Failed(document_->GetLink(wide, found.link.Put())) && found.link) {
+        found.graphic = found.link.As<cvo::ICvGraphic>();
+    } else {
+        com::TakeErrorInfo();
+        return nullptr; // not kept: a graphic may come later
+    }
+    return &found_.emplace(std::move(key), std::move(found)).first->second;
+}
+
 com::Ptr<cvo::ICvGraphic> CvoSchemaDocument::Graphic(std::string_view name) const {
-    const std::u16string key = U(name);
-    com::Ptr<cvo::ICvNode> node;
-    if (!com::Failed(document_->GetNode(key, node.Put())) && node)
-        return node.As<cvo::ICvGraphic>();
-    com::Ptr<cvo::ICvLink> link;
-    if (!com::Failed(document_->GetLink(key, link.Put())) && link)
-        return link.As<cvo::ICvGraphic>();
-    com::TakeErrorInfo();
-    return nullptr;
+    const Found* f = Find(name);
+    return f ? f->graphic : nullptr;
+}
+
+com::Ptr<cvo::ICvNode> CvoSchemaDocument::NodeOf(std::string_view name) const {
+    const Found* f = Find(name);
+    return f ? f->node : nullptr;
+}
+
+com::Ptr<cvo::ICvLink> CvoSchemaDocument::LinkOf(std::string_view name) const {
+    const Found* f = Find(name);
+    return f ? f->link : nullptr;
 }
 
 cvo::ICvUserData* CvoSchemaDocument::UserDataObject(std::string_view name) const {
@@ -126,11 +149,8 @@ void CvoSchemaDocument::SetUserData(std::string_view graphic, std::string_view n
 }
 
 std::optional<NodePlace> CvoSchemaDocument::Node(std::string_view name) const {
-    com::Ptr<cvo::ICvNode> node;
-    if (com::Failed(document_->GetNode(U(name), node.Put())) || !node) {
-        com::TakeErrorInfo();
-        return std::nullopt;
-    }
+    com::Ptr<cvo::ICvNode> node = NodeOf(name);
+    if (!node) return std::nullopt;
     NodePlace place;
     if (com::Failed(node->GetX(&place.x)) || com::Failed(node->GetY(&place.y))) {
         com::TakeErrorInfo();
@@ -146,23 +166,21 @@ std::optional<NodePlace> CvoSchemaDocument::Node(std::string_view name) const {
 }
 
 void CvoSchemaDocument::MoveNode(std::string_view name, double x, double y) {
-    com::Ptr<cvo::ICvNode> node;
-    if (!com::Failed(document_->GetNode(U(name), node.Put())) && node)
+    if (com::Ptr<cvo::ICvNode> node = NodeOf(name))
         node->Move(x, y, cvo::cvDeleteLinkPoints, cvo::cvAbsoluteMove);
     com::TakeErrorInfo();
 }
 
 void CvoSchemaDocument::SetNodeRotation(std::string_view name, double angle) {
-    com::Ptr<cvo::ICvNode> node;
-    if (!com::Failed(document_->GetNode(U(name), node.Put())) && node)
+    if (com::Ptr<cvo::ICvNode> node = NodeOf(name))
         node->SetEffect(cvo::cvNodeRotation, com::Variant(angle));
     com::TakeErrorInfo();
 }
 
 std::optional<std::vector<Vertex>> CvoSchemaDocument::LinkVertices(std::string_view name) const {
     return Try([&]() -> std::optional<std::vector<Vertex>> {
-        com::Ptr<cvo::ICvLink> link;
-        if (com::Failed(document_->GetLink(U(name), link.Put())) || !link) return std::nullopt;
+        com::Ptr<cvo::ICvLink> link = LinkOf(name);
+        if (!link) return std::nullopt;
         com::Ptr<cvo::ICvPoints> points;
         Check(link->GetPoints(nullptr, points.Put()), "the link's points cannot be read");
         std::vector<Vertex> vertices;
@@ -183,9 +201,12 @@ std::optional<std::vector<Vertex>> CvoSchemaDocument::LinkVertices(std::string_v
 void CvoSchemaDocument::SetLinkVertices(std::string_view name,
                                         const std::vector<Vertex>& vertices) {
     Try([&] {
-        com::Ptr<cvo::ICvLink> link;
-        if (com::Failed(document_->GetLink(U(name), link.Put())) || !link) return 0;
-        Check(link->RemoveAllPoints(), "the link's points cannot be removed");
+        com::Ptr<cvo::ICvLink> link = LinkOf(name);
+        if (!link) return 0;
+        // Moving its end nodes has mostly removed them already.
+        std::int32_t count = 0;
+        if (com::Failed(link->GetNumberOfPoints(&count)) || count > 0)
+            Check(link->RemoveAllPoints(), "the link's points cannot be removed");
         std::int32_t number = 0;
         for (const Vertex& v : vertices) {
             auto point = New<cvo::ICvPoint>(cvo::kCvPointClass);

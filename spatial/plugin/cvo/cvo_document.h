@@ -4,12 +4,14 @@
 #pragma once
 
 #include "cvo/document.h"
+#include "cvo/graphics.h"
 #include "cvo/views.h"
 #include "spatial/plugin/document_events.h"
 #include "spatial/plugin/schema_document.h"
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace vesk::plugin {
 
@@ -34,7 +36,16 @@ class CvoSchemaDocument final : public SchemaDocument {
     void SetScalings(const ViewScalings& scalings) override;
 
   private:
+    // A graphic found by name, kept: a restore or save asks for each graphic many times.
+    struct Found {
+        com::Ptr<cvo::ICvGraphic> graphic;
+        com::Ptr<cvo::ICvNode> node;
+        com::Ptr<cvo::ICvLink> link;
+    };
+    const Found* Find(std::string_view name) const;
     com::Ptr<cvo::ICvGraphic> Graphic(std::string_view name) const;
+    com::Ptr<cvo::ICvNode> NodeOf(std::string_view name) const;
+    com::Ptr<cvo::ICvLink> LinkOf(std::string_view name) const;
     cvo::ICvUserData* UserDataObject(std::string_view name) const;
     std::vector<std::string> Names(std::int32_t graphic_class) const;
 
@@ -42,6 +53,7 @@ class CvoSchemaDocument final : public SchemaDocument {
     com::Ptr<cvo::ICvView> view_;
     // Made once per document, not once per graphic.
     mutable std::map<std::string, com::Ptr<cvo::ICvUserData>, std::less<>> user_data_;
+    mutable std::unordered_map<std::string, Found> found_;
 };
 
 class CvoArchive final : public DocumentArchive {
