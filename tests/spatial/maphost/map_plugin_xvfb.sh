@@ -3,9 +3,9 @@
 # the plug-in's session, a trace from a junction and "Generate Document From Mendrel Trace
 # Results", whose new-document dialog gets its type and name typed on the X keyboard (xdotool);
 # the schema's view is laid out again ("Grid Layout") and saved into the schema database
-# through the save dialog; then refreshed from its initial positions. Second run: the schema is
-# opened through the plug-in's open dialog and shows the saved layout again, not the initial
-# one; the screenshots' pixels tell.
+# through the save dialog. Second run: the schema is opened through the plug-in's open dialog
+# and shows the saved layout again; refreshed from its initial positions it shows another;
+# the screenshots' pixels tell.
 #
 #   map_plugin_xvfb.sh MAPHOST MAKE_WATER_NETWORK MAKE_SCHEMA_DATABASE PICTURE_PROBE SAMPLES_DIR
 set -euo pipefail
@@ -53,13 +53,21 @@ dialog() {
   xdotool windowfocus --sync "$wid"
   echo "$wid"
 }
-# Clicks the option of a choice dialog (from 0, top first) and presses Enter.
-choose() {
-  local wid; wid=$(dialog "$1" "$2")
-  xdotool mousemove --window "$wid" 30 $((20 + 29 * $3)) click 1
+# Clicks the option (from 0, top first) of the choice dialog that a command opened and presses
+# Enter.
+pick() {
+  xdotool mousemove --window "$2" 30 $((20 + 29 * $3)) click 1
   sleep 0.2
   xdotool key Return
   await out.txt "clicked $1"
+}
+# Waits for the nth line of a text in out.txt.
+await_nth() {
+  for _ in $(seq 300); do
+    [ "$(grep -c "$2" out.txt || true)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "no $1 \"$2\" in out.txt"
 }
 red() { { "$probe" count "$1" ff0000 || true; } | sed 's/ .*//'; }
 
@@ -70,7 +78,7 @@ cp "$samples"/spatial/plugin.ini water.ini
 "$maphost" water.gpkg --open-session --builder plugin --trace-from Junctions \
   --click "Generate Document From Mendrel Trace Results" --click "Grid Layout" \
   --click "Fit All Graphic Objects" --click "Save Document" --click "Refresh Document" \
-  --click "Fit All Graphic Objects" --screenshot-on-signal shot.png >out.txt 2>err.txt &
+  --screenshot-on-signal shot.png >out.txt 2>err.txt &
 pid=$!
 await out.txt "document builder plugin registered"
 await out.txt "traced from Junctions"
@@ -81,22 +89,20 @@ xdotool type --delay 20 "Traced network"
 xdotool key Return
 await out.txt "clicked Generate Document From Mendrel Trace Results"
 await out.txt "clicked Fit All Graphic Objects"
-choose "Save Document" "Save document" 0 # in the schematic database
-sleep 0.5
+pick "Save Document" "$(dialog "Save Document" "Save document")" 0 # in the schematic database
+# The screenshots of the layout are taken with the refresh dialog open in both runs, so that
+# they differ only in what the schematic view shows.
+wid=$(dialog "Refresh Document" "Refresh document")
 shoot saved.png
-choose "Refresh Document" "Refresh document" 1 # from the initial positions
-for _ in $(seq 300); do # the second fit
-  [ "$(grep -c "clicked Fit All Graphic Objects" out.txt || true)" -ge 2 ] && break
-  sleep 0.1
-done
-sleep 0.5
-shoot initial.png
+xdotool key Escape
+await out.txt "clicked Refresh Document"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 cp out.txt out1.txt
 
 "$maphost" water.gpkg --open-session --builder plugin --click "Open Document Form" \
-  --click "Fit All Graphic Objects" --screenshot-on-signal shot.png >out.txt 2>err.txt &
+  --click "Fit All Graphic Objects" --click "Refresh Document" --click "Fit All Graphic Objects" \
+  --screenshot-on-signal shot.png >out.txt 2>err.txt &
 pid=$!
 wid=$(dialog "Open Document Form" "Open a document")
 xdotool type --delay 20 "Water network schema"
@@ -104,9 +110,12 @@ sleep 0.3
 # The first stored schema's row, below the list's header.
 xdotool mousemove --window "$wid" 60 175 click --repeat 2 --delay 80 1
 await out.txt "clicked Open Document Form"
-await out.txt "clicked Fit All Graphic Objects"
-sleep 0.5
+wid=$(dialog "Refresh Document" "Refresh document")
 shoot reopened.png
+pick "Refresh Document" "$wid" 1 # from the initial positions
+await_nth 2 "clicked Fit All Graphic Objects"
+sleep 0.5
+shoot initial.png
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
