@@ -1,6 +1,7 @@
 // Storing a schema of 5*10^4 nodes and 5*10^4 links into a fresh SQLite file: through the
 // plug-in's store, and as the same INSERTs through sqlite3 itself (one transaction, each
-// statement prepared once). Then saving the positions of 10^5 graphics.
+// statement prepared once). The same on PostgreSQL (VESK_TEST_PG names the server; without it
+// those two are skipped) against libpq itself. Then saving the positions of 10^5 graphics.
 #include <benchmark/benchmark.h>
 
 #include "spatial/plugin/positions.h"
@@ -8,7 +9,10 @@
 #include "spatial/plugin/schema_store.h"
 #include "spatial/plugin/schema_tables.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -151,6 +155,98 @@ void BM_RawSqliteInserts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * kEach);
 }
 BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond);
+
+// PostgreSQL: the tables made afresh in a schema of the benchmark's own.
+const char* PgUri() {
+    const char* uri = std::getenv("VESK_TEST_PG");
+    return uri != nullptr && *uri != '\0' ? uri : nullptr;
+}
+
+constexpr const char* kPgFresh = "DROP SCHEMA IF EXISTS vesk_bench_plugin CASCADE; CREATE SCHEMA "
+                                 "vesk_bench_plugin; SET search_path TO vesk_bench_plugin";
+
+void BM_StoreSchemaPostgres(benchmark::State& state) {
+    if (PgUri() == nullptr) return state.SkipWithError("VESK_TEST_PG is not set");
+    Records& r = Shared();
+    data::Options options;
+    options.statement_timeout = std::chrono::minutes(5);
+    auto db = data::Connection::Open(PgUri(), options);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* sql :
+             {"DROP SCHEMA IF EXISTS vesk_bench_plugin CASCADE", "CREATE SCHEMA vesk_bench_plugin",
+              "SET search_path TO vesk_bench_plugin"})
+            db->Execute(sql);
+        CreateSchemaTables(*db);
+        state.ResumeTiming();
+        StoreResult result = StoreSchema(db.get(), &r.nodes, &r.links, {"Water", "Bench", "", ""},
+                                         -1, [](const std::string&) {});
+        if (!result.stored) state.SkipWithError("not stored");
+    }
+    db->Execute("DROP SCHEMA IF EXISTS vesk_bench_plugin CASCADE");
+    state.SetItemsProcessed(state.iterations() * 2 * kEach);
+}
+BENCHMARK(BM_StoreSchemaPostgres)->Unit(benchmark::kMillisecond);
+
+// The same rows through libpq: one transaction, each statement prepared once, values as text.
+void BM_RawLibpqInserts(benchmark::State& state) {
+    if (PgUri() == nullptr) return state.SkipWithError("VESK_TEST_PG is not set");
+    Records& r = Shared();
+    PGconn* conn = PQconnectdb(PgUri());
+    auto run = [conn](const char* sql) { PQclear(PQexec(conn, sql)); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        run(kPgFresh);
+        {
+            auto db = data::Connection::Open(PgUri());
+            db->Execute("SET search_path TO vesk_bench_plugin");
+            CreateSchemaTables(*db);
+        }
+        state.ResumeTiming();
+        run("BEGIN");
+        PGresult* made = PQexec(conn, "INSERT INTO KVR_SCHEMA (SCHEMA_TYPE_NAME, SCHEMA_NAME) "
+                                      "VALUES ('Water', 'Bench') RETURNING SCHEMA_ID");
+        const std::string id = PQgetvalue(made, 0, 0);
+        PQclear(made);
+        int n = 0;
+        for (auto [table, fields, records] : {std::tuple{"KVR_NODES", &NodeFields(), &r.nodes},
+                                              std::tuple{"KVR_LINKS", &LinkFields(), &r.links}}) {
+            std::string sql = InsertSql(table, *fields);
+            int number = 0;
+            for (std::size_t at = sql.find('?'); at != std::string::npos; at = sql.find('?', at))
+                sql.replace(at, 1, "$" + std::to_string(++number));
+            const std::string name = "insert" + std::to_string(n++);
+            PQclear(PQprepare(conn, name.c_str(), sql.c_str(), 0, nullptr));
+            std::vector<std::string> texts(fields->size() + 1);
+            std::vector<const char*> values(fields->size() + 1);
+            texts[0] = id;
+            for (records->MoveFirst(); !records->IsEOF(); records->MoveNext()) {
+                values[0] = texts[0].c_str();
+                for (std::size_t k = 0; k < fields->size(); ++k) {
+                    const data::OwnedValue* v = records->Get(k);
+                    std::string& t = texts[k + 1];
+                    if (v->kind == data::ValueKind::Int) {
+                        t = std::to_string(v->i);
+                    } else if (v->kind == data::ValueKind::Real) {
+                        char buffer[32];
+                        std::snprintf(buffer, sizeof buffer, "%.17g", v->r);
+                        t = buffer;
+                    } else if (v->kind == data::ValueKind::Text) {
+                        t.assign(v->bytes.data(), v->bytes.size());
+                    }
+                    values[k + 1] = v->kind == data::ValueKind::Null ? nullptr : t.c_str();
+                }
+                PQclear(PQexecPrepared(conn, name.c_str(), static_cast<int>(values.size()),
+                                       values.data(), nullptr, nullptr, 0));
+            }
+        }
+        run("COMMIT");
+    }
+    run("DROP SCHEMA IF EXISTS vesk_bench_plugin CASCADE");
+    PQfinish(conn);
+    state.SetItemsProcessed(state.iterations() * 2 * kEach);
+}
+BENCHMARK(BM_RawLibpqInserts)->Unit(benchmark::kMillisecond);
 
 // A document whose every node and link graphic is drawn, by name.
 class BenchDocument final : public SchemaDocument {

@@ -43,6 +43,22 @@ std::vector<std::string> ExternalIds(data::Connection& connection, const char* s
     return ids;
 }
 
+// No progress shown: phases and steps go nowhere.
+class NoProgress final : public PositionProgress {
+  public:
+    void Phase(const std::string&, std::int32_t) override {}
+    void Step() override {}
+};
+
+PositionProgress& Or(PositionProgress* progress) {
+    static NoProgress none;
+    return progress != nullptr ? *progress : none;
+}
+
+std::int32_t Count(const std::vector<std::string>& names) {
+    return static_cast<std::int32_t>(names.size());
+}
+
 struct NodeWrite {
     std::string name;
     NodePlace place;
@@ -64,7 +80,8 @@ std::optional<int> ParseSchemaId(std::string_view text) {
 }
 
 SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
-                         const MessageSink& messages) {
+                         const MessageSink& messages, PositionProgress* shown) {
+    PositionProgress& progress = Or(shown);
     SaveResult result;
     const std::string id_text = document.Attribute("ID_SCHEMA").value_or(std::string());
     const auto id = ParseSchemaId(id_text);
@@ -77,8 +94,10 @@ SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
     std::vector<LinkWrite> links;
     try {
         Transaction transaction(connection);
+        progress.Phase("Save position of nodes", Count(document.NodeNames()));
         for (std::string& external : ExternalIds(
                  connection, "SELECT EXTERNAL_ID FROM KVR_NODES WHERE SCHEMA_ID = ?", *id)) {
+            progress.Step();
             std::string name = external + suffix;
             auto place = document.Node(name);
             if (!place) continue; // a node no longer drawn keeps its row
@@ -92,8 +111,10 @@ SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
                                params);
             nodes.push_back({std::move(name), *place});
         }
+        progress.Phase("Save position of links", Count(document.LinkNames()));
         for (std::string& external : ExternalIds(
                  connection, "SELECT EXTERNAL_ID FROM KVR_LINKS WHERE SCHEMA_ID = ?", *id)) {
+            progress.Step();
             std::string name = external + suffix;
             auto vertices = document.LinkVertices(name);
             if (!vertices) continue;
@@ -140,7 +161,8 @@ SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
     return result;
 }
 
-void RestorePositions(SchemaDocument& document) {
+void RestorePositions(SchemaDocument& document, PositionProgress* shown) {
+    PositionProgress& progress = Or(shown);
     // An unset scaling is 1.
     auto scaling = [&](const char* name) -> std::optional<double> {
         std::optional<std::string> text = document.Attribute(name);
@@ -152,7 +174,10 @@ void RestorePositions(SchemaDocument& document) {
     if (auto symbol = scaling("SCALING_SYMBOL")) scalings.symbol = *symbol;
     document.SetScalings(scalings);
 
-    for (const std::string& name : document.NodeNames()) {
+    const std::vector<std::string> nodes = document.NodeNames();
+    progress.Phase("Restore nodes position", Count(nodes));
+    for (const std::string& name : nodes) {
+        progress.Step();
         if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
         auto x = Number(document.UserData(name, "X_ALGO"));
         auto y = Number(document.UserData(name, "Y_ALGO"));
@@ -161,7 +186,10 @@ void RestorePositions(SchemaDocument& document) {
         if (auto angle = Number(document.UserData(name, "ANGLE")))
             document.SetNodeRotation(name, *angle);
     }
-    for (const std::string& name : document.LinkNames()) {
+    const std::vector<std::string> links = document.LinkNames();
+    progress.Phase("Restore links position", Count(links));
+    for (const std::string& name : links) {
+        progress.Step();
         if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
         auto points = document.UserData(name, "SAVE_POINTS");
         if (!points) continue;

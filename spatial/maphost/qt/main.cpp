@@ -1,7 +1,8 @@
 // The map host: a map document (a GeoPackage) in a window with the schematic commands on its
 // toolbar and the schematic views in a pane beside the map.
 //
-//   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic] [--select-layer LAYER]
+//   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin]
+//                [--select-layer LAYER]
 //                [--trace-from LAYER] [--click COMMAND]... [--print-features LAYER]
 //                [--screenshot-on-signal FILE]
 //
@@ -69,8 +70,10 @@ void PrintFeatures(vesk::maphost::Application& app, QWidget* window, QWidget* ca
     std::fflush(stdout);
 }
 
-// The document builders' component registers its classes through its one entry.
+// The document builders' component and the schema plug-in register their classes through
+// their one entry each.
 extern "C" int VeskRegisterSpatialDocument();
+extern "C" int VeskRegisterSchemaPlugIn();
 
 // The builder of that name made, initialised with the session's workspace and registered; false
 // with a message when it cannot be.
@@ -78,9 +81,13 @@ bool RegisterBuilder(const std::string& name) {
     const std::u16string progId = name == "cgm"       ? u"CvSpatialDocument.CvDocCGM"
                                   : name == "indb"    ? u"CvSpatialDocument.CvDocInDB"
                                   : name == "dynamic" ? u"CvSpatialDocument.CvDocDynamic"
+                                  : name == "plugin"  ? u"PallimorSchemaPlugIn.PlugIn"
                                                       : u"";
-    if (progId.empty() || VeskRegisterSpatialDocument() == 0) {
-        std::fprintf(stderr, "vesk_maphost: no document builder \"%s\" (cgm, indb, dynamic)\n",
+    const int registered =
+        name == "plugin" ? VeskRegisterSchemaPlugIn() : VeskRegisterSpatialDocument();
+    if (progId.empty() || registered == 0) {
+        std::fprintf(stderr,
+                     "vesk_maphost: no document builder \"%s\" (cgm, indb, dynamic, plugin)\n",
                      name.c_str());
         return false;
     }
@@ -138,7 +145,7 @@ int main(int argc, char** argv) {
     }
     if (file.empty()) {
         std::fprintf(stderr,
-                     "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic] "
+                     "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin] "
                      "[--select-layer LAYER] "
                      "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
                      "[--screenshot-on-signal FILE]\n",

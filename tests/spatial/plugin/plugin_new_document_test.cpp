@@ -1,6 +1,7 @@
 // The new-document dialog's model over stored schemas: the type box, a quote in a type, the
 // rows by identifier, sorting and the Create rule.
 #include "plugin_fixture.h"
+#include "spatial/plugin/document_dialog.h"
 #include "spatial/plugin/new_document_model.h"
 
 namespace vesk::plugin {
@@ -109,6 +110,118 @@ TEST_P(PluginNewDocument, OpeningOffersEveryTypeOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PluginNewDocument,
+                         ::testing::Values(data::Backend::Sqlite, data::Backend::Postgres),
+                         data::testing::BackendName);
+
+// The dialogs' controls over the model: what a user's clicks in the list and the boxes do.
+class PluginDocumentDialog : public PluginNewDocument {
+  protected:
+    std::unique_ptr<DocumentDialog> Dialog(DocumentDialogKind kind) {
+        return std::make_unique<DocumentDialog>(
+            kind, db.get(),
+            std::vector<SchemaType>{{"Water", "Fixed.Water", "Water mains", true, false},
+                                    {"O'Neil's", "Fixed.Quote", "", true, false}},
+            [this](const std::string& m) { messages.push_back(m); });
+    }
+    // Clicks (twice for a double click) in the middle of a cell of the list.
+    static void ClickCell(forms::Grid& list, int row, int col, bool twice = false) {
+        const forms::Rect r = list.CellRect(row, col);
+        const int x = r.left + r.width / 2, y = r.top + r.height / 2;
+        list.UserClick(row, col, 1, 0, x, y);
+        if (twice) list.UserDoubleClick(row, col, x, y);
+    }
+    static std::vector<std::u16string> Column(const forms::Grid& list, int col) {
+        std::vector<std::u16string> out;
+        for (int r = 1; r < list.Rows(); ++r)
+            out.push_back(list.TextMatrix(r, col));
+        return out;
+    }
+};
+
+TEST_P(PluginDocumentDialog, NewDialogTakesARowTypesANameAndAccepts) {
+    auto d = Dialog(DocumentDialogKind::New);
+    EXPECT_EQ(d->Title(), u"New document");
+    EXPECT_EQ(d->ok.Caption(), u"Create");
+    EXPECT_EQ(d->list.TextMatrix(0, 0), u"Document");
+    EXPECT_EQ(d->type_box.ListCount(), 2);
+    EXPECT_FALSE(d->ok.Enabled());
+    d->name_box.UserTypeText(u"typed");
+    EXPECT_FALSE(d->ok.Enabled()) << "no type chosen";
+
+    d->type_box.UserSelect(0);
+    EXPECT_EQ(d->name_box.Text(), u"") << "a type change empties the name";
+    EXPECT_EQ(Column(d->list, 0), (std::vector<std::u16string>{u"a-side", u"b-main", u"b-main"}));
+    // A click on the version header sorts by versions, a second one reverses them.
+    ClickCell(d->list, 0, 1);
+    EXPECT_EQ(Column(d->list, 1), (std::vector<std::u16string>{u"v1", u"v2", u"v9"}));
+    ClickCell(d->list, 0, 1);
+    EXPECT_EQ(Column(d->list, 1), (std::vector<std::u16string>{u"v9", u"v2", u"v1"}));
+
+    ClickCell(d->list, 2, 0); // b-main v2
+    EXPECT_EQ(d->name_box.Text(), u"b-main");
+    EXPECT_TRUE(d->ok.Enabled());
+    d->ok.UserClick();
+    EXPECT_FALSE(d->Shown());
+    EXPECT_FALSE(d->IsCancel());
+    ASSERT_TRUE(d->Chosen());
+    EXPECT_EQ(d->Chosen()->version, "v2");
+    EXPECT_EQ(d->DocType(), "Water");
+    EXPECT_EQ(d->ClassId(), "Fixed.Water");
+    EXPECT_EQ(d->DocName(), "b-main");
+
+    // Shown again after a No: the entries stay; an edited name is a new schema's.
+    d->ShowAgain();
+    d->name_box.SetSelStart(6);
+    d->name_box.UserTypeText(u"2");
+    EXPECT_EQ(d->DocName(), "b-main2");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(PluginDocumentDialog, OpenDialogNamesOnlyFromARowAndDoubleClickOpens) {
+    auto d = Dialog(DocumentDialogKind::Open);
+    EXPECT_EQ(d->Title(), u"Open a document");
+    EXPECT_TRUE(d->name_box.Locked());
+    d->type_box.UserType(u"O'Neil's");
+    EXPECT_EQ(Column(d->list, 0), std::vector<std::u16string>{u"quoted"});
+    EXPECT_FALSE(d->ok.Enabled());
+    ClickCell(d->list, 1, 0, true);
+    EXPECT_FALSE(d->Shown());
+    ASSERT_TRUE(d->Chosen());
+    EXPECT_EQ(d->Chosen()->name, "quoted");
+    EXPECT_EQ(d->DocType(), "O'Neil's");
+
+    // A type naming no entry lists nothing, and a click on the empty row takes nothing.
+    auto e = Dialog(DocumentDialogKind::Open);
+    e->type_box.UserType(u"Nothing like it");
+    ClickCell(e->list, 1, 0, true);
+    EXPECT_TRUE(e->Shown());
+    EXPECT_EQ(e->name_box.Text(), u"");
+    e->cancel.UserClick();
+    EXPECT_TRUE(e->IsCancel());
+    EXPECT_FALSE(e->Chosen());
+}
+
+TEST(PluginDocumentDialogLayout, ControlsStayInsideTheWindowWithoutOverlapping) {
+    for (DocumentDialogKind kind : {DocumentDialogKind::Open, DocumentDialogKind::New}) {
+        const DocumentLayout l = LayoutOf(kind);
+        const std::vector<forms::Rect> all{l.type_caption, l.type_box, l.name_caption, l.name,
+                                           l.list_caption, l.list,     l.ok,           l.cancel};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const forms::Rect& a = all[i];
+            EXPECT_GE(a.left, 0);
+            EXPECT_LE(a.left + a.width, l.client.width) << i;
+            EXPECT_LE(a.top + a.height, l.client.height) << i;
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const forms::Rect& b = all[j];
+                const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                                   a.top + a.height <= b.top || b.top + b.height <= a.top;
+                EXPECT_TRUE(apart) << i << " overlaps " << j;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PluginDocumentDialog,
                          ::testing::Values(data::Backend::Sqlite, data::Backend::Postgres),
                          data::testing::BackendName);
 

@@ -222,6 +222,31 @@ TEST_P(PluginPositions, SaveCloseAndReopenRestoresTheLayout) {
     EXPECT_TRUE(again.links["L2-" + id].vertices.empty());
 }
 
+// Records the phases and steps a save or restore shows.
+class RecordedProgress final : public PositionProgress {
+  public:
+    void Phase(const std::string& text, std::int32_t count) override {
+        lines.push_back(text + " " + std::to_string(count));
+    }
+    void Step() override { lines.back() += "."; }
+    std::vector<std::string> lines;
+};
+
+TEST_P(PluginPositions, SaveAndRestoreShowTheirProgress) {
+    RecordedProgress saving;
+    ASSERT_TRUE(SavePositions(
+                    *db, doc, [](const std::string&) {}, &saving)
+                    .saved);
+    // A step per row, against the count of graphics drawn.
+    EXPECT_EQ(saving.lines, (std::vector<std::string>{"Save position of nodes 2...",
+                                                      "Save position of links 2.."}));
+    FakeDocument again = Reopened();
+    RecordedProgress restoring;
+    RestorePositions(again, &restoring);
+    EXPECT_EQ(restoring.lines, (std::vector<std::string>{"Restore nodes position 3...",
+                                                         "Restore links position 2.."}));
+}
+
 TEST_P(PluginPositions, RestoreTakesOnlyGraphicsMarkedSaved) {
     FakeDocument d;
     d.attributes = {{"SCALING_LABEL", "0"}, {"SCALING_SYMBOL", "1.5"}};

@@ -187,10 +187,11 @@ TEST_P(PluginStore, FailureHalfWayRollsEverythingBack) {
     ASSERT_TRUE(before.stored);
 
     Records next;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 450; ++k)
         next.Node("M" + std::to_string(k));
-    // BEGIN, three deletes, the insert, then the node rows: fail at each of them in turn.
-    for (int fail_at : {1, 3, 4, 5, 7, 9}) {
+    // BEGIN, three deletes, the insert, then the node rows: fail at each of them in turn, the
+    // first three rows included.
+    for (int fail_at : {1, 3, 4, 5, 6, 7}) {
         FailingConnection failing(*db, fail_at);
         messages.clear();
         StoreResult result =
@@ -205,6 +206,10 @@ TEST_P(PluginStore, FailureHalfWayRollsEverythingBack) {
         EXPECT_EQ(Rows("SELECT EXTERNAL_ID FROM KVR_NODES"), std::vector<std::string>{"N1"});
         EXPECT_EQ(Rows("SELECT EXTERNAL_ID FROM KVR_LINKS"), std::vector<std::string>{"L1"});
     }
+    // Without a failure every row arrives.
+    ASSERT_TRUE(Store(next, "Main", -1, "new").stored);
+    EXPECT_EQ(Rows("SELECT COUNT(*), COUNT(DISTINCT EXTERNAL_ID) FROM KVR_NODES"),
+              std::vector<std::string>{"450|450"});
 }
 
 TEST_P(PluginStore, TablesMayBeCreatedTwice) {

@@ -20,12 +20,14 @@ class DocumentArchive {
 enum class SaveTarget { Cancelled, LocalLayout, SchemaDatabase };
 
 // True when positions were restored: no archive, and the document says they were saved.
-bool OnOpenDocument(SchemaDocument& document, const DocumentArchive& archive);
+bool OnOpenDocument(SchemaDocument& document, const DocumentArchive& archive,
+                    PositionProgress* progress = nullptr);
 
 // Saving to the schema tables: the archive goes only when the nodes, the links and the schema
 // row were all written (a link whose vertices could not be kept keeps it too). True when the
 // layout is in the tables.
 bool OnSaveDocument(data::Connection* connection, SchemaDocument& document,
-                    DocumentArchive& archive, SaveTarget target, const MessageSink& messages);
+                    DocumentArchive& archive, SaveTarget target, const MessageSink& messages,
+                    PositionProgress* progress = nullptr);
 
 } // namespace vesk::plugin

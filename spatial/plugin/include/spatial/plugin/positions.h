@@ -7,7 +7,9 @@
 #include "spatial/plugin/schema_store.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vesk::plugin {
@@ -22,13 +24,22 @@ struct SaveResult {
     std::size_t links_not_saved = 0;
 };
 
+// What a long save or restore shows: a phase for the nodes, then one for the links, each with
+// the number of graphics of its kind, and a step per item.
+class PositionProgress {
+  public:
+    virtual ~PositionProgress() = default;
+    virtual void Phase(const std::string& text, std::int32_t count) = 0;
+    virtual void Step() = 0;
+};
+
 // Writes node places, link vertices and the view's scalings in one transaction, then the same
 // values into the graphics' user data. A failure writes nothing and is told to messages.
 SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
-                         const MessageSink& messages);
+                         const MessageSink& messages, PositionProgress* progress = nullptr);
 
 // Puts back the saved scalings, node places and rotations, and link vertices of the graphics
 // marked saved; values that do not read as numbers are passed over.
-void RestorePositions(SchemaDocument& document);
+void RestorePositions(SchemaDocument& document, PositionProgress* progress = nullptr);
 
 } // namespace vesk::plugin
