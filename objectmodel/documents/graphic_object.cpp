@@ -315,8 +315,15 @@ bool GraphicObject::CreateOrUpdate(bool redisplay, bool knownNew) {
 void GraphicObject::Adopt(void* found, bool redisplay) {
     if (void* group = GroupOf(type_)) {
         if (FIsGroupMember(found, group) == 0) {
+            // Another type of this document over the same rows (one class shown twice) keeps
+            // its group on the shared engine object: its property values live there.
+            GraphicObject* holder = GraphicObjectOf(found);
+            void* kept = holder != nullptr && holder != this && holder->document_ == document_ &&
+                                 holder->EngineObject() == found
+                             ? GroupOf(holder->type_)
+                             : nullptr;
             for (void* other : TakeList(FGetObjectGroups(found)))
-                FRemoveObjectFromGroup(other, found);
+                if (other != kept) FRemoveObjectFromGroup(other, found);
             FInsertObjectInGroup(group, found);
         }
     }

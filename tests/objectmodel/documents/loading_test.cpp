@@ -77,6 +77,66 @@ TEST_F(DocumentTest, TypesNamingTheSameNodeShareItsEngineNode) {
     EXPECT_EQ(At(Node(document, u"B")), std::pair(100.0, 0.0));
 }
 
+TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
+    // Two types over the same rows (one feature class shown twice): the engine object the
+    // second type finds by name stays in the first type's group, so neither type's values
+    // are refused, on the first load or on a refresh.
+    struct Case {
+        int kind;
+        schema::GraphicType* first;
+        std::u16string second;
+        const char16_t* row;
+        void* firstGroup = nullptr;
+        void* secondGroup = nullptr;
+    };
+    Case cases[] = {{F_NODE_TYPE, station, u"StationAgain", u"B"},
+                    {F_LINK_TYPE, pipe, u"PipeAgain", u"BC"}};
+    AddType(cases[0].second, u"CVGNode", u"Net::SELECT id, label FROM stations ORDER BY rowid",
+            {u"CVGAttributeField#Note#label"});
+    AddType(cases[1].second, u"CVGLink",
+            u"Net::SELECT p.id, p.origin, p.extremity, s.label FROM pipes p "
+            u"JOIN stations s ON s.id = p.origin ORDER BY p.rowid",
+            {u"CVGAttributeField#CVG_OriginNode#origin",
+             u"CVGAttributeField#CVG_ExtremityNode#extremity", u"CVGAttributeField#Note#label"});
+    for (Case& c : cases) {
+        schema::GraphicType* second = model.FindGraphicType(c.second);
+        ASSERT_TRUE(c.first->AddAttribute(u"CVGAttributeField#Kind#id"));
+        ASSERT_TRUE(c.first->AddProperty(u"Kind", c.first->FindAttribute(u"Kind", false)));
+        ASSERT_TRUE(second->AddProperty(u"Note", second->FindAttribute(u"Note", false)));
+        c.firstGroup =
+            FCreateGroup(c.kind, FObjectName, std::u16string(c.first->Name()).c_str(), 0);
+        c.secondGroup = FCreateGroup(c.kind, FObjectName, c.second.c_str(), 0);
+        FCreateProperty(c.firstGroup, F_TEXTUAL, 3, FObjectName, u"Kind", 0);
+        FCreateProperty(c.secondGroup, F_TEXTUAL, 3, FObjectName, u"Note", 0);
+    }
+    InsertThreeStations();
+    FErrorCode = 0;
+    Document& document = OpenPlan();
+    for (const char* pass : {"open", "refresh"}) {
+        SCOPED_TRACE(pass);
+        if (pass[0] == 'r') ASSERT_TRUE(document.Refresh(false));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(text::ToUtf8(c.second));
+            GraphicObject* one = document.FindObject(c.first->Name(), c.row);
+            GraphicObject* two = document.FindObject(c.second, c.row);
+            ASSERT_NE(one, nullptr);
+            ASSERT_NE(two, nullptr);
+            void* engine = two->EngineObject();
+            ASSERT_EQ(one->EngineObject(), engine);
+            EXPECT_EQ(FIsGroupMember(engine, c.firstGroup), 1);
+            EXPECT_EQ(FIsGroupMember(engine, c.secondGroup), 1);
+            EXPECT_EQ(one->GetPropertyValue(u"Kind"), c.row);
+            EXPECT_EQ(two->GetPropertyValue(u"Note"), u"b");
+        }
+        EXPECT_NE(FErrorCode, FERR_PROPERTY_NOT_FOR_GROUP);
+    }
+    // A value set through either object reaches the shared engine object.
+    GraphicObject* one = document.FindObject(u"Station", u"B");
+    one->SetPropertyValue(u"Kind", u"set");
+    EXPECT_EQ(document.FindObject(u"StationAgain", u"B")->GetPropertyValue(u"Kind"), u"set");
+    document.Close(true);
+}
+
 TEST_F(DocumentTest, LinkEndsTheDataLackAreAnonymousNodesThatGoWithTheLink) {
     db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', '')");
     // Count 3 announces three points but five numbers give only two.
