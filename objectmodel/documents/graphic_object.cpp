@@ -209,7 +209,11 @@ void GraphicObject::Release(bool engineGoes) {
 }
 
 void GraphicObject::Drop() {
-    if (void* engine = EngineObject()) DeleteEngine(engine);
+    if (LeaveSharedEngineObject()) {
+        // Another type still shows it.
+    } else if (void* engine = EngineObject()) {
+        DeleteEngine(engine);
+    }
     ForgetEngineObject();
     // Destroys this object.
     Release(true);
@@ -333,6 +337,31 @@ void GraphicObject::Adopt(void* found, bool redisplay) {
     ApplyUserData();
     ApplyPropertyValues();
     Redisplay(redisplay);
+}
+
+bool GraphicObject::LeaveSharedEngineObject() {
+    void* engine = EngineObject();
+    if (engine == nullptr || document_ == nullptr) return false;
+    void* own = GroupOf(type_);
+    // Each group is named like its type: the other holder is found by name, not searched for.
+    GraphicObject* other = nullptr;
+    for (void* group : TakeList(FGetObjectGroups(engine))) {
+        if (group == own) continue;
+        FEventParameter name{};
+        name.kind = -1;
+        FGetGroupAttribute(group, FObjectName, &name);
+        if (name.kind != 3 || name.text == nullptr) continue;
+        GraphicObject* found = document_->FindObject(name.text, name_);
+        if (found != nullptr && found != this && found->EngineObject() == engine) {
+            other = found;
+            break;
+        }
+    }
+    if (other == nullptr) return false;
+    if (own != nullptr && own != GroupOf(other->type_)) FRemoveObjectFromGroup(own, engine);
+    FSetUserData(engine, kGraphicObjectKey.data(), 6, other);
+    ForgetEngineObject();
+    return true;
 }
 
 void GraphicObject::Redisplay(bool redisplay) const {

@@ -91,11 +91,12 @@ TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
     };
     Case cases[] = {{F_NODE_TYPE, station, u"StationAgain", u"B"},
                     {F_LINK_TYPE, pipe, u"PipeAgain", u"BC"}};
-    AddType(cases[0].second, u"CVGNode", u"Net::SELECT id, label FROM stations ORDER BY rowid",
+    AddType(cases[0].second, u"CVGNode",
+            u"Net::SELECT id, label FROM stations WHERE label <> 'gone' ORDER BY rowid",
             {u"CVGAttributeField#Note#label"});
     AddType(cases[1].second, u"CVGLink",
             u"Net::SELECT p.id, p.origin, p.extremity, s.label FROM pipes p "
-            u"JOIN stations s ON s.id = p.origin ORDER BY p.rowid",
+            u"JOIN stations s ON s.id = p.origin WHERE s.label <> 'gone' ORDER BY p.rowid",
             {u"CVGAttributeField#CVG_OriginNode#origin",
              u"CVGAttributeField#CVG_ExtremityNode#extremity", u"CVGAttributeField#Note#label"});
     for (Case& c : cases) {
@@ -134,6 +135,37 @@ TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
     GraphicObject* one = document.FindObject(u"Station", u"B");
     one->SetPropertyValue(u"Kind", u"set");
     EXPECT_EQ(document.FindObject(u"StationAgain", u"B")->GetPropertyValue(u"Kind"), u"set");
+
+    // A row only one type still reads keeps its engine object when the other type lets go of
+    // it, whether through a refresh or a delete.
+    const auto checkLeft = [&](const Case& c, GraphicObject* kept, void* keptGroup,
+                               void* leftGroup) {
+        ASSERT_NE(kept, nullptr);
+        void* engine = kept->EngineObject();
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(GraphicObjectOf(engine), kept);
+        EXPECT_EQ(FIsGroupMember(engine, keptGroup), 1);
+        EXPECT_EQ(FIsGroupMember(engine, leftGroup), 0);
+        EXPECT_EQ(kept == document.FindObject(c.second, c.row) ? kept->GetPropertyValue(u"Note")
+                                                               : kept->GetPropertyValue(u"Kind"),
+                  kept == document.FindObject(c.second, c.row) ? u"b" : c.row);
+    };
+    db->Execute("UPDATE stations SET label = 'gone' WHERE id = 'B'");
+    ASSERT_TRUE(document.Refresh(false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("refresh " + text::ToUtf8(c.second));
+        EXPECT_EQ(document.FindObject(c.second, c.row), nullptr);
+        checkLeft(c, document.FindObject(c.first->Name(), c.row), c.firstGroup, c.secondGroup);
+    }
+    db->Execute("UPDATE stations SET label = 'b' WHERE id = 'B'");
+    ASSERT_TRUE(document.Refresh(false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("delete " + text::ToUtf8(c.second));
+        document.FindObject(c.first->Name(), c.row)->Delete(false);
+        checkLeft(c, document.FindObject(c.second, c.row), c.secondGroup, c.firstGroup);
+    }
+    document.FindObject(u"PipeAgain", u"BC")->Delete(false);
+    EXPECT_EQ(Link(document, u"BC"), nullptr);
     document.Close(true);
 }
 
