@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -165,9 +166,20 @@ GroupsFoundOnce::~GroupsFoundOnce() {
     }
 }
 
+namespace {
+
+// The (object type, property type) pairs whose refused values this load has reported.
+std::set<std::pair<const void*, const void*>>& ReportedRefusals() {
+    static std::set<std::pair<const void*, const void*>> reported;
+    return reported;
+}
+
+} // namespace
+
 void ForgetPredefinedAttributes() {
     PredefinedCache().clear();
     PropertyCache().clear();
+    ReportedRefusals().clear();
 }
 
 bool& UnplacedMarkers::Nodes() {
@@ -408,6 +420,15 @@ void GraphicObject::ApplyPropertyValues() const {
         void* group = type->Properties().empty()
                           ? nullptr
                           : schema::FindGroup(const_cast<schema::GraphicType&>(*type), false);
+        if (group != nullptr && FIsGroupMember(engine_, group) == 0) {
+            // The engine would refuse each value, one log line per object: said once instead.
+            if (ReportedRefusals().insert({&type_, type}).second)
+                objectmodel::Trace(objectmodel::kTraceError,
+                                   u"Property values of graphic type " + type->Name() +
+                                       u" not set on objects of " + type_.Name() +
+                                       u": they are not in its group");
+            continue;
+        }
         for (const schema::AttributeBinding& entry : type->Properties()) {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
             void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;

@@ -111,7 +111,6 @@ TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
         FCreateProperty(c.secondGroup, F_TEXTUAL, 3, FObjectName, u"Note", 0);
     }
     InsertThreeStations();
-    FErrorCode = 0;
     Document& document = OpenPlan();
     for (const char* pass : {"open", "refresh"}) {
         SCOPED_TRACE(pass);
@@ -129,7 +128,6 @@ TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
             EXPECT_EQ(one->GetPropertyValue(u"Kind"), c.row);
             EXPECT_EQ(two->GetPropertyValue(u"Note"), u"b");
         }
-        EXPECT_NE(FErrorCode, FERR_PROPERTY_NOT_FOR_GROUP);
     }
     // A value set through either object reaches the shared engine object.
     GraphicObject* one = document.FindObject(u"Station", u"B");
@@ -166,6 +164,32 @@ TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
     }
     document.FindObject(u"PipeAgain", u"BC")->Delete(false);
     EXPECT_EQ(Link(document, u"BC"), nullptr);
+    document.Close(true);
+}
+
+TEST_F(DocumentTest, ValuesOfAGroupTheObjectsAreNotInAreReportedOncePerType) {
+    // The parent's property belongs to the parent's group; the objects are in their own.
+    schema::GraphicType* asset = model.AddGraphicType(u"Asset", nullptr, u"id", u"", u"CVGNode");
+    ASSERT_TRUE(asset->AddAttribute(u"CVGAttributeField#Code#id"));
+    ASSERT_TRUE(asset->AddProperty(u"Code", asset->FindAttribute(u"Code", false)));
+    schema::GraphicType* well = model.AddGraphicType(
+        u"Well", asset, u"id", u"Net::SELECT id, label FROM stations ORDER BY rowid", u"CVGNode");
+    ASSERT_TRUE(well->AddAttribute(u"CVGAttributeField#Note#label"));
+    ASSERT_TRUE(well->AddProperty(u"Note", well->FindAttribute(u"Note", false)));
+    model.Associate(plan, well);
+    FCreateProperty(FCreateGroup(F_NODE_TYPE, FObjectName, u"Asset", 0), F_TEXTUAL, 3, FObjectName,
+                    u"Code", 0);
+    FCreateProperty(FCreateGroup(F_NODE_TYPE, FObjectName, u"Well", 0), F_TEXTUAL, 3, FObjectName,
+                    u"Note", 0);
+    InsertThreeStations();
+    Document& document = OpenPlan();
+    ASSERT_TRUE(document.Refresh(false));
+    EXPECT_EQ(document.FindObject(u"Well", u"C")->GetPropertyValue(u"Note"), u"c");
+    int reported = 0;
+    for (const auto& line : traces.Lines())
+        reported += line.text.find(u"Property values of graphic type Asset not set on objects "
+                                   u"of Well") != std::u16string::npos;
+    EXPECT_EQ(reported, 2); // once by the open, once by the refresh
     document.Close(true);
 }
 
