@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -165,9 +166,20 @@ GroupsFoundOnce::~GroupsFoundOnce() {
     }
 }
 
+namespace {
+
+// The (object type, property type) pairs whose refused values this load has reported.
+std::set<std::pair<const void*, const void*>>& ReportedRefusals() {
+    static std::set<std::pair<const void*, const void*>> reported;
+    return reported;
+}
+
+} // namespace
+
 void ForgetPredefinedAttributes() {
     PredefinedCache().clear();
     PropertyCache().clear();
+    ReportedRefusals().clear();
 }
 
 bool& UnplacedMarkers::Nodes() {
@@ -209,7 +221,11 @@ void GraphicObject::Release(bool engineGoes) {
 }
 
 void GraphicObject::Drop() {
-    if (void* engine = EngineObject()) DeleteEngine(engine);
+    if (LeaveSharedEngineObject()) {
+        // Another type still shows it.
+    } else if (void* engine = EngineObject()) {
+        DeleteEngine(engine);
+    }
     ForgetEngineObject();
     // Destroys this object.
     Release(true);
@@ -315,8 +331,15 @@ bool GraphicObject::CreateOrUpdate(bool redisplay, bool knownNew) {
 void GraphicObject::Adopt(void* found, bool redisplay) {
     if (void* group = GroupOf(type_)) {
         if (FIsGroupMember(found, group) == 0) {
+            // Another type of this document over the same rows (one class shown twice) keeps
+            // its group on the shared engine object: its property values live there.
+            GraphicObject* holder = GraphicObjectOf(found);
+            void* kept = holder != nullptr && holder != this && holder->document_ == document_ &&
+                                 holder->EngineObject() == found
+                             ? GroupOf(holder->type_)
+                             : nullptr;
             for (void* other : TakeList(FGetObjectGroups(found)))
-                FRemoveObjectFromGroup(other, found);
+                if (other != kept) FRemoveObjectFromGroup(other, found);
             FInsertObjectInGroup(group, found);
         }
     }
@@ -326,6 +349,31 @@ void GraphicObject::Adopt(void* found, bool redisplay) {
     ApplyUserData();
     ApplyPropertyValues();
     Redisplay(redisplay);
+}
+
+bool GraphicObject::LeaveSharedEngineObject() {
+    void* engine = EngineObject();
+    if (engine == nullptr || document_ == nullptr) return false;
+    void* own = GroupOf(type_);
+    // Each group is named like its type: the other holder is found by name, not searched for.
+    GraphicObject* other = nullptr;
+    for (void* group : TakeList(FGetObjectGroups(engine))) {
+        if (group == own) continue;
+        FEventParameter name{};
+        name.kind = -1;
+        FGetGroupAttribute(group, FObjectName, &name);
+        if (name.kind != 3 || name.text == nullptr) continue;
+        GraphicObject* found = document_->FindObject(name.text, name_);
+        if (found != nullptr && found != this && found->EngineObject() == engine) {
+            other = found;
+            break;
+        }
+    }
+    if (other == nullptr) return false;
+    if (own != nullptr && own != GroupOf(other->type_)) FRemoveObjectFromGroup(own, engine);
+    FSetUserData(engine, kGraphicObjectKey.data(), 6, other);
+    ForgetEngineObject();
+    return true;
 }
 
 void GraphicObject::Redisplay(bool redisplay) const {
@@ -372,6 +420,15 @@ void GraphicObject::ApplyPropertyValues() const {
         void* group = type->Properties().empty()
                           ? nullptr
                           : schema::FindGroup(const_cast<schema::GraphicType&>(*type), false);
+        if (group != nullptr && FIsGroupMember(engine_, group) == 0) {
+            // The engine would refuse each value, one log line per object: said once instead.
+            if (ReportedRefusals().insert({&type_, type}).second)
+                objectmodel::Trace(objectmodel::kTraceError,
+                                   u"Property values of graphic type " + type->Name() +
+                                       u" not set on objects of " + type_.Name() +
+                                       u": they are not in its group");
+            continue;
+        }
         for (const schema::AttributeBinding& entry : type->Properties()) {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
             void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;

@@ -144,6 +144,10 @@ class GraphicObject {
     void Adopt(void* found, bool redisplay);
     void Redisplay(bool redisplay) const;
     void ForgetEngineObject() { engine_ = nullptr; }
+    // Leaves an engine object that another graphic of the document (of another type over the
+    // same rows) also holds to that graphic: out of this type's group, the pointer back handed
+    // over, nothing deleted. False when no other graphic holds it.
+    bool LeaveSharedEngineObject();
     void ClearTag() const;
     void ApplyUserData() const;
     void ApplyPropertyValues() const;

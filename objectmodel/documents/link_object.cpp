@@ -216,7 +216,9 @@ std::u16string LinkObject::PointsText(bool withEnds) const {
 }
 
 void LinkObject::Delete(bool redisplay) {
-    if (void* link = EngineObject()) {
+    if (LeaveSharedEngineObject()) {
+        // Another type still shows it.
+    } else if (void* link = EngineObject()) {
         DeleteData(link, kGraphicObjectKey);
         ForgetEngineObject();
         DeleteEngineLink(link);
@@ -312,7 +314,9 @@ void DrawingObject::InitializeFromData(void* drawing, bool move) {
 }
 
 void DrawingObject::Delete(bool redisplay) {
-    if (void* drawing = EngineObject()) {
+    if (LeaveSharedEngineObject()) {
+        // Another type still shows it.
+    } else if (void* drawing = EngineObject()) {
         ForgetEngineObject();
         FDeleteDrawing(drawing);
     }

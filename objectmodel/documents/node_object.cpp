@@ -81,7 +81,9 @@ void NodeObject::InitializeFromData(void* node, bool move) {
 }
 
 void NodeObject::Delete(bool redisplay) {
-    if (void* node = EngineObject()) {
+    if (LeaveSharedEngineObject()) {
+        // Another type still shows it.
+    } else if (void* node = EngineObject()) {
         if (!TakeList(FGetIncidentLinks(node, -1)).empty()) {
             // The links still need their end: the node stays, anonymous.
             if (void* group = schema::FindGroup(Type(), false)) FRemoveObjectFromGroup(group, node);

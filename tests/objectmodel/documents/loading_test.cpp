@@ -77,6 +77,122 @@ TEST_F(DocumentTest, TypesNamingTheSameNodeShareItsEngineNode) {
     EXPECT_EQ(At(Node(document, u"B")), std::pair(100.0, 0.0));
 }
 
+TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
+    // Two types over the same rows (one feature class shown twice): the engine object the
+    // second type finds by name stays in the first type's group, so neither type's values
+    // are refused, on the first load or on a refresh.
+    struct Case {
+        int kind;
+        schema::GraphicType* first;
+        std::u16string second;
+        const char16_t* row;
+        void* firstGroup = nullptr;
+        void* secondGroup = nullptr;
+    };
+    Case cases[] = {{F_NODE_TYPE, station, u"StationAgain", u"B"},
+                    {F_LINK_TYPE, pipe, u"PipeAgain", u"BC"}};
+    AddType(cases[0].second, u"CVGNode",
+            u"Net::SELECT id, label FROM stations WHERE label <> 'gone' ORDER BY rowid",
+            {u"CVGAttributeField#Note#label"});
+    AddType(cases[1].second, u"CVGLink",
+            u"Net::SELECT p.id, p.origin, p.extremity, s.label FROM pipes p "
+            u"JOIN stations s ON s.id = p.origin WHERE s.label <> 'gone' ORDER BY p.rowid",
+            {u"CVGAttributeField#CVG_OriginNode#origin",
+             u"CVGAttributeField#CVG_ExtremityNode#extremity", u"CVGAttributeField#Note#label"});
+    for (Case& c : cases) {
+        schema::GraphicType* second = model.FindGraphicType(c.second);
+        ASSERT_TRUE(c.first->AddAttribute(u"CVGAttributeField#Kind#id"));
+        ASSERT_TRUE(c.first->AddProperty(u"Kind", c.first->FindAttribute(u"Kind", false)));
+        ASSERT_TRUE(second->AddProperty(u"Note", second->FindAttribute(u"Note", false)));
+        c.firstGroup =
+            FCreateGroup(c.kind, FObjectName, std::u16string(c.first->Name()).c_str(), 0);
+        c.secondGroup = FCreateGroup(c.kind, FObjectName, c.second.c_str(), 0);
+        FCreateProperty(c.firstGroup, F_TEXTUAL, 3, FObjectName, u"Kind", 0);
+        FCreateProperty(c.secondGroup, F_TEXTUAL, 3, FObjectName, u"Note", 0);
+    }
+    InsertThreeStations();
+    Document& document = OpenPlan();
+    for (const char* pass : {"open", "refresh"}) {
+        SCOPED_TRACE(pass);
+        if (pass[0] == 'r') ASSERT_TRUE(document.Refresh(false));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(text::ToUtf8(c.second));
+            GraphicObject* one = document.FindObject(c.first->Name(), c.row);
+            GraphicObject* two = document.FindObject(c.second, c.row);
+            ASSERT_NE(one, nullptr);
+            ASSERT_NE(two, nullptr);
+            void* engine = two->EngineObject();
+            ASSERT_EQ(one->EngineObject(), engine);
+            EXPECT_EQ(FIsGroupMember(engine, c.firstGroup), 1);
+            EXPECT_EQ(FIsGroupMember(engine, c.secondGroup), 1);
+            EXPECT_EQ(one->GetPropertyValue(u"Kind"), c.row);
+            EXPECT_EQ(two->GetPropertyValue(u"Note"), u"b");
+        }
+    }
+    // A value set through either object reaches the shared engine object.
+    GraphicObject* one = document.FindObject(u"Station", u"B");
+    one->SetPropertyValue(u"Kind", u"set");
+    EXPECT_EQ(document.FindObject(u"StationAgain", u"B")->GetPropertyValue(u"Kind"), u"set");
+
+    // A row only one type still reads keeps its engine object when the other type lets go of
+    // it, whether through a refresh or a delete.
+    const auto checkLeft = [&](const Case& c, GraphicObject* kept, void* keptGroup,
+                               void* leftGroup) {
+        ASSERT_NE(kept, nullptr);
+        void* engine = kept->EngineObject();
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(GraphicObjectOf(engine), kept);
+        EXPECT_EQ(FIsGroupMember(engine, keptGroup), 1);
+        EXPECT_EQ(FIsGroupMember(engine, leftGroup), 0);
+        EXPECT_EQ(kept == document.FindObject(c.second, c.row) ? kept->GetPropertyValue(u"Note")
+                                                               : kept->GetPropertyValue(u"Kind"),
+                  kept == document.FindObject(c.second, c.row) ? u"b" : c.row);
+    };
+    db->Execute("UPDATE stations SET label = 'gone' WHERE id = 'B'");
+    ASSERT_TRUE(document.Refresh(false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("refresh " + text::ToUtf8(c.second));
+        EXPECT_EQ(document.FindObject(c.second, c.row), nullptr);
+        checkLeft(c, document.FindObject(c.first->Name(), c.row), c.firstGroup, c.secondGroup);
+    }
+    db->Execute("UPDATE stations SET label = 'b' WHERE id = 'B'");
+    ASSERT_TRUE(document.Refresh(false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE("delete " + text::ToUtf8(c.second));
+        document.FindObject(c.first->Name(), c.row)->Delete(false);
+        checkLeft(c, document.FindObject(c.second, c.row), c.secondGroup, c.firstGroup);
+    }
+    document.FindObject(u"PipeAgain", u"BC")->Delete(false);
+    EXPECT_EQ(Link(document, u"BC"), nullptr);
+    document.Close(true);
+}
+
+TEST_F(DocumentTest, ValuesOfAGroupTheObjectsAreNotInAreReportedOncePerType) {
+    // The parent's property belongs to the parent's group; the objects are in their own.
+    schema::GraphicType* asset = model.AddGraphicType(u"Asset", nullptr, u"id", u"", u"CVGNode");
+    ASSERT_TRUE(asset->AddAttribute(u"CVGAttributeField#Code#id"));
+    ASSERT_TRUE(asset->AddProperty(u"Code", asset->FindAttribute(u"Code", false)));
+    schema::GraphicType* well = model.AddGraphicType(
+        u"Well", asset, u"id", u"Net::SELECT id, label FROM stations ORDER BY rowid", u"CVGNode");
+    ASSERT_TRUE(well->AddAttribute(u"CVGAttributeField#Note#label"));
+    ASSERT_TRUE(well->AddProperty(u"Note", well->FindAttribute(u"Note", false)));
+    model.Associate(plan, well);
+    FCreateProperty(FCreateGroup(F_NODE_TYPE, FObjectName, u"Asset", 0), F_TEXTUAL, 3, FObjectName,
+                    u"Code", 0);
+    FCreateProperty(FCreateGroup(F_NODE_TYPE, FObjectName, u"Well", 0), F_TEXTUAL, 3, FObjectName,
+                    u"Note", 0);
+    InsertThreeStations();
+    Document& document = OpenPlan();
+    ASSERT_TRUE(document.Refresh(false));
+    EXPECT_EQ(document.FindObject(u"Well", u"C")->GetPropertyValue(u"Note"), u"c");
+    int reported = 0;
+    for (const auto& line : traces.Lines())
+        reported += line.text.find(u"Property values of graphic type Asset not set on objects "
+                                   u"of Well") != std::u16string::npos;
+    EXPECT_EQ(reported, 2); // once by the open, once by the refresh
+    document.Close(true);
+}
+
 TEST_F(DocumentTest, LinkEndsTheDataLackAreAnonymousNodesThatGoWithTheLink) {
     db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', '')");
     // Count 3 announces three points but five numbers give only two.

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -73,6 +74,56 @@ class DocGenBuilder : public DocGenSession {
 
     ScriptedDialog dialog_;
 };
+
+// The junctions shown in two layers, each drawn by its field's values.
+class DocGenTwoLayers : public DocGenSession {
+  protected:
+    void SetUp() override {
+        DocGenSession::SetUp();
+        StyleTheMap();
+        auto& layers = const_cast<std::vector<gis::Layer>&>(app_->Document().ActiveMap().Layers());
+        layers[1].renderer = layers[0].renderer;
+    }
+    ScriptedDialog dialog_;
+};
+
+TEST_F(DocGenTwoLayers, AFeatureInTwoLayersCarriesTheValuesOfBoth) {
+    auto builder = std::make_shared<DatabaseBuilder>();
+    builder->Initialize(workspace_.Get(), nullptr);
+    OpenSession();
+    Select("Junctions", kJunctions, 1);
+    Select("Junctions again", kJunctions, 1);
+    dialog_.names = {u"Both"};
+    com::Ptr<cvo::ICvDocument> out;
+    builder->CreateAndDisplayNewDocument(true, &out);
+    com::Ptr<cvo::ICvDocumentType> type;
+    workspace_->GetDocumentType(u"DOCUMENT_TYPE_CGM", type.Put());
+    com::Ptr<cvo::ICvDocument> doc;
+    if (type) type->GetDocument(u"Both", doc.Put());
+    ASSERT_TRUE(doc) << (Messages().empty() ? "" : text::ToUtf8(Messages().front()));
+    com::Ptr<cvo::ICvGraphics> nodes;
+    doc->GetGraphicsByClass(kGraphicNode, nodes.Put());
+    std::int32_t n = 0;
+    nodes->Count(&n);
+    ASSERT_EQ(n, 2);
+    std::set<std::u16string> types;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        com::Ptr<cvo::ICvGraphic> g;
+        nodes->GetItem(i, g.Put());
+        com::Ptr<cvo::ICvGraphicType> t;
+        g->GetType(t.Put());
+        std::u16string name;
+        t->GetName(&name);
+        types.insert(name);
+        com::Ptr<cvo::ICvProperty> property;
+        t->GetProperty(name + u"_Property", property.Put());
+        ASSERT_TRUE(property) << text::ToUtf8(name);
+        com::Variant value;
+        g->GetPropertyValue(property.Get(), &value);
+        EXPECT_FALSE(value.Text().empty()) << text::ToUtf8(name);
+    }
+    EXPECT_EQ(types.size(), 2u);
+}
 
 TEST_F(DocGenBuilder, RegisteredByItsProcedureSetAndPreparedWhenTheSessionOpens) {
     ASSERT_FALSE(com::Failed(RegisterBuilderClasses()));
