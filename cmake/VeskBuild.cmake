@@ -113,10 +113,11 @@ set(VESK_TEST_CASES_PER_PROCESS 30 CACHE STRING "GoogleTest cases run in one CTe
 
 # vesk_add_test_suites(<executable> [NO_UNITY] [ENVIRONMENT <VAR=value...>]
 #                      [FIXTURES_REQUIRED <fixture...>])
-# Registers a GoogleTest program with CTest, its suites found after each build from the
-# program's list of tests. Each test runs neighbouring suites together, at least
-# VESK_TEST_CASES_PER_PROCESS cases, and is named after them: <executable>.<Suite>+<Suite>...
-# (`ctest -R <Suite>` picks the test that holds a suite). A process per case, or per suite,
+# Registers a GoogleTest program with CTest, its suites found after each build in the
+# program's sources (VeskListSuites.cmake; the last test also runs any case the scan misses).
+# Each test runs neighbouring suites together, at least VESK_TEST_CASES_PER_PROCESS cases,
+# and is named after them: <executable>.<Suite>+<Suite>... (`ctest -R <Suite>` picks the test
+# that holds a suite). A process per case, or per suite,
 # would pay the program's start (the sanitizer runtime, relocating the libraries, the leak
 # check at exit) hundreds of times over; the cases run in one process as they do when the
 # program is run by hand. Every test gets the checkout's folders in its
@@ -156,9 +157,13 @@ function(vesk_add_test_suites name)
        "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
        "endif()\n")
   file(GENERATE OUTPUT ${include} CONTENT "${content}")
+  # The suites are read from the program's sources after each link (VeskListSuites.cmake).
+  set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  file(GENERATE OUTPUT ${sources} CONTENT "$<JOIN:$<TARGET_PROPERTY:${name},SOURCES>,\n>\n")
   add_custom_command(TARGET ${name} POST_BUILD BYPRODUCTS ${suites}
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUTPUT=${suites}
-            -D CASES=${VESK_TEST_CASES_PER_PROCESS} -P ${PROJECT_SOURCE_DIR}/cmake/VeskListSuites.cmake
+    COMMAND ${CMAKE_COMMAND} -D SOURCES=${sources} -D BASE=$<TARGET_PROPERTY:${name},SOURCE_DIR>
+            -D OUTPUT=${suites} -D CASES=${VESK_TEST_CASES_PER_PROCESS}
+            -P ${PROJECT_SOURCE_DIR}/cmake/VeskListSuites.cmake
     VERBATIM)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -36,15 +37,67 @@ inline int GroupRelationForMember(int rel, int tag) {
     return -1;
 }
 
+// What a walk has met: records, or (relation group, member) pairs, in an open-addressing table
+// of one block. Every engine test walks the whole store after each case, unoptimized and under
+// the sanitizers, where tree nodes and sorting made the walk most of the case's time.
+class WalkSet {
+  public:
+    explicit WalkSet(std::size_t bound) {
+        std::size_t size = 64;
+        while (size < 2 * bound)
+            size *= 2;
+        slots_.assign(size, Key{});
+    }
+    // Whether the pair is new to the set (and now in it).
+    bool Insert(const Record* r, int group = 0) {
+        if (Contains(r, group)) return false;
+        if (++count_ * 2 > slots_.size()) {
+            std::vector<Key> old(slots_.size() * 2, Key{});
+            old.swap(slots_);
+            for (const Key& k : old)
+                if (k.record != nullptr) Place(k);
+        }
+        Place(Key{r, group});
+        return true;
+    }
+    bool Contains(const Record* r, int group = 0) const {
+        for (std::size_t i = Start(r, group);; i = (i + 1) & (slots_.size() - 1)) {
+            const Key& k = slots_[i];
+            if (k.record == nullptr) return false;
+            if (k.record == r && k.group == group) return true;
+        }
+    }
+
+  private:
+    struct Key {
+        const Record* record = nullptr;
+        int group = 0;
+    };
+    std::size_t Start(const Record* r, int group) const {
+        const std::uint64_t h =
+            (reinterpret_cast<std::uintptr_t>(r) >> 4) ^ (static_cast<std::uint64_t>(group) << 40);
+        return static_cast<std::size_t>(h * 0x9E3779B97F4A7C15u) & (slots_.size() - 1);
+    }
+    void Place(const Key& key) {
+        std::size_t i = Start(key.record, key.group);
+        while (slots_[i].record != nullptr)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = key;
+    }
+
+    std::vector<Key> slots_;
+    std::size_t count_ = 0;
+};
+
 // Walks every type list, every record in `roots` and everything reachable from them through
 // relations. Returns a description of each broken invariant; empty when the store is sound.
 inline std::string VerifyStore(const std::vector<Record*>& roots) {
     std::ostringstream err;
     const std::size_t bound = GetStoreMemory().live_records + 1;
-    std::set<const Record*> seen;
+    WalkSet seen(bound);
     std::vector<Record*> queue;
     auto reach = [&](Record* r) {
-        if (seen.insert(r).second) queue.push_back(r);
+        if (seen.Insert(r)) queue.push_back(r);
     };
 
     for (int t = 1; t <= kTypeCount; ++t) {
@@ -87,7 +140,7 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
     for (Record* r : roots)
         if (RecRegisteredType(r) != 0) reach(r);
 
-    std::set<std::pair<int, const Record*>> walked; // (group, member) met from the owner side
+    WalkSet walked(bound); // (group, member) met from the owner side
     std::vector<std::pair<int, const Record*>> linked;
     for (std::size_t qi = 0; qi < queue.size(); ++qi) {
         Record* owner = queue[qi];
@@ -126,7 +179,7 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
                     err << "relation " << rel << ": wrong previous field\n";
                 if (mi.owner_stored && MemberLink(m, mi, mi.owner) != owner)
                     err << "relation " << rel << ": wrong owner field\n";
-                walked.insert({GroupKey(mrel), m});
+                walked.Insert(m, GroupKey(mrel));
                 reach(m);
                 prev = m;
                 m = MemberLink(m, mi, mi.next);
@@ -155,7 +208,7 @@ inline std::string VerifyStore(const std::vector<Record*>& roots) {
         }
     }
     for (const auto& key : linked)
-        if (!walked.count(key))
+        if (!walked.Contains(key.second, key.first))
             err << "relation group " << key.first << ": member not in its owner's chain\n";
     return err.str();
 }
