@@ -349,9 +349,12 @@ class PostgresConnection final : public Connection {
     Result RunKept(std::string_view sql, std::span<const OwnedValue> params) {
         RequireConnection();
         const Bound b = Bind(sql, params);
-        // An aborted transaction takes nothing but its end: that goes unprepared.
+        // An aborted transaction takes nothing but its end: that goes unprepared, and so does
+        // what would drop the statement it runs as.
         const std::string* name =
-            PQtransactionStatus(conn_) == PQTRANS_INERROR ? nullptr : PreparedFor(b.text);
+            PQtransactionStatus(conn_) == PQTRANS_INERROR || DropsPrepared(b.text)
+                ? nullptr
+                : PreparedFor(b.text);
         if (name == nullptr) {
             if (!Send(b)) throw Error(Trimmed(PQerrorMessage(conn_)));
             Result r = Collect();

@@ -164,22 +164,29 @@ TEST(PostgresRepeatedStatements, DiscardedOrOutdatedStatementsArePreparedAfresh)
     put(7);
     EXPECT_EQ(prepared(), 1);
     db->Execute("DELETE FROM t WHERE id = 7");
-    for (const char* drop : {"DISCARD PLANS", "DEALLOCATE ALL", "  deallocate all"}) {
+    for (const char* drop :
+         {"DISCARD PLANS", "DEALLOCATE ALL", "  deallocate all", "DEALLOCATE ALL"}) {
         SCOPED_TRACE(drop);
         db->Execute(drop);
         put(3);
         db->Execute("DELETE FROM t WHERE id = 3");
     }
+    // Within a transaction, where a missing statement would abort it.
+    db->Execute("BEGIN");
+    db->Execute("DEALLOCATE ALL");
+    put(8);
+    db->Execute("COMMIT");
     // Dropped behind the connection's back, with a statement that does not look like it.
     db->Execute("DO $$ BEGIN EXECUTE 'DEALLOCATE ALL'; END $$");
     EXPECT_EQ(put(4), 1);
+    EXPECT_EQ(put(9), 1);
     db->Execute("ALTER TABLE t ADD COLUMN extra integer");
     EXPECT_EQ(put(5), 1);
     EXPECT_EQ(put(6), 1);
     EXPECT_GE(prepared(), 1);
     Snapshot s;
     db->Select("SELECT count(*) FROM t", {}, s);
-    EXPECT_EQ(s.Cell(0, 0).i, 5);
+    EXPECT_EQ(s.Cell(0, 0).i, 7);
 }
 
 } // namespace
