@@ -4,6 +4,7 @@
 #include "backends.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -72,12 +73,15 @@ class PostgresConnection final : public Connection {
         // The server ends a long statement itself; the client's own wait is the backstop.
         Execute("SET statement_timeout = " + std::to_string(timeout_.count()), {});
     }
+    // The server drops the session's prepared statements with it.
     ~PostgresConnection() override { PQfinish(conn_); }
 
     Backend Kind() const override { return Backend::Postgres; }
 
+    // A statement run again (rows written one statement each) is prepared on the server once
+    // and then only its values are sent.
     std::int64_t Execute(std::string_view sql, std::span<const OwnedValue> params) override {
-        const Result r = Run(sql, params);
+        const Result r = RunKept(sql, params);
         const char* n = PQcmdTuples(r.get());
         std::int64_t count = 0;
         if (n != nullptr) std::from_chars(n, n + std::char_traits<char>::length(n), count);
@@ -325,8 +329,106 @@ class PostgresConnection final : public Connection {
     }
 
     void RequireConnection() {
-        if (broken_ || PQstatus(conn_) != CONNECTION_OK)
+        if (broken_ || PQstatus(conn_) != CONNECTION_OK) {
+            // A new session would know none of them.
+            prepared_.clear();
+            seen_.clear();
             throw Error("the connection to the server is lost");
+        }
+    }
+
+    // Statements kept prepared, by their exact text (after numbering the markers); a text is
+    // prepared the second time it runs, so that one-off statements cost no extra round trip.
+    struct Prepared {
+        std::string text;
+        std::string name;
+        std::uint64_t used = 0;
+    };
+    static constexpr std::size_t kKept = 4;
+
+    Result RunKept(std::string_view sql, std::span<const OwnedValue> params) {
+        RequireConnection();
+        const Bound b = Bind(sql, params);
+        // An aborted transaction takes nothing but its end: that goes unprepared, and so does
+        // what would drop the statement it runs as.
+        const std::string* name =
+            PQtransactionStatus(conn_) == PQTRANS_INERROR || DropsPrepared(b.text)
+                ? nullptr
+                : PreparedFor(b.text);
+        if (name == nullptr) {
+            if (!Send(b)) throw Error(Trimmed(PQerrorMessage(conn_)));
+            Result r = Collect();
+            if (DropsPrepared(b.text)) prepared_.clear();
+            return r;
+        }
+        if (!PQsendQueryPrepared(conn_, name->c_str(), b.markers, b.values.data(), b.lengths.data(),
+                                 b.formats.data(), 0))
+            throw Error(Trimmed(PQerrorMessage(conn_)));
+        try {
+            return Collect();
+        } catch (const Error&) {
+            // The server no longer has it (the session's statements were discarded), or a
+            // changed table changed what it returns: it is prepared afresh next time. Run
+            // outside a transaction, the failed statement did nothing and runs again at once.
+            const bool gone = last_state_ == "26000";
+            if (!gone && last_state_ != "0A000") throw;
+            if (gone)
+                prepared_.clear();
+            else
+                Forget(b.text);
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE) throw;
+            if (!Send(b)) throw Error(Trimmed(PQerrorMessage(conn_)));
+            return Collect();
+        }
+    }
+
+    // The name the text is prepared under, preparing it on its second run; null while it is
+    // run only once.
+    const std::string* PreparedFor(const std::string& text) {
+        for (Prepared& p : prepared_) {
+            if (p.text == text) {
+                p.used = ++clock_;
+                return &p.name;
+            }
+        }
+        const auto seen = std::find(seen_.begin(), seen_.end(), text);
+        if (seen == seen_.end()) {
+            if (seen_.size() == kKept) seen_.erase(seen_.begin());
+            seen_.push_back(text);
+            return nullptr;
+        }
+        seen_.erase(seen);
+        if (prepared_.size() == kKept) {
+            const auto oldest = std::min_element(
+                prepared_.begin(), prepared_.end(),
+                [](const Prepared& a, const Prepared& b) { return a.used < b.used; });
+            const std::string name = oldest->name;
+            prepared_.erase(oldest);
+            Run("DEALLOCATE " + name, {});
+        }
+        Prepared p{text, "vesk_statement_" + std::to_string(++named_), ++clock_};
+        if (!PQsendPrepare(conn_, p.name.c_str(), text.c_str(), 0, nullptr))
+            throw Error(Trimmed(PQerrorMessage(conn_)));
+        Collect();
+        prepared_.push_back(std::move(p));
+        return &prepared_.back().name;
+    }
+
+    // Drops the text's statement from the list; the server keeps it until the session ends
+    // (deallocating it here could fail within the caller's transaction).
+    void Forget(const std::string& text) {
+        std::erase_if(prepared_, [&](const Prepared& p) { return p.text == text; });
+    }
+
+    // Whether the statement removes the session's prepared statements.
+    static bool DropsPrepared(std::string_view text) {
+        std::size_t at = 0;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
+            ++at;
+        std::string word;
+        for (; at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])) != 0; ++at)
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
+        return word == "DISCARD" || word == "DEALLOCATE";
     }
 
     Result Run(std::string_view sql, std::span<const OwnedValue> params) {
@@ -341,6 +443,7 @@ class PostgresConnection final : public Connection {
         const Clock::time_point deadline = Clock::now() + timeout_ + std::chrono::seconds(2);
         Flush(deadline);
         Result first_error, last;
+        last_state_.clear();
         for (;;) {
             Wait(deadline);
             Result r(PQgetResult(conn_));
@@ -351,7 +454,11 @@ class PostgresConnection final : public Connection {
             else
                 last = std::move(r);
         }
-        if (first_error) throw Error(Trimmed(PQresultErrorMessage(first_error.get())));
+        if (first_error) {
+            const char* state = PQresultErrorField(first_error.get(), PG_DIAG_SQLSTATE);
+            if (state != nullptr) last_state_ = state;
+            throw Error(Trimmed(PQresultErrorMessage(first_error.get())));
+        }
         if (!last) throw Error(Trimmed(PQerrorMessage(conn_)));
         return last;
     }
@@ -393,6 +500,10 @@ class PostgresConnection final : public Connection {
     PGconn* conn_;
     std::chrono::milliseconds timeout_;
     bool broken_ = false;
+    std::vector<Prepared> prepared_;
+    std::vector<std::string> seen_; // texts run once, unprepared, the latest last
+    std::uint64_t clock_ = 0, named_ = 0;
+    std::string last_state_; // the last error's SQLSTATE
 };
 
 } // namespace
