@@ -20,7 +20,8 @@ std::string Colours(const FObjectList* nodes) {
     for (FListCell* c = nodes->first; c != nullptr; c = c->next) {
         FEventParameter colour{};
         FGetObjectCurrentAttribute(c->value, FLineColor, &colour);
-        out += " " + StationName(c->value) + " " + std::to_string(colour.integer);
+        out.append(" ").append(StationName(c->value)).append(" ");
+        out += std::to_string(colour.integer);
     }
     return out;
 }
@@ -49,8 +50,9 @@ int ColourStationsByLoad() {
         FGetPropertyValue(c->value, load, &value);
         // A label shows the value: its text colour reads back once it exists.
         const bool labelled = FGetLabelAttribute(c->value, load, FTextColor, &colour) == 1;
-        labels += " " + StationName(c->value) + (labelled ? " \"" : " (no label) \"") +
-                  std::to_string(value.integer) + "\"";
+        labels.append(" ").append(StationName(c->value));
+        labels.append(labelled ? " \"" : " (no label) \"").append(std::to_string(value.integer));
+        labels.append("\"");
     }
     std::printf("  labels:%s\n", labels.c_str());
     const std::string shown = Colours(nodes);

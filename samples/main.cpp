@@ -28,7 +28,7 @@ std::string DefaultText(int code) {
     case F_EVENT_DOUBLE:
         return std::to_string(value.real);
     case F_EVENT_STRING:
-        return "\"" + Narrow(value.text) + "\"";
+        return std::string("\"").append(Narrow(value.text)).append("\"");
     default:
         return "-";
     }

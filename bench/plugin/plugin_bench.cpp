@@ -214,8 +214,9 @@ void BM_RawLibpqInserts(benchmark::State& state) {
             std::string sql = InsertSql(table, *fields);
             int number = 0;
             for (std::size_t at = sql.find('?'); at != std::string::npos; at = sql.find('?', at))
-                sql.replace(at, 1, "$" + std::to_string(++number));
-            const std::string name = "insert" + std::to_string(n++);
+                sql.replace(at, 1, Named('$', ++number));
+            std::string name = "insert";
+            name += std::to_string(n++);
             PQclear(PQprepare(conn, name.c_str(), sql.c_str(), 0, nullptr));
             std::vector<std::string> texts(fields->size() + 1);
             std::vector<const char*> values(fields->size() + 1);

@@ -27,6 +27,12 @@ namespace {
 
 constexpr int kHalf = 50'000;
 
+std::string Named(char kind, int k) {
+    std::string name(1, kind);
+    name += std::to_string(k);
+    return name;
+}
+
 // The session folder with a schema of kHalf nodes and links, every position saved.
 std::filesystem::path Session() {
     static const std::filesystem::path folder = []() -> std::filesystem::path {
@@ -49,13 +55,13 @@ std::filesystem::path Session() {
         CreateLinksRecordset(links);
         for (int k = 0; k < kHalf; ++k) {
             nodes.AddNew();
-            nodes.SetText("EXTERNAL_ID", "N" + std::to_string(k));
+            nodes.SetText("EXTERNAL_ID", Named('N', k));
             nodes.SetReal("X_GEO", (k % 250) * 10.0);
             nodes.SetReal("Y_GEO", (k / 250) * 10.0);
             links.AddNew();
-            links.SetText("EXTERNAL_ID", "L" + std::to_string(k));
-            links.SetText("FROM_EID", "N" + std::to_string(k));
-            links.SetText("TO_EID", "N" + std::to_string((k + 1) % kHalf));
+            links.SetText("EXTERNAL_ID", Named('L', k));
+            links.SetText("FROM_EID", Named('N', k));
+            links.SetText("TO_EID", Named('N', (k + 1) % kHalf));
         }
         StoreSchema(db.get(), &nodes, &links, {"WaterSchema", "Bench", "", ""}, -1,
                     [](const std::string&) {});

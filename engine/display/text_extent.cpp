@@ -123,7 +123,7 @@ std::array<TextCorner, 4> GetTextExtent(std::u16string_view text, const TextAttr
 gdi::LogFont TextFont(int index, double pixels, int precision, double expansion) {
     gdi::LogFont f;
     f.weight = gdi::FW_NORMAL;
-    f.faceName = u"Arial";
+    f.faceName = std::u16string(u"Arial");
     f.charSet = gdi::DEFAULT_CHARSET;
     f.clipPrecision = gdi::CLIP_LH_ANGLES;
     const FontEntry* e = GetFontEntry(index);

@@ -667,12 +667,16 @@ void Document::Close(bool fromApi) {
     {
         EventsOff events;
         ContextStore::GetInstance().Clear();
+        const auto caption = [this] {
+            std::u16string text(objectmodel::texts::kCaption);
+            text.append(u" - ").append(DefaultTitle());
+            return text;
+        };
         if (saveMode_ != objectmodel::kNotSaveByHost && modified_ &&
             // Every mode but "always" (0) and "never" (1) leaves the choice to the host.
             (saveMode_ == objectmodel::kSaveByHost ||
              layers.isDocumentSaveByHost(type_.Name(), name_)) &&
-            layers.askYesNo(objectmodel::texts::kSaveDocument,
-                            std::u16string(objectmodel::texts::kCaption) + u" - " + DefaultTitle()))
+            layers.askYesNo(objectmodel::texts::kSaveDocument, caption()))
             Save();
         layers.onCloseDocument(type_.Name(), name_, fromApi);
         ReleaseAllObjects(net_ != nullptr);

@@ -74,15 +74,16 @@ class ModelWriter {
     }
 
     void Banner(std::u16string_view title) {
-        const std::u16string rule = u"//" + std::u16string(60, u'-') + u"//";
-        std::u16string middle(60, u' ');
+        std::u16string rule(u"//");
+        rule.append(60, u'-').append(u"//");
+        std::u16string middle(u"//");
         const std::size_t at = title.size() < 60 ? (60 - title.size()) / 2 : 0;
-        middle.insert(at, title);
-        middle.resize(60);
+        middle.append(at, u' ').append(title.substr(0, 60 - at));
+        middle.append(62 - middle.size(), u' ').append(u"//");
         Line(u"");
         Line(u"");
         Line(rule);
-        Line(u"//" + middle + u"//");
+        Line(middle);
         Line(rule);
     }
 

@@ -48,7 +48,8 @@ std::u16string CommitMark(std::u16string_view folder, std::u16string_view name) 
 // The write-aside files that a killed write of one of the files left: ".<leaf>.<pid>-<n>.tmp".
 void RemoveKilledWrites(const std::u16string& file) {
     const fs::path path(Os(file));
-    const std::string prefix = "." + path.filename().string() + ".";
+    std::string prefix = ".";
+    prefix.append(path.filename().string()).append(1, '.');
     std::error_code error;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

@@ -118,7 +118,7 @@ void FormatInteger(std::u16string& out, const Directive& directive, const Format
         else if (c == u'X')
             prefix = "0X";
         else if (c == u'o' && (digits.empty() || digits[0] != '0'))
-            digits.insert(0, "0");
+            digits.insert(digits.begin(), '0');
     }
     std::u16string body;
     AppendAscii(body, digits);

@@ -71,7 +71,9 @@ bool SaveSetting(std::u16string_view app, std::u16string_view section, std::u16s
                  std::u16string_view value) {
     const auto file = FileFor(app, true);
     if (!file) return false;
-    const std::u16string quoted = u"\"" + std::u16string(value) + u"\"";
+    std::u16string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted.append(1, u'"').append(value).append(1, u'"');
     return WritePrivateProfileString(Terminated(section).c_str(), Terminated(key).c_str(),
                                      quoted.c_str(), *file);
 }

@@ -202,7 +202,10 @@ std::map<std::string, std::string> Snapshot(const Document& document) {
     document.ForEachObject([&](GraphicObject& object) {
         std::string text = Narrow(object.Type().Name());
         for (const schema::AttributeBinding& entry : object.Type().UserData())
-            text += " " + Narrow(entry.name) + "=" + Narrow(object.GetUserData(entry.name));
+            text.append(" ")
+                .append(Narrow(entry.name))
+                .append("=")
+                .append(Narrow(object.GetUserData(entry.name)));
         objects[Narrow(object.Name())] = text;
     });
     return objects;

@@ -85,10 +85,10 @@ ExportProperty ReadProperty(cvo::ICvProperty& p) {
         com::Ptr<cvo::ICvBoundedFilters> filters;
         bounded->GetFilters(filters.Put());
         Each<cvo::ICvBoundedFilters, cvo::ICvBoundedFilter>(filters.Get(), [&](auto& f) {
-            out.filters.push_back({SetEffect(f, kRotation),
-                                   {},
-                                   ValueOf(Effect(f, kLowerValue)),
-                                   ValueOf(Effect(f, kUpperValue))});
+            ExportFilter& filter = out.filters.emplace_back();
+            filter.rotation = SetEffect(f, kRotation);
+            filter.lower = ValueOf(Effect(f, kLowerValue));
+            filter.upper = ValueOf(Effect(f, kUpperValue));
         });
     }
     return out;

@@ -4,6 +4,7 @@
 #include "platform/gis/network.h"
 
 #include <charconv>
+#include <limits>
 
 namespace vesk::plugin {
 namespace {
@@ -11,11 +12,18 @@ namespace {
 using gis::ElementId;
 using gis::ElementType;
 
+// Written into a buffer so the optimiser sees the text's bound (a prefix
+// added to a number's string makes GCC warn of an unbounded copy).
+std::string PrefixedId(char prefix, ElementId eid) {
+    char text[1 + std::numeric_limits<ElementId>::digits10 + 2] = {prefix};
+    const auto end = std::to_chars(text + 1, text + sizeof text, eid).ptr;
+    return std::string(text, end);
+}
 std::string JunctionId(ElementId eid) {
-    return "J" + std::to_string(eid);
+    return PrefixedId('J', eid);
 }
 std::string EdgeId(ElementId eid) {
-    return "E" + std::to_string(eid);
+    return PrefixedId('E', eid);
 }
 
 std::string ClassName(const gis::Network& network, gis::ClassId class_id) {

@@ -89,7 +89,8 @@ SaveResult SavePositions(data::Connection& connection, SchemaDocument& document,
         messages("The document has no valid ID_SCHEMA: \"" + id_text + "\"");
         return result;
     }
-    const std::string suffix = "-" + std::to_string(*id);
+    std::string suffix = "-";
+    suffix += std::to_string(*id);
     std::vector<NodeWrite> nodes;
     std::vector<LinkWrite> links;
     try {

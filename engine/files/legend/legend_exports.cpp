@@ -60,7 +60,12 @@ bool Quotable(std::u16string_view name) {
 std::u16string AttributeText(Record* effect, int keyType) {
     const int code = RecGetInt(effect, A_EFFVAR_TYPEEFF);
     const std::int32_t i = RecGetInt(effect, A_EFFVAR_VALINT);
-    auto quoted = [](std::u16string_view s) { return u"\"" + std::u16string(s) + u"\""; };
+    auto quoted = [](std::u16string_view s) {
+        std::u16string out;
+        out.reserve(s.size() + 2);
+        out.append(1, u'"').append(s).append(1, u'"');
+        return out;
+    };
     if (code == FSymbol) {
         Record* symbol = RecGetOwner(R_FIGURINE_EFFVAR, effect);
         const std::u16string_view name = symbol != nullptr ? Text(symbol, A_FIGURINE_NOM) : u"";
@@ -81,8 +86,10 @@ std::u16string AttributeText(Record* effect, int keyType) {
     }
     if (const StateLine* state = FindStateLine(code)) {
         if (code != FVisibility && code != FDetectability && code != FHighlighting) return {};
-        return u"\t" + std::u16string(state->keyword) + u"\t" +
-               std::u16string(i != 0 ? state->on : state->off) + u"\n";
+        std::u16string out(1, u'\t');
+        out.append(state->keyword).append(1, u'\t');
+        out.append(i != 0 ? state->on : state->off).append(1, u'\n');
+        return out;
     }
     const GraphicLine* line = FindGraphicLine(code);
     if (line == nullptr) return {};

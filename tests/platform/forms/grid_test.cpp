@@ -103,7 +103,7 @@ TEST_F(GridEventsTest, CodeRaisesNothingAndKeyPressGoesToTheHandler) {
         grid.SetCol(0);
         grid.SetCellFontBold(true);
         grid.SetCol(1);
-        grid.SetText(u"v" + std::u16string(1, static_cast<char16_t>(u'0' + r)));
+        grid.SetText(std::u16string{u'v', static_cast<char16_t>(u'0' + r)});
     }
     grid.SetTopRow(4);
     EXPECT_TRUE(log.empty());

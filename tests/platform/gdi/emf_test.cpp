@@ -96,7 +96,7 @@ Bytes Draw(const std::filesystem::path& path = {}) {
     Ellipse(dc, 3000, -1000, 5000, -3000);
     LogFont lf;
     lf.height = 400;
-    lf.faceName = u"Arial";
+    lf.faceName = std::u16string(u"Arial");
     const HFONT font = CreateFontIndirect(lf);
     SelectObject(dc, font);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT);

@@ -23,7 +23,7 @@ HFONT MakeFont(const char16_t* face, int height, int escapement = 0) {
     LogFont lf;
     lf.height = height;
     lf.escapement = lf.orientation = escapement;
-    lf.faceName = face;
+    lf.faceName = std::u16string(face);
     return CreateFontIndirect(lf);
 }
 

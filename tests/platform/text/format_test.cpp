@@ -99,7 +99,7 @@ TEST(Format, QuickAppendersMatchTheFormat) {
     for (long long v : {0LL, 7LL, -1LL, 1234567LL, static_cast<long long>(INT_MIN), LLONG_MAX}) {
         std::u16string out = u"x";
         vesk::text::AppendDecimal(out, v);
-        EXPECT_EQ(out, u"x" + Format(u"%lld", v)) << v;
+        EXPECT_EQ(out, std::u16string(u"x").append(Format(u"%lld", v))) << v;
     }
     const double inf = std::numeric_limits<double>::infinity();
     for (double v :
