@@ -194,7 +194,7 @@ std::vector<Text> CommandNames(TextView metaTypeCaption, bool withLists) {
             const TextView word = words.substr(start, end - start);
             start = end + 1;
             if (word == u"[C]" || word == u"[P]") {
-                if (withLists) names.push_back(Text(word == u"[C]" ? kContainer : kPopupMenu));
+                if (withLists) names.emplace_back(word == u"[C]" ? kContainer : kPopupMenu);
                 continue;
             }
             names.push_back(u"CVGCommand" + Text(word));

@@ -607,10 +607,10 @@ void PropertyPage::RefreshPreview() {
         if (m.Frame() != nullptr) m.Frame()->SetVisible(false);
         return;
     }
-    std::u16string value = u"test";
-    if (type != cvo::cvTextualPropertyType) {
+    const bool textual = type == cvo::cvTextualPropertyType;
+    std::u16string value(textual ? u"test" : u"0");
+    if (!textual) {
         if (SelectedKey() == Text(C::Filters)) currentFilter_ = m.grid.RowSel();
-        value = u"0";
         if (currentFilter_ >= 1 && currentFilter_ <= FilterCount()) {
             const bool bounded = type == cvo::cvBoundedPropertyType;
             com::Ptr<cvo::ICvPropertyFilter> f;

@@ -102,7 +102,8 @@ TEST_F(LifecycleTest, DefaultAndCharacterSymbolsHaveTheirShapes) {
     EXPECT_TRUE(Items(null).empty());
 
     for (int code : {0, 65, 255}) {
-        const std::u16string name = u"#" + text::FromUtf8(std::to_string(code));
+        std::u16string name(u"#");
+        name.append(text::FromUtf8(std::to_string(code)));
         Record* symbol = FindSymbolByName(name);
         ASSERT_NE(symbol, nullptr) << code;
         EXPECT_DOUBLE_EQ(RecGetDouble(symbol, A_FIGURINE_XMIN), -0.4);

@@ -15,6 +15,12 @@ namespace vesk::testing {
 namespace {
 
 TEST(ObjectHash, NameExamples) {
+    // `count` units of 1 followed by `last`.
+    const auto ones = [](std::size_t count, char16_t last) {
+        std::u16string text(count, u'\x01');
+        text.push_back(last);
+        return text;
+    };
     struct Case {
         std::u16string text;
         int bucket;
@@ -25,9 +31,9 @@ TEST(ObjectHash, NameExamples) {
         // Units shifted by 0..31 sum to 0xFFFFFFFF, -1 as a signed sum: bucket 1, not 1295.
         {std::u16string(32, u'\x01'), 1},
         // The 33rd unit is added unshifted and the sum wraps: 0xFFFFFFFF + 5 = 4.
-        {std::u16string(32, u'\x01') + u'\x05', 4},
+        {ones(32, u'\x05'), 4},
         // 0xFFFF + (0x8000 << 16) is negative: -2147418113 rem 2000 = -113.
-        {std::u16string(16, u'\x01') + u'\x8000', 113},
+        {ones(16, u'\x8000'), 113},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HashObjectName(c.text.c_str()), c.bucket) << c.text.size() << " units";
@@ -221,9 +227,9 @@ TEST_F(IndexTest, GrowthKeepsRunsShortAndTheOrderOfDuplicates) {
 TEST_F(IndexTest, CountersSpreadOverTheTable) {
     std::vector<Record*> nodes;
     for (int i = 0; i < 5000; ++i) {
-        const std::u16string name =
-            u"P" + std::u16string(1, u'0' + i / 1000) + std::u16string(1, u'0' + (i / 100) % 10) +
-            std::u16string(1, u'0' + (i / 10) % 10) + std::u16string(1, u'0' + i % 10);
+        std::u16string name(u"P");
+        for (const int digit : {i / 1000, (i / 100) % 10, (i / 10) % 10, i % 10})
+            name.push_back(static_cast<char16_t>(u'0' + digit));
         nodes.push_back(Node(name.c_str(), i + 1));
     }
     // Blocks of neighbours fill groups of slots, so a few groups overflow into the next ones;
@@ -246,10 +252,11 @@ TEST_F(IndexTest, RemovalInAnyOrderKeepsEveryOtherEntryFindable) {
     std::vector<Record*> dups; // newest first
     for (int i = 0; i < 3000; ++i) {
         const bool dup = i % 7 == 0;
-        const std::u16string name = dup ? u"dup"
-                                        : u"n" + std::u16string(1, u'a' + i % 26) +
-                                              std::u16string(1, u'a' + (i / 26) % 26) +
-                                              std::u16string(1, u'a' + i / 676);
+        std::u16string name(dup ? u"dup" : u"n");
+        if (!dup) {
+            for (const int letter : {i % 26, (i / 26) % 26, i / 676})
+                name.push_back(static_cast<char16_t>(u'a' + letter));
+        }
         nodes.push_back(Node(name.c_str(), dup ? 5 : i + 10));
         if (dup) dups.insert(dups.begin(), nodes.back());
     }

@@ -39,7 +39,10 @@ class DataSourceTest : public ::testing::TestWithParam<Backend> {
                 FAIL() << "VESK_TEST_PG is not set: the PostgreSQL test server is not running";
             db = data::Connection::Open(uri);
             std::random_device rd;
-            schema_ = "o" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
+            schema_.assign(1, 'o')
+                .append(std::to_string(::getpid()))
+                .append(1, '_')
+                .append(std::to_string(rd() % 1000000));
             db->Execute("CREATE SCHEMA " + schema_);
             db->Execute("SET search_path TO " + schema_);
             connection = std::string(uri) + "&options=-csearch_path%3D" + schema_;

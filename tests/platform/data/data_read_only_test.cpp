@@ -16,8 +16,9 @@ class ReadOnly : public BackendTest {
         db->Execute(std::string("CREATE TABLE ") + kTable + " (id " + dialect->whole +
                     " PRIMARY KEY, name " + dialect->text + ")");
         for (int i = 1; i <= n; ++i) {
-            const OwnedValue row[] = {OwnedValue(Value::Int(i)),
-                                      OwnedValue::Text("n" + std::to_string(i))};
+            const OwnedValue row[] = {
+                OwnedValue(Value::Int(i)),
+                OwnedValue::Text(std::string(1, 'n').append(std::to_string(i)))};
             db->Execute(std::string("INSERT INTO ") + kTable + " (id, name) VALUES (?, ?)", row);
         }
     }
@@ -85,7 +86,9 @@ TEST_P(ReadOnly, PagesSkipAndTakeAndTellWhetherMoreFollow) {
         ASSERT_EQ(page.Width(), 2u);
         EXPECT_EQ(page.Columns()[1].name, "name");
         ASSERT_EQ(page.RowCount(), c.rows);
-        if (c.rows > 0) EXPECT_EQ(page.Cell(0, 0).i, c.first);
+        if (c.rows > 0) {
+            EXPECT_EQ(page.Cell(0, 0).i, c.first);
+        }
         EXPECT_EQ(more, c.more);
     }
 }

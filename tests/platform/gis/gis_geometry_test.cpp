@@ -94,7 +94,9 @@ TEST(GisGeometry, ReadsPointsLinesAndBlobs) {
         SCOPED_TRACE(c.name);
         Geometry g = Geometry::FromWkb(c.bytes);
         EXPECT_EQ(g, c.want);
-        if (!g.IsNull()) EXPECT_EQ(Geometry::FromWkb(g.ToWkb()), g) << "writes back the same";
+        if (!g.IsNull()) {
+            EXPECT_EQ(Geometry::FromWkb(g.ToWkb()), g) << "writes back the same";
+        }
     }
 }
 

@@ -141,7 +141,9 @@ TEST_P(GisRoles, NetworkAnswersElementQueriesBothWays) {
     ASSERT_EQ(main.size(), 6u);
     for (std::size_t i = 0; i < main.size(); ++i) {
         EXPECT_EQ(net->At(main[i], ElementType::Edge).sub_id, static_cast<int>(i) + 1);
-        if (i > 0) EXPECT_EQ(net->EdgeEnds(main[i - 1]).second, net->EdgeEnds(main[i]).first);
+        if (i > 0) {
+            EXPECT_EQ(net->EdgeEnds(main[i - 1]).second, net->EdgeEnds(main[i]).first);
+        }
     }
     EXPECT_EQ(net->Eid(5, 1, -1, ElementType::Edge), main[0]);
     EXPECT_EQ(net->Eid(5, 1, 4, ElementType::Edge), main[3]);

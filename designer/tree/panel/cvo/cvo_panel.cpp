@@ -26,7 +26,11 @@ void ThrowIfFailed(com::HResult hr, std::string_view call) {
 namespace {
 
 std::string Quoted(std::u16string_view value) {
-    return "\"" + text::ToUtf8(value) + "\"";
+    const std::string utf8 = text::ToUtf8(value);
+    std::string quoted;
+    quoted.reserve(utf8.size() + 2);
+    quoted.append(1, '"').append(utf8).append(1, '"');
+    return quoted;
 }
 
 template <typename Collection>

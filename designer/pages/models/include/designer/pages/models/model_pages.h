@@ -9,6 +9,7 @@
 #include "cvo/workspace.h"
 #include "designer/pages/models/object_effects.h"
 #include "designer/pages/rows/row_page.h"
+#include "designer/panel/control_manager.h"
 
 namespace vesk::designer::pages::models {
 
