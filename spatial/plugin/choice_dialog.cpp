@@ -13,8 +13,8 @@ constexpr int kButtonHeight = 495;
 
 } // namespace
 
-const ChoiceDialogSpec& RefreshDialogSpec() {
-    static const ChoiceDialogSpec spec{117,
+const ChoiceDialogForm& RefreshDialogForm() {
+    static const ChoiceDialogForm form{117,
                                        2020,
                                        {{kRefreshGeo, 119, 120, 2021},
                                         {kRefreshInitial, 121, 122, 2022},
@@ -22,65 +22,65 @@ const ChoiceDialogSpec& RefreshDialogSpec() {
                                         {kRefreshLocal, 125, 126, 2024}},
                                        {0, 127, 128, 2025},
                                        {0, 129, 130, 2026}};
-    return spec;
+    return form;
 }
 
-const ChoiceDialogSpec& SaveDialogSpec() {
-    static const ChoiceDialogSpec spec{
+const ChoiceDialogForm& SaveDialogForm() {
+    static const ChoiceDialogForm form{
         131,
         2030,
         {{kSaveSchema, 132, 133, 2031}, {kSaveLocal, 134, 135, 2032}},
         {0, 136, 137, 2033},
         {0, 138, 139, 2033}};
-    return spec;
+    return form;
 }
 
-ChoiceDialog::ChoiceDialog(const ChoiceDialogSpec& spec)
-    : options(static_cast<int>(spec.options.size())), control_fonts(spec.options.size() + 2),
-      spec_(spec) {
-    options.SetHelpContext(spec.help);
+ChoiceDialog::ChoiceDialog(const ChoiceDialogForm& form)
+    : options(static_cast<int>(form.options.size())), control_fonts(form.options.size() + 2),
+      form_(form) {
+    options.SetHelpContext(form.help);
     ok.Default = true;
-    ok.SetCaption(PlugInString(spec.ok.text));
-    ok.SetHelpContext(spec.ok.help);
+    ok.SetCaption(PlugInString(form.ok.text));
+    ok.SetHelpContext(form.ok.help);
     cancel.Cancel = true;
-    cancel.SetCaption(PlugInString(spec.cancel.text));
-    cancel.SetHelpContext(spec.cancel.help);
+    cancel.SetCaption(PlugInString(form.cancel.text));
+    cancel.SetHelpContext(form.cancel.help);
     // The local option is on at first, which agrees with option 0.
-    for (std::size_t i = 0; i < spec.options.size(); ++i)
-        if (spec.options[i].option == 0) options.Select(static_cast<int>(i));
+    for (std::size_t i = 0; i < form.options.size(); ++i)
+        if (form.options[i].option == 0) options.Select(static_cast<int>(i));
     options.click = [this](int index) {
-        option_ = spec_.options[static_cast<std::size_t>(index)].option;
+        option_ = form_.options[static_cast<std::size_t>(index)].option;
     };
     ok.click = [this] { shown_ = false; };
     cancel.click = [this] {
         cancelled_ = true;
         shown_ = false;
     };
-    const ChoiceLayout layout = LayoutOf(spec);
+    const ChoiceLayout layout = LayoutOf(form);
     ok.Move(layout.ok.left, layout.ok.top, layout.ok.width, layout.ok.height);
     cancel.Move(layout.cancel.left, layout.cancel.top, layout.cancel.width, layout.cancel.height);
 }
 
 std::u16string ChoiceDialog::Title() const {
-    return PlugInString(spec_.title);
+    return PlugInString(form_.title);
 }
 
 std::u16string ChoiceDialog::Text(int index) const {
     const auto n = static_cast<std::size_t>(index);
-    if (n < spec_.options.size()) return PlugInString(spec_.options[n].text);
-    return PlugInString(n == spec_.options.size() ? spec_.ok.text : spec_.cancel.text);
+    if (n < form_.options.size()) return PlugInString(form_.options[n].text);
+    return PlugInString(n == form_.options.size() ? form_.ok.text : form_.cancel.text);
 }
 
 std::u16string ChoiceDialog::Tip(int index) const {
     const auto n = static_cast<std::size_t>(index);
-    if (n < spec_.options.size()) return PlugInString(spec_.options[n].tip);
-    return PlugInString(n == spec_.options.size() ? spec_.ok.tip : spec_.cancel.tip);
+    if (n < form_.options.size()) return PlugInString(form_.options[n].tip);
+    return PlugInString(n == form_.options.size() ? form_.ok.tip : form_.cancel.tip);
 }
 
-ChoiceLayout LayoutOf(const ChoiceDialogSpec& spec) {
+ChoiceLayout LayoutOf(const ChoiceDialogForm& form) {
     ChoiceLayout layout;
     int top = kMargin;
-    for (std::size_t i = 0; i < spec.options.size(); ++i) {
+    for (std::size_t i = 0; i < form.options.size(); ++i) {
         layout.options.push_back({kMargin, top, kOptionWidth, kOptionHeight});
         top += kOptionHeight + kMargin / 2;
     }

@@ -407,7 +407,7 @@ com::HResult PlugIn::IsDocumentDeleteEnabled(cvo::ICvDocument*, bool* out) {
 
 com::HResult PlugIn::RefreshDocument(cvo::ICvDocument* document) {
     if (document == nullptr) return com::S_OK;
-    ChoiceDialog dialog(RefreshDialogSpec());
+    ChoiceDialog dialog(RefreshDialogForm());
     RunChoiceDialog(dialog);
     if (dialog.IsCancel()) return com::S_OK;
     switch (dialog.GetOption()) {
@@ -509,7 +509,7 @@ void PlugIn::OnSaveDocument(cvo::ICvDocument* document) {
     // Only a schema's document has rows to keep its positions in.
     if (!ParseSchemaId(schema.Attribute("ID_SCHEMA").value_or(std::string()))) return;
     if (!connection_) LoadSchemaTypes();
-    ChoiceDialog dialog(SaveDialogSpec());
+    ChoiceDialog dialog(SaveDialogForm());
     RunChoiceDialog(dialog);
     if (dialog.IsCancel()) return;
     if (workspace_) workspace_->BeginWaitCursor();

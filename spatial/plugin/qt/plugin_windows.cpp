@@ -184,7 +184,7 @@ void ShowDocumentWindow(DocumentDialog& dialog) {
 
 void ShowChoiceWindow(ChoiceDialog& dialog) {
     if (QApplication::instance() == nullptr) return dialog.cancel.UserClick();
-    const ChoiceLayout layout = LayoutOf(dialog.Spec());
+    const ChoiceLayout layout = LayoutOf(dialog.Form());
     FormWindow window;
     window.setObjectName("ChoiceDialog");
     window.setWindowTitle(Q(dialog.Title()));

@@ -63,7 +63,7 @@ TEST(PluginFonts, EnvironmentLocaleReadsTheLanguage) {
 
 TEST(PluginChoiceDialogs, OptionsOkAndCancel) {
     {
-        ChoiceDialog d(RefreshDialogSpec());
+        ChoiceDialog d(RefreshDialogForm());
         EXPECT_EQ(d.Title(), u"Refresh document");
         EXPECT_EQ(d.Text(3), u"From local layout positions");
         EXPECT_EQ(d.options.Selected(), 3) << "the local option is on at first";
@@ -73,14 +73,14 @@ TEST(PluginChoiceDialogs, OptionsOkAndCancel) {
         EXPECT_EQ(d.GetOption(), kRefreshLocal);
     }
     {
-        ChoiceDialog d(RefreshDialogSpec());
+        ChoiceDialog d(RefreshDialogForm());
         d.options.UserClick(0);
         d.options.UserClick(2);
         d.ok.UserClick();
         EXPECT_EQ(d.GetOption(), kRefreshSchema) << "the last click counts";
     }
     {
-        ChoiceDialog d(SaveDialogSpec());
+        ChoiceDialog d(SaveDialogForm());
         EXPECT_EQ(d.Text(0), u"In schematic database");
         EXPECT_EQ(d.Text(2), u"Save");
         d.options.UserClick(0);
@@ -90,9 +90,9 @@ TEST(PluginChoiceDialogs, OptionsOkAndCancel) {
         EXPECT_FALSE(d.Shown());
     }
     // The buttons sit side by side below the options, inside the window.
-    for (const ChoiceDialogSpec* spec : {&RefreshDialogSpec(), &SaveDialogSpec()}) {
-        const ChoiceLayout l = LayoutOf(*spec);
-        ASSERT_EQ(l.options.size(), spec->options.size());
+    for (const ChoiceDialogForm* form : {&RefreshDialogForm(), &SaveDialogForm()}) {
+        const ChoiceLayout l = LayoutOf(*form);
+        ASSERT_EQ(l.options.size(), form->options.size());
         EXPECT_GT(l.ok.top, l.options.back().top + l.options.back().height - 1);
         EXPECT_EQ(l.ok.top, l.cancel.top);
         EXPECT_LE(l.ok.left + l.ok.width, l.cancel.left);

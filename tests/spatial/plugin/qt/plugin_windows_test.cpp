@@ -138,7 +138,7 @@ TEST_F(PluginWindows, OpenDocumentByDoubleClickAndCancelledByEscapeOrCloseBox) {
 }
 
 TEST_F(PluginWindows, ChoiceWindowTakesTheClickedOption) {
-    ChoiceDialog save(SaveDialogSpec());
+    ChoiceDialog save(SaveDialogForm());
     WhenShown([](QDialog& w) {
         EXPECT_EQ(w.windowTitle(), "Save document");
         auto* local = w.findChild<QRadioButton*>("option1");
@@ -151,7 +151,7 @@ TEST_F(PluginWindows, ChoiceWindowTakesTheClickedOption) {
     EXPECT_FALSE(save.IsCancel());
     EXPECT_EQ(save.GetOption(), kSaveSchema);
 
-    ChoiceDialog refresh(RefreshDialogSpec());
+    ChoiceDialog refresh(RefreshDialogForm());
     WhenShown([](QDialog& w) {
         QTest::mouseClick(w.findChild<QRadioButton*>("option2"), Qt::LeftButton);
         w.close();

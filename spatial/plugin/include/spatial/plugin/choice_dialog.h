@@ -20,7 +20,7 @@ struct ChoiceOption {
     int help;
 };
 
-struct ChoiceDialogSpec {
+struct ChoiceDialogForm {
     int title;
     int help;
     std::vector<ChoiceOption> options; // top to bottom
@@ -29,18 +29,18 @@ struct ChoiceDialogSpec {
 };
 
 // Refresh: 0 local layout, 1 geographic database, 2 initial positions, 3 schema positions.
-const ChoiceDialogSpec& RefreshDialogSpec();
+const ChoiceDialogForm& RefreshDialogForm();
 // Save: 0 local layout folder, 1 schematic database.
-const ChoiceDialogSpec& SaveDialogSpec();
+const ChoiceDialogForm& SaveDialogForm();
 
 enum RefreshOption { kRefreshLocal = 0, kRefreshGeo = 1, kRefreshInitial = 2, kRefreshSchema = 3 };
 enum SaveOption { kSaveLocal = 0, kSaveSchema = 1 };
 
 class ChoiceDialog {
   public:
-    explicit ChoiceDialog(const ChoiceDialogSpec& spec);
+    explicit ChoiceDialog(const ChoiceDialogForm& form);
 
-    const ChoiceDialogSpec& Spec() const { return spec_; }
+    const ChoiceDialogForm& Form() const { return form_; }
     std::u16string Title() const;
     std::u16string Text(int index) const; // option texts, then OK and Cancel
     std::u16string Tip(int index) const;
@@ -57,7 +57,7 @@ class ChoiceDialog {
     std::vector<DialogFont> control_fonts; // options, OK, Cancel
 
   private:
-    const ChoiceDialogSpec& spec_;
+    const ChoiceDialogForm& form_;
     int option_ = 0;
     bool cancelled_ = false;
     bool shown_ = true;
@@ -68,6 +68,6 @@ struct ChoiceLayout {
     std::vector<forms::Rect> options; // top to bottom
     forms::Rect ok, cancel;           // side by side below the options
 };
-ChoiceLayout LayoutOf(const ChoiceDialogSpec& spec);
+ChoiceLayout LayoutOf(const ChoiceDialogForm& form);
 
 } // namespace vesk::plugin
