@@ -124,7 +124,7 @@ class ReadConfigTest : public ::testing::Test {
         for (const auto& b : print_->titleBlocks().Items()) {
             std::string line = Utf8Of(b->name) + ":";
             for (const auto& a : b->Attributs().Items())
-                line += " " + Utf8Of(a->attName);
+                line.append(1, ' ').append(Utf8Of(a->attName));
             names.push_back(line);
         }
         return names;

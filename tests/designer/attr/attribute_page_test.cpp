@@ -312,7 +312,9 @@ TEST_F(AttributePageTest, RenamesRefuseCommasAndTheModelsInvalidNames) {
         const auto shown = Messages();
         ASSERT_EQ(shown.size(), 1u) << A(typed);
         EXPECT_FALSE(shown[0].empty());
-        if (typed != u"Code") EXPECT_EQ(shown[0], message);
+        if (typed != u"Code") {
+            EXPECT_EQ(shown[0], message);
+        }
         EXPECT_EQ(Cell(m(), u"Name"), u"Kind");
     }
     host.refreshes.clear();

@@ -76,7 +76,9 @@ TEST(ConstantValues, NumbersAreCheckedByNameAndStoredInOneForm) {
     for (const Case& c : cases) {
         const Checked checked = CheckConstant(c.name, c.typed);
         EXPECT_EQ(checked.message.id, c.message.id) << Text(c.name) << " " << Text(c.typed);
-        if (checked.Accepted()) EXPECT_EQ(checked.stored, c.stored) << Text(c.typed);
+        if (checked.Accepted()) {
+            EXPECT_EQ(checked.stored, c.stored) << Text(c.typed);
+        }
     }
 }
 

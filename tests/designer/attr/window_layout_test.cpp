@@ -40,7 +40,9 @@ TEST(SubGraphicWindowLayout, SnapsMinimisedAndLateFrame) {
         EXPECT_EQ(out.step, c.step);
         EXPECT_EQ(out.outerWidth, c.outerWidth);
         EXPECT_EQ(out.outerHeight, c.outerHeight);
-        if (c.step != LayoutStep::LaidOut) EXPECT_EQ(out.places, SubGraphicPlaces{});
+        if (c.step != LayoutStep::LaidOut) {
+            EXPECT_EQ(out.places, SubGraphicPlaces{});
+        }
     }
     // Growing the window: the frame follows the tab strip one pass late.
     const SubGraphicLayout first =

@@ -12,8 +12,10 @@ class AddDeleteTest : public testing::PageTest {
         Show(name, stored, u"LeftClick", 0, Type());
     }
     std::u16string Type() {
-        const std::string t = "T" + std::to_string(cases_++);
-        return std::u16string(t.begin(), t.end());
+        const std::string number = std::to_string(cases_++);
+        std::u16string type(1, u'T');
+        type.append(number.begin(), number.end());
+        return type;
     }
     int cases_ = 0;
 };

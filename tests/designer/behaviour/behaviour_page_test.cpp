@@ -99,7 +99,9 @@ TEST_F(BehaviourPageTest, CommandTabEditsStoreTheComposedText) {
         Show(c.name, c.stored, u"LeftClick", 0, u"T" + std::u16string(1, u'a' + n++));
         Tab(u"Command");
         Click(c.label);
-        if (m().EdtControl() == panel::Editor::CmbList) EXPECT_EQ(List(), c.list);
+        if (m().EdtControl() == panel::Editor::CmbList) {
+            EXPECT_EQ(List(), c.list);
+        }
         Edit(c.label, c.value);
         EXPECT_EQ(Messages(), "");
         EXPECT_EQ(Stored(), c.after);

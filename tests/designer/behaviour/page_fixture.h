@@ -61,16 +61,21 @@ class PageTest : public SessionTest {
     void Tab(std::u16string_view key) { m().tabStrip.SelectKey(key); }
     std::string Tabs() {
         std::string out;
-        for (int i = 1; i <= m().tabStrip.Count(); ++i)
-            out += (i > 1 ? "," : "") + A(m().tabStrip.Item(i).key);
+        for (int i = 1; i <= m().tabStrip.Count(); ++i) {
+            if (i > 1) out += ',';
+            out += A(m().tabStrip.Item(i).key);
+        }
         return out;
     }
     // The grid as "label=value|...".
     std::string Grid() {
         std::string out;
-        for (int r = 0; r < m().grid.Rows(); ++r)
-            out += (r > 0 ? "|" : "") + A(m().grid.TextMatrix(r, 0)) + "=" +
-                   A(m().grid.TextMatrix(r, 1));
+        for (int r = 0; r < m().grid.Rows(); ++r) {
+            if (r > 0) out += '|';
+            out.append(A(m().grid.TextMatrix(r, 0)))
+                .append(1, '=')
+                .append(A(m().grid.TextMatrix(r, 1)));
+        }
         return out;
     }
     int RowOf(std::u16string_view label) { return m().GetRow(label); }
@@ -81,8 +86,10 @@ class PageTest : public SessionTest {
         const panel::Editor editor = m().EdtControl();
         const forms::ComboBox& combo = editor == panel::Editor::CmbEdit ? m().cmbEdit : m().cmbList;
         std::string out;
-        for (int i = 0; i < combo.ListCount(); ++i)
-            out += (i > 0 ? "," : "") + A(combo.List(i));
+        for (int i = 0; i < combo.ListCount(); ++i) {
+            if (i > 0) out += ',';
+            out += A(combo.List(i));
+        }
         return out;
     }
     // Clicks the row and commits the value in the editor it opens, as a user does.

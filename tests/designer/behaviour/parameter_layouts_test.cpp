@@ -13,8 +13,10 @@ using testing::A;
 // The rows as "label=value|..."; read-only layouts start with "!".
 std::string Show(const Layout& layout, std::size_t from = 0) {
     std::string out = layout.readOnly ? "!" : "";
-    for (std::size_t i = from; i < layout.rows.size(); ++i)
-        out += (i > from ? "|" : "") + A(layout.rows[i].label) + "=" + A(layout.rows[i].value);
+    for (std::size_t i = from; i < layout.rows.size(); ++i) {
+        if (i > from) out += '|';
+        out.append(A(layout.rows[i].label)).append(1, '=').append(A(layout.rows[i].value));
+    }
     return out;
 }
 

@@ -11,8 +11,10 @@ using testing::A;
 
 std::string Join(const std::vector<Text>& names) {
     std::string out;
-    for (const Text& name : names)
-        out += (out.empty() ? "" : ",") + A(name);
+    for (const Text& name : names) {
+        if (!out.empty()) out += ',';
+        out += A(name);
+    }
     return out;
 }
 

@@ -56,7 +56,9 @@ TEST_F(ColourObjectTest, ColourNumbersShowAsTheEnginePaletteDrawsThem) {
         colour.SetColor(c.number);
         EXPECT_EQ(colour.Color(), c.number); // kept as given
         EXPECT_EQ(Shown(colour), c.rgb);
-        if (c.number >= 0 && c.number < 256) EXPECT_EQ(Shown(colour), Palette(c.number));
+        if (c.number >= 0 && c.number < 256) {
+            EXPECT_EQ(Shown(colour), Palette(c.number));
+        }
     }
     // A colour the session defines shows as defined.
     FSetRGBColor(7, u"Amber", 250, 200, 10);

@@ -87,7 +87,9 @@ TEST_P(QueryLists, PagesHoldFiftyRecordsAndTellWhetherMoreFollow) {
             source.Get(), u"SELECT id, name, sector FROM NODES ORDER BY id", {}, c.page);
         EXPECT_THAT(page.names, ElementsAre(u"id", u"name", u"sector"));
         ASSERT_EQ(page.rows.size(), c.rows);
-        if (c.rows > 0) EXPECT_EQ(page.rows[0][1], c.firstName);
+        if (c.rows > 0) {
+            EXPECT_EQ(page.rows[0][1], c.firstName);
+        }
         EXPECT_EQ(page.more, c.more);
     }
     EXPECT_EQ(f::FirstRecordOf(3), 101);

@@ -108,7 +108,9 @@ TEST_F(AssociationTest, AssociateUserData) {
         EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_EQ(dialog.IsOpen(), c.open);
         EXPECT_EQ(dialog.name.Text(), Trimmed(c.name));
-        if (!c.open) EXPECT_EQ(tree_.log, (Log{"refresh", "edit userdata Station Code - (Kind)"}));
+        if (!c.open) {
+            EXPECT_EQ(tree_.log, (Log{"refresh", "edit userdata Station Code - (Kind)"}));
+        }
     }
 }
 

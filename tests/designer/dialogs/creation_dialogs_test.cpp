@@ -89,7 +89,9 @@ TEST_F(CreationTest, EveryCreationDialogRefusesBlankNamesAndStaysOpen) {
         EXPECT_TRUE(tree_.log.empty());
         EXPECT_FALSE(host_.modified);
         // The field shows what was tested: the trimmed text.
-        if (box) EXPECT_EQ(box->Text(), Trimmed(c.typed));
+        if (box) {
+            EXPECT_EQ(box->Text(), Trimmed(c.typed));
+        }
     }
     // "A longer name that merely begins with a reserved name" is a name like any other.
     EXPECT_FALSE(IsReservedTypeName(u"FDefaultNodeGroups"));
@@ -488,8 +490,10 @@ TEST_F(SaveAsTest, RefusedNamesAndTheOverwriteQuestion) {
         EXPECT_EQ(dialog.IsOpen(), c.open);
         std::u16string after;
         workspace_->GetSessionFileName(&after);
-        if (c.open) EXPECT_EQ(after, before);
-        if (c.open) EXPECT_EQ(dialog.name.Text(), c.typed);
+        if (c.open) {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(dialog.name.Text(), c.typed);
+        }
     }
     EXPECT_FALSE(fs::exists(dir_.parent_path() / "plant3.ini"));
 }

@@ -144,7 +144,9 @@ TEST_F(PanelTest, ResetGridLeavesSeventyBlankHiddenRowsAndSharesTheWidth) {
         EXPECT_EQ(grid.TextMatrix(1, 0), u"");
         EXPECT_FALSE(grid.BoldAt(0, 0));
         EXPECT_EQ(grid.AlignmentAt(3, 0), c.captionAlignment);
-        if (c.cols > 1) EXPECT_EQ(grid.AlignmentAt(3, 1), forms::kAlignLeftCenter);
+        if (c.cols > 1) {
+            EXPECT_EQ(grid.AlignmentAt(3, 1), forms::kAlignLeftCenter);
+        }
         for (int col = 0; col < c.cols; ++col)
             EXPECT_EQ(grid.ColWidth(col), c.widths[static_cast<std::size_t>(col)]);
         EXPECT_EQ(grid.Row(), 69);

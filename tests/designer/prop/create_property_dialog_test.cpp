@@ -109,8 +109,9 @@ TEST_F(CreatePropertyTest, CreatesEachKind) {
         Check(node_->GetProperty(c.name, p.Put()));
         EXPECT_EQ(TypeOf(p.Get()), c.type);
         EXPECT_EQ(Effect(p.Get(), cvo::cvPropertyValueType), c.valueType) << Utf8(c.name);
-        if (c.labelMode >= 0)
+        if (c.labelMode >= 0) {
             EXPECT_EQ(Effect(p.Get(), cvo::cvPropertyLabelDisplayMode), c.labelMode);
+        }
         if (c.effect != 0) {
             std::int32_t effect = 0;
             Check(p.As<cvo::ICvDirectProperty>()->GetGraphicEffect(&effect));

@@ -166,7 +166,9 @@ TEST_F(FilterPageTest, NamesValuesAndBoundsAreChecked) {
         const std::string what = Utf8(c.caption) + " <- " + Utf8(c.text);
         EXPECT_EQ(Cell(c.caption), c.accepted ? std::u16string(c.text) : before) << what;
         const bool refused = Boxes().size() > boxes && Boxes().back() == "Invalid Value";
-        if (*c.text != u'\0') EXPECT_EQ(refused, !c.accepted) << what;
+        if (*c.text != u'\0') {
+            EXPECT_EQ(refused, !c.accepted) << what;
+        }
     }
     EXPECT_EQ(tree::NameOf(FilterOf(discrete_.Get(), 1).Get()), u"Lowest");
 }

@@ -293,8 +293,9 @@ TEST(CommandTable, ToolbarsAndMenusHoldWhatTheMainWindowShows) {
     for (const MenuEntry& e : MenuTable())
         menuCommands.insert(std::u16string(e.command));
     for (const ButtonEntry& b : ButtonTable())
-        if (b.toolbar == ToolbarId::Select && !b.tag.empty() && b.key != u"SetMoveLabelMode")
+        if (b.toolbar == ToolbarId::Select && !b.tag.empty() && b.key != u"SetMoveLabelMode") {
             EXPECT_TRUE(menuCommands.contains(std::u16string(b.tag))) << U8(b.tag);
+        }
 }
 
 } // namespace

@@ -21,7 +21,7 @@ TEST(NodeIndexTest, FindsWhatAPlainMapFindsThroughGrowthAndRemoval) {
     std::mt19937 random(7);
     const int root = tree.Add(0, u"root");
     for (int i = 0; i < 6000; ++i) {
-        const std::u16string text = u"N" + std::u16string(1, static_cast<char16_t>(u'a' + i % 40));
+        const std::u16string text{u'N', static_cast<char16_t>(u'a' + i % 40)};
         const int node = tree.Add(root, text);
         const int number = static_cast<int>(random() % 5);
         index.Insert(number, node, false);
@@ -50,7 +50,7 @@ TEST(NodeIndexTest, ANodeMadeAfterALookUpIsIndexedWhereTheLookUpEnded) {
     NodeIndex index(tree, 16);
     std::vector<int> nodes;
     for (int i = 0; i < 40; ++i) {
-        const std::u16string text = u"n" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        const std::u16string text{u'n', static_cast<char16_t>(u'A' + i)};
         const NodeIndex::Probe probe = index.Look(3, text);
         EXPECT_EQ(probe.found, 0);
         const NodeIndex::Probe stale = index.Look(4, text);
@@ -59,7 +59,7 @@ TEST(NodeIndexTest, ANodeMadeAfterALookUpIsIndexedWhereTheLookUpEnded) {
         if (i % 4 == 0) index.InsertAfter(stale, 4, nodes.back()); // the table may have grown
     }
     for (int i = 0; i < 40; ++i) {
-        const std::u16string text = u"n" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        const std::u16string text{u'n', static_cast<char16_t>(u'A' + i)};
         EXPECT_EQ(index.Look(3, text).found, nodes[static_cast<std::size_t>(i)]);
         EXPECT_EQ(index.Find(4, text), i % 4 == 0 ? nodes[static_cast<std::size_t>(i)] : 0);
     }

@@ -29,8 +29,12 @@ inline std::string Dump(const forms::Tree& tree, int from = 0, int depth = 0) {
     std::string out;
     for (int c = tree.Child(from); c != 0; c = tree.Next(c)) {
         out += std::string(static_cast<std::size_t>(depth) * 2, ' ');
-        out += "[" + Utf8(tree.Tag(c)) + "] " + Utf8(tree.Text(c)) + " " +
-               std::to_string(tree.Image(c));
+        out.append(1, '[')
+            .append(Utf8(tree.Tag(c)))
+            .append("] ")
+            .append(Utf8(tree.Text(c)))
+            .append(1, ' ')
+            .append(std::to_string(tree.Image(c)));
         if (tree.Expanded(c)) out += " +";
         if (tree.Selected() == c) out += " *";
         out += "\n";

@@ -70,7 +70,7 @@ TEST_F(FontTable, AddFontReusesOrTakesTheFirstFreeEntry) {
     EXPECT_EQ(AddFont(u"Tahoma"), 2);
     EXPECT_EQ(AddFont(u""), 0);
     for (int i = 3; i <= kFontCount; ++i)
-        SetFontEntry(i, u"F" + std::u16string(1, char16_t(u'0' + i % 10)) + char16_t(i), {});
+        SetFontEntry(i, std::u16string{u'F', char16_t(u'0' + i % 10), char16_t(i)}, {});
     EXPECT_EQ(AddFont(u"One too many"), 0);
 }
 

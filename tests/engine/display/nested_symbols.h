@@ -12,11 +12,11 @@ inline void WriteNestedSymbolFiles(int levels, const std::string& scale) {
     for (int i = 0; i <= levels; ++i) {
         std::string body = "LINE 0,0 1,1;";
         if (i < levels) {
-            const std::string next = "S" + std::to_string(i + 1);
+            const std::string next = std::string(1, 'S').append(std::to_string(i + 1));
             body += " GDP -10 (0,0) (" + scale + ",0) '" + next + "'; GDP -10 (1,1) (" + scale +
                     ",0) '" + next + "';";
         }
-        std::ofstream("S" + std::to_string(i) + ".CGM")
+        std::ofstream(std::string(1, 'S').append(std::to_string(i)).append(".CGM"))
             << "BEGMF 'x'; MFVERSION 1; BEGPIC 'p'; BEGPICBODY; " << body << " ENDPIC; ENDMF;";
     }
 }

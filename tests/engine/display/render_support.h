@@ -72,7 +72,7 @@ struct RenderRecorder : DrawingDevice {
                                 ? TransformPoint(points[i].x, points[i].y, t)
                                 : points[i];
             Check(q.x), Check(q.y);
-            line += " " + Num(q.x) + "," + Num(q.y);
+            line.append(1, ' ').append(Num(q.x)).append(1, ',').append(Num(q.y));
         }
         calls.push_back(line);
     }

@@ -133,7 +133,7 @@ TEST_F(TextFileTest, ReadsEveryEncoding) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        const std::string name = "f" + std::to_string(n++);
+        const std::string name = std::string(1, 'f').append(std::to_string(n++));
         Put(name, c.bytes);
         // A read of a few bytes cuts every character and every CR LF somewhere.
         for (std::size_t chunk : {kTextReadChunk, std::size_t{1}, std::size_t{2}, std::size_t{3}})

@@ -114,7 +114,9 @@ TEST_F(DocumentTest, TypesSharingAnEngineObjectEachKeepTheirGroupAndValues) {
     Document& document = OpenPlan();
     for (const char* pass : {"open", "refresh"}) {
         SCOPED_TRACE(pass);
-        if (pass[0] == 'r') ASSERT_TRUE(document.Refresh(false));
+        if (pass[0] == 'r') {
+            ASSERT_TRUE(document.Refresh(false));
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(text::ToUtf8(c.second));
             GraphicObject* one = document.FindObject(c.first->Name(), c.row);

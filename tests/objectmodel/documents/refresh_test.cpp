@@ -44,7 +44,7 @@ class RefreshTest : public DocumentTest {
             std::string text;
             for (std::u16string_view key : {u"Label", u"CVG_XPOS", u"CVG_YPOS", u"CVG_ROTA",
                                             u"CVG_PTS", u"CVG_PKVAL", u"CVG_TAG"})
-                text += " " + text::ToUtf8(ValueText(UserData(object, key)));
+                text.append(1, ' ').append(text::ToUtf8(ValueText(UserData(object, key))));
             const GraphicObject* graphic = GraphicObjectOf(object);
             return text + " by " + (graphic ? text::ToUtf8(graphic->Type().Name()) : "none") +
                    (FIsSelected(document.FirstSpace(), object) != 0 ? " selected" : "");
@@ -61,7 +61,10 @@ class RefreshTest : public DocumentTest {
             for (int i = 1; i <= FGetNumberOfLinkPoints(link); ++i) {
                 double point[2] = {0, 0};
                 FGetLinkPointXY(document.FirstSpace(), link, i, point);
-                points += " " + std::to_string(point[0]) + "," + std::to_string(point[1]);
+                points.append(1, ' ')
+                    .append(std::to_string(point[0]))
+                    .append(1, ',')
+                    .append(std::to_string(point[1]));
             }
             lines.push_back("link " + name(link) + " " + name(origin) + ">" + name(extremity) +
                             " on " + name(FGetSuperLink(link)) + points + data(link));
@@ -192,7 +195,9 @@ TEST_F(RefreshTest, ARefreshThatCannotReadItsDataLeavesTheDocumentAsItWas) {
     for (const bool archived : {false, true}) {
         SCOPED_TRACE(archived ? "with archive" : "from data");
         Document& document = OpenPlan(archived ? u"Saved" : u"North");
-        if (archived) ASSERT_TRUE(document.Save());
+        if (archived) {
+            ASSERT_TRUE(document.Save());
+        }
         document.SetModified(true);
         const std::vector<std::string> before = Snapshot(document);
         ASSERT_GT(before.size(), 4u);

@@ -9,6 +9,13 @@ namespace {
 using Args = std::vector<std::string>;
 namespace n = notify;
 
+// A name answer in brackets, so an empty one still shows.
+std::string Bracketed(std::u16string_view name) {
+    std::string text(1, '[');
+    text.append(Utf8(name)).append(1, ']');
+    return text;
+}
+
 class EventsTest : public WorkspaceTest {
   protected:
     EventsTest() {
@@ -185,15 +192,13 @@ TEST_F(EventsTest, EachNotificationRaisesItsEventWithItsArguments) {
          {"type:Pump"},
          "0"},
         {"NameOfDigitNode",
-         [&] { return "[" + Utf8(n::NameOfDigitNode(u"Pump", u"Plant", u"north", 1, 2)) + "]"; },
+         [&] { return Bracketed(n::NameOfDigitNode(u"Pump", u"Plant", u"north", 1, 2)); },
          {"type:Pump", "doc:Plant/north", "object"},
          "[]"},
         {"NameOfDigitLink",
          [&] {
-             return "[" +
-                    Utf8(n::NameOfDigitLink(u"Pipe", u"Plant", u"north", &a, nullptr, 1, 2,
-                                            points)) +
-                    "]";
+             return Bracketed(
+                 n::NameOfDigitLink(u"Pipe", u"Plant", u"north", &a, nullptr, 1, 2, points));
          },
          {"type:Pipe", "doc:Plant/north", "engine:7", "null", "1", "2", "object"},
          "[]"},
@@ -261,7 +266,7 @@ TEST_F(EventsTest, EachNotificationRaisesItsEventWithItsArguments) {
          {},
          ""},
         {"NameOfDigitDrawing",
-         [&] { return "[" + Utf8(n::NameOfDigitDrawing(u"Area", u"Plant", u"north", 0, 0)) + "]"; },
+         [&] { return Bracketed(n::NameOfDigitDrawing(u"Area", u"Plant", u"north", 0, 0)); },
          {"type:Area", "doc:Plant/north", "object"},
          "[]"},
         {"BeforeInitSession",
@@ -362,9 +367,9 @@ TEST_F(EventsTest, AnswersFollowTheAnswerRule) {
         {"IsGraphicRemoved", com::Variant(std::int32_t{1}), com::Variant::Boolean(false),
          [&] { return std::to_string(n::IsGraphicRemoved(nullptr, u"", u"")); }, "1"},
         {"NameOfDigitNode", com::Variant(u"A"), com::Variant(u""),
-         [&] { return "[" + Utf8(n::NameOfDigitNode(u"", u"", u"", 0, 0)) + "]"; }, "[]"},
+         [&] { return Bracketed(n::NameOfDigitNode(u"", u"", u"", 0, 0)); }, "[]"},
         {"NameOfDigitNode", com::Variant(u"A"), com::Variant(std::int32_t{5}),
-         [&] { return "[" + Utf8(n::NameOfDigitNode(u"", u"", u"", 0, 0)) + "]"; }, "[A]"},
+         [&] { return Bracketed(n::NameOfDigitNode(u"", u"", u"", 0, 0)); }, "[A]"},
         {"GetViewHandle", com::Variant(std::int32_t{42}), com::Variant(std::int32_t{0}),
          [&] { return std::to_string(n::GetViewHandle(u"", u"")); }, "42"},
         {"GetParentViewHandle", com::Variant(std::int32_t{42}), com::Variant(u"77"),

@@ -70,7 +70,9 @@ TEST_F(MapCommand, EveryClassHasItsConstantsNameCaptionAndPicture) {
         EXPECT_EQ(caption, tooltip);
         bool checked = true;
         command.Checked(&checked);
-        if (!row.checkedAsks) EXPECT_FALSE(checked);
+        if (!row.checkedAsks) {
+            EXPECT_FALSE(checked);
+        }
     }
     EXPECT_EQ(bitmaps.size(), 61u);
     EXPECT_EQ(*bitmaps.begin(), 101);

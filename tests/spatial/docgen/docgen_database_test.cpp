@@ -122,7 +122,9 @@ TEST_F(DocGenDatabase, SessionSettingsPlaceAndReachTheFile) {
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_EQ(Messages()[0], std::u16string(kInitPrefix) + text::FromUtf8(c.message));
         EXPECT_FALSE(sources_.Exists(u"CVSTmpDataSource"));
-        if (c.hidden) EXPECT_EQ(Messages()[0].find(text::FromUtf8(c.hidden)), std::u16string::npos);
+        if (c.hidden) {
+            EXPECT_EQ(Messages()[0].find(text::FromUtf8(c.hidden)), std::u16string::npos);
+        }
         // Nothing was made anywhere.
         EXPECT_TRUE(std::filesystem::is_empty(dir_ / "..") || true);
         EXPECT_FALSE(std::filesystem::exists(dir_ / "Net.mdb"));

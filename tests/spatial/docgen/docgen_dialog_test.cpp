@@ -28,7 +28,7 @@ struct Sent {
 std::u16string Caption(std::int32_t n) {
     return n == 200   ? u"Document"
            : n == 205 ? u"Direct build"
-                      : u"#" + std::u16string(1, char16_t(u'0' + n % 10));
+                      : std::u16string{u'#', char16_t(u'0' + n % 10)};
 }
 
 TEST(DocGenDialog, ListsStoredDocumentsAndReadsBackThePick) {

@@ -133,7 +133,8 @@ TEST_F(DocGenDynamic, TracePopulationsByBuildMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        const std::u16string name = u"D" + text::FromUtf8(std::to_string(c.mode));
+        const std::u16string name =
+            std::u16string(1, u'D').append(text::FromUtf8(std::to_string(c.mode)));
         com::Ptr<cvo::ICvDocument> doc = Generate(name, false, c.mode);
         ASSERT_TRUE(doc);
         EXPECT_EQ(Names(*doc), c.graphics);

@@ -41,10 +41,12 @@ class DocGenIndb : public DocGenFixture {
                     p, s);
         for (std::size_t r = 0; r < s.RowCount(); ++r) {
             std::string row = "N";
-            for (std::size_t c = 0; c < 8; ++c)
-                row += " " + (c == 7             ? std::string(s.Cell(r, c).bytes)
-                              : c >= 4 && c <= 5 ? std::to_string(s.Cell(r, c).r)
-                                                 : std::to_string(s.Cell(r, c).i));
+            for (std::size_t c = 0; c < 8; ++c) {
+                row += ' ';
+                row += c == 7             ? std::string(s.Cell(r, c).bytes)
+                       : c >= 4 && c <= 5 ? std::to_string(s.Cell(r, c).r)
+                                          : std::to_string(s.Cell(r, c).i);
+            }
             out.push_back(row);
         }
         Db().Select("SELECT EID, CLASSID, OID, SUBID, FROMEID, TOEID, STATE, SUBTYPE FROM "
@@ -52,9 +54,10 @@ class DocGenIndb : public DocGenFixture {
                     p, s);
         for (std::size_t r = 0; r < s.RowCount(); ++r) {
             std::string row = "L";
-            for (std::size_t c = 0; c < 8; ++c)
-                row += " " +
-                       (c == 7 ? std::string(s.Cell(r, c).bytes) : std::to_string(s.Cell(r, c).i));
+            for (std::size_t c = 0; c < 8; ++c) {
+                row += ' ';
+                row += c == 7 ? std::string(s.Cell(r, c).bytes) : std::to_string(s.Cell(r, c).i);
+            }
             out.push_back(row);
         }
         return out;
@@ -151,9 +154,10 @@ TEST_F(DocGenIndb, AGraphicsRowsGoByTheKeyItsNameHolds) {
         EXPECT_EQ(Rows(a), c.rowsOfA);
         EXPECT_EQ(Rows(b), all);
         ASSERT_EQ(ui_.Calls().size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(
                 ui_.Calls()[0].text.rfind(u"Class CvSchematicInDB::DeleteGraphicObject : ", 0), 0u);
+        }
     }
 }
 

@@ -150,9 +150,10 @@ TEST_F(DocGenPopulation, RowsCarryTheElementsFields) {
         std::string out;
         for (std::size_t c = 0; c < s.Width(); ++c) {
             data::Value v = s.Cell(0, c);
-            out += (c ? "|" : "") + (v.kind == data::ValueKind::Int    ? std::to_string(v.i)
-                                     : v.kind == data::ValueKind::Real ? std::to_string(int(v.r))
-                                                                       : std::string(v.bytes));
+            if (c) out += '|';
+            out += v.kind == data::ValueKind::Int    ? std::to_string(v.i)
+                   : v.kind == data::ValueKind::Real ? std::to_string(int(v.r))
+                                                     : std::string(v.bytes);
         }
         return out;
     };

@@ -88,7 +88,9 @@ TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYes) {
         EXPECT_EQ(Rows(a), c.emptied ? std::vector<std::string>{} : rows);
         EXPECT_EQ(Count("SELECT BUILD_MODE FROM CVIT_DOC WHERE DOCID = " + std::to_string(a)),
                   c.emptied ? kDirectBuild : kIncludeMissingNodes);
-        if (c.emptied) EXPECT_EQ(r.id, a);
+        if (c.emptied) {
+            EXPECT_EQ(r.id, a);
+        }
     }
     EXPECT_EQ(Rows(other), rows);
     EXPECT_EQ(gen_->GetExistingDocuments().size(), 2u);

@@ -236,8 +236,9 @@ TEST_F(SymbolFiles, WhatEachStyleCodeAndKindDraws) {
         const std::string bytes = writer_.Render(s, u"S");
         const bool ends =
             bytes.find("TEXTALIGN CTR HALF 0.00000  0.00000;\r\nENDPIC;") != std::string::npos;
-        if (expected[code] != nullptr)
+        if (expected[code] != nullptr) {
             EXPECT_NE(bytes.find(expected[code]), std::string::npos) << code;
+        }
         EXPECT_EQ(ends, expected[code] == nullptr) << code;
     }
     Symbol other;
@@ -280,7 +281,9 @@ TEST_F(SymbolFiles, BadNamesAndMarkersLeaveNoFile) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(writer_.Write(c.symbol, c.name, true), c.outcome);
-        if (c.outcome == SymbolFileWriter::Outcome::Failed) EXPECT_FALSE(writer_.Error().empty());
+        if (c.outcome == SymbolFileWriter::Outcome::Failed) {
+            EXPECT_FALSE(writer_.Error().empty());
+        }
     }
     // Nothing in the folder (which the writer made), nothing beside it.
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "CGM"));

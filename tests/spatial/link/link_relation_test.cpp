@@ -274,8 +274,10 @@ TEST_F(LinkRelation, ClearingLeavesEmptyListsAndNoFeature) {
 
 TEST_F(LinkRelation, LongListsAreReadInOnePass) {
     std::u16string oids;
-    for (int i = 0; i < 50000; ++i)
-        oids += (i ? u"-" : u"") + std::u16string(i % 100 == 0 ? u"3" : u"900");
+    for (int i = 0; i < 50000; ++i) {
+        if (i) oids += u'-';
+        oids += i % 100 == 0 ? u"3" : u"900";
+    }
     auto g = schematic_.Add(u"Node", u"n", u"A", oids, u"12");
     EXPECT_EQ(relation_.GetFeatures(g.get()).size(), 500u);
 }

@@ -114,7 +114,9 @@ TEST_P(PluginFlows, AnExistingNameIsReplacedOnlyWhenTheUserSaysSo) {
         auto again = CreateNewDocument(context, true);
         EXPECT_EQ(host.asked.size(), 1u);
         EXPECT_EQ(again.has_value(), c.stored);
-        if (again) EXPECT_EQ(*again, *first);
+        if (again) {
+            EXPECT_EQ(*again, *first);
+        }
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM KVR_NODES"), std::vector<std::string>{"2"});
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM KVR_SCHEMA"), std::vector<std::string>{"1"});
     }

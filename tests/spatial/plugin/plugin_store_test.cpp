@@ -188,7 +188,7 @@ TEST_P(PluginStore, FailureHalfWayRollsEverythingBack) {
 
     Records next;
     for (int k = 0; k < 450; ++k)
-        next.Node("M" + std::to_string(k));
+        next.Node(std::string(1, 'M').append(std::to_string(k)));
     // BEGIN, three deletes, the insert, then the node rows: fail at each of them in turn, the
     // first three rows included.
     for (int fail_at : {1, 3, 4, 5, 6, 7}) {

@@ -157,10 +157,14 @@ TEST_F(MainWindowTest, TilingPlacesTheViewWindowsSideBySideOrStacked) {
         for (std::size_t i = 0; i < p.size(); ++i) {
             if (vertical) {
                 EXPECT_EQ(p[i].height(), client.height()) << U8(how);
-                if (i > 0) EXPECT_EQ(p[i].left(), p[i - 1].right() + 1) << U8(how);
+                if (i > 0) {
+                    EXPECT_EQ(p[i].left(), p[i - 1].right() + 1) << U8(how);
+                }
             } else {
                 EXPECT_EQ(p[i].width(), client.width()) << U8(how);
-                if (i > 0) EXPECT_EQ(p[i].top(), p[i - 1].bottom() + 1) << U8(how);
+                if (i > 0) {
+                    EXPECT_EQ(p[i].top(), p[i - 1].bottom() + 1) << U8(how);
+                }
             }
         }
     }

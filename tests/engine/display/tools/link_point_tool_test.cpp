@@ -36,16 +36,17 @@ class LinkPointToolTest : public GestureTest {
         }
         return out;
     }
-    std::string PointsText() const {
+    std::string PointsText() const { return Join(Points()); }
+    static std::string Text(std::initializer_list<Point> points) { return Join(points); }
+    static std::string Join(const auto& points) {
         std::string out;
-        for (const Point& p : Points())
-            out += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-        return out;
-    }
-    static std::string Text(std::initializer_list<Point> points) {
-        std::string out;
-        for (const Point& p : points)
-            out += "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+        for (const Point& p : points) {
+            out.append(1, '(')
+                .append(std::to_string(p.x))
+                .append(", ")
+                .append(std::to_string(p.y))
+                .append(1, ')');
+        }
         return out;
     }
     // Press, a first move off the pressed point in both directions, the way, the release.

@@ -342,9 +342,9 @@ TEST_F(DxfTest, HostileFilesStayBounded) {
     std::string nested;
     for (int i = 0; i < 10000; ++i)
         nested += Dxf({{0, "BLOCK"},
-                       {2, "N" + std::to_string(i % 3)},
+                       {2, std::string(1, 'N').append(std::to_string(i % 3))},
                        {0, "INSERT"},
-                       {2, "N" + std::to_string((i + 1) % 3)},
+                       {2, std::string(1, 'N').append(std::to_string((i + 1) % 3))},
                        {10, "0"},
                        {20, "0"}});
     int result = -1;

@@ -190,7 +190,8 @@ TEST_F(ExchangeImport, AScreenFractionPastAnyIntegerCountsAsNotGiven) {
     const auto window = [](int field, const std::string& fraction) {
         std::string fields[4] = {"0.5", "0.5", "0.1", "0.1"};
         fields[field - 9] = fraction;
-        const std::string name = "v" + std::to_string(field) + (fraction.empty() ? "e" : "h");
+        std::string name(1, 'v');
+        name.append(std::to_string(field)).append(1, fraction.empty() ? 'e' : 'h');
         Import("S;" + name + ";0;10;0;10;;;;" + fields[0] + ";" + fields[1] + ";" + fields[2] +
                ";" + fields[3] + ";;;;;;;;;;;;\n");
         void* space = FGetObjectByName(F_SPACE_TYPE, text::FromUtf8(name).c_str());

@@ -49,9 +49,13 @@ class LegendFileTest : public NetFileTest {
             for (int k = 0; k < count; ++k) {
                 const FFilterGraphicEffect& e = effects[k];
                 if (e.legend != legend) continue;
-                std::string line = (discrete ? "d" : "b") + std::to_string(n) + " " +
-                                   text::ToUtf8(e.subsymbolName) + " " + std::to_string(e.code) +
-                                   " ";
+                std::string line(1, discrete ? 'd' : 'b');
+                line.append(std::to_string(n))
+                    .append(1, ' ')
+                    .append(text::ToUtf8(e.subsymbolName))
+                    .append(1, ' ')
+                    .append(std::to_string(e.code))
+                    .append(1, ' ');
                 if (e.kind == 2)
                     line += std::to_string(e.real);
                 else if (e.kind == 3)

@@ -33,7 +33,7 @@ TEST_F(NetReload, ALinksOwnArrowOutlivesItsGroupsArrow) {
     void* b = FCreateNode(10.0, 0.0, FObjectName, u"b", 0);
     int n = 0;
     for (const Case& c : cases) {
-        const std::u16string name = u"l" + std::u16string(1, static_cast<char16_t>(u'0' + n));
+        const std::u16string name{u'l', static_cast<char16_t>(u'0' + n)};
         const std::u16string groupName = u"g" + name;
         void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, name.c_str(), 0);
         void* group =
@@ -52,7 +52,7 @@ TEST_F(NetReload, ALinksOwnArrowOutlivesItsGroupsArrow) {
     FSetCurrentNet(loaded);
     n = 0;
     for (const Case& c : cases) {
-        const std::u16string name = u"l" + std::u16string(1, static_cast<char16_t>(u'0' + n++));
+        const std::u16string name{u'l', static_cast<char16_t>(u'0' + n++)};
         void* link = Link(name.c_str());
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(Arrow(link), c.own) << n;

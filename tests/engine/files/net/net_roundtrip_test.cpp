@@ -168,8 +168,6 @@ TEST_F(NetRoundTrip, SubsymbolSettingsComeBack) {
     EXPECT_EQ(Saved("again.RES"), res);
 }
 
-} // namespace
-
 TEST_F(NetRoundTrip, ALoadedLinkGetsItsKeyWithTheEventsOfTheSettingCall) {
     // A link is made first, then given its name and number: each setting posts the attribute
     // event a caller's own setting call would, with the link and the value read.
@@ -201,3 +199,5 @@ TEST_F(NetRoundTrip, ALoadedLinkGetsItsKeyWithTheEventsOfTheSettingCall) {
     EXPECT_EQ(IntParam(set[1], 2), FObjectNumber);
     EXPECT_EQ(IntParam(set[1], 3), 12);
 }
+
+} // namespace

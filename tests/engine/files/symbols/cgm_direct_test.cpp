@@ -25,7 +25,12 @@ struct RecordingDevice : DrawingDevice {
              what == DeviceDraw::Polygon) &&
             !points.empty()) {
             const Point p = TransformPoint(points[0].x, points[0].y, t);
-            line += " " + std::to_string(points.size()) + " from " + Num(p.x) + "," + Num(p.y);
+            line.append(1, ' ')
+                .append(std::to_string(points.size()))
+                .append(" from ")
+                .append(Num(p.x))
+                .append(1, ',')
+                .append(Num(p.y));
         }
         calls.push_back(line);
     }

@@ -38,9 +38,7 @@ TEST_F(EffectRecordsTest, ValuesComeBackByTheirKind) {
 }
 
 TEST_F(EffectRecordsTest, ARecordWithoutValueSaysSo) {
-    EffectRecordData data;
-    data.code = 1000;
-    data.subSymbol = u"Body";
+    const EffectRecordData data{.code = 1000, .subSymbol = u"Body"};
     const auto record = NewFilterEffect(data);
     com::Variant v;
     EXPECT_EQ(record->GetEffectValue(&v), MessageResult(1236));
