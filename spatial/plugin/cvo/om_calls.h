@@ -3,30 +3,17 @@
 #pragma once
 
 #include "cvo/values.h"
-#include "platform/com/error_info.h"
-#include "platform/com/registry.h"
 #include "platform/com/variant.h"
 #include "platform/text/utf.h"
+#include "spatial/common/cvo_calls.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace vesk::plugin::cvo_calls {
 
-inline void Check(com::HResult hr, const char* what) {
-    if (!com::Failed(hr)) return;
-    std::optional<com::ErrorInfo> info = com::TakeErrorInfo();
-    throw std::runtime_error(info && !info->description.empty() ? text::ToUtf8(info->description)
-                                                                : std::string(what));
-}
-
-template <typename I> com::Ptr<I> New(const com::Guid& clsid) {
-    com::Ptr<I> object;
-    Check(com::CreateInstance(clsid, I::kIid, reinterpret_cast<void**>(object.Put())),
-          "an object of the schematic model cannot be made");
-    return object;
-}
+using spatial::cvo_calls::Check;
+using spatial::cvo_calls::New;
 
 // A value as text; nothing for a value that has none.
 inline std::optional<std::string> TextOf(const com::Variant& value) {
