@@ -28,7 +28,7 @@ foreach(run IN ITEMS first second)
   foreach(expected IN ITEMS
           "session: open yes,"
           "data source Plant (plant.db), open yes, tables: networks, stations, mains"
-          "model version 220, 1 document and 6 graphic types, 2 associations"
+          "model version 220, 1 document and 6 graphic types, 3 associations"
           "Station reads Plant::stations: 3 rows (S1, S2, S3)"
           "Main reads Plant::named_mains: 2 rows (M1, M2)"
           "backup plant.mdl.bak yes"

@@ -45,7 +45,8 @@ class SampleSessionTest : private HeadlessScreen, public testing::PageTest {
     }
 
     // The document North in its view, with a valve halfway along its first main. The sample
-    // loads no valves, and lets none into a network until it is told to.
+    // loads no valves but lets them into its networks, where they draw with their group's
+    // symbol: the click has something to hit.
     void ShowNorthWithAValve() {
         com::Ptr<cvo::ICvDocumentType> network;
         ASSERT_EQ(workspace_->GetDocumentType(u"Network", network.Put()), com::S_OK);
@@ -56,11 +57,7 @@ class SampleSessionTest : private HeadlessScreen, public testing::PageTest {
                   com::S_OK);
         std::int32_t count = 0;
         ASSERT_EQ(associations->Count(&count), com::S_OK);
-        if (count == 0) {
-            com::Ptr<cvo::ICvAssociation> association;
-            ASSERT_EQ(builder_->CreateAssociation(network.Get(), valve.Get(), association.Put()),
-                      com::S_OK);
-        }
+        ASSERT_EQ(count, 1) << "valves are let into networks";
         document_ = nullptr;
         ASSERT_EQ(workspace_->OpenDocument(network.Get(), u"North", -1, document_.Put()),
                   com::S_OK);
@@ -78,8 +75,6 @@ class SampleSessionTest : private HeadlessScreen, public testing::PageTest {
             node = placed.As<cvo::ICvNode>();
             ASSERT_TRUE(node);
         }
-        // The sample draws valves as a bare point; a symbol gives the click something to hit.
-        ASSERT_EQ(node->SetEffect(1021, com::Variant(u"station")), com::S_OK);
         ASSERT_EQ(node->GetX(&valveX_), com::S_OK);
         ASSERT_EQ(node->GetY(&valveY_), com::S_OK);
         com::Ptr<cvo::ICvViews> views;
