@@ -1,6 +1,7 @@
 #include "platform/win/framebuffer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/win/pixel_buffer.h"
 
@@ -18,6 +19,7 @@ void Framebuffer::Resize(int newWidth, int newHeight) {
         stride = newWidth * 4;
         return;
     }
+    EndLoan();
     PixelArray next;
     ReservePixels(next, static_cast<std::size_t>(newWidth) * newHeight);
     next.assign(static_cast<std::size_t>(newWidth) * newHeight, 0xFFFFFFFFu);
@@ -39,6 +41,82 @@ void Framebuffer::MakePixels() {
     ReservePixels(pixels, n);
     pixels.assign(n, 0xFFFFFFFFu);
     deferred = false;
+}
+
+std::uint32_t* Framebuffer::Lend(int left, int top, int pictureWidth, int pictureHeight,
+                                 std::function<void(PixelArray&&)> end) {
+    if (loan || left < 0 || top < 0 || pictureWidth <= 0 || pictureHeight <= 0) return nullptr;
+    const int rowPixels = std::max(width, left + pictureWidth);
+    const int rows = std::max(height, top + pictureHeight);
+    const std::size_t n = static_cast<std::size_t>(rowPixels) * rows;
+    PixelArray next;
+    ReservePixels(next, n);
+    // The client keeps what it showed (white if nothing yet), the picture starts black.
+    const bool whole = left == 0 && top == 0 && pictureWidth >= width && pictureHeight >= height;
+    if (whole) {
+        next.assign(n, 0xFF000000u);
+    } else {
+        next.assign(n, 0xFFFFFFFFu);
+        for (int y = 0; y < height && !deferred; ++y) {
+            const std::uint32_t* src = Row(y);
+            std::copy(src, src + width, next.begin() + static_cast<std::ptrdiff_t>(y) * rowPixels);
+        }
+        for (int y = top; y < top + pictureHeight; ++y) {
+            const auto at = next.begin() + static_cast<std::ptrdiff_t>(y) * rowPixels + left;
+            std::fill(at, at + pictureWidth, 0xFF000000u);
+        }
+    }
+    pixels = std::move(next);
+    stride = rowPixels * 4;
+    deferred = false;
+    loan.left = left;
+    loan.top = top;
+    loan.width = pictureWidth;
+    loan.height = pictureHeight;
+    loan.end = std::move(end);
+    return pixels.data() + static_cast<std::size_t>(top) * rowPixels + left;
+}
+
+void Framebuffer::EndLoan(bool keepCopy) {
+    if (!loan) return;
+    const auto end = std::move(loan.end);
+    loan = PixelLoan();
+    if (!keepCopy) {
+        end(std::exchange(pixels, PixelArray()));
+        return;
+    }
+    // The window's copy first: the picture takes the shared rows as they are.
+    PixelArray own;
+    ReservePixels(own, static_cast<std::size_t>(width) * height);
+    own.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* src = Row(y);
+        std::copy(src, src + width, own.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    PixelArray lent = std::exchange(pixels, std::move(own));
+    stride = width * 4;
+    end(std::move(lent));
+}
+
+void Framebuffer::BeforeWrite(const Rect* box) {
+    if (!loan) return;
+    if (box != nullptr && (box->right <= loan.left || box->left >= loan.left + loan.width ||
+                           box->bottom <= loan.top || box->top >= loan.top + loan.height))
+        return;
+    EndLoan();
+}
+
+void Framebuffer::Tighten() {
+    if (loan || deferred || stride == width * 4) return;
+    PixelArray own;
+    ReservePixels(own, static_cast<std::size_t>(width) * height);
+    own.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* src = Row(y);
+        std::copy(src, src + width, own.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    pixels = std::move(own);
+    stride = width * 4;
 }
 
 } // namespace vesk::win
