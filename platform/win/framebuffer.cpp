@@ -1,6 +1,7 @@
 #include "platform/win/framebuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/win/pixel_buffer.h"
@@ -49,24 +50,46 @@ std::uint32_t* Framebuffer::Lend(int left, int top, int pictureWidth, int pictur
     const int rowPixels = std::max(width, left + pictureWidth);
     const int rows = std::max(height, top + pictureHeight);
     const std::size_t n = static_cast<std::size_t>(rowPixels) * rows;
-    PixelArray next;
-    ReservePixels(next, n);
-    // The client keeps what it showed (white if nothing yet), the picture starts black.
     const bool whole = left == 0 && top == 0 && pictureWidth >= width && pictureHeight >= height;
-    if (whole) {
-        next.assign(n, 0xFF000000u);
+    bool black = whole;
+    if (!deferred && pixels.capacity() >= n) {
+        // Room enough where the pixels are (a large buffer's mapping is whole huge pages): the
+        // rows move in place, and no second buffer is made.
+        const std::size_t oldRow = static_cast<std::size_t>(stride / 4);
+        const auto newRow = static_cast<std::size_t>(rowPixels);
+        pixels.resize(std::max(pixels.size(), n));
+        auto move = [&](std::size_t y) {
+            std::memmove(pixels.data() + y * newRow, pixels.data() + y * oldRow,
+                         static_cast<std::size_t>(width) * 4);
+        };
+        if (newRow > oldRow)
+            for (std::size_t y = static_cast<std::size_t>(height); y-- > 1;)
+                move(y);
+        else if (newRow < oldRow)
+            for (std::size_t y = 1; y < static_cast<std::size_t>(height); ++y)
+                move(y);
+        pixels.resize(n);
+        for (int y = 0; y < rows; ++y) {
+            std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * rowPixels;
+            std::fill(row + (y < height ? width : 0), row + rowPixels, 0xFFFFFFFFu);
+        }
+        black = false;
     } else {
-        next.assign(n, 0xFFFFFFFFu);
-        for (int y = 0; y < height && !deferred; ++y) {
+        PixelArray next;
+        ReservePixels(next, n);
+        // The client keeps what it showed (white if nothing yet).
+        next.assign(n, whole ? 0xFF000000u : 0xFFFFFFFFu);
+        for (int y = 0; y < height && !deferred && !whole; ++y) {
             const std::uint32_t* src = Row(y);
             std::copy(src, src + width, next.begin() + static_cast<std::ptrdiff_t>(y) * rowPixels);
         }
-        for (int y = top; y < top + pictureHeight; ++y) {
-            const auto at = next.begin() + static_cast<std::ptrdiff_t>(y) * rowPixels + left;
-            std::fill(at, at + pictureWidth, 0xFF000000u);
-        }
+        pixels = std::move(next);
     }
-    pixels = std::move(next);
+    // The picture starts black.
+    for (int y = top; y < top + pictureHeight && !black; ++y) {
+        std::uint32_t* at = pixels.data() + static_cast<std::size_t>(y) * rowPixels + left;
+        std::fill(at, at + pictureWidth, 0xFF000000u);
+    }
     stride = rowPixels * 4;
     deferred = false;
     loan.left = left;

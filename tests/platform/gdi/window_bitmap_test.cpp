@@ -7,6 +7,7 @@
 #include "platform/win/window.h"
 #include "platform/win/window_class.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -186,6 +187,44 @@ TEST_F(WindowBitmap, WhereTheWindowCannotLendThePictureIsABitmapOfItsOwn) {
     }
     EXPECT_TRUE(BitmapLivesInWindow(bitmap, hwnd));
     EXPECT_EQ(Shown(0, 0), kRed);
+}
+
+// A large window already shown widens its rows where they are (its mapping has room): no second
+// buffer, and what it showed stays outside the picture.
+TEST_F(WindowBitmap, AShownLargeWindowLendsItsOwnBuffer) {
+    constexpr int kW = 800, kH = 700; // past a huge page of pixels
+    struct Case {
+        const char* what;
+        int left, top, width, height;
+    } const cases[] = {
+        {"the whole client and a pixel more", 0, 0, kW + 1, kH + 1},
+        {"with margins", 10, 5, 700, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(win::MoveWindow(hwnd, 0, 0, kW, kH, false));
+        const HDC dc = GetDC(hwnd);
+        Fill(dc, {0, 0, kW, kH}, kBlue);
+        Fill(dc, {kW - 1, kH - 1, kW, kH}, kGreen);
+        ReleaseDC(hwnd, dc);
+        const std::uint32_t* before = win::PeekWindowFramebuffer(hwnd)->pixels.data();
+        bitmap = CreateWindowBitmap(hwnd, c.left, c.top, c.width, c.height);
+        ASSERT_TRUE(BitmapLivesInWindow(bitmap, hwnd));
+        EXPECT_EQ(win::PeekWindowFramebuffer(hwnd)->pixels.data(), before);
+        ASSERT_NE(SelectObject(memory, bitmap), 0u);
+        EXPECT_EQ(Kept(c.width - 1, c.height - 1), RGB(0, 0, 0));
+        Fill(memory, {0, 0, c.width, c.height}, kRed);
+        EXPECT_EQ(Shown(c.left, c.top), kRed);
+        EXPECT_EQ(Shown(std::min(kW, c.left + c.width) - 1, std::min(kH, c.top + c.height) - 1),
+                  kRed);
+        if (c.left > 0) {
+            EXPECT_EQ(Shown(c.left - 1, c.top), kBlue);
+            EXPECT_EQ(Shown(kW - 1, kH - 1), kGreen) << "the last row moved with the others";
+            EXPECT_EQ(Shown(kW - 2, kH - 1), kBlue);
+        }
+    }
 }
 
 TEST_F(WindowBitmap, ABitmapDeletedWhileLentLeavesItsPictureToTheWindow) {
