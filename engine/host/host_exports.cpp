@@ -92,7 +92,8 @@ extern "C" VESK_API int FHostGetPicture(uint32_t window, FHostPicture* picture) 
     return Guarded(u"FHostGetPicture", [&] {
         if (picture == nullptr) return 0;
         *picture = {};
-        const win::Framebuffer* fb = win::GetWindowFramebuffer(window);
+        // Read only, rows `stride` apart: a picture kept in the window's pixels stays there.
+        const win::Framebuffer* fb = win::PeekWindowFramebuffer(window);
         if (fb == nullptr) return 0;
         *picture = {fb->pixels.data(), fb->width, fb->height, fb->stride};
         return 1;

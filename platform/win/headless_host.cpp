@@ -27,7 +27,7 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::SavePng(Hwnd hwnd, const std::filesystem::path& file) const {
-    const Framebuffer* fb = GetWindowFramebuffer(hwnd);
+    const Framebuffer* fb = PeekWindowFramebuffer(hwnd);
     return fb && SaveFramebufferPng(*fb, file);
 }
 
@@ -35,7 +35,9 @@ bool SaveFramebufferPng(const Framebuffer& fb, const std::filesystem::path& file
     if (fb.width <= 0 || fb.height <= 0 ||
         fb.pixels.size() < static_cast<std::size_t>(fb.stride / 4) * fb.height)
         return false;
-    if (fb.stride != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, fb.width)) return false;
+    if (fb.stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, fb.width) ||
+        fb.stride % 4 != 0)
+        return false;
     // cairo only reads the pixels; the cast does not lead to a write.
     auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(fb.pixels.data()));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_RGB24,

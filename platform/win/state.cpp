@@ -161,6 +161,23 @@ HostSink* SetHostSink(HostSink* sink) {
 }
 
 Framebuffer* GetWindowFramebuffer(Hwnd hwnd) {
+    Framebuffer* fb = PeekWindowFramebuffer(hwnd);
+    if (fb == nullptr) return nullptr;
+    fb->EndLoan();
+    fb->Tighten();
+    return fb;
+}
+
+std::uint32_t* LendWindowPixels(Hwnd hwnd, int left, int top, int width, int height,
+                                std::function<void(PixelArray&&)> end, int* stridePixels) {
+    detail::Window* w = detail::Find(hwnd);
+    if (w == nullptr) return nullptr;
+    std::uint32_t* at = w->fb.Lend(left, top, width, height, std::move(end));
+    if (at != nullptr && stridePixels != nullptr) *stridePixels = w->fb.stride / 4;
+    return at;
+}
+
+Framebuffer* PeekWindowFramebuffer(Hwnd hwnd) {
     detail::Window* w = detail::Find(hwnd);
     if (w == nullptr) return nullptr;
     w->fb.MakePixels();

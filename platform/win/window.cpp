@@ -117,6 +117,8 @@ bool DestroyWindow(Hwnd hwnd) {
     if (HostSink* sink = S().sink) sink->WindowDestroyed(hwnd);
     w = Find(hwnd);
     if (detail::ClassEntry* cls = detail::FindClass(w->className)) --cls->windows;
+    // A picture kept in the window's pixels keeps them.
+    w->fb.EndLoan(false);
     S().windows.erase(hwnd);
     return true;
 }

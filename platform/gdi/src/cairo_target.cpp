@@ -260,9 +260,11 @@ class CairoTarget : public Target {
         copy.rop2 = R2_COPYPEN;
         copy.bkMode = TRANSPARENT;
         const Rect r = Normalize(box);
+        writeBox_ = &r;
         Fill(copy, [&](cairo_t* cr) {
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         });
+        writeBox_ = nullptr;
     }
 
     void Text(const Attrs& a, const TextRun& run) override {
@@ -295,7 +297,10 @@ class CairoTarget : public Target {
         const long long sw = static_cast<long long>(src.right) - src.left;
         const long long sh = static_cast<long long>(src.bottom) - src.top;
         if (dw == 0 || dh == 0 || sw <= 0 || sh <= 0 || image.Empty()) return;
+        const Rect box = Normalize(dest);
+        writeBox_ = &box;
         const Pixels px = Begin();
+        writeBox_ = nullptr;
         if (px.data) {
             BlitPixels(px, a, dest, dw, dh, image, src, sw, sh, rop);
             End(true);
@@ -307,10 +312,14 @@ class CairoTarget : public Target {
   protected:
     // Raster targets return their pixels; vector ones return none.
     virtual Pixels Begin() = 0;
+    // What the call under way writes in, where it says (device coordinates), else nullptr.
+    const Rect* WriteBox() const { return writeBox_; }
     virtual cairo_t* Context() = 0;
     virtual void End(bool pixelsTouched) = 0;
 
   private:
+    const Rect* writeBox_ = nullptr;
+
     bool HandLines(const Attrs& a) { return a.pen.cosmetic && !Smooth(a) && Begin().data; }
 
     // A small shape filled with a plain colour, unclipped and away from the surface's edges,
@@ -544,12 +553,14 @@ class NullTarget : public Target {
 
 class RasterTarget : public CairoTarget {
   public:
-    explicit RasterTarget(std::function<Pixels()> source) : source_(std::move(source)) {}
+    RasterTarget(std::function<Pixels()> source, std::function<void(const Rect*)> beforeWrite)
+        : source_(std::move(source)), beforeWrite_(std::move(beforeWrite)) {}
     ~RasterTarget() override { Drop(); }
     Pixels ReadPixels() override { return source_(); }
 
   protected:
     Pixels Begin() override {
+        if (beforeWrite_) beforeWrite_(WriteBox());
         const Pixels px = source_();
         if (px.data != current_.data || px.width != current_.width ||
             px.height != current_.height || px.stride != current_.stride) {
@@ -589,6 +600,7 @@ class RasterTarget : public CairoTarget {
         current_ = {};
     }
     std::function<Pixels()> source_;
+    std::function<void(const Rect*)> beforeWrite_;
     Pixels current_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
@@ -619,8 +631,9 @@ std::unique_ptr<Target> MakeNullTarget() {
     return std::make_unique<NullTarget>();
 }
 
-std::unique_ptr<Target> MakeRasterTarget(std::function<Pixels()> source) {
-    return std::make_unique<RasterTarget>(std::move(source));
+std::unique_ptr<Target> MakeRasterTarget(std::function<Pixels()> source,
+                                         std::function<void(const Rect*)> beforeWrite) {
+    return std::make_unique<RasterTarget>(std::move(source), std::move(beforeWrite));
 }
 
 std::unique_ptr<Target> MakeVectorTarget(cairo_surface_t* surface, double scale, double offsetX,

@@ -204,6 +204,17 @@ Pixels FramebufferPixels(win::Framebuffer* fb) {
     }
     return {fb->pixels.data(), fb->width, fb->height, stridePixels};
 }
+
+// A write through a window's DC first ends a loan of the pixels it may reach.
+void BeforeWindowWrite(win::Framebuffer* fb, const Rect* box) {
+    if (fb == nullptr || !fb->loan) return;
+    if (box == nullptr) {
+        fb->BeforeWrite(nullptr);
+        return;
+    }
+    const win::Rect r{box->left, box->top, box->right, box->bottom};
+    fb->BeforeWrite(&r);
+}
 } // namespace
 
 HDC CreateWindowDC(win::Framebuffer& framebuffer) {
@@ -211,18 +222,20 @@ HDC CreateWindowDC(win::Framebuffer& framebuffer) {
     dc->kind = DcKind::Window;
     dc->device = ScreenDevice();
     win::Framebuffer* fb = &framebuffer;
-    dc->target = MakeRasterTarget([fb]() { return FramebufferPixels(fb); });
+    dc->target = MakeRasterTarget([fb]() { return FramebufferPixels(fb); },
+                                  [fb](const Rect* box) { BeforeWindowWrite(fb, box); });
     return AddDc(std::move(dc));
 }
 
 HDC GetDC(win::Hwnd hwnd) {
-    if (!win::GetWindowFramebuffer(hwnd)) return 0;
+    if (!win::PeekWindowFramebuffer(hwnd)) return 0;
     auto dc = std::make_unique<Dc>();
     dc->kind = DcKind::Window;
     dc->device = ScreenDevice();
     // Looked up on every call: the window may be resized or destroyed.
-    dc->target =
-        MakeRasterTarget([hwnd]() { return FramebufferPixels(win::GetWindowFramebuffer(hwnd)); });
+    dc->target = MakeRasterTarget(
+        [hwnd]() { return FramebufferPixels(win::PeekWindowFramebuffer(hwnd)); },
+        [hwnd](const Rect* box) { BeforeWindowWrite(win::PeekWindowFramebuffer(hwnd), box); });
     return AddDc(std::move(dc));
 }
 
@@ -248,6 +261,41 @@ HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height) {
     return AddObject(std::move(bmp));
 }
 
+HBITMAP CreateWindowBitmap(win::Hwnd hwnd, int left, int top, int width, int height) {
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1LL << 28)) return 0;
+    BitmapObject made;
+    made.width = width;
+    made.height = height;
+    const HBITMAP id = AddObject(std::move(made));
+    int stride = 0;
+    // When the loan ends the bitmap keeps the pixels where they are: only their owner changes.
+    std::uint32_t* at = win::LendWindowPixels(
+        hwnd, left, top, width, height,
+        [id](win::PixelArray&& pixels) {
+            if (auto* b = Find<BitmapObject>(id)) {
+                b->pixels = std::move(pixels);
+                b->window = 0;
+                b->lent = nullptr;
+            }
+        },
+        &stride);
+    if (at == nullptr) {
+        RemoveObject(id);
+        return CreateCompatibleBitmap(0, width, height);
+    }
+    auto* b = Find<BitmapObject>(id);
+    b->stride = stride;
+    b->window = hwnd;
+    b->lent = win::PeekWindowFramebuffer(hwnd)->pixels.data();
+    b->offset = static_cast<std::size_t>(at - b->lent);
+    return id;
+}
+
+bool BitmapLivesInWindow(HBITMAP bitmap, win::Hwnd hwnd) {
+    const auto* b = Find<BitmapObject>(bitmap);
+    return b != nullptr && hwnd != 0 && b->window == hwnd;
+}
+
 HDC CreateCompatibleDC(HDC reference) {
     (void)reference;
     auto dc = std::make_unique<Dc>();
@@ -258,7 +306,7 @@ HDC CreateCompatibleDC(HDC reference) {
     dc->target = MakeRasterTarget([raw]() -> Pixels {
         auto* b = Find<BitmapObject>(raw->state.bitmap);
         if (!b) return {};
-        return {b->pixels.data(), b->width, b->height, b->width};
+        return {b->Data(), b->width, b->height, b->RowPixels()};
     });
     dc->ownBitmap = initial;
     const HDC id = AddDc(std::move(dc));

@@ -59,7 +59,7 @@ bool GetDIBits(HDC id, HBITMAP bitmap, int bitCount, Dib* out) {
     };
     for (int y = 0; y < b->height; ++y) {
         std::uint8_t* row = dib.bits.data() + static_cast<std::size_t>(b->height - 1 - y) * stride;
-        const std::uint32_t* src = b->pixels.data() + static_cast<std::size_t>(y) * b->width;
+        const std::uint32_t* src = b->Data() + static_cast<std::size_t>(y) * b->RowPixels();
         for (int x = 0; x < b->width; ++x) {
             const std::uint32_t rgb = src[x] & 0xFFFFFF;
             switch (bitCount) {

@@ -1,4 +1,5 @@
 #include "objects.h"
+#include "platform/win/framebuffer.h"
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +49,9 @@ Object* FindObject(HGDIOBJ id) {
 }
 
 void RemoveObject(HGDIOBJ id) {
+    // A bitmap living in a window's pixels leaves them to the window.
+    if (auto* b = Find<BitmapObject>(id); b != nullptr && b->window != 0)
+        if (win::Framebuffer* fb = win::PeekWindowFramebuffer(b->window)) fb->DropLoan();
     Table().erase(id);
 }
 

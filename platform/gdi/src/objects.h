@@ -4,6 +4,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/win/pixel_buffer.h"
+#include "platform/win/types.h"
 #include "region.h"
 
 #include <array>
@@ -25,12 +26,20 @@ struct PaletteObject {
     std::vector<PaletteEntry> entries;
 };
 
-// Pixels are 0xFFRRGGBB (cairo ARGB32, opaque), rows of `width` pixels.
+// Pixels are 0xFFRRGGBB (cairo ARGB32, opaque), rows of `stride` pixels from `offset` on: in
+// `pixels`, or, while `window` lends them, in that window's framebuffer (`lent`).
 struct BitmapObject {
     int width = 0;
     int height = 0;
     win::PixelArray pixels;
     HDC selectedInto = 0;
+    int stride = 0; // 0: `width`
+    std::size_t offset = 0;
+    win::Hwnd window = 0;
+    std::uint32_t* lent = nullptr;
+
+    std::uint32_t* Data() { return (window != 0 ? lent : pixels.data()) + offset; }
+    int RowPixels() const { return stride > 0 ? stride : width; }
 };
 
 struct MetafileObject {

@@ -89,7 +89,7 @@ bool WindowWidget::event(QEvent* e) {
 
 void WindowWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
-    Framebuffer* fb = hwnd_ != 0 ? GetWindowFramebuffer(hwnd_) : nullptr;
+    const Framebuffer* fb = hwnd_ != 0 ? PeekWindowFramebuffer(hwnd_) : nullptr;
     if (fb == nullptr || fb->width <= 0 || fb->height <= 0) {
         painter.fillRect(e->rect(), Qt::white);
         return;

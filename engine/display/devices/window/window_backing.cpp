@@ -80,9 +80,15 @@ void CreateWindowBacking(Record* numfen, int left, int top, int width, int heigh
     const int index = AllocateBackingEntry();
     BackingEntry& b = *FindBackingEntry(index);
     b.backing = {std::max(width, 1), std::max(height, 1), left, top, 0};
-    b.backing.bitmap =
-        gdi::CreateCompatibleBitmap(gdi::GetScreenDC(), b.backing.width, b.backing.height);
     b.window = RecGetInt(numfen, A_NUMFEN_NUM);
+    // Kept in the window's own pixels where it can be: the window then shows the picture
+    // without a second buffer and a copy; the first write of anything else into the window
+    // gives the backing pixels of its own (see gdi::CreateWindowBitmap).
+    const WindowEntry* w = FindWindowEntry(b.window);
+    b.backing.bitmap =
+        w != nullptr && w->hwnd != 0 && !w->adopted
+            ? gdi::CreateWindowBitmap(w->hwnd, left, top, b.backing.width, b.backing.height)
+            : gdi::CreateCompatibleBitmap(gdi::GetScreenDC(), b.backing.width, b.backing.height);
     b.numfen = numfen;
     if (WindowEntry* w = FindWindowEntry(b.window)) w->backings.push_back(index);
     RecSetInt(numfen, A_NUMFEN_SSWIN, index);

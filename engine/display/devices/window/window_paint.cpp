@@ -31,7 +31,8 @@ void CopyBacking(win::Hwnd hwnd, const Backing& b) {
     const gdi::HRGN clip = ToGdiRegion(update);
     gdi::SelectClipRgn(dc, clip);
     gdi::DeleteObject(clip);
-    if (s.memoryDc != 0) {
+    // A backing living in the window's pixels is on show already.
+    if (s.memoryDc != 0 && !gdi::BitmapLivesInWindow(b.bitmap, hwnd)) {
         const gdi::HGDIOBJ old = gdi::SelectObject(s.memoryDc, b.bitmap);
         // Only the part of the backing under the update region is copied: a small change
         // must not cost a copy of the whole backing.

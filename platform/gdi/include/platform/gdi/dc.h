@@ -33,6 +33,15 @@ bool ReleaseDC(win::Hwnd hwnd, HDC dc);
 // A memory DC holding a 1x1 bitmap until another is selected.
 HDC CreateCompatibleDC(HDC reference);
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
+// A bitmap kept as the picture of a window's client area at (left, top), which must lie at or
+// right of and below its top left corner: it lives in the window's own pixels, so that the
+// window shows what is drawn in it without a copy, until anything else writes where it lies
+// in the window (or the window changes size or goes); from then on it keeps those pixels as
+// its own and the window gets a copy. Starts black, as a compatible bitmap; where the window
+// refuses (a stale id, pixels lent already, a picture left of or above the client) it is one.
+HBITMAP CreateWindowBitmap(win::Hwnd hwnd, int left, int top, int width, int height);
+// Whether the bitmap lives in that window's pixels: copying it there changes nothing.
+bool BitmapLivesInWindow(HBITMAP bitmap, win::Hwnd hwnd);
 bool DeleteDC(HDC dc);
 bool IsDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);

@@ -36,8 +36,12 @@ template <class T> struct PixelAllocator {
 
 using PixelArray = std::vector<std::uint32_t, PixelAllocator<std::uint32_t>>;
 
-// Makes room for n pixels in an empty array.
+// Makes room for n pixels in an empty array; a large one gets the whole huge pages its mapping
+// takes anyway, so that it may later grow a little in place.
 inline void ReservePixels(PixelArray& pixels, std::size_t n) {
+    const std::size_t bytes = n * sizeof(std::uint32_t);
+    if (bytes >= kHugePixelBytes)
+        n = ((bytes + kHugePixelBytes - 1) & ~(kHugePixelBytes - 1)) / sizeof(std::uint32_t);
     pixels.reserve(n);
 }
 
