@@ -18,6 +18,12 @@ if(VESK_LLD)
   endif()
 endif()
 
+# Components register their classes when their shared library loads (the object model, the
+# tool and link components), and a program may list one it never calls by symbol. GCC's driver
+# here links with --as-needed unless sanitizing, which would drop such a library in Release
+# only: every library a target lists stays needed, in every build.
+add_link_options(LINKER:--no-as-needed)
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # GCC 12 warns falsely on std::basic_string inserts and replaces at -O2.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
