@@ -2,6 +2,7 @@
 // attributes, five discrete properties of three filters each and a behaviour; about 25 nodes a
 // type): building the tree against reading the same collections through the object model
 // alone, a refresh after one rename, and a node click up to the panel showing its page.
+#include "cvo/revision.h"
 #include "cvo/workspace.h"
 #include "designer/panel/application.h"
 #include "designer/tree/model/labels.h"
@@ -108,16 +109,31 @@ Session& Shared(long types) {
     return *session;
 }
 
+template <typename T> std::int64_t RevisionOf(T* object) {
+    std::int64_t revision = 0;
+    if (const auto revised = com::Ptr<T>(object).template As<cvo::ICvRevision>())
+        Check(revised->GetRevision(&revision));
+    return revision;
+}
+
 // What the tree reads, read without a tree: the same calls on every collection, and every name,
-// type and label.
+// type, label and revision.
 long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
     long read = 0;
+    const auto revisions = com::Ptr<cvo::ICvWorkspace>(w).As<cvo::ICvCollectionRevisions>();
+    for (std::int32_t list :
+         {cvo::kRevisionDocumentTypes, cvo::kRevisionGraphicTypes, cvo::kRevisionBehaviors}) {
+        std::int64_t revision = 0;
+        Check(revisions->GetCollectionRevision(list, &revision));
+        read += static_cast<long>(revision & 1);
+    }
     com::Ptr<cvo::ICvDocumentTypes> documents;
     Check(w->GetDocumentTypes(documents.Put()));
     for (const auto& d : Items(documents.Get())) {
         com::Ptr<cvo::ICvDocumentType> father;
         Check(d->GetFather(father.Put()));
-        read += static_cast<long>(NameOf(d.Get()).size());
+        read +=
+            static_cast<long>(NameOf(d.Get()).size()) + static_cast<long>(RevisionOf(d.Get()) & 1);
         com::Ptr<cvo::ICvGraphicTypes> associated;
         Check(d->GetGraphicTypes(associated.Put()));
         for (const auto& g : Items(associated.Get())) {
@@ -144,7 +160,8 @@ long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
         std::int16_t group = 0;
         Check(g->GetGraphicClass(&cls));
         Check(g->GetIsGraphicGroup(&group));
-        read += static_cast<long>(NameOf(g.Get()).size()) + cls + group;
+        read += static_cast<long>(NameOf(g.Get()).size()) + cls + group +
+                static_cast<long>(RevisionOf(g.Get()) & 1);
         com::Ptr<cvo::ICvAttributes> attributes;
         Check(g->GetAttributes(attributes.Put()));
         for (const auto& a : Items(attributes.Get()))

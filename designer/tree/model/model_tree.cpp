@@ -4,6 +4,8 @@
 #include "object_model.h"
 #include "vocabulary.h"
 
+#include "cvo/revision.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -49,6 +51,31 @@ struct ModelTree::Refresh {
     std::vector<int> added;
     // The nodes it found already there, which take their new tags when it ends.
     std::vector<int> kept;
+    // The parents whose children it read: only their children can be unwanted. A node whose
+    // object's revision has not moved keeps everything under it unread.
+    std::vector<int> listed;
+    // The revisions the nodes of objects it read take when it ends, and those of the lists.
+    std::vector<std::pair<int, std::int64_t>> revised;
+    std::int64_t lists[kRevisedLists] = {};
+
+    void List(int parent) { listed.push_back(parent); }
+
+    // The object's revision; 0 (never a revision) when it offers none.
+    template <typename T> static std::int64_t RevisionOf(T* object) {
+        std::int64_t revision = 0;
+        if (const auto revised = com::Ptr<T>(object).template As<cvo::ICvRevision>())
+            Check(revised->GetRevision(&revision));
+        return revision;
+    }
+
+    // True when the node read from the object last time still stands for what the object
+    // holds; else the caller reads it, and the node takes the revision when the refresh ends.
+    bool Unchanged(int node, std::int64_t revision) {
+        if (revision != 0 && self.RevisionAt(node) == revision) return true;
+        List(node);
+        revised.emplace_back(node, revision);
+        return false;
+    }
 
     bool Wanted(int node) const {
         return static_cast<std::size_t>(node) < tags.size() &&
@@ -121,6 +148,7 @@ struct ModelTree::Refresh {
             Place(owner, u"Attributes", 0,
                   document ? tag::kDocumentTypeAttributes : tag::kGraphicTypeAttributes,
                   NodeKind::SubFolder);
+        List(folder);
         for (const auto& a : items)
             Place(folder, NameOf(a.Get()), AttributeIcon(TypeOf(a.Get())),
                   document ? tag::kDocumentTypeAttribute : tag::kGraphicTypeAttribute,
@@ -136,15 +164,18 @@ struct ModelTree::Refresh {
     }
 
     void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
+        List(parent);
         for (const auto& type : types) {
             const int node = Place(parent, NameOf(type.Get()), icon::kDocumentType,
                                    tag::kDocumentType, NodeKind::Object);
+            if (Unchanged(node, RevisionOf(type.Get()))) continue;
             com::Ptr<cvo::ICvGraphicTypes> associated;
             Check(type->GetGraphicTypes(associated.Put()));
             const auto graphics = Items(associated.Get());
             if (!graphics.empty()) {
                 const int folder = Place(node, u"Associations", 0, tag::kDocumentTypeAssociations,
                                          NodeKind::SubFolder);
+                List(folder);
                 for (const auto& g : graphics)
                     Place(folder, NameOf(g.Get()), IconOf(g.Get()), tag::kAssociation,
                           NodeKind::TypeObject);
@@ -167,6 +198,7 @@ struct ModelTree::Refresh {
     }
 
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
+        List(parent);
         for (const auto& type : types) {
             cvo::ICvGraphicType* t = type.Get();
             // The group is asked once: the object model finds it by name among all groups.
@@ -176,6 +208,7 @@ struct ModelTree::Refresh {
             Check(t->GetIsGraphicGroup(&group));
             const int node = Place(parent, NameOf(t), GraphicTypeIcon(cls, group != 0),
                                    tag::kGraphicType, NodeKind::TypeObject);
+            if (Unchanged(node, RevisionOf(t))) continue;
             Attributes(t, node, false);
             com::Ptr<cvo::ICvProperties> properties;
             if (group != 0)
@@ -187,6 +220,7 @@ struct ModelTree::Refresh {
                 const int folder = Place(node, u"Properties", 0,
                                          group != 0 ? tag::kProperties : tag::kAssociatedProperties,
                                          NodeKind::SubFolder);
+                List(folder);
                 for (const auto& p : props)
                     Place(folder, PropertyLabel(t, p.Get()), PropertyIcon(TypeOf(p.Get())),
                           group != 0 ? tag::kProperty : tag::kAssociatedProperty, NodeKind::Object);
@@ -197,6 +231,7 @@ struct ModelTree::Refresh {
             if (!data.empty()) {
                 const int folder =
                     Place(node, u"User Data", 0, tag::kUserDatas, NodeKind::SubFolder);
+                List(folder);
                 for (const auto& d : data) {
                     const std::u16string name = NameOf(d.Get());
                     com::Ptr<cvo::ICvAttribute> attribute;
@@ -223,6 +258,7 @@ struct ModelTree::Refresh {
 
     void BehaviorNodes(int folder, const std::vector<com::Ptr<cvo::ICvBehavior>>& list,
                        std::u16string_view itemTag) {
+        List(folder);
         for (const auto& b : list) {
             std::u16string event;
             std::u16string typeName;
@@ -234,6 +270,7 @@ struct ModelTree::Refresh {
     }
 
     void Behaviors(int folder) {
+        List(folder);
         const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
         if (!builder) throw ModelError{com::E_NOINTERFACE, u"No workspace builder"};
         for (int meta : {6, 0, 3, 1}) {
@@ -251,6 +288,7 @@ struct ModelTree::Refresh {
         if (legend[0].empty() && legend[1].empty() && legend[2].empty()) return;
         const int legendFolder =
             Place(folder, u"Legend Behaviors", 0, tag::kLegendBehaviors, NodeKind::KindFolder);
+        List(legendFolder);
         for (int i = 0; i < 3; ++i) {
             if (legend[i].empty()) continue;
             const BehaviorKind& kind = kBehaviorKinds[kLegendKinds[i]];
@@ -262,6 +300,7 @@ struct ModelTree::Refresh {
 
     template <typename Coll>
     void Environment(Coll* collection, int folder, std::u16string_view t, int image) {
+        List(folder);
         for (const auto& item : Items(collection))
             Place(folder, NameOf(item.Get()), image, t, NodeKind::Object);
     }
@@ -284,6 +323,7 @@ struct ModelTree::Refresh {
         Environment(flags.Get(), self.flagModels_, tag::kFlagModel, icon::kFlagModel);
         com::Ptr<cvo::ICvPatternModels> patterns;
         Check(w->GetPatternModels(patterns.Put()));
+        List(self.patternModels_);
         for (const auto& p : Items(patterns.Get()))
             Place(self.patternModels_, NameOf(p.Get()), PatternModelIcon(TypeOf(p.Get())),
                   tag::kPatternModel, NodeKind::Object);
@@ -299,16 +339,13 @@ struct ModelTree::Refresh {
         return top;
     }
 
-    // Removes every node beyond the fixed folders that this refresh did not want, with what
-    // stands under it. Every such node was placed by a refresh, so the index of children
-    // holds it.
+    // Removes every node beyond the fixed folders under a parent it read that it did not
+    // want, with what stands under it.
     void Sweep() {
         std::vector<int> unwanted;
-        self.children_.ForEach([&](int parent, int child) {
-            // A child of an unwanted parent goes with its parent.
-            if ((parent <= self.fixed_ || Wanted(parent)) && child > self.fixed_ && !Wanted(child))
-                unwanted.push_back(child);
-        });
+        for (int parent : listed)
+            for (int child = tree.Child(parent); child != 0; child = tree.Next(child))
+                if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
         for (int node : unwanted)
             self.Remove(node);
     }
@@ -328,6 +365,8 @@ void ModelTree::Remove(int node) {
         children_.Erase(tree_.Parent(n), n);
         if (static_cast<std::size_t>(n) < indexed_.size())
             indexed_[static_cast<std::size_t>(n)] = false;
+        if (static_cast<std::size_t>(n) < revisions_.size())
+            revisions_[static_cast<std::size_t>(n)] = 0;
         if (const int number = LookupNumber(tree_.Tag(n))) byTagText_.Erase(number, n);
         for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
             stack.push_back(c);
@@ -371,21 +410,38 @@ void ModelTree::CreateFolders() {
         fixed_ = node;
         if (f.index == &environment) tree_.EnsureVisible(node);
     }
+    // The new folders hold nothing read yet.
+    std::fill(std::begin(lists_), std::end(lists_), -1);
     Reindex();
 }
 
 void ModelTree::RefreshTree() {
-    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}, {}};
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr};
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
-        com::Ptr<cvo::ICvDocumentTypes> documentTypes;
-        Check(r.workspace->GetDocumentTypes(documentTypes.Put()));
-        r.DocumentTypes(Refresh::TopLevel<cvo::ICvDocumentType>(documentTypes.Get()),
-                        documentTypes_);
-        com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
-        Check(r.workspace->GetGraphicTypes(graphicTypes.Put()));
-        r.GraphicTypes(Refresh::TopLevel<cvo::ICvGraphicType>(graphicTypes.Get()), graphicTypes_);
-        r.Behaviors(behaviors_);
+        // A list whose revision has not moved keeps its folder as it is; a workspace without
+        // revisions is read whole.
+        const auto revisions = r.workspace.As<cvo::ICvCollectionRevisions>();
+        constexpr std::int32_t kLists[kRevisedLists] = {
+            cvo::kRevisionDocumentTypes, cvo::kRevisionGraphicTypes, cvo::kRevisionBehaviors};
+        bool moved[kRevisedLists];
+        for (int i = 0; i < kRevisedLists; ++i) {
+            if (revisions) Check(revisions->GetCollectionRevision(kLists[i], &r.lists[i]));
+            moved[i] = !revisions || r.lists[i] != lists_[i];
+        }
+        if (moved[0]) {
+            com::Ptr<cvo::ICvDocumentTypes> documentTypes;
+            Check(r.workspace->GetDocumentTypes(documentTypes.Put()));
+            r.DocumentTypes(Refresh::TopLevel<cvo::ICvDocumentType>(documentTypes.Get()),
+                            documentTypes_);
+        }
+        if (moved[1]) {
+            com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
+            Check(r.workspace->GetGraphicTypes(graphicTypes.Put()));
+            r.GraphicTypes(Refresh::TopLevel<cvo::ICvGraphicType>(graphicTypes.Get()),
+                           graphicTypes_);
+        }
+        if (moved[2]) r.Behaviors(behaviors_);
         r.Environment();
     } catch (const ModelError&) {
         // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags.
@@ -394,6 +450,9 @@ void ModelTree::RefreshTree() {
         throw;
     }
     r.Sweep();
+    for (const auto& [node, revision] : r.revised)
+        if (tree_.Exists(node)) SetRevisionAt(node, revision);
+    std::copy(std::begin(r.lists), std::end(r.lists), std::begin(lists_));
     for (int node : r.kept) {
         const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
         if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;
@@ -403,6 +462,17 @@ void ModelTree::RefreshTree() {
     }
     for (int node = 1; node <= fixed_; ++node)
         if (tree_.Exists(node) && tree_.Children(node) == 0) tree_.SetExpanded(node, false);
+}
+
+std::int64_t ModelTree::RevisionAt(int node) const {
+    const auto at = static_cast<std::size_t>(node);
+    return at < revisions_.size() ? revisions_[at] : 0;
+}
+
+void ModelTree::SetRevisionAt(int node, std::int64_t revision) {
+    const auto at = static_cast<std::size_t>(node);
+    if (at >= revisions_.size()) revisions_.resize(Grown(at, revisions_.size()));
+    revisions_[at] = revision;
 }
 
 bool ModelTree::DepthFirstBefore(int a, int b) const {
