@@ -51,14 +51,23 @@ struct ModelTree::Refresh {
     std::vector<int> added;
     // The nodes it found already there, which take their new tags when it ends.
     std::vector<int> kept;
-    // The parents whose children it read: only their children can be unwanted. A node whose
+    // By node: whether it read the node's children; only those can be unwanted. A node whose
     // object's revision has not moved keeps everything under it unread.
-    std::vector<int> listed;
-    // The revisions the nodes of objects it read take when it ends, and those of the lists.
+    std::vector<bool> listed;
+    // The nodes of objects it read, with the revisions they had before (0: none), which they
+    // take again when it fails; and the revisions of the lists, kept when it succeeds.
     std::vector<std::pair<int, std::int64_t>> revised;
     std::int64_t lists[kRevisedLists] = {};
 
-    void List(int parent) { listed.push_back(parent); }
+    void List(int parent) {
+        const auto at = static_cast<std::size_t>(parent);
+        if (at >= listed.size()) listed.resize(Grown(at, listed.size()));
+        listed[at] = true;
+    }
+    bool Listed(int node) const {
+        return static_cast<std::size_t>(node) < listed.size() &&
+               listed[static_cast<std::size_t>(node)];
+    }
 
     // The object's revision; 0 (never a revision) when it offers none.
     template <typename T> static std::int64_t RevisionOf(T* object) {
@@ -69,11 +78,13 @@ struct ModelTree::Refresh {
     }
 
     // True when the node read from the object last time still stands for what the object
-    // holds; else the caller reads it, and the node takes the revision when the refresh ends.
+    // holds; else the caller reads it, and the node takes the revision.
     bool Unchanged(int node, std::int64_t revision) {
-        if (revision != 0 && self.RevisionAt(node) == revision) return true;
+        std::int64_t& held = self.revisions_[node];
+        if (revision != 0 && held == revision) return true;
         List(node);
-        revised.emplace_back(node, revision);
+        revised.emplace_back(node, held);
+        held = revision;
         return false;
     }
 
@@ -340,12 +351,13 @@ struct ModelTree::Refresh {
     }
 
     // Removes every node beyond the fixed folders under a parent it read that it did not
-    // want, with what stands under it.
+    // want, with what stands under it. Every such node was placed by a refresh, so the index
+    // of children holds it.
     void Sweep() {
         std::vector<int> unwanted;
-        for (int parent : listed)
-            for (int child = tree.Child(parent); child != 0; child = tree.Next(child))
-                if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
+        self.children_.ForEach([&](int parent, int child) {
+            if (Listed(parent) && child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
+        });
         for (int node : unwanted)
             self.Remove(node);
     }
@@ -365,8 +377,7 @@ void ModelTree::Remove(int node) {
         children_.Erase(tree_.Parent(n), n);
         if (static_cast<std::size_t>(n) < indexed_.size())
             indexed_[static_cast<std::size_t>(n)] = false;
-        if (static_cast<std::size_t>(n) < revisions_.size())
-            revisions_[static_cast<std::size_t>(n)] = 0;
+        revisions_.erase(n);
         if (const int number = LookupNumber(tree_.Tag(n))) byTagText_.Erase(number, n);
         for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
             stack.push_back(c);
@@ -444,14 +455,15 @@ void ModelTree::RefreshTree() {
         if (moved[2]) r.Behaviors(behaviors_);
         r.Environment();
     } catch (const ModelError&) {
-        // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags.
+        // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags
+        // and the revisions they were read with.
+        for (const auto& [node, revision] : r.revised)
+            revisions_[node] = revision;
         for (auto it = r.added.rbegin(); it != r.added.rend(); ++it)
             Remove(*it);
         throw;
     }
     r.Sweep();
-    for (const auto& [node, revision] : r.revised)
-        if (tree_.Exists(node)) SetRevisionAt(node, revision);
     std::copy(std::begin(r.lists), std::end(r.lists), std::begin(lists_));
     for (int node : r.kept) {
         const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
@@ -465,14 +477,8 @@ void ModelTree::RefreshTree() {
 }
 
 std::int64_t ModelTree::RevisionAt(int node) const {
-    const auto at = static_cast<std::size_t>(node);
-    return at < revisions_.size() ? revisions_[at] : 0;
-}
-
-void ModelTree::SetRevisionAt(int node, std::int64_t revision) {
-    const auto at = static_cast<std::size_t>(node);
-    if (at >= revisions_.size()) revisions_.resize(Grown(at, revisions_.size()));
-    revisions_[at] = revision;
+    const auto found = revisions_.find(node);
+    return found != revisions_.end() ? found->second : 0;
 }
 
 bool ModelTree::DepthFirstBefore(int a, int b) const {
