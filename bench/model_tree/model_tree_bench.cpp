@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -283,6 +284,12 @@ BENCHMARK(BM_NodeClickToPanel)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace vesk::designer::tree
 
 int main(int argc, char** argv) {
+    // The allocator keeps what is freed, as the designer's busy heap does: a loop that frees
+    // whole trees would otherwise give pages back to the kernel and fault them in again, at
+    // some iterations or none depending on where the last allocation happened to fall. Every
+    // benchmark here runs alike.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
