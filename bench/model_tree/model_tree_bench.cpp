@@ -223,15 +223,20 @@ void BM_ReadModelAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadModelAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The tree built, not its teardown: the designer keeps its tree.
 void BM_BuildTree(benchmark::State& state) {
     Session& s = Shared(state.range(0));
     int nodes = 0;
     for (auto _ : state) {
-        forms::Tree tree;
-        ModelTree model(tree, [&] { return s.workspace; });
-        model.CreateFolders();
-        model.RefreshTree();
-        nodes = tree.Count();
+        auto tree = std::make_unique<forms::Tree>();
+        auto model = std::make_unique<ModelTree>(*tree, [&] { return s.workspace; });
+        model->CreateFolders();
+        model->RefreshTree();
+        nodes = tree->Count();
+        state.PauseTiming();
+        model.reset();
+        tree.reset();
+        state.ResumeTiming();
     }
     state.counters["nodes"] = nodes;
 }

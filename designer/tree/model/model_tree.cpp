@@ -59,10 +59,26 @@ struct ModelTree::Refresh {
     std::vector<std::pair<int, std::int64_t>> revised;
     std::int64_t lists[kRevisedLists] = {};
 
+    // Whether the last Place made its node.
+    bool made = false;
+    // The last tag looked up by number: the nodes of one loop share theirs.
+    std::u16string_view lastTag;
+    int lastNumber = 0;
+
+    int LookupNumberOf(std::u16string_view t) {
+        if (t.data() != lastTag.data() || t.size() != lastTag.size()) {
+            lastTag = t;
+            lastNumber = LookupNumber(t);
+        }
+        return lastNumber;
+    }
+
     void List(int parent) {
         const auto at = static_cast<std::size_t>(parent);
         if (at >= listed.size()) listed.resize(Grown(at, listed.size()));
         listed[at] = true;
+        // The sweep finds the children of the parents it read in the index.
+        if (!Fresh(parent)) IndexChildren(parent);
     }
     bool Listed(int node) const {
         return static_cast<std::size_t>(node) < listed.size() &&
@@ -80,11 +96,13 @@ struct ModelTree::Refresh {
     // True when the node read from the object last time still stands for what the object
     // holds; else the caller reads it, and the node takes the revision.
     bool Unchanged(int node, std::int64_t revision) {
-        std::int64_t& held = self.revisions_[node];
-        if (revision != 0 && held == revision) return true;
+        const auto at = static_cast<std::size_t>(node);
+        auto& revisions = self.revisions_;
+        if (at >= revisions.size()) revisions.resize(Grown(at, revisions.size()));
+        if (!made && revision != 0 && revisions[at] == revision) return true;
         List(node);
-        revised.emplace_back(node, held);
-        held = revision;
+        revised.emplace_back(node, revisions[at]);
+        revisions[at] = revision;
         return false;
     }
 
@@ -107,11 +125,51 @@ struct ModelTree::Refresh {
 
     // The child of that text under parent, made when missing; one that existed takes its tag
     // when the refresh ends.
-    int Place(int parent, const std::u16string& text, int image, std::u16string_view t,
-              NodeKind kind) {
+    // By node: made by this refresh.
+    std::vector<bool> fresh;
+    // The children of the last fresh parent placed under, while it has few.
+    int runParent = 0;
+    std::vector<int> run;
+    static constexpr std::size_t kRun = 16;
+
+    bool Fresh(int node) const {
+        return static_cast<std::size_t>(node) < fresh.size() &&
+               fresh[static_cast<std::size_t>(node)];
+    }
+    bool Indexed(int node) const {
+        const auto& indexed = self.indexed_;
+        return static_cast<std::size_t>(node) < indexed.size() &&
+               indexed[static_cast<std::size_t>(node)];
+    }
+
+    // The child of that text of a parent made by this refresh and holding few children, found
+    // without the index: most parents are, and their children need no index until a later
+    // refresh or look-up asks for it. -1 once the parent holds too many: it is indexed then.
+    int FindFresh(int parent, std::u16string_view text) {
+        if (runParent != parent) {
+            runParent = parent;
+            run.clear();
+            for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
+                run.push_back(c);
+        }
+        for (int c : run)
+            if (tree.Text(c) == text) return c;
+        if (run.size() < kRun) return 0;
+        runParent = 0;
         IndexChildren(parent);
-        const NodeIndex::Probe probe = self.children_.Look(parent, text);
-        int node = probe.found;
+        return -1;
+    }
+
+    int Place(int parent, std::u16string text, int image, std::u16string_view t, NodeKind kind) {
+        int node = -1;
+        NodeIndex::Probe probe;
+        if (Fresh(parent) && !Indexed(parent)) node = FindFresh(parent, text);
+        if (node < 0) {
+            IndexChildren(parent);
+            probe = self.children_.Look(parent, text);
+            node = probe.found;
+        }
+        made = node == 0;
         if (node != 0) {
             if (kind == NodeKind::TypeObject && tree.Image(node) != image)
                 tree.SetImage(node, image);
@@ -127,16 +185,20 @@ struct ModelTree::Refresh {
             default:
                 break;
             }
-            node = tree.Add(parent, text, image);
+            node = tree.Add(parent, std::move(text), image);
             added.push_back(node);
-            self.children_.InsertAfter(probe, parent, node);
-            // A new node has no children yet: all of them (none) are indexed.
-            if (static_cast<std::size_t>(node) >= self.indexed_.size())
-                self.indexed_.resize(Grown(static_cast<std::size_t>(node), self.indexed_.size()));
-            self.indexed_[static_cast<std::size_t>(node)] = true;
+            if (Indexed(parent))
+                self.children_.InsertAfter(probe, parent, node);
+            else if (runParent == parent)
+                run.push_back(node);
+            const auto at = static_cast<std::size_t>(node);
+            if (at >= fresh.size()) fresh.resize(Grown(at, fresh.size()));
+            fresh[at] = true;
+            // Its children go into the index when something asks for them there.
+            if (at < self.indexed_.size()) self.indexed_[at] = false;
             // A new node takes its tag at once: a failed refresh removes it anyway.
             tree.SetTag(node, std::u16string(t));
-            if (const int number = LookupNumber(t)) self.byTagText_.Insert(number, node, false);
+            if (const int number = LookupNumberOf(t)) self.byTagText_.Insert(number, node, false);
             if (kind == NodeKind::SubFolder || kind == NodeKind::KindFolder) {
                 tree.SetBold(node, true);
                 tree.SetSorted(node, true);
@@ -351,8 +413,8 @@ struct ModelTree::Refresh {
     }
 
     // Removes every node beyond the fixed folders under a parent it read that it did not
-    // want, with what stands under it. Every such node was placed by a refresh, so the index
-    // of children holds it.
+    // want, with what stands under it. Such a parent existed before and was indexed when it
+    // was listed; the children of a parent it made are all wanted.
     void Sweep() {
         std::vector<int> unwanted;
         self.children_.ForEach([&](int parent, int child) {
@@ -377,7 +439,8 @@ void ModelTree::Remove(int node) {
         children_.Erase(tree_.Parent(n), n);
         if (static_cast<std::size_t>(n) < indexed_.size())
             indexed_[static_cast<std::size_t>(n)] = false;
-        revisions_.erase(n);
+        if (static_cast<std::size_t>(n) < revisions_.size())
+            revisions_[static_cast<std::size_t>(n)] = 0;
         if (const int number = LookupNumber(tree_.Tag(n))) byTagText_.Erase(number, n);
         for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
             stack.push_back(c);
@@ -428,6 +491,8 @@ void ModelTree::CreateFolders() {
 
 void ModelTree::RefreshTree() {
     Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr};
+    // A tree of the fixed folders only has nothing to sweep.
+    const bool filled = tree_.Count() > fixed_;
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
         // A list whose revision has not moved keeps its folder as it is; a workspace without
@@ -458,12 +523,12 @@ void ModelTree::RefreshTree() {
         // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags
         // and the revisions they were read with.
         for (const auto& [node, revision] : r.revised)
-            revisions_[node] = revision;
+            revisions_[static_cast<std::size_t>(node)] = revision;
         for (auto it = r.added.rbegin(); it != r.added.rend(); ++it)
             Remove(*it);
         throw;
     }
-    r.Sweep();
+    if (filled) r.Sweep();
     std::copy(std::begin(r.lists), std::end(r.lists), std::begin(lists_));
     for (int node : r.kept) {
         const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
@@ -474,11 +539,6 @@ void ModelTree::RefreshTree() {
     }
     for (int node = 1; node <= fixed_; ++node)
         if (tree_.Exists(node) && tree_.Children(node) == 0) tree_.SetExpanded(node, false);
-}
-
-std::int64_t ModelTree::RevisionAt(int node) const {
-    const auto found = revisions_.find(node);
-    return found != revisions_.end() ? found->second : 0;
 }
 
 bool ModelTree::DepthFirstBefore(int a, int b) const {

@@ -14,7 +14,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vesk::designer::tree {
@@ -62,8 +61,6 @@ class ModelTree {
     int FindChild(int parent, std::u16string_view text) const;
     bool DepthFirstBefore(int a, int b) const;
     void Reindex();
-    // The revision of the object the node was last read from; 0 when none.
-    std::int64_t RevisionAt(int node) const;
     // Removes a node with its subtree, and from the indexes.
     void Remove(int node);
 
@@ -84,8 +81,8 @@ class ModelTree {
     NodeIndex children_;
     // By node: whether the index holds every child of the node.
     std::vector<bool> indexed_;
-    // The revisions of the types the type nodes were last read from, by node.
-    std::unordered_map<int, std::int64_t> revisions_;
+    // By node: the revision of the type it was last read from (0: none, or not a type).
+    std::vector<std::int64_t> revisions_;
     // The revisions of the lists when last read; -1 before the first read.
     std::int64_t lists_[kRevisedLists] = {-1, -1, -1};
 };
