@@ -198,8 +198,11 @@ struct ModelTree::Refresh {
             if (at < self.indexed_.size()) self.indexed_[at] = false;
             // A new node takes its tag at once: a failed refresh removes it anyway.
             tree.SetTag(node, std::u16string(t));
-            if (const int number = LookupNumberOf(t)) self.byTagText_.Insert(number, node, false);
-            if (kind == NodeKind::SubFolder || kind == NodeKind::KindFolder) {
+            // Folders are found through their parents only.
+            const bool folder = kind == NodeKind::SubFolder || kind == NodeKind::KindFolder;
+            if (const int number = folder ? 0 : LookupNumberOf(t))
+                self.byTagText_.Insert(number, node, false);
+            if (folder) {
                 tree.SetBold(node, true);
                 tree.SetSorted(node, true);
                 tree.SetExpandedImage(node, kind == NodeKind::SubFolder ? icon::kSubFolderOpen
