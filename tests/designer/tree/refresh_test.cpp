@@ -1,5 +1,6 @@
 // A refresh reads again only what the object model's revisions say moved: whatever path changed
 // the model, the refreshed tree holds what a tree built afresh holds.
+#include "cvo/revision.h"
 #include "tree_fixture.h"
 #include "window_fixture.h"
 
@@ -264,6 +265,68 @@ TEST_F(RevisedRefreshTest, ChangesInTurnStayUpToDate) {
             continue;
         }
         ExpectUpToDate();
+    }
+}
+
+// The revisions a refresh compares: reading moves none of them, and a change moves those that
+// cover it and leaves the others, so a refresh reads again only what changed.
+TEST_F(RevisedRefreshTest, ReadingMovesNoRevisionAndAChangeMovesOnlyWhatCoversIt) {
+    Build();
+    const auto lists = workspace_.As<cvo::ICvCollectionRevisions>();
+    ASSERT_TRUE(lists);
+    struct Seen {
+        std::int64_t documentTypes, graphicTypes, behaviors, station, main, network;
+    };
+    const auto revisionOf = [](auto* object) {
+        std::int64_t revision = 0;
+        Check(com::Ptr<com::IUnknown>(object).As<cvo::ICvRevision>()->GetRevision(&revision));
+        return revision;
+    };
+    const auto seen = [&] {
+        Seen s{};
+        Check(lists->GetCollectionRevision(cvo::kRevisionDocumentTypes, &s.documentTypes));
+        Check(lists->GetCollectionRevision(cvo::kRevisionGraphicTypes, &s.graphicTypes));
+        Check(lists->GetCollectionRevision(cvo::kRevisionBehaviors, &s.behaviors));
+        s.station = revisionOf(Graphic(u"Station").Get());
+        s.main = revisionOf(Graphic(u"Main").Get());
+        s.network = revisionOf(Document(u"Network").Get());
+        return s;
+    };
+    try {
+        const Seen before = seen();
+        model_.RefreshTree();
+        FreshContent(workspace_);
+        const Seen read = seen();
+        EXPECT_EQ(read.documentTypes, before.documentTypes);
+        EXPECT_EQ(read.graphicTypes, before.graphicTypes);
+        EXPECT_EQ(read.behaviors, before.behaviors);
+        EXPECT_EQ(read.station, before.station);
+        EXPECT_EQ(read.main, before.main);
+        EXPECT_EQ(read.network, before.network);
+        std::int64_t unknown = 0;
+        EXPECT_EQ(lists->GetCollectionRevision(99, &unknown), com::E_INVALIDARG);
+
+        // An attribute of Main: Main and the graphic types move; Station, the document types
+        // (Main is associated with none) and the behaviours stay.
+        Attribute(Graphic(u"Main").Get(), u"Length", 1);
+        const Seen attribute = seen();
+        EXPECT_GT(attribute.main, read.main);
+        EXPECT_GT(attribute.graphicTypes, read.graphicTypes);
+        EXPECT_EQ(attribute.station, read.station);
+        EXPECT_EQ(attribute.documentTypes, read.documentTypes);
+        EXPECT_EQ(attribute.behaviors, read.behaviors);
+
+        // Station is associated with Network and named by a behaviour: renaming it moves them;
+        // Main stays.
+        Check(Graphic(u"Station")->PutName(u"Plant"));
+        EXPECT_GT(revisionOf(Graphic(u"Plant").Get()), attribute.station);
+        EXPECT_GT(revisionOf(Document(u"Network").Get()), attribute.network);
+        EXPECT_EQ(revisionOf(Graphic(u"Main").Get()), attribute.main);
+        std::int64_t behaviors = 0;
+        Check(lists->GetCollectionRevision(cvo::kRevisionBehaviors, &behaviors));
+        EXPECT_GT(behaviors, attribute.behaviors);
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
     }
 }
 
