@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
@@ -264,6 +265,58 @@ void BM_RefreshAfterRename(benchmark::State& state) {
     if (!tree.Expanded(expanded)) state.SkipWithError("expansion lost");
 }
 BENCHMARK(BM_RefreshAfterRename)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Processor time of this thread, in milliseconds.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The two ratios with their sides taken in turn within each iteration (a read, a build, a
+// rename with its refresh), so that both sides of each meet the same load on a shared machine.
+void BM_Ratios(benchmark::State& state) {
+    Session& s = Shared(state.range(0));
+    forms::Tree kept;
+    ModelTree keptModel(kept, [&] { return s.workspace; });
+    keptModel.CreateFolders();
+    keptModel.RefreshTree();
+    kept.SetExpanded(keptModel.GetGraphicTypeNode(u"T1"), true);
+    com::Ptr<cvo::ICvGraphicType> type;
+    Check(s.workspace->GetGraphicType(u"T0", type.Put()));
+    bool renamed = false;
+    double read = 0;
+    double build = 0;
+    double refresh = 0;
+    for (auto _ : state) {
+        const double start = ThreadMs();
+        benchmark::DoNotOptimize(ReadModel(s.workspace.Get(), s.builder.Get()));
+        const double readEnd = ThreadMs();
+        auto tree = std::make_unique<forms::Tree>();
+        auto model = std::make_unique<ModelTree>(*tree, [&] { return s.workspace; });
+        model->CreateFolders();
+        model->RefreshTree();
+        const double buildEnd = ThreadMs();
+        model.reset();
+        tree.reset();
+        const double refreshStart = ThreadMs();
+        Check(type->PutName(renamed ? u"T0" : u"Renamed"));
+        renamed = !renamed;
+        keptModel.RefreshTree();
+        const double refreshEnd = ThreadMs();
+        read += readEnd - start;
+        build += buildEnd - readEnd;
+        refresh += refreshEnd - refreshStart;
+    }
+    if (renamed) Check(type->PutName(u"T0"));
+    const double n = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = read / n;
+    state.counters["build_ms"] = build / n;
+    state.counters["refresh_ms"] = refresh / n;
+    state.counters["build/read"] = build / read;
+    state.counters["refresh/build"] = refresh / build;
+}
+BENCHMARK(BM_Ratios)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // A click on a graphic type node until its page fills the panel's grid.
 void BM_NodeClickToPanel(benchmark::State& state) {
