@@ -123,8 +123,6 @@ struct ModelTree::Refresh {
             self.children_.Insert(parent, c, true);
     }
 
-    // The child of that text under parent, made when missing; one that existed takes its tag
-    // when the refresh ends.
     // By node: made by this refresh.
     std::vector<bool> fresh;
     // The children of the last fresh parent placed under, while it has few.
@@ -160,6 +158,8 @@ struct ModelTree::Refresh {
         return -1;
     }
 
+    // The child of that text under parent, made when missing; one that existed takes its tag
+    // when the refresh ends.
     int Place(int parent, std::u16string text, int image, std::u16string_view t, NodeKind kind) {
         int node = -1;
         NodeIndex::Probe probe;
