@@ -163,7 +163,11 @@ struct ModelTree::Refresh {
     int Place(int parent, std::u16string text, int image, std::u16string_view t, NodeKind kind) {
         int node = -1;
         NodeIndex::Probe probe;
-        if (Fresh(parent) && !Indexed(parent)) node = FindFresh(parent, text);
+        // A node's sub-folders have captions of their own: a new node has none of them yet.
+        if (kind == NodeKind::SubFolder && Fresh(parent) && !Indexed(parent))
+            node = 0;
+        else if (Fresh(parent) && !Indexed(parent))
+            node = FindFresh(parent, text);
         if (node < 0) {
             IndexChildren(parent);
             probe = self.children_.Look(parent, text);
