@@ -2,6 +2,7 @@
 // attributes, five discrete properties of three filters each and a behaviour; about 25 nodes a
 // type): building the tree against reading the same collections through the object model
 // alone, a refresh after one rename, and a node click up to the panel showing its page.
+#include "cvo/revision.h"
 #include "cvo/workspace.h"
 #include "designer/panel/application.h"
 #include "designer/tree/model/labels.h"
@@ -14,8 +15,10 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -108,16 +111,31 @@ Session& Shared(long types) {
     return *session;
 }
 
+template <typename T> std::int64_t RevisionOf(T* object) {
+    std::int64_t revision = 0;
+    if (const auto revised = com::Ptr<T>(object).template As<cvo::ICvRevision>())
+        Check(revised->GetRevision(&revision));
+    return revision;
+}
+
 // What the tree reads, read without a tree: the same calls on every collection, and every name,
-// type and label.
+// type, label and revision.
 long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
     long read = 0;
+    const auto revisions = com::Ptr<cvo::ICvWorkspace>(w).As<cvo::ICvCollectionRevisions>();
+    for (std::int32_t list :
+         {cvo::kRevisionDocumentTypes, cvo::kRevisionGraphicTypes, cvo::kRevisionBehaviors}) {
+        std::int64_t revision = 0;
+        Check(revisions->GetCollectionRevision(list, &revision));
+        read += static_cast<long>(revision & 1);
+    }
     com::Ptr<cvo::ICvDocumentTypes> documents;
     Check(w->GetDocumentTypes(documents.Put()));
     for (const auto& d : Items(documents.Get())) {
         com::Ptr<cvo::ICvDocumentType> father;
         Check(d->GetFather(father.Put()));
-        read += static_cast<long>(NameOf(d.Get()).size());
+        read +=
+            static_cast<long>(NameOf(d.Get()).size()) + static_cast<long>(RevisionOf(d.Get()) & 1);
         com::Ptr<cvo::ICvGraphicTypes> associated;
         Check(d->GetGraphicTypes(associated.Put()));
         for (const auto& g : Items(associated.Get())) {
@@ -144,7 +162,8 @@ long ReadModel(cvo::ICvWorkspace* w, cvo::ICvWorkspaceBuilder* b) {
         std::int16_t group = 0;
         Check(g->GetGraphicClass(&cls));
         Check(g->GetIsGraphicGroup(&group));
-        read += static_cast<long>(NameOf(g.Get()).size()) + cls + group;
+        read += static_cast<long>(NameOf(g.Get()).size()) + cls + group +
+                static_cast<long>(RevisionOf(g.Get()) & 1);
         com::Ptr<cvo::ICvAttributes> attributes;
         Check(g->GetAttributes(attributes.Put()));
         for (const auto& a : Items(attributes.Get()))
@@ -205,15 +224,20 @@ void BM_ReadModelAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadModelAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The tree built, not its teardown: the designer keeps its tree.
 void BM_BuildTree(benchmark::State& state) {
     Session& s = Shared(state.range(0));
     int nodes = 0;
     for (auto _ : state) {
-        forms::Tree tree;
-        ModelTree model(tree, [&] { return s.workspace; });
-        model.CreateFolders();
-        model.RefreshTree();
-        nodes = tree.Count();
+        auto tree = std::make_unique<forms::Tree>();
+        auto model = std::make_unique<ModelTree>(*tree, [&] { return s.workspace; });
+        model->CreateFolders();
+        model->RefreshTree();
+        nodes = tree->Count();
+        state.PauseTiming();
+        model.reset();
+        tree.reset();
+        state.ResumeTiming();
     }
     state.counters["nodes"] = nodes;
 }
@@ -242,6 +266,58 @@ void BM_RefreshAfterRename(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshAfterRename)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Processor time of this thread, in milliseconds.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The two ratios with their sides taken in turn within each iteration (a read, a build, a
+// rename with its refresh), so that both sides of each meet the same load on a shared machine.
+void BM_Ratios(benchmark::State& state) {
+    Session& s = Shared(state.range(0));
+    forms::Tree kept;
+    ModelTree keptModel(kept, [&] { return s.workspace; });
+    keptModel.CreateFolders();
+    keptModel.RefreshTree();
+    kept.SetExpanded(keptModel.GetGraphicTypeNode(u"T1"), true);
+    com::Ptr<cvo::ICvGraphicType> type;
+    Check(s.workspace->GetGraphicType(u"T0", type.Put()));
+    bool renamed = false;
+    double read = 0;
+    double build = 0;
+    double refresh = 0;
+    for (auto _ : state) {
+        const double start = ThreadMs();
+        benchmark::DoNotOptimize(ReadModel(s.workspace.Get(), s.builder.Get()));
+        const double readEnd = ThreadMs();
+        auto tree = std::make_unique<forms::Tree>();
+        auto model = std::make_unique<ModelTree>(*tree, [&] { return s.workspace; });
+        model->CreateFolders();
+        model->RefreshTree();
+        const double buildEnd = ThreadMs();
+        model.reset();
+        tree.reset();
+        const double refreshStart = ThreadMs();
+        Check(type->PutName(renamed ? u"T0" : u"Renamed"));
+        renamed = !renamed;
+        keptModel.RefreshTree();
+        const double refreshEnd = ThreadMs();
+        read += readEnd - start;
+        build += buildEnd - readEnd;
+        refresh += refreshEnd - refreshStart;
+    }
+    if (renamed) Check(type->PutName(u"T0"));
+    const double n = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = read / n;
+    state.counters["build_ms"] = build / n;
+    state.counters["refresh_ms"] = refresh / n;
+    state.counters["build/read"] = build / read;
+    state.counters["refresh/build"] = refresh / build;
+}
+BENCHMARK(BM_Ratios)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // A click on a graphic type node until its page fills the panel's grid.
 void BM_NodeClickToPanel(benchmark::State& state) {
     Session& s = Shared(state.range(0));
@@ -266,6 +342,12 @@ BENCHMARK(BM_NodeClickToPanel)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace vesk::designer::tree
 
 int main(int argc, char** argv) {
+    // The allocator keeps what is freed, as the designer's busy heap does: a loop that frees
+    // whole trees would otherwise give pages back to the kernel and fault them in again, at
+    // some iterations or none depending on where the last allocation happened to fall. Every
+    // benchmark here runs alike.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

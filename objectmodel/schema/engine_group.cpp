@@ -35,13 +35,20 @@ void* GetGroup(GraphicType& type) {
 
 bool CreateGroup(GraphicType& type) {
     void* group = OwnGroup(type);
-    if (!group) group = FCreateGroup(type.EngineObjectType(), FObjectName, type.Name().c_str(), 0);
+    if (!group) {
+        group = FCreateGroup(type.EngineObjectType(), FObjectName, type.Name().c_str(), 0);
+        // Its icon and properties change, and those of the types that take its group.
+        type.Touch();
+    }
     type.SetCachedGroup(group);
     return group != nullptr;
 }
 
 void DissolveGroup(GraphicType& type) {
-    if (void* group = OwnGroup(type)) FDissolveGroup(group);
+    if (void* group = OwnGroup(type)) {
+        FDissolveGroup(group);
+        type.Touch();
+    }
     type.SetCachedGroup(nullptr);
 }
 

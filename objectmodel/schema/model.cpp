@@ -3,6 +3,7 @@
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
 #include "platform/text/utf.h"
+#include "session/revision.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -46,6 +47,7 @@ ObjectType* Model::AddDocumentType(std::u16string name, ObjectType* parent,
                                    std::u16string_view keyFieldLine,
                                    std::u16string_view queryDefinitionLine,
                                    std::u16string instanceClass, std::u16string* trace) {
+    documentTypesRevision_ = objectmodel::NewRevision();
     return Insert(documentTypes_,
                   std::make_unique<ObjectType>(TypeKind::Document, std::move(name), parent,
                                                keyFieldLine, queryDefinitionLine,
@@ -57,6 +59,7 @@ GraphicType* Model::AddGraphicType(std::u16string name, GraphicType* parent,
                                    std::u16string_view keyFieldLine,
                                    std::u16string_view queryDefinitionLine,
                                    std::u16string instanceClass, std::u16string* trace) {
+    graphicTypesRevision_ = objectmodel::NewRevision();
     return Insert(graphicTypes_,
                   std::make_unique<GraphicType>(std::move(name), parent, keyFieldLine,
                                                 queryDefinitionLine, std::move(instanceClass)),
@@ -136,6 +139,10 @@ bool Model::RemoveAttribute(ObjectType& type, std::u16string_view name) {
 }
 
 void Model::DeleteType(ObjectType& type) {
+    // The types above it hold one type less; the list loses an entry.
+    type.Touch();
+    (type.IsDocumentType() ? documentTypesRevision_ : graphicTypesRevision_) =
+        objectmodel::NewRevision();
     for (const auto& [name, attribute] : type.OwnAttributes())
         RemoveAttribute(type, name);
     auto drop = [&](auto& table) {
@@ -174,6 +181,8 @@ bool Model::RepointAssociation(const GraphicType* graphicType, const ObjectType*
     const auto found = associationIndex_.find({graphicType, documentType});
     if (found == associationIndex_.end()) return false;
     Association& a = associations_[found->second];
+    a.documentType->Touch();
+    if (newDocumentType) newDocumentType->Touch();
     a.graphicType = newGraphicType;
     a.documentType = newDocumentType;
     IndexAssociations();
@@ -186,6 +195,7 @@ bool Model::Associate(ObjectType* documentType, GraphicType* graphicType) {
              .second)
         return false;
     associations_.push_back({graphicType, documentType});
+    documentType->Touch();
     return true;
 }
 
@@ -207,10 +217,37 @@ std::vector<Association> Model::CollectAssociations(const GraphicType* graphicTy
 
 void Model::RemoveAssociations(const GraphicType* graphicType, const ObjectType* documentType) {
     const auto removed = std::erase_if(associations_, [&](const Association& a) {
-        return (!graphicType || a.graphicType == graphicType) &&
-               (!documentType || a.documentType == documentType);
+        const bool match = (!graphicType || a.graphicType == graphicType) &&
+                           (!documentType || a.documentType == documentType);
+        if (match) a.documentType->Touch();
+        return match;
     });
     if (removed != 0) IndexAssociations();
+}
+
+std::int64_t Model::RevisionOf(const ObjectType& type) const {
+    std::int64_t revision = type.Revision();
+    if (type.IsDocumentType())
+        for (const Association& a : associations_)
+            if (a.documentType->IsKindOf(&type))
+                revision = std::max(revision, a.graphicType->Revision());
+    return revision;
+}
+
+std::int64_t Model::DocumentTypesRevision() const {
+    std::int64_t revision = documentTypesRevision_;
+    for (const auto& type : documentTypes_.items)
+        revision = std::max(revision, type->Revision());
+    for (const Association& a : associations_)
+        revision = std::max(revision, a.graphicType->Revision());
+    return revision;
+}
+
+std::int64_t Model::GraphicTypesRevision() const {
+    std::int64_t revision = graphicTypesRevision_;
+    for (const auto& type : graphicTypes_.items)
+        revision = std::max(revision, type->Revision());
+    return revision;
 }
 
 } // namespace vesk::schema

@@ -2,6 +2,7 @@
 
 #include "objectmodel/schema/model_text.h"
 #include "objectmodel/schema/names.h"
+#include "session/revision.h"
 
 #include <algorithm>
 
@@ -80,6 +81,21 @@ ObjectType::ObjectType(TypeKind kind, std::u16string name, ObjectType* parent,
         if (parts.size() > 1) parameters_ = SplitAt(parts[1], u',');
     }
     keyFields_ = SplitAt(keyFieldLine, u',');
+    // A new sub-type changes what its parents hold.
+    Touch();
+}
+
+std::int64_t ObjectType::Revision() const {
+    std::int64_t revision = held_;
+    for (const ObjectType* at = parent_; at; at = at->parent_)
+        revision = std::max(revision, at->own_);
+    return revision;
+}
+
+void ObjectType::Touch() {
+    own_ = objectmodel::NewRevision();
+    for (ObjectType* at = this; at; at = at->parent_)
+        at->held_ = own_;
 }
 
 bool ObjectType::IsKindOf(const ObjectType* type) const {
@@ -138,6 +154,7 @@ bool ObjectType::AddAttribute(std::u16string_view line, std::u16string* trace) {
     }
     attributeIndex_.emplace(fields[1], attributes_.size());
     attributes_.push_back({fields[1], std::move(attribute)});
+    Touch();
     return ok;
 }
 
@@ -149,6 +166,7 @@ Attribute* ObjectType::CreateAttribute(std::u16string_view name, int kind) {
     attribute->Initialize(u"", *this, nullptr);
     attributeIndex_.emplace(key, attributes_.size());
     attributes_.push_back({key, std::move(attribute)});
+    Touch();
     return attributes_.back().attribute.get();
 }
 
@@ -188,6 +206,7 @@ std::unique_ptr<Attribute> ObjectType::TakeAttribute(std::u16string_view name) {
     attributeIndex_.erase(found);
     for (auto& [key, index] : attributeIndex_)
         if (index > at) --index;
+    Touch();
     return attribute;
 }
 
@@ -198,12 +217,14 @@ bool ObjectType::RenameAttribute(std::u16string_view from, std::u16string to) {
     attributeIndex_.erase(found);
     attributes_[at].name = to;
     attributeIndex_.emplace(std::move(to), at);
+    Touch();
     return true;
 }
 
 void ObjectType::ReplaceAttributeUses(const Attribute* from, const Attribute* to) {
     for (Entry& entry : attributes_)
         if (entry.attribute->UsesAttribute(from)) entry.attribute->ReplaceAttribute(from, to);
+    Touch();
 }
 
 GraphicType::GraphicType(std::u16string name, GraphicType* parent, std::u16string_view keyFieldLine,
@@ -239,33 +260,42 @@ bool GraphicType::IsPrimaryGraphicClass() const {
 }
 
 bool GraphicType::AddProperty(std::u16string_view name, const Attribute* attribute) {
+    Touch();
     return AddBinding(properties_, name, attribute);
 }
 
 bool GraphicType::AddUserData(std::u16string_view name, const Attribute* attribute) {
+    Touch();
     return AddBinding(userData_, name, attribute);
 }
 
+// The engine property of that name goes or changes its name with the binding: the type's list
+// of properties moves even when it binds none of that name.
 bool GraphicType::RemoveProperty(std::u16string_view name) {
+    Touch();
     return std::erase_if(properties_, [&](const AttributeBinding& b) { return b.name == name; }) >
            0;
 }
 
 bool GraphicType::RemoveUserData(std::u16string_view name) {
+    Touch();
     return std::erase_if(userData_, [&](const AttributeBinding& b) { return b.name == name; }) > 0;
 }
 
 void GraphicType::RenameProperty(std::u16string_view from, std::u16string_view to) {
+    Touch();
     for (AttributeBinding& b : properties_)
         if (b.name == from) b.name = to;
 }
 
 void GraphicType::RemoveBindingsOf(const Attribute* attribute) {
+    Touch();
     RemoveIf(properties_, attribute);
     RemoveIf(userData_, attribute);
 }
 
 void GraphicType::ReplaceBindings(const Attribute* from, const Attribute* to) {
+    Touch();
     for (auto* list : {&properties_, &userData_})
         for (AttributeBinding& b : *list)
             if (b.attribute == from) b.attribute = to;

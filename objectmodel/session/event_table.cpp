@@ -124,6 +124,7 @@ EventBinding& EventTable::FindOrCreate(std::u16string_view event, int metaType,
         slot->metaType = metaType;
         slot->eventName = event;
         slot->typeName = typeName;
+        revision_ = NewRevision();
     }
     return *slot;
 }
@@ -153,12 +154,16 @@ void EventTable::DetachBinding(std::u16string_view event, int metaType,
     if (found == bindings_.end()) return;
     found->second->detached = true;
     bindings_.erase(found);
+    revision_ = NewRevision();
 }
 
 void EventTable::RemoveIfEmpty(const EventBinding& binding) {
     if (binding.command || binding.overrideCommand) return;
     const auto found = bindings_.find(KeyOf(binding));
-    if (found != bindings_.end() && found->second.get() == &binding) bindings_.erase(found);
+    if (found != bindings_.end() && found->second.get() == &binding) {
+        bindings_.erase(found);
+        revision_ = NewRevision();
+    }
 }
 
 void EventTable::ClearCommand(std::u16string_view event, int metaType,
@@ -188,6 +193,7 @@ template <typename Change> void EventTable::Rekey(EventBinding& binding, Change 
     change(binding);
     // The binding that was under the new key goes, with its commands.
     bindings_.insert_or_assign(KeyOf(binding), std::move(held));
+    revision_ = NewRevision();
 }
 
 void EventTable::ChangeEventName(EventBinding& binding, std::u16string_view name) {
@@ -213,9 +219,10 @@ void EventTable::RenameTypeInBindings(int metaType, std::u16string_view oldName,
 }
 
 void EventTable::RemoveBindingsOfType(int metaType, std::u16string_view typeName) {
-    std::erase_if(bindings_, [&](const auto& entry) {
-        return entry.second->metaType == metaType && entry.second->typeName == typeName;
-    });
+    if (std::erase_if(bindings_, [&](const auto& entry) {
+            return entry.second->metaType == metaType && entry.second->typeName == typeName;
+        }) != 0)
+        revision_ = NewRevision();
 }
 
 template <typename Each> void EventTable::ForEachCommand(Each each) {
@@ -241,6 +248,7 @@ void EventTable::NotifyProcedureSetRenamed(std::u16string_view oldName,
 void EventTable::Release() {
     auto bindings = std::move(bindings_);
     bindings_.clear();
+    revision_ = NewRevision();
     for (const auto& [key, binding] : bindings)
         if (binding->command && text::EqualIgnoringCase(binding->eventName, u"OnExitApplication"))
             binding->command->ExecuteEvent(binding->metaType, binding->typeName, u"",

@@ -5,6 +5,7 @@
 
 #include "session/class_registry.h"
 #include "session/command.h"
+#include "session/revision.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,6 +103,9 @@ class EventTable {
     void Release();
 
     std::size_t Size() const { return bindings_.size(); }
+    // Moves whenever a binding is added, removed or takes another key: what a list of the
+    // behaviours shows.
+    std::int64_t Revision() const { return revision_; }
     // Calls each(binding) for every binding, in key order.
     template <typename Each> void ForEachBinding(Each each) const {
         for (const auto& entry : bindings_)
@@ -123,6 +127,7 @@ class EventTable {
     const ClassRegistry& registry_;
     ParentTypeLookup parentOf_;
     std::map<Key, std::shared_ptr<EventBinding>> bindings_;
+    std::int64_t revision_ = NewRevision();
 };
 
 } // namespace vesk::objectmodel

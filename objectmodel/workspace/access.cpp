@@ -2,6 +2,8 @@
 // automation objects for each call.
 #include "objectmodel/schema/model.h"
 #include "session/context_store.h"
+#include "session/event_table.h"
+#include "session/session.h"
 #include "vesk/vesk.h"
 #include "workspace/cv_workspace.h"
 #include "workspace/workspace_support.h"
@@ -147,6 +149,27 @@ com::HResult CvWorkspace::GetGraphicTypes(cvo::ICvGraphicTypes** out) {
             Append(types, Make(L().objects.graphicType, type->Name()));
     Give(types, out);
     return com::S_OK;
+}
+
+com::HResult CvWorkspace::GetCollectionRevision(std::int32_t collection, std::int64_t* out) {
+    if (out == nullptr) return com::E_POINTER;
+    *out = 0;
+    if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
+    schema::Model* model = L().model ? L().model() : nullptr;
+    switch (collection) {
+    case cvo::kRevisionDocumentTypes:
+        // Without a model the lists are empty: 0, which no model's lists answer.
+        if (model != nullptr) *out = model->DocumentTypesRevision();
+        return com::S_OK;
+    case cvo::kRevisionGraphicTypes:
+        if (model != nullptr) *out = model->GraphicTypesRevision();
+        return com::S_OK;
+    case cvo::kRevisionBehaviors:
+        *out = Session::GetInstance().Events().Revision();
+        return com::S_OK;
+    default:
+        return com::E_INVALIDARG;
+    }
 }
 
 com::HResult CvWorkspace::GetDocumentType(cvo::Text name, cvo::ICvDocumentType** out) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cvo/host_site.h"
+#include "cvo/revision.h"
 #include "cvo/workspace.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/error_info.h"
@@ -27,8 +28,8 @@ enum class OnThrow {
 
 class CvWorkspace final
     : public com::Object<CvWorkspace, cvo::ICvWorkspace, cvo::ICvWorkspaceBuilder,
-                         cvo::ICvWorkspaceOld, cvo::ICvHostSite, com::IDispatch,
-                         com::ISupportErrorInfo>,
+                         cvo::ICvWorkspaceOld, cvo::ICvHostSite, cvo::ICvCollectionRevisions,
+                         com::IDispatch, com::ISupportErrorInfo>,
       public Workspace {
   public:
     CvWorkspace();
@@ -69,6 +70,8 @@ class CvWorkspace final
     com::HResult GetSelectedFlags(cvo::ICvFlags** out) override;
     com::HResult GetDocumentTypes(cvo::ICvDocumentTypes** out) override;
     com::HResult GetGraphicTypes(cvo::ICvGraphicTypes** out) override;
+    // ICvCollectionRevisions.
+    com::HResult GetCollectionRevision(std::int32_t collection, std::int64_t* out) override;
     com::HResult GetDocumentType(cvo::Text name, cvo::ICvDocumentType** out) override;
     com::HResult GetGraphicType(cvo::Text name, cvo::ICvGraphicType** out) override;
     com::HResult GetFlagModel(cvo::Text name, cvo::ICvFlagModel** out) override;

@@ -4,6 +4,8 @@
 #include "object_model.h"
 #include "vocabulary.h"
 
+#include "cvo/revision.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -49,6 +51,60 @@ struct ModelTree::Refresh {
     std::vector<int> added;
     // The nodes it found already there, which take their new tags when it ends.
     std::vector<int> kept;
+    // By node: whether it read the node's children; only those can be unwanted. A node whose
+    // object's revision has not moved keeps everything under it unread.
+    std::vector<bool> listed;
+    // The nodes of objects it read, with the revisions they had before (0: none), which they
+    // take again when it fails; and the revisions of the lists, kept when it succeeds.
+    std::vector<std::pair<int, std::int64_t>> revised;
+    std::int64_t lists[kRevisedLists] = {};
+
+    // Whether the last Place made its node.
+    bool made = false;
+    // The last tag looked up by number: the nodes of one loop share theirs.
+    std::u16string_view lastTag;
+    int lastNumber = 0;
+
+    int LookupNumberOf(std::u16string_view t) {
+        if (t.data() != lastTag.data() || t.size() != lastTag.size()) {
+            lastTag = t;
+            lastNumber = LookupNumber(t);
+        }
+        return lastNumber;
+    }
+
+    void List(int parent) {
+        const auto at = static_cast<std::size_t>(parent);
+        if (at >= listed.size()) listed.resize(Grown(at, listed.size()));
+        listed[at] = true;
+        // The sweep finds the children of the parents it read in the index.
+        if (!Fresh(parent)) IndexChildren(parent);
+    }
+    bool Listed(int node) const {
+        return static_cast<std::size_t>(node) < listed.size() &&
+               listed[static_cast<std::size_t>(node)];
+    }
+
+    // The object's revision; 0 (never a revision) when it offers none.
+    template <typename T> static std::int64_t RevisionOf(T* object) {
+        std::int64_t revision = 0;
+        if (const auto revised = com::Ptr<T>(object).template As<cvo::ICvRevision>())
+            Check(revised->GetRevision(&revision));
+        return revision;
+    }
+
+    // True when the node read from the object last time still stands for what the object
+    // holds; else the caller reads it, and the node takes the revision.
+    bool Unchanged(int node, std::int64_t revision) {
+        const auto at = static_cast<std::size_t>(node);
+        auto& revisions = self.revisions_;
+        if (at >= revisions.size()) revisions.resize(Grown(at, revisions.size()));
+        if (!made && revision != 0 && revisions[at] == revision) return true;
+        List(node);
+        revised.emplace_back(node, revisions[at]);
+        revisions[at] = revision;
+        return false;
+    }
 
     bool Wanted(int node) const {
         return static_cast<std::size_t>(node) < tags.size() &&
@@ -67,13 +123,57 @@ struct ModelTree::Refresh {
             self.children_.Insert(parent, c, true);
     }
 
+    // By node: made by this refresh.
+    std::vector<bool> fresh;
+    // The children of the last fresh parent placed under, while it has few.
+    int runParent = 0;
+    std::vector<int> run;
+    static constexpr std::size_t kRun = 16;
+
+    bool Fresh(int node) const {
+        return static_cast<std::size_t>(node) < fresh.size() &&
+               fresh[static_cast<std::size_t>(node)];
+    }
+    bool Indexed(int node) const {
+        const auto& indexed = self.indexed_;
+        return static_cast<std::size_t>(node) < indexed.size() &&
+               indexed[static_cast<std::size_t>(node)];
+    }
+
+    // The child of that text of a parent made by this refresh and holding few children, found
+    // without the index: most parents are, and their children need no index until a later
+    // refresh or look-up asks for it. -1 once the parent holds too many: it is indexed then.
+    int FindFresh(int parent, std::u16string_view text) {
+        if (runParent != parent) {
+            runParent = parent;
+            run.clear();
+            for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
+                run.push_back(c);
+        }
+        for (int c : run)
+            if (tree.Text(c) == text) return c;
+        if (run.size() < kRun) return 0;
+        runParent = 0;
+        IndexChildren(parent);
+        return -1;
+    }
+
     // The child of that text under parent, made when missing; one that existed takes its tag
     // when the refresh ends.
-    int Place(int parent, const std::u16string& text, int image, std::u16string_view t,
-              NodeKind kind) {
-        IndexChildren(parent);
-        const NodeIndex::Probe probe = self.children_.Look(parent, text);
-        int node = probe.found;
+    int Place(int parent, std::u16string text, int image, std::u16string_view t, NodeKind kind) {
+        int node = -1;
+        NodeIndex::Probe probe;
+        // A node's sub-folders have captions of their own: a new node has none of them yet.
+        if (kind == NodeKind::SubFolder && Fresh(parent) && !Indexed(parent))
+            node = 0;
+        else if (Fresh(parent) && !Indexed(parent))
+            node = FindFresh(parent, text);
+        if (node < 0) {
+            IndexChildren(parent);
+            probe = self.children_.Look(parent, text);
+            node = probe.found;
+        }
+        made = node == 0;
         if (node != 0) {
             if (kind == NodeKind::TypeObject && tree.Image(node) != image)
                 tree.SetImage(node, image);
@@ -89,17 +189,24 @@ struct ModelTree::Refresh {
             default:
                 break;
             }
-            node = tree.Add(parent, text, image);
+            node = tree.Add(parent, std::move(text), image);
             added.push_back(node);
-            self.children_.InsertAfter(probe, parent, node);
-            // A new node has no children yet: all of them (none) are indexed.
-            if (static_cast<std::size_t>(node) >= self.indexed_.size())
-                self.indexed_.resize(Grown(static_cast<std::size_t>(node), self.indexed_.size()));
-            self.indexed_[static_cast<std::size_t>(node)] = true;
+            if (Indexed(parent))
+                self.children_.InsertAfter(probe, parent, node);
+            else if (runParent == parent)
+                run.push_back(node);
+            const auto at = static_cast<std::size_t>(node);
+            if (at >= fresh.size()) fresh.resize(Grown(at, fresh.size()));
+            fresh[at] = true;
+            // Its children go into the index when something asks for them there.
+            if (at < self.indexed_.size()) self.indexed_[at] = false;
             // A new node takes its tag at once: a failed refresh removes it anyway.
             tree.SetTag(node, std::u16string(t));
-            if (const int number = LookupNumber(t)) self.byTagText_.Insert(number, node, false);
-            if (kind == NodeKind::SubFolder || kind == NodeKind::KindFolder) {
+            // Folders are found through their parents only.
+            const bool folder = kind == NodeKind::SubFolder || kind == NodeKind::KindFolder;
+            if (const int number = folder ? 0 : LookupNumberOf(t))
+                self.byTagText_.Insert(number, node, false);
+            if (folder) {
                 tree.SetBold(node, true);
                 tree.SetSorted(node, true);
                 tree.SetExpandedImage(node, kind == NodeKind::SubFolder ? icon::kSubFolderOpen
@@ -121,6 +228,7 @@ struct ModelTree::Refresh {
             Place(owner, u"Attributes", 0,
                   document ? tag::kDocumentTypeAttributes : tag::kGraphicTypeAttributes,
                   NodeKind::SubFolder);
+        List(folder);
         for (const auto& a : items)
             Place(folder, NameOf(a.Get()), AttributeIcon(TypeOf(a.Get())),
                   document ? tag::kDocumentTypeAttribute : tag::kGraphicTypeAttribute,
@@ -136,15 +244,18 @@ struct ModelTree::Refresh {
     }
 
     void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
+        List(parent);
         for (const auto& type : types) {
             const int node = Place(parent, NameOf(type.Get()), icon::kDocumentType,
                                    tag::kDocumentType, NodeKind::Object);
+            if (Unchanged(node, RevisionOf(type.Get()))) continue;
             com::Ptr<cvo::ICvGraphicTypes> associated;
             Check(type->GetGraphicTypes(associated.Put()));
             const auto graphics = Items(associated.Get());
             if (!graphics.empty()) {
                 const int folder = Place(node, u"Associations", 0, tag::kDocumentTypeAssociations,
                                          NodeKind::SubFolder);
+                List(folder);
                 for (const auto& g : graphics)
                     Place(folder, NameOf(g.Get()), IconOf(g.Get()), tag::kAssociation,
                           NodeKind::TypeObject);
@@ -167,6 +278,7 @@ struct ModelTree::Refresh {
     }
 
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
+        List(parent);
         for (const auto& type : types) {
             cvo::ICvGraphicType* t = type.Get();
             // The group is asked once: the object model finds it by name among all groups.
@@ -176,6 +288,7 @@ struct ModelTree::Refresh {
             Check(t->GetIsGraphicGroup(&group));
             const int node = Place(parent, NameOf(t), GraphicTypeIcon(cls, group != 0),
                                    tag::kGraphicType, NodeKind::TypeObject);
+            if (Unchanged(node, RevisionOf(t))) continue;
             Attributes(t, node, false);
             com::Ptr<cvo::ICvProperties> properties;
             if (group != 0)
@@ -187,6 +300,7 @@ struct ModelTree::Refresh {
                 const int folder = Place(node, u"Properties", 0,
                                          group != 0 ? tag::kProperties : tag::kAssociatedProperties,
                                          NodeKind::SubFolder);
+                List(folder);
                 for (const auto& p : props)
                     Place(folder, PropertyLabel(t, p.Get()), PropertyIcon(TypeOf(p.Get())),
                           group != 0 ? tag::kProperty : tag::kAssociatedProperty, NodeKind::Object);
@@ -197,6 +311,7 @@ struct ModelTree::Refresh {
             if (!data.empty()) {
                 const int folder =
                     Place(node, u"User Data", 0, tag::kUserDatas, NodeKind::SubFolder);
+                List(folder);
                 for (const auto& d : data) {
                     const std::u16string name = NameOf(d.Get());
                     com::Ptr<cvo::ICvAttribute> attribute;
@@ -223,6 +338,7 @@ struct ModelTree::Refresh {
 
     void BehaviorNodes(int folder, const std::vector<com::Ptr<cvo::ICvBehavior>>& list,
                        std::u16string_view itemTag) {
+        List(folder);
         for (const auto& b : list) {
             std::u16string event;
             std::u16string typeName;
@@ -234,6 +350,7 @@ struct ModelTree::Refresh {
     }
 
     void Behaviors(int folder) {
+        List(folder);
         const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
         if (!builder) throw ModelError{com::E_NOINTERFACE, u"No workspace builder"};
         for (int meta : {6, 0, 3, 1}) {
@@ -251,6 +368,7 @@ struct ModelTree::Refresh {
         if (legend[0].empty() && legend[1].empty() && legend[2].empty()) return;
         const int legendFolder =
             Place(folder, u"Legend Behaviors", 0, tag::kLegendBehaviors, NodeKind::KindFolder);
+        List(legendFolder);
         for (int i = 0; i < 3; ++i) {
             if (legend[i].empty()) continue;
             const BehaviorKind& kind = kBehaviorKinds[kLegendKinds[i]];
@@ -262,6 +380,7 @@ struct ModelTree::Refresh {
 
     template <typename Coll>
     void Environment(Coll* collection, int folder, std::u16string_view t, int image) {
+        List(folder);
         for (const auto& item : Items(collection))
             Place(folder, NameOf(item.Get()), image, t, NodeKind::Object);
     }
@@ -284,6 +403,7 @@ struct ModelTree::Refresh {
         Environment(flags.Get(), self.flagModels_, tag::kFlagModel, icon::kFlagModel);
         com::Ptr<cvo::ICvPatternModels> patterns;
         Check(w->GetPatternModels(patterns.Put()));
+        List(self.patternModels_);
         for (const auto& p : Items(patterns.Get()))
             Place(self.patternModels_, NameOf(p.Get()), PatternModelIcon(TypeOf(p.Get())),
                   tag::kPatternModel, NodeKind::Object);
@@ -299,15 +419,13 @@ struct ModelTree::Refresh {
         return top;
     }
 
-    // Removes every node beyond the fixed folders that this refresh did not want, with what
-    // stands under it. Every such node was placed by a refresh, so the index of children
-    // holds it.
+    // Removes every node beyond the fixed folders under a parent it read that it did not
+    // want, with what stands under it. Such a parent existed before and was indexed when it
+    // was listed; the children of a parent it made are all wanted.
     void Sweep() {
         std::vector<int> unwanted;
         self.children_.ForEach([&](int parent, int child) {
-            // A child of an unwanted parent goes with its parent.
-            if ((parent <= self.fixed_ || Wanted(parent)) && child > self.fixed_ && !Wanted(child))
-                unwanted.push_back(child);
+            if (Listed(parent) && child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
         });
         for (int node : unwanted)
             self.Remove(node);
@@ -328,6 +446,8 @@ void ModelTree::Remove(int node) {
         children_.Erase(tree_.Parent(n), n);
         if (static_cast<std::size_t>(n) < indexed_.size())
             indexed_[static_cast<std::size_t>(n)] = false;
+        if (static_cast<std::size_t>(n) < revisions_.size())
+            revisions_[static_cast<std::size_t>(n)] = 0;
         if (const int number = LookupNumber(tree_.Tag(n))) byTagText_.Erase(number, n);
         for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
             stack.push_back(c);
@@ -371,29 +491,52 @@ void ModelTree::CreateFolders() {
         fixed_ = node;
         if (f.index == &environment) tree_.EnsureVisible(node);
     }
+    // The new folders hold nothing read yet.
+    std::fill(std::begin(lists_), std::end(lists_), -1);
     Reindex();
 }
 
 void ModelTree::RefreshTree() {
-    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr, {}, {}, {}};
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr};
+    // A tree of the fixed folders only has nothing to sweep.
+    const bool filled = tree_.Count() > fixed_;
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
-        com::Ptr<cvo::ICvDocumentTypes> documentTypes;
-        Check(r.workspace->GetDocumentTypes(documentTypes.Put()));
-        r.DocumentTypes(Refresh::TopLevel<cvo::ICvDocumentType>(documentTypes.Get()),
-                        documentTypes_);
-        com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
-        Check(r.workspace->GetGraphicTypes(graphicTypes.Put()));
-        r.GraphicTypes(Refresh::TopLevel<cvo::ICvGraphicType>(graphicTypes.Get()), graphicTypes_);
-        r.Behaviors(behaviors_);
+        // A list whose revision has not moved keeps its folder as it is; a workspace without
+        // revisions is read whole.
+        const auto revisions = r.workspace.As<cvo::ICvCollectionRevisions>();
+        constexpr std::int32_t kLists[kRevisedLists] = {
+            cvo::kRevisionDocumentTypes, cvo::kRevisionGraphicTypes, cvo::kRevisionBehaviors};
+        bool moved[kRevisedLists];
+        for (int i = 0; i < kRevisedLists; ++i) {
+            if (revisions) Check(revisions->GetCollectionRevision(kLists[i], &r.lists[i]));
+            moved[i] = !revisions || r.lists[i] != lists_[i];
+        }
+        if (moved[0]) {
+            com::Ptr<cvo::ICvDocumentTypes> documentTypes;
+            Check(r.workspace->GetDocumentTypes(documentTypes.Put()));
+            r.DocumentTypes(Refresh::TopLevel<cvo::ICvDocumentType>(documentTypes.Get()),
+                            documentTypes_);
+        }
+        if (moved[1]) {
+            com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
+            Check(r.workspace->GetGraphicTypes(graphicTypes.Put()));
+            r.GraphicTypes(Refresh::TopLevel<cvo::ICvGraphicType>(graphicTypes.Get()),
+                           graphicTypes_);
+        }
+        if (moved[2]) r.Behaviors(behaviors_);
         r.Environment();
     } catch (const ModelError&) {
-        // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags.
+        // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags
+        // and the revisions they were read with.
+        for (const auto& [node, revision] : r.revised)
+            revisions_[static_cast<std::size_t>(node)] = revision;
         for (auto it = r.added.rbegin(); it != r.added.rend(); ++it)
             Remove(*it);
         throw;
     }
-    r.Sweep();
+    if (filled) r.Sweep();
+    std::copy(std::begin(r.lists), std::end(r.lists), std::begin(lists_));
     for (int node : r.kept) {
         const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
         if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;

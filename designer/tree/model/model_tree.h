@@ -1,8 +1,9 @@
 // The schematic model of the open workspace as one tree: data sources, document types with
 // their associations and attributes, graphic types with attributes, properties, user data and
 // sub-types, behaviours by kind, and the environment. The tree holds no model data of its
-// own: every refresh reads the model again and changes only what differs, so nodes that are
-// still wanted keep their expansion and selection.
+// own: a refresh reads again what the object model's revisions say moved (everything when it
+// offers none) and changes only what differs, so nodes that are still wanted keep their
+// expansion and selection.
 #pragma once
 
 #include "cvo/workspace.h"
@@ -53,6 +54,8 @@ class ModelTree {
 
   private:
     struct Refresh;
+    // The lists of the workspace with a revision: document types, graphic types, behaviours.
+    static constexpr int kRevisedLists = 3;
 
     int FindByTag(std::u16string_view tag, std::u16string_view text) const;
     int FindChild(int parent, std::u16string_view text) const;
@@ -78,6 +81,10 @@ class ModelTree {
     NodeIndex children_;
     // By node: whether the index holds every child of the node.
     std::vector<bool> indexed_;
+    // By node: the revision of the type it was last read from (0: none, or not a type).
+    std::vector<std::int64_t> revisions_;
+    // The revisions of the lists when last read; -1 before the first read.
+    std::int64_t lists_[kRevisedLists] = {-1, -1, -1};
 };
 
 } // namespace vesk::designer::tree

@@ -124,6 +124,8 @@ class AttributeObject : public com::Object<Derived, ICvAttribute, Kind...,
         schema::Attribute* attribute = nullptr;
         if (const com::HResult hr = Find(type, attribute); com::Failed(hr)) return hr;
         const std::u16string before = schema::Join(attribute->DefinitionPieces(*type), u"#");
+        // What the attribute shows may change with its definition.
+        type->Touch();
         if (definition.find_first_of(u"\r\n") == std::u16string_view::npos &&
             attribute->Initialize(definition, *type, nullptr))
             return com::S_OK;

@@ -1,4 +1,5 @@
 // CvDocumentType and the plain CvElementType; the lookups every type object makes.
+#include "cvo/revision.h"
 #include "element_type.h"
 #include "layers.h"
 #include "registration.h"
@@ -15,10 +16,20 @@ class CvElementType final : public ElementTypeObject<CvElementType, ICvElementTy
     using ElementTypeObject::ElementTypeObject;
 };
 
-class CvDocumentType final : public ElementTypeObject<CvDocumentType, ICvDocumentType> {
+class CvDocumentType final
+    : public ElementTypeObject<CvDocumentType, ICvDocumentType, ICvRevision> {
   public:
     explicit CvDocumentType(std::u16string name)
         : ElementTypeObject(std::move(name), kMetaTypeDocument) {}
+
+    com::HResult GetRevision(std::int64_t* out) override {
+        if (!out) return com::E_POINTER;
+        if (!CurrentModel()) return Fail(1237);
+        schema::ObjectType* type = Type();
+        if (!type) return Fail(1228);
+        *out = CurrentModel()->RevisionOf(*type);
+        return com::S_OK;
+    }
 
     com::HResult GetGraphicTypes(ICvGraphicTypes** out) override {
         if (!out) return com::E_POINTER;

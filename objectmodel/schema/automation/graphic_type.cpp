@@ -1,5 +1,6 @@
 // CvGraphicType: the type tree, the merged property list, attribute bindings, and the group's
 // effects.
+#include "cvo/revision.h"
 #include "effect_table.h"
 #include "element_type.h"
 #include "group_models.h"
@@ -23,10 +24,18 @@ com::HResult Fail(std::int32_t number) {
     return ReportError(kCvGraphicTypeClass, number);
 }
 
-class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicType> {
+class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicType, ICvRevision> {
   public:
     explicit CvGraphicType(std::u16string name)
         : ElementTypeObject(std::move(name), kMetaTypeGraphic) {}
+
+    com::HResult GetRevision(std::int64_t* out) override {
+        if (!out) return com::E_POINTER;
+        schema::GraphicType* type = Type();
+        if (!type) return Fail(1229);
+        *out = CurrentModel()->RevisionOf(*type);
+        return com::S_OK;
+    }
 
     com::HResult GetGraphicClass(std::int32_t* out) override {
         if (!out) return com::E_POINTER;
@@ -116,6 +125,12 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
                                   FGraphicEffect, effect, 0)
                 : FCreateProperty(group, propertyType, valueType, FObjectName, F(text), 0);
         if (!property) return ReportErrorText(kCvGraphicTypeClass, u"Can't create property");
+        // The group's owner moves, and with it the types below that take its group.
+        for (schema::ObjectType* at = type; at; at = at->Parent())
+            if (schema::HasGroup(static_cast<schema::GraphicType&>(*at))) {
+                at->Touch();
+                break;
+            }
         return HandOut<ICvProperty>(NewPropertyObjectOfKind(propertyType, Self(), property), out);
     }
 

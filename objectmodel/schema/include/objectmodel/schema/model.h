@@ -3,7 +3,9 @@
 #pragma once
 
 #include "objectmodel/schema/object_type.h"
+#include "session/revision.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -91,6 +93,14 @@ class Model {
                             GraphicType* newGraphicType, ObjectType* newDocumentType);
     const std::vector<Association>& Associations() const { return associations_; }
 
+    // Change stamps (ObjectType::Revision). What a reader sees of a type: for a document type
+    // also the graphic types associated with it or a type under it.
+    std::int64_t RevisionOf(const ObjectType& type) const;
+    // The lists of types: they move when a type comes or goes, or any type of the list moves
+    // (for document types, any associated graphic type too).
+    std::int64_t DocumentTypesRevision() const;
+    std::int64_t GraphicTypesRevision() const;
+
     // Names of associated graphic types whose objects derive from the instance class (nodes on
     // links count as nodes, sub-links as links), and of associated document types; each once,
     // in association order.
@@ -132,6 +142,8 @@ class Model {
     std::vector<Behavior> behaviors_;
     ModelParameters parameters_;
     int version_ = kModelVersion;
+    std::int64_t documentTypesRevision_ = objectmodel::NewRevision();
+    std::int64_t graphicTypesRevision_ = objectmodel::NewRevision();
 };
 
 } // namespace vesk::schema

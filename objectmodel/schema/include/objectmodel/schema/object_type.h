@@ -6,6 +6,7 @@
 
 #include "objectmodel/schema/attribute.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,9 +43,16 @@ class ObjectType {
     TypeKind Kind() const { return kind_; }
     bool IsDocumentType() const { return kind_ == TypeKind::Document; }
     const std::u16string& Name() const { return name_; }
-    void SetName(std::u16string name) { name_ = std::move(name); }
+    void SetName(std::u16string name) {
+        name_ = std::move(name);
+        Touch();
+    }
     ObjectType* Parent() const { return parent_; }
-    void SetParent(ObjectType* parent) { parent_ = parent; }
+    void SetParent(ObjectType* parent) {
+        Touch();
+        parent_ = parent;
+        Touch();
+    }
     const std::u16string& InstanceClass() const { return instanceClass_; }
     // True when type is null, this type or one of its ancestors.
     bool IsKindOf(const ObjectType* type) const;
@@ -55,10 +63,22 @@ class ObjectType {
     const std::vector<std::u16string>& OwnParameters() const { return parameters_; }
     const std::vector<std::u16string>& OwnKeyFields() const { return keyFields_; }
     std::u16string OwnQueryDefinition() const;
-    void SetQueryText(std::u16string text) { queryText_ = std::move(text); }
-    void SetDataSourceName(std::u16string name) { dataSourceName_ = std::move(name); }
-    void SetParameters(std::vector<std::u16string> names) { parameters_ = std::move(names); }
-    void SetKeyFields(std::vector<std::u16string> names) { keyFields_ = std::move(names); }
+    void SetQueryText(std::u16string text) {
+        queryText_ = std::move(text);
+        Touch();
+    }
+    void SetDataSourceName(std::u16string name) {
+        dataSourceName_ = std::move(name);
+        Touch();
+    }
+    void SetParameters(std::vector<std::u16string> names) {
+        parameters_ = std::move(names);
+        Touch();
+    }
+    void SetKeyFields(std::vector<std::u16string> names) {
+        keyFields_ = std::move(names);
+        Touch();
+    }
 
     // Values in force: the nearest type's in the parent chain that has one.
     const std::u16string& QueryText() const;
@@ -87,6 +107,13 @@ class ObjectType {
     // an own attribute or the new one is empty or taken here.
     bool RenameAttribute(std::u16string_view from, std::u16string to);
 
+    // A change stamp (session/revision.h) that moves whenever the type changes, or anything it
+    // holds (attributes, bindings, sub-types with what they hold) or inherits from its parents.
+    std::int64_t Revision() const;
+    // Records a change of the type: its own members call it; so do those who change what the
+    // type shows from outside them (its engine group and the properties it lists).
+    void Touch();
+
   private:
     struct Entry {
         std::u16string name;
@@ -103,6 +130,9 @@ class ObjectType {
     std::vector<std::u16string> keyFields_;
     std::vector<Entry> attributes_;
     std::unordered_map<std::u16string, std::size_t> attributeIndex_;
+    // The type's own last change, and the last change of the type or any type under it.
+    std::int64_t own_ = 0;
+    std::int64_t held_ = 0;
 };
 
 // A named value of a graphic type's objects taken from one of its attributes: an engine

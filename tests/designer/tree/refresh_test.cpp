@@ -1,0 +1,398 @@
+// A refresh reads again only what the object model's revisions say moved: whatever path changed
+// the model, the refreshed tree holds what a tree built afresh holds.
+#include "cvo/revision.h"
+#include "tree_fixture.h"
+#include "window_fixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace vesk::designer::tree::testing {
+namespace {
+
+// Every node as its path of texts with its tag and image, sorted: what the tree shows whatever
+// the order its nodes were made in.
+void Collect(const forms::Tree& tree, int from, const std::string& path,
+             std::vector<std::string>& out) {
+    for (int c = tree.Child(from); c != 0; c = tree.Next(c)) {
+        const std::string at = path + "/" + Utf8(tree.Text(c));
+        out.push_back(at + " [" + Utf8(tree.Tag(c)) + "] " + std::to_string(tree.Image(c)));
+        Collect(tree, c, at, out);
+    }
+}
+
+std::vector<std::string> Content(const forms::Tree& tree) {
+    std::vector<std::string> out;
+    Collect(tree, 0, "", out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The lines only one side holds: "-" stale in the refreshed tree, "+" missing from it.
+std::string Difference(const std::vector<std::string>& refreshed,
+                       const std::vector<std::string>& fresh) {
+    std::vector<std::string> stale;
+    std::vector<std::string> missing;
+    std::set_difference(refreshed.begin(), refreshed.end(), fresh.begin(), fresh.end(),
+                        std::back_inserter(stale));
+    std::set_difference(fresh.begin(), fresh.end(), refreshed.begin(), refreshed.end(),
+                        std::back_inserter(missing));
+    std::string out;
+    for (const auto& line : stale)
+        out += "- " + line + "\n";
+    for (const auto& line : missing)
+        out += "+ " + line + "\n";
+    return out;
+}
+
+// The content of a tree built afresh over the same workspace.
+std::vector<std::string> FreshContent(const com::Ptr<cvo::ICvWorkspace>& workspace) {
+    forms::Tree tree;
+    ModelTree model(tree, [&] { return workspace; });
+    model.CreateFolders();
+    model.RefreshTree();
+    return Content(tree);
+}
+
+class RevisedRefreshTest : public TreeTest {
+  public:
+    // The builders and look-ups the table of changes uses.
+    using SessionTest::Attribute;
+    using SessionTest::Behavior;
+    using SessionTest::GraphicType;
+    using SessionTest::Property;
+    using SessionTest::UserData;
+    cvo::ICvWorkspaceBuilder* Builder() { return builder_.Get(); }
+
+    void Build() {
+        Open();
+        BuildFullModel();
+        model_.CreateFolders();
+        model_.RefreshTree();
+    }
+    // Refreshes and compares with a fresh tree.
+    void ExpectUpToDate() {
+        try {
+            model_.RefreshTree();
+            EXPECT_EQ(Difference(Content(tree_), FreshContent(workspace_)), "");
+        } catch (const ModelError& e) {
+            FAIL() << Utf8(e.description);
+        }
+    }
+    com::Ptr<cvo::ICvGraphicType> Graphic(std::u16string_view name) {
+        com::Ptr<cvo::ICvGraphicType> out;
+        Check(workspace_->GetGraphicType(name, out.Put()));
+        Need(out);
+        return out;
+    }
+    com::Ptr<cvo::ICvDocumentType> Document(std::u16string_view name) {
+        com::Ptr<cvo::ICvDocumentType> out;
+        Check(workspace_->GetDocumentType(name, out.Put()));
+        Need(out);
+        return out;
+    }
+    com::Ptr<cvo::ICvAttribute> AttributeOf(cvo::ICvElementType* type, std::u16string_view name) {
+        com::Ptr<cvo::ICvAttribute> out;
+        Check(type->GetAttribute(name, out.Put()));
+        Need(out);
+        return out;
+    }
+    com::Ptr<cvo::ICvProperty> PropertyOf(cvo::ICvGraphicType* type, std::u16string_view name) {
+        com::Ptr<cvo::ICvProperty> out;
+        Check(type->GetProperty(name, out.Put()));
+        Need(out);
+        return out;
+    }
+    com::Ptr<cvo::ICvBehavior> BehaviorOf(std::u16string_view event, std::int32_t meta,
+                                          std::u16string_view type) {
+        com::Ptr<cvo::ICvBehaviors> list;
+        Check(builder_->GetBehaviorsOf(meta, type, list.Put()));
+        for (auto& b : Items(list.Get())) {
+            std::u16string name;
+            Check(b->GetEventName(&name));
+            if (name == event) return b;
+        }
+        throw ModelError{com::E_FAIL, u"no such behaviour"};
+    }
+    // The node at a path of texts from the root; 0 when there is none.
+    int At(std::u16string_view path) const {
+        int node = 0;
+        while (!path.empty()) {
+            const auto slash = path.find(u'/');
+            const std::u16string_view step = path.substr(0, slash);
+            int found = 0;
+            for (int c = tree_.Child(node); c != 0 && found == 0; c = tree_.Next(c))
+                if (tree_.Text(c) == step) found = c;
+            if (found == 0) return 0;
+            node = found;
+            path =
+                slash == std::u16string_view::npos ? std::u16string_view() : path.substr(slash + 1);
+        }
+        return node;
+    }
+};
+
+struct Change {
+    const char* what;
+    std::function<void(RevisedRefreshTest&)> apply;
+};
+
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.what;
+}
+
+class EveryChangeTest : public RevisedRefreshTest, public ::testing::WithParamInterface<Change> {};
+
+// Each change through the object model's interface that alters what the tree shows. The full
+// model: Station (group; attributes Name, Kind, Label, Where, Owner; properties State bound to
+// Kind, Load, Caption; user data Id) with sub-type Valve (attribute Size, State bound to Size);
+// Main; Frame; document types Network and its sub-type District, both associated with Station;
+// behaviours of four kinds; flag and pattern models.
+const Change kChanges[] = {
+    {"rename a type with associations, a behaviour and a sub-type",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Station")->PutName(u"Plant")); }},
+    {"rename a sub-type",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Valve")->PutName(u"Gate")); }},
+    {"rename a document sub-type",
+     [](RevisedRefreshTest& t) { Check(t.Document(u"District")->PutName(u"Area")); }},
+    {"add an attribute to a sub-type",
+     [](RevisedRefreshTest& t) { t.Attribute(t.Graphic(u"Valve").Get(), u"Depth", 1); }},
+    {"add an attribute to a document sub-type",
+     [](RevisedRefreshTest& t) { t.Attribute(t.Document(u"District").Get(), u"Zone", 1); }},
+    {"rename an attribute a property is bound to",
+     [](RevisedRefreshTest& t) {
+         Check(t.AttributeOf(t.Graphic(u"Station").Get(), u"Kind")->PutName(u"Sort"));
+     }},
+    {"delete an attribute a property is bound to",
+     [](RevisedRefreshTest& t) {
+         Check(t.AttributeOf(t.Graphic(u"Station").Get(), u"Kind")->Delete());
+     }},
+    {"create a property",
+     [](RevisedRefreshTest& t) { t.Property(t.Graphic(u"Station").Get(), u"Alert", 2063); }},
+    {"rename a property seen by a sub-type",
+     [](RevisedRefreshTest& t) {
+         Check(t.PropertyOf(t.Graphic(u"Station").Get(), u"State")->PutName(u"Status"));
+     }},
+    {"delete a property",
+     [](RevisedRefreshTest& t) {
+         Check(t.PropertyOf(t.Graphic(u"Station").Get(), u"Load")->Delete());
+     }},
+    {"bind a property to an attribute",
+     [](RevisedRefreshTest& t) {
+         auto station = t.Graphic(u"Station");
+         Check(station->AssociateProperty(t.PropertyOf(station.Get(), u"Load").Get(), u"Name"));
+     }},
+    {"unbind a property",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Valve")->DissociateProperty(u"State")); }},
+    {"bind and unbind user data",
+     [](RevisedRefreshTest& t) {
+         t.UserData(t.Graphic(u"Station").Get(), u"Ref", u"Owner");
+         Check(t.Graphic(u"Station")->DissociateUserData(u"Id"));
+     }},
+    {"dissolve the group of an associated type",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Station")->PutIsGraphicGroup(0)); }},
+    {"give a type a group",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Main")->PutIsGraphicGroup(-1)); }},
+    {"associate a type with a document sub-type",
+     [](RevisedRefreshTest& t) {
+         com::Ptr<cvo::ICvAssociation> a;
+         Check(t.Builder()->CreateAssociation(t.Document(u"District").Get(),
+                                              t.Graphic(u"Frame").Get(), a.Put()));
+     }},
+    {"delete an association",
+     [](RevisedRefreshTest& t) {
+         com::Ptr<cvo::ICvAssociations> list;
+         Check(t.Builder()->GetAssociations(t.Document(u"District").Get(),
+                                            t.Graphic(u"Station").Get(), list.Put()));
+         Check(Items(list.Get()).at(0)->Delete());
+     }},
+    {"delete a sub-type", [](RevisedRefreshTest& t) { Check(t.Graphic(u"Valve")->Delete(0)); }},
+    {"delete a type whose sub-type moves up",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Station")->Delete(0)); }},
+    {"delete a document type with a sub-type",
+     [](RevisedRefreshTest& t) { Check(t.Document(u"Network")->Delete(-1)); }},
+    {"add a sub-type under a sub-type",
+     [](RevisedRefreshTest& t) { t.GraphicType(u"Tap", 1998, false, t.Graphic(u"Valve").Get()); }},
+    {"add and delete behaviours",
+     [](RevisedRefreshTest& t) {
+         t.Behavior(u"RightClick", 0, u"Main");
+         Check(t.BehaviorOf(u"LeftClick", 0, u"Station")->Delete());
+     }},
+    {"rename a behaviour's event",
+     [](RevisedRefreshTest& t) {
+         Check(t.BehaviorOf(u"LeftClick", 0, u"Station")->PutEventName(u"Click"));
+     }},
+    {"add flag and pattern models",
+     [](RevisedRefreshTest& t) {
+         com::Ptr<cvo::ICvFlagModel> flag;
+         Check(t.Builder()->CreateFlagModel(u"Leak", flag.Put()));
+         com::Ptr<cvo::ICvPatternModel> pattern;
+         Check(t.Builder()->CreatePatternModel(u"Dash", 1021, u"dash", pattern.Put()));
+     }},
+};
+
+TEST_P(EveryChangeTest, TheRefreshedTreeHoldsWhatAFreshOneHolds) {
+    Build();
+    // Two refreshes first: the second reads nothing again.
+    model_.RefreshTree();
+    try {
+        GetParam().apply(*this);
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
+    }
+    ExpectUpToDate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, EveryChangeTest, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// Changes one after another, each refreshed: nothing read at one refresh hides a later change.
+TEST_F(RevisedRefreshTest, ChangesInTurnStayUpToDate) {
+    Build();
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        try {
+            change.apply(*this);
+        } catch (const ModelError&) {
+            // A change that no longer applies (its object went with an earlier one).
+            com::TakeErrorInfo();
+            continue;
+        }
+        ExpectUpToDate();
+    }
+}
+
+// The revisions a refresh compares: reading moves none of them, and a change moves those that
+// cover it and leaves the others, so a refresh reads again only what changed.
+TEST_F(RevisedRefreshTest, ReadingMovesNoRevisionAndAChangeMovesOnlyWhatCoversIt) {
+    Build();
+    const auto lists = workspace_.As<cvo::ICvCollectionRevisions>();
+    ASSERT_TRUE(lists);
+    struct Seen {
+        std::int64_t documentTypes, graphicTypes, behaviors, station, main, network;
+    };
+    const auto revisionOf = [](auto* object) {
+        std::int64_t revision = 0;
+        Check(com::Ptr<com::IUnknown>(object).As<cvo::ICvRevision>()->GetRevision(&revision));
+        return revision;
+    };
+    const auto seen = [&] {
+        Seen s{};
+        Check(lists->GetCollectionRevision(cvo::kRevisionDocumentTypes, &s.documentTypes));
+        Check(lists->GetCollectionRevision(cvo::kRevisionGraphicTypes, &s.graphicTypes));
+        Check(lists->GetCollectionRevision(cvo::kRevisionBehaviors, &s.behaviors));
+        s.station = revisionOf(Graphic(u"Station").Get());
+        s.main = revisionOf(Graphic(u"Main").Get());
+        s.network = revisionOf(Document(u"Network").Get());
+        return s;
+    };
+    try {
+        const Seen before = seen();
+        model_.RefreshTree();
+        FreshContent(workspace_);
+        const Seen read = seen();
+        EXPECT_EQ(read.documentTypes, before.documentTypes);
+        EXPECT_EQ(read.graphicTypes, before.graphicTypes);
+        EXPECT_EQ(read.behaviors, before.behaviors);
+        EXPECT_EQ(read.station, before.station);
+        EXPECT_EQ(read.main, before.main);
+        EXPECT_EQ(read.network, before.network);
+        std::int64_t unknown = 0;
+        EXPECT_EQ(lists->GetCollectionRevision(99, &unknown), com::E_INVALIDARG);
+
+        // An attribute of Main: Main and the graphic types move; Station, the document types
+        // (Main is associated with none) and the behaviours stay.
+        Attribute(Graphic(u"Main").Get(), u"Length", 1);
+        const Seen attribute = seen();
+        EXPECT_GT(attribute.main, read.main);
+        EXPECT_GT(attribute.graphicTypes, read.graphicTypes);
+        EXPECT_EQ(attribute.station, read.station);
+        EXPECT_EQ(attribute.documentTypes, read.documentTypes);
+        EXPECT_EQ(attribute.behaviors, read.behaviors);
+
+        // Station is associated with Network and named by a behaviour: renaming it moves them;
+        // Main stays.
+        Check(Graphic(u"Station")->PutName(u"Plant"));
+        EXPECT_GT(revisionOf(Graphic(u"Plant").Get()), attribute.station);
+        EXPECT_GT(revisionOf(Document(u"Network").Get()), attribute.network);
+        EXPECT_EQ(revisionOf(Graphic(u"Main").Get()), attribute.main);
+        std::int64_t behaviors = 0;
+        Check(lists->GetCollectionRevision(cvo::kRevisionBehaviors, &behaviors));
+        EXPECT_GT(behaviors, attribute.behaviors);
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
+    }
+}
+
+// A session closed and opened again with another model of the same names: the types are new,
+// so nothing read from the old ones is kept.
+TEST_F(RevisedRefreshTest, AReloadedModelOfTheSameNamesIsReadAgain) {
+    const std::string before = "VERSION = 220\n"
+                               "GRAPHIC_TYPE\n{\n   Station\n   CVGNode\n   NULL\n   S::q\n   Id\n"
+                               "   ATTRIBUTE\n   {\n      CVGAttributeField#Name#name\n   }\n}\n"
+                               "END\n";
+    std::string after = before;
+    after.replace(after.find("#Name#"), 6, "#Title#");
+    Open(before);
+    model_.CreateFolders();
+    model_.RefreshTree();
+    const int station = At(u"Workspace/Graphic Types/Station");
+    tree_.SetExpanded(station, true);
+
+    workspace_->PutSaveMode(1);
+    Check(workspace_->CloseSession());
+    Write("plant.mdl", after);
+    workspace_->OpenSession(0, 0);
+    cvo::VariantBool open = 0;
+    workspace_->IsSessionOpen(&open);
+    ASSERT_TRUE(open);
+    ExpectUpToDate();
+    EXPECT_NE(At(u"Workspace/Graphic Types/Station/Attributes/Title"), 0);
+    EXPECT_EQ(At(u"Workspace/Graphic Types/Station"), station);
+    EXPECT_TRUE(tree_.Expanded(station));
+}
+
+// What a page saves shows at the refresh that follows: a property page renames its property and
+// asks for a refresh with the new name; a pattern model page writes its rows when the window
+// saves, and closing the window refreshes.
+TEST_F(WindowTest, WhatAPageSavesShowsAtTheNextRefresh) {
+    Load();
+    const int station = NodeAt(u"Workspace/Graphic Types/Station");
+    Nodes().SetExpanded(station, true);
+    window_->NodeClick(NodeAt(u"Workspace/Graphic Types/Station/Properties/Load"));
+    try {
+        com::Ptr<cvo::ICvGraphicType> type;
+        Check(workspace_->GetGraphicType(u"Station", type.Put()));
+        com::Ptr<cvo::ICvProperty> load;
+        Check(type->GetProperty(u"Load", load.Put()));
+        Check(Need(load)->PutName(u"Weight"));
+        std::u16string key = u"Weight";
+        window_->Refresh(key);
+        EXPECT_EQ(Difference(Content(Nodes()), FreshContent(workspace_)), "");
+        EXPECT_EQ(window_->CurrentNode(),
+                  NodeAt(u"Workspace/Graphic Types/Station/Properties/Weight"));
+        EXPECT_EQ(Nodes().Selected(), window_->CurrentNode());
+        EXPECT_TRUE(Nodes().Expanded(station));
+
+        window_->NodeClick(NodeAt(u"Workspace/Environment/Pattern Models/Tag"));
+        pages_.onSave = [&] {
+            com::Ptr<cvo::ICvPatternModel> pattern;
+            Check(builder_->CreatePatternModel(u"Wave", 1021, u"wave", pattern.Put()));
+        };
+        EXPECT_TRUE(window_->ClickSave());
+        window_->ClickClose();
+        EXPECT_EQ(Difference(Content(Nodes()), FreshContent(workspace_)), "");
+        EXPECT_NE(NodeAt(u"Workspace/Environment/Pattern Models/Wave"), 0);
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
+    }
+}
+
+} // namespace
+} // namespace vesk::designer::tree::testing
