@@ -2,6 +2,7 @@
 // graphic type its graphic objects by name. Objects are owned here and found by hash lookup.
 #pragma once
 
+#include "documents/object_pool.h"
 #include "objectmodel/schema/model.h"
 
 #include <memory>
@@ -43,7 +44,10 @@ class GraphicTable {
 
   private:
     // Keyed by a view of the object's own name: no second copy of each name.
-    using Objects = std::unordered_map<std::u16string_view, std::unique_ptr<GraphicObject>>;
+    using Objects = std::unordered_map<
+        std::u16string_view, std::unique_ptr<GraphicObject>, std::hash<std::u16string_view>,
+        std::equal_to<std::u16string_view>,
+        pool::Allocator<std::pair<const std::u16string_view, std::unique_ptr<GraphicObject>>>>;
     std::unordered_map<const schema::GraphicType*, Objects> types_;
     std::size_t count_ = 0;
 };
