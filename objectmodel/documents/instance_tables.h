@@ -26,8 +26,10 @@ class GraphicTable {
                                         std::u16string_view name) const;
     // The object of that name, made of the kind the type's instance class names; null when
     // the class names no graphic object. made, when given, tells whether it was made here.
+    // With likelyNew the object is made before the table is searched, so that a new one costs
+    // one search, not two (an object already there is found all the same).
     GraphicObject* GetOrCreate(schema::GraphicType& type, std::u16string_view name,
-                               bool* made = nullptr);
+                               bool* made = nullptr, bool likelyNew = false);
     // Destroys the object.
     void Remove(GraphicObject& object);
     // True when the object of that name held here is this one (the pointer is not followed).
