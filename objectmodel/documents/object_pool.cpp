@@ -1,10 +1,6 @@
 #include "documents/object_pool.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
 #include <array>
-#include <cstdint>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,12 +20,9 @@ namespace {
 // Every block is aligned to a pointer, as the objects and table nodes need.
 constexpr std::size_t kGrain = alignof(void*);
 constexpr std::size_t kLargest = 256;
-// Chunks double from a small first one, so that a small document keeps to a little memory.
-constexpr std::size_t kFirstChunk = std::size_t{64} << 10;
-constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
-// From this size a chunk's pages are faulted in by one call, not one fault each.
-constexpr std::size_t kPopulateFrom = std::size_t{1} << 20;
-constexpr std::size_t kPage = 4096;
+// Chunks stay below the heap's mapping threshold: they come from the heap and go back to it,
+// where the next load's rows (read in blocks of their own) find the memory already in use.
+constexpr std::size_t kChunk = std::size_t{64} << 10;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -39,8 +32,8 @@ struct State {
     std::array<FreeBlock*, kLargest / kGrain> free{};
     char* next = nullptr;
     char* end = nullptr;
-    std::size_t chunk = kFirstChunk;
-    // Kept so that the chunks stay reachable (leak checkers).
+    std::size_t live = 0;
+    // Every chunk, to be given back (and reachable meanwhile, for leak checkers).
     std::vector<char*> chunks;
 };
 
@@ -62,6 +55,18 @@ void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #endif
 }
 
+// Once nothing lives in the pool (the last document closed) the chunks go back to the heap,
+// where what is made next (the rows of the next load) can use them.
+void ReleaseChunks(State& pool) {
+    for (char* chunk : pool.chunks) {
+        Unpoison(chunk, kChunk);
+        ::operator delete(chunk);
+    }
+    pool.chunks.clear();
+    pool.free.fill(nullptr);
+    pool.next = pool.end = nullptr;
+}
+
 } // namespace
 
 void* Allocate(std::size_t bytes) {
@@ -69,6 +74,7 @@ void* Allocate(std::size_t bytes) {
     const std::size_t index = (bytes - 1) / kGrain;
     const std::size_t size = (index + 1) * kGrain;
     State& pool = Pool();
+    ++pool.live;
     if (FreeBlock* block = pool.free[index]) {
         Unpoison(block, size);
         pool.free[index] = block->next;
@@ -76,22 +82,10 @@ void* Allocate(std::size_t bytes) {
     }
     if (static_cast<std::size_t>(pool.end - pool.next) < size) {
         // The rest of the last chunk (less than one block of this size) stays unused.
-        const std::size_t bytes = pool.chunk;
-        pool.chunk = std::min(pool.chunk * 2, kLargestChunk);
-        pool.chunks.push_back(static_cast<char*>(::operator new(bytes)));
-        pool.next = pool.chunks.back();
-        pool.end = pool.next + bytes;
-#ifdef MADV_POPULATE_WRITE
-        if (bytes >= kPopulateFrom) {
-            // Best effort: older systems fault the pages in one by one as they are used.
-            const auto first = (reinterpret_cast<std::uintptr_t>(pool.next) + kPage - 1) / kPage;
-            const auto last = reinterpret_cast<std::uintptr_t>(pool.end) / kPage;
-            if (last > first)
-                madvise(reinterpret_cast<void*>(first * kPage), (last - first) * kPage,
-                        MADV_POPULATE_WRITE);
-        }
-#endif
-        Poison(pool.next, bytes);
+        pool.next = static_cast<char*>(::operator new(kChunk));
+        pool.chunks.push_back(pool.next);
+        pool.end = pool.next + kChunk;
+        Poison(pool.next, kChunk);
     }
     void* block = pool.next;
     pool.next += size;
@@ -111,6 +105,7 @@ void Free(void* block, std::size_t bytes) noexcept {
     freed->next = pool.free[index];
     pool.free[index] = freed;
     Poison(block, (index + 1) * kGrain);
+    if (--pool.live == 0) ReleaseChunks(pool);
 }
 
 } // namespace vesk::documents::pool

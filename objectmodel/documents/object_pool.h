@@ -1,9 +1,10 @@
 // Blocks of a few small sizes for what a load makes by the hundred thousand and a close frees
 // at once (graphic objects, the nodes of the tables that find them): carved in order from large
 // chunks and kept on a free list per size, each costs a pointer bump or a pop instead of a search
-// of the heap, and a type's objects lie together. Freed blocks wait for the next load; chunks
-// are never handed back. The object model runs on one thread: the pool takes no lock. Under the
-// address sanitizer free blocks are poisoned, so that stale uses are still caught.
+// of the heap, and a type's objects lie together. Freed blocks wait for the next load; the
+// chunks go back to the heap once no block is in use. The object model runs on one thread: the pool
+// takes no lock. Under the address sanitizer free blocks are poisoned, so that stale uses are still
+// caught.
 #pragma once
 
 #include <cstddef>
