@@ -147,7 +147,7 @@ void UseSource(const std::string& target) {
     auto& table = objectmodel::DataSourceTable::Instance();
     table.Clear();
     objectmodel::DataSourceEntry entry;
-    entry.name = u"Net";
+    entry.name.append(u"Net", 3);
     entry.kind = objectmodel::kDaoDatabase;
     entry.dao = true;
     entry.connection = data::Connection::Open(target);

@@ -261,14 +261,16 @@ struct LoadResult {
 // place (mark not 0) one this load has not marked yet is renewed.
 // netLacksKind: the net holds no engine object of the type's kind but those of this load's rows.
 // known: the document's object of that type and name, when the caller found it already.
+// likelyNew: the document held no object of the type before this load (a first open).
 static LoadResult LoadObject(Document& document, schema::GraphicType& type,
                              std::u16string_view name,
                              const std::function<void(GraphicObject&)>& prepare,
                              bool netLacksKind = false, unsigned mark = 0,
-                             GraphicObject* known = nullptr) {
+                             GraphicObject* known = nullptr, bool likelyNew = false) {
     bool made = false;
     GraphicObject* object =
-        known != nullptr ? known : GraphicTable::Instance().GetOrCreate(type, name, &made);
+        known != nullptr ? known
+                         : GraphicTable::Instance().GetOrCreate(type, name, &made, likelyNew);
     if (object == nullptr) return {Loaded::Refused};
     if (object->Owner() == &document) {
         if (mark == 0 || object->Mark() == mark) return {Loaded::Repeated};
@@ -366,6 +368,7 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         ReserveObjects(type, rows);
     }
     std::size_t next = 0;
+    const bool firstLoad = previous.objects.empty();
     RowScope scope(currentRow_, request);
     for (; !request.IsEOF(); request.MoveNext()) {
         const std::u16string key = request.GetRowKey();
@@ -374,8 +377,8 @@ void Document::LoadFromRows(schema::GraphicType& type) {
             continue;
         }
         GraphicObject* known = TakeFromOrder(previous, next, type, key);
-        const LoadResult loaded =
-            LoadObject(*this, type, key, nullptr, netLacksKind, inPlace_ ? loadMark_ : 0, known);
+        const LoadResult loaded = LoadObject(*this, type, key, nullptr, netLacksKind,
+                                             inPlace_ ? loadMark_ : 0, known, firstLoad);
         if (loaded.status == Loaded::Repeated) {
             Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
         } else if (loaded.object != nullptr && order.objects.size() < GraphicObject::kNoSlot) {

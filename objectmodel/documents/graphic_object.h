@@ -5,6 +5,7 @@
 // The engine object points back at it through the user data "CVG_GRO".
 #pragma once
 
+#include "documents/object_pool.h"
 #include "objectmodel/schema/object_type.h"
 
 #include <cstdint>
@@ -63,7 +64,7 @@ class GroupsFoundOnce {
     GroupsFoundOnce& operator=(const GroupsFoundOnce&) = delete;
 };
 
-class GraphicObject {
+class GraphicObject : public pool::Pooled {
   public:
     GraphicObject(schema::GraphicType& type, std::u16string name);
     virtual ~GraphicObject() = default;

@@ -75,20 +75,32 @@ GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& typ
 }
 
 GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name,
-                                         bool* made) {
+                                         bool* made, bool likelyNew) {
     Objects& objects = types_[&type];
-    const auto found = objects.find(name);
-    if (made != nullptr) *made = found == objects.end();
-    if (found != objects.end()) return found->second.get();
+    if (!likelyNew) {
+        const auto found = objects.find(name);
+        if (found != objects.end()) {
+            if (made != nullptr) *made = false;
+            return found->second.get();
+        }
+    }
     std::unique_ptr<GraphicObject> fresh = MakeObject(type, std::u16string(name));
     if (!fresh) {
-        if (objects.empty()) types_.erase(&type);
-        return nullptr;
+        if (made != nullptr) *made = false;
+        if (objects.empty()) {
+            types_.erase(&type);
+            return nullptr;
+        }
+        // A class that names no graphic object still finds what the table holds.
+        const auto found = objects.find(name);
+        return found != objects.end() ? found->second.get() : nullptr;
     }
-    GraphicObject* object = fresh.get();
-    ++count_;
-    objects.emplace(object->Name(), std::move(fresh));
-    return object;
+    // Keyed by the object's own name, which lives as long as the entry.
+    const std::u16string_view key = fresh->Name();
+    const auto [at, inserted] = objects.try_emplace(key, std::move(fresh));
+    if (made != nullptr) *made = inserted;
+    if (inserted) ++count_;
+    return at->second.get();
 }
 
 void GraphicTable::Remove(GraphicObject& object) {

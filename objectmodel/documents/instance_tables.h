@@ -2,6 +2,7 @@
 // graphic type its graphic objects by name. Objects are owned here and found by hash lookup.
 #pragma once
 
+#include "documents/object_pool.h"
 #include "objectmodel/schema/model.h"
 
 #include <memory>
@@ -25,8 +26,10 @@ class GraphicTable {
                                         std::u16string_view name) const;
     // The object of that name, made of the kind the type's instance class names; null when
     // the class names no graphic object. made, when given, tells whether it was made here.
+    // With likelyNew the object is made before the table is searched, so that a new one costs
+    // one search, not two (an object already there is found all the same).
     GraphicObject* GetOrCreate(schema::GraphicType& type, std::u16string_view name,
-                               bool* made = nullptr);
+                               bool* made = nullptr, bool likelyNew = false);
     // Destroys the object.
     void Remove(GraphicObject& object);
     // True when the object of that name held here is this one (the pointer is not followed).
@@ -43,7 +46,10 @@ class GraphicTable {
 
   private:
     // Keyed by a view of the object's own name: no second copy of each name.
-    using Objects = std::unordered_map<std::u16string_view, std::unique_ptr<GraphicObject>>;
+    using Objects = std::unordered_map<
+        std::u16string_view, std::unique_ptr<GraphicObject>, std::hash<std::u16string_view>,
+        std::equal_to<std::u16string_view>,
+        pool::Allocator<std::pair<const std::u16string_view, std::unique_ptr<GraphicObject>>>>;
     std::unordered_map<const schema::GraphicType*, Objects> types_;
     std::size_t count_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/text/path.h"
 #include "session/locale_number.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -13,6 +14,16 @@ namespace {
 constexpr std::u16string_view kNetName = u"CVG_NetName";
 constexpr std::u16string_view kItemSeparator = u"::&::";
 constexpr std::u16string_view kPartSeparator = u"::#::";
+
+constexpr std::u16string_view kLinkPort = u"CVG_LinkPort";
+constexpr std::u16string_view kOpenedNetNames = u"CVG_OpenedNetNames";
+constexpr std::u16string_view kSelectedInCurrentView = u"CVG_SelectedObjectsInCurrentView";
+constexpr std::u16string_view kSelectedInAllViews = u"CVG_SelectedObjectsInAllViews";
+// The lengths of the computed keys, as ContextStore::LengthBit marks them.
+constexpr std::uint64_t kComputedLengths = std::uint64_t{1} << kLinkPort.size() |
+                                           std::uint64_t{1} << kOpenedNetNames.size() |
+                                           std::uint64_t{1} << kSelectedInCurrentView.size() |
+                                           std::uint64_t{1} << kSelectedInAllViews.size();
 
 ContextSources*& Sources() {
     static ContextSources* sources = nullptr;
@@ -55,12 +66,24 @@ void ContextStore::Release() {
     Instance().reset();
 }
 
+std::uint64_t ContextStore::LengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+}
+
+void ContextStore::NoteLengths() {
+    lengths_ = 0;
+    for (const auto& [key, value] : current_)
+        lengths_ |= LengthBit(key.size());
+}
+
 void ContextStore::SetValue(std::u16string_view key, std::u16string_view value) {
     current_[text::FoldCase(key)] = value;
+    lengths_ |= LengthBit(key.size());
     if (text::EqualIgnoringCase(key, kNetName)) MakeNetCurrent(value);
 }
 
 std::u16string ContextStore::Stored(std::u16string_view key) const {
+    if ((lengths_ & LengthBit(key.size())) == 0) return {};
     const auto found = current_.find(text::FoldCase(key));
     return found != current_.end() ? found->second : std::u16string();
 }
@@ -72,24 +95,25 @@ std::u16string ContextStore::GetValue(std::u16string_view key) const {
 
 std::u16string ContextStore::Computed(std::u16string_view key) const {
     ContextSources* sources = Sources();
-    if (sources == nullptr) return {};
-    if (text::EqualIgnoringCase(key, u"CVG_LinkPort")) {
+    if (sources == nullptr || (kComputedLengths & LengthBit(key.size())) == 0) return {};
+    if (text::EqualIgnoringCase(key, kLinkPort)) {
         const double x = ParseLocaleDouble(GetValue(u"CVG_X"));
         const double y = ParseLocaleDouble(GetValue(u"CVG_Y"));
         const std::optional<int> port = sources->LinkPortAt(GetValue(u"CVG_ViewName"), x, y);
         return port ? text::Format(u"%d", *port) : std::u16string();
     }
-    if (text::EqualIgnoringCase(key, u"CVG_OpenedNetNames"))
+    if (text::EqualIgnoringCase(key, kOpenedNetNames))
         return ObjectListText(sources->OpenedDocuments());
-    if (text::EqualIgnoringCase(key, u"CVG_SelectedObjectsInCurrentView"))
+    if (text::EqualIgnoringCase(key, kSelectedInCurrentView))
         return ObjectListText(sources->SelectedObjects(GetValue(u"CVG_ViewName")));
-    if (text::EqualIgnoringCase(key, u"CVG_SelectedObjectsInAllViews"))
+    if (text::EqualIgnoringCase(key, kSelectedInAllViews))
         return ObjectListText(sources->SelectedObjectsInAllViews());
     return {};
 }
 
 void ContextStore::Clear() {
     current_.clear();
+    lengths_ = 0;
 }
 
 void ContextStore::Save() {
@@ -98,6 +122,7 @@ void ContextStore::Save() {
 
 void ContextStore::Restore() {
     current_ = saved_;
+    NoteLengths();
     const auto net = current_.find(text::FoldCase(kNetName));
     if (net != current_.end()) MakeNetCurrent(net->second);
 }

@@ -4,6 +4,7 @@
 // them. A copy can be saved and restored around a nested operation.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +66,15 @@ class ContextStore {
     std::u16string Computed(std::u16string_view key) const;
     std::u16string Stored(std::u16string_view key) const;
 
+    // One bit per length of the current keys (63 for any longer): most reads (a row's fields
+    // while a document loads) ask for a key of no stored length, and are answered without
+    // folding and hashing it.
+    static std::uint64_t LengthBit(std::size_t length);
+    void NoteLengths();
+
     std::unordered_map<std::u16string, std::u16string> current_;
     std::unordered_map<std::u16string, std::u16string> saved_;
+    std::uint64_t lengths_ = 0;
 };
 
 } // namespace vesk::objectmodel

@@ -8,11 +8,7 @@ namespace vesk::plugin {
 namespace {
 
 double NumberOrZero(std::string_view text) {
-    try {
-        return InvariantTextToNumber(text);
-    } catch (const data::Error&) {
-        return 0;
-    }
+    return TryInvariantTextToNumber(text).value_or(0.0);
 }
 
 } // namespace

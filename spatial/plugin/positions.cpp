@@ -22,12 +22,7 @@ OwnedValue Real(double v) {
 }
 
 std::optional<double> Number(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    try {
-        return InvariantTextToNumber(*text);
-    } catch (const data::Error&) {
-        return std::nullopt;
-    }
+    return text ? TryInvariantTextToNumber(*text) : std::nullopt;
 }
 
 std::vector<std::string> ExternalIds(data::Connection& connection, const char* sql, int id) {
@@ -170,10 +165,13 @@ void RestorePositions(SchemaDocument& document, PositionProgress* shown) {
         if (!text || text->empty() || *text == "0") return 1.0;
         return Number(text);
     };
-    ViewScalings scalings = document.Scalings();
+    const ViewScalings held = document.Scalings();
+    ViewScalings scalings = held;
     if (auto label = scaling("SCALING_LABEL")) scalings.label = *label;
     if (auto symbol = scaling("SCALING_SYMBOL")) scalings.symbol = *symbol;
-    document.SetScalings(scalings);
+    // A view rescales every graphic when told a scaling, even the one it has.
+    if (scalings.label != held.label || scalings.symbol != held.symbol)
+        document.SetScalings(scalings);
 
     const std::vector<std::string> nodes = document.NodeNames();
     progress.Phase("Restore nodes position", Count(nodes));

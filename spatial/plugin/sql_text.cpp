@@ -13,7 +13,7 @@ std::string NumberToInvariantText(double number) {
     return std::string(buffer, end);
 }
 
-double InvariantTextToNumber(std::string_view text) {
+std::optional<double> TryInvariantTextToNumber(std::string_view text) {
     std::string compact;
     for (char c : text)
         if (c != ' ') compact += c;
@@ -23,8 +23,13 @@ double InvariantTextToNumber(std::string_view text) {
     double value = 0;
     auto [end, ec] = std::from_chars(first, last, value);
     if (compact.empty() || ec != std::errc() || end != last || !std::isfinite(value))
-        throw data::Error("\"" + std::string(text) + "\" is not a number");
+        return std::nullopt;
     return value;
+}
+
+double InvariantTextToNumber(std::string_view text) {
+    if (const std::optional<double> value = TryInvariantTextToNumber(text)) return *value;
+    throw data::Error("\"" + std::string(text) + "\" is not a number");
 }
 
 std::string FormatSqlValue(const data::OwnedValue& value, bool quote) {

@@ -67,6 +67,27 @@ TEST_F(ContextStoreTest, KeysIgnoreCaseAndTheNetNameMakesTheNetCurrent) {
     EXPECT_EQ(Store().GetValue(u"CVG_NetName"), u"nowhere");
 }
 
+TEST_F(ContextStoreTest, KeysOfEveryLengthAreFoundAndOthersOfTheirLengthAreNot) {
+    // Long keys share their length mark: each must still be told from the others.
+    for (const std::size_t length : {1, 2, 62, 63, 64, 65, 300}) {
+        std::u16string key(length, u'k');
+        Store().SetValue(key, u"v" + std::u16string(1, static_cast<char16_t>(u'0' + length % 10)));
+    }
+    for (const std::size_t length : {1, 2, 62, 63, 64, 65, 300}) {
+        std::u16string key(length, u'K');
+        EXPECT_EQ(Store().GetValue(key),
+                  u"v" + std::u16string(1, static_cast<char16_t>(u'0' + length % 10)))
+            << length;
+        key.back() = u'x';
+        EXPECT_EQ(Store().GetValue(key), u"") << length;
+    }
+    EXPECT_EQ(Store().GetValue(std::u16string(3, u'k')), u"");
+    EXPECT_EQ(Store().GetValue(std::u16string(66, u'k')), u"");
+    Store().Clear();
+    EXPECT_EQ(Store().GetValue(u"k"), u"");
+    EXPECT_EQ(Store().GetValue(std::u16string(64, u'k')), u"");
+}
+
 TEST_F(ContextStoreTest, RestoreGivesBackTheSavedValuesAndNet) {
     Store().SetValue(u"CVG_NetName", u"Net::#::A");
     Store().SetValue(u"CVG_X", u"1.5");

@@ -76,8 +76,12 @@ TEST(PluginSqlText, NumbersAndLiterals) {
     EXPECT_EQ(NumberToInvariantText(-0.25), "-0.25");
     EXPECT_EQ(InvariantTextToNumber(" -0.25 "), -0.25);
     EXPECT_EQ(InvariantTextToNumber(NumberToInvariantText(0.1 + 0.2)), 0.1 + 0.2);
-    for (const char* bad : {"", "abc", "1,5", "1.5x", "inf", "nan"})
+    // The throwing and the quiet reading agree: a number or nothing ("NULL" marks no angle).
+    for (const char* bad : {"", "abc", "1,5", "1.5x", "inf", "nan", "NULL", " "}) {
         EXPECT_THROW(InvariantTextToNumber(bad), data::Error) << bad;
+        EXPECT_EQ(TryInvariantTextToNumber(bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(TryInvariantTextToNumber(" +1e3"), 1000.0);
 
     struct Case {
         OwnedValue value;

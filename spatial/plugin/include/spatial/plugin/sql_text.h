@@ -4,6 +4,7 @@
 
 #include "platform/data/value.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace vesk::plugin {
 std::string NumberToInvariantText(double number);
 // Spaces are ignored; throws data::Error when the rest is not a number.
 double InvariantTextToNumber(std::string_view text);
+// The same without throwing: none when the rest is not a number (as "NULL", read often).
+std::optional<double> TryInvariantTextToNumber(std::string_view text);
 
 // "NULL" for a null or empty value; a number as invariant text, never quoted; a text as it
 // stands or, with quote, between apostrophes with each apostrophe doubled.
