@@ -1,6 +1,9 @@
 #include "files/net/net_writers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "files/net/net_words.h"
@@ -13,7 +16,6 @@
 #include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
-#include "graph/query/propagate.h"
 #include "platform/text/format.h"
 #include "store/call_frame.h"
 #include "store/store.h"
@@ -23,8 +25,9 @@ namespace vesk {
 
 namespace {
 
-// Text gathered before it goes to the stream.
-constexpr std::size_t kPendingUnits = 32768;
+// Room for the longest number written: 309 digits before the point of a finite double, the
+// sign, the point and 6 decimals.
+constexpr std::size_t kAsciiRoom = 320;
 
 std::u16string_view Name(const char16_t* s) {
     return s != nullptr ? std::u16string_view(s) : std::u16string_view();
@@ -55,23 +58,61 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
     return OpenEngineFile(nameBuffer, path, nullptr, mode, names, files);
 }
 
-NetOut& NetOut::Text(std::u16string_view text) {
-    pending_.append(text);
-    if (pending_.size() >= kPendingUnits) Flush();
+NetOut::NetOut(TextFile* file, int keyType)
+    : file_(file), keyType_(keyType), units_(std::make_unique_for_overwrite<char16_t[]>(kUnits)) {}
+
+NetOut& NetOut::Spill(const char16_t* text, std::size_t size) {
+    while (size > 0) {
+        const std::size_t n = std::min(size, kUnits - used_);
+        std::memcpy(units_.get() + used_, text, n * sizeof(char16_t));
+        used_ += n;
+        text += n;
+        size -= n;
+        if (used_ == kUnits) Flush();
+    }
+    return *this;
+}
+
+NetOut& NetOut::Ascii(const char* text, std::size_t size) {
+    if (size > kUnits - used_) {
+        char16_t wide[kAsciiRoom];
+        std::copy(text, text + size, wide);
+        return Spill(wide, size);
+    }
+    std::copy(text, text + size, units_.get() + used_);
+    used_ += size;
     return *this;
 }
 
 NetOut& NetOut::Int(long long value) {
-    text::AppendDecimal(pending_, value);
-    return *this;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return Ascii(digits, static_cast<std::size_t>(end - digits));
 }
 
 NetOut& NetOut::Real(double value) {
-    const std::size_t from = pending_.size();
-    text::AppendFixed(pending_, value, 6);
+    if (!std::isfinite(value)) {
+        std::u16string text;
+        text::AppendFixed(text, value, 6);
+        badNumber_ = true;
+        return Text(text);
+    }
+    // As printf's "%f": a whole number below 2^53 is exact, its digits, the point and zeros.
+    char digits[kAsciiRoom];
+    char* at = digits;
+    if (std::signbit(value)) *at++ = '-';
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0x1p53 && magnitude == std::trunc(magnitude)) {
+        at = std::to_chars(at, digits + sizeof digits, static_cast<long long>(magnitude)).ptr;
+        std::memcpy(at, ".000000", 7);
+        at += 7;
+    } else {
+        at = std::to_chars(at, digits + sizeof digits, magnitude, std::chars_format::fixed, 6).ptr;
+    }
+    const auto size = static_cast<std::size_t>(at - digits);
     // From about 1e193 on, the digits alone pass the reader's longest token.
-    if (!std::isfinite(value) || pending_.size() - from > kMaxTokenLength) badNumber_ = true;
-    return *this;
+    if (size > kMaxTokenLength) badNumber_ = true;
+    return Ascii(digits, size);
 }
 
 NetOut& NetOut::Point(double x, double y) {
@@ -80,11 +121,7 @@ NetOut& NetOut::Point(double x, double y) {
 
 NetOut& NetOut::Quoted(std::u16string_view text) {
     if (text.find(u'"') != std::u16string_view::npos) unreadable_ = true;
-    pending_.push_back(u'"');
-    pending_.append(text);
-    pending_.push_back(u'"');
-    if (pending_.size() >= kPendingUnits) Flush();
-    return *this;
+    return Text(u"\"").Text(text).Text(u"\"");
 }
 
 NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
@@ -94,8 +131,10 @@ NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
 }
 
 bool NetOut::Flush() {
-    if (file_ != nullptr && !pending_.empty() && !WriteText(*file_, pending_)) failed_ = true;
-    pending_.clear();
+    if (file_ != nullptr && used_ > 0 &&
+        !WriteText(*file_, std::u16string_view(units_.get(), used_)))
+        failed_ = true;
+    used_ = 0;
     return !failed_;
 }
 
@@ -147,8 +186,27 @@ void WritePosition(NetOut& out, Record* common) {
 }
 
 void WriteObjectStates(NetOut& out, Record* common) {
-    for (const StateLine& line : StateLines()) {
-        const int value = GetOwnAttributeValue(common, line.code);
+    // The object's own entry of each state (the first one a filter did not set), found in one
+    // walk over its entries; most objects have none.
+    const std::span<const StateLine> lines = StateLines();
+    constexpr std::size_t kLines = 8;
+    const std::size_t count = std::min(lines.size(), kLines);
+    int values[kLines];
+    bool found[kLines] = {};
+    std::fill(values, values + kLines, -1);
+    for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
+         e = RecNextMember(R_OBJAPP_EFFOBJAPP, e)) {
+        if (RecGetOwner(R_EFFVAR_EFFOBJAPP, e) != nullptr) continue;
+        const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
+        for (std::size_t k = 0; k < count; ++k)
+            if (lines[k].code == code && !found[k]) {
+                found[k] = true;
+                values[k] = RecGetInt(e, A_EFFOBJAPP_VAL);
+            }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const StateLine& line = lines[k];
+        const int value = values[k];
         if (value == -1) continue;
         out.Text(u"\t").Text(line.keyword).Text(u"\t");
         if (line.code == FPriority)

@@ -3,6 +3,8 @@
 // the caller has checked every identifier beforehand.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +25,13 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
                       const char16_t* extension, int mode, std::vector<std::u16string>* names,
                       std::vector<TextFile*>* files);
 
-// A saved file being written: text gathered and handed to the stream in large pieces, and the
-// key type of the save.
+// A saved file being written: text gathered in a fixed buffer and handed to the stream a full
+// buffer at a time, and the key type of the save.
 class NetOut {
   public:
     // What is still gathered when the writer goes is dropped: a save that got to its end has
     // flushed, and one that failed has dropped its files already.
-    NetOut(TextFile* file, int keyType) : file_(file), keyType_(keyType) {}
+    NetOut(TextFile* file, int keyType);
     NetOut(const NetOut&) = delete;
     NetOut& operator=(const NetOut&) = delete;
 
@@ -37,7 +39,14 @@ class NetOut {
     int KeyType() const { return keyType_; }
     TextFile* File() const { return file_; }
 
-    NetOut& Text(std::u16string_view text);
+    NetOut& Text(std::u16string_view text) {
+        if (text.size() <= kUnits - used_) {
+            std::memcpy(units_.get() + used_, text.data(), text.size() * sizeof(char16_t));
+            used_ += text.size();
+            return *this;
+        }
+        return Spill(text.data(), text.size());
+    }
     NetOut& Int(long long value);
     // "%f". A number the reader could not take back (longer than its longest token, or not
     // finite) marks the file unreadable (see BadNumber).
@@ -57,9 +66,19 @@ class NetOut {
     bool BadNumber() const { return badNumber_; }
 
   private:
+    // Units gathered before they go to the stream: 64 KiB, the size the stream writes through
+    // without copying.
+    static constexpr std::size_t kUnits = 32768;
+
+    // Text that does not fit: the buffer filled, written, and the rest gathered anew.
+    NetOut& Spill(const char16_t* text, std::size_t size);
+    // ASCII digits and signs, widened.
+    NetOut& Ascii(const char* text, std::size_t size);
+
     TextFile* file_;
     int keyType_;
-    std::u16string pending_;
+    std::unique_ptr<char16_t[]> units_;
+    std::size_t used_ = 0;
     bool failed_ = false;
     bool unreadable_ = false;
     bool badNumber_ = false;

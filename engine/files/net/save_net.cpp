@@ -1,6 +1,7 @@
 // FSaveNet: one net written to its net, dependency and property files, pass after pass so that
 // every reference in them points back to an object written before it.
 #include <cstdarg>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "graph/create/flag_create.h"
 #include "graph/create/trunk_links.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "store/call_frame.h"
@@ -97,14 +99,72 @@ int KindOf(Record* common) {
     return common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
 }
 
-// The net's objects sorted by the pass that writes them, each list in creation order.
+// Records in the order added, each as its 32-bit link word, in blocks that never move: a list
+// of a million objects grows without copying and takes half the fresh memory of pointers.
+class RecordRun {
+  public:
+    void push_back(Record* r) {
+        if (size_ % kBlock == 0)
+            blocks_.push_back(std::make_unique_for_overwrite<LinkWord[]>(kBlock));
+        blocks_.back()[size_ % kBlock] = EncodeLink(r);
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Record* operator[](std::size_t i) const { return DecodeLink(blocks_[i / kBlock][i % kBlock]); }
+
+    class Iterator {
+      public:
+        Iterator(const RecordRun& run, std::size_t i) : run_(&run), i_(i) {}
+        Record* operator*() const { return (*run_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+
+      private:
+        const RecordRun* run_;
+        std::size_t i_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size_}; }
+
+  private:
+    static constexpr std::size_t kBlock = 4096;
+    std::vector<std::unique_ptr<LinkWord[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+// What the sorting needs to know of the save.
+struct SortFor {
+    bool checking = false; // keys checked
+    int keyType = kKeyTypeName;
+    bool labels = false;     // label sections written
+    Record* space = nullptr; // the default space
+};
+
+// The net's objects sorted by the pass that writes them, each list in creation order. The
+// passes over every object (memberships, property values, labels, bound objects, private
+// pictures) get only the objects that have something for them, found while sorting: one walk
+// over the records of a large net instead of one per pass.
 struct NetContents {
-    std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
-    std::vector<Record*> flags, relaters, rerouters, patterns;
+    RecordRun drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
+    RecordRun flags, relaters, rerouters, patterns;
     // Compaction nodes and links, and the links the engine made while folding nodes.
-    std::vector<Record*> compactions, chainLinks;
+    RecordRun compactions, chainLinks;
     // Trunk groups, in the order their axes were made.
-    std::vector<Record*> trunks;
+    RecordRun trunks;
+    // Nodes, links and drawings in a group of their own (not a default group), or with property
+    // values; nodes and drawings with objects bound to them; objects with labels in the default
+    // space.
+    RecordRun grouped, valued, parents, labelled;
+    // Drawings, listed nodes and flags that draw a picture without a name.
+    RecordRun drawingPictures, nodePictures, flagPictures;
+    // Lists holding an object without the identifier the key type needs.
+    bool keylessNodes = false, keylessLinks = false, keylessParallelLinks = false,
+         keylessNodesOnLinks = false, keylessSublinks = false, keylessDrawings = false,
+         keylessPorts = false, keylessRelaters = false, keylessRerouters = false;
 };
 
 // Objects are sorted some steps behind the walk that lists them, and the records the sorting
@@ -121,7 +181,7 @@ void FetchRecord(const Record* r) {
     __builtin_prefetch(bytes + size - 1);
 }
 
-void SortObject(NetContents& c, Record* common);
+void SortObject(NetContents& c, Record* common, const SortFor& s);
 
 // The first graphic of an object whose common record is in the cache.
 void FetchFirstGraphic(const Record* common) {
@@ -133,7 +193,7 @@ void FetchFirstGraphic(const Record* common) {
 // fetched some steps ahead in levels, each reading only what the level before fetched: the
 // common record, then its specific record and first graphic, then a link's end nodes, then
 // their common records.
-template <class Write> void WriteFetched(const std::vector<Record*>& objects, Write write) {
+template <class Write> void WriteFetched(const RecordRun& objects, Write write) {
     constexpr std::size_t kGap = 4;
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -158,81 +218,131 @@ template <class Write> void WriteFetched(const std::vector<Record*>& objects, Wr
     }
 }
 
-NetContents SortContents(Record* net) {
+NetContents SortContents(Record* net, const SortFor& s) {
     NetContents c;
-    // The chain runs newest first: walked from its tail, objects come in creation order.
-    std::size_t sorted = 0;
+    // The chain runs newest first: walked from its tail, objects come in creation order. The
+    // objects walked but not sorted yet wait in a ring.
+    Record* ring[kSortAhead] = {};
+    std::size_t walked = 0, sorted = 0;
     for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
          common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
         if (IsBeingDeleted(common)) continue;
-        c.all.push_back(common);
+        if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], s);
+        ring[walked++ % kSortAhead] = common;
         FetchRecord(GetObjectSpecificRecord(common));
-        if (c.all.size() > kSortAhead) SortObject(c, c.all[sorted++]);
+        FetchFirstGraphic(common);
     }
-    while (sorted < c.all.size())
-        SortObject(c, c.all[sorted++]);
+    while (sorted < walked)
+        SortObject(c, ring[sorted++ % kSortAhead], s);
     return c;
 }
 
-void SortObject(NetContents& c, Record* common) {
-    {
-        Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
-        switch (KindOf(common)) {
-        case T_HABILLAGE:
-            c.drawings.push_back(common);
-            break;
-        case T_NOEUD: {
-            Record* node = GetObjectSpecificRecord(common);
-            // A node standing for a subnet is made again by folding the subnet.
-            if (RecGetOwner(R_SOUSRESEAU_NOEUD, node) != nullptr) break;
-            if (FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr)
-                c.compactions.push_back(common);
-            else if (KindOf(parent) == T_ARC)
-                c.nodesOnLinks.push_back(common);
-            else
-                c.nodes.push_back(common);
-            break;
+bool HasOwnGroup(Record* common) {
+    bool own = false;
+    ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) {
+        Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
+        if (group != nullptr && RecGetInt(group, A_CLASSE_TYPECL) != 7) own = true;
+    });
+    return own;
+}
+
+// Whether the graphic draws a symbol without a name that has items: a picture of its own.
+bool DrawsPrivatePicture(Record* graphic) {
+    Record* symbol = graphic != nullptr ? GraphicSymbol(graphic) : nullptr;
+    if (symbol == nullptr) return false;
+    const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
+    return (name == nullptr || name[0] == 0) &&
+           FirstMemberOrNull(R_FIGURINE_ITEM, symbol) != nullptr;
+}
+
+void SortObject(NetContents& c, Record* common, const SortFor& s) {
+    const bool keyed = !s.checking || HasKey(common, s.keyType);
+    Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
+    const int kind = KindOf(common);
+    const bool placed = kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE;
+    if (placed && HasOwnGroup(common)) c.grouped.push_back(common);
+    if (placed && FirstMemberOrNull(R_OBJAPP_VALVAR, common) != nullptr) c.valued.push_back(common);
+    if ((kind == T_NOEUD || kind == T_HABILLAGE) &&
+        FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr)
+        c.parents.push_back(common);
+    Record* graphic = nullptr;
+    if (placed || kind == T_DRAPEAU) {
+        graphic = FindObjectGraphic(common, s.space);
+        if (s.labels && graphic != nullptr &&
+            FirstMemberOrNull(R_OBJGRAPH_TEXTEGRAPH, graphic) != nullptr)
+            c.labelled.push_back(common);
+    }
+    switch (kind) {
+    case T_HABILLAGE:
+        c.drawings.push_back(common);
+        c.keylessDrawings |= !keyed;
+        if (DrawsPrivatePicture(graphic)) c.drawingPictures.push_back(common);
+        break;
+    case T_NOEUD: {
+        Record* node = GetObjectSpecificRecord(common);
+        // A node standing for a subnet is made again by folding the subnet.
+        if (RecGetOwner(R_SOUSRESEAU_NOEUD, node) != nullptr) break;
+        if (FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr) {
+            c.compactions.push_back(common);
+        } else if (KindOf(parent) == T_ARC) {
+            c.nodesOnLinks.push_back(common);
+            c.keylessNodesOnLinks |= !keyed;
+        } else {
+            c.nodes.push_back(common);
+            c.keylessNodes |= !keyed;
+            if (DrawsPrivatePicture(graphic)) c.nodePictures.push_back(common);
         }
-        case T_ARC: {
-            Record* link = GetObjectSpecificRecord(common);
-            if (FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link) != nullptr) break;
-            if (FirstCompactedLink(link) != nullptr) {
-                c.chainLinks.push_back(common);
-            } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
-                       FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
-                c.compactions.push_back(common);
-            } else if (Record* trunk = GetTrunkGroup(common)) {
-                // The axis stands for its trunk; a member without a parent is not written.
-                if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk))
-                    c.trunks.push_back(trunk);
-                else if (parent != nullptr)
-                    c.links.push_back(common);
-            } else if (parent != nullptr)
-                c.parallelLinks.push_back(common);
-            else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr)
-                c.sublinks.push_back(common);
-            else
+        break;
+    }
+    case T_ARC: {
+        Record* link = GetObjectSpecificRecord(common);
+        if (FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link) != nullptr) break;
+        if (FirstCompactedLink(link) != nullptr) {
+            c.chainLinks.push_back(common);
+        } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
+                   FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
+            c.compactions.push_back(common);
+        } else if (Record* trunk = GetTrunkGroup(common)) {
+            // The axis stands for its trunk; a member without a parent is not written.
+            if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk)) {
+                c.trunks.push_back(trunk);
+            } else if (parent != nullptr) {
                 c.links.push_back(common);
-            break;
+                c.keylessLinks |= !keyed;
+            }
+        } else if (parent != nullptr) {
+            c.parallelLinks.push_back(common);
+            c.keylessParallelLinks |= !keyed;
+        } else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr) {
+            c.sublinks.push_back(common);
+            c.keylessSublinks |= !keyed;
+        } else {
+            c.links.push_back(common);
+            c.keylessLinks |= !keyed;
         }
-        case T_POINTOBJET:
-            c.ports.push_back(common);
-            break;
-        case T_DRAPEAU:
-            c.flags.push_back(common);
-            break;
-        case T_TRAITUNION:
-            c.relaters.push_back(common);
-            break;
-        case T_INDIC:
-            c.rerouters.push_back(common);
-            break;
-        case T_MOTIF:
-            c.patterns.push_back(common);
-            break;
-        default:
-            break;
-        }
+        break;
+    }
+    case T_POINTOBJET:
+        c.ports.push_back(common);
+        c.keylessPorts |= !keyed;
+        break;
+    case T_DRAPEAU:
+        c.flags.push_back(common);
+        if (DrawsPrivatePicture(graphic)) c.flagPictures.push_back(common);
+        break;
+    case T_TRAITUNION:
+        c.relaters.push_back(common);
+        c.keylessRelaters |= !keyed;
+        break;
+    case T_INDIC:
+        c.rerouters.push_back(common);
+        c.keylessRerouters |= !keyed;
+        break;
+    case T_MOTIF:
+        c.patterns.push_back(common);
+        break;
+    default:
+        break;
     }
 }
 
@@ -257,12 +367,6 @@ class NetSave {
     // Whether the identifier the key type needs is there (always, with checks off).
     bool KeyOk(const char16_t* name, std::int32_t number) const {
         return !checking_ || HasSaveIdentifier(name != nullptr ? name : u"", number, o_.keyType);
-    }
-    bool CheckKeys(const std::vector<Record*>& objects) {
-        if (!checking_) return true;
-        for (Record* common : objects)
-            if (!HasKey(common, o_.keyType)) return false;
-        return true;
     }
     void WriteSpace(NetOut& out);
     void WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk);
@@ -302,10 +406,8 @@ void NetSave::WriteSpace(NetOut& out) {
 void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
     out.Text(u"BEGIN_OBJECTS_INTO_GROUP\n");
     std::vector<Record*> groups;
-    for (Record* common : c.all) {
-        const int kind = KindOf(common);
-        // Only what has a reference form; flags are named through their model.
-        if (kind != T_NOEUD && kind != T_ARC && kind != T_HABILLAGE) continue;
+    // Only what has a reference form; flags are named through their model.
+    for (Record* common : c.grouped) {
         groups.clear();
         ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) {
             Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
@@ -332,9 +434,8 @@ void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
 void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysOk) {
     out.Text(u"BEGIN_PROPERTY_VALUES\n");
     std::vector<Record*> values;
-    for (Record* common : o_.propertyValues ? c.all : std::vector<Record*>{}) {
-        const int kind = KindOf(common);
-        if (kind != T_NOEUD && kind != T_ARC && kind != T_HABILLAGE) continue;
+    for (Record* common : c.valued) {
+        if (!o_.propertyValues) break;
         values.clear();
         ForEachMember(R_OBJAPP_VALVAR, common, [&](Record* v) { values.push_back(v); });
         // Oldest first, so that a load sets them in the same order.
@@ -497,10 +598,8 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
                 out.Text(u"\n");
             }
         };
-        for (Record* common : c.all) {
-            const int kind = KindOf(common);
-            if (kind == T_NOEUD || (kind == T_HABILLAGE && o_.drawings)) bindings(common);
-        }
+        for (Record* common : c.parents)
+            if (KindOf(common) == T_NOEUD || o_.drawings) bindings(common);
         out.Text(u"END_BOUND_OBJECTS\n\n");
     }
     for (Record* p : c.ports) {
@@ -557,28 +656,33 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
         WriteSpace(resOut);
     }
 
-    const NetContents c = SortContents(net);
+    const NetContents c =
+        SortContents(net, {checking_, o_.keyType, o_.labels && varOut.Open(), GetDefaultSpace()});
     // Every object a pass names by its key must have one.
     bool keysOk = true;
     if (o_.topology)
-        keysOk = CheckKeys(c.nodes) && CheckKeys(c.links) && CheckKeys(c.parallelLinks) &&
-                 CheckKeys(c.nodesOnLinks) && CheckKeys(c.sublinks);
+        keysOk = !c.keylessNodes && !c.keylessLinks && !c.keylessParallelLinks &&
+                 !c.keylessNodesOnLinks && !c.keylessSublinks;
     if (keysOk && (o_.topology || o_.dependency))
         for (Record* t : c.trunks) {
             const char16_t* trunkName = RecGetString(t, A_CLASSE_NOM);
             if (!KeyOk(trunkName, RecGetInt(t, A_CLASSE_NUM))) keysOk = false;
         }
-    if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
+    if (keysOk && o_.drawings) keysOk = !c.keylessDrawings;
     if (keysOk && (o_.drawings || o_.topology || o_.dependency))
-        keysOk = CheckKeys(c.ports) && CheckKeys(c.relaters);
-    if (keysOk && o_.rerouters) keysOk = CheckKeys(c.rerouters);
+        keysOk = !c.keylessPorts && !c.keylessRelaters;
+    if (keysOk && o_.rerouters) keysOk = !c.keylessRerouters;
     if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
 
     // Private pictures go to the set's CGM file under the names the net file gives them.
     std::vector<Record*> owners;
-    if (o_.drawings) owners.insert(owners.end(), c.drawings.begin(), c.drawings.end());
-    if (o_.topology) owners.insert(owners.end(), c.nodes.begin(), c.nodes.end());
-    if (o_.dependency) owners.insert(owners.end(), c.flags.begin(), c.flags.end());
+    const auto own = [&](const RecordRun& objects) {
+        for (Record* common : objects)
+            owners.push_back(common);
+    };
+    if (o_.drawings) own(c.drawingPictures);
+    if (o_.topology) own(c.nodePictures);
+    if (o_.dependency) own(c.flagPictures);
     symbols_ = NamePictures(owners);
     // A session writes the pictures of all its nets at its end.
     SessionPictures* session = SessionPictures::Active();
@@ -602,12 +706,8 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (varOut.Open()) {
         WritePropertyValues(varOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
-        if (o_.labels)
-            for (Record* common : c.all) {
-                const int kind = KindOf(common);
-                if (kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE || kind == T_DRAPEAU)
-                    WriteLabelSections(varOut, common);
-            }
+        for (Record* common : c.labelled)
+            WriteLabelSections(varOut, common);
     }
     if (resOut.Open()) WriteNetFile(resOut, c);
 
