@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/net/net_contents.h"
 #include "files/net/net_writers.h"
 #include "files/symbols/cgm_writer.h"
 #include "files/text/saved_files.h"
@@ -12,7 +13,6 @@
 #include "graph/create/flag_create.h"
 #include "graph/create/trunk_links.h"
 #include "graph/graphic_status_chain.h"
-#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
 #include "store/call_frame.h"
@@ -85,265 +85,8 @@ SaveOptions ReadSaveOptions(va_list args) {
     return o;
 }
 
-bool HasKey(Record* common, int keyType) {
-    const char16_t* name = RecGetString(common, A_OBJAPP_NOM);
-    return HasSaveIdentifier(name != nullptr ? name : u"", RecGetInt(common, A_OBJAPP_NUM),
-                             keyType);
-}
-
 Record* AsRecord(void* handle) {
     return static_cast<Record*>(handle);
-}
-
-int KindOf(Record* common) {
-    return common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
-}
-
-// Records in the order added, each as its 32-bit link word, in blocks that never move: a list
-// of a million objects grows without copying and takes half the fresh memory of pointers.
-class RecordRun {
-  public:
-    void push_back(Record* r) {
-        if (size_ % kBlock == 0)
-            blocks_.push_back(std::make_unique_for_overwrite<LinkWord[]>(kBlock));
-        blocks_.back()[size_ % kBlock] = EncodeLink(r);
-        ++size_;
-    }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    Record* operator[](std::size_t i) const { return DecodeLink(blocks_[i / kBlock][i % kBlock]); }
-
-    class Iterator {
-      public:
-        Iterator(const RecordRun& run, std::size_t i) : run_(&run), i_(i) {}
-        Record* operator*() const { return (*run_)[i_]; }
-        Iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return i_ != other.i_; }
-
-      private:
-        const RecordRun* run_;
-        std::size_t i_;
-    };
-    Iterator begin() const { return {*this, 0}; }
-    Iterator end() const { return {*this, size_}; }
-
-  private:
-    static constexpr std::size_t kBlock = 4096;
-    std::vector<std::unique_ptr<LinkWord[]>> blocks_;
-    std::size_t size_ = 0;
-};
-
-// What the sorting needs to know of the save.
-struct SortFor {
-    bool checking = false; // keys checked
-    int keyType = kKeyTypeName;
-    bool labels = false;     // label sections written
-    Record* space = nullptr; // the default space
-};
-
-// The net's objects sorted by the pass that writes them, each list in creation order. The
-// passes over every object (memberships, property values, labels, bound objects, private
-// pictures) get only the objects that have something for them, found while sorting: one walk
-// over the records of a large net instead of one per pass.
-struct NetContents {
-    RecordRun drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
-    RecordRun flags, relaters, rerouters, patterns;
-    // Compaction nodes and links, and the links the engine made while folding nodes.
-    RecordRun compactions, chainLinks;
-    // Trunk groups, in the order their axes were made.
-    RecordRun trunks;
-    // Nodes, links and drawings in a group of their own (not a default group), or with property
-    // values; nodes and drawings with objects bound to them; objects with labels in the default
-    // space.
-    RecordRun grouped, valued, parents, labelled;
-    // Drawings, listed nodes and flags that draw a picture without a name.
-    RecordRun drawingPictures, nodePictures, flagPictures;
-    // Lists holding an object without the identifier the key type needs.
-    bool keylessNodes = false, keylessLinks = false, keylessParallelLinks = false,
-         keylessNodesOnLinks = false, keylessSublinks = false, keylessDrawings = false,
-         keylessPorts = false, keylessRelaters = false, keylessRerouters = false;
-};
-
-// Objects are sorted some steps behind the walk that lists them, and the records the sorting
-// reads are fetched before it gets there: a large net's records are cold, and reading them one
-// after the other would wait for each in turn.
-constexpr std::size_t kSortAhead = 8;
-
-void FetchRecord(const Record* r) {
-    if (r == nullptr) return;
-    const auto* bytes = reinterpret_cast<const char*>(r);
-    const int size = g_types[r->tag].size;
-    for (int at = 0; at < size; at += 64)
-        __builtin_prefetch(bytes + at);
-    __builtin_prefetch(bytes + size - 1);
-}
-
-void SortObject(NetContents& c, Record* common, const SortFor& s);
-
-// The first graphic of an object whose common record is in the cache.
-void FetchFirstGraphic(const Record* common) {
-    Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common);
-    if (g != common) FetchRecord(g);
-}
-
-// Calls write(object) for each node or link of the list, with the records the writing reads
-// fetched some steps ahead in levels, each reading only what the level before fetched: the
-// common record, then its specific record and first graphic, then a link's end nodes, then
-// their common records.
-template <class Write> void WriteFetched(const RecordRun& objects, Write write) {
-    constexpr std::size_t kGap = 4;
-    const std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 3 * kGap < n) FetchRecord(objects[i + 3 * kGap]);
-        if (i + 2 * kGap < n) {
-            FetchRecord(GetObjectSpecificRecord(objects[i + 2 * kGap]));
-            FetchFirstGraphic(objects[i + 2 * kGap]);
-        }
-        for (const std::size_t at : {i + kGap, i + 1}) {
-            Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
-            if (link == nullptr || link->tag != T_ARC) continue;
-            for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
-                Record* node = RecGetOwner(rel, link);
-                if (node == nullptr) continue;
-                if (at == i + 1)
-                    FetchRecord(GetObjectCommonRecord(node));
-                else
-                    __builtin_prefetch(node);
-            }
-        }
-        write(objects[i]);
-    }
-}
-
-NetContents SortContents(Record* net, const SortFor& s) {
-    NetContents c;
-    // The chain runs newest first: walked from its tail, objects come in creation order. The
-    // objects walked but not sorted yet wait in a ring.
-    Record* ring[kSortAhead] = {};
-    std::size_t walked = 0, sorted = 0;
-    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
-         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
-        if (IsBeingDeleted(common)) continue;
-        if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], s);
-        ring[walked++ % kSortAhead] = common;
-        FetchRecord(GetObjectSpecificRecord(common));
-        FetchFirstGraphic(common);
-    }
-    while (sorted < walked)
-        SortObject(c, ring[sorted++ % kSortAhead], s);
-    return c;
-}
-
-bool HasOwnGroup(Record* common) {
-    bool own = false;
-    ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) {
-        Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
-        if (group != nullptr && RecGetInt(group, A_CLASSE_TYPECL) != 7) own = true;
-    });
-    return own;
-}
-
-// Whether the graphic draws a symbol without a name that has items: a picture of its own.
-bool DrawsPrivatePicture(Record* graphic) {
-    Record* symbol = graphic != nullptr ? GraphicSymbol(graphic) : nullptr;
-    if (symbol == nullptr) return false;
-    const char16_t* name = RecGetString(symbol, A_FIGURINE_NOM);
-    return (name == nullptr || name[0] == 0) &&
-           FirstMemberOrNull(R_FIGURINE_ITEM, symbol) != nullptr;
-}
-
-void SortObject(NetContents& c, Record* common, const SortFor& s) {
-    const bool keyed = !s.checking || HasKey(common, s.keyType);
-    Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
-    const int kind = KindOf(common);
-    const bool placed = kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE;
-    if (placed && HasOwnGroup(common)) c.grouped.push_back(common);
-    if (placed && FirstMemberOrNull(R_OBJAPP_VALVAR, common) != nullptr) c.valued.push_back(common);
-    if ((kind == T_NOEUD || kind == T_HABILLAGE) &&
-        FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr)
-        c.parents.push_back(common);
-    Record* graphic = nullptr;
-    if (placed || kind == T_DRAPEAU) {
-        graphic = FindObjectGraphic(common, s.space);
-        if (s.labels && graphic != nullptr &&
-            FirstMemberOrNull(R_OBJGRAPH_TEXTEGRAPH, graphic) != nullptr)
-            c.labelled.push_back(common);
-    }
-    switch (kind) {
-    case T_HABILLAGE:
-        c.drawings.push_back(common);
-        c.keylessDrawings |= !keyed;
-        if (DrawsPrivatePicture(graphic)) c.drawingPictures.push_back(common);
-        break;
-    case T_NOEUD: {
-        Record* node = GetObjectSpecificRecord(common);
-        // A node standing for a subnet is made again by folding the subnet.
-        if (RecGetOwner(R_SOUSRESEAU_NOEUD, node) != nullptr) break;
-        if (FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr) {
-            c.compactions.push_back(common);
-        } else if (KindOf(parent) == T_ARC) {
-            c.nodesOnLinks.push_back(common);
-            c.keylessNodesOnLinks |= !keyed;
-        } else {
-            c.nodes.push_back(common);
-            c.keylessNodes |= !keyed;
-            if (DrawsPrivatePicture(graphic)) c.nodePictures.push_back(common);
-        }
-        break;
-    }
-    case T_ARC: {
-        Record* link = GetObjectSpecificRecord(common);
-        if (FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link) != nullptr) break;
-        if (FirstCompactedLink(link) != nullptr) {
-            c.chainLinks.push_back(common);
-        } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
-                   FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
-            c.compactions.push_back(common);
-        } else if (Record* trunk = GetTrunkGroup(common)) {
-            // The axis stands for its trunk; a member without a parent is not written.
-            if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk)) {
-                c.trunks.push_back(trunk);
-            } else if (parent != nullptr) {
-                c.links.push_back(common);
-                c.keylessLinks |= !keyed;
-            }
-        } else if (parent != nullptr) {
-            c.parallelLinks.push_back(common);
-            c.keylessParallelLinks |= !keyed;
-        } else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr) {
-            c.sublinks.push_back(common);
-            c.keylessSublinks |= !keyed;
-        } else {
-            c.links.push_back(common);
-            c.keylessLinks |= !keyed;
-        }
-        break;
-    }
-    case T_POINTOBJET:
-        c.ports.push_back(common);
-        c.keylessPorts |= !keyed;
-        break;
-    case T_DRAPEAU:
-        c.flags.push_back(common);
-        if (DrawsPrivatePicture(graphic)) c.flagPictures.push_back(common);
-        break;
-    case T_TRAITUNION:
-        c.relaters.push_back(common);
-        c.keylessRelaters |= !keyed;
-        break;
-    case T_INDIC:
-        c.rerouters.push_back(common);
-        c.keylessRerouters |= !keyed;
-        break;
-    case T_MOTIF:
-        c.patterns.push_back(common);
-        break;
-    default:
-        break;
-    }
 }
 
 class NetSave {
@@ -488,7 +231,7 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
         WriteFlagSections(out, flag);
     }
     for (Record* p : c.ports)
-        if (KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p)) == T_DRAPEAU)
+        if (ObjectKind(RecGetOwner(R_OBJAPP_OBJAPP, p)) == T_DRAPEAU)
             WritePortSection(out, GetObjectSpecificRecord(p));
     for (Record* flag : c.flags)
         WritePoleSection(out, flag);
@@ -576,7 +319,7 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
         }
         // Made in the order they were: what a fold names is there before it.
         for (Record* k : c.compactions) {
-            if (KindOf(k) == T_NOEUD)
+            if (ObjectKind(k) == T_NOEUD)
                 WriteCompactionNodeSection(out, GetObjectSpecificRecord(k));
             else
                 WriteCompactionLinkSection(out, GetObjectSpecificRecord(k));
@@ -587,7 +330,7 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
         auto bindings = [&](Record* parent) {
             std::vector<Record*> bound;
             ForEachMember(R_OBJAPP_OBJAPP, parent, [&](Record* child) {
-                const int kind = KindOf(child);
+                const int kind = ObjectKind(child);
                 if ((kind == T_NOEUD || (kind == T_HABILLAGE && o_.drawings)) &&
                     !IsBeingDeleted(child))
                     bound.push_back(child);
@@ -599,11 +342,11 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             }
         };
         for (Record* common : c.parents)
-            if (KindOf(common) == T_NOEUD || o_.drawings) bindings(common);
+            if (ObjectKind(common) == T_NOEUD || o_.drawings) bindings(common);
         out.Text(u"END_BOUND_OBJECTS\n\n");
     }
     for (Record* p : c.ports) {
-        const int owner = KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p));
+        const int owner = ObjectKind(RecGetOwner(R_OBJAPP_OBJAPP, p));
         if (((owner == T_NOEUD || owner == T_ARC) && o_.topology) ||
             (owner == T_HABILLAGE && o_.drawings))
             WritePortSection(out, GetObjectSpecificRecord(p));
@@ -656,8 +399,8 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
         WriteSpace(resOut);
     }
 
-    const NetContents c =
-        SortContents(net, {checking_, o_.keyType, o_.labels && varOut.Open(), GetDefaultSpace()});
+    NetContents c;
+    SortNetContents(c, net, {checking_, o_.keyType, o_.labels && varOut.Open(), GetDefaultSpace()});
     // Every object a pass names by its key must have one.
     bool keysOk = true;
     if (o_.topology)
