@@ -29,6 +29,19 @@ namespace {
 // sign, the point and 6 decimals.
 constexpr std::size_t kAsciiRoom = 320;
 
+// The decimal digits of the value at `at`; returns the end.
+char16_t* PutDecimal(char16_t* at, unsigned long long value) {
+    char16_t digits[20];
+    char16_t* d = digits + 20;
+    do {
+        *--d = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const auto n = static_cast<std::size_t>(digits + 20 - d);
+    std::memcpy(at, d, n * sizeof(char16_t));
+    return at + n;
+}
+
 std::u16string_view Name(const char16_t* s) {
     return s != nullptr ? std::u16string_view(s) : std::u16string_view();
 }
@@ -59,35 +72,36 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
 }
 
 NetOut::NetOut(TextFile* file, int keyType)
-    : file_(file), keyType_(keyType), units_(std::make_unique_for_overwrite<char16_t[]>(kUnits)) {}
+    : file_(file), keyType_(keyType),
+      units_(std::make_unique_for_overwrite<char16_t[]>(kUnits + kSlack)) {}
+
+void NetOut::WriteFull() {
+    if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), kUnits)))
+        failed_ = true;
+    used_ -= kUnits;
+    std::memmove(units_.get(), units_.get() + kUnits, used_ * sizeof(char16_t));
+}
 
 NetOut& NetOut::Spill(const char16_t* text, std::size_t size) {
     while (size > 0) {
         const std::size_t n = std::min(size, kUnits - used_);
         std::memcpy(units_.get() + used_, text, n * sizeof(char16_t));
-        used_ += n;
         text += n;
         size -= n;
-        if (used_ == kUnits) Flush();
+        Advance(n);
     }
-    return *this;
-}
-
-NetOut& NetOut::Ascii(const char* text, std::size_t size) {
-    if (size > kUnits - used_) {
-        char16_t wide[kAsciiRoom];
-        std::copy(text, text + size, wide);
-        return Spill(wide, size);
-    }
-    std::copy(text, text + size, units_.get() + used_);
-    used_ += size;
     return *this;
 }
 
 NetOut& NetOut::Int(long long value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return Ascii(digits, static_cast<std::size_t>(end - digits));
+    char16_t* at = units_.get() + used_;
+    char16_t* const start = at;
+    auto magnitude = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *at++ = u'-';
+        magnitude = 0 - magnitude;
+    }
+    return Advance(static_cast<std::size_t>(PutDecimal(at, magnitude) - start));
 }
 
 NetOut& NetOut::Real(double value) {
@@ -98,21 +112,25 @@ NetOut& NetOut::Real(double value) {
         return Text(text);
     }
     // As printf's "%f": a whole number below 2^53 is exact, its digits, the point and zeros.
-    char digits[kAsciiRoom];
-    char* at = digits;
-    if (std::signbit(value)) *at++ = '-';
+    char16_t* at = units_.get() + used_;
+    char16_t* const start = at;
+    if (std::signbit(value)) *at++ = u'-';
     const double magnitude = std::fabs(value);
     if (magnitude < 0x1p53 && magnitude == std::trunc(magnitude)) {
-        at = std::to_chars(at, digits + sizeof digits, static_cast<long long>(magnitude)).ptr;
-        std::memcpy(at, ".000000", 7);
+        at = PutDecimal(at, static_cast<unsigned long long>(magnitude));
+        std::memcpy(at, u".000000", 7 * sizeof(char16_t));
         at += 7;
     } else {
-        at = std::to_chars(at, digits + sizeof digits, magnitude, std::chars_format::fixed, 6).ptr;
+        char digits[kAsciiRoom];
+        const char* end =
+            std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 6)
+                .ptr;
+        at = std::copy(static_cast<const char*>(digits), end, at);
     }
-    const auto size = static_cast<std::size_t>(at - digits);
+    const auto size = static_cast<std::size_t>(at - start);
     // From about 1e193 on, the digits alone pass the reader's longest token.
     if (size > kMaxTokenLength) badNumber_ = true;
-    return Ascii(digits, size);
+    return Advance(size);
 }
 
 NetOut& NetOut::Point(double x, double y) {
@@ -120,8 +138,20 @@ NetOut& NetOut::Point(double x, double y) {
 }
 
 NetOut& NetOut::Quoted(std::u16string_view text) {
-    if (text.find(u'"') != std::u16string_view::npos) unreadable_ = true;
-    return Text(u"\"").Text(text).Text(u"\"");
+    if (text.size() + 2 > kSlack) {
+        if (text.find(u'"') != std::u16string_view::npos) unreadable_ = true;
+        return Text(u"\"").Text(text).Text(u"\"");
+    }
+    char16_t* at = units_.get() + used_;
+    *at++ = u'"';
+    bool quote = false;
+    for (const char16_t unit : text) {
+        quote |= unit == u'"';
+        *at++ = unit;
+    }
+    *at = u'"';
+    if (quote) unreadable_ = true;
+    return Advance(text.size() + 2);
 }
 
 NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {

@@ -40,12 +40,9 @@ class NetOut {
     TextFile* File() const { return file_; }
 
     NetOut& Text(std::u16string_view text) {
-        if (text.size() <= kUnits - used_) {
-            std::memcpy(units_.get() + used_, text.data(), text.size() * sizeof(char16_t));
-            used_ += text.size();
-            return *this;
-        }
-        return Spill(text.data(), text.size());
+        if (text.size() > kSlack) return Spill(text.data(), text.size());
+        std::memcpy(units_.get() + used_, text.data(), text.size() * sizeof(char16_t));
+        return Advance(text.size());
     }
     NetOut& Int(long long value);
     // "%f". A number the reader could not take back (longer than its longest token, or not
@@ -67,13 +64,21 @@ class NetOut {
 
   private:
     // Units gathered before they go to the stream: 64 KiB, the size the stream writes through
-    // without copying.
+    // without copying. Short texts and numbers are written straight after what is gathered, into
+    // a slack of kSlack units past it; once kUnits are gathered they go, and what stood past them
+    // moves to the front.
     static constexpr std::size_t kUnits = 32768;
+    static constexpr std::size_t kSlack = 1024;
 
-    // Text that does not fit: the buffer filled, written, and the rest gathered anew.
+    NetOut& Advance(std::size_t n) {
+        used_ += n;
+        if (used_ >= kUnits) WriteFull();
+        return *this;
+    }
+    // Writes the first kUnits units gathered.
+    void WriteFull();
+    // Text longer than the slack.
     NetOut& Spill(const char16_t* text, std::size_t size);
-    // ASCII digits and signs, widened.
-    NetOut& Ascii(const char* text, std::size_t size);
 
     TextFile* file_;
     int keyType_;
