@@ -75,31 +75,41 @@ inline void FetchFirstGraphic(const Record* common) {
     if (g != common) FetchRecord(g);
 }
 
+// Asks for the first cache line of an object's name.
+inline void FetchName(const Record* common) {
+    if (const char16_t* name = RecGetString(common, A_OBJAPP_NOM)) __builtin_prefetch(name);
+}
+
 // Calls write(object) for each node or link of the list, with the records the writing reads
 // fetched some steps ahead in levels, each reading only what the level before fetched: the
-// common record, then its specific record and first graphic, then a link's end nodes, then
-// their common records.
+// common record; its specific record, first graphic and name; a link's end nodes; their common
+// records; their names.
 template <class Write> void WriteFetched(const RecordRun& objects, Write write) {
     constexpr std::size_t kGap = 4;
     const std::size_t n = objects.size();
+    // The link of the object at, or null.
+    const auto linkAt = [&](std::size_t at) -> Record* {
+        Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
+        return link != nullptr && link->tag == T_ARC ? link : nullptr;
+    };
+    constexpr int kEnds[] = {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT};
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 3 * kGap < n) FetchRecord(objects[i + 3 * kGap]);
-        if (i + 2 * kGap < n) {
-            FetchRecord(GetObjectSpecificRecord(objects[i + 2 * kGap]));
-            FetchFirstGraphic(objects[i + 2 * kGap]);
+        if (i + 4 * kGap < n) FetchRecord(objects[i + 4 * kGap]);
+        if (i + 3 * kGap < n) {
+            Record* common = objects[i + 3 * kGap];
+            FetchRecord(GetObjectSpecificRecord(common));
+            FetchFirstGraphic(common);
+            FetchName(common);
         }
-        for (const std::size_t at : {i + kGap, i + 1}) {
-            Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
-            if (link == nullptr || link->tag != T_ARC) continue;
-            for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
-                Record* node = RecGetOwner(rel, link);
-                if (node == nullptr) continue;
-                if (at == i + 1)
-                    FetchRecord(GetObjectCommonRecord(node));
-                else
-                    __builtin_prefetch(node);
-            }
-        }
+        if (Record* link = linkAt(i + 2 * kGap))
+            for (int rel : kEnds)
+                if (Record* node = RecGetOwner(rel, link)) __builtin_prefetch(node);
+        if (Record* link = linkAt(i + kGap))
+            for (int rel : kEnds)
+                if (Record* node = RecGetOwner(rel, link)) FetchRecord(GetObjectCommonRecord(node));
+        if (Record* link = linkAt(i + kGap / 2))
+            for (int rel : kEnds)
+                if (Record* node = RecGetOwner(rel, link)) FetchName(GetObjectCommonRecord(node));
         write(objects[i]);
     }
 }

@@ -75,6 +75,10 @@ NetOut::NetOut(TextFile* file, int keyType)
     : file_(file), keyType_(keyType),
       units_(std::make_unique_for_overwrite<char16_t[]>(kUnits + kSlack)) {}
 
+void NetOut::CopyUnits(char16_t* to, const char16_t* from, std::size_t size) {
+    std::memcpy(to, from, size * sizeof(char16_t));
+}
+
 void NetOut::WriteFull() {
     if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), kUnits)))
         failed_ = true;
@@ -218,14 +222,15 @@ void WritePosition(NetOut& out, Record* common) {
 void WriteObjectStates(NetOut& out, Record* common) {
     // The object's own entry of each state (the first one a filter did not set), found in one
     // walk over its entries; most objects have none.
+    Record* first = RecFirstMember(R_OBJAPP_EFFOBJAPP, common);
+    if (first == nullptr || first == common) return;
     const std::span<const StateLine> lines = StateLines();
     constexpr std::size_t kLines = 8;
     const std::size_t count = std::min(lines.size(), kLines);
     int values[kLines];
     bool found[kLines] = {};
     std::fill(values, values + kLines, -1);
-    for (Record* e = RecFirstMember(R_OBJAPP_EFFOBJAPP, common); e != nullptr && e != common;
-         e = RecNextMember(R_OBJAPP_EFFOBJAPP, e)) {
+    for (Record* e = first; e != nullptr && e != common; e = RecNextMember(R_OBJAPP_EFFOBJAPP, e)) {
         if (RecGetOwner(R_EFFVAR_EFFOBJAPP, e) != nullptr) continue;
         const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
         for (std::size_t k = 0; k < count; ++k)

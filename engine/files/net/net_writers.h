@@ -39,9 +39,13 @@ class NetOut {
     int KeyType() const { return keyType_; }
     TextFile* File() const { return file_; }
 
-    NetOut& Text(std::u16string_view text) {
+    // Inlined, so that a literal's units are stored by a few moves.
+    [[gnu::always_inline]] NetOut& Text(std::u16string_view text) {
         if (text.size() > kSlack) return Spill(text.data(), text.size());
-        std::memcpy(units_.get() + used_, text.data(), text.size() * sizeof(char16_t));
+        if (__builtin_constant_p(text.size()))
+            std::memcpy(units_.get() + used_, text.data(), text.size() * sizeof(char16_t));
+        else
+            CopyUnits(units_.get() + used_, text.data(), text.size());
         return Advance(text.size());
     }
     NetOut& Int(long long value);
@@ -79,6 +83,9 @@ class NetOut {
     void WriteFull();
     // Text longer than the slack.
     NetOut& Spill(const char16_t* text, std::size_t size);
+    // A copy of a length known only at run time, out of line: inlined, the bound the slack puts
+    // on it makes the compiler copy with a string instruction slow to start.
+    static void CopyUnits(char16_t* to, const char16_t* from, std::size_t size);
 
     TextFile* file_;
     int keyType_;
