@@ -23,13 +23,27 @@ bool HasSaveKey(Record* common, int keyType) {
                              keyType);
 }
 
-bool HasOwnGroup(Record* common) {
+// The group kind of trunks.
+constexpr int kTrunkClass = 7;
+
+// What an object's memberships tell the save, found in one walk over them: whether it is in a
+// group other than a trunk's (its membership lines), and the first trunk group it is in.
+struct Memberships {
     bool own = false;
-    ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) {
-        Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
-        if (group != nullptr && RecGetInt(group, A_CLASSE_TYPECL) != 7) own = true;
+    Record* trunk = nullptr;
+};
+
+Memberships MembershipsOf(Record* common) {
+    Memberships m;
+    ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* member) {
+        Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, member);
+        if (group == nullptr) return;
+        if (RecGetInt(group, A_CLASSE_TYPECL) != kTrunkClass)
+            m.own = true;
+        else if (m.trunk == nullptr)
+            m.trunk = group;
     });
-    return own;
+    return m;
 }
 
 // Whether the graphic draws a symbol without a name that has items: a picture of its own.
@@ -76,7 +90,8 @@ void SortObject(NetContents& c, Record* common, const SortLooks& s) {
     Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
     const int kind = ObjectKind(common);
     const bool placed = kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE;
-    if (placed && HasOwnGroup(common)) c.grouped.push_back(common);
+    const Memberships groups = placed ? MembershipsOf(common) : Memberships{};
+    if (groups.own) c.grouped.push_back(common);
     if (placed && FirstMemberOrNull(R_OBJAPP_VALVAR, common) != nullptr) c.valued.push_back(common);
     if ((kind == T_NOEUD || kind == T_HABILLAGE) &&
         FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr)
@@ -118,12 +133,13 @@ void SortObject(NetContents& c, Record* common, const SortLooks& s) {
         } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
                    FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
             c.compactions.push_back(common);
-        } else if (Record* trunk = GetTrunkGroup(common)) {
+        } else if (Record* trunk = groups.trunk) {
             // The axis stands for its trunk; a member without a parent is not written.
             if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk)) {
                 c.trunks.push_back(trunk);
             } else if (parent != nullptr) {
                 c.links.push_back(common);
+                c.linksOnTrunk.push_back(true);
                 c.keylessLinks |= !keyed;
             }
         } else if (parent != nullptr) {
@@ -134,6 +150,7 @@ void SortObject(NetContents& c, Record* common, const SortLooks& s) {
             c.keylessSublinks |= !keyed;
         } else {
             c.links.push_back(common);
+            c.linksOnTrunk.push_back(false);
             c.keylessLinks |= !keyed;
         }
         break;
@@ -178,6 +195,8 @@ void SortNetContents(NetContents& c, Record* net, const SortFor& s) {
         if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], looks);
         ring[walked++ % kSortAhead] = common;
         FetchRecord(GetObjectSpecificRecord(common));
+        if (Record* membership = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common))
+            __builtin_prefetch(membership);
         if (graphics) FetchFirstGraphic(common);
     }
     while (sorted < walked)

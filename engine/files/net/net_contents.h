@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "files/net/record_run.h"
 #include "files/text/saved_files.h"
@@ -43,6 +44,8 @@ struct NetContents {
     RecordRun compactions{pool}, chainLinks{pool};
     // Trunk groups, in the order their axes were made.
     RecordRun trunks{pool};
+    // For each of the links, whether it was made on a trunk.
+    std::vector<bool> linksOnTrunk;
     // Nodes, links and drawings in a group of their own (not a default group), or with property
     // values; nodes and drawings with objects bound to them; objects with labels in the default
     // space.
@@ -80,15 +83,16 @@ inline void FetchName(const Record* common) {
     if (const char16_t* name = RecGetString(common, A_OBJAPP_NOM)) __builtin_prefetch(name);
 }
 
-// Calls write(object) for each node or link of the list, with the records the writing reads
+// Calls write(object, index) for each node or link of the list, with the records the writing reads
 // fetched some steps ahead in levels, each reading only what the level before fetched: the
 // common record; its specific record, first graphic and name; a link's end nodes; their common
-// records; their names.
-template <class Write> void WriteFetched(const RecordRun& objects, Write write) {
+// records; their names. Ends are looked for only in a list of links.
+template <bool kLinks, class Write> void WriteFetched(const RecordRun& objects, Write write) {
     constexpr std::size_t kGap = 4;
     const std::size_t n = objects.size();
     // The link of the object at, or null.
     const auto linkAt = [&](std::size_t at) -> Record* {
+        if (!kLinks) return nullptr;
         Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
         return link != nullptr && link->tag == T_ARC ? link : nullptr;
     };
@@ -110,7 +114,7 @@ template <class Write> void WriteFetched(const RecordRun& objects, Write write) 
         if (Record* link = linkAt(i + kGap / 2))
             for (int rel : kEnds)
                 if (Record* node = RecGetOwner(rel, link)) FetchName(GetObjectCommonRecord(node));
-        write(objects[i]);
+        write(objects[i], i);
     }
 }
 

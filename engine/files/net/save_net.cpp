@@ -11,7 +11,6 @@
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/create/flag_create.h"
-#include "graph/create/trunk_links.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -271,7 +270,7 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             out.Text(u"END_DRAWING\n\n");
         }
     if (o_.topology) {
-        WriteFetched(c.nodes, [&](Record* n) {
+        WriteFetched<false>(c.nodes, [&](Record* n, std::size_t) {
             out.Text(u"BEGIN_NODE\n");
             WritePosition(out, n);
             WriteObjectTail(out, n);
@@ -279,8 +278,8 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
         });
         for (Record* t : c.trunks)
             WriteTrunkSection(out, t);
-        WriteFetched(c.links, [&](Record* l) {
-            if (GetTrunkGroup(l) != nullptr) {
+        WriteFetched<true>(c.links, [&](Record* l, std::size_t i) {
+            if (c.linksOnTrunk[i]) {
                 out.Text(u"BEGIN_TRUNK_LINK\n");
                 WriteTrunkLinkBody(out, GetObjectSpecificRecord(l));
                 out.Text(u"END_TRUNK_LINK\n\n");
