@@ -73,13 +73,20 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
 
 NetOut::NetOut(TextFile* file, int keyType)
     : file_(file), keyType_(keyType),
-      units_(std::make_unique_for_overwrite<char16_t[]>(kUnits + kSlack)) {}
+      units_(std::make_unique_for_overwrite<char16_t[]>(kFirstUnits + kSlack)) {}
 
 void NetOut::CopyUnits(char16_t* to, const char16_t* from, std::size_t size) {
     std::memcpy(to, from, size * sizeof(char16_t));
 }
 
-void NetOut::WriteFull() {
+void NetOut::Full() {
+    if (limit_ < kUnits) {
+        limit_ *= 2;
+        auto larger = std::make_unique_for_overwrite<char16_t[]>(limit_ + kSlack);
+        std::memcpy(larger.get(), units_.get(), used_ * sizeof(char16_t));
+        units_ = std::move(larger);
+        return;
+    }
     if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), kUnits)))
         failed_ = true;
     used_ -= kUnits;
@@ -88,7 +95,7 @@ void NetOut::WriteFull() {
 
 NetOut& NetOut::Spill(const char16_t* text, std::size_t size) {
     while (size > 0) {
-        const std::size_t n = std::min(size, kUnits - used_);
+        const std::size_t n = std::min(size, limit_ - used_);
         std::memcpy(units_.get() + used_, text, n * sizeof(char16_t));
         text += n;
         size -= n;

@@ -70,17 +70,19 @@ class NetOut {
     // Units gathered before they go to the stream: 64 KiB, the size the stream writes through
     // without copying. Short texts and numbers are written straight after what is gathered, into
     // a slack of kSlack units past it; once kUnits are gathered they go, and what stood past them
-    // moves to the front.
+    // moves to the front. The buffer starts small and doubles up to that: the files of a set
+    // that get a few lines take no more fresh memory than they need.
     static constexpr std::size_t kUnits = 32768;
+    static constexpr std::size_t kFirstUnits = 2048;
     static constexpr std::size_t kSlack = 1024;
 
     NetOut& Advance(std::size_t n) {
         used_ += n;
-        if (used_ >= kUnits) WriteFull();
+        if (used_ >= limit_) Full();
         return *this;
     }
-    // Writes the first kUnits units gathered.
-    void WriteFull();
+    // The buffer doubled, or, at its full size, its first kUnits units written.
+    void Full();
     // Text longer than the slack.
     NetOut& Spill(const char16_t* text, std::size_t size);
     // A copy of a length known only at run time, out of line: inlined, the bound the slack puts
@@ -90,6 +92,7 @@ class NetOut {
     TextFile* file_;
     int keyType_;
     std::unique_ptr<char16_t[]> units_;
+    std::size_t limit_ = kFirstUnits;
     std::size_t used_ = 0;
     bool failed_ = false;
     bool unreadable_ = false;

@@ -9,8 +9,9 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kBlockBytes = RunBlockPool::kRunBlockWords * sizeof(LinkWord);
-// Blocks taken from the heap before the pool maps huge pages: a small net never maps one.
-constexpr std::size_t kHeapBlocks = 16;
+// Blocks taken from the heap before the pool maps huge pages: a small net never maps one. Few,
+// as a huge page costs about as much to fault in as ten fresh pages of the heap.
+constexpr std::size_t kHeapBlocks = 6;
 
 // A huge page's worth of memory aligned to one, or null.
 std::byte* MapHugePage() {
