@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/text/utf.h"
@@ -35,11 +37,21 @@ using vesk::bench::Timer;
 struct Result {
     double nsPerObject = 0;
     double cpuNsPerObject = 0;
+    double systemNsPerObject =
+        0;                    // of the CPU time, the kernel's (writes into the page cache, sync)
     double residentAfter = 0; // bytes the loaded net added
     double peakDuring = 0;    // peak bytes above the start while loading
     std::uintmax_t fileBytes = 0;
     bool ok = false;
 };
+
+// The process's CPU time in the kernel so far.
+double SystemNs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) * 1e9 +
+           static_cast<double>(usage.ru_stime.tv_usec) * 1e3;
+}
 
 std::u16string Base() {
     return vesk::text::FromUtf8((std::filesystem::current_path() / "tree").string());
@@ -49,10 +61,12 @@ Result Save(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     void* net = vesk::bench::BuildNamedTree(n);
+    const double systemBefore = SystemNs();
     const Timer timer;
     FSaveNet(net, Base().c_str(), 0);
     r.nsPerObject = timer.WallNs(2 * n - 1);
     r.cpuNsPerObject = timer.CpuNs(2 * n - 1);
+    r.systemNsPerObject = (SystemNs() - systemBefore) / static_cast<double>(2 * n - 1);
     r.ok = FErrorCode == 0;
     std::error_code error;
     for (const char* ext : {".RES", ".DEP", ".VAR"})
@@ -95,6 +109,7 @@ void BM_SaveAndLoad(benchmark::State& state) {
     state.counters["save_ns_per_object"] = save.nsPerObject;
     state.counters["load_ns_per_object"] = load.nsPerObject;
     state.counters["save_cpu_ns_per_object"] = save.cpuNsPerObject;
+    state.counters["save_system_ns_per_object"] = save.systemNsPerObject;
     state.counters["load_cpu_ns_per_object"] = load.cpuNsPerObject;
     state.counters["agwrite_cpu_ns_per_object"] = write.cpuNs;
     state.counters["agread_cpu_ns_per_object"] = read.cpuNs;

@@ -1,6 +1,9 @@
 #include "files/net/net_writers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "files/net/net_words.h"
@@ -13,7 +16,6 @@
 #include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
-#include "graph/query/propagate.h"
 #include "platform/text/format.h"
 #include "store/call_frame.h"
 #include "store/store.h"
@@ -23,8 +25,22 @@ namespace vesk {
 
 namespace {
 
-// Text gathered before it goes to the stream.
-constexpr std::size_t kPendingUnits = 32768;
+// Room for the longest number written: 309 digits before the point of a finite double, the
+// sign, the point and 6 decimals.
+constexpr std::size_t kAsciiRoom = 320;
+
+// The decimal digits of the value at `at`; returns the end.
+char16_t* PutDecimal(char16_t* at, unsigned long long value) {
+    char16_t digits[20];
+    char16_t* d = digits + 20;
+    do {
+        *--d = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    const auto n = static_cast<std::size_t>(digits + 20 - d);
+    std::memcpy(at, d, n * sizeof(char16_t));
+    return at + n;
+}
 
 std::u16string_view Name(const char16_t* s) {
     return s != nullptr ? std::u16string_view(s) : std::u16string_view();
@@ -55,23 +71,77 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
     return OpenEngineFile(nameBuffer, path, nullptr, mode, names, files);
 }
 
-NetOut& NetOut::Text(std::u16string_view text) {
-    pending_.append(text);
-    if (pending_.size() >= kPendingUnits) Flush();
+NetOut::NetOut(TextFile* file, int keyType)
+    : file_(file), keyType_(keyType),
+      units_(std::make_unique_for_overwrite<char16_t[]>(kFirstUnits + kSlack)) {}
+
+void NetOut::CopyUnits(char16_t* to, const char16_t* from, std::size_t size) {
+    std::memcpy(to, from, size * sizeof(char16_t));
+}
+
+void NetOut::Full() {
+    if (limit_ < kUnits) {
+        limit_ *= 2;
+        auto larger = std::make_unique_for_overwrite<char16_t[]>(limit_ + kSlack);
+        std::memcpy(larger.get(), units_.get(), used_ * sizeof(char16_t));
+        units_ = std::move(larger);
+        return;
+    }
+    if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), kUnits)))
+        failed_ = true;
+    used_ -= kUnits;
+    std::memmove(units_.get(), units_.get() + kUnits, used_ * sizeof(char16_t));
+}
+
+NetOut& NetOut::Spill(const char16_t* text, std::size_t size) {
+    while (size > 0) {
+        const std::size_t n = std::min(size, limit_ - used_);
+        std::memcpy(units_.get() + used_, text, n * sizeof(char16_t));
+        text += n;
+        size -= n;
+        Advance(n);
+    }
     return *this;
 }
 
 NetOut& NetOut::Int(long long value) {
-    text::AppendDecimal(pending_, value);
-    return *this;
+    char16_t* at = units_.get() + used_;
+    char16_t* const start = at;
+    auto magnitude = static_cast<unsigned long long>(value);
+    if (value < 0) {
+        *at++ = u'-';
+        magnitude = 0 - magnitude;
+    }
+    return Advance(static_cast<std::size_t>(PutDecimal(at, magnitude) - start));
 }
 
 NetOut& NetOut::Real(double value) {
-    const std::size_t from = pending_.size();
-    text::AppendFixed(pending_, value, 6);
+    if (!std::isfinite(value)) {
+        std::u16string text;
+        text::AppendFixed(text, value, 6);
+        badNumber_ = true;
+        return Text(text);
+    }
+    // As printf's "%f": a whole number below 2^53 is exact, its digits, the point and zeros.
+    char16_t* at = units_.get() + used_;
+    char16_t* const start = at;
+    if (std::signbit(value)) *at++ = u'-';
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0x1p53 && magnitude == std::trunc(magnitude)) {
+        at = PutDecimal(at, static_cast<unsigned long long>(magnitude));
+        std::memcpy(at, u".000000", 7 * sizeof(char16_t));
+        at += 7;
+    } else {
+        char digits[kAsciiRoom];
+        const char* end =
+            std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 6)
+                .ptr;
+        at = std::copy(static_cast<const char*>(digits), end, at);
+    }
+    const auto size = static_cast<std::size_t>(at - start);
     // From about 1e193 on, the digits alone pass the reader's longest token.
-    if (!std::isfinite(value) || pending_.size() - from > kMaxTokenLength) badNumber_ = true;
-    return *this;
+    if (size > kMaxTokenLength) badNumber_ = true;
+    return Advance(size);
 }
 
 NetOut& NetOut::Point(double x, double y) {
@@ -79,12 +149,20 @@ NetOut& NetOut::Point(double x, double y) {
 }
 
 NetOut& NetOut::Quoted(std::u16string_view text) {
-    if (text.find(u'"') != std::u16string_view::npos) unreadable_ = true;
-    pending_.push_back(u'"');
-    pending_.append(text);
-    pending_.push_back(u'"');
-    if (pending_.size() >= kPendingUnits) Flush();
-    return *this;
+    if (text.size() + 2 > kSlack) {
+        if (text.find(u'"') != std::u16string_view::npos) unreadable_ = true;
+        return Text(u"\"").Text(text).Text(u"\"");
+    }
+    char16_t* at = units_.get() + used_;
+    *at++ = u'"';
+    bool quote = false;
+    for (const char16_t unit : text) {
+        quote |= unit == u'"';
+        *at++ = unit;
+    }
+    *at = u'"';
+    if (quote) unreadable_ = true;
+    return Advance(text.size() + 2);
 }
 
 NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
@@ -94,8 +172,10 @@ NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
 }
 
 bool NetOut::Flush() {
-    if (file_ != nullptr && !pending_.empty() && !WriteText(*file_, pending_)) failed_ = true;
-    pending_.clear();
+    if (file_ != nullptr && used_ > 0 &&
+        !WriteText(*file_, std::u16string_view(units_.get(), used_)))
+        failed_ = true;
+    used_ = 0;
     return !failed_;
 }
 
@@ -147,8 +227,28 @@ void WritePosition(NetOut& out, Record* common) {
 }
 
 void WriteObjectStates(NetOut& out, Record* common) {
-    for (const StateLine& line : StateLines()) {
-        const int value = GetOwnAttributeValue(common, line.code);
+    // The object's own entry of each state (the first one a filter did not set), found in one
+    // walk over its entries; most objects have none.
+    Record* first = RecFirstMember(R_OBJAPP_EFFOBJAPP, common);
+    if (first == nullptr || first == common) return;
+    const std::span<const StateLine> lines = StateLines();
+    constexpr std::size_t kLines = 8;
+    const std::size_t count = std::min(lines.size(), kLines);
+    int values[kLines];
+    bool found[kLines] = {};
+    std::fill(values, values + kLines, -1);
+    for (Record* e = first; e != nullptr && e != common; e = RecNextMember(R_OBJAPP_EFFOBJAPP, e)) {
+        if (RecGetOwner(R_EFFVAR_EFFOBJAPP, e) != nullptr) continue;
+        const int code = RecGetInt(e, A_EFFOBJAPP_TYPEEFF);
+        for (std::size_t k = 0; k < count; ++k)
+            if (lines[k].code == code && !found[k]) {
+                found[k] = true;
+                values[k] = RecGetInt(e, A_EFFOBJAPP_VAL);
+            }
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const StateLine& line = lines[k];
+        const int value = values[k];
         if (value == -1) continue;
         out.Text(u"\t").Text(line.keyword).Text(u"\t");
         if (line.code == FPriority)

@@ -3,6 +3,8 @@
 // the caller has checked every identifier beforehand.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +25,13 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
                       const char16_t* extension, int mode, std::vector<std::u16string>* names,
                       std::vector<TextFile*>* files);
 
-// A saved file being written: text gathered and handed to the stream in large pieces, and the
-// key type of the save.
+// A saved file being written: text gathered in a fixed buffer and handed to the stream a full
+// buffer at a time, and the key type of the save.
 class NetOut {
   public:
     // What is still gathered when the writer goes is dropped: a save that got to its end has
     // flushed, and one that failed has dropped its files already.
-    NetOut(TextFile* file, int keyType) : file_(file), keyType_(keyType) {}
+    NetOut(TextFile* file, int keyType);
     NetOut(const NetOut&) = delete;
     NetOut& operator=(const NetOut&) = delete;
 
@@ -37,7 +39,15 @@ class NetOut {
     int KeyType() const { return keyType_; }
     TextFile* File() const { return file_; }
 
-    NetOut& Text(std::u16string_view text);
+    // Inlined, so that a literal's units are stored by a few moves.
+    [[gnu::always_inline]] NetOut& Text(std::u16string_view text) {
+        if (text.size() > kSlack) return Spill(text.data(), text.size());
+        if (__builtin_constant_p(text.size()))
+            std::memcpy(units_.get() + used_, text.data(), text.size() * sizeof(char16_t));
+        else
+            CopyUnits(units_.get() + used_, text.data(), text.size());
+        return Advance(text.size());
+    }
     NetOut& Int(long long value);
     // "%f". A number the reader could not take back (longer than its longest token, or not
     // finite) marks the file unreadable (see BadNumber).
@@ -57,9 +67,33 @@ class NetOut {
     bool BadNumber() const { return badNumber_; }
 
   private:
+    // Units gathered before they go to the stream: 64 KiB, the size the stream writes through
+    // without copying. Short texts and numbers are written straight after what is gathered, into
+    // a slack of kSlack units past it; once kUnits are gathered they go, and what stood past them
+    // moves to the front. The buffer starts small and doubles up to that: the files of a set
+    // that get a few lines take no more fresh memory than they need.
+    static constexpr std::size_t kUnits = 32768;
+    static constexpr std::size_t kFirstUnits = 2048;
+    static constexpr std::size_t kSlack = 1024;
+
+    NetOut& Advance(std::size_t n) {
+        used_ += n;
+        if (used_ >= limit_) Full();
+        return *this;
+    }
+    // The buffer doubled, or, at its full size, its first kUnits units written.
+    void Full();
+    // Text longer than the slack.
+    NetOut& Spill(const char16_t* text, std::size_t size);
+    // A copy of a length known only at run time, out of line: inlined, the bound the slack puts
+    // on it makes the compiler copy with a string instruction slow to start.
+    static void CopyUnits(char16_t* to, const char16_t* from, std::size_t size);
+
     TextFile* file_;
     int keyType_;
-    std::u16string pending_;
+    std::unique_ptr<char16_t[]> units_;
+    std::size_t limit_ = kFirstUnits;
+    std::size_t used_ = 0;
     bool failed_ = false;
     bool unreadable_ = false;
     bool badNumber_ = false;

@@ -1,15 +1,16 @@
 // FSaveNet: one net written to its net, dependency and property files, pass after pass so that
 // every reference in them points back to an object written before it.
 #include <cstdarg>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "files/net/net_contents.h"
 #include "files/net/net_writers.h"
 #include "files/symbols/cgm_writer.h"
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
 #include "graph/create/flag_create.h"
-#include "graph/create/trunk_links.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
 #include "graph/open/predefined.h"
@@ -83,157 +84,8 @@ SaveOptions ReadSaveOptions(va_list args) {
     return o;
 }
 
-bool HasKey(Record* common, int keyType) {
-    const char16_t* name = RecGetString(common, A_OBJAPP_NOM);
-    return HasSaveIdentifier(name != nullptr ? name : u"", RecGetInt(common, A_OBJAPP_NUM),
-                             keyType);
-}
-
 Record* AsRecord(void* handle) {
     return static_cast<Record*>(handle);
-}
-
-int KindOf(Record* common) {
-    return common != nullptr ? RecGetInt(common, A_OBJAPP_TYPEAPP) : 0;
-}
-
-// The net's objects sorted by the pass that writes them, each list in creation order.
-struct NetContents {
-    std::vector<Record*> all, drawings, nodes, links, parallelLinks, nodesOnLinks, sublinks, ports;
-    std::vector<Record*> flags, relaters, rerouters, patterns;
-    // Compaction nodes and links, and the links the engine made while folding nodes.
-    std::vector<Record*> compactions, chainLinks;
-    // Trunk groups, in the order their axes were made.
-    std::vector<Record*> trunks;
-};
-
-// Objects are sorted some steps behind the walk that lists them, and the records the sorting
-// reads are fetched before it gets there: a large net's records are cold, and reading them one
-// after the other would wait for each in turn.
-constexpr std::size_t kSortAhead = 8;
-
-void FetchRecord(const Record* r) {
-    if (r == nullptr) return;
-    const auto* bytes = reinterpret_cast<const char*>(r);
-    const int size = g_types[r->tag].size;
-    for (int at = 0; at < size; at += 64)
-        __builtin_prefetch(bytes + at);
-    __builtin_prefetch(bytes + size - 1);
-}
-
-void SortObject(NetContents& c, Record* common);
-
-// The first graphic of an object whose common record is in the cache.
-void FetchFirstGraphic(const Record* common) {
-    Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common);
-    if (g != common) FetchRecord(g);
-}
-
-// Calls write(object) for each node or link of the list, with the records the writing reads
-// fetched some steps ahead in levels, each reading only what the level before fetched: the
-// common record, then its specific record and first graphic, then a link's end nodes, then
-// their common records.
-template <class Write> void WriteFetched(const std::vector<Record*>& objects, Write write) {
-    constexpr std::size_t kGap = 4;
-    const std::size_t n = objects.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 3 * kGap < n) FetchRecord(objects[i + 3 * kGap]);
-        if (i + 2 * kGap < n) {
-            FetchRecord(GetObjectSpecificRecord(objects[i + 2 * kGap]));
-            FetchFirstGraphic(objects[i + 2 * kGap]);
-        }
-        for (const std::size_t at : {i + kGap, i + 1}) {
-            Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
-            if (link == nullptr || link->tag != T_ARC) continue;
-            for (int rel : {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT}) {
-                Record* node = RecGetOwner(rel, link);
-                if (node == nullptr) continue;
-                if (at == i + 1)
-                    FetchRecord(GetObjectCommonRecord(node));
-                else
-                    __builtin_prefetch(node);
-            }
-        }
-        write(objects[i]);
-    }
-}
-
-NetContents SortContents(Record* net) {
-    NetContents c;
-    // The chain runs newest first: walked from its tail, objects come in creation order.
-    std::size_t sorted = 0;
-    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
-         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
-        if (IsBeingDeleted(common)) continue;
-        c.all.push_back(common);
-        FetchRecord(GetObjectSpecificRecord(common));
-        if (c.all.size() > kSortAhead) SortObject(c, c.all[sorted++]);
-    }
-    while (sorted < c.all.size())
-        SortObject(c, c.all[sorted++]);
-    return c;
-}
-
-void SortObject(NetContents& c, Record* common) {
-    {
-        Record* parent = RecGetOwner(R_OBJAPP_OBJAPP, common);
-        switch (KindOf(common)) {
-        case T_HABILLAGE:
-            c.drawings.push_back(common);
-            break;
-        case T_NOEUD: {
-            Record* node = GetObjectSpecificRecord(common);
-            // A node standing for a subnet is made again by folding the subnet.
-            if (RecGetOwner(R_SOUSRESEAU_NOEUD, node) != nullptr) break;
-            if (FirstMemberOrNull(R_NOEUD_NOEUD, node) != nullptr)
-                c.compactions.push_back(common);
-            else if (KindOf(parent) == T_ARC)
-                c.nodesOnLinks.push_back(common);
-            else
-                c.nodes.push_back(common);
-            break;
-        }
-        case T_ARC: {
-            Record* link = GetObjectSpecificRecord(common);
-            if (FirstMemberOrNull(R_ARC_ARC_SUBNETCOMP, link) != nullptr) break;
-            if (FirstCompactedLink(link) != nullptr) {
-                c.chainLinks.push_back(common);
-            } else if (FirstMemberOrNull(R_ARC_ARC_FOLDED, link) != nullptr ||
-                       FirstMemberOrNull(R_ARC_NOEUD, link) != nullptr) {
-                c.compactions.push_back(common);
-            } else if (Record* trunk = GetTrunkGroup(common)) {
-                // The axis stands for its trunk; a member without a parent is not written.
-                if (parent == nullptr && GetTrunkAxis(trunk) == link && !IsBeingDeleted(trunk))
-                    c.trunks.push_back(trunk);
-                else if (parent != nullptr)
-                    c.links.push_back(common);
-            } else if (parent != nullptr)
-                c.parallelLinks.push_back(common);
-            else if (RecGetOwner(R_TRONCON_ARC, link) != nullptr)
-                c.sublinks.push_back(common);
-            else
-                c.links.push_back(common);
-            break;
-        }
-        case T_POINTOBJET:
-            c.ports.push_back(common);
-            break;
-        case T_DRAPEAU:
-            c.flags.push_back(common);
-            break;
-        case T_TRAITUNION:
-            c.relaters.push_back(common);
-            break;
-        case T_INDIC:
-            c.rerouters.push_back(common);
-            break;
-        case T_MOTIF:
-            c.patterns.push_back(common);
-            break;
-        default:
-            break;
-        }
-    }
 }
 
 class NetSave {
@@ -257,12 +109,6 @@ class NetSave {
     // Whether the identifier the key type needs is there (always, with checks off).
     bool KeyOk(const char16_t* name, std::int32_t number) const {
         return !checking_ || HasSaveIdentifier(name != nullptr ? name : u"", number, o_.keyType);
-    }
-    bool CheckKeys(const std::vector<Record*>& objects) {
-        if (!checking_) return true;
-        for (Record* common : objects)
-            if (!HasKey(common, o_.keyType)) return false;
-        return true;
     }
     void WriteSpace(NetOut& out);
     void WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk);
@@ -302,10 +148,8 @@ void NetSave::WriteSpace(NetOut& out) {
 void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
     out.Text(u"BEGIN_OBJECTS_INTO_GROUP\n");
     std::vector<Record*> groups;
-    for (Record* common : c.all) {
-        const int kind = KindOf(common);
-        // Only what has a reference form; flags are named through their model.
-        if (kind != T_NOEUD && kind != T_ARC && kind != T_HABILLAGE) continue;
+    // Only what has a reference form; flags are named through their model.
+    for (Record* common : c.grouped) {
         groups.clear();
         ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) {
             Record* group = RecGetOwner(R_CLASSE_ELTCLASSE, m);
@@ -332,9 +176,8 @@ void NetSave::WriteGroupLines(NetOut& out, const NetContents& c, bool& keysOk) {
 void NetSave::WritePropertyValues(NetOut& out, const NetContents& c, bool& keysOk) {
     out.Text(u"BEGIN_PROPERTY_VALUES\n");
     std::vector<Record*> values;
-    for (Record* common : o_.propertyValues ? c.all : std::vector<Record*>{}) {
-        const int kind = KindOf(common);
-        if (kind != T_NOEUD && kind != T_ARC && kind != T_HABILLAGE) continue;
+    for (Record* common : c.valued) {
+        if (!o_.propertyValues) break;
         values.clear();
         ForEachMember(R_OBJAPP_VALVAR, common, [&](Record* v) { values.push_back(v); });
         // Oldest first, so that a load sets them in the same order.
@@ -387,7 +230,7 @@ void NetSave::WriteFlags(NetOut& out, const NetContents& c, bool& keysOk) {
         WriteFlagSections(out, flag);
     }
     for (Record* p : c.ports)
-        if (KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p)) == T_DRAPEAU)
+        if (ObjectKind(RecGetOwner(R_OBJAPP_OBJAPP, p)) == T_DRAPEAU)
             WritePortSection(out, GetObjectSpecificRecord(p));
     for (Record* flag : c.flags)
         WritePoleSection(out, flag);
@@ -427,7 +270,7 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
             out.Text(u"END_DRAWING\n\n");
         }
     if (o_.topology) {
-        WriteFetched(c.nodes, [&](Record* n) {
+        WriteFetched<false>(c.nodes, [&](Record* n, std::size_t) {
             out.Text(u"BEGIN_NODE\n");
             WritePosition(out, n);
             WriteObjectTail(out, n);
@@ -435,8 +278,8 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
         });
         for (Record* t : c.trunks)
             WriteTrunkSection(out, t);
-        WriteFetched(c.links, [&](Record* l) {
-            if (GetTrunkGroup(l) != nullptr) {
+        WriteFetched<true>(c.links, [&](Record* l, std::size_t i) {
+            if (c.linksOnTrunk[i]) {
                 out.Text(u"BEGIN_TRUNK_LINK\n");
                 WriteTrunkLinkBody(out, GetObjectSpecificRecord(l));
                 out.Text(u"END_TRUNK_LINK\n\n");
@@ -475,7 +318,7 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
         }
         // Made in the order they were: what a fold names is there before it.
         for (Record* k : c.compactions) {
-            if (KindOf(k) == T_NOEUD)
+            if (ObjectKind(k) == T_NOEUD)
                 WriteCompactionNodeSection(out, GetObjectSpecificRecord(k));
             else
                 WriteCompactionLinkSection(out, GetObjectSpecificRecord(k));
@@ -486,7 +329,7 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
         auto bindings = [&](Record* parent) {
             std::vector<Record*> bound;
             ForEachMember(R_OBJAPP_OBJAPP, parent, [&](Record* child) {
-                const int kind = KindOf(child);
+                const int kind = ObjectKind(child);
                 if ((kind == T_NOEUD || (kind == T_HABILLAGE && o_.drawings)) &&
                     !IsBeingDeleted(child))
                     bound.push_back(child);
@@ -497,14 +340,12 @@ void NetSave::WriteNetFile(NetOut& out, const NetContents& c) {
                 out.Text(u"\n");
             }
         };
-        for (Record* common : c.all) {
-            const int kind = KindOf(common);
-            if (kind == T_NOEUD || (kind == T_HABILLAGE && o_.drawings)) bindings(common);
-        }
+        for (Record* common : c.parents)
+            if (ObjectKind(common) == T_NOEUD || o_.drawings) bindings(common);
         out.Text(u"END_BOUND_OBJECTS\n\n");
     }
     for (Record* p : c.ports) {
-        const int owner = KindOf(RecGetOwner(R_OBJAPP_OBJAPP, p));
+        const int owner = ObjectKind(RecGetOwner(R_OBJAPP_OBJAPP, p));
         if (((owner == T_NOEUD || owner == T_ARC) && o_.topology) ||
             (owner == T_HABILLAGE && o_.drawings))
             WritePortSection(out, GetObjectSpecificRecord(p));
@@ -557,28 +398,33 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
         WriteSpace(resOut);
     }
 
-    const NetContents c = SortContents(net);
+    NetContents c;
+    SortNetContents(c, net, {checking_, o_.keyType, o_.labels && varOut.Open(), GetDefaultSpace()});
     // Every object a pass names by its key must have one.
     bool keysOk = true;
     if (o_.topology)
-        keysOk = CheckKeys(c.nodes) && CheckKeys(c.links) && CheckKeys(c.parallelLinks) &&
-                 CheckKeys(c.nodesOnLinks) && CheckKeys(c.sublinks);
+        keysOk = !c.keylessNodes && !c.keylessLinks && !c.keylessParallelLinks &&
+                 !c.keylessNodesOnLinks && !c.keylessSublinks;
     if (keysOk && (o_.topology || o_.dependency))
         for (Record* t : c.trunks) {
             const char16_t* trunkName = RecGetString(t, A_CLASSE_NOM);
             if (!KeyOk(trunkName, RecGetInt(t, A_CLASSE_NUM))) keysOk = false;
         }
-    if (keysOk && o_.drawings) keysOk = CheckKeys(c.drawings);
+    if (keysOk && o_.drawings) keysOk = !c.keylessDrawings;
     if (keysOk && (o_.drawings || o_.topology || o_.dependency))
-        keysOk = CheckKeys(c.ports) && CheckKeys(c.relaters);
-    if (keysOk && o_.rerouters) keysOk = CheckKeys(c.rerouters);
+        keysOk = !c.keylessPorts && !c.keylessRelaters;
+    if (keysOk && o_.rerouters) keysOk = !c.keylessRerouters;
     if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
 
     // Private pictures go to the set's CGM file under the names the net file gives them.
     std::vector<Record*> owners;
-    if (o_.drawings) owners.insert(owners.end(), c.drawings.begin(), c.drawings.end());
-    if (o_.topology) owners.insert(owners.end(), c.nodes.begin(), c.nodes.end());
-    if (o_.dependency) owners.insert(owners.end(), c.flags.begin(), c.flags.end());
+    const auto own = [&](const RecordRun& objects) {
+        for (Record* common : objects)
+            owners.push_back(common);
+    };
+    if (o_.drawings) own(c.drawingPictures);
+    if (o_.topology) own(c.nodePictures);
+    if (o_.dependency) own(c.flagPictures);
     symbols_ = NamePictures(owners);
     // A session writes the pictures of all its nets at its end.
     SessionPictures* session = SessionPictures::Active();
@@ -602,12 +448,8 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     if (varOut.Open()) {
         WritePropertyValues(varOut, c, keysOk);
         if (!keysOk) return Fail(FERR_NO_IDENTIFIER);
-        if (o_.labels)
-            for (Record* common : c.all) {
-                const int kind = KindOf(common);
-                if (kind == T_NOEUD || kind == T_ARC || kind == T_HABILLAGE || kind == T_DRAPEAU)
-                    WriteLabelSections(varOut, common);
-            }
+        for (Record* common : c.labelled)
+            WriteLabelSections(varOut, common);
     }
     if (resOut.Open()) WriteNetFile(resOut, c);
 

@@ -1,0 +1,125 @@
+// The saved files' text writer: numbers as printf's "%f" and "%d" write them, and every unit
+// gathered reaching the file in order, whatever the pieces' sizes against its buffer.
+#include "net_support.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "files/text/saved_files.h"
+#include "files/text/text_file.h"
+
+namespace {
+
+using namespace vesk;
+using namespace vesk::testing;
+
+class NetOutTest : public NetFileTest {
+  protected:
+    // The units of a file the writer wrote, after the mark.
+    static std::u16string Units(const std::string& name) {
+        const std::string raw = Raw(name);
+        std::u16string units;
+        for (std::size_t i = 2; i + 1 < raw.size(); i += 2)
+            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
+                                                  (static_cast<unsigned char>(raw[i + 1]) << 8)));
+        return units;
+    }
+    static std::u16string Ascii(const std::string& s) { return {s.begin(), s.end()}; }
+};
+
+TEST_F(NetOutTest, NumbersAreWrittenAsPrintfWritesThemAndTooLongOnesAreMarked) {
+    struct Case {
+        double value;
+        bool bad;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.0, false},       {-0.0, false},       {1.0, false},    {-1.0, false},
+        {0.5, false},       {-2.25, false},      {1e-7, false},   {5e-7, false},
+        {0.1234565, false}, {123456.789, false}, {0x1p53, false}, {0x1p53 + 2, false},
+        {-0x1p60, false},   {1e20, false},       {1e192, false},  {-1e192, true},
+        {1e193, true},      {nan, true},         {inf, true},     {-inf, true},
+    };
+    for (const Case& c : cases) {
+        TextFile* file = OpenTextFile(u"n.RES", kTextFileWrite);
+        ASSERT_NE(file, nullptr);
+        NetOut out(file, kKeyTypeName);
+        out.Real(c.value);
+        ASSERT_TRUE(out.Flush());
+        ASSERT_TRUE(CloseTextFile(file));
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", c.value);
+        EXPECT_EQ(Units("n.RES"), Ascii(expected)) << expected;
+        EXPECT_EQ(out.BadNumber(), c.bad) << expected;
+    }
+    const long long ints[] = {0, 7, -7, INT_MIN, INT_MAX, LLONG_MIN, LLONG_MAX};
+    TextFile* file = OpenTextFile(u"i.RES", kTextFileWrite);
+    ASSERT_NE(file, nullptr);
+    NetOut out(file, kKeyTypeNumber);
+    std::string expected;
+    for (long long i : ints) {
+        out.Int(i).Text(u" ");
+        expected += std::to_string(i) + " ";
+    }
+    out.Key(u"ignored", -42);
+    expected += "-42";
+    ASSERT_TRUE(out.Flush());
+    ASSERT_TRUE(CloseTextFile(file));
+    EXPECT_EQ(Units("i.RES"), Ascii(expected));
+    EXPECT_FALSE(out.BadNumber());
+}
+
+// Pieces of every size, many times round the buffer: short texts and numbers that land across
+// its end, texts longer than its slack or than the whole buffer, quoted names with and without a
+// double quote.
+TEST_F(NetOutTest, EveryUnitReachesTheFileInOrderAcrossTheBuffersEnd) {
+    TextFile* file = OpenTextFile(u"b.RES", kTextFileWrite);
+    ASSERT_NE(file, nullptr);
+    NetOut out(file, kKeyTypeName);
+    std::u16string expected;
+    const std::u16string medium(1500, u'm');
+    const std::u16string huge(70000, u'h');
+    for (int i = 0; i < 4000; ++i) {
+        const std::u16string name = u"N" + Ascii(std::to_string(i)) + u"\u00e9\u4e2d";
+        out.Text(u"\tFObjectName\t").Key(name.c_str(), i).Text(u"\n");
+        expected += u"\tFObjectName\t\"" + name + u"\"\n";
+        out.Real(i * 0.5).Text(u"\t").Int(-i);
+        expected += Ascii(std::to_string(i / 2) + (i % 2 != 0 ? ".500000" : ".000000")) + u"\t" +
+                    Ascii(std::to_string(-i));
+        if (i % 97 == 0) {
+            out.Text(medium);
+            expected += medium;
+        }
+        if (i % 1500 == 0) {
+            out.Quoted(huge);
+            expected += u"\"" + huge + u"\"";
+        }
+    }
+    EXPECT_FALSE(out.Unreadable());
+    out.Quoted(u"a \"quoted\" name");
+    expected += u"\"a \"quoted\" name\"";
+    EXPECT_TRUE(out.Unreadable());
+    ASSERT_TRUE(out.Flush());
+    ASSERT_TRUE(CloseTextFile(file));
+    const std::u16string written = Units("b.RES");
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+}
+
+// A writer without a file (a part of the set not saved) takes everything and drops it, but still
+// tells what the reader could not take back.
+TEST_F(NetOutTest, AWriterWithoutAFileDropsItsTextButKeepsItsMarks) {
+    NetOut out(nullptr, kKeyTypeName);
+    for (int i = 0; i < 40000; ++i)
+        out.Text(u"BEGIN_NODE\n").Real(1e300);
+    out.Quoted(u"\"");
+    EXPECT_TRUE(out.Flush());
+    EXPECT_TRUE(out.BadNumber());
+    EXPECT_TRUE(out.Unreadable());
+}
+
+} // namespace
