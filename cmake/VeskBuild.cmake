@@ -229,7 +229,8 @@ set(VESK_UNITY_BATCH 8 CACHE STRING "Library files compiled together as one unit
 # File-local names (anonymous namespaces, static functions, using-declarations, macros) must
 # then differ between the files of a batch: a clash fails to compile with "redefinition" or
 # "ambiguous". Rename the file-local name, or list the file in <folder>/unity_alone.txt (a
-# path relative to the checkout a line) to compile it alone. Targets that set UNITY_BUILD
+# path relative to the checkout a line; a path ending in / leaves every file below it) to
+# compile it alone. Targets that set UNITY_BUILD
 # themselves keep their own settings.
 function(vesk_batch_folders)
   foreach(folder IN LISTS ARGN)
@@ -256,7 +257,14 @@ function(vesk_batch_folders)
         if(NOT IS_ABSOLUTE ${source})
           set(source ${source_dir}/${source})
         endif()
-        if(source IN_LIST alone)
+        set(leave FALSE)
+        foreach(entry IN LISTS alone)
+          string(FIND "${source}" "${entry}" at)
+          if(source STREQUAL entry OR (entry MATCHES "/$" AND at EQUAL 0))
+            set(leave TRUE)
+          endif()
+        endforeach()
+        if(leave)
           set_source_files_properties(${source} TARGET_DIRECTORY ${target}
                                       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
