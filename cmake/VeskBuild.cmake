@@ -225,6 +225,60 @@ function(vesk_targets_below out dir)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# Files compiled together as one unit in the libraries and programs of the batched folders
+# (vesk_batch_folders). A batch parses the headers its files share once; a one-file change
+# recompiles its batch, and two cores need batches enough to stay busy.
+set(VESK_UNITY_BATCH 8 CACHE STRING "Library files compiled together as one unit (0: all)")
+
+# vesk_batch_folders(<folder>...): the libraries and programs defined in each folder (relative
+# to the checkout) and below it compile VESK_UNITY_BATCH files a unit, as the engine's do.
+# File-local names (anonymous namespaces, static functions, using-declarations, macros) must
+# then differ between the files of a batch: a clash fails to compile with "redefinition" or
+# "ambiguous". Rename the file-local name, or list the file in <folder>/unity_alone.txt (a
+# path relative to the checkout a line; a path ending in / leaves every file below it) to
+# compile it alone. Targets that set UNITY_BUILD
+# themselves keep their own settings.
+function(vesk_batch_folders)
+  foreach(folder IN LISTS ARGN)
+    set(alone)
+    set(list_file ${PROJECT_SOURCE_DIR}/${folder}/unity_alone.txt)
+    if(EXISTS ${list_file})
+      file(STRINGS ${list_file} alone REGEX "^[^#]")
+      list(TRANSFORM alone PREPEND ${PROJECT_SOURCE_DIR}/)
+      set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                   ${list_file})
+    endif()
+    vesk_targets_below(targets ${PROJECT_SOURCE_DIR}/${folder})
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(own ${target} UNITY_BUILD)
+      if(NOT type MATCHES "^(EXECUTABLE|(STATIC|SHARED|MODULE|OBJECT)_LIBRARY)$" OR own)
+        continue()
+      endif()
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                                 UNITY_BUILD_BATCH_SIZE ${VESK_UNITY_BATCH})
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      get_target_property(sources ${target} SOURCES)
+      foreach(source IN LISTS sources)
+        if(NOT IS_ABSOLUTE ${source})
+          set(source ${source_dir}/${source})
+        endif()
+        set(leave FALSE)
+        foreach(entry IN LISTS alone)
+          string(FIND "${source}" "${entry}" at)
+          if(source STREQUAL entry OR (entry MATCHES "/$" AND at EQUAL 0))
+            set(leave TRUE)
+          endif()
+        endforeach()
+        if(leave)
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                                      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
 # Whether a target's link libraries, followed through, ask their users for position-independent
 # code (Qt's do): a program compiled so cannot use a header precompiled for programs.
 function(vesk_links_pic_users out target)

@@ -29,7 +29,7 @@ documents::Document* Find(const DocumentRef& ref) {
     return FindOpenDocument(ref.typeName, ref.name);
 }
 
-notify::ViewName ViewOf(const DocumentRef& ref, std::u16string_view view) {
+notify::ViewName CommandViewOf(const DocumentRef& ref, std::u16string_view view) {
     return {view, ref.typeName, ref.name};
 }
 
@@ -163,37 +163,38 @@ commands::WorkspaceHooks WorkspaceHooks() {
     w.onClickOnGraphic = [](std::u16string_view event, std::u16string_view type,
                             std::u16string_view object, const DocumentRef& ref,
                             std::u16string_view view, double x, double y) {
-        notify::OnClickOnGraphic(event, type, object, ViewOf(ref, view), x, y);
+        notify::OnClickOnGraphic(event, type, object, CommandViewOf(ref, view), x, y);
     };
     w.onClickOnFlag = [](std::u16string_view event, void* flagged, void* flag,
                          const DocumentRef& ref, std::u16string_view view, double x, double y) {
-        notify::OnClickOnFlag(event, flagged, flag, ViewOf(ref, view), x, y);
+        notify::OnClickOnFlag(event, flagged, flag, CommandViewOf(ref, view), x, y);
     };
     w.onClickOnView = [](std::u16string_view event, const DocumentRef& ref,
-                         std::u16string_view view, double x,
-                         double y) { notify::OnClickOnView(event, ViewOf(ref, view), x, y); };
+                         std::u16string_view view, double x, double y) {
+        notify::OnClickOnView(event, CommandViewOf(ref, view), x, y);
+    };
     w.onKeyDownOnView = [](std::u16string_view event, const DocumentRef& ref,
                            std::u16string_view view) {
-        notify::OnKeyDownOnView(event, ViewOf(ref, view));
+        notify::OnKeyDownOnView(event, CommandViewOf(ref, view));
     };
     w.onSelectionChange = [](const DocumentRef& ref, std::u16string_view view) {
-        notify::OnSelectionChange(ViewOf(ref, view));
+        notify::OnSelectionChange(CommandViewOf(ref, view));
     };
     w.onMoveObjects = [](const DocumentRef& ref, std::u16string_view view, FObjectList* objects,
                          double dx, double dy) {
-        notify::OnMoveObjects(ViewOf(ref, view), Objects(objects), dx, dy);
+        notify::OnMoveObjects(CommandViewOf(ref, view), Objects(objects), dx, dy);
     };
     w.onDropObjects = [](const DocumentRef& ref, std::u16string_view view, FObjectList* objects,
                          double x, double y, double dx, double dy) {
-        notify::OnDropObjects(ViewOf(ref, view), Objects(objects), x, y, dx, dy);
+        notify::OnDropObjects(CommandViewOf(ref, view), Objects(objects), x, y, dx, dy);
     };
     w.onConnectionChange = [](const DocumentRef& ref, std::u16string_view view, void* link) {
-        notify::OnConnectionChange(ViewOf(ref, view), link);
+        notify::OnConnectionChange(CommandViewOf(ref, view), link);
     };
     w.onClickOnLegendEntry = [](std::u16string_view event, const DocumentRef& ref,
                                 std::u16string_view view, std::u16string_view legendType,
                                 std::u16string_view property, std::u16string_view filter) {
-        notify::OnClickOnLegendEntry(event, ViewOf(ref, view), legendType, property, filter);
+        notify::OnClickOnLegendEntry(event, CommandViewOf(ref, view), legendType, property, filter);
     };
     return w;
 }

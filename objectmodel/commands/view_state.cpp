@@ -22,7 +22,7 @@ constexpr int kPlacementLength = 44;
 constexpr int kShowMinimized = 2;
 constexpr int kShowNormal = 1;
 
-bool IsSeparator(char16_t c) {
+bool IsStateSeparator(char16_t c) {
     return c == u'/' || c == u'\\';
 }
 
@@ -102,7 +102,7 @@ std::optional<std::vector<std::u16string>> ReadLines(std::u16string_view name, F
 std::u16string StateFileName(std::u16string_view sessionFile) {
     if (sessionFile.empty()) return {};
     std::size_t leaf = sessionFile.size();
-    while (leaf > 0 && !IsSeparator(sessionFile[leaf - 1]))
+    while (leaf > 0 && !IsStateSeparator(sessionFile[leaf - 1]))
         --leaf;
     const std::size_t dot = sessionFile.rfind(u'.');
     const bool hasExtension = dot != std::u16string_view::npos && dot >= leaf;

@@ -29,7 +29,7 @@ void* SpaceWithoutWindow(Document& document, std::u16string_view, std::u16string
     return space;
 }
 
-void Fill(DocumentLayers& layers) {
+void FillLayers(DocumentLayers& layers) {
     if (!layers.openFirstView) layers.openFirstView = SpaceWithoutWindow;
     if (!layers.activateViews) layers.activateViews = [](Document&) {};
     if (!layers.closeView)
@@ -69,7 +69,7 @@ void Fill(DocumentLayers& layers) {
 DocumentLayers& Current() {
     static DocumentLayers layers = [] {
         DocumentLayers filled;
-        Fill(filled);
+        FillLayers(filled);
         return filled;
     }();
     return layers;
@@ -78,7 +78,7 @@ DocumentLayers& Current() {
 } // namespace
 
 DocumentLayers SetDocumentLayers(DocumentLayers layers) {
-    Fill(layers);
+    FillLayers(layers);
     DocumentLayers previous = std::move(Current());
     Current() = std::move(layers);
     return previous;

@@ -39,7 +39,7 @@ std::optional<std::string> Decode(std::string_view bytes) {
     return std::string(bytes);
 }
 
-std::string_view Trim(std::string_view s) {
+std::string_view LinkTrim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
@@ -47,7 +47,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+bool LinkEqualIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
@@ -62,9 +62,9 @@ std::optional<std::string> ParseDataLink(std::string_view bytes) {
     std::string_view rest = *decoded;
     while (!rest.empty()) {
         const std::size_t nl = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, nl));
+        const std::string_view line = LinkTrim(rest.substr(0, nl));
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        if (line.empty() || line.front() == ';' || EqualIgnoringCase(line, kHeader)) continue;
+        if (line.empty() || line.front() == ';' || LinkEqualIgnoringCase(line, kHeader)) continue;
         // The first other line is the connection string; control characters make it none.
         if (std::any_of(line.begin(), line.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
@@ -110,7 +110,7 @@ std::string WithoutPassword(std::string_view connection) {
     for (std::size_t at = 0;;) {
         const std::size_t amp = params.find('&', at);
         const std::string_view item = params.substr(at, amp - at);
-        if (!EqualIgnoringCase(item.substr(0, item.find('=')), "password")) {
+        if (!LinkEqualIgnoringCase(item.substr(0, item.find('=')), "password")) {
             out += separator;
             out += item;
             separator = '&';
@@ -119,7 +119,7 @@ std::string WithoutPassword(std::string_view connection) {
         at = amp + 1;
     }
     // What followed a removed item may have been space only.
-    return std::string(Trim(out));
+    return std::string(LinkTrim(out));
 }
 
 bool WriteDataLink(const std::filesystem::path& file, std::string_view connection) {

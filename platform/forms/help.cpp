@@ -14,16 +14,16 @@ class NoHelp final : public HelpService {
 };
 
 NoHelp none;
-Installed<HelpService> installed(none);
+Installed<HelpService> installedHelp(none);
 
 } // namespace
 
 HelpService* SetHelpService(HelpService* service) {
-    return installed.Set(service);
+    return installedHelp.Set(service);
 }
 
 HelpService& GetHelpService() {
-    return installed.Get();
+    return installedHelp.Get();
 }
 
 int HelpContextOf(const std::vector<int>& innermostFirst) {

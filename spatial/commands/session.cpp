@@ -27,12 +27,12 @@ class Session::Events final : public com::Object<Events, cvo::ICvWorkspaceEvents
 
 namespace {
 
-constexpr char16_t kSource[] = u"CvSpatial";
+constexpr char16_t kSessionSource[] = u"CvSpatial";
 
 template <typename I> com::HResult CreateByProgId(std::u16string_view progId, com::Ptr<I>* out) {
     *out = com::Create<I>(progId);
     if (*out) return com::S_OK;
-    return com::ReportError(kSource, u"Can't create " + std::u16string(progId),
+    return com::ReportError(kSessionSource, u"Can't create " + std::u16string(progId),
                             com::REGDB_E_CLASSNOTREG);
 }
 
@@ -68,12 +68,12 @@ SessionParts CurrentParts() {
     return InstalledParts();
 }
 
-com::Variant ObjectValue(com::IUnknown* object) {
+com::Variant SessionObjectValue(com::IUnknown* object) {
     return object != nullptr ? com::Variant::Dispatch(com::Ptr<com::IUnknown>(object))
                              : com::Variant::Null();
 }
 
-com::HResult Put(com::IDispatch* object, std::u16string_view member, com::Variant value) {
+com::HResult SessionPut(com::IDispatch* object, std::u16string_view member, com::Variant value) {
     const com::Variant args[] = {std::move(value)};
     return com::CallByName(object, member, args, nullptr);
 }
@@ -130,12 +130,15 @@ com::HResult Session::Create(std::unique_ptr<Session>* out) {
     if (com::Succeeded(hr)) hr = session->PutWorkspace(std::move(workspace));
     if (com::Succeeded(hr)) hr = parts.algo(&session->algo_);
     if (com::Succeeded(hr))
-        hr = Put(session->algo_.Get(), u"Workspace", ObjectValue(session->workspace_.Get()));
+        hr = SessionPut(session->algo_.Get(), u"Workspace",
+                        SessionObjectValue(session->workspace_.Get()));
     if (com::Succeeded(hr)) hr = parts.wrapper(&session->commands_);
     if (com::Succeeded(hr))
-        hr = Put(session->commands_.Get(), u"CvAlgo", ObjectValue(session->algo_.Get()));
+        hr = SessionPut(session->commands_.Get(), u"CvAlgo",
+                        SessionObjectValue(session->algo_.Get()));
     if (com::Succeeded(hr))
-        hr = Put(session->commands_.Get(), u"CvWorkspace", ObjectValue(session->workspace_.Get()));
+        hr = SessionPut(session->commands_.Get(), u"CvWorkspace",
+                        SessionObjectValue(session->workspace_.Get()));
     if (com::Failed(hr)) return hr;
 
     SharedState& state = State();
@@ -143,7 +146,7 @@ com::HResult Session::Create(std::unique_ptr<Session>* out) {
     state.topMostViews = true;
     state.helpFile = kHelpFile;
     hr = session->workspace_->PutHelpFile(state.helpFile);
-    if (com::Succeeded(hr)) hr = Put(session->algo_.Get(), u"HelpFile", state.helpFile);
+    if (com::Succeeded(hr)) hr = SessionPut(session->algo_.Get(), u"HelpFile", state.helpFile);
     for (const NumberedParameter& p : AlgorithmParameters()) {
         if (com::Failed(hr)) break;
         const com::Variant args[] = {com::Variant(p.number), p.value};

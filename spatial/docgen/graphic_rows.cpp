@@ -19,11 +19,11 @@ namespace {
 constexpr std::u16string_view kPrefix = u"Class CvSchematicCGM::DeleteGraphicObject : ";
 
 // The columns a key may name; all but SUBTYPE hold integers.
-constexpr std::string_view kNodeColumns[] = {"DOCID", "EID",   "CLASSID", "OID",
-                                             "SUBID", "STATE", "SUBTYPE"};
-constexpr std::string_view kLinkColumns[] = {"DOCID",   "EID",     "CLASSID", "OID",     "SUBID",
-                                             "FROMEID", "FROMCID", "FROMOID", "FROMSID", "TOEID",
-                                             "TOCID",   "TOOID",   "TOSID",   "STATE",   "SUBTYPE"};
+constexpr std::string_view kNodeRowColumns[] = {"DOCID", "EID",   "CLASSID", "OID",
+                                                "SUBID", "STATE", "SUBTYPE"};
+constexpr std::string_view kLinkRowColumns[] = {
+    "DOCID",   "EID",   "CLASSID", "OID",   "SUBID", "FROMEID", "FROMCID", "FROMOID",
+    "FROMSID", "TOEID", "TOCID",   "TOOID", "TOSID", "STATE",   "SUBTYPE"};
 
 std::string Upper(std::u16string_view name) {
     std::string out = text::ToUtf8(name);
@@ -49,8 +49,8 @@ bool Generator::DeleteGraphicRows(GraphicHandle& graphic) {
         std::u16string rest = graphic.Name();
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::string column = Upper(fields[i]);
-            const auto* first = node ? std::begin(kNodeColumns) : std::begin(kLinkColumns);
-            const auto* last = node ? std::end(kNodeColumns) : std::end(kLinkColumns);
+            const auto* first = node ? std::begin(kNodeRowColumns) : std::begin(kLinkRowColumns);
+            const auto* last = node ? std::end(kNodeRowColumns) : std::end(kLinkRowColumns);
             if (std::find(first, last, column) == last)
                 throw std::runtime_error("the key field " + column + " is no column of the table");
             std::u16string part = rest;

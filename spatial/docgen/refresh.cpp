@@ -22,7 +22,7 @@ struct StoredRow {
 
 namespace {
 
-constexpr std::u16string_view kPrefix = u"Class CvSchematicCGM::RefreshDocument : ";
+constexpr std::u16string_view kRefreshPrefix = u"Class CvSchematicCGM::RefreshDocument : ";
 
 std::vector<StoredRow> RowsOf(data::Connection& db, bool nodes, std::int32_t id) {
     const data::OwnedValue p[] = {IntParam(id)};
@@ -174,7 +174,7 @@ void Generator::RefreshDocument(DocumentHandle& document) {
         t.Commit();
     } catch (const std::exception& e) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
-        Report(Prefix(kPrefix), e.what());
+        Report(Prefix(kRefreshPrefix), e.what());
     }
 }
 

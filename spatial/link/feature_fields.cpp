@@ -17,7 +17,7 @@ std::u16string KeyOf(const Graphic& g) {
     return g.DocumentName() + u"///" + g.TypeName() + u"///" + g.Name();
 }
 
-bool SameValue(const gis::Value& a, const gis::Value& b) {
+bool SameFieldValue(const gis::Value& a, const gis::Value& b) {
     auto number = [](const gis::Value& v) -> std::optional<double> {
         if (auto i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
         if (auto d = std::get_if<double>(&v)) return *d;
@@ -149,7 +149,7 @@ std::optional<std::u16string> FeatureFields::GetValueDomain(std::u16string_view 
     if (static_cast<std::size_t>(at) >= values.size()) return std::u16string();
     const gis::Value& value = values[static_cast<std::size_t>(at)];
     for (const gis::CodedValue& code : definition.domain->values)
-        if (SameValue(code.code, value)) return text::FromUtf8(code.name);
+        if (SameFieldValue(code.code, value)) return text::FromUtf8(code.name);
     return std::u16string();
 }
 

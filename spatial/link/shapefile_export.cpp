@@ -25,7 +25,7 @@ struct Layout {
     gis::GeometryType geometry;
 };
 
-gis::Field Text(const char* name) {
+gis::Field TextField(const char* name) {
     return {name, "", gis::FieldType::Text, static_cast<int>(kTextBytes), std::nullopt, ""};
 }
 gis::Field Whole(const char* name) {
@@ -38,19 +38,19 @@ gis::Field Real(const char* name) {
 Layout LayoutOf(ShapefileKind kind) {
     switch (kind) {
     case ShapefileKind::Node:
-        return {{Text("IDNODE"), Whole("FeatureCID"), Whole("FeatureOID"), Real("X"), Real("Y"),
-                 Real("Rotation")},
+        return {{TextField("IDNODE"), Whole("FeatureCID"), Whole("FeatureOID"), Real("X"),
+                 Real("Y"), Real("Rotation")},
                 gis::GeometryType::Point};
     case ShapefileKind::Drawing:
-        return {{Text("IDDRAWING"), Whole("FeatureCID"), Whole("FeatureOID"), Real("X"), Real("Y"),
-                 Real("Rotation")},
+        return {{TextField("IDDRAWING"), Whole("FeatureCID"), Whole("FeatureOID"), Real("X"),
+                 Real("Y"), Real("Rotation")},
                 gis::GeometryType::Point};
     case ShapefileKind::Link:
-        return {{Text("IDLINK"), Whole("FeatureCID"), Whole("FeatureOID"), Text("FROM_NODE"),
-                 Text("TO_NODE")},
+        return {{TextField("IDLINK"), Whole("FeatureCID"), Whole("FeatureOID"),
+                 TextField("FROM_NODE"), TextField("TO_NODE")},
                 gis::GeometryType::Polyline};
     case ShapefileKind::Container:
-        return {{Text("IDCONT"), Real("Rotation")}, gis::GeometryType::Polyline};
+        return {{TextField("IDCONT"), Real("Rotation")}, gis::GeometryType::Polyline};
     }
     return {};
 }

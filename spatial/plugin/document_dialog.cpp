@@ -9,8 +9,8 @@ namespace {
 constexpr int kLeft = 60;
 constexpr int kCaptionWidth = 2535;
 constexpr int kFieldWidth = 3855;
-constexpr int kButtonWidth = 1455;
-constexpr int kButtonHeight = 495;
+constexpr int kDocumentButtonWidth = 1455;
+constexpr int kDocumentButtonHeight = 495;
 constexpr int kListWidth = 5820;
 constexpr int kListHeight = 3480;
 
@@ -30,9 +30,10 @@ DocumentLayout LayoutOf(DocumentDialogKind kind) {
     l.name = {kLeft, 1065, kFieldWidth, 285};
     l.list_caption = {kLeft, 1470, kCaptionWidth, 255};
     l.list = {kLeft, l.client.height - kListHeight - 60, kListWidth, kListHeight};
-    const int buttons = kLeft + kListWidth - kButtonWidth;
-    l.ok = {buttons, 120, kButtonWidth, kButtonHeight};
-    l.cancel = {buttons, 120 + kButtonHeight + 120, kButtonWidth, kButtonHeight};
+    const int buttons = kLeft + kListWidth - kDocumentButtonWidth;
+    l.ok = {buttons, 120, kDocumentButtonWidth, kDocumentButtonHeight};
+    l.cancel = {buttons, 120 + kDocumentButtonHeight + 120, kDocumentButtonWidth,
+                kDocumentButtonHeight};
     return l;
 }
 

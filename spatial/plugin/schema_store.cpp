@@ -22,10 +22,10 @@ constexpr const char* kLookup =
     "SELECT SCHEMA_ID, SELECTION_SET FROM KVR_SCHEMA WHERE SCHEMA_NAME = ? AND "
     "SCHEMA_TYPE_NAME = ?";
 
-OwnedValue Int(std::int64_t v) {
+OwnedValue StoreInt(std::int64_t v) {
     return OwnedValue(data::Value::Int(v));
 }
-OwnedValue Real(double v) {
+OwnedValue StoreReal(double v) {
     return OwnedValue(data::Value::Real(v));
 }
 
@@ -55,10 +55,10 @@ std::optional<OwnedValue> ForColumn(const RecordField& field, const OwnedValue& 
         if (number != std::trunc(number) || number < std::numeric_limits<std::int32_t>::min() ||
             number > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
-        return Int(static_cast<std::int64_t>(number));
+        return StoreInt(static_cast<std::int64_t>(number));
     }
     case data::FieldType::Double:
-        if (value.kind == ValueKind::Int) return Real(static_cast<double>(value.i));
+        if (value.kind == ValueKind::Int) return StoreReal(static_cast<double>(value.i));
         if (value.kind == ValueKind::Real) {
             if (!std::isfinite(value.r)) return std::nullopt;
             return value;
@@ -66,7 +66,7 @@ std::optional<OwnedValue> ForColumn(const RecordField& field, const OwnedValue& 
         if (value.kind == ValueKind::Text) {
             if (value.bytes.empty()) return OwnedValue();
             try {
-                return Real(InvariantTextToNumber(value.bytes));
+                return StoreReal(InvariantTextToNumber(value.bytes));
             } catch (const data::Error&) {
                 return std::nullopt;
             }
@@ -130,7 +130,7 @@ std::size_t StoreRecords(data::Connection& connection, data::MemoryRecordset* re
     std::vector<OwnedValue> params(kRecordFieldCount + 1);
     std::size_t failed = 0;
     for (records->MoveFirst(); !records->IsEOF(); records->MoveNext()) {
-        params[0] = Int(schema_id);
+        params[0] = StoreInt(schema_id);
         std::optional<std::string_view> refused;
         for (std::size_t k = 0; k < fields.size() && !refused; ++k) {
             // A field the provider's recordset lacks stays NULL.
@@ -170,7 +170,7 @@ std::optional<std::pair<int, std::string>> LookUp(data::Connection& connection,
 }
 
 void DeleteRows(data::Connection& connection, int schema_id) {
-    const std::array<OwnedValue, 1> id{Int(schema_id)};
+    const std::array<OwnedValue, 1> id{StoreInt(schema_id)};
     connection.Execute("DELETE FROM KVR_NODES WHERE SCHEMA_ID = ?", id);
     connection.Execute("DELETE FROM KVR_LINKS WHERE SCHEMA_ID = ?", id);
     connection.Execute("DELETE FROM KVR_SCHEMA WHERE SCHEMA_ID = ?", id);
@@ -187,7 +187,7 @@ void InsertSchemaRow(data::Connection& connection, const SchemaRequest& request,
                            params);
         return;
     }
-    params.insert(params.begin(), Int(schema_id));
+    params.insert(params.begin(), StoreInt(schema_id));
     connection.Execute("INSERT INTO KVR_SCHEMA (SCHEMA_ID, SCHEMA_TYPE_NAME, SCHEMA_NAME, "
                        "VERSION_NAME, SELECTION_SET) VALUES (?, ?, ?, ?, ?)",
                        params);

@@ -33,7 +33,7 @@ struct StepFailed {
 };
 
 // Throws the failure of a call so that the step ends at once.
-void Check(com::HResult hr) {
+void StepCheck(com::HResult hr) {
     if (com::Failed(hr)) throw StepFailed{TakeErrorDescription()};
 }
 
@@ -62,11 +62,11 @@ template <typename F> bool Step(std::u16string_view label, F&& f) {
 
 double AsDouble(const com::Variant& value) {
     com::Variant converted;
-    Check(com::ChangeType(value, com::VarType::R8, converted));
+    StepCheck(com::ChangeType(value, com::VarType::R8, converted));
     return converted.RealValue();
 }
 
-template <typename I> com::Ptr<I> Adopt(I* raw) {
+template <typename I> com::Ptr<I> StepAdopt(I* raw) {
     return com::Ptr<I>::Adopt(raw);
 }
 
@@ -97,30 +97,30 @@ class TitleBlockPrint {
                     attribut->value =
                         com::Variant(DocumentValue(job_.view, attribut->attName).value_or(u""));
         com::Variant value;
-        Check(job_.view->GetEffect(kViewLabelScaling, &value));
+        StepCheck(job_.view->GetEffect(kViewLabelScaling, &value));
         const double labelScaling = AsDouble(value);
         cvo::ICvPoint *ul = nullptr, *lr = nullptr;
-        Check(job_.view->GetDisplayArea(&ul, &lr));
-        const auto upperLeft = Adopt(ul), lowerRight = Adopt(lr);
+        StepCheck(job_.view->GetDisplayArea(&ul, &lr));
+        const auto upperLeft = StepAdopt(ul), lowerRight = StepAdopt(lr);
         double left = 0, top = 0, right = 0, bottom = 0;
-        Check(upperLeft->GetX(&left));
-        Check(upperLeft->GetY(&top));
-        Check(lowerRight->GetX(&right));
-        Check(lowerRight->GetY(&bottom));
-        Check(job_.resolveType());
+        StepCheck(upperLeft->GetX(&left));
+        StepCheck(upperLeft->GetY(&top));
+        StepCheck(lowerRight->GetX(&right));
+        StepCheck(lowerRight->GetY(&bottom));
+        StepCheck(job_.resolveType());
         type_ = job_.type();
-        if (type_ == nullptr) Check(RaiseComponentError(1000));
+        if (type_ == nullptr) StepCheck(RaiseComponentError(1000));
         AssociateType();
         cvo::ICvDrawing* drawing = nullptr;
-        Check(document_->CreateDrawing(type_, block_.name, 0, 0, 0, &drawing));
-        drawing_ = Adopt(drawing);
-        Check(drawing_->SetEffect(kSymbolName, com::Variant(block_.cgmName)));
+        StepCheck(document_->CreateDrawing(type_, block_.name, 0, 0, 0, &drawing));
+        drawing_ = StepAdopt(drawing);
+        StepCheck(drawing_->SetEffect(kSymbolName, com::Variant(block_.cgmName)));
         double printableWidth = 0, printableHeight = 0;
-        Check(job_.workspace->GetPrintableArea(&printableWidth, &printableHeight));
+        StepCheck(job_.workspace->GetPrintableArea(&printableWidth, &printableHeight));
         Divide(1, printableHeight);
         const double scaling = TitleBlockScaling(left, top, right, bottom, printableWidth,
                                                  printableHeight, block_.size);
-        Check(drawing_->SetEffect(kScaling, com::Variant(scaling)));
+        StepCheck(drawing_->SetEffect(kScaling, com::Variant(scaling)));
         ratio_ = Divide(scaling, labelScaling);
         Step(u"InitProps", [this] { InitProps(); });
         std::u16string title;
@@ -131,25 +131,25 @@ class TitleBlockPrint {
         } else {
             title = DocumentValue(job_.view, block_.titleAttribut).value_or(block_.titleAttribut);
         }
-        Check(job_.view->PrintWithTitleBlock(block_.position, drawing_.Get(), title, -1));
+        StepCheck(job_.view->PrintWithTitleBlock(block_.position, drawing_.Get(), title, -1));
     }
 
   private:
     void AssociateType() {
         cvo::ICvDocumentType* rawDocumentType = nullptr;
-        Check(document_->GetType(&rawDocumentType));
-        const auto documentType = Adopt(rawDocumentType);
+        StepCheck(document_->GetType(&rawDocumentType));
+        const auto documentType = StepAdopt(rawDocumentType);
         std::u16string documentTypeName, typeName;
-        Check(documentType->GetName(&documentTypeName));
-        Check(type_->GetName(&typeName));
+        StepCheck(documentType->GetName(&documentTypeName));
+        StepCheck(type_->GetName(&typeName));
         com::Ptr<cvo::ICvAssociations> associations;
-        Check(job_.builder->GetAssociations(nullptr, nullptr, associations.Put()));
+        StepCheck(job_.builder->GetAssociations(nullptr, nullptr, associations.Put()));
         std::int32_t count = 0;
-        if (associations) Check(associations->Count(&count));
+        if (associations) StepCheck(associations->Count(&count));
         for (std::int32_t i = 1; i <= count; ++i) {
             cvo::ICvAssociation* raw = nullptr;
-            Check(associations->GetItem(i, &raw));
-            const auto association = Adopt(raw);
+            StepCheck(associations->GetItem(i, &raw));
+            const auto association = StepAdopt(raw);
             cvo::ICvDocumentType* d = nullptr;
             cvo::ICvGraphicType* g = nullptr;
             std::u16string dn, gn;
@@ -165,20 +165,20 @@ class TitleBlockPrint {
             if (dn == documentTypeName && gn == typeName) return;
         }
         com::Ptr<cvo::ICvAssociation> created;
-        Check(job_.builder->CreateAssociation(documentType.Get(), type_, created.Put()));
+        StepCheck(job_.builder->CreateAssociation(documentType.Get(), type_, created.Put()));
     }
 
     void InitProps() {
         for (const auto& attribut : block_.Attributs().Items()) {
             TouchedProperty touched;
             cvo::ICvProperty* raw = nullptr;
-            Check(type_->GetProperty(attribut->attName, &raw));
+            StepCheck(type_->GetProperty(attribut->attName, &raw));
             if (raw == nullptr) {
-                Check(type_->CreateProperty(attribut->attName, kTextualPropertyType,
-                                            kStringPropertyValue, kSymbolName, &raw));
+                StepCheck(type_->CreateProperty(attribut->attName, kTextualPropertyType,
+                                                kStringPropertyValue, kSymbolName, &raw));
                 touched.created = true;
             }
-            touched.property = Adopt(raw);
+            touched.property = StepAdopt(raw);
             if (!touched.created) {
                 for (const std::int32_t effect : kPropertyEffects) {
                     std::int16_t set = 0;
@@ -193,21 +193,21 @@ class TitleBlockPrint {
             }
             cvo::ICvProperty* property = touched.property.Get();
             touched_.push_back(std::move(touched));
-            Check(property->SetEffect(kLabelPort,
-                                      com::Variant::Integer(com::VarType::I2, attribut->numPort)));
-            Check(property->SetEffect(kLegendNotes, com::Variant(attribut->label)));
-            Check(property->SetEffect(kTextSize, com::Variant(attribut->textSize)));
-            Check(property->SetEffect(kTextAlignment, com::Variant(attribut->textAlignment)));
-            Check(property->SetEffect(kTextFont,
-                                      com::Variant::Integer(com::VarType::I2, attribut->font)));
+            StepCheck(property->SetEffect(
+                kLabelPort, com::Variant::Integer(com::VarType::I2, attribut->numPort)));
+            StepCheck(property->SetEffect(kLegendNotes, com::Variant(attribut->label)));
+            StepCheck(property->SetEffect(kTextSize, com::Variant(attribut->textSize)));
+            StepCheck(property->SetEffect(kTextAlignment, com::Variant(attribut->textAlignment)));
+            StepCheck(property->SetEffect(kTextFont,
+                                          com::Variant::Integer(com::VarType::I2, attribut->font)));
             com::Variant size;
-            Check(property->GetEffect(kTextSize, &size));
-            Check(property->SetEffect(kTextSize, com::Variant(AsDouble(size) * ratio_)));
+            StepCheck(property->GetEffect(kTextSize, &size));
+            StepCheck(property->SetEffect(kTextSize, com::Variant(AsDouble(size) * ratio_)));
             cvo::ICvGraphic* graphic = nullptr;
-            Check(drawing_->QueryInterface(cvo::ICvGraphic::kIid,
-                                           reinterpret_cast<void**>(&graphic)));
-            const auto asGraphic = Adopt(graphic);
-            Check(asGraphic->SetPropertyValue(property, attribut->value));
+            StepCheck(drawing_->QueryInterface(cvo::ICvGraphic::kIid,
+                                               reinterpret_cast<void**>(&graphic)));
+            const auto asGraphic = StepAdopt(graphic);
+            StepCheck(asGraphic->SetPropertyValue(property, attribut->value));
         }
     }
 
@@ -218,13 +218,13 @@ class TitleBlockPrint {
             for (const auto& [effect, value] : touched.saved) {
                 const com::HResult hr = value ? touched.property->SetEffect(effect, *value)
                                               : touched.property->RemoveEffect(effect);
-                Check(hr);
+                StepCheck(hr);
             }
         }
     }
     void SupressProps() {
         for (TouchedProperty& touched : touched_)
-            if (touched.created) Check(touched.property->Delete());
+            if (touched.created) StepCheck(touched.property->Delete());
     }
 
     void CleanUp() {
@@ -235,10 +235,10 @@ class TitleBlockPrint {
             cvo::ICvGraphic* graphic = nullptr;
             if (com::Succeeded(drawing_->QueryInterface(cvo::ICvGraphic::kIid,
                                                         reinterpret_cast<void**>(&graphic)))) {
-                const auto asGraphic = Adopt(graphic);
+                const auto asGraphic = StepAdopt(graphic);
                 // Off the views, then out of the document, so the next print can make it again.
-                Step(u"PrintDirect", [&] { Check(asGraphic->Undisplay(-1)); });
-                Step(u"PrintDirect", [&] { Check(asGraphic->Remove(0)); });
+                Step(u"PrintDirect", [&] { StepCheck(asGraphic->Undisplay(-1)); });
+                Step(u"PrintDirect", [&] { StepCheck(asGraphic->Remove(0)); });
             }
         }
     }
@@ -254,7 +254,7 @@ class TitleBlockPrint {
 
 void PrintView(const PrintJob& job, cvo::ICvDocument* document) {
     cvo::VariantBool modified = 0;
-    Check(document->IsModified(&modified));
+    StepCheck(document->IsModified(&modified));
     // The document's modified flag comes back whatever happens below.
     struct RestoreFlag {
         cvo::ICvDocument* document;
@@ -267,14 +267,14 @@ void PrintView(const PrintJob& job, cvo::ICvDocument* document) {
     if (job.block == nullptr) {
         const std::u16string& title =
             job.dialogValues && !job.dialogTitle.empty() ? job.dialogTitle : job.fallbackTitle;
-        Check(job.view->PrintView(title, -1));
+        StepCheck(job.view->PrintView(title, -1));
         return;
     }
     if (job.block->cgmName.empty()) {
         const std::u16string& name = job.block->titleAttribut;
         const std::u16string title =
             name.empty() ? std::u16string() : DocumentValue(job.view, name).value_or(name);
-        Check(job.view->PrintView(title, -1));
+        StepCheck(job.view->PrintView(title, -1));
         return;
     }
     TitleBlockPrint print(job, document);
@@ -294,11 +294,11 @@ double TitleBlockScaling(double left, double top, double right, double bottom,
 
 void RunPrintJob(const PrintJob& job) {
     Step(u"PrintDirect", [&] {
-        if (job.view == nullptr) Check(RaiseComponentError(1004));
+        if (job.view == nullptr) StepCheck(RaiseComponentError(1004));
         cvo::ICvDocument* raw = nullptr;
-        Check(job.view->GetDocument(&raw));
-        if (raw == nullptr) Check(RaiseComponentError(1000));
-        const auto document = Adopt(raw);
+        StepCheck(job.view->GetDocument(&raw));
+        if (raw == nullptr) StepCheck(RaiseComponentError(1000));
+        const auto document = StepAdopt(raw);
         PrintView(job, document.Get());
     });
 }

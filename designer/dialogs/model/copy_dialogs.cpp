@@ -9,9 +9,9 @@ namespace vesk::designer::dialogs {
 
 namespace {
 
-constexpr std::int32_t kNameLabel = 11061;
+constexpr std::int32_t kCopyNameLabel = 11061;
 constexpr std::int32_t kParentLabel = 11003;
-constexpr std::int32_t kDirectProperty = 2064;
+constexpr std::int32_t kCopyDirectProperty = 2064;
 
 const std::u16string& GraphicTypeMustHaveAName() {
     return CaptionTable()(caption::TheGraphicTypeMustHaveAName);
@@ -50,7 +50,7 @@ void CopyPropertyDialog::OnOk() {
     std::int32_t cls = 0;
     Check(onto->GetGraphicClass(&cls));
     std::int32_t effect = 1021;
-    if (propertyType == kDirectProperty) {
+    if (propertyType == kCopyDirectProperty) {
         Check(Need(source_.As<cvo::ICvDirectProperty>())->GetGraphicEffect(&effect));
         if ((cls == 2004 || cls == 1999) && !IsLinkEffect(effect)) return Refuse(Str(11668));
     }
@@ -76,7 +76,7 @@ CopyGraphicTypeDialog::CopyGraphicTypeDialog(TreeAccess* tree) : DialogFrame(tre
 
 void CopyGraphicTypeDialog::OnLoad() {
     SetTitle(Str(11666));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCopyNameLabel));
     SetLabel(parent, Str(kParentLabel));
     name.SetText(u"");
     parent.Clear();
@@ -124,7 +124,7 @@ CopyDocumentTypeDialog::CopyDocumentTypeDialog(TreeAccess* tree) : DialogFrame(t
 
 void CopyDocumentTypeDialog::OnLoad() {
     SetTitle(Str(11665));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCopyNameLabel));
     SetLabel(parent, Str(kParentLabel));
     name.SetText(u"");
     parent.Clear();
@@ -160,7 +160,7 @@ CopyBehaviorDialog::CopyBehaviorDialog(TreeAccess* tree) : DialogFrame(tree, 134
 
 void CopyBehaviorDialog::OnLoad() {
     SetTitle(Str(11664));
-    SetLabel(eventName, Str(kNameLabel));
+    SetLabel(eventName, Str(kCopyNameLabel));
     eventName.SetText(u"");
     FillMouseEventCombo(eventName);
 }

@@ -13,12 +13,12 @@ namespace {
 
 constexpr std::int32_t kDiscreteProperty = 2060;
 constexpr std::int32_t kBoundedProperty = 2061;
-constexpr std::int32_t kDirectProperty = 2064;
+constexpr std::int32_t kProcedureDirectProperty = 2064;
 constexpr std::int32_t kValueType = 1048;
 constexpr std::int32_t kDiscreteValue = 1060;
 constexpr std::int32_t kLowerValue = 1061;
 constexpr std::int32_t kUpperValue = 1062;
-constexpr std::int32_t kStandardAttachment = 2056;
+constexpr std::int32_t kProcedureStandardAttachment = 2056;
 
 constexpr std::int32_t kLinkEffects[] = {1000, 1001, 1002, 1006, 1007, 1008, 1009, 1010,
                                          1011, 1012, 1015, 1019, 1021, 1022, 1023, 1025,
@@ -343,7 +343,7 @@ void CopyGraphicTypeContents(cvo::ICvGraphicType* target, cvo::ICvGraphicType* s
         const std::int32_t type = TypeOf(property.Get());
         const std::int32_t valueType = ValueTypeOf(property.Get());
         com::Ptr<cvo::ICvProperty> made;
-        if (type == kDirectProperty) {
+        if (type == kProcedureDirectProperty) {
             std::int32_t effect = 0;
             Check(Need(property.As<cvo::ICvDirectProperty>())->GetGraphicEffect(&effect));
             Check(target->CreateProperty(name, type, valueType, effect, made.Put()));
@@ -369,7 +369,7 @@ void CopyGraphicTypeContents(cvo::ICvGraphicType* target, cvo::ICvGraphicType* s
     com::Ptr<cvo::ICvFlagModels> flags;
     Check(source->GetFlagModels(flags.Put()));
     for (const auto& flag : Items(flags.Get()))
-        Check(target->AddFlagModel(flag.Get(), kStandardAttachment));
+        Check(target->AddFlagModel(flag.Get(), kProcedureStandardAttachment));
     com::Ptr<cvo::ICvPatternModels> patterns;
     Check(source->GetPatternModels(patterns.Put()));
     for (const auto& pattern : Items(patterns.Get()))

@@ -13,8 +13,8 @@ namespace vesk::designer::dialogs {
 
 namespace {
 
-constexpr std::int32_t kNameLabel = 11061;
-constexpr std::int32_t kInvalidValue = 11618;
+constexpr std::int32_t kCreationNameLabel = 11061;
+constexpr std::int32_t kCreationInvalidValue = 11618;
 constexpr std::int32_t kTypeNameReserved = 11617;
 constexpr std::int32_t kTypeLabel = 11455;
 
@@ -108,7 +108,7 @@ CreateDocumentTypeDialog::CreateDocumentTypeDialog(TreeAccess* tree) : DialogFra
 
 void CreateDocumentTypeDialog::OnLoad() {
     SetTitle(Str(11645));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCreationNameLabel));
     SetLabel(parent, Str(11463));
     name.SetText(u"");
     parent.Clear();
@@ -195,7 +195,7 @@ std::int32_t CreateGraphicTypeDialog::GraphicClassFromLabel(std::u16string_view 
 
 void CreateGraphicTypeDialog::OnLoad() {
     SetTitle(Str(11462));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCreationNameLabel));
     SetLabel(graphicClass, Str(11100));
     SetLabel(father, Str(11463));
     SetLabel(graphicGroup, Str(11137));
@@ -276,7 +276,7 @@ void CreateAttributeDialog::OnLoad() {
     std::int32_t meta = 0;
     Check(type->GetMetaType(&meta));
     SetTitle(Str(meta == 1 ? 11481 : 11467));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCreationNameLabel));
     SetLabel(kind, Str(kTypeLabel));
     kind.Clear();
     for (const AttributeKind& k : kAttributeKinds)
@@ -385,7 +385,7 @@ void CreateBehaviorDialog::OnOk() {
     eventName.SetText(Trimmed(eventName.Text()));
     const std::u16string meta = Trimmed(metaType.Text());
     const std::u16string event = StoredEventName(eventName.Text());
-    if (event.empty() || meta.empty()) return Refuse(Str(kInvalidValue));
+    if (event.empty() || meta.empty()) return Refuse(Str(kCreationInvalidValue));
     const std::int32_t metaValue = LabelToValue(meta);
     const std::u16string typeName = objectType.Text();
     com::Ptr<cvo::ICvBehavior> made;
@@ -408,7 +408,7 @@ CreateFlagModelDialog::CreateFlagModelDialog(TreeAccess* tree) : DialogFrame(tre
 
 void CreateFlagModelDialog::OnLoad() {
     SetTitle(Str(11427));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCreationNameLabel));
     name.SetText(u"");
 }
 
@@ -432,7 +432,7 @@ CreatePatternModelDialog::CreatePatternModelDialog(TreeAccess* tree) : DialogFra
 
 void CreatePatternModelDialog::OnLoad() {
     SetTitle(Str(11365));
-    SetLabel(name, Str(kNameLabel));
+    SetLabel(name, Str(kCreationNameLabel));
     SetLabel(type, Str(kTypeLabel));
     name.SetText(u"");
     type.Clear();

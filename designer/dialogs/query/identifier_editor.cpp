@@ -12,7 +12,7 @@ namespace {
 
 using fields::Check;
 
-std::u16string Trim(std::u16string_view s) {
+std::u16string IdentifierTrim(std::u16string_view s) {
     const auto first = s.find_first_not_of(u' ');
     if (first == std::u16string_view::npos) return {};
     return std::u16string(s.substr(first, s.find_last_not_of(u' ') - first + 1));
@@ -111,7 +111,7 @@ bool IdentifierEditor::Ok() {
         std::u16string joined;
         // An entry of blanks only names no field (the model takes no empty name): it goes.
         for (auto& entry : identifier_)
-            entry = Trim(entry);
+            entry = IdentifierTrim(entry);
         std::erase(identifier_, std::u16string());
         for (std::size_t i = 0; i < identifier_.size(); ++i) {
             auto name = com::Create<cvo::ICvName>(u"CVO.CvName");

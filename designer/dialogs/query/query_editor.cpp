@@ -26,7 +26,7 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-std::u16string ErrorText(const std::exception& e) {
+std::u16string QueryErrorText(const std::exception& e) {
     return text::FromUtf8(e.what());
 }
 
@@ -147,7 +147,7 @@ void QueryEditor::ListCatalogue() {
         for (const auto& name : db->StoredQueries())
             tables_.push_back(text::FromUtf8(name));
     } catch (const std::exception& e) {
-        host_.Message(ErrorText(e));
+        host_.Message(QueryErrorText(e));
     }
 }
 
@@ -200,7 +200,7 @@ void QueryEditor::ShowTablesPage() {
         tablesPreview_ =
             fields::ReadPreviewPage(source_.Get(), AllRecordsQuery(name), {}, tablesPage_);
     } catch (const std::exception& e) {
-        host_.Message(ErrorText(e));
+        host_.Message(QueryErrorText(e));
     }
 }
 
@@ -246,7 +246,7 @@ void QueryEditor::ShowQueryPage() {
     try {
         queryPreview_ = fields::ReadPreviewPage(source_.Get(), queryText_, values, queryPage_);
     } catch (const std::exception& e) {
-        host_.Message(ErrorText(e));
+        host_.Message(QueryErrorText(e));
     }
 }
 
@@ -426,7 +426,7 @@ bool QueryEditor::Ok() {
         else if (type_)
             write(*type_);
     } catch (const std::exception& e) {
-        host_.Message(ErrorText(e));
+        host_.Message(QueryErrorText(e));
         return false;
     }
     host_.Closed(true);

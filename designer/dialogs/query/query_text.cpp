@@ -12,7 +12,7 @@ std::u16string Upper(std::u16string_view s) {
     return u;
 }
 
-std::u16string Trim(std::u16string_view s) {
+std::u16string QueryTrim(std::u16string_view s) {
     const auto first = s.find_first_not_of(u' ');
     if (first == std::u16string_view::npos) return {};
     const auto last = s.find_last_not_of(u' ');
@@ -51,14 +51,15 @@ std::u16string JoinQueryLines(std::u16string_view text) {
 
 std::u16string TableNameOfQuery(std::u16string_view text) {
     const std::u16string upper = Upper(text);
-    const std::u16string trimmed = Trim(upper);
+    const std::u16string trimmed = QueryTrim(upper);
     const auto from = upper.find(u" FROM ");
-    if (trimmed.compare(0, 6, u"SELECT") != 0 || from == std::u16string::npos) return Trim(text);
+    if (trimmed.compare(0, 6, u"SELECT") != 0 || from == std::u16string::npos)
+        return QueryTrim(text);
     const std::size_t start = from + 6;
     const auto where = upper.find(u" WHERE ", start);
     const auto comma = upper.find(u',', start);
     const std::size_t end = std::min(where, comma);
-    return Unquoted(Trim(std::u16string_view(upper).substr(
+    return Unquoted(QueryTrim(std::u16string_view(upper).substr(
         start, end == std::u16string::npos ? std::u16string::npos : end - start)));
 }
 

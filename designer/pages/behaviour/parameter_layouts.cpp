@@ -57,8 +57,8 @@ constexpr TextView kDelegate = u"CVGCommandDelegate";
 constexpr TextView kInitialPosition = u"CVGCommandInitialPosition";
 constexpr TextView kSeparate = u"CVGCommandSeparateOverlappingLink";
 constexpr TextView kSetPropertyState = u"CVGCommandSetPropertyState";
-constexpr TextView kToggle = u"CVGCommandTogglePropertyState";
-constexpr TextView kUser = u"CVGCommandUser";
+constexpr TextView kLayoutToggle = u"CVGCommandTogglePropertyState";
+constexpr TextView kLayoutUser = u"CVGCommandUser";
 constexpr TextView kOnLoadDocument = u"OnLoadDocument";
 constexpr TextView kOldOnLoadDocument = u"CVGOnLoadDocument";
 
@@ -66,7 +66,7 @@ constexpr TextView kOldOnLoadDocument = u"CVGOnLoadDocument";
 TextView NameLabel(Level level, TextView name) {
     if (level == Level::Command)
         return name == kExecuteProcedure ? label::CurrentCommand : label::Name;
-    if (name == kSeparate || name == kUser) return label::Name;
+    if (name == kSeparate || name == kLayoutUser) return label::Name;
     if (name == kSetPropertyState)
         return level == Level::Current ? label::Name : label::CurrentCommand2;
     if (name == kContainer) return label::CommandName;
@@ -393,7 +393,7 @@ void Decode(Layout& layout, Level level, TextView name, TextView p,
         for (int k = 1; k < CountFields(p, u"#"); ++k)
             add(Numbered(label::Argument, k), Field(p, k + 1, u"#"), false);
         layout.buttons = Buttons::Parameters;
-    } else if (name == kUser) {
+    } else if (name == kLayoutUser) {
         const UserCall call = ReadUserCall(p);
         add(label::Name, Text(name), false);
         add(label::DLLName, call.library, false);
@@ -401,7 +401,7 @@ void Decode(Layout& layout, Level level, TextView name, TextView p,
         for (std::size_t k = 0; k < call.arguments.size(); ++k)
             add(Numbered(label::Argument, static_cast<int>(k + 1)), call.arguments[k], false);
         layout.buttons = Buttons::Parameters;
-    } else if (name == kToggle) {
+    } else if (name == kLayoutToggle) {
         layout = DecodeToggle(p);
         used = layout.rows.size();
         return;
@@ -468,8 +468,8 @@ Text Encode(Level level, TextView name, TextView oldParameter, std::span<const R
     }
     if (name == kOnAllViews) return EncodeOnAllViews(oldParameter, rows);
     if (name == kExecuteProcedure) return EncodeProcedure(rows);
-    if (name == kUser) return EncodeUser(rows);
-    if (name == kToggle) return EncodeToggle(rows);
+    if (name == kLayoutUser) return EncodeUser(rows);
+    if (name == kLayoutToggle) return EncodeToggle(rows);
     if (name == kContainer) return EncodeContainer(oldParameter, rows);
     if (name == kPopupMenu) return EncodePopup(oldParameter, rows);
     return Text(oldParameter);
@@ -505,7 +505,7 @@ RowEditor EditorFor(Level level, TextView name, TextView rowLabel) {
             return {Editor::CmbList, ListKind::Effect, u"LabelDisplayMode", true};
         return {};
     }
-    if (name == kToggle) {
+    if (name == kLayoutToggle) {
         if (rowLabel == label::Status) return {Editor::CmbList, ListKind::Effect, u"Status", true};
         if (rowLabel == label::LabelDisplayMode)
             return {Editor::CmbList, ListKind::Effect, u"LabelDisplayMode", true};
@@ -526,7 +526,7 @@ RowEditor EditorFor(Level level, TextView name, TextView rowLabel) {
             return {Editor::TxtAscii};
         return {};
     }
-    if (name == kUser) {
+    if (name == kLayoutUser) {
         if (rowLabel == label::DLLName || rowLabel == label::DLLEntry ||
             NumberOf(rowLabel, label::Argument) > 0)
             return {Editor::TxtAscii};

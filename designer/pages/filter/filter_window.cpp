@@ -13,7 +13,7 @@ namespace C = caption;
 
 constexpr std::u16string_view kProgramTitle = u"CvDesigner2.2";
 
-std::u16string Text(CaptionId id) {
+std::u16string WindowText(CaptionId id) {
     return CaptionTable()(id);
 }
 
@@ -39,7 +39,7 @@ panel::ControlManager& FilterEffectWindow::CtrlManager() {
 }
 
 void FilterEffectWindow::Load() {
-    title = Text(C::FilterEffects);
+    title = WindowText(C::FilterEffects);
     std::int32_t type = 0;
     Check(Need(PropertyF)->GetType(&type));
     manager_ = std::make_unique<panel::ControlManager>();
@@ -57,10 +57,10 @@ void FilterEffectWindow::Load() {
     if (services_.symbols != nullptr) m.SetSymbolStore(services_.symbols);
     m.SetFrame(&frame);
     m.SetPicturePreview(&picture);
-    btnAdd.SetCaption(Text(C::AddSubSymbol));
-    btnDelete.SetCaption(Text(C::DeleteSubSymbol));
-    btnClose.SetCaption(Text(C::CloseC));
-    frameCaption = Text(C::Preview);
+    btnAdd.SetCaption(WindowText(C::AddSubSymbol));
+    btnDelete.SetCaption(WindowText(C::DeleteSubSymbol));
+    btnClose.SetCaption(WindowText(C::CloseC));
+    frameCaption = WindowText(C::Preview);
     m.HideInformation();
     btnDelete.SetEnabled(false);
     if (!preview_ && services_.symbols != nullptr)
@@ -135,7 +135,7 @@ void FilterEffectWindow::Add() {
 }
 
 void FilterEffectWindow::Delete() {
-    const int answer = win::MessageBox(0, Text(C::AreYouSure), kProgramTitle, win::MB_YESNO);
+    const int answer = win::MessageBox(0, WindowText(C::AreYouSure), kProgramTitle, win::MB_YESNO);
     if (answer != win::IDYES || !page_) return;
     const int before = page_->Changes();
     page_->ClickOnDelete();

@@ -9,9 +9,9 @@ namespace {
 
 // The sub-symbol effects by their engine attribute codes.
 enum : std::int32_t {
-    kLineColor = 1000,
-    kLineStyle = 1001,
-    kLineWidth = 1002,
+    kSubLineColor = 1000,
+    kSubLineStyle = 1001,
+    kSubLineWidth = 1002,
     kFillColor = 1006,
     kFillStyle = 1007,
     kHatchStyle = 1008,
@@ -23,7 +23,7 @@ enum : std::int32_t {
     kRotation = 1018,
     kSymmetry = 1019,
     kScaling = 1020,
-    kVisibility = 1023,
+    kSubVisibility = 1023,
     kXScaling = 1193,
     kYScaling = 1194,
 };
@@ -55,9 +55,9 @@ SubGraphicPage::SubGraphicPage(std::function<com::Ptr<cvo::ICvWorkspace>()> work
     rows::PageTable table;
     table.tabs.push_back(
         {Caption(c::Effects),
-         {rows::Section(Caption(c::LineEffects)), TextRow(Caption(c::LineColor), e, kLineColor),
-          WordRow(Caption(c::LineStyle), e, kLineStyle, LabelList::LineStyleLabels),
-          TextRow(Caption(c::LineWidth), e, kLineWidth), rows::Section(Caption(c::FillEffects)),
+         {rows::Section(Caption(c::LineEffects)), TextRow(Caption(c::LineColor), e, kSubLineColor),
+          WordRow(Caption(c::LineStyle), e, kSubLineStyle, LabelList::LineStyleLabels),
+          TextRow(Caption(c::LineWidth), e, kSubLineWidth), rows::Section(Caption(c::FillEffects)),
           TextRow(Caption(c::FillColor), e, kFillColor),
           WordRow(Caption(c::FillStyle), e, kFillStyle, LabelList::FillStyleLabels),
           WordRow(Caption(c::HatchStyle), e, kHatchStyle, LabelList::HatchStyleLabels),
@@ -75,7 +75,7 @@ SubGraphicPage::SubGraphicPage(std::function<com::Ptr<cvo::ICvWorkspace>()> work
           TextRow(Caption(c::XScaling), e, kXScaling), TextRow(Caption(c::YScaling), e, kYScaling),
           std::move(symmetry), TextRow(Caption(c::Rotation), e, kRotation),
           rows::Section(Caption(c::Vizualisation)),
-          WordRow(Caption(c::Visibility), e, kVisibility, LabelList::VisibilityLabels)},
+          WordRow(Caption(c::Visibility), e, kSubVisibility, LabelList::VisibilityLabels)},
          {},
          bound});
     rows::Tab all{Caption(c::all), {}, {}, bound};

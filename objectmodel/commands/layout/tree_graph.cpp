@@ -5,7 +5,7 @@
 namespace vesk::objectmodel::commands {
 namespace {
 
-std::size_t At(int i) {
+std::size_t GraphAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -18,7 +18,7 @@ TreeGraph::TreeGraph(void* root, const Objects& nodes, const Objects& links) {
     nodeEntries_.reserve(nodes.size());
     for (void* n : nodes) {
         const int i = NodeIndex(n);
-        listed_[At(i)] = 1;
+        listed_[GraphAt(i)] = 1;
         nodeEntries_.push_back(i);
     }
     linkEntries_.reserve(links.size());
@@ -44,7 +44,7 @@ int TreeGraph::NodeIndex(void* node) {
 }
 
 int TreeGraph::OtherEnd(int link, int node) const {
-    const Ends& e = ends_[At(link)];
+    const Ends& e = ends_[GraphAt(link)];
     if (e.origin == kNone || e.extremity == kNone || e.origin == e.extremity) return kNone;
     if (e.origin == node) return e.extremity;
     if (e.extremity == node) return e.origin;
@@ -66,7 +66,7 @@ int TreeGraph::RankFromRoot() {
     for (std::size_t l = 0; l < ends_.size(); ++l)
         if (OtherEnd(static_cast<int>(l), ends_[l].origin) != kNone)
             for (int end : {ends_[l].origin, ends_[l].extremity})
-                incident[static_cast<std::size_t>(fill[At(end)]++)] = static_cast<int>(l);
+                incident[static_cast<std::size_t>(fill[GraphAt(end)]++)] = static_cast<int>(l);
 
     rank_.assign(NodeTotal(), 0);
     rank_[static_cast<std::size_t>(Root())] = 1;
@@ -75,10 +75,10 @@ int TreeGraph::RankFromRoot() {
     std::vector<int> next;
     for (;;) {
         for (int node : current) {
-            const auto n = At(node);
+            const auto n = GraphAt(node);
             for (int k = start[n]; k < start[n + 1]; ++k) {
-                const int other = OtherEnd(incident[At(k)], node);
-                const auto o = At(other);
+                const int other = OtherEnd(incident[GraphAt(k)], node);
+                const auto o = GraphAt(other);
                 if (!listed_[o] || rank_[o] != 0) continue;
                 rank_[o] = level + 1;
                 next.push_back(other);
@@ -94,7 +94,7 @@ int TreeGraph::RankFromRoot() {
 
 void TreeGraph::OrientByRank() {
     for (const int l : linkEntries_) {
-        Ends& e = ends_[At(l)];
+        Ends& e = ends_[GraphAt(l)];
         if (OtherEnd(l, e.origin) == kNone) continue;
         const int ro = Rank(e.origin);
         const int re = Rank(e.extremity);
@@ -107,9 +107,9 @@ void TreeGraph::OrientByRank() {
     std::vector<int> only(NodeTotal(), kNone);
     std::vector<int> count(NodeTotal(), 0);
     for (std::size_t l = 0; l < ends_.size(); ++l)
-        if (const int o = ends_[l].origin; o != kNone && rank_[At(o)] != 0) {
-            ++count[At(o)];
-            only[At(o)] = static_cast<int>(l);
+        if (const int o = ends_[l].origin; o != kNone && rank_[GraphAt(o)] != 0) {
+            ++count[GraphAt(o)];
+            only[GraphAt(o)] = static_cast<int>(l);
         }
     outgoingStart_.assign(NodeTotal() + 1, 0);
     outgoing_.clear();
@@ -128,14 +128,14 @@ void TreeGraph::OrientByRank() {
 }
 
 std::span<const int> TreeGraph::Outgoing(int node) const {
-    const auto n = At(node);
+    const auto n = GraphAt(node);
     return std::span<const int>(outgoing_).subspan(
         static_cast<std::size_t>(outgoingStart_[n]),
         static_cast<std::size_t>(outgoingStart_[n + 1] - outgoingStart_[n]));
 }
 
 Point TreeGraph::Position(int node) {
-    const auto n = At(node);
+    const auto n = GraphAt(node);
     if (position_.empty()) {
         position_.resize(NodeTotal());
         positionKnown_.assign(NodeTotal(), 0);
@@ -152,7 +152,7 @@ int TreeGraph::Port(int link, bool origin) {
         ports_.resize(2 * LinkTotal());
         portsKnown_.assign(2 * LinkTotal(), 0);
     }
-    const std::size_t k = 2 * At(link) + (origin ? 0 : 1);
+    const std::size_t k = 2 * GraphAt(link) + (origin ? 0 : 1);
     if (!portsKnown_[k]) {
         FEventParameter v{};
         v.kind = -1;

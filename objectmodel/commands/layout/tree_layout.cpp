@@ -285,7 +285,7 @@ class LinkPorts {
     std::vector<Point> at_;
 };
 
-int PortNumber(TreeGraph& g, int link, bool origin) {
+int TreePortNumber(TreeGraph& g, int link, bool origin) {
     const int port = g.Port(link, origin);
     return port == TreeGraph::kNoPortRead ? 0 : port;
 }
@@ -305,8 +305,8 @@ void AddBends(void* space, TreeGraph& g, std::size_t linkEntries, std::size_t no
         const int re = g.Rank(extremity);
         if (ro == 0 || re == 0 || std::abs(ro - re) > 1) continue;
         void* link = g.LinkHandle(l);
-        const Point p = ports.Of(g, origin, PortNumber(g, l, true));
-        const Point q = ports.Of(g, extremity, PortNumber(g, l, false));
+        const Point p = ports.Of(g, origin, TreePortNumber(g, l, true));
+        const Point q = ports.Of(g, extremity, TreePortNumber(g, l, false));
         Point first, second;
         if (direction == kTopBottom || direction == kBottomTop) {
             if (p.x == q.x) continue;

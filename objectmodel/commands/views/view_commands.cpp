@@ -19,7 +19,7 @@
 namespace vesk::objectmodel::commands {
 namespace {
 
-std::u16string Context(std::u16string_view key) {
+std::u16string ViewCommandContext(std::u16string_view key) {
     return ContextStore::GetInstance().GetValue(key);
 }
 
@@ -78,7 +78,7 @@ std::u16string OnViewCommand::GetCommandText() const {
 
 void OnViewCommand::Execute() {
     WaitCursor wait;
-    void* space = FindSpace(Context(u"CVG_ViewName"));
+    void* space = FindSpace(ViewCommandContext(u"CVG_ViewName"));
     if (space == nullptr) return;
     const std::optional<DocumentRef> document = DocumentOfSpace(space);
     if (code_ == kDeleteSelection && document) return;
@@ -93,8 +93,8 @@ bool OnViewCommand::IsEnabled() {
 }
 
 bool DeleteCommand::IsEnabled() {
-    if (!SessionOpen() || DocumentOfNet(Context(u"CVG_NetName"))) return false;
-    return HasSelection(FindSpace(Context(u"CVG_ViewName")));
+    if (!SessionOpen() || DocumentOfNet(ViewCommandContext(u"CVG_NetName"))) return false;
+    return HasSelection(FindSpace(ViewCommandContext(u"CVG_ViewName")));
 }
 
 bool RepaintCommand::Initialize(std::u16string_view parameters) {
@@ -108,7 +108,7 @@ std::u16string RepaintCommand::GetCommandText() const {
 }
 
 void RepaintCommand::Execute() {
-    const std::u16string view = Context(u"CVG_ViewName");
+    const std::u16string view = ViewCommandContext(u"CVG_ViewName");
     if (view.empty()) return;
     WaitCursor wait;
     void* space = FindSpace(view);
@@ -126,7 +126,7 @@ bool RepaintCommand::IsEnabled() {
 
 void PrintCommand::Execute() {
     WaitCursor wait;
-    const std::u16string view = Context(u"CVG_ViewName");
+    const std::u16string view = ViewCommandContext(u"CVG_ViewName");
     void* space = FindSpace(view);
     const std::optional<DocumentRef> document = DocumentOfSpace(space);
     if (!document || !IsPrintMadeByHost(*document, view)) return;

@@ -22,9 +22,9 @@ namespace {
 using documents::Document;
 namespace commands = objectmodel::commands;
 
-constexpr std::int32_t kDocumentTypeNotFound = 1228;
+constexpr std::int32_t kObjectDocumentTypeNotFound = 1228;
 constexpr std::int32_t kAttributeNotFound = 1231;
-constexpr std::int32_t kDocumentNotFound = 1238;
+constexpr std::int32_t kObjectDocumentNotFound = 1238;
 constexpr std::int32_t kFailLoadDocument = 1303;
 
 DocumentObjectHooks& Hooks() {
@@ -101,7 +101,7 @@ class CvDocument final
         if (!out) return com::E_POINTER;
         Document* document = Find();
         if (document == nullptr || document->Net() == nullptr)
-            return DocumentFailure(kDocumentNotFound);
+            return DocumentFailure(kObjectDocumentNotFound);
         auto list = com::Make<com::Collection<ICvViews>>();
         for (void* space : documents::TakeList(FGetSpacesAssociatedWithNet(document->Net()))) {
             FEventParameter name{};
@@ -172,7 +172,7 @@ class CvDocument final
     com::HResult Redraw(std::int32_t mode) override {
         Document* document = Find();
         if (document == nullptr || document->Net() == nullptr)
-            return DocumentFailure(kDocumentNotFound);
+            return DocumentFailure(kObjectDocumentNotFound);
         for (void* space : documents::TakeList(FGetSpacesAssociatedWithNet(document->Net())))
             FDisplayNet(nullptr, space, FDisplayMode, mode, 0);
         return com::S_OK;
@@ -224,7 +224,7 @@ class CvDocument final
     com::HResult GetAttributeValue(std::u16string_view attribute, std::u16string* out) override {
         if (!out) return com::E_POINTER;
         Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
+        if (const com::HResult hr = Lookup(kObjectDocumentNotFound, &document); com::Failed(hr))
             return hr;
         std::optional<std::u16string> value = document->DocumentAttribute(attribute);
         if (!value) return DocumentFailure(kAttributeNotFound);
@@ -255,7 +255,7 @@ class CvDocument final
     com::HResult Lookup(std::int32_t documentError, Document** out) const {
         schema::Model* model = CurrentModel();
         if (model == nullptr || model->FindDocumentType(TypeName()) == nullptr)
-            return DocumentFailure(kDocumentTypeNotFound);
+            return DocumentFailure(kObjectDocumentTypeNotFound);
         *out = Find();
         return *out ? com::S_OK : DocumentFailure(documentError);
     }
@@ -263,7 +263,7 @@ class CvDocument final
     // Runs use on the open document, or reports why there is none.
     template <typename Use> com::HResult OnDocument(Use use) const {
         Document* document = nullptr;
-        if (const com::HResult hr = Lookup(kDocumentNotFound, &document); com::Failed(hr))
+        if (const com::HResult hr = Lookup(kObjectDocumentNotFound, &document); com::Failed(hr))
             return hr;
         use(*document);
         return com::S_OK;

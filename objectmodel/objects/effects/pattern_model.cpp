@@ -15,11 +15,11 @@ namespace {
 constexpr std::int32_t kPositioningMode = 1087;
 constexpr std::int32_t kMaxItems = 1088;
 constexpr std::int32_t kSpacing = 1089;
-constexpr std::int32_t kShiftDistance = 1094;
+constexpr std::int32_t kPatternShiftDistance = 1094;
 constexpr std::int32_t kPatternText = 1109;
 constexpr std::int32_t kPatternSymbol = 1021;
 constexpr std::int32_t kInvalidPositioningMode = 1223;
-constexpr std::int32_t kTypeAndValueIncompatible = 1224;
+constexpr std::int32_t kPatternTypeAndValueIncompatible = 1224;
 
 const ModelKind kPatternModel{kCvPatternModelClass, 1222, F_PATTERN_MODEL_TYPE,
                               EffectTargetKind::PatternModel, EffectSet::PatternModel};
@@ -72,7 +72,7 @@ Positioning ReadPositioning(void* model) {
     Read(model, kPositioningMode, p.mode);
     Read(model, kMaxItems, p.maxItems);
     Read(model, kSpacing, p.spacing);
-    Read(model, kShiftDistance, p.shift);
+    Read(model, kPatternShiftDistance, p.shift);
     return p;
 }
 
@@ -119,14 +119,14 @@ class CvPatternModel final : public ModelObject<CvPatternModel, ICvPatternModel>
 
     com::HResult SetEffect(std::int32_t effect, const com::Variant& value) override {
         if (effect != kPositioningMode && effect != kMaxItems && effect != kSpacing &&
-            effect != kShiftDistance)
+            effect != kPatternShiftDistance)
             return SetEffectOn(Family(), Finder(), effect, value);
         void* model = Live();
         if (!model) return NotFound();
         const bool integer = effect == kPositioningMode || effect == kMaxItems;
         com::Variant v;
         if (com::Failed(com::ChangeType(value, integer ? com::VarType::I4 : com::VarType::R8, v)))
-            return Fail(kTypeAndValueIncompatible);
+            return Fail(kPatternTypeAndValueIncompatible);
         Positioning p = ReadPositioning(model);
         const Mode* current = ModeOf(p.mode);
         switch (effect) {

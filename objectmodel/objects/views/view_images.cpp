@@ -10,7 +10,7 @@
 namespace vesk::objectmodel::views {
 namespace {
 
-constexpr std::int32_t kViewNotFound = 1255;
+constexpr std::int32_t kImagesViewNotFound = 1255;
 // An image the engine could not make (a missing or unreadable file) is not there.
 constexpr std::int32_t kRasterImageNotMade = 1273;
 constexpr std::int32_t kVectorImageNotMade = 1274;
@@ -33,7 +33,7 @@ com::HResult CvView::CreateRasterImage(std::u16string_view imageName, std::u16st
     if (upperLeft == nullptr) return Fail(1281);
     if (lowerRight == nullptr) return Fail(1280);
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kImagesViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     const auto [left, top] = Coordinates(upperLeft);
     const auto [right, bottom] = Coordinates(lowerRight);
@@ -49,7 +49,7 @@ com::HResult CvView::CreateRasterImage(std::u16string_view imageName, std::u16st
 com::HResult CvView::CreateVectorImage(std::u16string_view imageName, std::u16string_view fileName,
                                        cvo::ICvVectorImage** out) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kImagesViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     const std::u16string file(fileName), name(imageName);
     if (FCreateVectorImage(file.c_str(), space, FObjectName, name.c_str(), 0) == nullptr)
@@ -60,7 +60,7 @@ com::HResult CvView::CreateVectorImage(std::u16string_view imageName, std::u16st
 
 com::HResult CvView::GetRasterImages(cvo::ICvRasterImages** out) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kImagesViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     const com::Ptr<cvo::ICvView> self(this);
     *out = ImagesOf<cvo::ICvRasterImages>(
@@ -72,7 +72,7 @@ com::HResult CvView::GetRasterImages(cvo::ICvRasterImages** out) {
 
 com::HResult CvView::GetVectorImages(cvo::ICvVectorImages** out) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kImagesViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     const com::Ptr<cvo::ICvView> self(this);
     *out = ImagesOf<cvo::ICvVectorImages>(

@@ -15,7 +15,7 @@
 namespace vesk::objectmodel::views {
 namespace {
 
-constexpr std::int32_t kViewNotFound = 1255;
+constexpr std::int32_t kObjectViewNotFound = 1255;
 constexpr std::int32_t kDocumentTypeNotFound = 1228;
 constexpr std::int32_t kMetaTypeView = 3;
 
@@ -41,7 +41,7 @@ bool Integer(const com::Variant& value, std::int32_t& out) {
     return true;
 }
 
-bool Text(const com::Variant& value, std::u16string& out) {
+bool TextArgument(const com::Variant& value, std::u16string& out) {
     com::Variant converted;
     if (com::Failed(com::ChangeType(value, com::VarType::Bstr, converted))) return false;
     out = converted.Text();
@@ -75,15 +75,16 @@ const com::DispatchTable<CvView>& CvView::Table() {
              std::int32_t type = 0;
              std::u16string file;
              if (args.size() != 2) return com::DISP_E_BADPARAMCOUNT;
-             return Integer(args[0], type) && Text(args[1], file) ? v.ExportAs(type, file)
-                                                                  : com::DISP_E_TYPEMISMATCH;
+             return Integer(args[0], type) && TextArgument(args[1], file)
+                        ? v.ExportAs(type, file)
+                        : com::DISP_E_TYPEMISMATCH;
          }},
         {u"PrintView",
          [](CvView& v, Args args, com::Variant*) {
              std::u16string title;
              std::int32_t hide = 0;
              if (args.size() != 2) return com::DISP_E_BADPARAMCOUNT;
-             return Text(args[0], title) && Integer(args[1], hide)
+             return TextArgument(args[0], title) && Integer(args[1], hide)
                         ? v.PrintView(title, static_cast<cvo::VariantBool>(hide))
                         : com::DISP_E_TYPEMISMATCH;
          }},
@@ -98,7 +99,7 @@ const com::DispatchTable<CvView>& CvView::Table() {
          [](CvView& v, Args args, com::Variant*) {
              std::u16string title;
              if (args.size() != 1) return com::DISP_E_BADPARAMCOUNT;
-             return Text(args[0], title) ? v.PutTitle(title) : com::DISP_E_TYPEMISMATCH;
+             return TextArgument(args[0], title) ? v.PutTitle(title) : com::DISP_E_TYPEMISMATCH;
          }},
     };
     return table;
@@ -124,7 +125,7 @@ ViewWindow* CvView::Window() const {
 
 com::HResult CvView::GetEffect(std::int32_t effect, com::Variant* out) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     const std::u16string error = cvo::GetEngineEffect(SpaceTarget(space), effect, *out);
     return error.empty() ? com::S_OK : cvo::ReportErrorText(cvo::kCvViewClass, error);
@@ -132,18 +133,18 @@ com::HResult CvView::GetEffect(std::int32_t effect, com::Variant* out) {
 
 com::HResult CvView::SetEffect(std::int32_t effect, const com::Variant& value) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     const std::u16string error = cvo::SetEngineEffect(SpaceTarget(space), effect, value);
     return error.empty() ? com::S_OK : cvo::ReportErrorText(cvo::kCvViewClass, error);
 }
 
 com::HResult CvView::RemoveEffect(std::int32_t) {
-    return Space() != nullptr ? com::E_NOTIMPL : Fail(kViewNotFound);
+    return Space() != nullptr ? com::E_NOTIMPL : Fail(kObjectViewNotFound);
 }
 
 com::HResult CvView::IsEffectSet(std::int32_t effect, cvo::VariantBool* out) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = cvo::IsEngineEffectSet(SpaceTarget(space), effect) ? -1 : 0;
     return com::S_OK;
@@ -160,7 +161,7 @@ com::HResult CvView::RunFit(bool selection) {
 }
 
 com::HResult CvView::FitSelection() {
-    if (Space() == nullptr) return Fail(kViewNotFound);
+    if (Space() == nullptr) return Fail(kObjectViewNotFound);
     return RunFit(true);
 }
 
@@ -170,7 +171,7 @@ com::HResult CvView::FitAll() {
 
 com::HResult CvView::FitGraphics(cvo::ICvGraphics* graphics) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     if (graphics == nullptr) return Fail(1278);
     std::int32_t count = 0;
     graphics->Count(&count);
@@ -186,7 +187,7 @@ com::HResult CvView::ZoomIn(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight,
     if (upperLeft == nullptr) return Fail(1281);
     if (lowerRight == nullptr) return Fail(1280);
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     const auto [left, top] = Coordinates(upperLeft);
     const auto [right, bottom] = Coordinates(lowerRight);
     commands::WaitCursor wait;
@@ -195,21 +196,21 @@ com::HResult CvView::ZoomIn(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight,
 }
 
 com::HResult CvView::GetLegend(cvo::ICvLegend** out) {
-    if (Space() == nullptr) return Fail(kViewNotFound);
+    if (Space() == nullptr) return Fail(kObjectViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = NewLegendObject(com::Ptr<cvo::ICvView>(this)).Detach();
     return com::S_OK;
 }
 
 com::HResult CvView::GetDocument(cvo::ICvDocument** out) {
-    if (Space() == nullptr) return Fail(kViewNotFound);
+    if (Space() == nullptr) return Fail(kObjectViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = com::Ptr<cvo::ICvDocument>(documentObject_).Detach();
     return com::S_OK;
 }
 
 com::HResult CvView::GetName(std::u16string* out) {
-    if (Space() == nullptr) return Fail(kViewNotFound);
+    if (Space() == nullptr) return Fail(kObjectViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = name_;
     return com::S_OK;
@@ -218,21 +219,21 @@ com::HResult CvView::GetName(std::u16string* out) {
 com::HResult CvView::Close() {
     const bool existed = !name_.empty() && FindSpace(name_) != nullptr;
     CloseView(name_);
-    if (!existed) return Fail(kViewNotFound);
+    if (!existed) return Fail(kObjectViewNotFound);
     RefreshToolbar();
     return com::S_OK;
 }
 
 com::HResult CvView::Redraw(std::int32_t mode) {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     FDisplayNet(nullptr, space, FDisplayMode, mode, 0);
     return com::S_OK;
 }
 
 com::HResult CvView::UnselectAll() {
     void* space = Space();
-    if (space == nullptr) return Fail(kViewNotFound);
+    if (space == nullptr) return Fail(kObjectViewNotFound);
     FUnselectAll(space);
     FDisplayNet(nullptr, space, FDisplayMode, 1, 0);
     return com::S_OK;

@@ -9,7 +9,7 @@
 namespace vesk::objectmodel::views {
 namespace {
 
-constexpr std::int32_t kViewNotFound = 1255;
+constexpr std::int32_t kWindowOpsViewNotFound = 1255;
 constexpr std::uint32_t kShowNormal = 1;
 constexpr std::uint32_t kShowMaximized = 3;
 constexpr std::uint32_t kMinimize = 6;
@@ -18,21 +18,21 @@ constexpr std::uint32_t kMinimize = 6;
 
 com::HResult CvView::SetActive() {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     window->Activate();
     return com::S_OK;
 }
 
 com::HResult CvView::BringToTop(cvo::VariantBool topMost) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     window->SetTopMost(topMost == -1);
     return com::S_OK;
 }
 
 com::HResult CvView::IsMinimized(cvo::VariantBool* out) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = win::IsIconic(window->GetHwnd()) ? -1 : 0;
     return com::S_OK;
@@ -40,7 +40,7 @@ com::HResult CvView::IsMinimized(cvo::VariantBool* out) {
 
 com::HResult CvView::IsMaximized(cvo::VariantBool* out) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = win::IsZoomed(window->GetHwnd()) ? -1 : 0;
     return com::S_OK;
@@ -48,7 +48,7 @@ com::HResult CvView::IsMaximized(cvo::VariantBool* out) {
 
 com::HResult CvView::Show(std::uint32_t command) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     win::WindowPlacement placement;
     window->GetPlacement(placement);
     placement.showCmd = static_cast<int>(command);
@@ -70,7 +70,7 @@ com::HResult CvView::Restore() {
 
 com::HResult CvView::GetPosition(cvo::ICvPoint** upperLeft, cvo::ICvPoint** lowerRight) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     if (upperLeft == nullptr || lowerRight == nullptr) return com::E_POINTER;
     win::WindowPlacement placement;
     window->GetPlacement(placement);
@@ -84,7 +84,7 @@ com::HResult CvView::Move(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight) {
     if (upperLeft == nullptr) return Fail(1281);
     if (lowerRight == nullptr) return Fail(1280);
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     win::WindowPlacement placement;
     window->GetPlacement(placement);
     const auto [left, top] = Coordinates(upperLeft);
@@ -100,7 +100,7 @@ com::HResult CvView::Move(cvo::ICvPoint* upperLeft, cvo::ICvPoint* lowerRight) {
 
 com::HResult CvView::GetTitle(std::u16string* out) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = win::GetWindowText(window->GetHwnd());
     return com::S_OK;
@@ -108,14 +108,14 @@ com::HResult CvView::GetTitle(std::u16string* out) {
 
 com::HResult CvView::PutTitle(std::u16string_view title) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     win::SetWindowText(window->GetHwnd(), title);
     return com::S_OK;
 }
 
 com::HResult CvView::GetHandle(std::int32_t* out) {
     ViewWindow* window = Window();
-    if (window == nullptr) return Fail(kViewNotFound);
+    if (window == nullptr) return Fail(kWindowOpsViewNotFound);
     if (out == nullptr) return com::E_POINTER;
     *out = static_cast<std::int32_t>(window->GetHwnd());
     return com::S_OK;

@@ -14,7 +14,7 @@
 namespace vesk::cvo {
 namespace {
 
-com::HResult Fail(std::int32_t number) {
+com::HResult FailAttribute(std::int32_t number) {
     return ReportError(kCvAttributeClass, number);
 }
 
@@ -62,8 +62,8 @@ class AttributeObject : public com::Object<Derived, ICvAttribute, Kind...,
         schema::Attribute* attribute = nullptr;
         if (const com::HResult hr = Find(type, attribute); com::Failed(hr)) return hr;
         if (newName == name_) return com::S_OK;
-        if (type->FindAttribute(newName, false)) return Fail(1232);
-        if (!schema::IsValidModelName(newName) || newName.empty()) return Fail(1321);
+        if (type->FindAttribute(newName, false)) return FailAttribute(1232);
+        if (!schema::IsValidModelName(newName) || newName.empty()) return FailAttribute(1321);
         schema::Model& model = *CurrentModel();
         const schema::Attribute* oldReaches =
             type->Parent() ? type->Parent()->FindAttribute(name_, true) : nullptr;
@@ -131,11 +131,11 @@ class AttributeObject : public com::Object<Derived, ICvAttribute, Kind...,
             return com::S_OK;
         // A refused definition leaves the previous one in force.
         attribute->Initialize(before, *type, nullptr);
-        return Fail(1225);
+        return FailAttribute(1225);
     }
 
   protected:
-    static com::HResult Refuse() { return Fail(1225); }
+    static com::HResult Refuse() { return FailAttribute(1225); }
 
     // The definition as pieces (unescaped), and its replacement by new pieces; a refused one
     // leaves the previous definition in force (1225).
@@ -193,11 +193,11 @@ class AttributeObject : public com::Object<Derived, ICvAttribute, Kind...,
         std::int32_t metaType = -1;
         if (!owner_ || com::Failed(owner_->GetName(&typeName)) ||
             com::Failed(owner_->GetMetaType(&metaType)))
-            return Fail(1230);
+            return FailAttribute(1230);
         type = ResolveType(typeName, metaType);
-        if (!type) return Fail(1230);
+        if (!type) return FailAttribute(1230);
         attribute = type->FindAttribute(name_, false);
-        return attribute ? com::S_OK : Fail(1231);
+        return attribute ? com::S_OK : FailAttribute(1231);
     }
 
     std::u16string name_;
@@ -388,7 +388,7 @@ class CvAttributeQuery final : public AttributeObject<CvAttributeQuery, ICvAttri
         schema::Attribute* attribute = nullptr;
         if (const com::HResult hr = Find(type, attribute); com::Failed(hr)) return hr;
         std::u16string key;
-        if (!HeldDataSourceKey(dataSource, key)) return Fail(1243);
+        if (!HeldDataSourceKey(dataSource, key)) return FailAttribute(1243);
         return SetScopedPart(true, key, false);
     }
     com::HResult GetQueryString(std::u16string* out) override { return ScopedPart(false, out); }

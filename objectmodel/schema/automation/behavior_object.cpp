@@ -9,7 +9,7 @@
 namespace vesk::cvo {
 namespace {
 
-com::HResult Fail(std::int32_t number) {
+com::HResult FailBehavior(std::int32_t number) {
     return ReportError(kCvBehaviorClass, number);
 }
 
@@ -40,7 +40,7 @@ class CvBehavior final
         if (!out) return com::E_POINTER;
         *out = nullptr;
         schema::Behavior* b = Binding();
-        if (!b) return Fail(1233);
+        if (!b) return FailBehavior(1233);
         if (b->commandClass.empty()) return com::S_OK;
         // The command the dispatcher runs for the binding reached, borrowed.
         *out = BehaviorCommandObject(*b).Detach();
@@ -48,7 +48,7 @@ class CvBehavior final
     }
     com::HResult PutCommand(ICvCommand* command) override {
         schema::Behavior* b = Binding();
-        if (!b) return Fail(1233);
+        if (!b) return FailBehavior(1233);
         std::u16string className, parameters;
         if (command != nullptr && (com::Failed(command->GetName(&className)) ||
                                    com::Failed(command->GetParameter(&parameters))))
@@ -85,7 +85,7 @@ class CvBehavior final
         return Move(event, metaType, typeName, true);
     }
     com::HResult Delete() override {
-        if (!Binding()) return Fail(1233);
+        if (!Binding()) return FailBehavior(1233);
         std::erase_if(CurrentModel()->Behaviors(), [&](const schema::Behavior& b) {
             return b.event == event_ && b.metaType == metaType_ && b.typeName == typeName_;
         });
@@ -111,15 +111,15 @@ class CvBehavior final
     com::HResult Move(std::u16string_view event, std::int32_t metaType,
                       std::u16string_view typeName, bool refuseReached) {
         schema::Behavior* b = Binding();
-        if (!b) return Fail(1233);
+        if (!b) return FailBehavior(1233);
         if (!schema::IsValidModelName(event) || !schema::IsValidModelName(typeName))
-            return Fail(1321);
+            return FailBehavior(1321);
         schema::Model& model = *CurrentModel();
         const bool same = event == event_ && metaType == metaType_ && typeName == typeName_;
         if (!same) {
             schema::Behavior* there = refuseReached ? FindAction(model, event, metaType, typeName)
                                                     : FindExact(model, event, metaType, typeName);
-            if (there && (refuseReached || there != b)) return Fail(1234);
+            if (there && (refuseReached || there != b)) return FailBehavior(1234);
         }
         b->event = event;
         b->metaType = metaType;

@@ -7,7 +7,7 @@
 namespace vesk::cvo {
 namespace {
 
-com::HResult Fail(std::int32_t number) {
+com::HResult FailDocumentType(std::int32_t number) {
     return ReportError(kCvDocumentTypeClass, number);
 }
 
@@ -33,9 +33,9 @@ class CvDocumentType final
 
     com::HResult GetGraphicTypes(ICvGraphicTypes** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         auto list = com::Make<com::Collection<ICvGraphicTypes>>();
         for (const schema::Association& a : CurrentModel()->CollectAssociations(nullptr, type))
             list->Add(NewGraphicTypeObject(a.graphicType->Name()).Get());
@@ -43,18 +43,18 @@ class CvDocumentType final
     }
     com::HResult GetFather(ICvDocumentType** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         *out = nullptr;
         if (!type->Parent()) return com::S_OK;
         return HandOut<ICvDocumentType>(NewDocumentTypeObject(type->Parent()->Name()), out);
     }
     com::HResult GetAncestors(ICvDocumentTypes** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         auto list = com::Make<com::Collection<ICvDocumentTypes>>();
         for (schema::ObjectType* at = type->Parent(); at; at = at->Parent())
             list->Add(NewDocumentTypeObject(at->Name()).Get());
@@ -73,9 +73,9 @@ class CvDocumentType final
 
     com::HResult GetDocuments(ICvDocuments** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         auto list = com::Make<com::Collection<ICvDocuments>>();
         for (const std::u16string& name : OpenDocumentsOf(*type))
             if (auto document = DocumentObjectOf(this, name)) list->Add(document.Get());
@@ -83,9 +83,9 @@ class CvDocumentType final
     }
     com::HResult GetDocument(std::u16string_view name, ICvDocument** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         *out = nullptr;
         if (!IsOpen(*type, name)) return com::S_OK;
         return HandOut<ICvDocument>(DocumentObjectOf(this, name), out);
@@ -93,20 +93,20 @@ class CvDocumentType final
     com::HResult OpenDocument(std::u16string_view name, std::int16_t restore,
                               ICvDocument** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         if (!IsOpen(*type, name)) OpenDocumentOf(*type, name, restore != 0);
         // The command may have closed the session or the type with it.
         type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         auto document = IsOpen(*type, name) ? DocumentObjectOf(this, name) : nullptr;
-        if (!document) return Fail(1238);
+        if (!document) return FailDocumentType(1238);
         return HandOut<ICvDocument>(document, out);
     }
     com::HResult DeleteDocuments() override {
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         CloseDocumentsOfType(*type);
         return com::S_OK;
     }
@@ -122,7 +122,7 @@ class CvDocumentType final
     template <typename Keep> com::HResult Collect(ICvDocumentTypes** out, Keep keep) {
         if (!out) return com::E_POINTER;
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         auto list = com::Make<com::Collection<ICvDocumentTypes>>();
         for (schema::ObjectType* t : CurrentModel()->DocumentTypes())
             if (keep(*type, *t)) list->Add(NewDocumentTypeObject(t->Name()).Get());

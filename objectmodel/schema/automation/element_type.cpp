@@ -11,7 +11,7 @@
 namespace vesk::cvo {
 namespace {
 
-com::HResult Fail(std::int32_t number) {
+com::HResult FailElementType(std::int32_t number) {
     return ReportError(kCvElementTypeClass, number);
 }
 
@@ -29,16 +29,16 @@ com::HResult ElementTypeFace::GetName(std::u16string* out) const {
 
 com::HResult ElementTypeFace::PutName(std::u16string_view newName) {
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
-    if (!schema::IsValidModelName(newName)) return Fail(1321);
+    if (!type) return FailElementType(1230);
+    if (!schema::IsValidModelName(newName)) return FailElementType(1321);
     if (newName == name) return com::S_OK;
     schema::Model& model = *CurrentModel();
-    if (TypeHasInstances(*type)) return Fail(1258);
+    if (TypeHasInstances(*type)) return FailElementType(1258);
     void* ownGroup = nullptr;
     if (!type->IsDocumentType())
         ownGroup = FGetObjectByName(F_GROUP_TYPE, reinterpret_cast<const FChar*>(name.c_str()));
     const std::u16string old = name;
-    if (!model.RenameType(*type, std::u16string(newName))) return Fail(1258);
+    if (!model.RenameType(*type, std::u16string(newName))) return FailElementType(1258);
     // The engine group is found by the type's name: it takes the new name with the type, or
     // the type would lose its settings.
     if (ownGroup)
@@ -52,7 +52,7 @@ com::HResult ElementTypeFace::PutName(std::u16string_view newName) {
 com::HResult ElementTypeFace::GetAttributes(ICvElementType* self, ICvAttributes** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     auto list = com::Make<com::Collection<ICvAttributes>>();
     for (const auto& [attributeName, attribute] : type->OwnAttributes())
         if (auto object = NewAttributeObject(attributeName, com::Ptr<ICvElementType>(self),
@@ -65,7 +65,7 @@ com::HResult ElementTypeFace::GetAttribute(ICvElementType* self, std::u16string_
                                            ICvAttribute** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     *out = nullptr;
     const schema::Attribute* attribute = type->FindAttribute(attributeName, false);
     if (!attribute) return com::S_OK;
@@ -80,13 +80,14 @@ com::HResult ElementTypeFace::CreateAttribute(ICvElementType* self,
                                               ICvAttribute** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
-    if (!schema::IsValidModelName(attributeName) || attributeName.empty()) return Fail(1321);
+    if (!type) return FailElementType(1230);
+    if (!schema::IsValidModelName(attributeName) || attributeName.empty())
+        return FailElementType(1321);
     const bool geometry = kind == static_cast<int>(schema::AttributeKind::Geometry);
-    if (geometry && type->IsDocumentType()) return Fail(1259);
+    if (geometry && type->IsDocumentType()) return FailElementType(1259);
     schema::Attribute* old = type->FindAttribute(attributeName, true);
     schema::Attribute* created = type->CreateAttribute(attributeName, kind);
-    if (!created) return Fail(1259);
+    if (!created) return FailElementType(1259);
     if (old && !type->IsDocumentType()) {
         for (schema::GraphicType* t : CurrentModel()->GraphicTypes())
             if (t->IsKindOf(type)) {
@@ -112,16 +113,16 @@ com::HResult ElementTypeFace::CreateAttribute(ICvElementType* self,
 com::HResult ElementTypeFace::GetFieldNames(ICvNames** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     auto list = NamesCollection(type->KeyFields());
     return list ? HandOut<ICvNames>(list, out) : com::E_OUTOFMEMORY;
 }
 
 com::HResult ElementTypeFace::PutFieldNames(ICvNames* names) const {
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     std::vector<std::u16string> fields;
-    if (!NamesOfCollection(names, u",#\"\r\n", fields)) return Fail(1261);
+    if (!NamesOfCollection(names, u",#\"\r\n", fields)) return FailElementType(1261);
     type->SetKeyFields(std::move(fields));
     return com::S_OK;
 }
@@ -129,16 +130,16 @@ com::HResult ElementTypeFace::PutFieldNames(ICvNames* names) const {
 com::HResult ElementTypeFace::GetQueryString(std::u16string* out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     *out = type->QueryText();
     return com::S_OK;
 }
 
 com::HResult ElementTypeFace::PutQueryString(std::u16string_view query) const {
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     // The model file keeps the query on one line.
-    if (HasAny(query, u"\r\n")) return Fail(1262);
+    if (HasAny(query, u"\r\n")) return FailElementType(1262);
     type->SetQueryText(std::u16string(query));
     return com::S_OK;
 }
@@ -146,16 +147,16 @@ com::HResult ElementTypeFace::PutQueryString(std::u16string_view query) const {
 com::HResult ElementTypeFace::GetParameters(ICvParameters** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     auto list = ParametersCollection(type->Parameters());
     return list ? HandOut<ICvParameters>(list, out) : com::E_OUTOFMEMORY;
 }
 
 com::HResult ElementTypeFace::PutParameters(ICvParameters* parameters) const {
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     std::vector<std::u16string> stored;
-    if (!StoredParameters(parameters, stored)) return Fail(1260);
+    if (!StoredParameters(parameters, stored)) return FailElementType(1260);
     type->SetParameters(std::move(stored));
     return com::S_OK;
 }
@@ -163,16 +164,16 @@ com::HResult ElementTypeFace::PutParameters(ICvParameters* parameters) const {
 com::HResult ElementTypeFace::GetDataSource(ICvDataSource** out) const {
     if (!out) return com::E_POINTER;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     return HandOut<ICvDataSource>(DataSourceOf(type->DataSourceName()), out);
 }
 
 com::HResult ElementTypeFace::PutDataSource(ICvDataSource* dataSource) const {
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(1230);
+    if (!type) return FailElementType(1230);
     // A name the session does not hold would leave the type reading nothing.
     std::u16string key;
-    if (!HeldDataSourceKey(dataSource, key)) return Fail(1243);
+    if (!HeldDataSourceKey(dataSource, key)) return FailElementType(1243);
     type->SetDataSourceName(std::move(key));
     return com::S_OK;
 }
@@ -195,7 +196,7 @@ void DeleteOne(schema::Model& model, schema::ObjectType& type) {
 com::HResult ElementTypeFace::Delete(std::int16_t deleteDescendants) const {
     if (metaType != kMetaTypeGraphic && metaType != kMetaTypeDocument) return com::S_OK;
     schema::ObjectType* type = ResolveType(name, metaType);
-    if (!type) return Fail(metaType == kMetaTypeGraphic ? 1229 : 1228);
+    if (!type) return FailElementType(metaType == kMetaTypeGraphic ? 1229 : 1228);
     schema::Model& model = *CurrentModel();
     auto table = [&] {
         std::vector<schema::ObjectType*> types;

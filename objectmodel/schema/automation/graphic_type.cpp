@@ -20,7 +20,7 @@ const FChar* F(const std::u16string& s) {
     return reinterpret_cast<const FChar*>(s.c_str());
 }
 
-com::HResult Fail(std::int32_t number) {
+com::HResult FailGraphicType(std::int32_t number) {
     return ReportError(kCvGraphicTypeClass, number);
 }
 
@@ -40,15 +40,15 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult GetGraphicClass(std::int32_t* out) override {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         *out = type->GraphicClass();
         return com::S_OK;
     }
     com::HResult GetFather(ICvGraphicType** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailGraphicType(1237);
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         *out = nullptr;
         if (!type->Parent()) return com::S_OK;
         return HandOut<ICvGraphicType>(NewGraphicTypeObject(type->Parent()->Name()), out);
@@ -78,7 +78,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult GetDocumentTypes(ICvDocumentTypes** out) override {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         auto list = com::Make<com::Collection<ICvDocumentTypes>>();
         for (const schema::Association& a : CurrentModel()->CollectAssociations(type, nullptr))
             list->Add(NewDocumentTypeObject(a.documentType->Name()).Get());
@@ -87,7 +87,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
 
     com::HResult GetProperties(ICvProperties** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailGraphicType(1237);
         auto list = com::Make<com::Collection<ICvProperties>>();
         if (schema::GraphicType* type = Type())
             for (void* p : PropertyList(*type))
@@ -96,7 +96,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     }
     com::HResult GetProperty(std::u16string_view name, ICvProperty** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailGraphicType(1237);
         *out = nullptr;
         schema::GraphicType* type = Type();
         void* found = nullptr;
@@ -112,9 +112,9 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
         void* group = type ? schema::FindGroup(*type, true) : nullptr;
-        if (!group) return Fail(1229);
-        if (!schema::IsValidModelName(name) || name.empty()) return Fail(1321);
-        if (FindListedProperty(*type, name)) return Fail(1268);
+        if (!group) return FailGraphicType(1229);
+        if (!schema::IsValidModelName(name) || name.empty()) return FailGraphicType(1321);
+        if (FindListedProperty(*type, name)) return FailGraphicType(1268);
         if (propertyType != F_DISCRETE && propertyType != F_BOUNDED && propertyType != F_TEXTUAL &&
             propertyType != F_DIRECT)
             return ReportErrorText(kCvGraphicTypeClass, u"Property type not supported");
@@ -143,7 +143,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     }
     com::HResult DissociateProperty(std::u16string_view name) override {
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         type->RemoveProperty(name);
         return com::S_OK;
     }
@@ -160,7 +160,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     }
     com::HResult DissociateUserData(std::u16string_view name) override {
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         type->RemoveUserData(name);
         return com::S_OK;
     }
@@ -243,15 +243,15 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult GetIsGraphicGroup(std::int16_t* out) override {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         *out = schema::HasGroup(*type) ? com::kVariantTrue : com::kVariantFalse;
         return com::S_OK;
     }
     com::HResult PutIsGraphicGroup(std::int16_t value) override {
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         if (value == com::kVariantTrue && !schema::HasGroup(*type)) {
-            if (!schema::CreateGroup(*type)) return Fail(1271);
+            if (!schema::CreateGroup(*type)) return FailGraphicType(1271);
         } else if (value == com::kVariantFalse && schema::HasGroup(*type)) {
             schema::DissolveGroup(*type);
         }
@@ -321,7 +321,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult AddFlagModel(ICvFlagModel* flagModel, std::int32_t mode) override {
         if (!flagModel) return com::S_OK;
         // The engine refuses any other mode without a word: the caller hears of it here.
-        if (mode != kStandardPoles && mode != kShortestPoles) return Fail(1225);
+        if (mode != kStandardPoles && mode != kShortestPoles) return FailGraphicType(1225);
         return ByModelName(flagModel, 1263, 1267, [&](schema::GraphicType& type, const auto& name) {
             return AttachFlagModel(type, name, mode);
         });
@@ -349,7 +349,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
                                          ICvProperties** out) override {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         auto list = com::Make<com::Collection<ICvProperties>>();
         for (const schema::AttributeBinding& b : Bound(*type, type->Properties(), attributeName))
             if (void* p = FindListedProperty(*type, b.name))
@@ -360,7 +360,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
                                         ICvUserDatas** out) override {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         auto list = com::Make<com::Collection<ICvUserDatas>>();
         for (const schema::AttributeBinding& b : Bound(*type, type->UserData(), attributeName)) {
             auto item = com::Create<ICvUserData>(u"CVO.CvUserData");
@@ -372,9 +372,9 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     }
     com::HResult GetGraphicGroup(ICvGraphicType** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailGraphicType(1237);
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         *out = nullptr;
         for (schema::ObjectType* at = type; at; at = at->Parent())
             if (schema::HasGroup(static_cast<schema::GraphicType&>(*at)))
@@ -383,9 +383,9 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     }
     com::HResult GetGraphics(ICvGraphics** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailGraphicType(1237);
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         auto list = com::Make<com::Collection<ICvGraphics>>();
         for (const LoadedGraphic& g : LoadedGraphicsOf(*type))
             if (auto object = GraphicObjectOf(this, g.name)) list->Add(object.Get());
@@ -393,13 +393,13 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     }
     com::HResult GetGraphic(std::u16string_view name, ICvGraphic** out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
-        if (!Type()) return Fail(1229);
+        if (!CurrentModel()) return FailGraphicType(1237);
+        if (!Type()) return FailGraphicType(1229);
         return HandOut<ICvGraphic>(GraphicObjectOf(this, name), out);
     }
     com::HResult DeleteGraphics() override {
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         for (const schema::Association& a : CurrentModel()->CollectAssociations(type, nullptr))
             RemoveGraphicsOfType(*type, a.documentType);
         return com::S_OK;
@@ -425,9 +425,9 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     template <typename Run> com::HResult OnPole(std::u16string_view flagModel, Run run) {
         schema::GraphicType* type = Type();
         void* group = type ? schema::FindGroup(*type, true) : nullptr;
-        if (!group) return Fail(1267);
+        if (!group) return FailGraphicType(1267);
         void* model = FindGroupFlagModel(group, flagModel);
-        if (!model) return Fail(1263);
+        if (!model) return FailGraphicType(1263);
         EffectTarget pole{EffectTargetKind::Pole, group};
         pole.extra = model;
         return run(pole);
@@ -439,10 +439,10 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     template <typename Model, typename Run>
     com::HResult ByModelName(Model* model, std::int32_t notFound, std::int32_t noGroup, Run run) {
         std::u16string name;
-        if (com::Failed(model->GetName(&name))) return Fail(notFound);
+        if (com::Failed(model->GetName(&name))) return FailGraphicType(notFound);
         schema::GraphicType* type = Type();
         const std::int32_t failure = type ? run(*type, name) : noGroup;
-        return failure ? Fail(failure) : com::S_OK;
+        return failure ? FailGraphicType(failure) : com::S_OK;
     }
 
     static com::HResult Text(const std::u16string& error) {
@@ -452,7 +452,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     template <typename Run> com::HResult OnGroup(Run run) {
         schema::GraphicType* type = Type();
         void* group = type ? schema::FindGroup(*type, true) : nullptr;
-        if (!group) return Fail(1229);
+        if (!group) return FailGraphicType(1229);
         return run(group);
     }
 
@@ -476,7 +476,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult Collect(ICvGraphicTypes** out, Keep keep, bool nearestFirst) {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         auto list = com::Make<com::Collection<ICvGraphicTypes>>();
         if (nearestFirst) {
             for (schema::ObjectType* at = type->Parent(); at; at = at->Parent())
@@ -491,23 +491,23 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult Associate(const std::u16string& name, std::u16string_view attributeName,
                            bool userData) {
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         const schema::Attribute* attribute = type->FindAttribute(attributeName, true);
-        if (!attribute) return Fail(1231);
-        if (!schema::IsValidModelName(name) || name.empty()) return Fail(1321);
-        if (userData) return type->AddUserData(name, attribute) ? com::S_OK : Fail(1270);
-        return type->AddProperty(name, attribute) ? com::S_OK : Fail(1269);
+        if (!attribute) return FailGraphicType(1231);
+        if (!schema::IsValidModelName(name) || name.empty()) return FailGraphicType(1321);
+        if (userData) return type->AddUserData(name, attribute) ? com::S_OK : FailGraphicType(1270);
+        return type->AddProperty(name, attribute) ? com::S_OK : FailGraphicType(1269);
     }
 
     com::HResult BoundAttribute(std::u16string_view name, bool userData, ICvAttribute** out) {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         *out = nullptr;
         for (const schema::AttributeBinding& b : userData ? type->UserData() : type->Properties())
             if (b.name == name) {
                 auto object = AttributeObjectOf(*type, b.attribute);
-                if (!object && userData) return Fail(1231);
+                if (!object && userData) return FailGraphicType(1231);
                 return HandOut<ICvAttribute>(object, out);
             }
         return com::S_OK;
@@ -570,15 +570,15 @@ com::HResult CvGraphicType::GetGraphicsByUserData(ICvUserDatas* userDatas, ICvVa
     if (!out) return com::E_POINTER;
     if (!CurrentModel()) return ReportErrorText(kCvGraphicTypeClass, u"Session not open");
     schema::GraphicType* type = Type();
-    if (!type) return Fail(1229);
+    if (!type) return FailGraphicType(1229);
     std::int32_t names = -1, count = -2;
     if (!userDatas || !values || com::Failed(userDatas->Count(&names)) ||
         com::Failed(values->Count(&count)) || names != count)
-        return Fail(1225);
+        return FailGraphicType(1225);
     std::vector<std::pair<std::u16string, com::Variant>> wanted;
     for (std::int32_t i = 1; i <= names; ++i) {
         ICvUserData* raw = nullptr;
-        if (com::Failed(userDatas->GetItem(i, &raw)) || !raw) return Fail(1225);
+        if (com::Failed(userDatas->GetItem(i, &raw)) || !raw) return FailGraphicType(1225);
         std::u16string name;
         com::Ptr<ICvUserData>::Adopt(raw)->GetName(&name);
         com::Variant value;

@@ -12,14 +12,14 @@ constexpr int kFlagModelType = 2001;
 constexpr int kPatternModelType = 2007;
 constexpr int kGroupClass = 1172;
 
-const FChar* F(std::u16string_view name, std::u16string& keep) {
+const FChar* GroupText(std::u16string_view name, std::u16string& keep) {
     keep = name;
     return reinterpret_cast<const FChar*>(keep.c_str());
 }
 
 void* ByName(int type, std::u16string_view name) {
     std::u16string keep;
-    return FGetObjectByName(type, F(name, keep));
+    return FGetObjectByName(type, GroupText(name, keep));
 }
 
 } // namespace

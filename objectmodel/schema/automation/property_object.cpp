@@ -20,7 +20,7 @@ constexpr std::int32_t kAbsolutePosition = 2085;
 constexpr std::int32_t kValueType = 1048;
 constexpr std::int32_t kKind = 1049;
 
-const FChar* F(const std::u16string& s) {
+const FChar* PropertyText(const std::u16string& s) {
     return reinterpret_cast<const FChar*>(s.c_str());
 }
 
@@ -81,7 +81,7 @@ class PropertyCore
             if (void* other = FindListedProperty(*type, name); other && other != property_)
                 return Fail(1268);
         const std::u16string text(name);
-        FSetPropertyAttribute(property_, FObjectName, F(text), 0);
+        FSetPropertyAttribute(property_, FObjectName, PropertyText(text), 0);
         ForTypesReaching(property_, [&](schema::GraphicType& t) { t.RenameProperty(old, text); });
         std::u16string typeName;
         if (owner_) owner_->GetName(&typeName);
@@ -330,13 +330,13 @@ void AddWithValues(Export add, void* property, int number, int code, const std::
     auto arg = [](const FilterValue& f, auto then) {
         if (f.type == 1) return then(static_cast<int>(f.value.IntegerValue()));
         if (f.type == 2) return then(f.value.RealValue());
-        return then(F(f.value.Text()));
+        return then(PropertyText(f.value.Text()));
     };
     if (v.size() == 1) {
-        arg(v[0], [&](auto a) { add(property, number, code, F(name), a, 0); });
+        arg(v[0], [&](auto a) { add(property, number, code, PropertyText(name), a, 0); });
     } else {
         arg(v[0], [&](auto a) {
-            arg(v[1], [&](auto b) { add(property, number, code, F(name), a, b, 0); });
+            arg(v[1], [&](auto b) { add(property, number, code, PropertyText(name), a, b, 0); });
         });
     }
 }

@@ -15,7 +15,7 @@ namespace vesk::gdi::detail {
 
 namespace {
 
-std::unordered_map<HDC, std::unique_ptr<Dc>>& Table() {
+std::unordered_map<HDC, std::unique_ptr<Dc>>& DcTable() {
     static std::unordered_map<HDC, std::unique_ptr<Dc>> table;
     return table;
 }
@@ -44,8 +44,8 @@ void ReleaseState(const DcState& s) {
 } // namespace
 
 Dc* FindDc(HDC id) {
-    auto it = Table().find(id);
-    return it == Table().end() ? nullptr : it->second.get();
+    auto it = DcTable().find(id);
+    return it == DcTable().end() ? nullptr : it->second.get();
 }
 
 HDC AddDc(std::unique_ptr<Dc> dc) {
@@ -55,7 +55,7 @@ HDC AddDc(std::unique_ptr<Dc> dc) {
     dc->state.palette = GetStockObject(DEFAULT_PALETTE);
     RetainState(dc->state);
     const HDC id = NextId();
-    Table().emplace(id, std::move(dc));
+    DcTable().emplace(id, std::move(dc));
     return id;
 }
 
@@ -327,7 +327,7 @@ bool DeleteDC(HDC id) {
     if (auto* b = Find<BitmapObject>(dc->state.bitmap)) b->selectedInto = 0;
     if (Object* o = FindObject(dc->state.bitmap)) --o->selections;
     const HBITMAP own = dc->ownBitmap;
-    Table().erase(id);
+    DcTable().erase(id);
     if (Object* o = FindObject(own); o && o->selections == 0) RemoveObject(own);
     return true;
 }

@@ -50,7 +50,7 @@ QMessageBox::Icon IconOf(std::uint32_t type) {
 ColorRef RefOf(const QColor& c) {
     return static_cast<ColorRef>(c.red() | c.green() << 8 | c.blue() << 16);
 }
-QColor ColorOf(ColorRef c) {
+QColor UiColorOf(ColorRef c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
 }
@@ -168,8 +168,8 @@ std::optional<PrintDialogResult> QtUiServices::PrintDialog(const PrintDialogRequ
 
 std::optional<ColorRef> QtUiServices::ChooseColor(const ColorRequest& r) {
     for (int i = 0; i < static_cast<int>(r.custom.size()); ++i)
-        QColorDialog::setCustomColor(i, ColorOf(r.custom[static_cast<std::size_t>(i)]));
-    const QColor c = QColorDialog::getColor(ColorOf(r.initial), Owner(r.owner));
+        QColorDialog::setCustomColor(i, UiColorOf(r.custom[static_cast<std::size_t>(i)]));
+    const QColor c = QColorDialog::getColor(UiColorOf(r.initial), Owner(r.owner));
     if (!c.isValid()) return std::nullopt;
     return RefOf(c);
 }

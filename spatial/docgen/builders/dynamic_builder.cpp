@@ -14,12 +14,13 @@
 namespace vesk::spatial::docgen {
 namespace {
 
-constexpr std::u16string_view kCreate = u"Class CvDocDynamic::CreateAndDisplayNewDocument : ";
-constexpr std::u16string_view kDelete = u"Class CvDocDynamic::DeleteDocument : ";
-constexpr std::u16string_view kGetDocumentId = u"Class CvDocDynamic::GetDocumentId : ";
-constexpr std::u16string_view kInitialize = u"Class CvDocDynamic::Initialize() : ";
+constexpr std::u16string_view kDynamicCreate =
+    u"Class CvDocDynamic::CreateAndDisplayNewDocument : ";
+constexpr std::u16string_view kDynamicDelete = u"Class CvDocDynamic::DeleteDocument : ";
+constexpr std::u16string_view kDynamicGetDocumentId = u"Class CvDocDynamic::GetDocumentId : ";
+constexpr std::u16string_view kDynamicInitialize = u"Class CvDocDynamic::Initialize() : ";
 
-std::u16string TypeNameOf(cvo::ICvDocument& document) {
+std::u16string DynamicTypeNameOf(cvo::ICvDocument& document) {
     com::Ptr<cvo::ICvDocumentType> type;
     Check(document.GetType(type.Put()), "the document's type cannot be read");
     std::u16string name;
@@ -76,13 +77,13 @@ com::HResult DynamicBuilder::Initialize(cvo::ICvWorkspace* workspace,
         if (workspace != nullptr)
             generator_ = std::make_unique<DynamicGenerator>(workspace_, application_);
     } catch (const std::exception& e) {
-        Report(kInitialize, e.what());
+        Report(kDynamicInitialize, e.what());
     }
     return com::S_OK;
 }
 
 bool DynamicBuilder::OwnType(cvo::ICvDocument& document) const {
-    return generator_ && TypeNameOf(document) == generator_->GetDocTypeName();
+    return generator_ && DynamicTypeNameOf(document) == generator_->GetDocTypeName();
 }
 
 std::optional<std::u16string> DynamicBuilder::GetDocumentId() {
@@ -103,7 +104,7 @@ std::optional<std::u16string> DynamicBuilder::GetDocumentId() {
         if (dialog.DocumentName().empty()) return std::nullopt;
         return dialog.DocumentName().substr(0, 50);
     } catch (const std::exception& e) {
-        Report(kGetDocumentId, e.what());
+        Report(kDynamicGetDocumentId, e.what());
     }
     return std::nullopt;
 }
@@ -153,7 +154,7 @@ com::HResult DynamicBuilder::CreateAndDisplayNewDocument(bool fromSelection,
                 generator_->PopulateDocumentFromLastTraceTask(document.Get());
             workspace_->EndWaitCursor();
         } catch (const std::exception& e) {
-            Report(kCreate, e.what());
+            Report(kDynamicCreate, e.what());
             return com::S_OK;
         }
     }
@@ -195,7 +196,7 @@ com::HResult DynamicBuilder::DeleteDocument(cvo::ICvDocument* document) {
         Check(document->PutSaveMode(cvo::cvNotSaveByCorvane), "the save mode cannot be set");
         Check(document->Close(), "the document cannot be closed");
     } catch (const std::exception& e) {
-        Report(kDelete, e.what());
+        Report(kDynamicDelete, e.what());
     }
     return com::S_OK;
 }

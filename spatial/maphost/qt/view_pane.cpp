@@ -10,7 +10,7 @@
 namespace vesk::maphost::qt {
 namespace {
 
-QString Q(std::u16string_view text) {
+QString PaneQ(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -18,7 +18,7 @@ QString Q(std::u16string_view text) {
 class ViewPage final : public QWidget {
   public:
     ViewPage(win::QtHost& host, QWidget* parent, std::u16string_view viewName)
-        : QWidget(parent), name_(Q(viewName)) {
+        : QWidget(parent), name_(PaneQ(viewName)) {
         hwnd_ = host.CreateHostWindow(this, std::max(parent->width(), 1),
                                       std::max(parent->height(), 1));
         if (QWidget* surface = host.WidgetOf(hwnd_)) {
@@ -59,14 +59,14 @@ win::Hwnd ViewPane::Open(std::u16string_view title, std::u16string_view viewName
         delete page;
         return 0;
     }
-    setCurrentIndex(addTab(page, Q(title)));
+    setCurrentIndex(addTab(page, PaneQ(title)));
     // Laid out before the object model reads the window's size for its view.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return page->Window();
 }
 
 bool ViewPane::Close(std::u16string_view viewName) {
-    const QString name = Q(viewName);
+    const QString name = PaneQ(viewName);
     for (int i = 0; i < count(); ++i) {
         auto* page = static_cast<ViewPage*>(widget(i));
         if (page->Name().compare(name, Qt::CaseInsensitive) != 0) continue;

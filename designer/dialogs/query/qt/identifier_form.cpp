@@ -10,11 +10,11 @@
 namespace vesk::designer::query::qt {
 namespace {
 
-QString Q(std::u16string_view s) {
+QString QText(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::u16string U(const QString& s) {
+std::u16string UText(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
                           static_cast<std::size_t>(s.size()));
 }
@@ -47,10 +47,10 @@ IdentifierForm::IdentifierForm(IdentifierEditor& editor, QWidget* parent)
     w_->erase->setToolTip(QStringLiteral("Erase"));
     w_->identifier = new QListWidget(this);
     w_->identifier->setObjectName(QStringLiteral("identifier"));
-    w_->ok = new QPushButton(Q(DialogText(text_id::kOK)), this);
+    w_->ok = new QPushButton(QText(DialogText(text_id::kOK)), this);
     w_->ok->setObjectName(QStringLiteral("ok"));
     w_->ok->setDefault(true);
-    w_->cancel = new QPushButton(Q(DialogText(text_id::kCancel)), this);
+    w_->cancel = new QPushButton(QText(DialogText(text_id::kCancel)), this);
     w_->cancel->setObjectName(QStringLiteral("cancel"));
 
     grid->addWidget(new QLabel(QStringLiteral("Fields"), this), 0, 0, 1, 2);
@@ -58,7 +58,7 @@ IdentifierForm::IdentifierForm(IdentifierEditor& editor, QWidget* parent)
     grid->addWidget(w_->text, 2, 0, 1, 2);
     grid->addWidget(w_->add, 3, 0);
     grid->addWidget(w_->erase, 3, 1);
-    grid->addWidget(new QLabel(Q(DialogText(text_id::kIdentifier)), this), 4, 0, 1, 2);
+    grid->addWidget(new QLabel(QText(DialogText(text_id::kIdentifier)), this), 4, 0, 1, 2);
     grid->addWidget(w_->identifier, 5, 0, 1, 2);
     grid->addWidget(w_->ok, 6, 0);
     grid->addWidget(w_->cancel, 6, 1);
@@ -72,7 +72,7 @@ IdentifierForm::IdentifierForm(IdentifierEditor& editor, QWidget* parent)
         Sync();
     });
     connect(w_->text, &QLineEdit::textEdited, this,
-            [this](const QString& text) { editor_.Text() = U(text); });
+            [this](const QString& text) { editor_.Text() = UText(text); });
     connect(w_->identifier, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!syncing_) editor_.SelectIdentifier(row);
     });
@@ -97,12 +97,12 @@ void IdentifierForm::Sync() {
     syncing_ = true;
     w_->fields->clear();
     for (const auto& f : editor_.Fields())
-        w_->fields->addItem(Q(f));
+        w_->fields->addItem(QText(f));
     w_->identifier->clear();
     for (const auto& f : editor_.Identifier())
-        w_->identifier->addItem(Q(f));
+        w_->identifier->addItem(QText(f));
     w_->identifier->setCurrentRow(editor_.IdentifierIndex());
-    w_->text->setText(Q(editor_.Text()));
+    w_->text->setText(QText(editor_.Text()));
     syncing_ = false;
 }
 

@@ -17,11 +17,11 @@
 namespace vesk::designer::query::qt {
 namespace {
 
-QString Q(std::u16string_view s) {
+QString EditorQ(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::u16string U(const QString& s) {
+std::u16string EditorU(const QString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
                           static_cast<std::size_t>(s.size()));
 }
@@ -59,7 +59,7 @@ struct QueryEditorForm::Widgets {
 
 QueryEditorForm::QueryEditorForm(QueryEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor), w_(std::make_unique<Widgets>()) {
-    setWindowTitle(Q(DialogText(text_id::kQueryEditor)));
+    setWindowTitle(EditorQ(DialogText(text_id::kQueryEditor)));
     setMinimumSize(Pixels(kMinWindowWidth), Pixels(kMinWindowHeight));
     resize(Pixels(9915), Pixels(8325));
     auto make = [](auto* widget, const char* name) {
@@ -69,26 +69,26 @@ QueryEditorForm::QueryEditorForm(QueryEditor& editor, QWidget* parent)
     auto button = [&](const QString& text, const char* name) {
         return make(new QPushButton(text, this), name);
     };
-    w_->labelDataSource = new QLabel(Q(DialogText(text_id::kDataSource)), this);
+    w_->labelDataSource = new QLabel(EditorQ(DialogText(text_id::kDataSource)), this);
     w_->sources = make(new QComboBox(this), "sources");
     w_->infoDataSource = button(QStringLiteral("..."), "infoDataSource");
-    w_->system = make(new QCheckBox(Q(DialogText(text_id::kSystemTables)), this), "system");
-    w_->labelTables = new QLabel(Q(DialogText(text_id::kTables)), this);
+    w_->system = make(new QCheckBox(EditorQ(DialogText(text_id::kSystemTables)), this), "system");
+    w_->labelTables = new QLabel(EditorQ(DialogText(text_id::kTables)), this);
     w_->tables = make(new QListWidget(this), "tables");
     w_->gridTables = make(new QTableWidget(this), "gridTables");
     w_->tablesPrev = button(QStringLiteral("<"), "tablesPrev");
     w_->tablesNext = button(QStringLiteral(">"), "tablesNext");
-    w_->labelQuery = new QLabel(Q(DialogText(text_id::kQuery)), this);
-    w_->allRecords = button(Q(DialogText(text_id::kAllRecords)), "allRecords");
-    w_->showResults = button(Q(DialogText(text_id::kShowResults)), "showResults");
+    w_->labelQuery = new QLabel(EditorQ(DialogText(text_id::kQuery)), this);
+    w_->allRecords = button(EditorQ(DialogText(text_id::kAllRecords)), "allRecords");
+    w_->showResults = button(EditorQ(DialogText(text_id::kShowResults)), "showResults");
     w_->query = make(new QPlainTextEdit(this), "query");
-    w_->labelParameters = new QLabel(Q(DialogText(text_id::kParameters)), this);
+    w_->labelParameters = new QLabel(EditorQ(DialogText(text_id::kParameters)), this);
     w_->gridParameters = make(new QTableWidget(this), "gridParameters");
     w_->gridQuery = make(new QTableWidget(this), "gridQuery");
     w_->queryPrev = button(QStringLiteral("<"), "queryPrev");
     w_->queryNext = button(QStringLiteral(">"), "queryNext");
-    w_->ok = button(Q(DialogText(text_id::kOK)), "ok");
-    w_->cancel = button(Q(DialogText(text_id::kCancel)), "cancel");
+    w_->ok = button(EditorQ(DialogText(text_id::kOK)), "ok");
+    w_->cancel = button(EditorQ(DialogText(text_id::kCancel)), "cancel");
     w_->ok->setDefault(true);
     for (QFrame*& line : w_->lines) {
         line = new QFrame(this);
@@ -136,7 +136,7 @@ QueryEditorForm::QueryEditorForm(QueryEditor& editor, QWidget* parent)
     // The user's typing only: the dialog's own setting of the text changes nothing.
     connect(w_->query, &QPlainTextEdit::textChanged, this, [this] {
         if (syncing_) return;
-        editor_.QueryTextChanged(U(w_->query->toPlainText()));
+        editor_.QueryTextChanged(EditorU(w_->query->toPlainText()));
         syncing_ = true;
         LayOut();
         syncing_ = false;
@@ -157,9 +157,9 @@ void QueryEditorForm::OpenCellEditor(int row, int column) {
     editor_.EditCell(row, column);
     QWidget* cell = nullptr;
     if (editor_.CurrentEditor() == ParameterEditor::Value) {
-        auto* box = new QLineEdit(Q(editor_.EditorText()));
+        auto* box = new QLineEdit(EditorQ(editor_.EditorText()));
         connect(box, &QLineEdit::textEdited, this,
-                [this](const QString& t) { editor_.EditorText() = U(t); });
+                [this](const QString& t) { editor_.EditorText() = EditorU(t); });
         connect(box, &QLineEdit::returnPressed, this, [this] {
             editor_.EditorKey(13);
             Sync();
@@ -171,12 +171,12 @@ void QueryEditorForm::OpenCellEditor(int row, int column) {
         list->setEditable(names);
         if (names)
             for (const auto& n : editor_.NameChoices())
-                list->addItem(Q(n));
+                list->addItem(EditorQ(n));
         else
             list->addItems({QStringLiteral("Y"), QStringLiteral("N")});
-        list->setCurrentText(Q(editor_.EditorText()));
+        list->setCurrentText(EditorQ(editor_.EditorText()));
         connect(list, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-            editor_.EditorText() = U(t);
+            editor_.EditorText() = EditorU(t);
             editor_.ValidateEditor();
         });
         cell = list;
@@ -194,8 +194,10 @@ void QueryEditorForm::FillGrid(QTableWidget& grid, const fields::PreviewPage& pa
     grid.setRowCount(fieldCount == 0 ? 0 : fields::kPageSize + 2);
     if (fieldCount == 0) return;
     for (int k = 0; k < fieldCount; ++k) {
-        grid.setItem(0, k + 1, new QTableWidgetItem(Q(page.names[static_cast<std::size_t>(k)])));
-        grid.setItem(1, k + 1, new QTableWidgetItem(Q(page.types[static_cast<std::size_t>(k)])));
+        grid.setItem(0, k + 1,
+                     new QTableWidgetItem(EditorQ(page.names[static_cast<std::size_t>(k)])));
+        grid.setItem(1, k + 1,
+                     new QTableWidgetItem(EditorQ(page.types[static_cast<std::size_t>(k)])));
     }
     const std::int64_t first = fields::FirstRecordOf(pageNumber);
     for (int r = 0; r < fields::kPageSize; ++r)
@@ -204,7 +206,7 @@ void QueryEditorForm::FillGrid(QTableWidget& grid, const fields::PreviewPage& pa
         for (std::size_t k = 0; k < page.rows[r].size(); ++k)
             if (page.rows[r][k])
                 grid.setItem(static_cast<int>(r) + 2, static_cast<int>(k) + 1,
-                             new QTableWidgetItem(Q(*page.rows[r][k])));
+                             new QTableWidgetItem(EditorQ(*page.rows[r][k])));
     const auto widths = SizePreviewColumns(grid.width() * 15, grid.columnWidth(0) * 15, fieldCount);
     for (std::size_t k = 0; k < widths.size(); ++k)
         grid.setColumnWidth(static_cast<int>(k) + 1, Pixels(widths[k]));
@@ -214,30 +216,30 @@ void QueryEditorForm::Sync() {
     syncing_ = true;
     w_->sources->clear();
     for (const auto& n : editor_.DataSourceNames())
-        w_->sources->addItem(Q(n));
+        w_->sources->addItem(EditorQ(n));
     w_->sources->setCurrentIndex(editor_.DataSourceIndex());
     w_->system->setChecked(editor_.SystemTables());
     w_->tables->clear();
     for (const auto& t : editor_.Tables())
-        w_->tables->addItem(Q(t));
+        w_->tables->addItem(EditorQ(t));
     w_->tables->setCurrentRow(editor_.TableIndex());
     FillGrid(*w_->gridTables, editor_.TablesPreview(), editor_.TablesPage());
     FillGrid(*w_->gridQuery, editor_.QueryPreview(), editor_.QueryPage());
-    if (U(w_->query->toPlainText()) != editor_.QueryText())
-        w_->query->setPlainText(Q(editor_.QueryText()));
+    if (EditorU(w_->query->toPlainText()) != editor_.QueryText())
+        w_->query->setPlainText(EditorQ(editor_.QueryText()));
     const auto& rows = editor_.Parameters();
     w_->cellEditor = nullptr;
     w_->gridParameters->clear();
     w_->gridParameters->setRowCount(static_cast<int>(rows.size()) + 1);
-    w_->gridParameters->setItem(0, 0, new QTableWidgetItem(Q(DialogText(text_id::kName))));
-    w_->gridParameters->setItem(0, 1, new QTableWidgetItem(Q(DialogText(text_id::kTextual))));
-    w_->gridParameters->setItem(0, 2,
-                                new QTableWidgetItem(Q(DialogText(text_id::kValueForTesting))));
+    w_->gridParameters->setItem(0, 0, new QTableWidgetItem(EditorQ(DialogText(text_id::kName))));
+    w_->gridParameters->setItem(0, 1, new QTableWidgetItem(EditorQ(DialogText(text_id::kTextual))));
+    w_->gridParameters->setItem(
+        0, 2, new QTableWidgetItem(EditorQ(DialogText(text_id::kValueForTesting))));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        w_->gridParameters->setItem(r, 0, new QTableWidgetItem(Q(rows[i].name)));
-        w_->gridParameters->setItem(r, 1, new QTableWidgetItem(Q(rows[i].textual)));
-        w_->gridParameters->setItem(r, 2, new QTableWidgetItem(Q(rows[i].test)));
+        w_->gridParameters->setItem(r, 0, new QTableWidgetItem(EditorQ(rows[i].name)));
+        w_->gridParameters->setItem(r, 1, new QTableWidgetItem(EditorQ(rows[i].textual)));
+        w_->gridParameters->setItem(r, 2, new QTableWidgetItem(EditorQ(rows[i].test)));
     }
     const bool shown = editor_.ParametersShown();
     w_->gridParameters->setVisible(shown);
