@@ -24,9 +24,9 @@ class CvDocumentType final
 
     com::HResult GetRevision(std::int64_t* out) override {
         if (!out) return com::E_POINTER;
-        if (!CurrentModel()) return Fail(1237);
+        if (!CurrentModel()) return FailDocumentType(1237);
         schema::ObjectType* type = Type();
-        if (!type) return Fail(1228);
+        if (!type) return FailDocumentType(1228);
         *out = CurrentModel()->RevisionOf(*type);
         return com::S_OK;
     }

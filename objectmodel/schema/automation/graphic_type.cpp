@@ -32,7 +32,7 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
     com::HResult GetRevision(std::int64_t* out) override {
         if (!out) return com::E_POINTER;
         schema::GraphicType* type = Type();
-        if (!type) return Fail(1229);
+        if (!type) return FailGraphicType(1229);
         *out = CurrentModel()->RevisionOf(*type);
         return com::S_OK;
     }
