@@ -68,12 +68,45 @@ bool SegmentsMeet(Point p0, Point p1, Point q0, Point q1) {
            (d3 == 0 && within(p0, p1, q0)) || (d4 == 0 && within(p0, p1, q1));
 }
 
+// The middle segment of a link symbol's points: its link points in order and its two ends.
+Segment MiddleOf(const std::vector<Point>& inner, const std::vector<Point>& ends) {
+    const std::size_t k = inner.size();
+    const Point e1 = !ends.empty() ? ends[0] : Point{};
+    const Point e2 = ends.size() > 1 ? ends[1] : e1;
+    if (k == 0) return {e1, e2};
+    if (k % 2 == 0) return {inner[k / 2 - 1], inner[k / 2]};
+    if (k == 1) return Longer({e1, inner[0]}, {inner[0], e2});
+    const std::size_t m = (k - 1) / 2; // P(m) is inner[m - 1]
+    return Longer({inner[m - 1], inner[m]}, {inner[m], inner[m + 1]});
+}
+
+// The points an owed link symbol would hold, read from the link's path as building it would
+// trace it: placing a value label then leaves the symbol owed until something draws it.
+void OwedSymbolPoints(const Record* linkGraphic, std::vector<Point>& inner,
+                      std::vector<Point>& ends) {
+    Record* link = GetObjectSpecificRecord(RecGetOwner(R_OBJAPP_OBJGRAPH, linkGraphic));
+    if (link == nullptr || link->tag != T_ARC) return;
+    const std::vector<Point> p =
+        BuildLinkPolyline(link, RecGetOwner(R_ESPACE_OBJGRAPH, linkGraphic), nullptr, true);
+    // Two end items once the path has a point; the link points' items only when it has two.
+    if (!p.empty()) ends = {p.front(), p.back()};
+    if (p.size() < 2) return;
+    for (Record* q = RecLastMember(R_ARC_POINTARC, link); q != nullptr && q != link;
+         q = RecPrevMember(R_ARC_POINTARC, q))
+        inner.push_back({RecGetDouble(q, A_POINTARC_X), RecGetDouble(q, A_POINTARC_Y)});
+}
+
 } // namespace
 
 Segment GetMiddleSegment(const Record* linkGraphic) {
-    Record* symbol = linkGraphic != nullptr ? GraphicSymbol(linkGraphic) : nullptr;
-    if (symbol == nullptr) return {};
+    if (linkGraphic == nullptr) return {};
     std::vector<Point> inner, ends;
+    if (IsLinkSymbolPending(linkGraphic)) {
+        OwedSymbolPoints(linkGraphic, inner, ends);
+        return MiddleOf(inner, ends);
+    }
+    Record* symbol = GraphicSymbol(linkGraphic);
+    if (symbol == nullptr) return {};
     for (Record* item = RecLastMember(R_FIGURINE_ITEM, symbol); item != nullptr && item != symbol;
          item = RecPrevMember(R_FIGURINE_ITEM, item)) {
         const int code = RecGetInt(item, A_ITEM_CODE);
@@ -87,14 +120,7 @@ Segment GetMiddleSegment(const Record* linkGraphic) {
                 ends.push_back({RecGetDouble(p, A_PTEXTR_X), RecGetDouble(p, A_PTEXTR_Y)});
         }
     }
-    const std::size_t k = inner.size();
-    const Point e1 = !ends.empty() ? ends[0] : Point{};
-    const Point e2 = ends.size() > 1 ? ends[1] : e1;
-    if (k == 0) return {e1, e2};
-    if (k % 2 == 0) return {inner[k / 2 - 1], inner[k / 2]};
-    if (k == 1) return Longer({e1, inner[0]}, {inner[0], e2});
-    const std::size_t m = (k - 1) / 2; // P(m) is inner[m - 1]
-    return Longer({inner[m - 1], inner[m]}, {inner[m], inner[m + 1]});
+    return MiddleOf(inner, ends);
 }
 
 int PlaceNodeOnLink(const Record* linkGraphic, double position, int mode, Segment* segment,

@@ -4,6 +4,7 @@
 #include "display/render/label_bounding_box.h"
 #include "display_support.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/transform.h"
 
 namespace vesk::testing {
@@ -106,6 +107,63 @@ TEST_F(DisplayLabels, ALinkLabelStaysAtItsWorldPlace) {
     EXPECT_DOUBLE_EQ(drawn[0].x, RecGetDouble(label, A_TEXTEGRAPH_X));
     EXPECT_DOUBLE_EQ(drawn[0].y, RecGetDouble(label, A_TEXTEGRAPH_Y));
     EXPECT_LT(Distance(drawn[0], {50.0, 10.0}), 10.0) << "by the link's middle";
+}
+
+// Values set on links before their first display leave the links' symbols to that display,
+// which draws the same pixels as when the symbols were built before the values were set.
+TEST_F(DisplayLabels, LinksLabelledBeforeTheirFirstDisplayDrawAsWhenTheirSymbolsWereBuilt) {
+    void* flow = FCreateProperty(FDefaultLinkGroup, F_TEXTUAL, 1, FObjectName, u"flow",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, 0);
+    ASSERT_NE(flow, nullptr);
+    const auto scene = [&](bool buildFirst) {
+        void* a = Node(10.0, 10.0);
+        void* b = Node(80.0, 60.0);
+        const std::vector<void*> links = {
+            FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 20.0, 70.0, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 30.0, 20.0, FLinkPoint, 60.0,
+                        30.0, FLinkPoint, 70.0, 85.0, 0),
+        };
+        int value = 0;
+        for (void* link : links) {
+            EXPECT_TRUE(IsLinkSymbolPending(GraphicIn(link)));
+            if (buildFirst)
+                ForEachMember(R_OBJAPP_OBJGRAPH, Common(link), [](Record* g) { GraphicSymbol(g); });
+            FSetPropertyValue(flow, link, value += 11);
+            EXPECT_EQ(FErrorCode, 0);
+            EXPECT_EQ(IsLinkSymbolPending(GraphicIn(link)), !buildFirst);
+        }
+        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+        const Backing* backing = GetWindowBacking(RecFirstMember(R_ESPACE_NUMFEN, R(space_)));
+        std::vector<gdi::COLORREF> pixels;
+        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, backing->bitmap);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                pixels.push_back(gdi::GetPixel(dc, x, y));
+        gdi::SelectObject(dc, old);
+        gdi::DeleteDC(dc);
+        // Where the getter says each label stands.
+        std::vector<double> places;
+        for (void* link : links) {
+            double at[2] = {-1.0, -1.0};
+            EXPECT_EQ(FGetLabelXY(space_, link, flow, at), 1);
+            places.insert(places.end(), {at[0], at[1]});
+        }
+        for (void* link : links)
+            FDeleteLink(link);
+        FDeleteNode(a);
+        FDeleteNode(b);
+        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+        return std::pair{pixels, places};
+    };
+    const auto [owed, owedPlaces] = scene(false);
+    const auto [built, builtPlaces] = scene(true);
+    ASSERT_EQ(owed.size(), built.size());
+    EXPECT_NE(std::ranges::count(owed, owed.front()), std::ssize(owed)) << "nothing drawn";
+    EXPECT_TRUE(owed == built);
+    EXPECT_EQ(owedPlaces.size(), 6u);
+    EXPECT_EQ(owedPlaces, builtPlaces);
 }
 
 } // namespace

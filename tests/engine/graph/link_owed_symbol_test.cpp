@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "display/interaction/graphic_index.h"
+#include "display/render/graphic_object.h"
 #include "display/render/link_graphics.h"
+#include "display/render/link_positions.h"
 #include "edit_delete_support.h"
 #include "graph/drawings/symbol_items.h"
 #include "graph/graphic_symbol.h"
@@ -279,6 +281,75 @@ TEST_F(OwedSymbolTest, AnOwedBoxReadsAsTracingAtOnceWouldHaveMadeIt) {
         DeferLinkSymbol(R(links[2]), g);
         EXPECT_EQ(box(g), settled);
     }
+}
+
+// A value label on a link is placed beside the middle segment the link's symbol would have,
+// without building the symbol: what the getters answer, and what is saved, are the same as when
+// the symbol is built first.
+TEST_F(OwedSymbolTest, ValueLabelsOnLinksArePlacedAsTheBuiltSymbolPlacesThem) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vesk_owed_labels_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto save = [&](const std::string& stem) {
+        const std::u16string text = text::FromUtf8((dir / stem).string());
+        FSaveBinaryNet(net_, text.c_str(), 0);
+        EXPECT_EQ(FErrorCode, 0) << stem;
+        return Raw((dir / stem).string());
+    };
+    void* property = FCreateProperty(FDefaultLinkGroup, F_TEXTUAL, 1, 0);
+    ASSERT_NE(property, nullptr);
+    RecSetInt(R(property), A_VARAPP_TEXTE, F_PROPERTY_VALUE);
+    for (const int clipping : {0, 1}) {
+        FSetVeskDefault(FSymbolClipping, clipping, 0);
+        void* a = FCreateNode(0.0, 0.0, 0);
+        void* b = FCreateNode(40.0, 10.0, 0);
+        std::vector<void*> links = {
+            FCreateLink(FOriginNode, a, FExtremityNode, b, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 30.0, 30.0, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 10.0, 30.0, FLinkPoint, 20.0,
+                        -5.0, FSegmentVisibility, 0, FArrowMode, F_ENDPOINTS, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 5.0, 20.0, FLinkPoint, 15.0,
+                        25.0, FLinkPoint, 35.0, 25.0, 0),
+            FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, 0),
+            FCreateLink(FOriginNode, a, FLinkPoint, 5.0, 5.0, 0), // one loose end
+            FCreateLink(FLinkPoint, 7.0, 8.0, 0),                 // no end at all
+            FCreateLink(FLinkPoint, 7.0, 8.0, FLinkPoint, 9.0, 1.0, 0),
+        };
+        links.push_back(FCreateParallelLink(links[2], 0.0, 2.0, 0));
+        const auto labelAt = [&](void* link) {
+            std::vector<double> p(2, -1.0);
+            EXPECT_EQ(FGetLabelXY(GetDefaultSpace(), link, property, p.data()), 1);
+            return p;
+        };
+        std::vector<std::vector<double>> owed;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            ASSERT_NE(links[i], nullptr) << i;
+            ASSERT_TRUE(IsLinkSymbolPending(Master(links[i]))) << i;
+            FSetPropertyValue(property, links[i], static_cast<int>(i));
+            ASSERT_EQ(FErrorCode, 0) << i;
+            owed.push_back(labelAt(links[i]));
+        }
+        const std::string saved = save("owed" + std::to_string(clipping));
+        EXPECT_FALSE(saved.empty());
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "clipping " << clipping << ", link " << i);
+            Record* g = Master(links[i]);
+            EXPECT_TRUE(IsLinkSymbolPending(g));
+            const Segment fromPath = GetMiddleSegment(g);
+            EXPECT_TRUE(IsLinkSymbolPending(g));
+            ASSERT_NE(GraphicSymbol(g), nullptr);
+            const Segment fromSymbol = GetMiddleSegment(g);
+            EXPECT_EQ(fromPath.a.x, fromSymbol.a.x);
+            EXPECT_EQ(fromPath.a.y, fromSymbol.a.y);
+            EXPECT_EQ(fromPath.b.x, fromSymbol.b.x);
+            EXPECT_EQ(fromPath.b.y, fromSymbol.b.y);
+            // Placed again from the built symbol, each label stays where it was.
+            ForEachMember(R_OBJGRAPH_TEXTEGRAPH, g, [](Record* label) { PlaceLabelText(label); });
+            EXPECT_EQ(labelAt(links[i]), owed[i]);
+        }
+        EXPECT_EQ(save("built" + std::to_string(clipping)), saved);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(OwedSymbolTest, LinksNeverBuiltAreDeletedDuplicatedAndSavedAlike) {
