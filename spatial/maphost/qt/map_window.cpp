@@ -62,6 +62,12 @@ PixelPoint At(const QMouseEvent* e) {
     return {e->position().x(), e->position().y()};
 }
 
+} // namespace
+
+// Named, not anonymous: the window's parts hold one, and in a batched unit an anonymous type
+// there would be a warning.
+namespace canvas {
+
 // The map: painted from the application, the mouse handed to its current tool.
 class MapCanvas final : public QWidget {
   public:
@@ -128,7 +134,9 @@ class MapCanvas final : public QWidget {
     PixelPoint from_, to_;
 };
 
-} // namespace
+} // namespace canvas
+
+using canvas::MapCanvas;
 
 struct MapWindow::Parts {
     explicit Parts(Application& a) : app(a) {}

@@ -127,7 +127,9 @@ TEST_F(WindowBitmap, EveryWayALoanEndsKeepsBothPictures) {
             EXPECT_EQ(Shown(kWidth - 1, kHeight - 1), kRed);
         }
         Fill(memory, {0, 0, kWidth, kHeight}, kGreen);
-        if (c.windowStays) EXPECT_EQ(Shown(7, 7), kBlue) << "the two are apart now";
+        if (c.windowStays) {
+            EXPECT_EQ(Shown(7, 7), kBlue) << "the two are apart now";
+        }
         EXPECT_EQ(Kept(7, 7), kGreen);
     }
 }

@@ -62,7 +62,7 @@ bool UiDataSourceHost::Confirm(std::u16string_view text) {
 
 std::optional<std::u16string> UiDataSourceHost::BrowseFile(bool dao) {
     win::FileDialogRequest request;
-    request.title = dao ? u"DAO" : u"ADO";
+    request.title.assign(dao ? std::u16string_view(u"DAO") : std::u16string_view(u"ADO"));
     request.filter = dao ? u"Database Files (*.db;*.sqlite)|*.db;*.sqlite|All Files (*.*)|*.*"
                          : u"Udl Files (*.udl)|*.udl";
     const auto chosen = win::GetOpenFileName(request);

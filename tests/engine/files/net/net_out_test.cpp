@@ -84,9 +84,10 @@ TEST_F(NetOutTest, EveryUnitReachesTheFileInOrderAcrossTheBuffersEnd) {
     const std::u16string medium(1500, u'm');
     const std::u16string huge(70000, u'h');
     for (int i = 0; i < 4000; ++i) {
-        const std::u16string name = u"N" + Ascii(std::to_string(i)) + u"\u00e9\u4e2d";
+        std::u16string name = u"N";
+        name.append(Ascii(std::to_string(i))).append(u"\u00e9\u4e2d");
         out.Text(u"\tFObjectName\t").Key(name.c_str(), i).Text(u"\n");
-        expected += u"\tFObjectName\t\"" + name + u"\"\n";
+        expected.append(u"\tFObjectName\t\"").append(name).append(u"\"\n");
         out.Real(i * 0.5).Text(u"\t").Int(-i);
         expected += Ascii(std::to_string(i / 2) + (i % 2 != 0 ? ".500000" : ".000000")) + u"\t" +
                     Ascii(std::to_string(-i));
