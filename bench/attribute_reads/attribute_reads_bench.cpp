@@ -48,7 +48,7 @@ void UseStations(int n) {
     auto& table = objectmodel::DataSourceTable::Instance();
     table.Clear();
     objectmodel::DataSourceEntry entry;
-    entry.name = u"Net";
+    entry.name = std::u16string(u"Net");
     entry.kind = objectmodel::kDaoDatabase;
     entry.dao = true;
     entry.connection = std::move(db);

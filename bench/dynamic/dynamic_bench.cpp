@@ -146,9 +146,11 @@ void BM_SecondPopulation(benchmark::State& state) {
     Session s(static_cast<int>(state.range(0)), "second");
     com::Ptr<cvo::ICvDocument> doc = s.Open(u"doc");
     s.builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());
+    std::vector<gis::ElementId> edges = s.result.edges.value_or(std::vector<gis::ElementId>{});
+    for (std::size_t i = 0; i < edges.size(); i += 100)
+        edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(i));
     gis::TraceResult changed = s.result;
-    for (std::size_t i = 0; i < changed.edges->size(); i += 100)
-        changed.edges->erase(changed.edges->begin() + static_cast<std::ptrdiff_t>(i));
+    changed.edges = std::move(edges);
     s.ext->SetResult(changed);
     for (auto _ : state)
         s.builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());

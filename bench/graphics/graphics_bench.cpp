@@ -94,7 +94,9 @@ void OpenDocument(int nodes) {
 }
 
 std::u16string NodeName(int i) {
-    return Wide("N" + std::to_string(i));
+    std::string name = "N";
+    name.append(std::to_string(i));
+    return Wide(name);
 }
 
 // Nodes visited in a scattered order, so that a larger document cannot hide in the caches

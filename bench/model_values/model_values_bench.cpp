@@ -35,7 +35,7 @@ void Fill(std::int64_t links) {
         create.create = true;
         db = data::Connection::Open("sqlite:" + g_file, create);
         objectmodel::DataSourceEntry entry;
-        entry.name = u"Net";
+        entry.name = std::u16string(u"Net");
         entry.kind = objectmodel::kDaoDatabase;
         entry.connection = db;
         objectmodel::DataSourceTable::Instance().Insert(u"Net", entry);

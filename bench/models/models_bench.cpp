@@ -16,7 +16,9 @@ namespace {
 
 std::u16string Name(std::int64_t i) {
     const std::string digits = std::to_string(i);
-    return u"T" + std::u16string(digits.begin(), digits.end());
+    std::u16string name = u"T";
+    name.append(digits.begin(), digits.end());
+    return name;
 }
 
 std::u16string Generated(std::int64_t types) {

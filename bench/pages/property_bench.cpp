@@ -102,7 +102,7 @@ struct Bench {
         auto discrete = property.As<cvo::ICvDiscreteProperty>();
         for (int i = 1; i <= kFilters; ++i) {
             com::Ptr<cvo::ICvDiscreteFilter> f;
-            ThrowIfFailed(discrete->AddFilter(i, U("F" + std::to_string(i)),
+            ThrowIfFailed(discrete->AddFilter(i, U(std::string("F").append(std::to_string(i))),
                                               com::Variant(std::int32_t{i}), f.Put()),
                           "AddFilter");
             if (i == 1) filter = f;

@@ -81,14 +81,17 @@ struct Session {
             com::Ptr<cvo::ICvGraphicType> father;
             for (int l = 0; l < kDepth; ++l) {
                 com::Ptr<cvo::ICvGraphicType> type;
-                const std::string name = "T" + std::to_string(c) + "_" + std::to_string(l);
+                std::string name = "T";
+                name.append(std::to_string(c)).append("_").append(std::to_string(l));
                 Check(builder->CreateGraphicType(Name(name), 2006, father.Get(), l == 0 ? -1 : 0,
                                                  type.Put()));
                 for (int a = 0; a < 4; ++a) {
                     com::Ptr<cvo::ICvAttribute> attribute;
-                    Check(type->CreateAttribute(
-                        Name("A" + std::to_string(l) + "_" + std::to_string(a)), a % 2,
-                        attribute.Put()));
+                    Check(type->CreateAttribute(Name(std::string("A")
+                                                         .append(std::to_string(l))
+                                                         .append("_")
+                                                         .append(std::to_string(a))),
+                                                a % 2, attribute.Put()));
                 }
                 if (c == 0 && l == 0) root = type;
                 if (c == 0 && l == kDepth - 1) deepest = type;

@@ -39,7 +39,7 @@ std::shared_ptr<data::Connection> Database() {
                    ") INSERT INTO rows SELECT i, i * 0.5, 'node ' || i, i % 7, "
                    "'L' || (i % 1000) FROM n");
         DataSourceEntry entry;
-        entry.name = u"Net";
+        entry.name = std::u16string(u"Net");
         entry.kind = kAdoWithParameters;
         entry.connection = c;
         DataSourceTable::Instance().Insert(u"Net", entry);
