@@ -109,6 +109,12 @@ void Framebuffer::EndLoan(bool keepCopy) {
         return;
     }
     // The window's copy first: the picture takes the shared rows as they are.
+    PixelArray lent = std::exchange(pixels, TightCopy());
+    stride = width * 4;
+    end(std::move(lent));
+}
+
+PixelArray Framebuffer::TightCopy() {
     PixelArray own;
     ReservePixels(own, static_cast<std::size_t>(width) * height);
     own.resize(static_cast<std::size_t>(width) * height);
@@ -116,9 +122,7 @@ void Framebuffer::EndLoan(bool keepCopy) {
         const std::uint32_t* src = Row(y);
         std::copy(src, src + width, own.begin() + static_cast<std::ptrdiff_t>(y) * width);
     }
-    PixelArray lent = std::exchange(pixels, std::move(own));
-    stride = width * 4;
-    end(std::move(lent));
+    return own;
 }
 
 void Framebuffer::BeforeWrite(const Rect* box) {
@@ -131,14 +135,7 @@ void Framebuffer::BeforeWrite(const Rect* box) {
 
 void Framebuffer::Tighten() {
     if (loan || deferred || stride == width * 4) return;
-    PixelArray own;
-    ReservePixels(own, static_cast<std::size_t>(width) * height);
-    own.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* src = Row(y);
-        std::copy(src, src + width, own.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
-    pixels = std::move(own);
+    pixels = TightCopy();
     stride = width * 4;
 }
 

@@ -9,15 +9,6 @@ using namespace vesk::testing;
 
 class NetCompaction : public NetFileTest {
   protected:
-    static void* Fold(double x, double y, std::initializer_list<void*> nodes,
-                      const char16_t* name) {
-        FObjectList* list = FCreateList();
-        for (void* n : nodes)
-            FInsertObjectInList(n, list, 0);
-        void* k = FCreateCompactionNode(x, y, list, FObjectName, name, 0);
-        FDeleteList(list);
-        return k;
-    }
     // The link the engine made for a link when it folded one of its ends.
     static Record* Representative(void* link) { return RecGetOwner(R_ARC_ARC_NODECOMP, R(link)); }
 };

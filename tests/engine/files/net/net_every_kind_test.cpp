@@ -5,7 +5,6 @@
 #include "net_support.h"
 
 #include <filesystem>
-#include <initializer_list>
 
 namespace {
 
@@ -21,16 +20,6 @@ constexpr const char* kEveryExtensions[] = {".RES", ".DEP", ".VAR", ".CGM"};
 
 class NetEveryKind : public NetFileTest {
   protected:
-    static void* Fold(double x, double y, std::initializer_list<void*> nodes,
-                      const char16_t* name) {
-        FObjectList* list = FCreateList();
-        for (void* n : nodes)
-            FInsertObjectInList(n, list, 0);
-        void* k = FCreateCompactionNode(x, y, list, FObjectName, name, 0);
-        FDeleteList(list);
-        return k;
-    }
-
     void Build() {
         void* depot = FCreateGroup(F_NODE_TYPE, FObjectName, u"depot", 0);
         void* count = FCreateProperty(FDefaultNodeGroup, F_DISCRETE, 1, FObjectName, u"count", 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -29,6 +30,16 @@ class NetFileTest : public BuildTest {
     static std::string Raw(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // A compaction node at (x, y) folding `nodes`.
+    static void* Fold(double x, double y, std::initializer_list<void*> nodes,
+                      const char16_t* name) {
+        FObjectList* list = FCreateList();
+        for (void* n : nodes)
+            FInsertObjectInList(n, list, 0);
+        void* k = FCreateCompactionNode(x, y, list, FObjectName, name, 0);
+        FDeleteList(list);
+        return k;
     }
     static void* Node(const char16_t* name) { return FGetObjectByName(F_NODE_TYPE, name); }
     static void* Link(const char16_t* name) { return FGetObjectByName(F_LINK_TYPE, name); }

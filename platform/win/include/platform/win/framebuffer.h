@@ -65,6 +65,8 @@ struct Framebuffer {
     void DropLoan() { loan = PixelLoan(); }
     // Rows of the window's own width again, once nothing is lent.
     void Tighten();
+    // The pixels in rows of the window's own width.
+    PixelArray TightCopy();
 };
 
 // The framebuffer of a window's client area, its pixels made and its own (any loan ended,
