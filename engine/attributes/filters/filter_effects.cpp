@@ -318,6 +318,10 @@ void ApplyFilterEntryToObject(Record* entry, Record* common, bool active) {
     bool symbolApplied = false;
     bool rebuild = false;
     bool lineColour = false;
+    // The object's graphics, gathered once for all the entry's effects; a behaviour put in force
+    // may change them, and they are gathered again after it.
+    std::vector<Record*> graphics;
+    bool gathered = false;
     for (Record* effect : EffectsOf(entry)) {
         const int code = RecGetInt(effect, A_EFFVAR_TYPEEFF);
         const bool shown = IsLegendActive(effect);
@@ -325,12 +329,19 @@ void ApplyFilterEntryToObject(Record* entry, Record* common, bool active) {
         if (!subsymbol && IsBehaviourCode(code)) {
             const int value = RecGetInt(effect, A_EFFVAR_VALINT);
             SetFilterBehaviourEntry(common, effect, code, value);
-            if (on && shown) PutBehaviourInForce(common, code, value);
+            if (on && shown) {
+                PutBehaviourInForce(common, code, value);
+                gathered = false;
+            }
             continue;
         }
         Record* model = code == FPatternModel ? RecGetOwner(R_TYPEMOTIF_EFFVAR, effect) : nullptr;
         if (model != nullptr && link != nullptr && on && shown) models.push_back(model);
-        for (Record* g : LiveGraphics(common)) {
+        if (!gathered) {
+            graphics = LiveGraphics(common);
+            gathered = true;
+        }
+        for (Record* g : graphics) {
             const int state = on && shown ? ActiveState(g) : kEntryWithdrawn;
             if (subsymbol) {
                 Record* e = CreateGraphicSubsymbolFilterEffect(g);

@@ -13,6 +13,7 @@
 #include "platform/win/ui_services.h"
 #include "spatial/commands/application.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vesk::spatial::docgen {
@@ -410,7 +411,7 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
             ElementKey key;
             const symbols::RendererFields* fields;
             cvo::ICvProperty* property;
-            bool bounded, linkPoints;
+            bool bounded, linkPoints, link;
         };
         std::vector<com::Ptr<cvo::ICvProperty>> properties;
         std::vector<Wanted> wanted;
@@ -448,14 +449,22 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
                 if (!key) continue;
                 features.Want(key->class_id, key->oid);
                 wanted.push_back({std::move(graphic), *key, fields, property.Get(),
-                                  propertyType == cvo::cvBoundedPropertyType, linkPoints});
+                                  propertyType == cvo::cvBoundedPropertyType, linkPoints,
+                                  graphicClass == kGraphicLink});
             }
         }
         features.Read();
 
+        // Nodes first, then links, each link's points before its value: a link's value label is
+        // placed once, where its ends and points already are, not again as a node takes its
+        // symbol or a point is added.
+        std::stable_partition(wanted.begin(), wanted.end(),
+                              [](const Wanted& w) { return !w.link; });
         for (const Wanted& w : wanted) {
             const gis::Feature* feature = features.Get(w.key.class_id, w.key.oid);
             if (feature == nullptr) continue;
+            if (w.linkPoints)
+                if (auto link = w.graphic.As<cvo::ICvLink>()) AddFeatureLinkPoints(*link, *feature);
             if (w.property != nullptr) {
                 std::optional<com::Variant> value;
                 if (w.bounded)
@@ -467,8 +476,6 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
                     Check(w.graphic->SetPropertyValue(w.property, *value),
                           "the property value cannot be set");
             }
-            if (w.linkPoints)
-                if (auto link = w.graphic.As<cvo::ICvLink>()) AddFeatureLinkPoints(*link, *feature);
         }
         Check(document->RefreshLegend(cvo::cvLegendCountMode), "the legend cannot be refreshed");
     } catch (const std::exception& e) {
