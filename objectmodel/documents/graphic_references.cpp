@@ -4,6 +4,7 @@
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "objectmodel/schema/engine_group.h"
+#include "objectmodel/schema/model_text.h"
 
 namespace vesk::documents {
 namespace {
@@ -83,10 +84,11 @@ void* FindEngineObject(const schema::Model& model, const GraphicReference& ref) 
     return object != nullptr ? object->EngineObject() : nullptr;
 }
 
-std::vector<void*> GraphicProperties(const schema::Model& model, const GraphicReference& ref) {
-    schema::GraphicType* type = FindGraphicType(model, ref);
-    void* group = type != nullptr ? schema::FindGroup(*type, false) : nullptr;
-    if (group == nullptr) return {};
+namespace {
+
+// The group's properties, then those of the predefined group of its kind, as the engine merges
+// them.
+std::vector<void*> PropertiesReachedFrom(void* group) {
     FObjectList* own = FGetGroupProperties(group);
     void* defaults = DefaultGroupOf(group);
     FObjectList* inherited = defaults != nullptr ? FGetGroupProperties(defaults) : nullptr;
@@ -96,9 +98,54 @@ std::vector<void*> GraphicProperties(const schema::Model& model, const GraphicRe
     return merged;
 }
 
+void MakeIndex(schema::GraphicType::PropertyIndex& index, void* group, std::int64_t revision) {
+    index.byName.clear();
+    // Later entries win, as they do in FindNamedProperty.
+    for (void* property : PropertiesReachedFrom(group)) {
+        FEventParameter title{};
+        title.kind = -1;
+        FGetPropertyAttribute(property, FObjectName, &title);
+        if (title.kind == 3 && title.text != nullptr)
+            index.byName[schema::FoldCase(title.text)] = property;
+    }
+    index.made = true;
+    index.revision = revision;
+    index.group = group;
+}
+
+} // namespace
+
+std::vector<void*> GraphicProperties(const schema::Model& model, const GraphicReference& ref) {
+    schema::GraphicType* type = FindGraphicType(model, ref);
+    void* group = type != nullptr ? schema::FindGroup(*type, false) : nullptr;
+    return group != nullptr ? PropertiesReachedFrom(group) : std::vector<void*>{};
+}
+
+void* FindTypeProperty(schema::GraphicType& type, std::u16string_view name) {
+    void* group = schema::FindGroup(type, false);
+    if (group == nullptr) return nullptr;
+    schema::GraphicType::PropertyIndex& index = type.PropertiesByName();
+    const std::int64_t revision = type.Revision();
+    bool fresh = false;
+    if (!index.made || index.revision != revision || index.group != group) {
+        MakeIndex(index, group, revision);
+        fresh = true;
+    }
+    const std::u16string key = schema::FoldCase(name);
+    auto found = index.byName.find(key);
+    if (found == index.byName.end() && !fresh) {
+        // A property made through the engine's own interface moves no revision: a miss looks
+        // again before it answers none.
+        MakeIndex(index, group, revision);
+        found = index.byName.find(key);
+    }
+    return found != index.byName.end() ? found->second : nullptr;
+}
+
 void* FindEngineProperty(const schema::Model& model, const GraphicReference& ref,
                          std::u16string_view name) {
-    return FindNamedProperty(GraphicProperties(model, ref), name);
+    schema::GraphicType* type = FindGraphicType(model, ref);
+    return type != nullptr ? FindTypeProperty(*type, name) : nullptr;
 }
 
 bool ObjectAttributeIsSet(void* object, int code) {

@@ -47,7 +47,9 @@ GraphicObject* FindGraphicObject(const schema::Model& model, const GraphicRefere
 void* FindEngineObject(const schema::Model& model, const GraphicReference& ref);
 // The properties of the type's engine group, then those of the predefined group of its kind.
 std::vector<void*> GraphicProperties(const schema::Model& model, const GraphicReference& ref);
-// The last of those properties whose name equals the name, ignoring case.
+// The last of those properties whose name equals the name, ignoring case. Found through a
+// table kept on the type, made again when the type's revision or group moves.
+void* FindTypeProperty(schema::GraphicType& type, std::u16string_view name);
 void* FindEngineProperty(const schema::Model& model, const GraphicReference& ref,
                          std::u16string_view name);
 

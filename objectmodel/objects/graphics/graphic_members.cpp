@@ -4,6 +4,7 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/graphic_references.h"
+#include "documents/instance_tables.h"
 #include "effect_table.h"
 #include "graphic_factories.h"
 #include "graphics_layers.h"
@@ -41,12 +42,13 @@ struct PropertyTarget {
 HResult FindPropertyTarget(const GraphicIdentity& id, ICvProperty* property, PropertyTarget& out) {
     const std::optional<std::u16string> name = PropertyName(property);
     if (!name) return FailGraphic(1235);
-    out.object = id.FindEngineObject();
+    // The type is found once, for the graphic and for its property.
+    schema::GraphicType* type = id.FindType();
+    const documents::GraphicObject* object =
+        type != nullptr ? documents::GraphicTable::Instance().Find(*type, id.name) : nullptr;
+    out.object = object != nullptr ? object->EngineObject() : nullptr;
     if (out.object == nullptr) return FailGraphic(1265);
-    schema::Model* model = CurrentModel();
-    const documents::GraphicReference ref{
-        u"", std::make_shared<const std::u16string>(id.TypeName()), id.name};
-    out.property = model ? documents::FindEngineProperty(*model, ref, *name) : nullptr;
+    out.property = documents::FindTypeProperty(*type, *name);
     if (out.property == nullptr) return FailGraphic(1235);
     return com::S_OK;
 }

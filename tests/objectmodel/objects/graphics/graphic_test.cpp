@@ -1,5 +1,9 @@
 // The members every graphic shares.
+#include "documents/engine_access.h"
+#include "documents/graphic_references.h"
 #include "graphics_fixture.h"
+
+#include <functional>
 
 namespace vesk::cvo::testing {
 namespace {
@@ -297,6 +301,87 @@ TEST_F(PropertyTest, LabelGeometryNeedsAViewFirst) {
     EXPECT_EQ(a->GetLabelBoundingBox(view.Get(), nullptr, &box), Error(1235));
     EXPECT_EQ(point, nullptr);
     EXPECT_EQ(box, nullptr);
+}
+
+// Properties are found through a table kept on the type: after each change of the model it
+// must answer what a search of the group's properties answers.
+TEST_F(PropertyTest, APropertyIsFoundByNameAsTheModelChanges) {
+    const auto type = NewGraphicTypeObject(u"Station");
+    const auto height = Property(u"Height");
+    const auto count = Property(u"Count");
+    com::Ptr<ICvProperty> level;
+    const documents::GraphicReference ref{u"", std::make_shared<const std::u16string>(u"Station"),
+                                          u"A"};
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::u16string_view> found, missing;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {u"Height", u"HEIGHT", u"count", u"Tag"}, {u"Depth", u"Heigh", u""}},
+        {"renamed",
+         [&] { ASSERT_EQ(height->PutName(u"Depth"), com::S_OK); },
+         {u"depth", u"Count"},
+         {u"Height"}},
+        {"deleted", [&] { ASSERT_EQ(count->Delete(), com::S_OK); }, {u"Tag"}, {u"Count"}},
+        {"added",
+         [&] {
+             ICvProperty* made = nullptr;
+             ASSERT_EQ(type->CreateProperty(u"Level", F_DISCRETE, 1, 0, &made), com::S_OK);
+             level = com::Ptr<ICvProperty>::Adopt(made);
+         },
+         {u"LEVEL", u"Depth"},
+         {u"Count"}},
+        {"bound",
+         [&] { ASSERT_EQ(type->AssociateProperty(level.Get(), u"Label"), com::S_OK); },
+         {u"Level"},
+         {}},
+        {"unbound",
+         [&] { ASSERT_EQ(type->DissociateProperty(u"Level"), com::S_OK); },
+         {u"level"},
+         {}},
+        // The engine's own interface moves no revision; a group's property it makes is found.
+        {"made in the predefined group through the engine",
+         [] {
+             ASSERT_NE(FCreateProperty(FDefaultNodeGroup, F_DIRECT, 1, FObjectName, u"Spare", 0),
+                       nullptr);
+         },
+         {u"spare"},
+         {}},
+        {"named back",
+         [&] { ASSERT_EQ(height->PutName(u"Height"), com::S_OK); },
+         {u"height"},
+         {u"Depth"}},
+    };
+    std::vector<std::u16string_view> names;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        // Names gone first: a miss would make the table again and hide a stale one.
+        for (const auto& [list, expected] : {std::pair{&step.missing, false}, {&step.found, true}})
+            for (std::u16string_view name : *list) {
+                SCOPED_TRACE(text::ToUtf8(name));
+                void* found = documents::FindEngineProperty(model, ref, name);
+                EXPECT_EQ(found, documents::FindNamedProperty(
+                                     documents::GraphicProperties(model, ref), name));
+                EXPECT_EQ(found != nullptr, expected);
+                names.push_back(name);
+            }
+    }
+    // The graphic finds the renamed property under its new name and sets its value.
+    ASSERT_EQ(a->SetPropertyValue(height.Get(), com::Variant(1.5)), com::S_OK);
+    EXPECT_EQ(Stored(u"Height").real, 1.5);
+
+    // A model read again has new types over the same engine groups.
+    schema::Model reloaded;
+    reloaded.AddGraphicType(u"Station", nullptr, u"id", u"", u"CVGNode");
+    for (std::u16string_view name : names) {
+        SCOPED_TRACE(text::ToUtf8(name));
+        EXPECT_EQ(documents::FindEngineProperty(reloaded, ref, name),
+                  documents::FindNamedProperty(documents::GraphicProperties(reloaded, ref), name));
+        EXPECT_EQ(documents::FindEngineProperty(reloaded, ref, name),
+                  documents::FindEngineProperty(model, ref, name));
+    }
 }
 
 TEST_F(GraphicsTest, AttributesAreComputedForTheGraphic) {

@@ -11,6 +11,8 @@ namespace vesk::schema {
 // Compares ASCII letters without regard to case; other units exactly.
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix);
+// The text with ASCII letters lowered: two texts fold alike exactly when EqualsNoCase holds.
+std::u16string FoldCase(std::u16string_view text);
 
 // Splits at every separator unit; an empty text gives no piece.
 std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t separator);

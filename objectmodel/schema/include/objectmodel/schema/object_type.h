@@ -168,8 +168,20 @@ class GraphicType final : public ObjectType {
     void* CachedGroup() const { return group_; }
     void SetCachedGroup(void* group) { group_ = group; }
 
+    // The engine properties the type's graphics reach, by name folded as EqualsNoCase folds it.
+    // The document layer fills it and trusts it while the type's revision and group stay those
+    // it was made at.
+    struct PropertyIndex {
+        bool made = false;
+        std::int64_t revision = 0;
+        void* group = nullptr;
+        std::unordered_map<std::u16string, void*> byName;
+    };
+    PropertyIndex& PropertiesByName() const { return propertyIndex_; }
+
   private:
     void* group_ = nullptr;
+    mutable PropertyIndex propertyIndex_;
     std::vector<AttributeBinding> properties_;
     std::vector<AttributeBinding> userData_;
 };
