@@ -309,6 +309,16 @@ function(vesk_links_pic_users out target)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Most tests spend their time in the engine's own code (open and close, layouts): in the
+# sanitizer build it compiles lightly optimized, which the sanitizers see through, with a
+# precompiled header of its own since the shared ones serve unoptimized units only.
+function(vesk_optimize_in_tests target)
+  if(VESK_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O1)
+    target_precompile_headers(${target} PRIVATE ${VESK_PRECOMPILED_HEADERS})
+  endif()
+endfunction()
+
 # Gives every library and program of the build the precompiled standard headers, so that new
 # folders get them without a line of their own. Left out: targets with their own precompiled
 # header or their own compile options (a header only serves units built with its options),

@@ -36,6 +36,17 @@ bool BindsTypeOf(const ObjectType& type, int metaType) {
 
 } // namespace
 
+template <typename T> T* Model::AddSubType(T* type) {
+    if (type && type->Parent()) subTypes_[type->Parent()].push_back(type);
+    return type;
+}
+
+const std::vector<ObjectType*>& Model::SubTypes(const ObjectType& type) const {
+    static const std::vector<ObjectType*> none;
+    const auto found = subTypes_.find(&type);
+    return found == subTypes_.end() ? none : found->second;
+}
+
 template <typename T> std::vector<T*> Model::Items(const Table<T>& table) {
     std::vector<T*> list;
     for (const auto& item : table.items)
@@ -48,11 +59,11 @@ ObjectType* Model::AddDocumentType(std::u16string name, ObjectType* parent,
                                    std::u16string_view queryDefinitionLine,
                                    std::u16string instanceClass, std::u16string* trace) {
     documentTypesRevision_ = objectmodel::NewRevision();
-    return Insert(documentTypes_,
-                  std::make_unique<ObjectType>(TypeKind::Document, std::move(name), parent,
-                                               keyFieldLine, queryDefinitionLine,
-                                               std::move(instanceClass)),
-                  u"Document type ", trace);
+    return AddSubType(Insert(documentTypes_,
+                             std::make_unique<ObjectType>(TypeKind::Document, std::move(name),
+                                                          parent, keyFieldLine, queryDefinitionLine,
+                                                          std::move(instanceClass)),
+                             u"Document type ", trace));
 }
 
 GraphicType* Model::AddGraphicType(std::u16string name, GraphicType* parent,
@@ -60,10 +71,11 @@ GraphicType* Model::AddGraphicType(std::u16string name, GraphicType* parent,
                                    std::u16string_view queryDefinitionLine,
                                    std::u16string instanceClass, std::u16string* trace) {
     graphicTypesRevision_ = objectmodel::NewRevision();
-    return Insert(graphicTypes_,
-                  std::make_unique<GraphicType>(std::move(name), parent, keyFieldLine,
-                                                queryDefinitionLine, std::move(instanceClass)),
-                  u"Graphic type ", trace);
+    return AddSubType(
+        Insert(graphicTypes_,
+               std::make_unique<GraphicType>(std::move(name), parent, keyFieldLine,
+                                             queryDefinitionLine, std::move(instanceClass)),
+               u"Graphic type ", trace));
 }
 
 ObjectType* Model::FindDocumentType(std::u16string_view name) const {
@@ -146,10 +158,20 @@ void Model::DeleteType(ObjectType& type) {
     for (const auto& [name, attribute] : type.OwnAttributes())
         RemoveAttribute(type, name);
     auto drop = [&](auto& table) {
-        for (const auto& item : table.items)
-            if (item->Parent() == &type) item->SetParent(type.Parent());
+        ObjectType* parent = type.Parent();
+        for (ObjectType* item : SubTypes(type))
+            item->SetParent(parent);
+        subTypes_.erase(&type);
         table.index.erase(type.Name());
         std::erase_if(table.items, [&](const auto& item) { return item.get() == &type; });
+        // The parent's list takes the moved types in creation order.
+        if (parent) {
+            std::vector<ObjectType*>& list = subTypes_[parent];
+            list.clear();
+            for (const auto& item : table.items)
+                if (item->Parent() == parent) list.push_back(item.get());
+            if (list.empty()) subTypes_.erase(parent);
+        }
     };
     std::erase_if(behaviors_, [&](const Behavior& b) {
         return b.typeName == type.Name() && BindsTypeOf(type, b.metaType);

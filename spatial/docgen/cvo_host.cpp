@@ -4,24 +4,16 @@
 // data sources; its own type must be the one implemented here.
 #include "data/data_source_object.h"
 
+#include "cvo_calls.h"
 #include "report.h"
 
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
-#include "platform/text/utf.h"
 
-#include <stdexcept>
+#include <exception>
 
 namespace vesk::spatial::docgen {
 namespace {
-
-// A failed call of the object model as an exception carrying its description.
-void HostCheck(com::HResult hr, const char* what) {
-    if (!com::Failed(hr)) return;
-    std::optional<com::ErrorInfo> info = com::TakeErrorInfo();
-    throw std::runtime_error(info && !info->description.empty() ? text::ToUtf8(info->description)
-                                                                : std::string(what));
-}
 
 using objectmodel::ICvDataConnection;
 
@@ -36,29 +28,29 @@ class DataConnection final : public com::Object<DataConnection, ICvDataConnectio
 
 template <typename Named> std::u16string NameOf(Named& object) {
     std::u16string name;
-    HostCheck(object.GetName(&name), "a name cannot be read");
+    Check(object.GetName(&name), "a name cannot be read");
     return name;
 }
 
 // The validity mark's user data, made by class as the object model's hosts make it.
 com::Ptr<cvo::ICvUserData> ValidityMark() {
     com::Ptr<cvo::ICvUserData> mark;
-    HostCheck(com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
-                                  reinterpret_cast<void**>(mark.Put())),
-              "the user data cannot be made");
-    HostCheck(mark->PutName(u"VALIDE"), "the user data cannot be named");
+    Check(com::CreateInstance(cvo::kCvUserDataClass, cvo::ICvUserData::kIid,
+                              reinterpret_cast<void**>(mark.Put())),
+          "the user data cannot be made");
+    Check(mark->PutName(u"VALIDE"), "the user data cannot be named");
     return mark;
 }
 
 // Each graphic of the class, in list order.
 template <typename F> void ForEachOfClass(cvo::ICvGraphics& graphics, std::int32_t cls, F&& f) {
     std::int32_t count = 0;
-    HostCheck(graphics.Count(&count), "the graphics cannot be counted");
+    Check(graphics.Count(&count), "the graphics cannot be counted");
     for (std::int32_t i = 1; i <= count; ++i) {
         com::Ptr<cvo::ICvGraphic> g;
-        HostCheck(graphics.GetItem(i, g.Put()), "a graphic cannot be read");
+        Check(graphics.GetItem(i, g.Put()), "a graphic cannot be read");
         std::int32_t own = 0;
-        HostCheck(g->GetGraphicClass(&own), "a graphic's class cannot be read");
+        Check(g->GetGraphicClass(&own), "a graphic's class cannot be read");
         if (own == cls) f(*g);
     }
 }
@@ -67,15 +59,15 @@ template <typename F> void ForEachOfClass(cvo::ICvGraphics& graphics, std::int32
 
 std::vector<std::u16string> CvoGraphic::KeyFieldNames() const {
     com::Ptr<cvo::ICvGraphicType> type;
-    HostCheck(graphic_->GetType(type.Put()), "the graphic's type cannot be read");
+    Check(graphic_->GetType(type.Put()), "the graphic's type cannot be read");
     std::vector<std::u16string> names;
     com::Ptr<cvo::ICvNames> list;
-    if (type) HostCheck(type->GetFieldNames(list.Put()), "the type's key fields cannot be read");
+    if (type) Check(type->GetFieldNames(list.Put()), "the type's key fields cannot be read");
     std::int32_t n = 0;
     if (list) list->Count(&n);
     for (std::int32_t i = 1; i <= n; ++i) {
         com::Ptr<cvo::ICvName> name;
-        HostCheck(list->GetItem(i, name.Put()), "a key field cannot be read");
+        Check(list->GetItem(i, name.Put()), "a key field cannot be read");
         std::u16string text;
         if (name) name->GetName(&text);
         names.push_back(std::move(text));
@@ -86,20 +78,19 @@ std::vector<std::u16string> CvoGraphic::KeyFieldNames() const {
 bool IsExistAssociation(cvo::ICvWorkspaceBuilder& builder, cvo::ICvDocumentType& document_type,
                         cvo::ICvGraphicType& graphic_type) {
     com::Ptr<cvo::ICvAssociations> all;
-    HostCheck(builder.GetAssociations(nullptr, nullptr, all.Put()),
-              "the associations cannot be read");
+    Check(builder.GetAssociations(nullptr, nullptr, all.Put()), "the associations cannot be read");
     if (!all) return false;
     const std::u16string document_name = NameOf(document_type);
     const std::u16string graphic_name = NameOf(graphic_type);
     std::int32_t count = 0;
-    HostCheck(all->Count(&count), "the associations cannot be counted");
+    Check(all->Count(&count), "the associations cannot be counted");
     for (std::int32_t i = 1; i <= count; ++i) {
         com::Ptr<cvo::ICvAssociation> a;
-        HostCheck(all->GetItem(i, a.Put()), "an association cannot be read");
+        Check(all->GetItem(i, a.Put()), "an association cannot be read");
         com::Ptr<cvo::ICvGraphicType> g;
         com::Ptr<cvo::ICvDocumentType> d;
-        HostCheck(a->GetGraphicType(g.Put()), "an association cannot be read");
-        HostCheck(a->GetDocumentType(d.Put()), "an association cannot be read");
+        Check(a->GetGraphicType(g.Put()), "an association cannot be read");
+        Check(a->GetDocumentType(d.Put()), "an association cannot be read");
         if (g && d && NameOf(*g) == graphic_name && NameOf(*d) == document_name) return true;
     }
     return false;
@@ -109,8 +100,8 @@ void InitUserData(cvo::ICvGraphics& graphics, std::int32_t graphic_class) {
     com::Ptr<cvo::ICvUserData> mark;
     ForEachOfClass(graphics, graphic_class, [&](cvo::ICvGraphic& g) {
         if (!mark) mark = ValidityMark();
-        HostCheck(g.SetUserDataValue(mark.Get(), com::Variant(u"NOT_VALID")),
-                  "the validity mark cannot be set");
+        Check(g.SetUserDataValue(mark.Get(), com::Variant(u"NOT_VALID")),
+              "the validity mark cannot be set");
     });
 }
 
@@ -120,9 +111,9 @@ void DeleteGraphics(cvo::ICvGraphics& graphics, std::int32_t graphic_class) {
         ForEachOfClass(graphics, graphic_class, [&](cvo::ICvGraphic& g) {
             if (!mark) mark = ValidityMark();
             com::Variant value;
-            HostCheck(g.GetUserDataValue(mark.Get(), &value), "the validity mark cannot be read");
+            Check(g.GetUserDataValue(mark.Get(), &value), "the validity mark cannot be read");
             if (value.Type() == com::VarType::Bstr && value.Text() == u"NOT_VALID")
-                HostCheck(g.Undisplay(-1), "the graphic cannot be taken off its views");
+                Check(g.Undisplay(-1), "the graphic cannot be taken off its views");
         });
     } catch (const std::exception& e) {
         Report(u"Class SchematicCGM::DeleteGraphics : ", e.what());
@@ -131,13 +122,13 @@ void DeleteGraphics(cvo::ICvGraphics& graphics, std::int32_t graphic_class) {
 
 bool CvoDataSources::Exists(std::u16string_view name) {
     com::Ptr<cvo::ICvDataSource> source;
-    HostCheck(workspace_->GetDataSource(name, source.Put()), "the data sources cannot be read");
+    Check(workspace_->GetDataSource(name, source.Put()), "the data sources cannot be read");
     return source != nullptr;
 }
 
 std::shared_ptr<data::Connection> CvoDataSources::Connection(std::u16string_view name) {
     com::Ptr<cvo::ICvDataSource> source;
-    HostCheck(workspace_->GetDataSource(name, source.Put()), "the data sources cannot be read");
+    Check(workspace_->GetDataSource(name, source.Put()), "the data sources cannot be read");
     if (!source) return nullptr;
     com::Ptr<com::IUnknown> object;
     // A source without a connection answers with a failure: it is closed.
@@ -152,7 +143,7 @@ std::shared_ptr<data::Connection> CvoDataSources::Connection(std::u16string_view
 void CvoDataSources::Add(std::u16string_view name, std::int32_t kind,
                          std::shared_ptr<data::Connection> connection) {
     auto object = com::Make<DataConnection>(std::move(connection));
-    HostCheck(workspace_->AddDataSource(object.Get(), kind, name), "the data source was refused");
+    Check(workspace_->AddDataSource(object.Get(), kind, name), "the data source was refused");
 }
 
 Host CvoHost(com::Ptr<cvo::ICvWorkspace> workspace, DataSources& sources,
@@ -174,46 +165,46 @@ Host CvoHost(com::Ptr<cvo::ICvWorkspace> workspace, DataSources& sources,
 
 std::u16string CvoDocument::Name() const {
     std::u16string name;
-    HostCheck(document_->GetName(&name), "the document's name cannot be read");
+    Check(document_->GetName(&name), "the document's name cannot be read");
     return name;
 }
 
 std::u16string CvoDocument::TypeName() const {
     com::Ptr<cvo::ICvDocumentType> type;
-    HostCheck(document_->GetType(type.Put()), "the document's type cannot be read");
+    Check(document_->GetType(type.Put()), "the document's type cannot be read");
     std::u16string name;
-    if (type) HostCheck(type->GetName(&name), "the document type's name cannot be read");
+    if (type) Check(type->GetName(&name), "the document type's name cannot be read");
     return name;
 }
 
 std::int32_t CvoDocument::GraphicCount(std::int32_t graphic_class) const {
     com::Ptr<cvo::ICvGraphics> graphics;
-    HostCheck(document_->GetGraphicsByClass(graphic_class, graphics.Put()),
-              "the document's graphics cannot be read");
+    Check(document_->GetGraphicsByClass(graphic_class, graphics.Put()),
+          "the document's graphics cannot be read");
     std::int32_t count = 0;
-    if (graphics) HostCheck(graphics->Count(&count), "the document's graphics cannot be counted");
+    if (graphics) Check(graphics->Count(&count), "the document's graphics cannot be counted");
     return count;
 }
 
 void CvoDocument::Refresh() {
-    HostCheck(document_->Refresh(), "the document cannot be refreshed");
+    Check(document_->Refresh(), "the document cannot be refreshed");
 }
 
 std::u16string CvoGraphic::DocumentName() const {
     com::Ptr<cvo::ICvDocument> document;
-    HostCheck(graphic_->GetDocument(document.Put()), "the graphic's document cannot be read");
+    Check(graphic_->GetDocument(document.Put()), "the graphic's document cannot be read");
     return document ? CvoDocument(document).Name() : std::u16string();
 }
 
 std::u16string CvoGraphic::Name() const {
     std::u16string name;
-    HostCheck(graphic_->GetName(&name), "the graphic's name cannot be read");
+    Check(graphic_->GetName(&name), "the graphic's name cannot be read");
     return name;
 }
 
 std::int32_t CvoGraphic::GraphicClass() const {
     std::int32_t cls = 0;
-    HostCheck(graphic_->GetGraphicClass(&cls), "the graphic's class cannot be read");
+    Check(graphic_->GetGraphicClass(&cls), "the graphic's class cannot be read");
     return cls;
 }
 
@@ -221,14 +212,14 @@ std::int32_t CvoGraphic::IncidentLinkCount() const {
     com::Ptr<cvo::ICvNode> node = graphic_.As<cvo::ICvNode>();
     if (!node) return 0;
     com::Ptr<cvo::ICvLinks> links;
-    HostCheck(node->GetIncidentLinks(-1, links.Put()), "the node's links cannot be read");
+    Check(node->GetIncidentLinks(-1, links.Put()), "the node's links cannot be read");
     std::int32_t count = 0;
-    if (links) HostCheck(links->Count(&count), "the node's links cannot be counted");
+    if (links) Check(links->Count(&count), "the node's links cannot be counted");
     return count;
 }
 
 void CvoGraphic::Unselect() {
-    HostCheck(graphic_->Unselect(-1), "the graphic cannot be unselected");
+    Check(graphic_->Unselect(-1), "the graphic cannot be unselected");
 }
 
 } // namespace vesk::spatial::docgen

@@ -61,9 +61,13 @@ class CvDocumentType final
         return HandOut<ICvDocumentTypes>(list, out);
     }
     com::HResult GetChildren(ICvDocumentTypes** out) override {
-        return Collect(out, [](schema::ObjectType& self, schema::ObjectType& t) {
-            return t.Parent() == &self;
-        });
+        if (!out) return com::E_POINTER;
+        schema::ObjectType* type = Type();
+        if (!type) return FailDocumentType(1228);
+        auto list = com::Make<com::Collection<ICvDocumentTypes>>();
+        for (const schema::ObjectType* t : CurrentModel()->SubTypes(*type))
+            list->Add(NewDocumentTypeObject(t->Name()).Get());
+        return HandOut<ICvDocumentTypes>(list, out);
     }
     com::HResult GetDescendants(ICvDocumentTypes** out) override {
         return Collect(out, [](schema::ObjectType& self, schema::ObjectType& t) {

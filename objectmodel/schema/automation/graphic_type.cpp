@@ -62,10 +62,13 @@ class CvGraphicType final : public ElementTypeObject<CvGraphicType, ICvGraphicTy
             true);
     }
     com::HResult GetChildren(ICvGraphicTypes** out) override {
-        return Collect(
-            out,
-            [](schema::GraphicType& self, schema::GraphicType& t) { return t.Parent() == &self; },
-            false);
+        if (!out) return com::E_POINTER;
+        schema::GraphicType* type = Type();
+        if (!type) return FailGraphicType(1229);
+        auto list = com::Make<com::Collection<ICvGraphicTypes>>();
+        for (const schema::ObjectType* t : CurrentModel()->SubTypes(*type))
+            list->Add(NewGraphicTypeObject(t->Name()).Get());
+        return HandOut<ICvGraphicTypes>(list, out);
     }
     com::HResult GetDescendants(ICvGraphicTypes** out) override {
         return Collect(

@@ -1,11 +1,13 @@
 // A refresh reads again only what the object model's revisions say moved: whatever path changed
 // the model, the refreshed tree holds what a tree built afresh holds.
 #include "cvo/revision.h"
+#include "designer/tree/model/vocabulary.h"
 #include "tree_fixture.h"
 #include "window_fixture.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace vesk::designer::tree::testing {
@@ -71,14 +73,47 @@ class RevisedRefreshTest : public TreeTest {
         model_.CreateFolders();
         model_.RefreshTree();
     }
-    // Refreshes and compares with a fresh tree.
+    // Refreshes and compares with a fresh tree; both list sub-types the same way, so each
+    // type's place is also checked against its own father.
     void ExpectUpToDate() {
         try {
             model_.RefreshTree();
             EXPECT_EQ(Difference(Content(tree_), FreshContent(workspace_)), "");
+            com::Ptr<cvo::ICvGraphicTypes> graphics;
+            Check(workspace_->GetGraphicTypes(graphics.Put()));
+            ExpectUnderFathers(Items(graphics.Get()), u"Graphic Types", tag::kGraphicType);
+            com::Ptr<cvo::ICvDocumentTypes> documents;
+            Check(workspace_->GetDocumentTypes(documents.Put()));
+            ExpectUnderFathers(Items(documents.Get()), u"Document Types", tag::kDocumentType);
         } catch (const ModelError& e) {
             FAIL() << Utf8(e.description);
         }
+    }
+    // Every type of the list once in the tree, under its father's sub-folder of that caption.
+    template <typename Type>
+    void ExpectUnderFathers(const std::vector<com::Ptr<Type>>& types, std::u16string_view folder,
+                            std::u16string_view typeTag) {
+        std::map<std::u16string, std::u16string> fathers;
+        for (const auto& type : types) {
+            com::Ptr<Type> father;
+            Check(type->GetFather(father.Put()));
+            fathers[NameOf(type.Get())] = father ? NameOf(father.Get()) : u"";
+        }
+        const std::function<std::u16string(const std::u16string&)> path =
+            [&](const std::u16string& name) {
+                const std::u16string& father = fathers.at(name);
+                return (father.empty() ? u"Workspace" : path(father)) + u"/" +
+                       std::u16string(folder) + u"/" + name;
+            };
+        for (const auto& [name, father] : fathers)
+            EXPECT_NE(At(path(name)), 0) << Utf8(path(name));
+        EXPECT_EQ(Count(0, typeTag), fathers.size());
+    }
+    std::size_t Count(int from, std::u16string_view typeTag) const {
+        std::size_t n = 0;
+        for (int c = tree_.Child(from); c != 0; c = tree_.Next(c))
+            n += (tree_.Tag(c) == typeTag ? 1 : 0) + Count(c, typeTag);
+        return n;
     }
     com::Ptr<cvo::ICvGraphicType> Graphic(std::u16string_view name) {
         com::Ptr<cvo::ICvGraphicType> out;
@@ -214,6 +249,11 @@ const Change kChanges[] = {
      [](RevisedRefreshTest& t) { Check(t.Document(u"Network")->Delete(-1)); }},
     {"add a sub-type under a sub-type",
      [](RevisedRefreshTest& t) { t.GraphicType(u"Tap", 1998, false, t.Graphic(u"Valve").Get()); }},
+    {"delete a sub-type whose own sub-type moves up",
+     [](RevisedRefreshTest& t) {
+         t.GraphicType(u"Tap", 1998, false, t.Graphic(u"Valve").Get());
+         Check(t.Graphic(u"Valve")->Delete(0));
+     }},
     {"add and delete behaviours",
      [](RevisedRefreshTest& t) {
          t.Behavior(u"RightClick", 0, u"Main");

@@ -1,4 +1,5 @@
 #include "objectmodel/schema/model.h"
+#include "objectmodel/schema/model_file.h"
 #include "objectmodel/schema/names.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,69 @@ TEST(SchemaTypes, DeletingATypeReparentsAndDropsItsAssociations) {
     EXPECT_EQ(model.CollectAssociations(nullptr, nullptr).size(), 1u);
     ASSERT_EQ(model.Behaviors().size(), 1u);
     EXPECT_EQ(model.Behaviors().front().metaType, 1);
+}
+
+std::vector<std::u16string> SubTypeNames(const Model& model, const ObjectType& type) {
+    std::vector<std::u16string> names;
+    for (const ObjectType* t : model.SubTypes(type))
+        names.push_back(t->Name());
+    return names;
+}
+
+// The sub-type lists are an index: each change of the tree is checked against the parent
+// links themselves, in creation order.
+TEST(SchemaTypes, SubTypeListsFollowEveryChangeOfTheTree) {
+    using Names = std::vector<std::u16string>;
+    Model model;
+    GraphicType* node = model.AddGraphicType(u"Node", nullptr, u"", u"", u"CVGNode");
+    GraphicType* a = model.AddGraphicType(u"A", node, u"", u"", u"CVGNode");
+    GraphicType* mid = model.AddGraphicType(u"Mid", node, u"", u"", u"CVGNode");
+    model.AddGraphicType(u"Leaf1", mid, u"", u"", u"CVGNode");
+    GraphicType* z = model.AddGraphicType(u"Z", node, u"", u"", u"CVGNode");
+    model.AddGraphicType(u"Leaf2", mid, u"", u"", u"CVGNode");
+    ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    ObjectType* water = model.AddDocumentType(u"Water", net, u"", u"", u"CVGSchema");
+    // A document type of a graphic type's name stays in its own tree; a refused duplicate is
+    // not listed.
+    model.AddDocumentType(u"Mid", net, u"", u"", u"CVGSchema");
+    EXPECT_EQ(model.AddGraphicType(u"A", mid, u"", u"", u"CVGNode"), nullptr);
+
+    EXPECT_EQ(SubTypeNames(model, *node), (Names{u"A", u"Mid", u"Z"}));
+    EXPECT_EQ(SubTypeNames(model, *mid), (Names{u"Leaf1", u"Leaf2"}));
+    EXPECT_EQ(SubTypeNames(model, *net), (Names{u"Water", u"Mid"}));
+    EXPECT_EQ(SubTypeNames(model, *a), Names{});
+
+    // Renamed: listed under its new name, its own sub-types still found.
+    ASSERT_TRUE(model.RenameType(*mid, u"Middle"));
+    EXPECT_EQ(SubTypeNames(model, *node), (Names{u"A", u"Middle", u"Z"}));
+    EXPECT_EQ(SubTypeNames(model, *model.FindGraphicType(u"Middle")), (Names{u"Leaf1", u"Leaf2"}));
+
+    // Deleted with sub-types: they move up and take their place among the parent's in creation
+    // order; a deleted leaf leaves its parent's list.
+    model.DeleteType(*mid);
+    EXPECT_EQ(SubTypeNames(model, *node), (Names{u"A", u"Leaf1", u"Z", u"Leaf2"}));
+    model.DeleteType(*z);
+    EXPECT_EQ(SubTypeNames(model, *node), (Names{u"A", u"Leaf1", u"Leaf2"}));
+    // A top type deleted leaves its sub-types at the top, listed under no one.
+    model.DeleteType(*node);
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(SubTypeNames(model, *a), Names{});
+    model.DeleteType(*water);
+    EXPECT_EQ(SubTypeNames(model, *net), (Names{u"Mid"}));
+
+    // A type that moved up takes new sub-types.
+    model.AddGraphicType(u"Under", a, u"", u"", u"CVGNode");
+    EXPECT_EQ(SubTypeNames(model, *a), (Names{u"Under"}));
+
+    // Reloaded over a model with another tree: the lists are the file's.
+    Model back;
+    GraphicType* old = back.AddGraphicType(u"A", nullptr, u"", u"", u"CVGNode");
+    back.AddGraphicType(u"Old", old, u"", u"", u"CVGNode");
+    std::vector<ModelFileMessage> messages;
+    ASSERT_TRUE(ReadModelText(WriteModelText(model), back, messages));
+    EXPECT_EQ(SubTypeNames(back, *back.FindGraphicType(u"A")), (Names{u"Under"}));
+    EXPECT_EQ(SubTypeNames(back, *back.FindDocumentType(u"Net")), (Names{u"Mid"}));
+    EXPECT_EQ(SubTypeNames(back, *back.FindGraphicType(u"Under")), Names{});
 }
 
 TEST(SchemaTypes, GraphicClasses) {

@@ -69,6 +69,8 @@ class Model {
     // In creation order.
     std::vector<ObjectType*> DocumentTypes() const;
     std::vector<GraphicType*> GraphicTypes() const;
+    // The types whose parent is the type, in creation order.
+    const std::vector<ObjectType*>& SubTypes(const ObjectType& type) const;
 
     // False when the name is invalid or taken by a type of the same kind.
     bool RenameType(ObjectType& type, std::u16string newName);
@@ -134,11 +136,15 @@ class Model {
     template <typename T> static std::vector<T*> Items(const Table<T>& table);
     // Places the pairs again after associations moved; the first of a pair is found.
     void IndexAssociations();
+    // Records a new type under its parent.
+    template <typename T> T* AddSubType(T* type);
 
     Table<ObjectType> documentTypes_;
     Table<GraphicType> graphicTypes_;
     std::vector<Association> associations_;
     std::unordered_map<AssociationKey, std::size_t, AssociationKeyHash> associationIndex_;
+    // Types by parent; a type without sub-types has no entry.
+    std::unordered_map<const ObjectType*, std::vector<ObjectType*>> subTypes_;
     std::vector<Behavior> behaviors_;
     ModelParameters parameters_;
     int version_ = kModelVersion;

@@ -48,11 +48,6 @@ class ObjectType {
         Touch();
     }
     ObjectType* Parent() const { return parent_; }
-    void SetParent(ObjectType* parent) {
-        Touch();
-        parent_ = parent;
-        Touch();
-    }
     const std::u16string& InstanceClass() const { return instanceClass_; }
     // True when type is null, this type or one of its ancestors.
     bool IsKindOf(const ObjectType* type) const;
@@ -115,6 +110,14 @@ class ObjectType {
     void Touch();
 
   private:
+    // Only the model moves a type, since it lists each type's sub-types.
+    friend class Model;
+    void SetParent(ObjectType* parent) {
+        Touch();
+        parent_ = parent;
+        Touch();
+    }
+
     struct Entry {
         std::u16string name;
         std::unique_ptr<Attribute> attribute;
