@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/render/link_graphics.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -153,12 +154,12 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
             }
         if (symbolEntry != nullptr) {
             Record* symbol = LoadSymbol(symbolEntry->values[0].s);
-            CreateObjectGraphics(common, symbol);
+            if (!OweNodeGraphic(common, symbol)) CreateObjectGraphics(common, symbol);
             EffectValue value;
             value.record = symbol;
             SetObjectGraphicEffect(common, FSymbol, kEffectRecord, value);
-        } else {
-            CreateObjectGraphics(common, GetGroupSymbol(group));
+        } else if (Record* symbol = GetGroupSymbol(group); !OweNodeGraphic(common, symbol)) {
+            CreateObjectGraphics(common, symbol);
         }
 
         for (const AttrEntry& e : list.entries)
