@@ -29,7 +29,8 @@ bool OwesGraphics(std::u16string_view name) {
 }
 
 // Exports after which every owed graphic would still be made as it was owed: they change
-// nothing an owed graphic is made from (the engine close forgets them all).
+// nothing an owed graphic is made from, or only delete objects, which take their owed graphics
+// with them (the engine close forgets them all).
 bool KeepsOwedGraphics(std::u16string_view name) {
     static constexpr std::u16string_view kKeeping[] = {u"FCreateNode",
                                                        u"FCreateLink",
@@ -40,6 +41,10 @@ bool KeepsOwedGraphics(std::u16string_view name) {
                                                        u"FGetObjectsInNetByType",
                                                        u"FDeleteList",
                                                        u"FSetCurrentNet",
+                                                       u"FDeleteNode",
+                                                       u"FDeleteLink",
+                                                       u"FClearNet",
+                                                       u"FDeleteNet",
                                                        u"FCloseVesk"};
     for (std::u16string_view k : kKeeping)
         if (name == k) return true;

@@ -86,37 +86,14 @@ void RemoveIndexEntries(Record* r) {
     }
 }
 
-// Records whose going takes an object, a space, a symbol or a net's showing with it.
-bool MayHoldOwedGraphic(int type) {
-    switch (type) {
-    case T_RESEAU:
-    case T_OBJAPP:
-    case T_NOEUD:
-    case T_ARC:
-    case T_DRAPEAU:
-    case T_HABILLAGE:
-    case T_HAMPE:
-    case T_INDIC:
-    case T_MOTIF:
-    case T_POINTOBJET:
-    case T_TRAITUNION:
-    case T_ESPACE:
-    case T_RESESP:
-    case T_FIGURINE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void RecDeleteRecord(Record* r) {
     assert(r != nullptr && RecRegisteredType(r) == r->tag);
     const int type = r->tag;
-    // An owed graphic names its object, its space and its symbol: it is made before any of them
-    // starts to go, while everything it is made from still stands.
-    if (g_owedGraphicCount != 0 && MayHoldOwedGraphic(type)) g_makeOwedGraphics();
+    // An owed graphic of an object that goes goes unmade; one whose space or symbol goes is made
+    // first, while everything it is made from still stands.
+    if (g_owedGraphicCount != 0) g_owedRecordGoing(r);
     if (type == T_OBJGRAPH && g_graphicWatch.removed != nullptr) g_graphicWatch.removed(r);
 
     // Index entries are found through the common record: they go while the specific record

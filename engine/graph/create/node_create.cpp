@@ -153,8 +153,9 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
                 break;
             }
         if (symbolEntry != nullptr) {
+            // Its symbol is set on the graphic next: made at once.
             Record* symbol = LoadSymbol(symbolEntry->values[0].s);
-            if (!OweNodeGraphic(common, symbol)) CreateObjectGraphics(common, symbol);
+            CreateObjectGraphics(common, symbol);
             EffectValue value;
             value.record = symbol;
             SetObjectGraphicEffect(common, FSymbol, kEffectRecord, value);

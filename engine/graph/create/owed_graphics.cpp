@@ -1,5 +1,6 @@
 #include "graph/create/owed_graphics.h"
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -23,10 +24,61 @@ struct Owed {
     bool symbolOwed;     // the link's creation deferred its symbol
 };
 
+// In the order owed; an entry whose object went unmade has common 0.
 std::vector<Owed> g_owed;
+constexpr std::size_t kKeptEntries = 1024;
+// The symbols owed node graphics join, while they are few; past that any symbol counts.
+std::vector<LinkWord> g_owedSymbols;
+constexpr std::size_t kTrackedSymbols = 16;
 bool g_owing = true;
 
-[[maybe_unused]] const bool g_installed = (g_makeOwedGraphics = &MakeOwedGraphics, true);
+void Settle(int rel, const Record* owner);
+void RecordGoing(Record* r);
+
+[[maybe_unused]] const bool g_installed =
+    (g_makeOwedGraphics = &MakeOwedGraphics, g_settleOwedGraphics = &Settle,
+     g_owedRecordGoing = &RecordGoing, true);
+
+// While its graphic is owed, an object's chain of graphics is empty and its last-member field
+// holds the entry's place plus one.
+LinkWord& LastGraphicWord(const Record* common) {
+    return FieldAt<LinkWord>(const_cast<Record*>(common), g_relations[R_OBJAPP_OBJGRAPH].last);
+}
+bool IsOwed(const Record* common) {
+    return FieldAt<LinkWord>(common, g_relations[R_OBJAPP_OBJGRAPH].first) == 0 &&
+           LastGraphicWord(common) != 0;
+}
+
+bool IsOwedSymbol(const Record* symbol) {
+    if (g_owedSymbols.size() > kTrackedSymbols) return true;
+    for (LinkWord w : g_owedSymbols)
+        if (w == EncodeLink(symbol)) return true;
+    return false;
+}
+
+// Reading or changing an object's own chain needs only its own graphic; the chains of a space
+// or a symbol need them all, in order.
+void Settle(int rel, const Record* owner) {
+    if (rel == R_OBJAPP_OBJGRAPH && !IsOwed(owner)) return;
+    MakeOwedGraphics();
+}
+
+void RecordGoing(Record* r) {
+    switch (r->tag) {
+    case T_OBJAPP:
+        ForgetOwedGraphic(r);
+        return;
+    case T_FIGURINE:
+        if (IsOwedSymbol(r)) MakeOwedGraphics();
+        return;
+    case T_ESPACE:
+    case T_RESESP:
+        MakeOwedGraphics();
+        return;
+    default:
+        return;
+    }
+}
 
 // The default space when it is the only space that shows the net and nothing has asked it
 // about its graphics yet; else null.
@@ -47,9 +99,13 @@ int CreationStatus(const Record* common) {
 
 bool Owe(Record* common, Record* symbol, bool link) {
     if (OwingSpace(common) == nullptr) return false;
+    assert(!g_relations[R_OBJAPP_OBJGRAPH].rare &&
+           RecFirstMember(R_OBJAPP_OBJGRAPH, common) == nullptr);
     g_owed.push_back({EncodeLink(common), EncodeLink(symbol),
                       static_cast<std::uint8_t>(CreationStatus(common)), link, false});
-    g_owedGraphicCount = g_owed.size();
+    LastGraphicWord(common) = static_cast<LinkWord>(g_owed.size());
+    ++g_owedGraphicCount;
+    if (symbol != nullptr && !IsOwedSymbol(symbol)) g_owedSymbols.push_back(EncodeLink(symbol));
     return true;
 }
 
@@ -89,29 +145,53 @@ bool OweLinkGraphic(Record* common) {
 }
 
 bool OweLinkSymbol(Record* common) {
-    if (g_owed.empty() || g_owed.back().common != EncodeLink(common) || !g_owed.back().link)
+    if (g_owedGraphicCount == 0 || g_owed.back().common != EncodeLink(common) ||
+        !g_owed.back().link)
         return false;
     g_owed.back().symbolOwed = true;
     return true;
+}
+
+void ForgetOwedGraphic(Record* common) {
+    if (g_owedGraphicCount == 0 || !IsOwed(common)) return;
+    LinkWord& last = LastGraphicWord(common);
+    g_owed[last - 1].common = 0;
+    last = 0;
+    if (--g_owedGraphicCount == 0) {
+        g_owed.clear();
+        g_owedSymbols.clear();
+    }
 }
 
 void MakeOwedGraphics() {
     // Taken aside first: making them walks chains of graphics, which must find nothing owed.
     std::vector<Owed> owed;
     owed.swap(g_owed);
+    g_owedSymbols.clear();
     g_owedGraphicCount = 0;
     Record* space = GetDefaultSpace();
     for (const Owed& o : owed) {
+        if (o.common == 0) continue;
         Record* common = DecodeLink(o.common);
+        LastGraphicWord(common) = 0;
         if (o.link)
             MakeLinkGraphic(common, o.status, o.symbolOwed, space);
         else
             MakeNodeGraphic(common, DecodeLink(o.symbol), o.status, space);
     }
+    // A short list is kept for the next ones, so that a creation whose graphic is made at once
+    // after all (an attribute given with it) costs no allocation; a long one goes.
+    if (owed.capacity() <= kKeptEntries && g_owed.empty()) {
+        owed.clear();
+        g_owed.swap(owed);
+    }
 }
 
 void DropOwedGraphics() {
+    for (const Owed& o : g_owed)
+        if (o.common != 0) LastGraphicWord(DecodeLink(o.common)) = 0;
     std::vector<Owed>().swap(g_owed);
+    g_owedSymbols.clear();
     g_owedGraphicCount = 0;
 }
 

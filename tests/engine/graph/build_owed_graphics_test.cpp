@@ -206,6 +206,15 @@ TEST_F(OwedGraphicsTest, EditsGiveWhatGraphicsMadeAtOnceGive) {
          [](Net& n) {
              FDeleteNode(n.nodes[2]);
              FDeleteLink(n.links[0]);
+             FDeleteNode(n.nodes[4]); // owed, as are its two links
+             FDeleteLink(n.links[2]);
+             return std::to_string(FErrorCode);
+         }},
+        {"cleared",
+         [](Net& n) {
+             FClearNet(n.net);
+             void* again = FCreateNode(1.0, 2.0, FObjectName, u"again", 0);
+             FCreateLink(FOriginNode, again, FExtremityNode, again, 0);
              return std::to_string(FErrorCode);
          }},
         {"refused, left as they were",
