@@ -13,6 +13,7 @@
 #include "graph/create/node_create.h"
 #include "graph/create/owed_graphics.h"
 #include "graph/move/move_objects.h"
+#include "store/destructors.h"
 #include "store/type_order.h"
 
 namespace vesk::testing {
@@ -255,14 +256,22 @@ TEST_F(OwedGraphicsTest, GraphicsMadeAtOnceInBetweenKeepTheChainsInOrder) {
 }
 
 // A net that is only built keeps its objects without graphics, and closing the engine then
-// makes none of them.
+// makes none of them. A node whose records go from inside the engine, with no export around,
+// takes its owed graphic with it.
 TEST_F(OwedGraphicsTest, ABuiltNetOwesEveryGraphicUntilTheClose) {
-    Build(true);
+    Net n = Build(true);
     const std::size_t owed = g_owedGraphicCount;
     for (int i = 0; i < 2000; ++i)
         FCreateNode(static_cast<double>(i), 1.0, 0);
     EXPECT_EQ(g_owedGraphicCount, owed + 2000);
     EXPECT_GT(OwedGraphicsBytes(), 0u);
+    void* going = FCreateNode(-7.25, -7.25, 0);
+    RecDeleteNOEUD(R(going));
+    EXPECT_EQ(g_owedGraphicCount, owed + 2000);
+    EXPECT_EQ(Count(FGetObjectsInZone(-1, FRectangle, -8.0, -8.0, -7.0, -7.0, 0)), "-1 error 0");
+    EXPECT_EQ(g_owedGraphicCount, 0u);
+    EXPECT_EQ(Graphics().find("-7.25"), std::string::npos) << "a graphic made for a node gone";
+    FDeleteNet(n.net);
     FCloseVesk();
     EXPECT_EQ(g_owedGraphicCount, 0u);
     EXPECT_EQ(OwedGraphicsBytes(), 0u);
