@@ -20,7 +20,57 @@ int g_event_mask = 0;
 Record* g_current_net = nullptr;
 Record* g_default_space = nullptr;
 
+int g_export_depth = 0;
+bool g_may_owe_graphics = false;
+
+// Exports that make the node or link whose graphic may be owed.
+bool OwesGraphics(std::u16string_view name) {
+    return name == u"FCreateNode" || name == u"FCreateLink";
+}
+
+// Exports after which every owed graphic would still be made as it was owed: they change
+// nothing an owed graphic is made from, or only delete objects, which take their owed graphics
+// with them (the engine close forgets them all).
+bool KeepsOwedGraphics(std::u16string_view name) {
+    static constexpr std::u16string_view kKeeping[] = {u"FCreateNode",
+                                                       u"FCreateLink",
+                                                       u"FGetObjectByName",
+                                                       u"FGetObjectByNumber",
+                                                       u"FGetObjectsByName",
+                                                       u"FGetObjectsByNumber",
+                                                       u"FGetObjectsInNetByType",
+                                                       u"FDeleteList",
+                                                       u"FSetCurrentNet",
+                                                       u"FDeleteNode",
+                                                       u"FDeleteLink",
+                                                       u"FClearNet",
+                                                       u"FDeleteNet",
+                                                       u"FCloseVesk"};
+    for (std::u16string_view k : kKeeping)
+        if (name == k) return true;
+    return false;
+}
+
 } // namespace
+
+ExportScope::ExportScope(std::u16string_view name) : outerMayOwe_(g_may_owe_graphics) {
+    g_may_owe_graphics = g_export_depth == 0 && OwesGraphics(name);
+    ++g_export_depth;
+    if (g_owedGraphicCount != 0 && !KeepsOwedGraphics(name)) g_makeOwedGraphics();
+}
+
+ExportScope::~ExportScope() {
+    --g_export_depth;
+    g_may_owe_graphics = outerMayOwe_;
+}
+
+bool MayOweGraphics() {
+    return g_may_owe_graphics;
+}
+
+void EndOwing() {
+    g_may_owe_graphics = false;
+}
 
 int GetArgumentChecking() {
     return g_argument_checking;

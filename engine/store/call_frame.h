@@ -113,11 +113,30 @@ class CallFrame {
 // written as data.
 void ReportFrameException(std::u16string_view name, bool out_of_memory) noexcept;
 
+// Brackets every export run in a frame. Graphics owed to a space (record.h) are made before
+// an export that might change what they are made from; only a node or link creation called
+// from outside, not from within another export, may owe new ones.
+class ExportScope {
+  public:
+    explicit ExportScope(std::u16string_view name);
+    ~ExportScope();
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+
+  private:
+    bool outerMayOwe_;
+};
+// Whether the export running now may still leave the graphic of the object it makes owed; once
+// per call: EndOwing, after the first, keeps anything else it makes from being owed.
+bool MayOweGraphics();
+void EndOwing();
+
 // Runs an export's body in a frame; an exception that escapes the body is reported and the
 // export returns its failure value.
 template <class Result, class Body>
 Result RunExport(std::u16string_view name, Result failure, Body&& body) noexcept {
     try {
+        ExportScope scope(name);
         CallFrame frame(name);
         return body(frame);
     } catch (const std::bad_alloc&) {
@@ -131,6 +150,7 @@ Result RunExport(std::u16string_view name, Result failure, Body&& body) noexcept
 // The same for an export without a result.
 template <class Body> void RunExport(std::u16string_view name, Body&& body) noexcept {
     try {
+        ExportScope scope(name);
         CallFrame frame(name);
         body(frame);
     } catch (const std::bad_alloc&) {

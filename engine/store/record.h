@@ -204,15 +204,40 @@ inline void RecSetPointer(Record* r, int attr, void* value) {
     FieldAt<void*>(r, info.offset) = value;
 }
 
+// Graphics owed to a space: an object made while nothing has looked at its net's only space
+// gets its graphic there later, all owed ones at once and in the order they were owed, before
+// anything reads or changes a chain that would hold one (see graph/create/owed_graphics.h).
+// The graph installs the routines; the count is the number owed.
+inline std::size_t g_owedGraphicCount = 0;
+// Makes every owed graphic.
+using OwedGraphicsMaker = void (*)();
+inline OwedGraphicsMaker g_makeOwedGraphics = nullptr;
+// Before the chain of graphics of the relation and owner is read or changed.
+using OwedGraphicsSettler = void (*)(int rel, const Record* owner);
+inline OwedGraphicsSettler g_settleOwedGraphics = nullptr;
+// Before a record goes.
+using OwedGraphicsGoing = void (*)(Record* r);
+inline OwedGraphicsGoing g_owedRecordGoing = nullptr;
+
+inline constexpr bool IsGraphicChain(int rel) {
+    return rel == R_OBJAPP_OBJGRAPH || rel == R_ESPACE_OBJGRAPH || rel == R_FIGURINE_OBJGRAPH;
+}
+inline void SettleOwedGraphics(int rel, const Record* owner) {
+    if (IsGraphicChain(rel) && g_owedGraphicCount != 0) [[unlikely]]
+        g_settleOwedGraphics(rel, owner);
+}
+
 // Link fields of relations. A chain runs from the owner's first member along the next fields
 // and ends back at the owner.
 inline Record* RecFirstMember(int rel, const Record* owner) {
     assert(IsValidRelation(rel) && owner && owner->tag == g_relations[rel].owner_type);
+    SettleOwedGraphics(rel, owner);
     return OwnerLink(owner, g_relations[rel], g_relations[rel].first);
 }
 inline Record* RecLastMember(int rel, const Record* owner) {
     assert(IsValidRelation(rel) && owner && owner->tag == g_relations[rel].owner_type);
     assert(g_relations[rel].doubly_linked);
+    SettleOwedGraphics(rel, owner);
     return OwnerLink(owner, g_relations[rel], g_relations[rel].last);
 }
 inline Record* RecNextMember(int rel, const Record* member) {

@@ -135,7 +135,8 @@ void RecFree(Record* r) {
 
 StoreMemory GetStoreMemory() {
     StoreMemory m{};
-    m.live_records = g_live;
+    // An owed graphic (record.h) counts as the record it will be.
+    m.live_records = g_live + g_owedGraphicCount;
     for (const Pool& pool : g_pools)
         m.slab_bytes += pool.slabs * kSlabBytes;
     m.slab_bytes += RareBlockBytes();

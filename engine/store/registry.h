@@ -25,7 +25,7 @@ inline bool IsRecordOfType(int type, const void* p) {
 }
 
 struct StoreMemory {
-    std::size_t live_records;
+    std::size_t live_records;   // graphics owed to a space included (record.h)
     std::size_t slab_bytes;     // slabs in use, headers and unused slots included, and the
                                 // chunks of rare-fields blocks
     std::size_t reserved_bytes; // memory committed for records (slabs and type-list heads)

@@ -31,6 +31,8 @@ void LinkAtFront(const RelationInfo& info, Record* owner, Record* member) {
 
 void RecInsertMember(int rel, Record* owner, Record* member) {
     assert(IsValidRelation(rel) && IsOwner(rel, owner) && IsMember(rel, member));
+    // Owed graphics take their places first, so that the chain keeps the order of making.
+    SettleOwedGraphics(rel, owner);
     const RelationInfo& info = g_relations[rel];
     assert(MemberLink(member, info, info.next) == nullptr); // already in a chain of the relation
     // A shared first-member field that is not one chain holds one member at most.
@@ -40,6 +42,7 @@ void RecInsertMember(int rel, Record* owner, Record* member) {
 
 void RecInsertMemberAfter(int rel, Record* owner, Record* after, Record* member) {
     assert(IsValidRelation(rel) && IsOwner(rel, owner) && IsMember(rel, member));
+    SettleOwedGraphics(rel, owner);
     if (after == nullptr || after == owner) {
         RecInsertMember(rel, owner, member);
         return;
@@ -106,6 +109,7 @@ Record* RecWalkToOwner(int rel, const Record* member) {
 
 Record* RecGetNthMember(int rel, int n, const Record* owner) {
     assert(IsValidRelation(rel) && IsOwner(rel, owner));
+    SettleOwedGraphics(rel, owner);
     const RelationInfo& info = g_relations[rel];
     if (n < 1) return nullptr;
     if (info.doubly_linked) {

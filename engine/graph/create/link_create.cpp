@@ -7,6 +7,7 @@
 
 #include "display/render/link_graphics.h"
 #include "graph/create/node_create.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -68,6 +69,7 @@ Record* AsRecord(const void* p) {
 
 // The graphics of a new link, one per space that shows its net.
 void CreateLinkGraphics(Record* common) {
+    if (OweLinkGraphic(common)) return;
     Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);
     const int status =
         RecGetInt(common, A_OBJAPP_VISIB) == 1 ? kGraphicNew : kGraphicHiddenOffScreen;
@@ -156,6 +158,7 @@ bool SameCompaction(Record* a, Record* b) {
 }
 
 void DeferLinkSymbols(Record* link, Record* common) {
+    if (OweLinkSymbol(common)) return;
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
         if (RecGetInt(g, A_OBJGRAPH_STATUT) != kGraphicObsolete) DeferLinkSymbol(link, g);
     });

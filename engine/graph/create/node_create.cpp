@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/render/link_graphics.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/graphic_effect.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -152,13 +153,14 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
                 break;
             }
         if (symbolEntry != nullptr) {
+            // Its symbol is set on the graphic next: made at once.
             Record* symbol = LoadSymbol(symbolEntry->values[0].s);
             CreateObjectGraphics(common, symbol);
             EffectValue value;
             value.record = symbol;
             SetObjectGraphicEffect(common, FSymbol, kEffectRecord, value);
-        } else {
-            CreateObjectGraphics(common, GetGroupSymbol(group));
+        } else if (Record* symbol = GetGroupSymbol(group); !OweNodeGraphic(common, symbol)) {
+            CreateObjectGraphics(common, symbol);
         }
 
         for (const AttrEntry& e : list.entries)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/render/link_graphics.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/delete/delete_services.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -30,6 +31,7 @@ void DropObsoleteGraphics(Record* common) {
 // Nodes, flags, drawings: their symbols are shared. A graphic on screen stays in its space to
 // be erased; one never drawn goes with the object.
 void ReleaseSharedSymbolGraphics(Record* common) {
+    ForgetOwedGraphic(common);
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
         if (!IsGraphicNeverDrawn(g)) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicObsolete);
     });
@@ -39,6 +41,7 @@ void ReleaseSharedSymbolGraphics(Record* common) {
 // Links, patterns, rerouters, relaters and poles: each graphic has a symbol of its own, which
 // would be left behind by a never-drawn graphic going with the object.
 void ReleaseOwnSymbolGraphics(Record* common) {
+    ForgetOwedGraphic(common);
     ForEachMember(R_OBJAPP_OBJGRAPH, common, [](Record* g) {
         if (IsGraphicNeverDrawn(g)) {
             if (Record* symbol = BuiltGraphicSymbol(g)) RecDeleteFIGURINE(symbol);
@@ -105,6 +108,8 @@ bool LeavesCompaction(Record* link, int farRel, Record* compaction) {
 
 void DeleteOneLink(Record* link) {
     Record* common = GetObjectCommonRecord(link);
+    // Never drawn, an owed graphic would only go with the link: its points need not reach it.
+    ForgetOwedGraphic(common);
 
     const std::vector<Record*> nodes = AttachedOfKind(common, T_NOEUD);
     const std::vector<Record*> flags = AttachedOfKind(common, T_DRAPEAU);

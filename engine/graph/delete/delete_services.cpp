@@ -1,4 +1,5 @@
 #include "graph/delete/delete_services.h"
+#include "graph/create/owed_graphics.h"
 
 #include <algorithm>
 #include <string_view>
@@ -103,6 +104,8 @@ void ReleaseNetDisplayData(Record* net) {
     std::vector<Record*> drawingSymbols;
     ForEachMember(R_RESEAU_OBJAPP, net, [&](Record* common) {
         const bool drawing = RecGetInt(common, A_OBJAPP_TYPEAPP) == T_HABILLAGE;
+        // Never drawn, an owed graphic would be deleted here: it goes unmade.
+        ForgetOwedGraphic(common);
         ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
             if (drawing)
                 if (Record* symbol = BuiltGraphicSymbol(g)) drawingSymbols.push_back(symbol);

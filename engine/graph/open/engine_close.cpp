@@ -8,6 +8,7 @@
 #include "display/colour_table.h"
 #include "display/devices/window/window_device.h"
 #include "display/spaces/space_display.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/open/engine_defaults.h"
 #include "graph/open/predefined.h"
 #include "graph/open/symbols_default.h"
@@ -53,6 +54,8 @@ void SetFlag(int code, int value) {
 } // namespace
 
 void ReleaseEngine() {
+    // Every object goes: the graphics still owed to it need not be made first.
+    DropOwedGraphics();
     CloseErrorStreams();
 
     // Every backing goes before the records that name it, every window of the session with it.

@@ -92,6 +92,8 @@ class WalkSet {
 // Walks every type list, every record in `roots` and everything reachable from them through
 // relations. Returns a description of each broken invariant; empty when the store is sound.
 inline std::string VerifyStore(const std::vector<Record*>& roots) {
+    // Graphics still owed to a space are made first: the walk reads chain fields directly.
+    if (g_owedGraphicCount != 0) g_makeOwedGraphics();
     std::ostringstream err;
     const std::size_t bound = GetStoreMemory().live_records + 1;
     WalkSet seen(bound);

@@ -1,0 +1,206 @@
+#include "graph/create/owed_graphics.h"
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "display/interaction/graphic_index.h"
+#include "display/render/link_graphics.h"
+#include "graph/graphic_status.h"
+#include "graph/object_record.h"
+#include "store/call_frame.h"
+#include "store/constructors.h"
+#include "store/relation.h"
+
+namespace vesk {
+namespace {
+
+// What the creation would have written into the graphic, beside what its object holds.
+struct Owed {
+    LinkWord common;
+    LinkWord symbol;     // a node's symbol, 0 for none
+    std::uint8_t status; // the status the creation gave
+    bool link;           // a link's graphic, else a node's
+    bool symbolOwed;     // the link's creation deferred its symbol
+};
+
+// In the order owed; an entry whose object went unmade has common 0.
+std::vector<Owed> g_owed;
+constexpr std::size_t kKeptEntries = 1024;
+// The symbols owed node graphics join, while they are few; past that any symbol counts.
+std::vector<LinkWord> g_owedSymbols;
+constexpr std::size_t kTrackedSymbols = 16;
+bool g_owing = true;
+
+void Settle(int rel, const Record* owner);
+void RecordGoing(Record* r);
+
+[[maybe_unused]] const bool g_installed =
+    (g_makeOwedGraphics = &MakeOwedGraphics, g_settleOwedGraphics = &Settle,
+     g_owedRecordGoing = &RecordGoing, true);
+
+// While its graphic is owed, an object's chain of graphics is empty and its last-member field
+// holds the entry's place plus one.
+LinkWord& LastGraphicWord(const Record* common) {
+    return FieldAt<LinkWord>(const_cast<Record*>(common), g_relations[R_OBJAPP_OBJGRAPH].last);
+}
+bool IsOwed(const Record* common) {
+    return FieldAt<LinkWord>(common, g_relations[R_OBJAPP_OBJGRAPH].first) == 0 &&
+           LastGraphicWord(common) != 0;
+}
+
+bool IsOwedSymbol(const Record* symbol) {
+    if (g_owedSymbols.size() > kTrackedSymbols) return true;
+    for (LinkWord w : g_owedSymbols)
+        if (w == EncodeLink(symbol)) return true;
+    return false;
+}
+
+// Reading or changing an object's own chain needs only its own graphic; the chains of a space
+// or a symbol need them all, in order.
+void Settle(int rel, const Record* owner) {
+    if (rel == R_OBJAPP_OBJGRAPH && !IsOwed(owner)) return;
+    MakeOwedGraphics();
+}
+
+void RecordGoing(Record* r) {
+    switch (r->tag) {
+    case T_OBJAPP:
+        ForgetOwedGraphic(r);
+        return;
+    case T_FIGURINE:
+        if (IsOwedSymbol(r)) MakeOwedGraphics();
+        return;
+    case T_ESPACE:
+    case T_RESESP:
+        MakeOwedGraphics();
+        return;
+    default:
+        return;
+    }
+}
+
+// The default space when it is the only space that shows the net and nothing has asked it
+// about its graphics yet; else null.
+Record* OwingSpace(Record* common) {
+    if (!g_owing || !MayOweGraphics()) return nullptr;
+    EndOwing();
+    Record* space = GetDefaultSpace();
+    Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);
+    if (space == nullptr || net == nullptr || HasGraphicIndex(space)) return nullptr;
+    Record* a = RecFirstMember(R_RESEAU_RESESP, net);
+    if (a == nullptr || a == net || RecNextMember(R_RESEAU_RESESP, a) != net) return nullptr;
+    return RecGetOwner(R_ESPACE_RESESP, a) == space ? space : nullptr;
+}
+
+int CreationStatus(const Record* common) {
+    return RecGetInt(common, A_OBJAPP_VISIB) == 1 ? kGraphicNew : kGraphicHiddenOffScreen;
+}
+
+bool Owe(Record* common, Record* symbol, bool link) {
+    if (OwingSpace(common) == nullptr) return false;
+    assert(!g_relations[R_OBJAPP_OBJGRAPH].rare &&
+           RecFirstMember(R_OBJAPP_OBJGRAPH, common) == nullptr);
+    g_owed.push_back({EncodeLink(common), EncodeLink(symbol),
+                      static_cast<std::uint8_t>(CreationStatus(common)), link, false});
+    LastGraphicWord(common) = static_cast<LinkWord>(g_owed.size());
+    ++g_owedGraphicCount;
+    if (symbol != nullptr && !IsOwedSymbol(symbol)) g_owedSymbols.push_back(EncodeLink(symbol));
+    return true;
+}
+
+// The node graphic as CreateObjectGraphics makes it.
+void MakeNodeGraphic(Record* common, Record* symbol, int status, Record* space) {
+    const double x = RecGetDouble(common, A_OBJAPP_X);
+    const double y = RecGetDouble(common, A_OBJAPP_Y);
+    Record* g = RecCreateOBJGRAPH(common, space);
+    if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
+    RecSetDouble(g, A_OBJGRAPH_X, x);
+    RecSetDouble(g, A_OBJGRAPH_Y, y);
+    RecSetDouble(g, A_OBJGRAPH_NEWX, x);
+    RecSetDouble(g, A_OBJGRAPH_NEWY, y);
+    RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, RecGetInt(common, A_OBJAPP_TYPEAPP));
+    RecSetInt(g, A_OBJGRAPH_STATUT, status);
+    RecSetDouble(g, A_OBJGRAPH_COEFCONTOUR, 1.0);
+}
+
+// The link graphic as the link's creation makes it, its symbol deferred where it was.
+void MakeLinkGraphic(Record* common, int status, bool symbolOwed, Record* space) {
+    Record* g = RecCreateOBJGRAPH(common, space);
+    RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, T_ARC);
+    RecSetInt(g, A_OBJGRAPH_STATUT, status);
+    RecSetDouble(g, A_OBJGRAPH_COEFCONTOUR, 1.0);
+    if (symbolOwed && status != kGraphicObsolete)
+        DeferLinkSymbol(GetObjectSpecificRecord(common), g);
+}
+
+} // namespace
+
+bool OweNodeGraphic(Record* common, Record* symbol) {
+    return Owe(common, symbol, false);
+}
+
+bool OweLinkGraphic(Record* common) {
+    return Owe(common, nullptr, true);
+}
+
+bool OweLinkSymbol(Record* common) {
+    if (g_owedGraphicCount == 0 || g_owed.back().common != EncodeLink(common) ||
+        !g_owed.back().link)
+        return false;
+    g_owed.back().symbolOwed = true;
+    return true;
+}
+
+void ForgetOwedGraphic(Record* common) {
+    if (g_owedGraphicCount == 0 || !IsOwed(common)) return;
+    LinkWord& last = LastGraphicWord(common);
+    g_owed[last - 1].common = 0;
+    last = 0;
+    if (--g_owedGraphicCount == 0) {
+        g_owed.clear();
+        g_owedSymbols.clear();
+    }
+}
+
+void MakeOwedGraphics() {
+    // Taken aside first: making them walks chains of graphics, which must find nothing owed.
+    std::vector<Owed> owed;
+    owed.swap(g_owed);
+    g_owedSymbols.clear();
+    g_owedGraphicCount = 0;
+    Record* space = GetDefaultSpace();
+    for (const Owed& o : owed) {
+        if (o.common == 0) continue;
+        Record* common = DecodeLink(o.common);
+        LastGraphicWord(common) = 0;
+        if (o.link)
+            MakeLinkGraphic(common, o.status, o.symbolOwed, space);
+        else
+            MakeNodeGraphic(common, DecodeLink(o.symbol), o.status, space);
+    }
+    // A short list is kept for the next ones, so that a creation whose graphic is made at once
+    // after all (an attribute given with it) costs no allocation; a long one goes.
+    if (owed.capacity() <= kKeptEntries && g_owed.empty()) {
+        owed.clear();
+        g_owed.swap(owed);
+    }
+}
+
+void DropOwedGraphics() {
+    for (const Owed& o : g_owed)
+        if (o.common != 0) LastGraphicWord(DecodeLink(o.common)) = 0;
+    std::vector<Owed>().swap(g_owed);
+    g_owedSymbols.clear();
+    g_owedGraphicCount = 0;
+}
+
+void SetGraphicsOwing(bool on) {
+    g_owing = on;
+}
+
+std::size_t OwedGraphicsBytes() {
+    return g_owed.capacity() * sizeof(Owed);
+}
+
+} // namespace vesk
