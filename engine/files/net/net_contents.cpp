@@ -194,7 +194,7 @@ void SortNetContents(NetContents& c, Record* net, const SortFor& s) {
         if (IsBeingDeleted(common)) continue;
         if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], looks);
         ring[walked++ % kSortAhead] = common;
-        FetchRecord(GetObjectSpecificRecord(common));
+        FetchRecordOfType(GetObjectSpecificRecord(common), ObjectKind(common));
         if (Record* membership = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common))
             __builtin_prefetch(membership);
         if (graphics) FetchFirstGraphic(common);

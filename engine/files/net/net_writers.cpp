@@ -29,17 +29,18 @@ namespace {
 // sign, the point and 6 decimals.
 constexpr std::size_t kAsciiRoom = 320;
 
-// The decimal digits of the value at `at`; returns the end.
+// The decimal digits of the value at `at`, written in place from the last; returns the end.
 char16_t* PutDecimal(char16_t* at, unsigned long long value) {
-    char16_t digits[20];
-    char16_t* d = digits + 20;
+    int digits = 1;
+    for (unsigned long long rest = value / 10; rest != 0; rest /= 10)
+        ++digits;
+    char16_t* const end = at + digits;
+    char16_t* d = end;
     do {
         *--d = static_cast<char16_t>(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    const auto n = static_cast<std::size_t>(digits + 20 - d);
-    std::memcpy(at, d, n * sizeof(char16_t));
-    return at + n;
+    return end;
 }
 
 std::u16string_view Name(const char16_t* s) {
@@ -71,9 +72,10 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
     return OpenEngineFile(nameBuffer, path, nullptr, mode, names, files);
 }
 
-NetOut::NetOut(TextFile* file, int keyType)
+NetOut::NetOut(TextFile* file, int keyType, std::size_t unitsBefore)
     : file_(file), keyType_(keyType),
-      units_(std::make_unique_for_overwrite<char16_t[]>(kFirstUnits + kSlack)) {}
+      units_(std::make_unique_for_overwrite<char16_t[]>(kFirstUnits + kSlack)),
+      block_(kUnits - unitsBefore % kUnits) {}
 
 void NetOut::CopyUnits(char16_t* to, const char16_t* from, std::size_t size) {
     std::memcpy(to, from, size * sizeof(char16_t));
@@ -87,10 +89,11 @@ void NetOut::Full() {
         units_ = std::move(larger);
         return;
     }
-    if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), kUnits)))
+    if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), block_)))
         failed_ = true;
-    used_ -= kUnits;
-    std::memmove(units_.get(), units_.get() + kUnits, used_ * sizeof(char16_t));
+    used_ -= block_;
+    std::memmove(units_.get(), units_.get() + block_, used_ * sizeof(char16_t));
+    block_ = kUnits;
 }
 
 NetOut& NetOut::Spill(const char16_t* text, std::size_t size) {
