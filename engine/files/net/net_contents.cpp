@@ -195,6 +195,7 @@ void SortNetContents(NetContents& c, Record* net, const SortFor& s) {
         if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], looks);
         ring[walked++ % kSortAhead] = common;
         FetchRecordOfType(GetObjectSpecificRecord(common), ObjectKind(common));
+        if (s.checking) FetchName(common); // its key is checked
         if (Record* membership = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common))
             __builtin_prefetch(membership);
         if (graphics) FetchFirstGraphic(common);

@@ -168,8 +168,25 @@ NetOut& NetOut::Quoted(std::u16string_view text) {
     return Advance(text.size() + 2);
 }
 
+NetOut& NetOut::Quoted(const char16_t* text) {
+    if (text == nullptr) return Quoted(std::u16string_view());
+    // Copied into the slack while its end is looked for: names are short.
+    char16_t* at = units_.get() + used_;
+    *at++ = u'"';
+    std::size_t n = 0;
+    bool quote = false;
+    for (; n + 2 < kSlack && text[n] != 0; ++n) {
+        quote |= text[n] == u'"';
+        at[n] = text[n];
+    }
+    if (text[n] != 0) return Quoted(std::u16string_view(text));
+    at[n] = u'"';
+    if (quote) unreadable_ = true;
+    return Advance(n + 2);
+}
+
 NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
-    if (keyType_ == kKeyTypeName) return Quoted(Name(name));
+    if (keyType_ == kKeyTypeName) return Quoted(name);
     if (keyType_ == kKeyTypeNumber) return Int(number);
     return *this;
 }
@@ -218,8 +235,8 @@ void WritePropertyReference(NetOut& out, Record* property) {
 }
 
 void WriteObjectKey(NetOut& out, Record* common) {
-    const std::u16string_view name = Name(RecGetString(common, A_OBJAPP_NOM));
-    if (!name.empty()) out.Text(u"\tFObjectName\t").Quoted(name).Text(u"\n");
+    const char16_t* name = RecGetString(common, A_OBJAPP_NOM);
+    if (name != nullptr && name[0] != 0) out.Text(u"\tFObjectName\t").Quoted(name).Text(u"\n");
     const std::int32_t number = RecGetInt(common, A_OBJAPP_NUM);
     if (number != 0) out.Text(u"\tFObjectNumber\t").Int(number).Text(u"\n");
 }
@@ -285,11 +302,11 @@ void WriteLinkPoints(NetOut& out, Record* link) {
 void WriteLinkEnds(NetOut& out, Record* link) {
     const struct {
         int rel, port, x, y;
-        const char16_t *node, *number, *point;
+        std::u16string_view node, number, point;
     } ends[] = {
-        {R_NOEUD_ARC_ORIG, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG, u"\tFOriginNode\t",
+        {R_NOEUD_ARC_ORIG, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG, u"\tFOriginNode\tNODE (",
          u"\tFOriginPortNumber\t", u"\tFOriginPoint\t"},
-        {R_NOEUD_ARC_EXT, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT, u"\tFExtremityNode\t",
+        {R_NOEUD_ARC_EXT, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT, u"\tFExtremityNode\tNODE (",
          u"\tFExtremityPortNumber\t", u"\tFExtremityPoint\t"},
     };
     for (const auto& end : ends) {
@@ -297,7 +314,6 @@ void WriteLinkEnds(NetOut& out, Record* link) {
         if (node == nullptr) continue;
         Record* nodeCommon = GetObjectCommonRecord(node);
         out.Text(end.node)
-            .Text(u"NODE (")
             .Key(RecGetString(nodeCommon, A_OBJAPP_NOM), RecGetInt(nodeCommon, A_OBJAPP_NUM))
             .Text(u")\n");
         const std::int32_t port = RecGetInt(link, end.port);

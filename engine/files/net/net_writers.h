@@ -59,6 +59,8 @@ class NetOut {
     // The text in double quotes. The files have no escape: a text holding a double quote is
     // written as it stands and marks the file unreadable (see Unreadable).
     NetOut& Quoted(std::u16string_view text);
+    // The same for a text ending in a null unit, copied as its end is looked for; null as empty.
+    NetOut& Quoted(const char16_t* text);
     // "%d" or "\"%s\"" by the key type; nothing for another key type.
     NetOut& Key(const char16_t* name, std::int32_t number);
     // Writes what was gathered; false when a write failed.
