@@ -50,6 +50,14 @@ class NetOut {
             CopyUnits(units_.get() + used_, text.data(), text.size());
         return Advance(text.size());
     }
+    // A literal: its length is known when compiled, so its units are stored by a few moves
+    // (a view of it is measured unit by unit at run time). Only for literals: an array holding
+    // no closing null unit would lose its last unit.
+    template <std::size_t N> [[gnu::always_inline]] NetOut& Text(const char16_t (&literal)[N]) {
+        static_assert(N >= 1 && N - 1 <= kSlack);
+        std::memcpy(units_.get() + used_, literal, (N - 1) * sizeof(char16_t));
+        return Advance(N - 1);
+    }
     NetOut& Int(long long value);
     // "%f". A number the reader could not take back (longer than its longest token, or not
     // finite) marks the file unreadable (see BadNumber).
