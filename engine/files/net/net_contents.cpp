@@ -191,6 +191,8 @@ void SortNetContents(NetContents& c, Record* net, const SortFor& s) {
     std::size_t walked = 0, sorted = 0;
     for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
          common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
+        // Every line asked for at once: what is read next depends on what the lines hold.
+        FetchRecordOfType(common, T_OBJAPP);
         if (IsBeingDeleted(common)) continue;
         if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], looks);
         ring[walked++ % kSortAhead] = common;

@@ -1,6 +1,7 @@
 #include "files/net/net_writers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,17 +30,35 @@ namespace {
 // sign, the point and 6 decimals.
 constexpr std::size_t kAsciiRoom = 320;
 
-// The decimal digits of the value at `at`, written in place from the last; returns the end.
+// "00" to "99".
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of the value at `at`, written in place from the last, two at a time;
+// returns the end.
 char16_t* PutDecimal(char16_t* at, unsigned long long value) {
     int digits = 1;
-    for (unsigned long long rest = value / 10; rest != 0; rest /= 10)
+    for (unsigned long long bound = 10; digits < 20 && value >= bound; bound *= 10)
         ++digits;
     char16_t* const end = at + digits;
     char16_t* d = end;
-    do {
-        *--d = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    while (value >= 100) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * (value % 100)], 2 * sizeof(char16_t));
+        value /= 100;
+    }
+    if (value >= 10) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * value], 2 * sizeof(char16_t));
+    } else {
+        *--d = static_cast<char16_t>(u'0' + value);
+    }
     return end;
 }
 
