@@ -138,8 +138,7 @@ TEST_F(NetOutTest, ANetSaveWritesItsFilesInWholeBlocks) {
         void* node = FCreateNode(i * 1.5, i % 7, FObjectName, name.c_str(), 0);
         if (previous != nullptr) {
             const std::u16string link = u"L" + Ascii(std::to_string(i));
-            FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(),
-                        0);
+            FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(), 0);
         }
         previous = node;
     }
