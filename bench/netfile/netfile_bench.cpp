@@ -8,7 +8,11 @@
 // keeps afterwards.
 //
 // Graphviz's cgraph writes (agwrite) and reads (agread) the same tree in the same way, and the
-// engine's figures are given beside it as ratios of process CPU time per object.
+// engine's figures are given beside it as ratios of process CPU time per object. The save is
+// set beside a save through agwrite that does what the engine's does: the nodes carry the same
+// positions ("pos"), and the text is written aside, synced and renamed over the file. The plain
+// agwrite (no positions, closed, neither synced nor renamed) is reported too. Every timed save
+// starts with no file of an earlier size to replace, on either side.
 #include "bench_child.h"
 #include "bench_main.h"
 #include "bench_memory.h"
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -57,10 +62,14 @@ std::u16string Base() {
     return vesk::text::FromUtf8((std::filesystem::current_path() / "tree").string());
 }
 
+constexpr const char* kSetFiles[] = {"tree.RES", "tree.DEP", "tree.VAR"};
+
 Result Save(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     void* net = vesk::bench::BuildNamedTree(n);
+    for (const char* file : kSetFiles)
+        unlink(file);
     const double systemBefore = SystemNs();
     const Timer timer;
     FSaveNet(net, Base().c_str(), 0);
@@ -69,9 +78,8 @@ Result Save(long n) {
     r.systemNsPerObject = (SystemNs() - systemBefore) / static_cast<double>(2 * n - 1);
     r.ok = FErrorCode == 0;
     std::error_code error;
-    for (const char* ext : {".RES", ".DEP", ".VAR"})
-        r.fileBytes += std::filesystem::file_size(
-            std::filesystem::current_path() / (std::string("tree") + ext), error);
+    for (const char* file : kSetFiles)
+        r.fileBytes += std::filesystem::file_size(std::filesystem::current_path() / file, error);
     FCloseVesk();
     return r;
 }
@@ -94,26 +102,64 @@ Result Load(long n) {
     return r;
 }
 
+constexpr const char* kSavedGraph = "saved.gv";
+
+// agwrite as a save: the tree with the engine's node positions, written to a new file beside the
+// target through stdio, flushed, synced, closed and renamed over it. Only the building and the
+// positions are left out of the time.
+vesk::bench::CgraphFileFigures CgraphSave(long n) {
+    vesk::bench::CgraphFileFigures f;
+    vesk::bench::CgraphFigures build;
+    Agraph_t* g = vesk::bench::BuildCgraphTree(n, build);
+    char pos[] = "pos", none[] = "";
+    Agsym_t* position = agattr(g, AGNODE, pos, none);
+    long i = 0;
+    for (Agnode_t* node = agfstnode(g); node != nullptr; node = agnxtnode(g, node), ++i) {
+        // The engine's tree puts node i at (i, i % 97); cgraph gives its nodes back in creation
+        // order.
+        std::string at = std::to_string(i) + "," + std::to_string(i % 97);
+        agxset(node, position, at.data());
+    }
+    unlink(kSavedGraph);
+    const std::string aside = std::string(".") + kSavedGraph + ".tmp";
+    vesk::bench::Timer timer;
+    std::FILE* file = std::fopen(aside.c_str(), "w");
+    bool ok = file != nullptr && agwrite(g, file) == 0;
+    ok = file != nullptr && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && ok;
+    ok = file != nullptr && std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(aside.c_str(), kSavedGraph) == 0;
+    f.wallNs = timer.WallNs(2 * n - 1);
+    f.cpuNs = timer.CpuNs(2 * n - 1);
+    f.ok = build.ok && position != nullptr && i == n && ok;
+    agclose(g);
+    return f;
+}
+
 void BM_SaveAndLoad(benchmark::State& state) {
     const long n = state.range(0);
     Result save, load;
-    vesk::bench::CgraphFileFigures write, read;
+    vesk::bench::CgraphFileFigures write, read, saved;
     for (auto _ : state) {
         save = InChild(Save, n);
         load = InChild(Load, n);
+        saved = InChild(CgraphSave, n);
+        unlink(vesk::bench::kCgraphFile);
         write = InChild(vesk::bench::CgraphWrite, n);
         read = InChild(vesk::bench::CgraphRead, n);
     }
     if (!save.ok || !load.ok) state.SkipWithError("the net did not save and load back");
-    if (!write.ok || !read.ok) state.SkipWithError("cgraph did not write and read back");
+    if (!write.ok || !read.ok || !saved.ok)
+        state.SkipWithError("cgraph did not write and read back");
     state.counters["save_ns_per_object"] = save.nsPerObject;
     state.counters["load_ns_per_object"] = load.nsPerObject;
     state.counters["save_cpu_ns_per_object"] = save.cpuNsPerObject;
     state.counters["save_system_ns_per_object"] = save.systemNsPerObject;
     state.counters["load_cpu_ns_per_object"] = load.cpuNsPerObject;
-    state.counters["agwrite_cpu_ns_per_object"] = write.cpuNs;
+    state.counters["agwrite_cpu_ns_per_object"] = saved.cpuNs;
+    state.counters["plain_agwrite_cpu_ns_per_object"] = write.cpuNs;
     state.counters["agread_cpu_ns_per_object"] = read.cpuNs;
-    state.counters["save_to_agwrite"] = save.cpuNsPerObject / write.cpuNs;
+    state.counters["save_to_agwrite"] = save.cpuNsPerObject / saved.cpuNs;
+    state.counters["save_to_plain_agwrite"] = save.cpuNsPerObject / write.cpuNs;
     state.counters["load_to_agread"] = load.cpuNsPerObject / read.cpuNs;
     state.counters["agread_bytes_per_object"] = read.residentAfter / static_cast<double>(2 * n - 1);
     state.counters["file_bytes_per_object"] =

@@ -191,10 +191,13 @@ void SortNetContents(NetContents& c, Record* net, const SortFor& s) {
     std::size_t walked = 0, sorted = 0;
     for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
          common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
+        // Every line asked for at once: what is read next depends on what the lines hold.
+        FetchRecordOfType(common, T_OBJAPP);
         if (IsBeingDeleted(common)) continue;
         if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], looks);
         ring[walked++ % kSortAhead] = common;
-        FetchRecord(GetObjectSpecificRecord(common));
+        FetchRecordOfType(GetObjectSpecificRecord(common), ObjectKind(common));
+        if (s.checking) FetchName(common); // its key is checked
         if (Record* membership = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common))
             __builtin_prefetch(membership);
         if (graphics) FetchFirstGraphic(common);

@@ -61,12 +61,12 @@ struct NetContents {
 // Sorts the net's objects (those not being deleted) into c, in creation order.
 void SortNetContents(NetContents& c, Record* net, const SortFor& s);
 
-// Asks for the record's cache lines: a large net's records are cold, and reading them one after
-// the other would wait for each in turn.
-inline void FetchRecord(const Record* r) {
-    if (r == nullptr) return;
+// Asks for every cache line of a record of the type, without reading the record: a large net's
+// records are cold, and reading one to learn its size would wait for it there and then.
+inline void FetchRecordOfType(const Record* r, int type) {
+    if (r == nullptr || !IsValidType(type)) return;
     const auto* bytes = reinterpret_cast<const char*>(r);
-    const int size = g_types[r->tag].size;
+    const int size = g_types[type].size;
     for (int at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
     __builtin_prefetch(bytes + size - 1);
@@ -75,10 +75,10 @@ inline void FetchRecord(const Record* r) {
 // The first graphic of an object whose common record is in the cache.
 inline void FetchFirstGraphic(const Record* common) {
     Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common);
-    if (g != common) FetchRecord(g);
+    if (g != common) FetchRecordOfType(g, T_OBJGRAPH);
 }
 
-// Asks for the first cache line of an object's name.
+// Asks for the first cache line of an object's name; the common record is in the cache.
 inline void FetchName(const Record* common) {
     if (const char16_t* name = RecGetString(common, A_OBJAPP_NOM)) __builtin_prefetch(name);
 }
@@ -89,8 +89,9 @@ inline void FetchName(const Record* common) {
 // records; their names. Ends are looked for only in a list of links.
 template <bool kLinks, class Write> void WriteFetched(const RecordRun& objects, Write write) {
     constexpr std::size_t kGap = 4;
+    constexpr int kSpecific = kLinks ? T_ARC : T_NOEUD;
     const std::size_t n = objects.size();
-    // The link of the object at, or null.
+    // The link of the object at, or null; its common and link records are in the cache.
     const auto linkAt = [&](std::size_t at) -> Record* {
         if (!kLinks) return nullptr;
         Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
@@ -98,20 +99,21 @@ template <bool kLinks, class Write> void WriteFetched(const RecordRun& objects, 
     };
     constexpr int kEnds[] = {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT};
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 4 * kGap < n) FetchRecord(objects[i + 4 * kGap]);
-        if (i + 3 * kGap < n) {
-            Record* common = objects[i + 3 * kGap];
-            FetchRecord(GetObjectSpecificRecord(common));
+        if (i + 5 * kGap < n) FetchRecordOfType(objects[i + 5 * kGap], T_OBJAPP);
+        if (i + 4 * kGap < n) {
+            Record* common = objects[i + 4 * kGap];
+            FetchRecordOfType(GetObjectSpecificRecord(common), kSpecific);
             FetchFirstGraphic(common);
             FetchName(common);
         }
+        if (Record* link = linkAt(i + 3 * kGap))
+            for (int rel : kEnds)
+                FetchRecordOfType(RecGetOwner(rel, link), T_NOEUD);
         if (Record* link = linkAt(i + 2 * kGap))
             for (int rel : kEnds)
-                if (Record* node = RecGetOwner(rel, link)) __builtin_prefetch(node);
+                if (Record* node = RecGetOwner(rel, link))
+                    FetchRecordOfType(GetObjectCommonRecord(node), T_OBJAPP);
         if (Record* link = linkAt(i + kGap))
-            for (int rel : kEnds)
-                if (Record* node = RecGetOwner(rel, link)) FetchRecord(GetObjectCommonRecord(node));
-        if (Record* link = linkAt(i + kGap / 2))
             for (int rel : kEnds)
                 if (Record* node = RecGetOwner(rel, link)) FetchName(GetObjectCommonRecord(node));
         write(objects[i], i);

@@ -1,6 +1,7 @@
 #include "files/net/net_writers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,17 +30,36 @@ namespace {
 // sign, the point and 6 decimals.
 constexpr std::size_t kAsciiRoom = 320;
 
-// The decimal digits of the value at `at`; returns the end.
+// "00" to "99".
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char16_t>(u'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char16_t>(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of the value at `at`, written in place from the last, two at a time;
+// returns the end.
 char16_t* PutDecimal(char16_t* at, unsigned long long value) {
-    char16_t digits[20];
-    char16_t* d = digits + 20;
-    do {
-        *--d = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    const auto n = static_cast<std::size_t>(digits + 20 - d);
-    std::memcpy(at, d, n * sizeof(char16_t));
-    return at + n;
+    int digits = 1;
+    for (unsigned long long bound = 10; digits < 20 && value >= bound; bound *= 10)
+        ++digits;
+    char16_t* const end = at + digits;
+    char16_t* d = end;
+    while (value >= 100) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * (value % 100)], 2 * sizeof(char16_t));
+        value /= 100;
+    }
+    if (value >= 10) {
+        d -= 2;
+        std::memcpy(d, &kDigitPairs[2 * value], 2 * sizeof(char16_t));
+    } else {
+        *--d = static_cast<char16_t>(u'0' + value);
+    }
+    return end;
 }
 
 std::u16string_view Name(const char16_t* s) {
@@ -71,9 +91,10 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
     return OpenEngineFile(nameBuffer, path, nullptr, mode, names, files);
 }
 
-NetOut::NetOut(TextFile* file, int keyType)
+NetOut::NetOut(TextFile* file, int keyType, std::size_t unitsBefore)
     : file_(file), keyType_(keyType),
-      units_(std::make_unique_for_overwrite<char16_t[]>(kFirstUnits + kSlack)) {}
+      units_(std::make_unique_for_overwrite<char16_t[]>(kFirstUnits + kSlack)),
+      block_(kUnits - unitsBefore % kUnits) {}
 
 void NetOut::CopyUnits(char16_t* to, const char16_t* from, std::size_t size) {
     std::memcpy(to, from, size * sizeof(char16_t));
@@ -87,10 +108,11 @@ void NetOut::Full() {
         units_ = std::move(larger);
         return;
     }
-    if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), kUnits)))
+    if (file_ != nullptr && !WriteText(*file_, std::u16string_view(units_.get(), block_)))
         failed_ = true;
-    used_ -= kUnits;
-    std::memmove(units_.get(), units_.get() + kUnits, used_ * sizeof(char16_t));
+    used_ -= block_;
+    std::memmove(units_.get(), units_.get() + block_, used_ * sizeof(char16_t));
+    block_ = kUnits;
 }
 
 NetOut& NetOut::Spill(const char16_t* text, std::size_t size) {
@@ -165,8 +187,25 @@ NetOut& NetOut::Quoted(std::u16string_view text) {
     return Advance(text.size() + 2);
 }
 
+NetOut& NetOut::Quoted(const char16_t* text) {
+    if (text == nullptr) return Quoted(std::u16string_view());
+    // Copied into the slack while its end is looked for: names are short.
+    char16_t* at = units_.get() + used_;
+    *at++ = u'"';
+    std::size_t n = 0;
+    bool quote = false;
+    for (; n + 2 < kSlack && text[n] != 0; ++n) {
+        quote |= text[n] == u'"';
+        at[n] = text[n];
+    }
+    if (text[n] != 0) return Quoted(std::u16string_view(text));
+    at[n] = u'"';
+    if (quote) unreadable_ = true;
+    return Advance(n + 2);
+}
+
 NetOut& NetOut::Key(const char16_t* name, std::int32_t number) {
-    if (keyType_ == kKeyTypeName) return Quoted(Name(name));
+    if (keyType_ == kKeyTypeName) return Quoted(name);
     if (keyType_ == kKeyTypeNumber) return Int(number);
     return *this;
 }
@@ -215,8 +254,8 @@ void WritePropertyReference(NetOut& out, Record* property) {
 }
 
 void WriteObjectKey(NetOut& out, Record* common) {
-    const std::u16string_view name = Name(RecGetString(common, A_OBJAPP_NOM));
-    if (!name.empty()) out.Text(u"\tFObjectName\t").Quoted(name).Text(u"\n");
+    const char16_t* name = RecGetString(common, A_OBJAPP_NOM);
+    if (name != nullptr && name[0] != 0) out.Text(u"\tFObjectName\t").Quoted(name).Text(u"\n");
     const std::int32_t number = RecGetInt(common, A_OBJAPP_NUM);
     if (number != 0) out.Text(u"\tFObjectNumber\t").Int(number).Text(u"\n");
 }
@@ -282,11 +321,11 @@ void WriteLinkPoints(NetOut& out, Record* link) {
 void WriteLinkEnds(NetOut& out, Record* link) {
     const struct {
         int rel, port, x, y;
-        const char16_t *node, *number, *point;
+        std::u16string_view node, number, point;
     } ends[] = {
-        {R_NOEUD_ARC_ORIG, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG, u"\tFOriginNode\t",
+        {R_NOEUD_ARC_ORIG, A_ARC_PORIG, A_ARC_XORIG, A_ARC_YORIG, u"\tFOriginNode\tNODE (",
          u"\tFOriginPortNumber\t", u"\tFOriginPoint\t"},
-        {R_NOEUD_ARC_EXT, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT, u"\tFExtremityNode\t",
+        {R_NOEUD_ARC_EXT, A_ARC_PEXT, A_ARC_XEXT, A_ARC_YEXT, u"\tFExtremityNode\tNODE (",
          u"\tFExtremityPortNumber\t", u"\tFExtremityPoint\t"},
     };
     for (const auto& end : ends) {
@@ -294,7 +333,6 @@ void WriteLinkEnds(NetOut& out, Record* link) {
         if (node == nullptr) continue;
         Record* nodeCommon = GetObjectCommonRecord(node);
         out.Text(end.node)
-            .Text(u"NODE (")
             .Key(RecGetString(nodeCommon, A_OBJAPP_NOM), RecGetInt(nodeCommon, A_OBJAPP_NUM))
             .Text(u")\n");
         const std::int32_t port = RecGetInt(link, end.port);

@@ -30,8 +30,10 @@ TextFile* OpenNetFile(std::u16string& nameBuffer, std::u16string_view base,
 class NetOut {
   public:
     // What is still gathered when the writer goes is dropped: a save that got to its end has
-    // flushed, and one that failed has dropped its files already.
-    NetOut(TextFile* file, int keyType);
+    // flushed, and one that failed has dropped its files already. unitsBefore: what the file
+    // holds already (the mark of a new file), when known; the first block is cut short by it, so
+    // that every later block starts on a block boundary of the file.
+    NetOut(TextFile* file, int keyType, std::size_t unitsBefore = 0);
     NetOut(const NetOut&) = delete;
     NetOut& operator=(const NetOut&) = delete;
 
@@ -48,6 +50,14 @@ class NetOut {
             CopyUnits(units_.get() + used_, text.data(), text.size());
         return Advance(text.size());
     }
+    // A literal: its length is known when compiled, so its units are stored by a few moves
+    // (a view of it is measured unit by unit at run time). Only for literals: an array holding
+    // no closing null unit would lose its last unit.
+    template <std::size_t N> [[gnu::always_inline]] NetOut& Text(const char16_t (&literal)[N]) {
+        static_assert(N >= 1 && N - 1 <= kSlack);
+        std::memcpy(units_.get() + used_, literal, (N - 1) * sizeof(char16_t));
+        return Advance(N - 1);
+    }
     NetOut& Int(long long value);
     // "%f". A number the reader could not take back (longer than its longest token, or not
     // finite) marks the file unreadable (see BadNumber).
@@ -57,6 +67,8 @@ class NetOut {
     // The text in double quotes. The files have no escape: a text holding a double quote is
     // written as it stands and marks the file unreadable (see Unreadable).
     NetOut& Quoted(std::u16string_view text);
+    // The same for a text ending in a null unit, copied as its end is looked for; null as empty.
+    NetOut& Quoted(const char16_t* text);
     // "%d" or "\"%s\"" by the key type; nothing for another key type.
     NetOut& Key(const char16_t* name, std::int32_t number);
     // Writes what was gathered; false when a write failed.
@@ -68,10 +80,12 @@ class NetOut {
 
   private:
     // Units gathered before they go to the stream: 64 KiB, the size the stream writes through
-    // without copying. Short texts and numbers are written straight after what is gathered, into
-    // a slack of kSlack units past it; once kUnits are gathered they go, and what stood past them
-    // moves to the front. The buffer starts small and doubles up to that: the files of a set
-    // that get a few lines take no more fresh memory than they need.
+    // without copying. Blocks start on 64 KiB boundaries of the file: the kernel then fills
+    // whole pages, where a write starting two bytes into a page costs about a third more.
+    // Short texts and numbers are written straight after what is gathered, into a slack of
+    // kSlack units past it; once kUnits are gathered a block goes, and what stood past it moves
+    // to the front. The buffer starts small and doubles up to that: the files of a set that get
+    // a few lines take no more fresh memory than they need.
     static constexpr std::size_t kUnits = 32768;
     static constexpr std::size_t kFirstUnits = 2048;
     static constexpr std::size_t kSlack = 1024;
@@ -94,6 +108,8 @@ class NetOut {
     std::unique_ptr<char16_t[]> units_;
     std::size_t limit_ = kFirstUnits;
     std::size_t used_ = 0;
+    // Units the next full block writes: kUnits, less what the file held before the first.
+    std::size_t block_;
     bool failed_ = false;
     bool unreadable_ = false;
     bool badNumber_ = false;

@@ -376,7 +376,10 @@ bool NetSave::Run(Record* net, std::u16string_view name) {
     TextFile* res = withRes ? Open(name, u".RES") : nullptr;
     if (withRes && res == nullptr) return Fail(FERR_IO);
 
-    NetOut varOut(var, o_.keyType), depOut(dep, o_.keyType), resOut(res, o_.keyType);
+    // A new file holds its mark; where the files are appended to, what they hold is not known.
+    const std::size_t before = o_.caller != nullptr ? 0 : 1;
+    NetOut varOut(var, o_.keyType, before), depOut(dep, o_.keyType, before),
+        resOut(res, o_.keyType, before);
     const auto head = [&](NetOut& out, const char16_t* begin) {
         if (!out.Open()) return;
         if (o_.keyType == kKeyTypeName) out.Text(u"FKeyType\tF_NAME\n\n");

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "files/text/saved_files.h"
 #include "files/text/text_file.h"
+#include "platform/file/safe_save.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ class NetOutTest : public NetFileTest {
         return units;
     }
     static std::u16string Ascii(const std::string& s) { return {s.begin(), s.end()}; }
+    // Writes pieces of every size round the buffer to "b.RES" and checks they read back.
+    static void WriteWithBufferEnds(std::size_t before);
 };
 
 TEST_F(NetOutTest, NumbersAreWrittenAsPrintfWritesThemAndTooLongOnesAreMarked) {
@@ -73,13 +77,89 @@ TEST_F(NetOutTest, NumbersAreWrittenAsPrintfWritesThemAndTooLongOnesAreMarked) {
     EXPECT_FALSE(out.BadNumber());
 }
 
+// The sizes of the writes that reach the system, in order, while one is installed.
+class WriteLog {
+  public:
+    WriteLog() {
+        log_ = this;
+        ops_ = file::SystemFileOps();
+        ops_.write = [](int fd, const void* data, std::size_t size) -> ssize_t {
+            log_->sizes.push_back(size);
+            return file::SystemFileOps().write(fd, data, size);
+        };
+        file::SetFileOpsForTesting(&ops_);
+    }
+    ~WriteLog() {
+        file::SetFileOpsForTesting(nullptr);
+        log_ = nullptr;
+    }
+    WriteLog(const WriteLog&) = delete;
+    WriteLog& operator=(const WriteLog&) = delete;
+
+    // Where a write started that was not on a 64 KiB boundary of the file, before the last
+    // write; -1 when none.
+    long long FirstOffBoundary() const {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i + 1 < sizes.size(); at += sizes[i++])
+            if (at % 65536 != 0) return static_cast<long long>(at);
+        return -1;
+    }
+
+    std::vector<std::size_t> sizes;
+
+  private:
+    static inline WriteLog* log_ = nullptr;
+    file::FileOps ops_{};
+};
+
 // Pieces of every size, many times round the buffer: short texts and numbers that land across
 // its end, texts longer than its slack or than the whole buffer, quoted names with and without a
-// double quote.
+// double quote. Told what the file holds before the writer's text (the mark, one unit), the
+// writer starts every write but the first on a block boundary of the file; told something else,
+// it still writes every unit in order.
 TEST_F(NetOutTest, EveryUnitReachesTheFileInOrderAcrossTheBuffersEnd) {
+    for (const std::size_t before : {std::size_t{1}, std::size_t{5}}) {
+        SCOPED_TRACE(before);
+        WriteLog writes;
+        WriteWithBufferEnds(before);
+        if (before == 1) {
+            EXPECT_GT(writes.sizes.size(), 8u);
+            EXPECT_EQ(writes.FirstOffBoundary(), -1);
+        }
+    }
+}
+
+// A net large enough for many blocks: its files' writes start on block boundaries, and the
+// file is the same whatever the cut.
+TEST_F(NetOutTest, ANetSaveWritesItsFilesInWholeBlocks) {
+    void* previous = nullptr;
+    for (int i = 0; i < 1200; ++i) {
+        const std::u16string name = u"N" + Ascii(std::to_string(i));
+        void* node = FCreateNode(i * 1.5, i % 7, FObjectName, name.c_str(), 0);
+        if (previous != nullptr) {
+            const std::u16string link = u"L" + Ascii(std::to_string(i));
+            FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(), 0);
+        }
+        previous = node;
+    }
+    WriteLog writes;
+    FSaveNet(net_, u"blocks", FTopology, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_GT(Raw("blocks.RES").size(), 3u * 65536);
+    EXPECT_EQ(writes.FirstOffBoundary(), -1);
+    const std::string text = Saved("blocks.RES");
+    EXPECT_NE(text.find("BEGIN_NODE\n\tFXPosition\t1798.500000\n\tFYPosition\t2.000000\n\t"
+                        "FObjectName\t\"N1199\"\nEND_NODE\n"),
+              std::string::npos);
+    EXPECT_TRUE(text.ends_with("\tFOriginNode\tNODE (\"N1198\")\n\tFExtremityNode\tNODE "
+                               "(\"N1199\")\nEND_LINK\n\nBEGIN_BOUND_OBJECTS\nEND_BOUND_"
+                               "OBJECTS\n\nEND_NET\n\n"));
+}
+
+void NetOutTest::WriteWithBufferEnds(std::size_t before) {
     TextFile* file = OpenTextFile(u"b.RES", kTextFileWrite);
     ASSERT_NE(file, nullptr);
-    NetOut out(file, kKeyTypeName);
+    NetOut out(file, kKeyTypeName, before);
     std::u16string expected;
     const std::u16string medium(1500, u'm');
     const std::u16string huge(70000, u'h');
