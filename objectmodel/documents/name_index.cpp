@@ -2,24 +2,86 @@
 
 #include "documents/graphic_object.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace vesk::documents {
+
+namespace {
+
+// A closed document's tables are made again, as large, when it is opened again: the largest
+// few slot arrays given up are kept, so that the next open reuses memory already backed instead
+// of faulting in fresh pages (a table of 10^5 names is 2 MiB).
+constexpr std::size_t kKeptMinimum = 4096;                // slots; smaller ones go
+constexpr std::size_t kKeptBytes = std::size_t{32} << 20; // at most kept in all
+
+struct Spare {
+    std::unique_ptr<NameIndex::Slot[]> slots;
+    std::size_t capacity;
+};
+
+// Never destroyed: tables held by statics give their slots up at exit, in any order.
+std::vector<Spare>& Spares() {
+    static std::vector<Spare>& spares = *new std::vector<Spare>;
+    return spares;
+}
+
+std::unique_ptr<NameIndex::Slot[]> TakeSlots(std::size_t capacity) {
+    std::vector<Spare>& spares = Spares();
+    for (auto at = spares.begin(); at != spares.end(); ++at) {
+        if (at->capacity != capacity) continue;
+        std::unique_ptr<NameIndex::Slot[]> slots = std::move(at->slots);
+        spares.erase(at);
+        std::fill_n(slots.get(), capacity, NameIndex::Slot{});
+        return slots;
+    }
+    return std::make_unique<NameIndex::Slot[]>(capacity);
+}
+
+void GiveSlots(std::unique_ptr<NameIndex::Slot[]> slots, std::size_t capacity) noexcept {
+    if (!slots || capacity < kKeptMinimum) return;
+    std::vector<Spare>& spares = Spares();
+    std::size_t kept = capacity;
+    for (const Spare& spare : spares)
+        kept += spare.capacity;
+    // The smallest give way to larger ones while the whole is over the bound.
+    while (kept * sizeof(NameIndex::Slot) > kKeptBytes && !spares.empty()) {
+        const auto smallest =
+            std::min_element(spares.begin(), spares.end(), [](const Spare& a, const Spare& b) {
+                return a.capacity < b.capacity;
+            });
+        if (smallest->capacity > capacity) return;
+        kept -= smallest->capacity;
+        spares.erase(smallest);
+    }
+    if (kept * sizeof(NameIndex::Slot) > kKeptBytes) return;
+    try {
+        spares.push_back({std::move(slots), capacity});
+    } catch (...) {
+        // Not kept: freed like any other.
+    }
+}
+
+} // namespace
 
 NameIndex::NameIndex(NameIndex&& other) noexcept
     : slots_(std::move(other.slots_)), capacity_(std::exchange(other.capacity_, 0)),
       size_(std::exchange(other.size_, 0)) {}
 
 NameIndex& NameIndex::operator=(NameIndex&& other) noexcept {
+    GiveSlots(std::move(slots_), capacity_);
     slots_ = std::move(other.slots_);
     capacity_ = std::exchange(other.capacity_, 0);
     size_ = std::exchange(other.size_, 0);
     return *this;
 }
 
-NameIndex::~NameIndex() = default;
+NameIndex::~NameIndex() {
+    GiveSlots(std::move(slots_), capacity_);
+}
 
 std::size_t NameIndex::Hash(std::u16string_view name) {
     return std::hash<std::u16string_view>()(name);
@@ -87,7 +149,7 @@ void NameIndex::Reserve(std::size_t n) {
 void NameIndex::Grow(std::size_t capacity) {
     if (capacity < 16) capacity = 16;
     capacity = std::bit_ceil(capacity);
-    auto slots = std::make_unique<Slot[]>(capacity);
+    std::unique_ptr<Slot[]> slots = TakeSlots(capacity);
     const std::size_t mask = capacity - 1;
     for (std::size_t k = 0; k < capacity_; ++k) {
         const Slot& slot = slots_[k];
@@ -97,12 +159,12 @@ void NameIndex::Grow(std::size_t capacity) {
             at = (at + 1) & mask;
         slots[at] = slot;
     }
-    slots_ = std::move(slots);
+    GiveSlots(std::exchange(slots_, std::move(slots)), capacity_);
     capacity_ = capacity;
 }
 
 void NameIndex::Clear() {
-    slots_.reset();
+    GiveSlots(std::move(slots_), capacity_);
     capacity_ = 0;
     size_ = 0;
 }

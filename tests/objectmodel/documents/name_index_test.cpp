@@ -47,38 +47,40 @@ class NameIndexTest : public ::testing::Test {
 
 TEST_F(NameIndexTest, FindsWhatAPlainMapHoldsThroughGrowthRemovalAndReinsertion) {
     // Sizes around the first growth and far past it; removals in a shuffled order break runs
-    // of neighbouring slots in every way.
-    for (const int count : {5, 12, 13, 40, 3000}) {
-        SCOPED_TRACE(count);
-        NameIndex index;
-        std::map<std::u16string, GraphicObject*> map;
-        std::vector<std::u16string> names;
-        for (int i = 0; i < count; ++i)
-            names.push_back(u"N" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
-                            std::u16string(static_cast<std::size_t>(i / 26), u'x'));
-        for (const std::u16string& name : names) {
-            NodeObject& object = Make(name);
-            ASSERT_EQ(index.Insert(object), &object);
-            map[name] = &object;
-        }
-        ExpectSame(index, map, names);
+    // of neighbouring slots in every way. The second round gets the large tables' slots that
+    // the first gave up: they must come back empty.
+    for (const int round : {1, 2})
+        for (const int count : {5, 12, 13, 40, 2000}) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", " << count << " names");
+            NameIndex index;
+            std::map<std::u16string, GraphicObject*> map;
+            std::vector<std::u16string> names;
+            for (int i = 0; i < count; ++i)
+                names.push_back(u"N" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                std::u16string(static_cast<std::size_t>(i / 26), u'x'));
+            for (const std::u16string& name : names) {
+                NodeObject& object = Make(name);
+                ASSERT_EQ(index.Insert(object), &object);
+                map[name] = &object;
+            }
+            ExpectSame(index, map, names);
 
-        std::vector<std::u16string> order = names;
-        std::mt19937 random(static_cast<unsigned>(count));
-        std::shuffle(order.begin(), order.end(), random);
-        for (std::size_t k = 0; k < order.size(); k += 2) {
-            ASSERT_TRUE(index.Erase(*map[order[k]]));
-            map.erase(order[k]);
-        }
-        ExpectSame(index, map, names);
+            std::vector<std::u16string> order = names;
+            std::mt19937 random(static_cast<unsigned>(count));
+            std::shuffle(order.begin(), order.end(), random);
+            for (std::size_t k = 0; k < order.size(); k += 2) {
+                ASSERT_TRUE(index.Erase(*map[order[k]]));
+                map.erase(order[k]);
+            }
+            ExpectSame(index, map, names);
 
-        for (std::size_t k = 0; k < order.size(); k += 2) {
-            NodeObject& object = Make(order[k]);
-            ASSERT_EQ(index.Insert(object), &object);
-            map[order[k]] = &object;
+            for (std::size_t k = 0; k < order.size(); k += 2) {
+                NodeObject& object = Make(order[k]);
+                ASSERT_EQ(index.Insert(object), &object);
+                map[order[k]] = &object;
+            }
+            ExpectSame(index, map, names);
         }
-        ExpectSame(index, map, names);
-    }
 }
 
 TEST_F(NameIndexTest, ANameHoldsOneObjectAndOnlyThatObjectLeaves) {
