@@ -1,6 +1,6 @@
 // The index of graphic objects by name against a plain map, through growth, removals that
 // shift later slots back, and reinsertion: each step must leave every name found as the map
-// says and nothing else.
+// says and nothing else; a walk keeps the order the objects were added in.
 #include "documents/graphic_object.h"
 #include "documents/name_index.h"
 #include "objectmodel/schema/model.h"
@@ -102,6 +102,28 @@ TEST_F(NameIndexTest, ANameHoldsOneObjectAndOnlyThatObjectLeaves) {
     EXPECT_TRUE(index.empty());
     EXPECT_EQ(index.Find(u"N1"), nullptr);
     EXPECT_EQ(index.begin(), index.end());
+}
+
+TEST_F(NameIndexTest, AWalkMeetsTheObjectsInTheOrderTheyWereAddedThroughRemovals) {
+    NameIndex index;
+    std::vector<GraphicObject*> added;
+    for (int i = 0; i < 100; ++i) {
+        NodeObject& object = Make(u"N" + std::u16string(static_cast<std::size_t>(i + 1), u'x'));
+        index.Insert(object);
+        added.push_back(&object);
+    }
+    // Removing most of them drops the places they left, which moves the rest.
+    std::vector<GraphicObject*> gone(added.begin(), added.begin() + 70);
+    std::shuffle(gone.begin(), gone.end(), std::mt19937(7));
+    for (GraphicObject* object : gone) {
+        ASSERT_TRUE(index.Erase(*object));
+        added.erase(std::find(added.begin(), added.end(), object));
+        ASSERT_EQ(std::vector<GraphicObject*>(index.begin(), index.end()), added);
+    }
+    for (GraphicObject* object : added)
+        EXPECT_EQ(index.Find(object->Name()), object);
+    for (GraphicObject* object : gone)
+        EXPECT_EQ(index.Find(object->Name()), nullptr);
 }
 
 } // namespace
