@@ -1,7 +1,8 @@
 // Opening a document of N rows (half nodes, half links, three attributes each) from SQLite and
 // from PostgreSQL, against reading the same rows through the back end's own C interface
-// (sqlite3, libpq) and creating the same engine objects through the engine's C interface, in a
-// net shown in a space as the document's is;
+// (sqlite3, libpq) and creating the same engine objects, with the user data the document's user
+// finds on them, through the engine's C interface, in a net shown in a space as the document's
+// is;
 // refreshing it after 1% of the rows changed; the memory each graphic object takes.
 //
 // Both sides of the open ratio are timed alike: each phase runs in a process of its own, forked
@@ -187,8 +188,12 @@ const char16_t* Text(sqlite3_stmt* s, int column) {
     return value != nullptr ? static_cast<const char16_t*>(value) : u"";
 }
 
+// A node as the document's user gets it: placed, with the data position the layout commands and
+// the user's own code read (as two user data) and the label.
 void MakeNode(double x, double y, const char16_t* id, const char16_t* label) {
     void* node = FCreateNode(x, y, FObjectName, id, 0);
+    FSetUserData(node, u"CVG_XPOS", 2, x);
+    FSetUserData(node, u"CVG_YPOS", 2, y);
     FSetUserData(node, u"Label", 3, label);
 }
 

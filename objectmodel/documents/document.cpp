@@ -600,7 +600,7 @@ bool Document::DropObjectsNotFromData() {
                 if (object != nullptr) hold(*object);
     } else {
         for (const auto& [type, objects] : registry_)
-            for (const auto& [name, object] : objects)
+            for (const GraphicObject* object : objects)
                 hold(*object);
     }
     std::sort(held.begin(), held.end());
@@ -635,9 +635,7 @@ void Document::DropObjectsOfOtherTypes(const std::vector<schema::GraphicType*> (
             loaded.insert(type->Name());
     std::vector<GraphicObject*> others;
     for (const auto& [type, objects] : registry_)
-        if (!loaded.contains(type))
-            for (const auto& [name, object] : objects)
-                others.push_back(object);
+        if (!loaded.contains(type)) others.insert(others.end(), objects.begin(), objects.end());
     for (GraphicObject* object : others)
         object->Drop();
     if (!others.empty()) ForgetGoneEngineObjects();
@@ -657,7 +655,7 @@ void Document::DropUnconfirmedObjects(const std::vector<schema::GraphicType*>& t
         if (order != rowOrders_.end() && order->second.mark == loadMark_ &&
             order->second.live == entry->second.size())
             continue;
-        for (const auto& [name, object] : entry->second)
+        for (GraphicObject* object : entry->second)
             if (object->Mark() != loadMark_) unconfirmed.push_back(object);
     }
     for (GraphicObject* object : unconfirmed)
@@ -709,7 +707,7 @@ bool Document::Save() {
 
 void Document::ReserveObjects(const schema::GraphicType& type, std::size_t n) {
     Entry& entry = registry_[type.Name()];
-    entry.reserve(entry.size() + n);
+    entry.Reserve(entry.size() + n);
 }
 
 void Document::RegisterObject(GraphicObject& object) {
@@ -719,7 +717,7 @@ void Document::RegisterObject(GraphicObject& object) {
         lastTypeName_ = &entry->first;
         lastEntry_ = &entry->second;
     }
-    (*lastEntry_)[object.Name()] = &object;
+    lastEntry_->Assign(object);
 }
 
 void Document::UnregisterObject(GraphicObject& object) {
@@ -740,15 +738,13 @@ void Document::UnregisterObject(GraphicObject& object) {
     }
     const auto entry = registry_.find(object.Type().Name());
     if (entry == registry_.end()) return;
-    const auto found = entry->second.find(std::u16string_view(object.Name()));
-    if (found != entry->second.end() && found->second == &object) entry->second.erase(found);
+    entry->second.Erase(object);
 }
 
 GraphicObject* Document::FindObject(std::u16string_view typeName, std::u16string_view name) const {
     const auto entry = registry_.find(std::u16string(typeName));
     if (entry == registry_.end()) return nullptr;
-    const auto found = entry->second.find(name);
-    return found == entry->second.end() ? nullptr : found->second;
+    return entry->second.Find(name);
 }
 
 std::size_t Document::ObjectCount() const {
@@ -760,7 +756,7 @@ std::size_t Document::ObjectCount() const {
 
 void Document::ForEachObject(const std::function<void(GraphicObject&)>& visit) const {
     for (const auto& [type, objects] : registry_)
-        for (const auto& [name, object] : objects)
+        for (GraphicObject* object : objects)
             visit(*object);
 }
 
@@ -768,7 +764,7 @@ void Document::ForEachObjectOfType(std::u16string_view typeName,
                                    const std::function<void(GraphicObject&)>& visit) const {
     const auto entry = registry_.find(std::u16string(typeName));
     if (entry == registry_.end()) return;
-    for (const auto& [name, object] : entry->second)
+    for (GraphicObject* object : entry->second)
         visit(*object);
 }
 
@@ -799,9 +795,7 @@ void Document::RemoveObjectsOfType(const schema::GraphicType& type) {
         CheckingOff checking;
         const auto entry = registry_.find(type.Name());
         if (entry != registry_.end()) {
-            std::vector<GraphicObject*> objects;
-            for (const auto& [name, object] : entry->second)
-                objects.push_back(object);
+            std::vector<GraphicObject*> objects(entry->second.begin(), entry->second.end());
             for (GraphicObject* object : objects)
                 object->Delete(false);
             registry_.erase(type.Name());

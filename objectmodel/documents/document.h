@@ -4,7 +4,7 @@
 // its archive, refreshes from the data and closes again.
 #pragma once
 
-#include "documents/object_pool.h"
+#include "documents/name_index.h"
 #include "objectmodel/schema/model.h"
 
 #include <functional>
@@ -183,10 +183,7 @@ class Document {
     void* net_ = nullptr;
     void* space_ = nullptr;
     // Type name -> object name (a view of the object's own) -> object.
-    using Entry =
-        std::unordered_map<std::u16string_view, GraphicObject*, std::hash<std::u16string_view>,
-                           std::equal_to<std::u16string_view>,
-                           pool::Allocator<std::pair<const std::u16string_view, GraphicObject*>>>;
+    using Entry = NameIndex;
     std::unordered_map<std::u16string, Entry> registry_;
     // Some data could not be read: objects of the archive are not taken for stale then.
     bool loadIncomplete_ = false;

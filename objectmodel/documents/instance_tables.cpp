@@ -4,6 +4,7 @@
 #include "documents/graphic_object.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vesk::documents {
 namespace {
@@ -58,30 +59,28 @@ GraphicTable& GraphicTable::Instance() {
 GraphicObject* GraphicTable::Find(const schema::GraphicType& type, std::u16string_view name) const {
     const auto objects = types_.find(&type);
     if (objects == types_.end()) return nullptr;
-    const auto found = objects->second.find(name);
-    return found == objects->second.end() ? nullptr : found->second.get();
+    return objects->second.Find(name);
 }
 
 GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& type,
                                                   std::u16string_view name) const {
     if (GraphicObject* object = Find(type, name)) return object;
     // One hash lookup per type that holds objects: types are few, objects many.
+    const std::size_t hash = NameIndex::Hash(name);
     for (const auto& [held, objects] : types_) {
         if (held == &type || !held->IsKindOf(&type)) continue;
-        const auto found = objects.find(name);
-        if (found != objects.end()) return found->second.get();
+        if (GraphicObject* found = objects.Find(name, hash)) return found;
     }
     return nullptr;
 }
 
 GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name,
                                          bool* made, bool likelyNew) {
-    Objects& objects = types_[&type];
+    NameIndex& objects = types_[&type];
     if (!likelyNew) {
-        const auto found = objects.find(name);
-        if (found != objects.end()) {
+        if (GraphicObject* found = objects.Find(name)) {
             if (made != nullptr) *made = false;
-            return found->second.get();
+            return found;
         }
     }
     std::unique_ptr<GraphicObject> fresh = MakeObject(type, std::u16string(name));
@@ -92,35 +91,34 @@ GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16stri
             return nullptr;
         }
         // A class that names no graphic object still finds what the table holds.
-        const auto found = objects.find(name);
-        return found != objects.end() ? found->second.get() : nullptr;
+        return objects.Find(name);
     }
-    // Keyed by the object's own name, which lives as long as the entry.
-    const std::u16string_view key = fresh->Name();
-    const auto [at, inserted] = objects.try_emplace(key, std::move(fresh));
+    GraphicObject* held = objects.Insert(*fresh);
+    const bool inserted = held == fresh.get();
     if (made != nullptr) *made = inserted;
-    if (inserted) ++count_;
-    return at->second.get();
+    if (inserted) {
+        ++count_;
+        fresh.release();
+    }
+    return held;
 }
 
 void GraphicTable::Remove(GraphicObject& object) {
     const auto objects = types_.find(&object.Type());
-    if (objects == types_.end()) return;
-    const auto found = objects->second.find(object.Name());
-    if (found == objects->second.end() || found->second.get() != &object) return;
+    if (objects == types_.end() || !objects->second.Erase(object)) return;
     --count_;
-    objects->second.erase(found);
     // No entry outlives its last object: a type deleted from the model leaves no key here.
     if (objects->second.empty()) types_.erase(objects);
+    delete &object;
 }
 
 void GraphicTable::Reserve(schema::GraphicType& type, std::size_t n) {
     const auto objects = types_.find(&type);
     // An entry is made only for objects: none outlives its last one.
     if (objects != types_.end())
-        objects->second.reserve(n);
+        objects->second.Reserve(n);
     else if (n > 0)
-        types_[&type].reserve(n);
+        types_[&type].Reserve(n);
 }
 
 std::size_t GraphicTable::Count(const schema::GraphicType& type) const {
@@ -133,19 +131,16 @@ std::size_t GraphicTable::Count() const {
 }
 
 bool GraphicTable::Holds(const GraphicObject* object, std::u16string_view name) const {
-    for (const auto& [type, objects] : types_) {
-        const auto found = objects.find(name);
-        if (found != objects.end() && found->second.get() == object) return true;
-    }
+    const std::size_t hash = NameIndex::Hash(name);
+    for (const auto& [type, objects] : types_)
+        if (objects.Find(name, hash) == object) return true;
     return false;
 }
 
 void GraphicTable::Clear(const schema::GraphicType& type) {
     const auto objects = types_.find(&type);
     if (objects == types_.end()) return;
-    std::vector<GraphicObject*> held;
-    for (const auto& [name, object] : objects->second)
-        held.push_back(object.get());
+    std::vector<GraphicObject*> held(objects->second.begin(), objects->second.end());
     // Each leaves its document and its engine object first.
     for (GraphicObject* object : held)
         object->Release();
@@ -153,7 +148,14 @@ void GraphicTable::Clear(const schema::GraphicType& type) {
 
 void GraphicTable::Clear() {
     count_ = 0;
-    types_.clear();
+    auto types = std::exchange(types_, {});
+    for (const auto& [type, objects] : types)
+        for (GraphicObject* object : objects)
+            delete object;
+}
+
+GraphicTable::~GraphicTable() {
+    Clear();
 }
 
 DocumentTable& DocumentTable::Instance() {

@@ -2,7 +2,7 @@
 // graphic type its graphic objects by name. Objects are owned here and found by hash lookup.
 #pragma once
 
-#include "documents/object_pool.h"
+#include "documents/name_index.h"
 #include "objectmodel/schema/model.h"
 
 #include <memory>
@@ -44,13 +44,11 @@ class GraphicTable {
     // Destroys every object; nothing is done in the engine or the documents.
     void Clear();
 
+    ~GraphicTable();
+
   private:
-    // Keyed by a view of the object's own name: no second copy of each name.
-    using Objects = std::unordered_map<
-        std::u16string_view, std::unique_ptr<GraphicObject>, std::hash<std::u16string_view>,
-        std::equal_to<std::u16string_view>,
-        pool::Allocator<std::pair<const std::u16string_view, std::unique_ptr<GraphicObject>>>>;
-    std::unordered_map<const schema::GraphicType*, Objects> types_;
+    // The objects of each type, owned here: deleted when they leave the index.
+    std::unordered_map<const schema::GraphicType*, NameIndex> types_;
     std::size_t count_ = 0;
 };
 

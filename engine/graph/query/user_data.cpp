@@ -47,37 +47,48 @@ FEventParameter ValueParameter(const FEventParameter& value) {
     }
 }
 
+// What a call names: a live list, or a record of the registered type (0 for neither). A
+// registered record is never a list, so the list registry is asked only about the rest.
+struct Target {
+    explicit Target(void* p)
+        : handle(p), type(RecRegisteredType(p)), list(type == 0 && IsObjectList(p)) {}
+    void* handle;
+    int type;
+    bool list;
+};
+
 // The objects a target reaches, as common records: a list's objects that have one, every
-// object of a predefined group's kind, an ordinary group's members, or the object itself.
-std::vector<Record*> ReachedObjects(void* target) {
+// object of a predefined group's kind, an ordinary group's members, or the object itself. A
+// single object, what nearly every call names, is visited without gathering.
+template <class Visit> void ForEachReached(const Target& target, Visit&& visit) {
+    if (!target.list && target.type != 0 && target.type != T_CLASSE) {
+        if (Record* common = GetObjectCommonRecord(static_cast<Record*>(target.handle)))
+            visit(common);
+        return;
+    }
     std::vector<Record*> out;
-    if (IsObjectList(target)) {
-        for (ResultCell* c = FirstCell(static_cast<FObjectList*>(target)); c != nullptr;
+    if (target.list) {
+        for (ResultCell* c = FirstCell(static_cast<FObjectList*>(target.handle)); c != nullptr;
              c = c->next) {
             if (RecRegisteredType(c->value) == 0) continue;
             if (Record* common = GetObjectCommonRecord(static_cast<Record*>(c->value)))
                 out.push_back(common);
         }
-        return out;
-    }
-    auto* r = static_cast<Record*>(target);
-    if (RecRegisteredType(r) == T_CLASSE) {
-        ResultCell* members = GetGroupMembers(r);
+    } else if (target.type == T_CLASSE) {
+        ResultCell* members = GetGroupMembers(static_cast<Record*>(target.handle));
         for (ResultCell* c = members; c != nullptr; c = c->next)
             out.push_back(static_cast<Record*>(c->value));
         FreeResultList(members);
-        return out;
     }
-    if (RecRegisteredType(r) != 0)
-        if (Record* common = GetObjectCommonRecord(r)) out.push_back(common);
-    return out;
+    for (Record* common : out)
+        visit(common);
 }
 
-// The checks on a target that is not an object list.
-void CheckTarget(CallFrame& f, void* target) {
-    if (IsObjectList(target)) return;
-    if (!f.Check(IsValidObjectHandle(target) != 0, FERR_NO_SUCH_OBJECT)) return;
-    auto* r = static_cast<Record*>(target);
+// The checks on a target that is not an object list; none while argument checking is off.
+void CheckTarget(CallFrame& f, const Target& target) {
+    if (!f.Checking() || target.list) return;
+    if (!f.Check(IsValidObjectHandle(target.handle) != 0, FERR_NO_SUCH_OBJECT)) return;
+    auto* r = static_cast<Record*>(target.handle);
     if (r->tag == T_CLASSE) {
         f.Check(IsBeingDeleted(r) == 0, FERR_NO_SUCH_OBJECT);
         return;
@@ -85,9 +96,9 @@ void CheckTarget(CallFrame& f, void* target) {
     f.Check(GetObjectCommonRecord(r) != nullptr, FERR_MODEL_OBJECT_TYPE);
 }
 
-JournalArg TargetArg(void* target) {
-    return IsObjectList(target) ? JournalList(static_cast<FObjectList*>(target))
-                                : JournalObject(target);
+JournalArg TargetArg(const Target& target) {
+    return target.list ? JournalList(static_cast<FObjectList*>(target.handle))
+                       : JournalObject(target.handle);
 }
 
 } // namespace
@@ -182,33 +193,35 @@ extern "C" VESK_API void FSetUserData(void* target, const FChar* name, int kind,
     RunExport(u"FSetUserData", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (target == nullptr) return;
-        CheckTarget(f, target);
+        const Target reached(target);
+        CheckTarget(f, reached);
         f.Check(IsKnownKind(kind), kKindClash);
         if (f.Rejected()) return;
         switch (kind) {
         case kUserDataInt:
-            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_INT"),
+            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_INT"),
                        JournalInt(value.integer)});
             break;
         case kUserDataDouble:
-            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_DOUBLE"),
+            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_DOUBLE"),
                        JournalDouble(value.real)});
             break;
         case kUserDataString:
-            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_STRING"),
+            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_STRING"),
                        JournalString(value.text)});
             break;
         case kUserDataPointer:
-            f.Journal({TargetArg(target), JournalString(name), JournalString(u"F_POINTER"),
+            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_POINTER"),
                        JournalLong(static_cast<std::int32_t>(
                            reinterpret_cast<std::uintptr_t>(value.pointer)))});
             break;
         default:
-            f.Journal({TargetArg(target), JournalString(name), JournalString(u"Invalid Type")});
+            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"Invalid Type")});
             return;
         }
-        for (Record* common : ReachedObjects(target))
+        ForEachReached(reached, [&](Record* common) {
             if (IsBeingDeleted(common) == 0) SetUserDatum(common, name, value);
+        });
     });
 }
 
@@ -251,10 +264,10 @@ extern "C" VESK_API void FDeleteUserData(void* target, const FChar* name) {
     RunExport(u"FDeleteUserData", [&](CallFrame& f) {
         if (!f.Enter()) return;
         if (target == nullptr) return;
-        CheckTarget(f, target);
+        const Target reached(target);
+        CheckTarget(f, reached);
         if (f.Rejected()) return;
-        f.Journal({TargetArg(target), JournalString(name)});
-        for (Record* common : ReachedObjects(target))
-            DeleteUserDatum(common, name);
+        f.Journal({TargetArg(reached), JournalString(name)});
+        ForEachReached(reached, [&](Record* common) { DeleteUserDatum(common, name); });
     });
 }

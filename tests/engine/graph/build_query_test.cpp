@@ -389,5 +389,44 @@ TEST_F(UserDataTest, ListsGroupsAndWrongTargets) {
     EXPECT_EQ(Live(), before);
 }
 
+TEST_F(UserDataTest, WithoutArgumentCheckingTheSameTargetsAreReachedAndWrongOnesLeftAlone) {
+    void* a = Node(u"a");
+    void* b = Node(u"b");
+    FObjectList* list = FCreateList();
+    FInsertObjectInList(a, list, 0);
+    int junk = 0;
+    for (const int checking : {1, 0}) {
+        SCOPED_TRACE(checking);
+        FSetVeskDefault(FErrorTesting, checking, 0);
+        const double value = 1.0 + checking;
+        FSetUserData(a, u"one", 2, value);
+        FSetUserData(list, u"listed", 2, value);
+        FSetUserData(GetDefaultNodeGroup(), u"all", 2, value);
+        const auto before = Live();
+        FSetUserData(net_, u"x", 1, 1);
+        FSetUserData(&junk, u"x", 1, 1);
+        FDeleteUserData(&junk, u"x");
+        EXPECT_EQ(Live(), before);
+        const struct {
+            void* object;
+            const char16_t* name;
+            bool set;
+        } kCases[] = {{a, u"one", true},     {b, u"one", false}, {a, u"listed", true},
+                      {b, u"listed", false}, {a, u"all", true},  {b, u"all", true}};
+        for (const auto& c : kCases) {
+            FEventParameter v{};
+            FGetUserData(c.object, c.name, &v);
+            EXPECT_EQ(v.kind, c.set ? 2 : -1) << "case " << &c - kCases;
+            if (c.set) EXPECT_EQ(v.real, value);
+        }
+        FDeleteUserData(list, u"listed");
+        FEventParameter gone{};
+        FGetUserData(a, u"listed", &gone);
+        EXPECT_EQ(gone.kind, -1);
+    }
+    FSetVeskDefault(FErrorTesting, 1, 0);
+    FDeleteList(list);
+}
+
 } // namespace
 } // namespace vesk::testing

@@ -143,6 +143,22 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
              db->Execute("INSERT INTO stations VALUES ('B', '5', '5', 'b again', '')");
              db->Execute("UPDATE stations SET label = 'changed' WHERE id = 'C'");
          }},
+        // Enough objects that the tables finding them by name grow, and lose a third of them
+        // in shuffled order.
+        {"hundreds of rows added, then a third of them gone",
+         [this](Document& document) {
+             db->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                         "i < 200) INSERT INTO stations SELECT 'S' || i, i % 40, i / 40, "
+                         "'s' || i, '' FROM n");
+             db->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                         "i < 199) INSERT INTO pipes SELECT 'P' || i, 'S' || i, 'S' || (i + 1), "
+                         "'' FROM n");
+             ASSERT_TRUE(document.Refresh(false));
+             ASSERT_NE(document.FindObject(u"Station", u"S200"), nullptr);
+             db->Execute("DELETE FROM stations WHERE id LIKE 'S%' AND (rowid * 7) % 3 = 0");
+             db->Execute("DELETE FROM pipes WHERE id LIKE 'P%' AND (rowid * 5) % 3 = 1");
+             db->Execute("INSERT INTO stations VALUES ('T1', '1', '2', 't', '')");
+         }},
         // Last: the model stays without it.
         {"a type no longer in the document type",
          [this](Document&) { model.RemoveAssociations(branch, plan); }},
