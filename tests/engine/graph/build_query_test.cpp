@@ -417,7 +417,9 @@ TEST_F(UserDataTest, WithoutArgumentCheckingTheSameTargetsAreReachedAndWrongOnes
             FEventParameter v{};
             FGetUserData(c.object, c.name, &v);
             EXPECT_EQ(v.kind, c.set ? 2 : -1) << "case " << &c - kCases;
-            if (c.set) EXPECT_EQ(v.real, value);
+            if (c.set) {
+                EXPECT_EQ(v.real, value);
+            }
         }
         FDeleteUserData(list, u"listed");
         FEventParameter gone{};

@@ -108,7 +108,9 @@ TEST_F(NameIndexTest, AWalkMeetsTheObjectsInTheOrderTheyWereAddedThroughRemovals
     NameIndex index;
     std::vector<GraphicObject*> added;
     for (int i = 0; i < 100; ++i) {
-        NodeObject& object = Make(u"N" + std::u16string(static_cast<std::size_t>(i + 1), u'x'));
+        std::u16string name = u"N";
+        name.append(static_cast<std::size_t>(i + 1), u'x');
+        NodeObject& object = Make(name);
         index.Insert(object);
         added.push_back(&object);
     }

@@ -134,10 +134,12 @@ TEST_F(NetOutTest, EveryUnitReachesTheFileInOrderAcrossTheBuffersEnd) {
 TEST_F(NetOutTest, ANetSaveWritesItsFilesInWholeBlocks) {
     void* previous = nullptr;
     for (int i = 0; i < 1200; ++i) {
-        const std::u16string name = u"N" + Ascii(std::to_string(i));
+        std::u16string name = u"N";
+        name.append(Ascii(std::to_string(i)));
         void* node = FCreateNode(i * 1.5, i % 7, FObjectName, name.c_str(), 0);
         if (previous != nullptr) {
-            const std::u16string link = u"L" + Ascii(std::to_string(i));
+            std::u16string link = u"L";
+            link.append(Ascii(std::to_string(i)));
             FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(), 0);
         }
         previous = node;
