@@ -41,16 +41,20 @@ std::size_t Grown(std::size_t node, std::size_t size) {
 
 } // namespace
 
-// One refresh: the tags that nodes get once it succeeds (by node index; none for a node it
-// does not want) and the nodes it made.
+// One refresh: the nodes it made, and the nodes it found already there with the tags they
+// take once it succeeds. Nothing is kept per node of the whole tree: a build makes every node,
+// and tables by node would cost it more memory traffic than the nodes themselves.
 struct ModelTree::Refresh {
     ModelTree& self;
     forms::Tree& tree;
     com::Ptr<cvo::ICvWorkspace> workspace;
-    std::vector<std::u16string_view> tags;
-    std::vector<int> added;
-    // The nodes it found already there, which take their new tags when it ends.
-    std::vector<int> kept;
+    // The nodes it made: indices are given in creation order and never twice, so they are the
+    // run from the first to the last (0 when it made none).
+    int firstMade = 0;
+    int lastMade = 0;
+    std::vector<std::pair<int, std::u16string_view>> kept;
+    // By node: found already there and still wanted.
+    std::vector<bool> keptNodes;
     // By node: whether it read the node's children; only those can be unwanted. A node whose
     // object's revision has not moved keeps everything under it unread.
     std::vector<bool> listed;
@@ -61,17 +65,48 @@ struct ModelTree::Refresh {
 
     // Whether the last Place made its node.
     bool made = false;
-    // The last tag looked up by number: the nodes of one loop share theirs.
-    std::u16string_view lastTag;
-    int lastNumber = 0;
+    // The tags looked up by number so far, by where their texts lie: a refresh places nodes
+    // of a few tags in turn (a type, its attributes, its properties), each a constant.
+    struct Numbered {
+        const char16_t* data = nullptr;
+        std::size_t size = 0;
+        int number = 0;
+    };
+    Numbered numbered[16];
+    std::size_t numberedCount = 0;
 
     int LookupNumberOf(std::u16string_view t) {
-        if (t.data() != lastTag.data() || t.size() != lastTag.size()) {
-            lastTag = t;
-            lastNumber = LookupNumber(t);
-        }
-        return lastNumber;
+        for (std::size_t i = 0; i < numberedCount; ++i)
+            if (numbered[i].data == t.data() && numbered[i].size == t.size())
+                return numbered[i].number;
+        const int number = LookupNumber(t);
+        if (numberedCount < std::size(numbered))
+            numbered[numberedCount++] = {t.data(), t.size(), number};
+        return number;
     }
+
+    // While it lives, a sorted parent that held no children when a long list began to fill
+    // it keeps them in the order they come, and sorts them once at the end: the same order
+    // as placing each at its sorted place, without moving the ones after it every time.
+    class SortOnce {
+      public:
+        SortOnce(forms::Tree& tree, int parent, std::size_t count)
+            : tree_(tree),
+              parent_(count >= kLongList && tree.Sorted(parent) && tree.Child(parent) == 0 ? parent
+                                                                                           : 0) {
+            if (parent_ != 0) tree_.SetSorted(parent_, false);
+        }
+        ~SortOnce() {
+            if (parent_ != 0 && tree_.Exists(parent_)) tree_.SetSorted(parent_, true);
+        }
+        SortOnce(const SortOnce&) = delete;
+        SortOnce& operator=(const SortOnce&) = delete;
+
+      private:
+        static constexpr std::size_t kLongList = 64;
+        forms::Tree& tree_;
+        int parent_;
+    };
 
     void List(int parent) {
         const auto at = static_cast<std::size_t>(parent);
@@ -107,8 +142,8 @@ struct ModelTree::Refresh {
     }
 
     bool Wanted(int node) const {
-        return static_cast<std::size_t>(node) < tags.size() &&
-               tags[static_cast<std::size_t>(node)].data() != nullptr;
+        return Fresh(node) || (static_cast<std::size_t>(node) < keptNodes.size() &&
+                               keptNodes[static_cast<std::size_t>(node)]);
     }
 
     // Makes sure the index holds the parent's children: those a refresh placed are in it, those
@@ -123,17 +158,12 @@ struct ModelTree::Refresh {
             self.children_.Insert(parent, c, true);
     }
 
-    // By node: made by this refresh.
-    std::vector<bool> fresh;
     // The children of the last fresh parent placed under, while it has few.
     int runParent = 0;
     std::vector<int> run;
     static constexpr std::size_t kRun = 16;
 
-    bool Fresh(int node) const {
-        return static_cast<std::size_t>(node) < fresh.size() &&
-               fresh[static_cast<std::size_t>(node)];
-    }
+    bool Fresh(int node) const { return firstMade != 0 && node >= firstMade; }
     bool Indexed(int node) const {
         const auto& indexed = self.indexed_;
         return static_cast<std::size_t>(node) < indexed.size() &&
@@ -177,7 +207,10 @@ struct ModelTree::Refresh {
         if (node != 0) {
             if (kind == NodeKind::TypeObject && tree.Image(node) != image)
                 tree.SetImage(node, image);
-            kept.push_back(node);
+            kept.emplace_back(node, t);
+            const auto at = static_cast<std::size_t>(node);
+            if (at >= keptNodes.size()) keptNodes.resize(Grown(at, keptNodes.size()));
+            keptNodes[at] = true;
         } else {
             switch (kind) {
             case NodeKind::SubFolder:
@@ -190,14 +223,13 @@ struct ModelTree::Refresh {
                 break;
             }
             node = tree.Add(parent, std::move(text), image);
-            added.push_back(node);
+            if (firstMade == 0) firstMade = node;
+            lastMade = node;
             if (Indexed(parent))
                 self.children_.InsertAfter(probe, parent, node);
             else if (runParent == parent)
                 run.push_back(node);
             const auto at = static_cast<std::size_t>(node);
-            if (at >= fresh.size()) fresh.resize(Grown(at, fresh.size()));
-            fresh[at] = true;
             // Its children go into the index when something asks for them there.
             if (at < self.indexed_.size()) self.indexed_[at] = false;
             // A new node takes its tag at once: a failed refresh removes it anyway.
@@ -213,9 +245,6 @@ struct ModelTree::Refresh {
                                                                         : icon::kFolderOpen);
             }
         }
-        if (static_cast<std::size_t>(node) >= tags.size())
-            tags.resize(Grown(static_cast<std::size_t>(node), tags.size()));
-        tags[static_cast<std::size_t>(node)] = t;
         return node;
     }
 
@@ -245,6 +274,7 @@ struct ModelTree::Refresh {
 
     void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
         List(parent);
+        const SortOnce sortOnce(tree, parent, types.size());
         for (const auto& type : types) {
             const int node = Place(parent, NameOf(type.Get()), icon::kDocumentType,
                                    tag::kDocumentType, NodeKind::Object);
@@ -279,6 +309,7 @@ struct ModelTree::Refresh {
 
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
         List(parent);
+        const SortOnce sortOnce(tree, parent, types.size());
         for (const auto& type : types) {
             cvo::ICvGraphicType* t = type.Get();
             // The group is asked once: the object model finds it by name among all groups.
@@ -339,6 +370,7 @@ struct ModelTree::Refresh {
     void BehaviorNodes(int folder, const std::vector<com::Ptr<cvo::ICvBehavior>>& list,
                        std::u16string_view itemTag) {
         List(folder);
+        const SortOnce sortOnce(tree, folder, list.size());
         for (const auto& b : list) {
             std::u16string event;
             std::u16string typeName;
@@ -434,7 +466,7 @@ struct ModelTree::Refresh {
 
 ModelTree::ModelTree(forms::Tree& nodes, WorkspaceSource workspace)
     : tree_(nodes), workspace_(std::move(workspace)), byTagText_(nodes, 1024),
-      children_(nodes, 16384) {}
+      children_(nodes, 4096) {}
 
 void ModelTree::Remove(int node) {
     if (!tree_.Exists(node)) return;
@@ -531,14 +563,13 @@ void ModelTree::RefreshTree() {
         // and the revisions they were read with.
         for (const auto& [node, revision] : r.revised)
             revisions_[static_cast<std::size_t>(node)] = revision;
-        for (auto it = r.added.rbegin(); it != r.added.rend(); ++it)
-            Remove(*it);
+        for (int node = r.lastMade; r.firstMade != 0 && node >= r.firstMade; --node)
+            Remove(node);
         throw;
     }
     if (filled) r.Sweep();
     std::copy(std::begin(r.lists), std::end(r.lists), std::begin(lists_));
-    for (int node : r.kept) {
-        const std::u16string_view t = r.tags[static_cast<std::size_t>(node)];
+    for (const auto& [node, t] : r.kept) {
         if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;
         if (const int number = LookupNumber(tree_.Tag(node))) byTagText_.Erase(number, node);
         tree_.SetTag(node, std::u16string(t));

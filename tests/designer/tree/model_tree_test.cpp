@@ -300,6 +300,59 @@ TEST_F(TreeTest, DeepSubTypesAndOddNamesAreShownAsTheyAre) {
     }
 }
 
+// Long lists are filled in the order they come and sorted once: the folders must hold the
+// order that placing each node at its sorted place gives (case ignored, equal captions in
+// creation order), and stay sorted for what a later refresh adds.
+TEST_F(TreeTest, LongListsAreInTheOrderOfSortedPlacement) {
+    Open();
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 90; ++i) {
+        const int k = (i * 37) % 90; // scrambled creation order
+        std::u16string name = text::FromUtf8((k % 3 == 0   ? "node"
+                                              : k % 3 == 1 ? "Node"
+                                                           : "LINK") +
+                                             std::to_string(k % 45));
+        name += static_cast<char16_t>(u'a' + k % 2);
+        names.push_back(name);
+        GraphicType(name, k % 2 == 0 ? 2006 : 2004);
+        Behavior(u"LeftClick", 0, name);
+    }
+    model_.CreateFolders();
+    model_.RefreshTree();
+    GraphicType(u"late", 2006);
+    Behavior(u"LeftClick", 0, u"late");
+    names.push_back(u"late");
+    model_.RefreshTree();
+
+    // The order the tree itself gives nodes placed one at a time.
+    forms::Tree reference;
+    const int folder = reference.Add(0, u"f");
+    reference.SetSorted(folder, true);
+    for (const auto& name : names)
+        reference.Add(folder, name);
+    const auto captions = [](const forms::Tree& tree, int parent) {
+        std::vector<std::u16string> out;
+        for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
+            out.push_back(tree.Text(c));
+        return out;
+    };
+    const std::vector<std::u16string> expected = captions(reference, folder);
+    const int types = tree_.Parent(model_.GetGraphicTypeNode(u"late"));
+    ASSERT_NE(types, 0);
+    EXPECT_TRUE(tree_.Sorted(types));
+    EXPECT_EQ(captions(tree_, types), expected);
+
+    const int clicks = tree_.Parent(model_.GetBehaviorNode(u"LeftClick-late", 0));
+    ASSERT_NE(clicks, 0);
+    EXPECT_TRUE(tree_.Sorted(clicks));
+    std::vector<std::u16string> labels = captions(tree_, clicks);
+    for (auto& label : labels) {
+        ASSERT_EQ(label.rfind(u"LeftClick-", 0), 0u);
+        label.erase(0, 10);
+    }
+    EXPECT_EQ(labels, expected);
+}
+
 // A refresh that fails part-way leaves the tree as it was: tags kept, nothing half-made.
 TEST_F(FullModelTest, AFailedRefreshLeavesTheTreeAsItWas) {
     Build();
