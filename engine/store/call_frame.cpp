@@ -45,6 +45,7 @@ bool KeepsOwedGraphics(std::u16string_view name) {
                                                        u"FDeleteLink",
                                                        u"FClearNet",
                                                        u"FDeleteNet",
+                                                       u"FSaveNet",
                                                        u"FCloseVesk"};
     for (std::u16string_view k : kKeeping)
         if (name == k) return true;

@@ -8,6 +8,7 @@
 
 #include "files/net/record_run.h"
 #include "files/text/saved_files.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/object_record.h"
 #include "store/record.h"
 #include "store/store.h"
@@ -74,6 +75,7 @@ inline void FetchRecordOfType(const Record* r, int type) {
 
 // The first graphic of an object whose common record is in the cache.
 inline void FetchFirstGraphic(const Record* common) {
+    if (IsGraphicOwed(common)) return; // asking for it would make every owed graphic
     Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, common);
     if (g != common) FetchRecordOfType(g, T_OBJGRAPH);
 }

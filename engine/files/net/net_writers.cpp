@@ -12,6 +12,7 @@
 #include "files/text/text_file.h"
 #include "files/text/text_scanner.h"
 #include "graph/create/link_create.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/graphic_symbol.h"
@@ -358,6 +359,9 @@ const char16_t* GraphicSymbolName(Record* common) {
 }
 
 void WriteGraphicAttributes(NetOut& out, Record* common) {
+    // An owed graphic will be made fresh (boundary as drawn, no entries of its own), so it has
+    // nothing to write; asking for it would make every owed graphic.
+    if (IsGraphicOwed(common)) return;
     Record* g = FindObjectGraphic(common, GetDefaultSpace());
     if (g == nullptr) return;
     const int type = RecGetInt(common, A_OBJAPP_TYPEAPP);

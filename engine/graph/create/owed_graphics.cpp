@@ -163,6 +163,10 @@ void ForgetOwedGraphic(Record* common) {
     }
 }
 
+bool IsGraphicOwed(const Record* common) {
+    return g_owedGraphicCount != 0 && IsOwed(common);
+}
+
 void MakeOwedGraphics() {
     // Taken aside first: making them walks chains of graphics, which must find nothing owed.
     std::vector<Owed> owed;

@@ -26,6 +26,9 @@ bool OweLinkSymbol(Record* common);
 // Makes every owed graphic (installed as the store's maker).
 void MakeOwedGraphics();
 
+// Whether the object's graphic in the default space is still owed (made fresh when it comes).
+bool IsGraphicOwed(const Record* common);
+
 // For an object that is going: its owed graphic, never drawn, goes with it unmade, as a graphic
 // never drawn would go with it.
 void ForgetOwedGraphic(Record* common);

@@ -255,6 +255,39 @@ TEST_F(OwedGraphicsTest, GraphicsMadeAtOnceInBetweenKeepTheChainsInOrder) {
     EXPECT_EQ(owed.substr(0, 1), "1");
 }
 
+// A text save of a net of plain nodes and links needs none of their owed graphics (a fresh one
+// has nothing to write), so it leaves them owed, and writes what it writes when they were made at
+// once.
+TEST_F(OwedGraphicsTest, ATextSaveOfPlainNodesAndLinksLeavesTheirGraphicsOwed) {
+    const auto saved = [&](bool owing) {
+        SetGraphicsOwing(owing);
+        FCloseVesk();
+        EXPECT_EQ(FOpenVesk(nullptr), 610);
+        void* net = FCreateNet(FObjectName, u"plain", 0);
+        FSetCurrentNet(net);
+        void* previous = nullptr;
+        for (int i = 0; i < 50; ++i) {
+            const std::u16string name = text::FromUtf8("n" + std::to_string(i));
+            void* node = FCreateNode(i * 2.5, i % 7, FObjectName, name.c_str(), 0);
+            if (previous != nullptr) {
+                const std::u16string link = text::FromUtf8("l" + std::to_string(i));
+                FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(),
+                            0);
+            }
+            previous = node;
+        }
+        const std::size_t before = g_owedGraphicCount;
+        EXPECT_EQ(before, owing ? 99u : 0u);
+        const std::filesystem::path at = std::filesystem::current_path() / "text_only";
+        FSaveNet(net, text::FromUtf8(at.string()).c_str(), 0);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(g_owedGraphicCount, before);
+        return Raw(at.string() + ".RES") + Raw(at.string() + ".DEP") + Raw(at.string() + ".VAR");
+    };
+    const std::string owed = saved(true);
+    EXPECT_EQ(owed, saved(false));
+}
+
 // A net that is only built keeps its objects without graphics, and closing the engine then
 // makes none of them. A node whose records go from inside the engine, with no export around,
 // takes its owed graphic with it.
