@@ -267,10 +267,14 @@ TEST_F(OwedGraphicsTest, ATextSaveOfPlainNodesAndLinksLeavesTheirGraphicsOwed) {
         FSetCurrentNet(net);
         void* previous = nullptr;
         for (int i = 0; i < 50; ++i) {
-            const std::u16string name = text::FromUtf8("n" + std::to_string(i));
+            std::string nodeName = "n";
+            nodeName.append(std::to_string(i));
+            const std::u16string name = text::FromUtf8(nodeName);
             void* node = FCreateNode(i * 2.5, i % 7, FObjectName, name.c_str(), 0);
             if (previous != nullptr) {
-                const std::u16string link = text::FromUtf8("l" + std::to_string(i));
+                std::string linkName = "l";
+                linkName.append(std::to_string(i));
+                const std::u16string link = text::FromUtf8(linkName);
                 FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(),
                             0);
             }
