@@ -95,21 +95,24 @@ void ApplyCreationEntry(Record* common, const AttrEntry& e) {
 void CreateObjectGraphics(Record* common, Record* symbol) {
     Record* net = RecGetOwner(R_RESEAU_OBJAPP, common);
     if (net == nullptr) return;
-    const double x = RecGetDouble(common, A_OBJAPP_X);
-    const double y = RecGetDouble(common, A_OBJAPP_Y);
     const int status =
         RecGetInt(common, A_OBJAPP_VISIB) == 1 ? kGraphicNew : kGraphicHiddenOffScreen;
-    ForEachSpaceOfNet(net, [&](Record* space) {
-        Record* g = RecCreateOBJGRAPH(common, space);
-        if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
-        RecSetDouble(g, A_OBJGRAPH_X, x);
-        RecSetDouble(g, A_OBJGRAPH_Y, y);
-        RecSetDouble(g, A_OBJGRAPH_NEWX, x);
-        RecSetDouble(g, A_OBJGRAPH_NEWY, y);
-        RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, RecGetInt(common, A_OBJAPP_TYPEAPP));
-        RecSetInt(g, A_OBJGRAPH_STATUT, status);
-        RecSetDouble(g, A_OBJGRAPH_COEFCONTOUR, 1.0);
-    });
+    ForEachSpaceOfNet(net,
+                      [&](Record* space) { CreateNodeGraphic(common, symbol, status, space); });
+}
+
+void CreateNodeGraphic(Record* common, Record* symbol, int status, Record* space) {
+    const double x = RecGetDouble(common, A_OBJAPP_X);
+    const double y = RecGetDouble(common, A_OBJAPP_Y);
+    Record* g = RecCreateOBJGRAPH(common, space);
+    if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
+    RecSetDouble(g, A_OBJGRAPH_X, x);
+    RecSetDouble(g, A_OBJGRAPH_Y, y);
+    RecSetDouble(g, A_OBJGRAPH_NEWX, x);
+    RecSetDouble(g, A_OBJGRAPH_NEWY, y);
+    RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, RecGetInt(common, A_OBJAPP_TYPEAPP));
+    RecSetInt(g, A_OBJGRAPH_STATUT, status);
+    RecSetDouble(g, A_OBJGRAPH_COEFCONTOUR, 1.0);
 }
 
 void ApplyGroupEffects(Record* group, Record* common) {

@@ -27,6 +27,8 @@ void ApplyCreationEntry(Record* common, const AttrEntry& entry);
 // every space that shows its net, at the object's position: new when visible, else hidden off
 // screen.
 void CreateObjectGraphics(Record* common, Record* symbol);
+// One node graphic in one space, placed where the node is, as creation makes it.
+void CreateNodeGraphic(Record* common, Record* symbol, int status, Record* space);
 
 // Gives the object (a node or a link) the flag and pole that the flag-model assignment of its
 // group asks for; returns the flag's common record.

@@ -6,6 +6,7 @@
 
 #include "display/interaction/graphic_index.h"
 #include "display/render/link_graphics.h"
+#include "graph/create/node_create.h"
 #include "graph/graphic_status.h"
 #include "graph/object_record.h"
 #include "store/call_frame.h"
@@ -109,21 +110,6 @@ bool Owe(Record* common, Record* symbol, bool link) {
     return true;
 }
 
-// The node graphic as CreateObjectGraphics makes it.
-void MakeNodeGraphic(Record* common, Record* symbol, int status, Record* space) {
-    const double x = RecGetDouble(common, A_OBJAPP_X);
-    const double y = RecGetDouble(common, A_OBJAPP_Y);
-    Record* g = RecCreateOBJGRAPH(common, space);
-    if (symbol != nullptr) RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, g);
-    RecSetDouble(g, A_OBJGRAPH_X, x);
-    RecSetDouble(g, A_OBJGRAPH_Y, y);
-    RecSetDouble(g, A_OBJGRAPH_NEWX, x);
-    RecSetDouble(g, A_OBJGRAPH_NEWY, y);
-    RecSetInt(g, A_OBJGRAPH_TYPEGRAPH, RecGetInt(common, A_OBJAPP_TYPEAPP));
-    RecSetInt(g, A_OBJGRAPH_STATUT, status);
-    RecSetDouble(g, A_OBJGRAPH_COEFCONTOUR, 1.0);
-}
-
 // The link graphic as the link's creation makes it, its symbol deferred where it was.
 void MakeLinkGraphic(Record* common, int status, bool symbolOwed, Record* space) {
     Record* g = RecCreateOBJGRAPH(common, space);
@@ -181,7 +167,7 @@ void MakeOwedGraphics() {
         if (o.link)
             MakeLinkGraphic(common, o.status, o.symbolOwed, space);
         else
-            MakeNodeGraphic(common, DecodeLink(o.symbol), o.status, space);
+            CreateNodeGraphic(common, DecodeLink(o.symbol), o.status, space);
     }
     // A short list is kept for the next ones, so that a creation whose graphic is made at once
     // after all (an attribute given with it) costs no allocation; a long one goes.
