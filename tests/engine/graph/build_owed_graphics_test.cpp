@@ -292,6 +292,21 @@ TEST_F(OwedGraphicsTest, ATextSaveOfPlainNodesAndLinksLeavesTheirGraphicsOwed) {
     EXPECT_EQ(owed, saved(false));
 }
 
+// The same for the richer net: a hidden node, link points, a link beside another, a free end.
+TEST_F(OwedGraphicsTest, ATextSaveOfTheRicherNetLeavesTheRestOwed) {
+    const auto saved = [&](bool owing) {
+        Net n = Build(owing);
+        const std::size_t before = g_owedGraphicCount;
+        const std::filesystem::path at = std::filesystem::current_path() / "rich";
+        FSaveNet(n.net, text::FromUtf8(at.string()).c_str(), 0);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(g_owedGraphicCount, before);
+        return Raw(at.string() + ".RES") + Raw(at.string() + ".DEP") + Raw(at.string() + ".VAR");
+    };
+    const std::string owed = saved(true);
+    EXPECT_EQ(owed, saved(false));
+}
+
 // A net that is only built keeps its objects without graphics, and closing the engine then
 // makes none of them. A node whose records go from inside the engine, with no export around,
 // takes its owed graphic with it.
