@@ -65,26 +65,6 @@ struct ModelTree::Refresh {
 
     // Whether the last Place made its node.
     bool made = false;
-    // The tags looked up by number so far, by where their texts lie: a refresh places nodes
-    // of a few tags in turn (a type, its attributes, its properties), each a constant.
-    struct Numbered {
-        const char16_t* data = nullptr;
-        std::size_t size = 0;
-        int number = 0;
-    };
-    Numbered numbered[16];
-    std::size_t numberedCount = 0;
-
-    int LookupNumberOf(std::u16string_view t) {
-        for (std::size_t i = 0; i < numberedCount; ++i)
-            if (numbered[i].data == t.data() && numbered[i].size == t.size())
-                return numbered[i].number;
-        const int number = LookupNumber(t);
-        if (numberedCount < std::size(numbered))
-            numbered[numberedCount++] = {t.data(), t.size(), number};
-        return number;
-    }
-
     // While it lives, a sorted parent that held no children when a long list began to fill
     // it keeps them in the order they come, and sorts them once at the end: the same order
     // as placing each at its sorted place, without moving the ones after it every time.
@@ -236,7 +216,7 @@ struct ModelTree::Refresh {
             tree.SetTag(node, std::u16string(t));
             // Folders are found through their parents only.
             const bool folder = kind == NodeKind::SubFolder || kind == NodeKind::KindFolder;
-            if (const int number = folder ? 0 : LookupNumberOf(t))
+            if (const int number = folder ? 0 : LookupNumber(t))
                 self.byTagText_.Insert(number, node, false);
             if (folder) {
                 tree.SetBold(node, true);
