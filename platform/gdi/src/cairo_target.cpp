@@ -322,26 +322,53 @@ class CairoTarget : public Target {
 
     bool HandLines(const Attrs& a) { return a.pen.cosmetic && !Smooth(a) && Begin().data; }
 
-    // A small shape filled with a plain colour, unclipped and away from the surface's edges,
-    // is written as the runs kept for its box size: the pixels cairo would fill, without
-    // building and filling its path each time. False when it is not such a shape.
+    // A small shape filled with a plain colour, away from the surface's edges and wholly inside
+    // a clip of one rectangle (or none), is written from what is kept for its box size: the
+    // pixels cairo would fill, or when smooth their coverage, without building and filling its
+    // path each time. False when it is not such a shape.
     bool FillKeptShape(const Attrs& a, const Rect& r, int kind, BoxPathFn path) {
         const int w = r.right - r.left, h = r.bottom - r.top;
-        if (a.brush.style != BS_SOLID || a.rop2 != R2_COPYPEN || a.smooth || a.clip != nullptr ||
-            w < 1 || h < 1 || w > kMaxKeptShapeSide || h > kMaxKeptShapeSide)
+        if (!KeptShapesOn() || a.brush.style != BS_SOLID || a.rop2 != R2_COPYPEN ||
+            !ClipHolds(a.clip, r) || w < 1 || h < 1 || w > kMaxKeptShapeSide ||
+            h > kMaxKeptShapeSide)
             return false;
         const Pixels px = Begin();
         if (px.data == nullptr || r.left < 1 || r.top < 1 || r.right >= px.width ||
             r.bottom >= px.height)
             return false;
         const std::uint32_t colour = 0xFF000000u | a.brush.rgb;
-        for (const PixelRun& run : KeptShapeRuns(kind, w, h, a.polyFillMode == WINDING, path)) {
-            std::uint32_t* row =
-                px.data + static_cast<std::ptrdiff_t>(r.top + run.y) * px.stride + r.left;
-            std::fill(row + run.x0, row + run.x1, colour);
+        const bool winding = a.polyFillMode == WINDING;
+        const auto row = [&](int y) {
+            return px.data + static_cast<std::ptrdiff_t>(r.top + y) * px.stride + r.left;
+        };
+        if (a.smooth) {
+            const std::vector<CoverageRun>* runs = KeptShapeCoverage(kind, w, h, winding, path);
+            if (runs == nullptr) return false;
+            for (const CoverageRun& run : *runs) {
+                std::uint32_t* p = row(run.y);
+                if (run.coverage == 255) {
+                    std::fill(p + run.x0, p + run.x1, colour);
+                    continue;
+                }
+                for (int x = run.x0; x < run.x1; ++x)
+                    p[x] = BlendCoverage(colour, run.coverage, p[x]);
+            }
+        } else {
+            for (const PixelRun& run : KeptShapeRuns(kind, w, h, winding, path)) {
+                std::uint32_t* p = row(run.y);
+                std::fill(p + run.x0, p + run.x1, colour);
+            }
         }
         End(true);
         return true;
+    }
+
+    static bool ClipHolds(const Region* clip, const Rect& r) {
+        if (clip == nullptr) return true;
+        if (!clip->IsSingleRect()) return false;
+        const Rect box = clip->Box();
+        return box.left <= r.left && box.top <= r.top && r.right <= box.right &&
+               r.bottom <= box.bottom;
     }
 
     static double Inset(const Attrs& a) {

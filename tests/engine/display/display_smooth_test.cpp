@@ -98,5 +98,48 @@ TEST_F(DisplaySmooth, ChangesDrawnOverLookAsAWholeRedraw) {
     }
 }
 
+// Circle symbols of several sizes and colours, overlapping and linked: written from the shapes
+// kept for their sizes, the picture is the one cairo fills circle by circle, pixel for pixel.
+TEST_F(DisplaySmooth, KeptCirclesAreThePixelsCairoFills) {
+    // About four pixels a world unit: radii of 2 to 15 pixels.
+    const double radii[] = {0.4, 1.3, 2.0, 3.7};
+    const char16_t* names[] = {u"KC0", u"KC1", u"KC2", u"KC3"};
+    for (int i = 0; i < 4; ++i) {
+        void* drawing = FCreateDrawing(0.0, 0.0, 0);
+        FAddDrawingItem(drawing, 0, FCircle, 0.0, 0.0, radii[i], 0);
+        ASSERT_EQ(FSaveDrawing(drawing, names[i], 0), 1);
+        FDeleteDrawing(drawing);
+    }
+    void* previous = nullptr;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 6; ++column) {
+            // Closer than the largest diameter: later circles lie over earlier ones.
+            const double x = 10.0 + column * 6.3 + row * 0.37, y = 12.0 + row * 5.9;
+            void* node = FCreateNode(x, y, FSymbol, names[(row + column) % 4], 0);
+            ASSERT_NE(node, nullptr);
+            FSetObjectAttribute(node, FFillColor, (row * 6 + column) % 8);
+            if (previous != nullptr) FCreateLink(FOriginNode, previous, FExtremityNode, node, 0);
+            previous = node;
+        }
+    FDisplayNet(net_, space_, 0);
+    WholeRedraw();
+    const std::vector<std::uint8_t> kept = Backing();
+    const bool was = gdi::SetKeptShapes(false);
+    WholeRedraw();
+    const std::vector<std::uint8_t> filled = Backing();
+    gdi::SetKeptShapes(was);
+    ASSERT_FALSE(kept.empty());
+    ASSERT_EQ(kept.size(), filled.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        differing += kept[i] != filled[i];
+    EXPECT_EQ(differing, 0u);
+    // And the picture holds them: many colours of blended edges.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < kept.size(); i += 3)
+        colours.insert(kept[i] | kept[i + 1] << 8 | kept[i + 2] << 16);
+    EXPECT_GT(colours.size(), 50u);
+}
+
 } // namespace
 } // namespace vesk::testing

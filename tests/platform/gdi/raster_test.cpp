@@ -1,4 +1,5 @@
 // Pixel probes on memory and window DCs: our own coverage rules.
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -6,6 +7,7 @@
 #include "platform/win/window.h"
 #include "platform/win/window_class.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <utility>
@@ -196,32 +198,63 @@ TEST_F(Canvas, RectanglesAndEllipsesLeaveOutRightAndBottom) {
 }
 
 TEST_F(Canvas, SmallFilledEllipsesAreTheSamePixelsWhereverTheyAreDrawn) {
-    // Without a clip a small ellipse is written from the pixels kept for its size; under a clip
-    // that holds the whole canvas it is filled through cairo. Both must agree pixel for pixel,
-    // at every size and at odd and even places.
+    // Without a clip, or inside a clip of one rectangle, a small ellipse is written from what is
+    // kept for its size; under a clip of several rectangles it is filled through cairo. Both
+    // must agree pixel for pixel, at every size and at odd and even places, hard-edged and
+    // smooth; smooth ones over stripes of colour, so that their blended edges are compared too.
     UsePen(PS_NULL, 0, 0);
     UseBrush(Own(CreateSolidBrush(kRed)));
-    const HRGN all = Own(CreateRectRgn(0, 0, 100, 80));
-    const auto around = [&](int x, int y, int w, int h) {
-        std::vector<COLORREF> pixels;
-        for (int j = y - 1; j <= y + h; ++j)
-            for (int i = x - 1; i <= x + w; ++i)
-                pixels.push_back(GetPixel(dc, i, j));
-        FillRect(dc, {x - 1, y - 1, x + w + 1, y + h + 1}, GetStockObject(WHITE_BRUSH));
-        return pixels;
+    const HRGN holed = Own(CreateRectRgn(0, 0, 100, 80));
+    CombineRgn(holed, holed, Own(CreateRectRgn(99, 79, 100, 80)), RGN_DIFF);
+    const HRGN one = Own(CreateRectRgn(0, 0, 100, 80));
+    const HBRUSH stripes[] = {static_cast<HBRUSH>(Own(CreateSolidBrush(RGB(20, 200, 90)))),
+                              static_cast<HBRUSH>(Own(CreateSolidBrush(RGB(250, 250, 10)))),
+                              static_cast<HBRUSH>(Own(CreateSolidBrush(RGB(0, 0, 0))))};
+    const auto paint = [&](int x, int y, int w, int h, bool striped) {
+        if (!striped) {
+            FillRect(dc, {x - 1, y - 1, x + w + 1, y + h + 1}, GetStockObject(WHITE_BRUSH));
+            return;
+        }
+        for (int i = x - 1; i <= x + w; ++i)
+            FillRect(dc, {i, y - 1, i + 1, y + h + 1}, stripes[i % 3]);
     };
-    for (int mode : {ALTERNATE, WINDING})
-        for (int w = 1; w <= 36; ++w)
-            for (int h : {w, w + 1, 1, 2, 17, 36})
-                for (const auto& [x, y] : {std::pair{1, 1}, std::pair{12, 7}, std::pair{37, 40}}) {
-                    SetPolyFillMode(dc, mode);
-                    Ellipse(dc, x, y, x + w, y + h);
-                    const std::vector<COLORREF> kept = around(x, y, w, h);
-                    SelectClipRgn(dc, all);
-                    Ellipse(dc, x, y, x + w, y + h);
-                    SelectClipRgn(dc, 0);
-                    ASSERT_EQ(kept, around(x, y, w, h)) << w << "x" << h << " at " << x << "," << y;
-                }
+    // The whole canvas: nothing beside the ellipse may differ either.
+    const auto around = [&](int, int, int, int) {
+        Dib dib;
+        EXPECT_TRUE(GetDIBits(dc, bitmap, 24, &dib));
+        return dib.bits;
+    };
+    for (const bool smooth : {false, true}) {
+        SetSmoothing(dc, smooth);
+        const std::vector<int> sides =
+            smooth ? std::vector<int>{1, 2, 3, 4, 5, 7, 8, 12, 17, 36} : std::vector<int>{};
+        for (int mode : {ALTERNATE, WINDING})
+            for (int w = 1; w <= 36; ++w) {
+                if (smooth && std::find(sides.begin(), sides.end(), w) == sides.end()) continue;
+                for (int h : {w, w + 1, 1, 2, 17, 36})
+                    for (const auto& [x, y] :
+                         {std::pair{1, 1}, std::pair{12, 7}, std::pair{37, 40}}) {
+                        SCOPED_TRACE(smooth ? "smooth" : "hard");
+                        SetPolyFillMode(dc, mode);
+                        std::vector<std::uint8_t> kept;
+                        for (const HRGN clip : {HRGN{0}, one}) {
+                            if (clip != 0 && !smooth) continue;
+                            paint(x, y, w, h, smooth);
+                            SelectClipRgn(dc, clip);
+                            Ellipse(dc, x, y, x + w, y + h);
+                            SelectClipRgn(dc, 0);
+                            if (clip == 0) kept = around(x, y, w, h);
+                            ASSERT_EQ(kept, around(x, y, w, h)) << w << "x" << h;
+                        }
+                        paint(x, y, w, h, smooth);
+                        SelectClipRgn(dc, holed);
+                        Ellipse(dc, x, y, x + w, y + h);
+                        SelectClipRgn(dc, 0);
+                        ASSERT_EQ(kept, around(x, y, w, h))
+                            << w << "x" << h << " at " << x << "," << y;
+                    }
+            }
+    }
 }
 
 TEST_F(Canvas, ArcsSweepCounterClockwiseOnScreen) {

@@ -28,4 +28,8 @@ bool FillRect(HDC dc, const Rect& rect, HBRUSH brush);
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc,
             std::uint32_t rop);
 
+// Small filled shapes are written from the pixels kept for their size; off, cairo fills each
+// one, for tests that compare the two. Returns the previous setting.
+bool SetKeptShapes(bool on);
+
 } // namespace vesk::gdi
