@@ -537,9 +537,8 @@ void SelectSpaceGraphicsToRedraw(Record* space, ResultCell* elements, int mode) 
 bool PassPaintsOverDrawing(Record*) {
     if (!WindowDrawsSmooth() || GetDeviceSelector() != kWindowDevice) return false;
     if (g_eraseList != nullptr) return true;
-    for (Record* g : QueuedGraphics())
-        if (GetGraphicStatus(g) == kGraphicDisplayed) return true;
-    return false;
+    return AnyQueuedGraphic(
+        [](const Record* g) { return GetGraphicStatus(g) == kGraphicDisplayed; });
 }
 
 void RedrawOverClearedSpace(Record* space) {

@@ -103,6 +103,14 @@ std::vector<Record*> QueuedGraphics() {
     return out;
 }
 
+bool AnyQueuedGraphic(bool (*test)(const Record*)) {
+    if (g_queue == nullptr) return false;
+    for (const int p : g_queue->used)
+        for (const Record* g : g_queue->lists[static_cast<std::size_t>(p)])
+            if (test(g)) return true;
+    return false;
+}
+
 bool IsDrawQueueEmpty() {
     return g_queue == nullptr || g_queue->used.empty();
 }

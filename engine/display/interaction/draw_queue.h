@@ -24,6 +24,8 @@ void DrawQueuedGraphicsKeep(Record* space);
 void ClearDrawQueue();
 // The queued graphics in the order they would be drawn.
 std::vector<Record*> QueuedGraphics();
+// Whether any queued graphic meets the test; in no particular order, and nothing is copied.
+bool AnyQueuedGraphic(bool (*test)(const Record*));
 bool IsDrawQueueEmpty();
 
 } // namespace vesk
