@@ -6,6 +6,7 @@
 #include "platform/forms/collation.h"
 #include "platform/forms/forms_error.h"
 #include "platform/forms/keys.h"
+#include "platform/text/path.h"
 
 namespace vesk::forms {
 
@@ -156,8 +157,8 @@ const std::u16string& Tree::Tag(int index) const {
     return Get(index).tag;
 }
 
-void Tree::SetTag(int index, std::u16string tag) {
-    Get(index).tag = std::move(tag);
+void Tree::SetTag(int index, std::u16string_view tag) {
+    Get(index).tag = tag;
 }
 
 int Tree::Image(int index) const {
@@ -205,8 +206,28 @@ void Tree::SetSorted(int index, bool sorted) {
         node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());
         return;
     }
-    std::stable_sort(node.children.begin(), node.children.end(),
-                     [&](int a, int b) { return Before(node, a, b); });
+    // Each caption folded once, all in one text; captions then indices order them wholly.
+    struct Keyed {
+        std::size_t at;
+        std::size_t size;
+        int child;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(node.children.size());
+    std::u16string captions;
+    for (int child : node.children) {
+        const std::u16string& text = Slot(child).text;
+        keyed.push_back({captions.size(), text.size(), child});
+        captions += text;
+    }
+    const std::u16string folded = text::FoldCase(captions);
+    const std::u16string_view all(folded);
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const int c = all.substr(a.at, a.size).compare(all.substr(b.at, b.size));
+        return c != 0 ? c < 0 : a.child < b.child;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        node.children[i] = keyed[i].child;
     Relink(node);
     if (view_ != nullptr) view_->ChildrenReordered(index);
 }

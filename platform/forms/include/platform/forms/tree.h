@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ class Tree {
     const std::u16string& Text(int index) const;
     void SetText(int index, std::u16string text);
     const std::u16string& Tag(int index) const;
-    void SetTag(int index, std::u16string tag);
+    void SetTag(int index, std::u16string_view tag);
     // Image numbers are 1-based in the image list; 0 is no image.
     int Image(int index) const;
     void SetImage(int index, int image);
@@ -138,7 +139,8 @@ class Tree {
 
     // Node i, alive or not: indices are never given twice, and a removed node stays as a dead
     // entry. Nodes live in blocks that never move, so neither do their texts.
-    static constexpr int kBlockBits = 8;
+    // Small blocks: a new one is cleared just before its nodes are filled.
+    static constexpr int kBlockBits = 6;
     const Node& Slot(int index) const {
         const auto i = static_cast<std::size_t>(index - 1);
         return blocks_[i >> kBlockBits][i & ((std::size_t{1} << kBlockBits) - 1)];
