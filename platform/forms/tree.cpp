@@ -57,20 +57,20 @@ int Tree::Insert(Node& parent, int child) {
     // A parent with children mostly has a few: one block for them from the first.
     if (list.capacity() == 0) list.reserve(4);
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), child);
-    Node& node = Get(child);
+    Node& node = Slot(child);
     node.previous = at > 0 ? list[at - 1] : 0;
     node.next = at + 1 < list.size() ? list[at + 1] : 0;
-    if (node.previous != 0) Get(node.previous).next = child;
-    if (node.next != 0) Get(node.next).previous = child;
+    if (node.previous != 0) Slot(node.previous).next = child;
+    if (node.next != 0) Slot(node.next).previous = child;
     return static_cast<int>(at);
 }
 
 void Tree::Detach(Node& parent, int child) {
-    Node& node = Get(child);
+    Node& node = Slot(child);
     parent.children.erase(parent.children.begin() +
                           static_cast<std::ptrdiff_t>(PlaceOf(parent, child)));
-    if (node.previous != 0) Get(node.previous).next = node.next;
-    if (node.next != 0) Get(node.next).previous = node.previous;
+    if (node.previous != 0) Slot(node.previous).next = node.next;
+    if (node.next != 0) Slot(node.next).previous = node.previous;
     node.previous = 0;
     node.next = 0;
 }
@@ -78,12 +78,12 @@ void Tree::Detach(Node& parent, int child) {
 void Tree::Relink(Node& parent) {
     int previous = 0;
     for (int child : parent.children) {
-        Node& node = Get(child);
+        Node& node = Slot(child);
         node.previous = previous;
-        if (previous != 0) Get(previous).next = child;
+        if (previous != 0) Slot(previous).next = child;
         previous = child;
     }
-    if (previous != 0) Get(previous).next = 0;
+    if (previous != 0) Slot(previous).next = 0;
 }
 
 int Tree::Add(int parent, std::u16string text, int image) {
@@ -197,16 +197,8 @@ bool Tree::Sorted(int index) const {
     return Get(index).sorted;
 }
 
-void Tree::SetSorted(int index, bool sorted) {
-    Node& node = Get(index);
-    if (node.sorted == sorted) return;
-    node.sorted = sorted;
-    if (!sorted) {
-        // The children keep the sorted order they have; new ones go last.
-        node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());
-        return;
-    }
-    // Each caption folded once, all in one text; captions then indices order them wholly.
+// Each caption folded once, all in one text; captions then indices order them wholly.
+void Tree::SortChildren(Node& node) {
     struct Keyed {
         std::size_t at;
         std::size_t size;
@@ -228,6 +220,18 @@ void Tree::SetSorted(int index, bool sorted) {
     });
     for (std::size_t i = 0; i < keyed.size(); ++i)
         node.children[i] = keyed[i].child;
+}
+
+void Tree::SetSorted(int index, bool sorted) {
+    Node& node = Get(index);
+    if (node.sorted == sorted) return;
+    node.sorted = sorted;
+    if (!sorted) {
+        // The children keep the sorted order they have; new ones go last.
+        node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());
+        return;
+    }
+    if (node.children.size() > 1) SortChildren(node);
     Relink(node);
     if (view_ != nullptr) view_->ChildrenReordered(index);
 }

@@ -134,13 +134,14 @@ class Tree {
     void Detach(Node& parent, int child);
     // Links the parent's children anew after they were put in a new order.
     void Relink(Node& parent);
+    // Orders the children of a sorted node.
+    void SortChildren(Node& node);
     void Erase(int index);
     void UserSelect(int index);
 
     // Node i, alive or not: indices are never given twice, and a removed node stays as a dead
     // entry. Nodes live in blocks that never move, so neither do their texts.
-    // Small blocks: a new one is cleared just before its nodes are filled.
-    static constexpr int kBlockBits = 6;
+    static constexpr int kBlockBits = 8;
     const Node& Slot(int index) const {
         const auto i = static_cast<std::size_t>(index - 1);
         return blocks_[i >> kBlockBits][i & ((std::size_t{1} << kBlockBits) - 1)];
