@@ -103,6 +103,11 @@ Record* RecAllocate(int type) {
         p = pool.bump; // zero since the chunk was allocated
         pool.bump += size;
         ++slab::SlabOf(p)->used;
+        // The next slot was never touched, so is in no cache: fetch its lines now, and the
+        // next record of the type, often made a whole operation later, is written in cache.
+        if (pool.bump != pool.bump_end)
+            for (std::size_t line = 0; line < size; line += 64)
+                __builtin_prefetch(pool.bump + line, 1);
     }
     SlabHeader* s = slab::SlabOf(p);
     std::uint32_t slot = slab::SlotIndex(s, p);

@@ -1,5 +1,6 @@
 #include "platform/forms/collation.h"
 
+#include "platform/text/case_compare.h"
 #include "platform/text/path.h"
 
 namespace vesk::forms {
@@ -9,7 +10,7 @@ std::u16string SortKey(std::u16string_view caption) {
 }
 
 int CompareCaptions(std::u16string_view a, std::u16string_view b) {
-    return SortKey(a).compare(SortKey(b));
+    return text::CompareIgnoringCase(a, b);
 }
 
 } // namespace vesk::forms

@@ -6,6 +6,7 @@
 #include "platform/forms/collation.h"
 #include "platform/forms/forms_error.h"
 #include "platform/forms/keys.h"
+#include "platform/text/path.h"
 
 namespace vesk::forms {
 
@@ -24,16 +25,10 @@ const Tree::Node& Tree::Get(int index) const {
     return Slot(index);
 }
 
-void Tree::Key(Node& node) {
-    if (node.keyed) return;
-    node.key = SortKey(node.text);
-    node.keyed = true;
-}
-
 // Children of a sorted node in (caption, index) order, others in index order.
 bool Tree::Before(const Node& parent, int a, int b) const {
     if (parent.sorted) {
-        const int c = Get(a).key.compare(Get(b).key);
+        const int c = CompareCaptions(Get(a).text, Get(b).text);
         if (c != 0) return c < 0;
     }
     return a < b;
@@ -51,13 +46,44 @@ std::size_t Tree::PlaceOf(const Node& parent, int child) const {
 
 int Tree::Insert(Node& parent, int child) {
     auto& list = parent.children;
-    const auto at = parent.sorted || parent.inCreationOrder
-                        ? std::upper_bound(list.begin(), list.end(), child,
-                                           [&](int a, int b) { return Before(parent, a, b); })
-                        : list.end();
-    // The insert may move the children: measure from the new start.
-    const auto inserted = list.insert(at, child);
-    return static_cast<int>(inserted - list.begin());
+    // Most children come in their order: one that sorts after the last needs no search.
+    std::size_t at = list.size();
+    if ((parent.sorted || parent.inCreationOrder) && !list.empty() &&
+        Before(parent, child, list.back()))
+        at = static_cast<std::size_t>(
+            std::upper_bound(list.begin(), list.end(), child,
+                             [&](int a, int b) { return Before(parent, a, b); }) -
+            list.begin());
+    // A parent with children mostly has a few: one block for them from the first.
+    if (list.capacity() == 0) list.reserve(4);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), child);
+    Node& node = Slot(child);
+    node.previous = at > 0 ? list[at - 1] : 0;
+    node.next = at + 1 < list.size() ? list[at + 1] : 0;
+    if (node.previous != 0) Slot(node.previous).next = child;
+    if (node.next != 0) Slot(node.next).previous = child;
+    return static_cast<int>(at);
+}
+
+void Tree::Detach(Node& parent, int child) {
+    Node& node = Slot(child);
+    parent.children.erase(parent.children.begin() +
+                          static_cast<std::ptrdiff_t>(PlaceOf(parent, child)));
+    if (node.previous != 0) Slot(node.previous).next = node.next;
+    if (node.next != 0) Slot(node.next).previous = node.previous;
+    node.previous = 0;
+    node.next = 0;
+}
+
+void Tree::Relink(Node& parent) {
+    int previous = 0;
+    for (int child : parent.children) {
+        Node& node = Slot(child);
+        node.previous = previous;
+        if (previous != 0) Slot(previous).next = child;
+        previous = child;
+    }
+    if (previous != 0) Slot(previous).next = 0;
 }
 
 int Tree::Add(int parent, std::u16string text, int image) {
@@ -69,7 +95,6 @@ int Tree::Add(int parent, std::u16string text, int image) {
     ++next_;
     ++count_;
     node.text = std::move(text);
-    if (p.sorted) Key(node);
     node.image = image;
     node.parent = parent;
     const int position = Insert(p, index);
@@ -99,9 +124,7 @@ void Tree::Remove(int index) {
         break;
     }
     if (view_ != nullptr) view_->NodeRemoving(index);
-    Node& parent = Get(node.parent);
-    parent.children.erase(parent.children.begin() +
-                          static_cast<std::ptrdiff_t>(PlaceOf(parent, index)));
+    Detach(Get(node.parent), index);
     Erase(index);
     if (newSelection != selected_) {
         selected_ = newSelection;
@@ -121,13 +144,9 @@ const std::u16string& Tree::Text(int index) const {
 void Tree::SetText(int index, std::u16string text) {
     Node& node = Get(index);
     Node& parent = Get(node.parent);
-    if (parent.sorted)
-        parent.children.erase(parent.children.begin() +
-                              static_cast<std::ptrdiff_t>(PlaceOf(parent, index)));
+    if (parent.sorted) Detach(parent, index);
     node.text = std::move(text);
-    node.keyed = false;
     if (parent.sorted) {
-        Key(node);
         Insert(parent, index);
         if (view_ != nullptr) view_->ChildrenReordered(node.parent);
     }
@@ -138,8 +157,8 @@ const std::u16string& Tree::Tag(int index) const {
     return Get(index).tag;
 }
 
-void Tree::SetTag(int index, std::u16string tag) {
-    Get(index).tag = std::move(tag);
+void Tree::SetTag(int index, std::u16string_view tag) {
+    Get(index).tag = tag;
 }
 
 int Tree::Image(int index) const {
@@ -178,20 +197,42 @@ bool Tree::Sorted(int index) const {
     return Get(index).sorted;
 }
 
+// Each caption folded once, all in one text; captions then indices order them wholly.
+void Tree::SortChildren(Node& node) {
+    struct Keyed {
+        std::size_t at;
+        std::size_t size;
+        int child;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(node.children.size());
+    std::u16string captions;
+    for (int child : node.children) {
+        const std::u16string& text = Slot(child).text;
+        keyed.push_back({captions.size(), text.size(), child});
+        captions += text;
+    }
+    const std::u16string folded = text::FoldCase(captions);
+    const std::u16string_view all(folded);
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const int c = all.substr(a.at, a.size).compare(all.substr(b.at, b.size));
+        return c != 0 ? c < 0 : a.child < b.child;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        node.children[i] = keyed[i].child;
+}
+
 void Tree::SetSorted(int index, bool sorted) {
     Node& node = Get(index);
     if (node.sorted == sorted) return;
     node.sorted = sorted;
-    if (sorted)
-        for (int child : node.children)
-            Key(Get(child));
     if (!sorted) {
         // The children keep the sorted order they have; new ones go last.
         node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());
         return;
     }
-    std::stable_sort(node.children.begin(), node.children.end(),
-                     [&](int a, int b) { return Before(node, a, b); });
+    if (node.children.size() > 1) SortChildren(node);
+    Relink(node);
     if (view_ != nullptr) view_->ChildrenReordered(index);
 }
 
@@ -216,17 +257,11 @@ int Tree::Child(int index) const {
 }
 
 int Tree::Next(int index) const {
-    if (index == 0) return 0;
-    const Node& parent = Get(Get(index).parent);
-    const std::size_t at = PlaceOf(parent, index) + 1;
-    return at < parent.children.size() ? parent.children[at] : 0;
+    return index == 0 ? 0 : Get(index).next;
 }
 
 int Tree::Previous(int index) const {
-    if (index == 0) return 0;
-    const Node& parent = Get(Get(index).parent);
-    const std::size_t at = PlaceOf(parent, index);
-    return at > 0 ? parent.children[at - 1] : 0;
+    return index == 0 ? 0 : Get(index).previous;
 }
 
 int Tree::Children(int index) const {

@@ -1,3 +1,4 @@
+#include "platform/text/case_compare.h"
 #include "platform/text/path.h"
 
 namespace vesk::text {
@@ -37,6 +38,16 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
         if (Fold(a[i]) != Fold(b[i])) return false;
     }
     return true;
+}
+
+int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t x = Fold(a[i]);
+        const char16_t y = Fold(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 } // namespace vesk::text

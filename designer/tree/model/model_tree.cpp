@@ -65,6 +65,16 @@ struct ModelTree::Refresh {
 
     // Whether the last Place made its node.
     bool made = false;
+    // The look-up number of the last tag asked: a list's nodes all take the same tag.
+    std::u16string lastTag;
+    int lastNumber = 0;
+    int LookupNumberOf(std::u16string_view t) {
+        if (t != lastTag) {
+            lastTag = t;
+            lastNumber = LookupNumber(t);
+        }
+        return lastNumber;
+    }
     // While it lives, a sorted parent that held no children when a long list began to fill
     // it keeps them in the order they come, and sorts them once at the end: the same order
     // as placing each at its sorted place, without moving the ones after it every time.
@@ -213,10 +223,10 @@ struct ModelTree::Refresh {
             // Its children go into the index when something asks for them there.
             if (at < self.indexed_.size()) self.indexed_[at] = false;
             // A new node takes its tag at once: a failed refresh removes it anyway.
-            tree.SetTag(node, std::u16string(t));
+            tree.SetTag(node, t);
             // Folders are found through their parents only.
             const bool folder = kind == NodeKind::SubFolder || kind == NodeKind::KindFolder;
-            if (const int number = folder ? 0 : LookupNumber(t))
+            if (const int number = folder ? 0 : LookupNumberOf(t))
                 self.byTagText_.Insert(number, node, false);
             if (folder) {
                 tree.SetBold(node, true);
@@ -476,7 +486,7 @@ void ModelTree::CreateFolders() {
         int* index;
     };
     const int root = tree_.Add(0, u"Workspace", icon::kFolder);
-    tree_.SetTag(root, std::u16string(tag::kWorkspace));
+    tree_.SetTag(root, tag::kWorkspace);
     tree_.SetBold(root, true);
     tree_.SetExpandedImage(root, icon::kFolderOpen);
     int environment = 0;
@@ -495,7 +505,7 @@ void ModelTree::CreateFolders() {
     for (const Folder& f : folders) {
         const int node = tree_.Add(f.underEnvironment ? environment : root,
                                    std::u16string(f.caption), icon::kFolder);
-        tree_.SetTag(node, std::u16string(f.tag));
+        tree_.SetTag(node, f.tag);
         tree_.SetBold(node, true);
         tree_.SetSorted(node, f.sorted);
         tree_.SetExpandedImage(node, icon::kFolderOpen);
@@ -552,7 +562,7 @@ void ModelTree::RefreshTree() {
     for (const auto& [node, t] : r.kept) {
         if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;
         if (const int number = LookupNumber(tree_.Tag(node))) byTagText_.Erase(number, node);
-        tree_.SetTag(node, std::u16string(t));
+        tree_.SetTag(node, t);
         if (const int number = LookupNumber(t)) byTagText_.Insert(number, node, false);
     }
     for (int node = 1; node <= fixed_; ++node)

@@ -98,13 +98,45 @@ void MovePoint(Record* from, Record* point, Record* to) {
     RecSetInt(to, A_ARC_NBPOINTS, RecGetInt(to, A_ARC_NBPOINTS) + 1);
 }
 
-void TakeCommonSettings(Record* cutCommon, Record* common) {
+// Whether a new link is shown as it would be once made visible: nothing hangs on it yet and
+// none of its graphics is hidden, so making it visible again would change nothing.
+bool ShownAlready(Record* link, Record* common) {
+    if (RecGetInt(common, A_OBJAPP_VISIB) != 1 ||
+        FirstMemberOrNull(R_OBJAPP_OBJAPP, common) != nullptr ||
+        FirstMemberOrNull(R_ARC_MOTIF, link) != nullptr)
+        return false;
+    bool shown = true;
+    ForEachMember(R_OBJAPP_OBJGRAPH, common, [&](Record* g) {
+        const int status = GetGraphicStatus(g);
+        if (status == kGraphicHidden || status == kGraphicHiddenOffScreen) shown = false;
+    });
+    return shown;
+}
+
+void TakeCommonSettings(Record* cutCommon, Record* link) {
+    Record* common = GetObjectCommonRecord(link);
     for (int attr : {A_OBJAPP_DETEC, A_OBJAPP_EVID, A_OBJAPP_PRIOR})
         RecSetInt(common, attr, RecGetInt(cutCommon, attr));
     const int bits = RecGetInt(cutCommon, A_OBJAPP_MASQUEETAT) & kStateBits;
     RecSetInt(common, A_OBJAPP_MASQUEETAT,
               (RecGetInt(common, A_OBJAPP_MASQUEETAT) & ~kStateBits) | bits);
-    PropagateVisibility(common, RecGetInt(cutCommon, A_OBJAPP_VISIB));
+    const int visible = RecGetInt(cutCommon, A_OBJAPP_VISIB);
+    if (visible != 1 || !ShownAlready(link, common)) PropagateVisibility(common, visible);
+}
+
+// Whether the cut needs the cut link's path: to re-home the nodes and ports placed along it,
+// or because tracing it refreshes the points of a link that follows another.
+bool NeedsCutPath(Record* link, Record* cutCommon) {
+    Record* master = RecGetOwner(R_OBJAPP_OBJAPP, cutCommon);
+    if (master != nullptr && RecGetInt(master, A_OBJAPP_TYPEAPP) == T_ARC) return true;
+    if (RecGetOwner(R_TRONCON_ARC, link) != nullptr) return true;
+    bool placed = false;
+    ForEachMember(R_OBJAPP_OBJAPP, cutCommon, [&](Record* c) {
+        const Record* object = GetObjectSpecificRecord(c);
+        if (object != nullptr && (object->tag == T_NOEUD || object->tag == T_POINTOBJET))
+            placed = true;
+    });
+    return placed;
 }
 
 void MoveMembership(int rel, Record* from, Record* member, Record* to) {
@@ -264,9 +296,12 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
         // The cut link's net is current for the call.
         CurrentNetScope scope(net);
 
-        Cut cut{link, nullptr, nullptr, BuildLinkPolyline(link, GetDefaultSpace()), 0, 0};
-        cut.total = PathLength(cut.path);
-        cut.at = DistanceAlong(cut.path, {x, y});
+        Cut cut{link, nullptr, nullptr, {}, 0, 0};
+        if (NeedsCutPath(link, cutCommon)) {
+            cut.path = BuildLinkPolyline(link, GetDefaultSpace());
+            cut.total = PathLength(cut.path);
+            cut.at = DistanceAlong(cut.path, {x, y});
+        }
 
         Record* group = GetDefaultNodeGroup();
         Record* node = CreateNodeRecords(net, x, y, group);
@@ -292,7 +327,7 @@ extern "C" VESK_API void* FCreateNodeCuttingLink(double x, double y, void* linkH
             for (int attr : atOrigin ? std::array{A_ARC_XORIG, A_ARC_YORIG}
                                      : std::array{A_ARC_XEXT, A_ARC_YEXT})
                 RecSetDouble(made, attr, RecGetDouble(link, attr));
-            TakeCommonSettings(cutCommon, GetObjectCommonRecord(made));
+            TakeCommonSettings(cutCommon, made);
             return made;
         };
         cut.first = half(origin, node, true);

@@ -1,8 +1,12 @@
 #include "platform/forms/forms_error.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/tree.h"
+#include "platform/text/path.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +107,144 @@ TEST(Tree, RemovingTheSelectionMovesItToANeighbourOrTheParent) {
     EXPECT_EQ(tree.Selected(), root);
     tree.Remove(root);
     EXPECT_EQ(tree.Selected(), 0);
+}
+
+// A plain model of the tree's order: children of a sorted node by folded caption then index,
+// others in the order they came; turning sorting off keeps the order the children have.
+struct Reference {
+    struct Entry {
+        std::u16string text;
+        int parent = 0;
+        bool sorted = false;
+        Nodes children;
+    };
+    std::map<int, Entry> nodes{{0, {}}};
+
+    bool Before(int a, int b) const {
+        const int c = text::FoldCase(nodes.at(a).text).compare(text::FoldCase(nodes.at(b).text));
+        return c != 0 ? c < 0 : a < b;
+    }
+    void Place(int parent, int child) {
+        Nodes& list = nodes.at(parent).children;
+        auto at = list.end();
+        if (nodes.at(parent).sorted)
+            at = std::find_if(list.begin(), list.end(), [&](int c) { return Before(child, c); });
+        list.insert(at, child);
+    }
+    void Take(int child) {
+        Nodes& list = nodes.at(nodes.at(child).parent).children;
+        list.erase(std::find(list.begin(), list.end(), child));
+    }
+    void Drop(int node) {
+        for (int c : Nodes(nodes.at(node).children))
+            Drop(c);
+        nodes.erase(node);
+    }
+};
+
+// The order the view was told of, kept from its notifications alone.
+class MirrorView final : public TreeModelView {
+  public:
+    explicit MirrorView(const Tree& tree) : tree_(tree) {}
+    void NodeAdded(int index, int position) override {
+        Nodes& list = children[tree_.Parent(index)];
+        ASSERT_LE(static_cast<std::size_t>(position), list.size());
+        list.insert(list.begin() + position, index);
+    }
+    void NodeRemoving(int index) override {
+        Nodes& list = children[tree_.Parent(index)];
+        list.erase(std::find(list.begin(), list.end(), index));
+    }
+    void NodeChanged(int) override {}
+    void ChildrenReordered(int parent) override {
+        Nodes& list = children[parent];
+        list.clear();
+        for (int n = tree_.Child(parent); n != 0; n = tree_.Next(n))
+            list.push_back(n);
+    }
+    void SelectionChanged() override {}
+    std::map<int, Nodes> children;
+
+  private:
+    const Tree& tree_;
+};
+
+// Random adds, renames, sorts and removals against the plain model: every node's children,
+// walked either way, by position and as the view was told, stay in the model's order.
+TEST(Tree, ChildrenKeepTheirOrderThroughAnyChanges) {
+    const std::u16string texts[] = {u"pole",  u"Pole",      u"node",      u"Node 10", u"node 9",
+                                    u"arrow", u"\u00C9tat", u"\u00e9tat", u"",        u"zone"};
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+    };
+    Tree tree;
+    MirrorView view(tree);
+    tree.SetView(&view);
+    Reference ref;
+    for (int step = 0; step < 600; ++step) {
+        Nodes live;
+        for (const auto& [index, entry] : ref.nodes)
+            live.push_back(index);
+        const int node = live[pick(live.size())];
+        const std::u16string& text = texts[pick(std::size(texts))];
+        switch (pick(node == 0 ? 1 : 10)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+            const int added = tree.Add(node, text);
+            ref.nodes[added] = {text, node, false, {}};
+            ref.Place(node, added);
+            break;
+        }
+        case 5:
+        case 6:
+            tree.SetText(node, text);
+            if (ref.nodes.at(ref.nodes.at(node).parent).sorted) ref.Take(node);
+            ref.nodes.at(node).text = text;
+            if (ref.nodes.at(ref.nodes.at(node).parent).sorted)
+                ref.Place(ref.nodes.at(node).parent, node);
+            break;
+        case 7:
+        case 8: {
+            const bool sorted = !ref.nodes.at(node).sorted;
+            tree.SetSorted(node, sorted);
+            ref.nodes.at(node).sorted = sorted;
+            Nodes& list = ref.nodes.at(node).children;
+            if (sorted)
+                std::stable_sort(list.begin(), list.end(),
+                                 [&](int a, int b) { return ref.Before(a, b); });
+            break;
+        }
+        default:
+            if (ref.nodes.size() < 25) break;
+            tree.Remove(node);
+            ref.Take(node);
+            ref.Drop(node);
+            break;
+        }
+        ASSERT_EQ(tree.Count(), static_cast<int>(ref.nodes.size()) - 1) << step;
+        for (const auto& [index, entry] : ref.nodes) {
+            SCOPED_TRACE("step " + std::to_string(step) + " node " + std::to_string(index));
+            Nodes forward;
+            for (int n = tree.Child(index); n != 0; n = tree.Next(n))
+                forward.push_back(n);
+            ASSERT_EQ(forward, entry.children);
+            Nodes backward;
+            for (int n = forward.empty() ? 0 : forward.back(); n != 0; n = tree.Previous(n))
+                backward.insert(backward.begin(), n);
+            ASSERT_EQ(backward, entry.children);
+            ASSERT_EQ(view.children[index], entry.children);
+            ASSERT_EQ(tree.Children(index), static_cast<int>(entry.children.size()));
+            for (std::size_t i = 0; i < entry.children.size(); ++i) {
+                ASSERT_EQ(tree.Position(entry.children[i]), static_cast<int>(i));
+                ASSERT_EQ(tree.Parent(entry.children[i]), index);
+                ASSERT_EQ(tree.Text(entry.children[i]), ref.nodes.at(entry.children[i]).text);
+            }
+        }
+    }
 }
 
 class TreeEventsTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "platform/text/case_compare.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "temp_dir.h"
@@ -47,6 +48,18 @@ TEST(Path, EqualIgnoringCase) {
 TEST(Path, FoldCaseMeetsEqualIgnoringCase) {
     EXPECT_EQ(FoldCase(u"CVG_NetName \u00C9\u0178\u0414"), u"cvg_netname \u00e9\u00FF\u0434");
     EXPECT_EQ(FoldCase(u"\u0152\u0160"), FoldCase(u"\u0153\u0161"));
+}
+
+// The comparison sorts as the folded texts do, prefixes first, units above 0x7FFF as unsigned.
+TEST(Path, CompareIgnoringCaseOrdersAsFoldCase) {
+    const std::u16string texts[] = {
+        u"",        u"a",       u"A",      u"ab",     u"aB_",    u"a_",     u"Z",       u"[",
+        u"\u00C9t", u"\u00E9T", u"\u0178", u"\u00FF", u"\uFFFD", u"\u0414", u"node 10", u"Node 9"};
+    const auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const auto& a : texts)
+        for (const auto& b : texts)
+            EXPECT_EQ(sign(CompareIgnoringCase(a, b)), sign(FoldCase(a).compare(FoldCase(b))))
+                << ToUtf8(a) << " / " << ToUtf8(b);
 }
 
 class OsPath : public ::testing::Test {

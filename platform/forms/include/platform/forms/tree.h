@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ class Tree {
     const std::u16string& Text(int index) const;
     void SetText(int index, std::u16string text);
     const std::u16string& Tag(int index) const;
-    void SetTag(int index, std::u16string tag);
+    void SetTag(int index, std::u16string_view tag);
     // Image numbers are 1-based in the image list; 0 is no image.
     int Image(int index) const;
     void SetImage(int index, int image);
@@ -106,10 +107,15 @@ class Tree {
     void SetView(TreeModelView* view) { view_ = view; }
 
   private:
+    // Children are held twice: in order in a list, for positions and the sorted insert's
+    // search, and as links between siblings, so that walking them searches nothing.
     struct Node {
         std::u16string text;
-        std::u16string key; // the text's sort key, made while the parent sorts
         std::u16string tag;
+        std::vector<int> children;
+        int parent = 0;
+        int next = 0; // the next and previous siblings, 0 at either end
+        int previous = 0;
         int image = 0;
         int expandedImage = 0;
         bool bold = false;
@@ -117,19 +123,22 @@ class Tree {
         bool expanded = false;
         bool inCreationOrder = true; // children ordered by index (not after a sort is undone)
         bool alive = true;
-        bool keyed = false;
-        int parent = 0;
-        std::vector<int> children;
     };
     Node& Get(int index);
     const Node& Get(int index) const;
     bool Before(const Node& parent, int a, int b) const;
     std::size_t PlaceOf(const Node& parent, int child) const;
+    // Puts the child into the parent's list at its place and links it to its new siblings.
     int Insert(Node& parent, int child);
+    // Takes the child out of the parent's list and of its siblings' links.
+    void Detach(Node& parent, int child);
+    // Links the parent's children anew after they were put in a new order.
+    void Relink(Node& parent);
+    // Orders the children of a sorted node.
+    void SortChildren(Node& node);
     void Erase(int index);
     void UserSelect(int index);
 
-    void Key(Node& node);
     // Node i, alive or not: indices are never given twice, and a removed node stays as a dead
     // entry. Nodes live in blocks that never move, so neither do their texts.
     static constexpr int kBlockBits = 8;
