@@ -200,7 +200,7 @@ void* GraphicObject::EngineObject() const {
     return engine_ != nullptr && FGetObjectType(engine_) == EngineTypeCode() ? engine_ : nullptr;
 }
 
-void GraphicObject::AttachTo(Document& document) {
+void GraphicObject::AttachTo(Document& document, bool fresh) {
     if (document_ == &document) return;
     if (document_ != nullptr) {
         objectmodel::Trace(objectmodel::kTraceError,
@@ -208,7 +208,7 @@ void GraphicObject::AttachTo(Document& document) {
         return;
     }
     document_ = &document;
-    document.RegisterObject(*this);
+    document.RegisterObject(*this, fresh);
 }
 
 void GraphicObject::Release(bool engineGoes) {

@@ -83,8 +83,10 @@ class GraphicObject : public pool::Pooled {
     virtual int EngineTypeCode() const = 0;
     virtual int GraphicClass() const = 0;
 
-    // Joins the document; an object of another document stays there, with a trace.
-    void AttachTo(Document& document);
+    // Joins the document; an object of another document stays there, with a trace. fresh: the
+    // object was just made by the instance table, so the document holds none of its name and
+    // type.
+    void AttachTo(Document& document, bool fresh = false);
     // Finds or makes the engine object and brings it in line with the data; false when no
     // engine object could be found or made. With knownNew the caller knows the net holds no
     // engine object of this name and kind: none is looked for.
