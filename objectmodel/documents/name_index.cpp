@@ -2,9 +2,13 @@
 
 #include "documents/graphic_object.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -18,8 +22,26 @@ namespace {
 constexpr std::size_t kKeptMinimum = 4096;                // slots; smaller ones go
 constexpr std::size_t kKeptBytes = std::size_t{32} << 20; // at most kept in all
 
+// Tables of this size and more lie on huge pages: a load probes them at random, and with small
+// pages nearly every probe also missed the address translation cache.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeFrom = std::size_t{1} << 20;
+
+NameIndex::SlotArray AllocateSlots(std::size_t capacity) {
+    const std::size_t bytes = capacity * sizeof(NameIndex::Slot);
+    const bool huge = bytes >= kHugeFrom;
+    void* memory =
+        huge ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+             : std::malloc(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    if (huge) ::madvise(memory, bytes, MADV_HUGEPAGE); // advice: without it, small pages
+    auto* slots = static_cast<NameIndex::Slot*>(memory);
+    std::fill_n(slots, capacity, NameIndex::Slot{});
+    return NameIndex::SlotArray(slots);
+}
+
 struct Spare {
-    std::unique_ptr<NameIndex::Slot[]> slots;
+    NameIndex::SlotArray slots;
     std::size_t capacity;
 };
 
@@ -29,19 +51,19 @@ std::vector<Spare>& Spares() {
     return spares;
 }
 
-std::unique_ptr<NameIndex::Slot[]> TakeSlots(std::size_t capacity) {
+NameIndex::SlotArray TakeSlots(std::size_t capacity) {
     std::vector<Spare>& spares = Spares();
     for (auto at = spares.begin(); at != spares.end(); ++at) {
         if (at->capacity != capacity) continue;
-        std::unique_ptr<NameIndex::Slot[]> slots = std::move(at->slots);
+        NameIndex::SlotArray slots = std::move(at->slots);
         spares.erase(at);
         std::fill_n(slots.get(), capacity, NameIndex::Slot{});
         return slots;
     }
-    return std::make_unique<NameIndex::Slot[]>(capacity);
+    return AllocateSlots(capacity);
 }
 
-void GiveSlots(std::unique_ptr<NameIndex::Slot[]> slots, std::size_t capacity) noexcept {
+void GiveSlots(NameIndex::SlotArray slots, std::size_t capacity) noexcept {
     if (!slots || capacity < kKeptMinimum) return;
     std::vector<Spare>& spares = Spares();
     std::size_t kept = capacity;
@@ -66,6 +88,10 @@ void GiveSlots(std::unique_ptr<NameIndex::Slot[]> slots, std::size_t capacity) n
 }
 
 } // namespace
+
+void NameIndex::FreeSlots::operator()(Slot* slots) const {
+    std::free(slots);
+}
 
 NameIndex::NameIndex(NameIndex&& other) noexcept
     : slots_(std::move(other.slots_)), capacity_(std::exchange(other.capacity_, 0)),
@@ -226,7 +252,7 @@ void NameIndex::Reserve(std::size_t n) {
 void NameIndex::Grow(std::size_t capacity) const {
     if (capacity < 16) capacity = 16;
     capacity = std::bit_ceil(capacity);
-    std::unique_ptr<Slot[]> slots = TakeSlots(capacity);
+    SlotArray slots = TakeSlots(capacity);
     const std::size_t mask = capacity - 1;
     for (std::size_t k = 0; k < capacity_; ++k) {
         const Slot& slot = slots_[k];

@@ -63,6 +63,10 @@ class NameIndex {
         std::uint32_t place = kEmpty;
     };
     static constexpr std::uint32_t kEmpty = 0xffffffff;
+    struct FreeSlots {
+        void operator()(Slot* slots) const;
+    };
+    using SlotArray = std::unique_ptr<Slot[], FreeSlots>;
 
     class Iterator {
       public:
@@ -120,7 +124,7 @@ class NameIndex {
     bool HasRoomForOne() const { return (size_ + 1) * 4 <= capacity_ * 3; }
 
     // Mutable: the table is completed when first asked.
-    mutable std::unique_ptr<Slot[]> slots_;
+    mutable SlotArray slots_;
     mutable std::size_t capacity_ = 0; // 0 or a power of two
     mutable std::size_t size_ = 0;
     // In the order added; null where one was removed.
