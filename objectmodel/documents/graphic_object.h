@@ -144,7 +144,8 @@ class GraphicObject : public pool::Pooled {
     void DeleteEngine(void* engine) const;
     // The rest of create-or-update once the engine object is found or made: group, the
     // replaced engine object, tag, user data, property values, redisplay.
-    void Adopt(void* found, bool redisplay);
+    // made: found was just created, so it is in no group yet.
+    void Adopt(void* found, bool redisplay, bool made = false);
     void Redisplay(bool redisplay) const;
     void ForgetEngineObject() { engine_ = nullptr; }
     // Leaves an engine object that another graphic of the document (of another type over the
