@@ -9,6 +9,10 @@
 // before the engine was ever opened, and is timed either on its first run in that process (cold)
 // or on its second, after a first run was undone (warm). Three rounds take turns, and each phase
 // keeps its fastest. The PostgreSQL runs use VESK_TEST_PG when set, else a private server.
+//
+// To profile one side alone, VESK_BENCH_PHASE names it ("open" or "baseline", then ":warm" or
+// ":cold"; warm when left out): only that phase runs, once. VESK_PERF_CONTROL, "CTL,ACK", names
+// the two fifos of `perf record --control=fifo:CTL,ACK -D -1`: the timed step alone is recorded.
 #include <benchmark/benchmark.h>
 
 #include "bench_child.h"
@@ -31,6 +35,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -266,6 +272,25 @@ struct PhaseResult {
     bool ok = false;
 };
 
+// Tells a perf run started with --control to record ("enable") or stop ("disable"), waiting
+// for its answer; nothing when no VESK_PERF_CONTROL names the fifos.
+void PerfControl(const char* command) {
+    const char* names = std::getenv("VESK_PERF_CONTROL");
+    if (names == nullptr || std::strchr(names, ',') == nullptr) return;
+    const std::string control(names, std::strchr(names, ','));
+    const int ctl = ::open(control.c_str(), O_WRONLY);
+    const int ack = ::open(std::strchr(names, ',') + 1, O_RDONLY);
+    if (ctl >= 0) {
+        const std::string line = std::string(command) + "\n";
+        if (::write(ctl, line.data(), line.size()) > 0 && ack >= 0) {
+            char answer[8];
+            [[maybe_unused]] const ssize_t n = ::read(ack, answer, sizeof answer);
+        }
+    }
+    if (ctl >= 0) ::close(ctl);
+    if (ack >= 0) ::close(ack);
+}
+
 // One phase in the present (fresh) process: the engine opened, the rows' source connected and
 // the model made first, none of it timed.
 PhaseResult RunPhase(long) {
@@ -273,9 +298,11 @@ PhaseResult RunPhase(long) {
     if (FOpenVesk(nullptr) < 0) return r;
     const auto time = [&](auto&& step) {
         const auto wall = std::chrono::steady_clock::now();
+        PerfControl("enable");
         const double cpu = bench::ProcessCpuNs();
         r.objects = step();
         r.cpuNs = bench::ProcessCpuNs() - cpu;
+        PerfControl("disable");
         r.wallNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall)
                        .count();
     };
@@ -332,6 +359,21 @@ void BM_OpenAgainstBaseline(benchmark::State& state) {
     g_phase.target = g_phase.postgres ? PostgresDatabase(rows) : "sqlite:" + Database(rows);
     if (g_phase.target.empty()) {
         state.SkipWithError("no PostgreSQL server could be started");
+        return;
+    }
+    if (const char* only = std::getenv("VESK_BENCH_PHASE"); only != nullptr && *only != '\0') {
+        const std::string_view phase(only);
+        g_phase.open = phase.starts_with("open");
+        g_phase.warm = !phase.ends_with(":cold");
+        PhaseResult r;
+        for (auto _ : state)
+            r = bench::InChild(RunPhase, rows);
+        if (!r.ok) {
+            state.SkipWithError("the phase failed");
+            return;
+        }
+        state.counters["cpu_ns_per_object"] = r.cpuNs / static_cast<double>(r.objects);
+        state.counters["objects"] = static_cast<double>(r.objects);
         return;
     }
     PhaseResult best[2][2]; // [warm][open]

@@ -286,7 +286,8 @@ static LoadResult LoadObject(Document& document, schema::GraphicType& type,
         }
         return {Loaded::Done, object};
     }
-    object->AttachTo(document);
+    // A type's names are unique in its model: an object the table just made is new here too.
+    object->AttachTo(document, made);
     object->SetMark(mark);
     // Taking it over would move the other document's engine object into this net.
     if (object->Owner() != &document) return {Loaded::Refused};
@@ -706,18 +707,22 @@ bool Document::Save() {
 }
 
 void Document::ReserveObjects(const schema::GraphicType& type, std::size_t n) {
+    // A load appends its objects: the table by name is made when first asked.
     Entry& entry = registry_[type.Name()];
-    entry.Reserve(entry.size() + n);
+    entry.ReserveAppends(entry.size() + n);
 }
 
-void Document::RegisterObject(GraphicObject& object) {
+void Document::RegisterObject(GraphicObject& object, bool fresh) {
     // Rows of one type come one after another: their entry is looked up once.
     if (lastTypeName_ == nullptr || *lastTypeName_ != object.Type().Name()) {
         const auto entry = registry_.try_emplace(object.Type().Name()).first;
         lastTypeName_ = &entry->first;
         lastEntry_ = &entry->second;
     }
-    lastEntry_->Assign(object);
+    if (fresh)
+        lastEntry_->Append(object);
+    else
+        lastEntry_->Assign(object);
 }
 
 void Document::UnregisterObject(GraphicObject& object) {
@@ -781,12 +786,13 @@ void Document::ReleaseAllObjects(bool netGoes) {
     std::vector<GraphicObject*> objects;
     objects.reserve(ObjectCount());
     ForEachObject([&](GraphicObject& object) { objects.push_back(&object); });
-    for (GraphicObject* object : objects)
-        object->Release(netGoes);
+    // Emptied first: the objects leave together, without each being looked for by name.
     registry_.clear();
-    rowOrders_.clear();
     lastTypeName_ = nullptr;
     lastEntry_ = nullptr;
+    for (GraphicObject* object : objects)
+        object->Release(netGoes);
+    rowOrders_.clear();
     Status(texts::kReady);
 }
 

@@ -86,7 +86,9 @@ class Document {
     // (the former archive then stays as it was).
     bool Save();
 
-    void RegisterObject(GraphicObject& object);
+    // fresh: the document holds no object of its type and name (one the instance table has
+    // just made); it is not looked for.
+    void RegisterObject(GraphicObject& object, bool fresh = false);
     // Room for n more objects of the type among the document's.
     void ReserveObjects(const schema::GraphicType& type, std::size_t n);
     void UnregisterObject(GraphicObject& object);

@@ -200,7 +200,7 @@ void* GraphicObject::EngineObject() const {
     return engine_ != nullptr && FGetObjectType(engine_) == EngineTypeCode() ? engine_ : nullptr;
 }
 
-void GraphicObject::AttachTo(Document& document) {
+void GraphicObject::AttachTo(Document& document, bool fresh) {
     if (document_ == &document) return;
     if (document_ != nullptr) {
         objectmodel::Trace(objectmodel::kTraceError,
@@ -208,7 +208,7 @@ void GraphicObject::AttachTo(Document& document) {
         return;
     }
     document_ = &document;
-    document.RegisterObject(*this);
+    document.RegisterObject(*this, fresh);
 }
 
 void GraphicObject::Release(bool engineGoes) {
@@ -319,18 +319,22 @@ void GraphicObject::SetUserData(std::u16string_view key, std::u16string_view val
 
 bool GraphicObject::CreateOrUpdate(bool redisplay, bool knownNew) {
     void* found = knownNew ? nullptr : CheckExisting(FindByName(EngineTypeCode(), name_));
-    if (found == nullptr)
+    const bool made = found == nullptr;
+    if (made)
         found = CreateEngineObject();
     else if (IsDataObject(found))
         Reinitialize(found);
     if (found == nullptr) return false;
-    Adopt(found, redisplay);
+    Adopt(found, redisplay, made);
     return true;
 }
 
-void GraphicObject::Adopt(void* found, bool redisplay) {
+void GraphicObject::Adopt(void* found, bool redisplay, bool made) {
     if (void* group = GroupOf(type_)) {
-        if (FIsGroupMember(found, group) == 0) {
+        // The engine makes nodes, links and drawings outside every group: a new one only joins.
+        if (made) {
+            FInsertObjectInGroup(group, found);
+        } else if (FIsGroupMember(found, group) == 0) {
             // Another type of this document over the same rows (one class shown twice) keeps
             // its group on the shared engine object: its property values live there.
             GraphicObject* holder = GraphicObjectOf(found);

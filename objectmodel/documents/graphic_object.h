@@ -83,8 +83,10 @@ class GraphicObject : public pool::Pooled {
     virtual int EngineTypeCode() const = 0;
     virtual int GraphicClass() const = 0;
 
-    // Joins the document; an object of another document stays there, with a trace.
-    void AttachTo(Document& document);
+    // Joins the document; an object of another document stays there, with a trace. fresh: the
+    // object was just made by the instance table, so the document holds none of its name and
+    // type.
+    void AttachTo(Document& document, bool fresh = false);
     // Finds or makes the engine object and brings it in line with the data; false when no
     // engine object could be found or made. With knownNew the caller knows the net holds no
     // engine object of this name and kind: none is looked for.
@@ -142,7 +144,8 @@ class GraphicObject : public pool::Pooled {
     void DeleteEngine(void* engine) const;
     // The rest of create-or-update once the engine object is found or made: group, the
     // replaced engine object, tag, user data, property values, redisplay.
-    void Adopt(void* found, bool redisplay);
+    // made: found was just created, so it is in no group yet.
+    void Adopt(void* found, bool redisplay, bool made = false);
     void Redisplay(bool redisplay) const;
     void ForgetEngineObject() { engine_ = nullptr; }
     // Leaves an engine object that another graphic of the document (of another type over the

@@ -77,11 +77,15 @@ GraphicObject* GraphicTable::FindInTypeOrSubTypes(const schema::GraphicType& typ
 GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16string_view name,
                                          bool* made, bool likelyNew) {
     NameIndex& objects = types_[&type];
+    const std::size_t hash = NameIndex::Hash(name);
     if (!likelyNew) {
-        if (GraphicObject* found = objects.Find(name)) {
+        if (GraphicObject* found = objects.Find(name, hash)) {
             if (made != nullptr) *made = false;
             return found;
         }
+    } else {
+        // The name's slot is fetched while the object is made.
+        objects.Prefetch(hash);
     }
     std::unique_ptr<GraphicObject> fresh = MakeObject(type, std::u16string(name));
     if (!fresh) {
@@ -93,7 +97,7 @@ GraphicObject* GraphicTable::GetOrCreate(schema::GraphicType& type, std::u16stri
         // A class that names no graphic object still finds what the table holds.
         return objects.Find(name);
     }
-    GraphicObject* held = objects.Insert(*fresh);
+    GraphicObject* held = objects.Insert(*fresh, hash);
     const bool inserted = held == fresh.get();
     if (made != nullptr) *made = inserted;
     if (inserted) {

@@ -2,9 +2,13 @@
 
 #include "documents/graphic_object.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -18,8 +22,26 @@ namespace {
 constexpr std::size_t kKeptMinimum = 4096;                // slots; smaller ones go
 constexpr std::size_t kKeptBytes = std::size_t{32} << 20; // at most kept in all
 
+// Tables of this size and more lie on huge pages: a load probes them at random, and with small
+// pages nearly every probe also missed the address translation cache.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeFrom = std::size_t{1} << 20;
+
+NameIndex::SlotArray AllocateSlots(std::size_t capacity) {
+    const std::size_t bytes = capacity * sizeof(NameIndex::Slot);
+    const bool huge = bytes >= kHugeFrom;
+    void* memory =
+        huge ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+             : std::malloc(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    if (huge) ::madvise(memory, bytes, MADV_HUGEPAGE); // advice: without it, small pages
+    auto* slots = static_cast<NameIndex::Slot*>(memory);
+    std::fill_n(slots, capacity, NameIndex::Slot{});
+    return NameIndex::SlotArray(slots);
+}
+
 struct Spare {
-    std::unique_ptr<NameIndex::Slot[]> slots;
+    NameIndex::SlotArray slots;
     std::size_t capacity;
 };
 
@@ -29,19 +51,19 @@ std::vector<Spare>& Spares() {
     return spares;
 }
 
-std::unique_ptr<NameIndex::Slot[]> TakeSlots(std::size_t capacity) {
+NameIndex::SlotArray TakeSlots(std::size_t capacity) {
     std::vector<Spare>& spares = Spares();
     for (auto at = spares.begin(); at != spares.end(); ++at) {
         if (at->capacity != capacity) continue;
-        std::unique_ptr<NameIndex::Slot[]> slots = std::move(at->slots);
+        NameIndex::SlotArray slots = std::move(at->slots);
         spares.erase(at);
         std::fill_n(slots.get(), capacity, NameIndex::Slot{});
         return slots;
     }
-    return std::make_unique<NameIndex::Slot[]>(capacity);
+    return AllocateSlots(capacity);
 }
 
-void GiveSlots(std::unique_ptr<NameIndex::Slot[]> slots, std::size_t capacity) noexcept {
+void GiveSlots(NameIndex::SlotArray slots, std::size_t capacity) noexcept {
     if (!slots || capacity < kKeptMinimum) return;
     std::vector<Spare>& spares = Spares();
     std::size_t kept = capacity;
@@ -67,9 +89,14 @@ void GiveSlots(std::unique_ptr<NameIndex::Slot[]> slots, std::size_t capacity) n
 
 } // namespace
 
+void NameIndex::FreeSlots::operator()(Slot* slots) const {
+    std::free(slots);
+}
+
 NameIndex::NameIndex(NameIndex&& other) noexcept
     : slots_(std::move(other.slots_)), capacity_(std::exchange(other.capacity_, 0)),
-      size_(std::exchange(other.size_, 0)), objects_(std::move(other.objects_)) {
+      size_(std::exchange(other.size_, 0)), objects_(std::move(other.objects_)),
+      placed_(std::exchange(other.placed_, 0)) {
     other.objects_.clear();
 }
 
@@ -80,6 +107,7 @@ NameIndex& NameIndex::operator=(NameIndex&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     objects_ = std::move(other.objects_);
     other.objects_.clear();
+    placed_ = std::exchange(other.placed_, 0);
     return *this;
 }
 
@@ -102,9 +130,14 @@ std::size_t NameIndex::Probe(std::u16string_view name, std::size_t hash) const {
 }
 
 GraphicObject* NameIndex::Find(std::u16string_view name, std::size_t hash) const {
+    PlacePending();
     if (size_ == 0) return nullptr;
     const Slot& slot = slots_[Probe(name, hash)];
     return slot.place == kEmpty ? nullptr : objects_[slot.place];
+}
+
+void NameIndex::Prefetch(std::size_t hash) const {
+    if (capacity_ != 0) __builtin_prefetch(&slots_[hash & (capacity_ - 1)], 1);
 }
 
 void NameIndex::Place(std::size_t slot, std::size_t hash, GraphicObject& object) {
@@ -112,11 +145,47 @@ void NameIndex::Place(std::size_t slot, std::size_t hash, GraphicObject& object)
     slots_[slot] = {static_cast<std::uint32_t>(hash),
                     static_cast<std::uint32_t>(objects_.size() - 1)};
     ++size_;
+    placed_ = objects_.size();
+}
+
+void NameIndex::Append(GraphicObject& object) {
+    objects_.push_back(&object);
+    ++size_;
+}
+
+void NameIndex::PlaceAppended() const {
+    std::size_t capacity = capacity_ != 0 ? capacity_ : 16;
+    while (size_ * 4 > capacity * 3)
+        capacity *= 2;
+    if (capacity != capacity_) Grow(capacity);
+    const std::size_t mask = capacity_ - 1;
+    // Each probe is independent of the last: the cache misses of a whole load overlap here,
+    // where one per row stalled the row.
+    for (std::size_t k = placed_; k < objects_.size(); ++k) {
+        GraphicObject* object = objects_[k];
+        const std::size_t hash = Hash(object->Name());
+        std::size_t at = hash & mask;
+        while (slots_[at].place != kEmpty && (slots_[at].hash != static_cast<std::uint32_t>(hash) ||
+                                              objects_[slots_[at].place]->Name() != object->Name()))
+            at = (at + 1) & mask;
+        if (slots_[at].place != kEmpty) {
+            objects_[slots_[at].place] = object;
+            objects_[k] = nullptr;
+            --size_;
+        } else {
+            slots_[at] = {static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(k)};
+        }
+    }
+    placed_ = objects_.size();
 }
 
 GraphicObject* NameIndex::Insert(GraphicObject& object) {
+    return Insert(object, Hash(object.Name()));
+}
+
+GraphicObject* NameIndex::Insert(GraphicObject& object, std::size_t hash) {
+    PlacePending();
     if (!HasRoomForOne()) Grow(capacity_ * 2);
-    const std::size_t hash = Hash(object.Name());
     const std::size_t at = Probe(object.Name(), hash);
     if (slots_[at].place != kEmpty) return objects_[slots_[at].place];
     Place(at, hash, object);
@@ -124,6 +193,7 @@ GraphicObject* NameIndex::Insert(GraphicObject& object) {
 }
 
 void NameIndex::Assign(GraphicObject& object) {
+    PlacePending();
     if (!HasRoomForOne()) Grow(capacity_ * 2);
     const std::size_t hash = Hash(object.Name());
     const std::size_t at = Probe(object.Name(), hash);
@@ -134,6 +204,7 @@ void NameIndex::Assign(GraphicObject& object) {
 }
 
 bool NameIndex::Erase(const GraphicObject& object) {
+    PlacePending();
     if (size_ == 0) return false;
     const std::size_t mask = capacity_ - 1;
     std::size_t hole = Probe(object.Name(), Hash(object.Name()));
@@ -164,6 +235,7 @@ void NameIndex::Compact() {
         objects_[kept++] = objects_[k];
     }
     objects_.resize(kept);
+    placed_ = kept;
     for (std::size_t k = 0; k < capacity_; ++k)
         if (slots_[k].place != kEmpty) slots_[k].place = moved[slots_[k].place];
 }
@@ -177,10 +249,10 @@ void NameIndex::Reserve(std::size_t n) {
     if (capacity != capacity_) Grow(capacity);
 }
 
-void NameIndex::Grow(std::size_t capacity) {
+void NameIndex::Grow(std::size_t capacity) const {
     if (capacity < 16) capacity = 16;
     capacity = std::bit_ceil(capacity);
-    std::unique_ptr<Slot[]> slots = TakeSlots(capacity);
+    SlotArray slots = TakeSlots(capacity);
     const std::size_t mask = capacity - 1;
     for (std::size_t k = 0; k < capacity_; ++k) {
         const Slot& slot = slots_[k];
@@ -199,6 +271,7 @@ void NameIndex::Clear() {
     capacity_ = 0;
     size_ = 0;
     objects_.clear();
+    placed_ = 0;
 }
 
 } // namespace vesk::documents

@@ -34,6 +34,48 @@ TEST_F(DocumentTest, OpenBuildsEveryKindFromItsRowsInPassOrder) {
         EXPECT_EQ(line.level, objectmodel::kTraceNote) << text::ToUtf8(line.text);
 }
 
+TEST_F(DocumentTest, EveryObjectAnOpenMadeIsFoundByNameThroughDeletionsARefreshAndAReopen) {
+    // An open registers its objects without a look by name; deleting some before anything asks
+    // by name, asking, refreshing and opening again must all see exactly the rows' objects.
+    db->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "INSERT INTO stations SELECT 'S' || i, i % 40, i / 40, 's' || i, '' FROM n");
+    const auto name = [](int i) { return u"S" + text::FromUtf8(std::to_string(i)); };
+    Document& document = OpenPlan();
+    ASSERT_EQ(document.ObjectCount(), 300u);
+    for (int i = 3; i <= 300; i += 3) {
+        GraphicObject* object = GraphicObjectOf(Node(document, name(i)));
+        ASSERT_NE(object, nullptr);
+        object->Delete(false);
+    }
+    const auto expectRows = [&](const Document& document, int deletedEvery) {
+        std::vector<std::u16string> walked;
+        document.ForEachObject([&](GraphicObject& object) { walked.push_back(object.Name()); });
+        std::vector<std::u16string> expected;
+        for (int i = 1; i <= 300; ++i) {
+            const bool gone = deletedEvery != 0 && i % deletedEvery == 0;
+            GraphicObject* found = document.FindObject(u"Station", name(i));
+            if (gone) {
+                EXPECT_EQ(found, nullptr) << i;
+                continue;
+            }
+            expected.push_back(name(i));
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->Owner(), &document);
+            EXPECT_EQ(GraphicObjectOf(Node(document, name(i))), found) << i;
+        }
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(document.ObjectCount(), expected.size());
+    };
+    expectRows(document, 3);
+    // The rows give the deleted objects again: they come after the kept ones.
+    ASSERT_TRUE(document.Refresh(false));
+    ASSERT_EQ(document.ObjectCount(), 300u);
+    for (int i = 1; i <= 300; ++i)
+        EXPECT_NE(document.FindObject(u"Station", name(i)), nullptr) << i;
+    document.Close(true);
+    expectRows(OpenPlan(), 0);
+}
+
 TEST_F(DocumentTest, MatrixLayoutRunsOnlyWhenNoNodeTookAPosition) {
     struct Case {
         const char* rows;

@@ -1,6 +1,7 @@
 // The index of graphic objects by name against a plain map, through growth, removals that
 // shift later slots back, and reinsertion: each step must leave every name found as the map
-// says and nothing else; a walk keeps the order the objects were added in.
+// says and nothing else; a walk keeps the order the objects were added in. Objects appended
+// without a look are placed when first asked for, and must then behave as inserted ones.
 #include "documents/graphic_object.h"
 #include "documents/name_index.h"
 #include "objectmodel/schema/model.h"
@@ -126,6 +127,67 @@ TEST_F(NameIndexTest, AWalkMeetsTheObjectsInTheOrderTheyWereAddedThroughRemovals
         EXPECT_EQ(index.Find(object->Name()), object);
     for (GraphicObject* object : gone)
         EXPECT_EQ(index.Find(object->Name()), nullptr);
+}
+
+TEST_F(NameIndexTest, ObjectsAppendedWithoutALookAreFoundWalkedAndRemovedAsIfInserted) {
+    // Appends between inserts, in runs that cross the table's growth, then every kind of
+    // access: each must see the appended objects placed, in the order they came.
+    for (const int count : {3, 13, 40, 2000}) {
+        SCOPED_TRACE(::testing::Message() << count << " names");
+        NameIndex index;
+        index.ReserveAppends(static_cast<std::size_t>(count));
+        std::map<std::u16string, GraphicObject*> map;
+        std::vector<std::u16string> names;
+        std::vector<GraphicObject*> added;
+        for (int i = 0; i < count; ++i) {
+            std::u16string name = u"N" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                  std::u16string(static_cast<std::size_t>(i / 26), u'x');
+            NodeObject& object = Make(name);
+            // Every seventh is inserted, which places the appends before it.
+            if (i % 7 == 6)
+                ASSERT_EQ(index.Insert(object), &object);
+            else
+                index.Append(object);
+            map[name] = &object;
+            names.push_back(name);
+            added.push_back(&object);
+            ASSERT_EQ(index.size(), map.size());
+        }
+        ASSERT_EQ(std::vector<GraphicObject*>(index.begin(), index.end()), added);
+        ExpectSame(index, map, names);
+
+        // Appends after removals, then removals of appended objects not yet placed.
+        for (std::size_t k = 0; k < names.size(); k += 3) {
+            ASSERT_TRUE(index.Erase(*map[names[k]]));
+            map.erase(names[k]);
+        }
+        for (std::size_t k = 0; k < names.size(); k += 3) {
+            NodeObject& object = Make(names[k]);
+            index.Append(object);
+            map[names[k]] = &object;
+        }
+        for (std::size_t k = 0; k < names.size(); k += 6) {
+            ASSERT_TRUE(index.Erase(*map[names[k]]));
+            map.erase(names[k]);
+        }
+        ExpectSame(index, map, names);
+    }
+}
+
+TEST_F(NameIndexTest, AnAppendedTwinTakesThePlaceOfTheObjectOfItsName) {
+    // Callers append only names the index lacks; should one not, the index still holds one
+    // object per name, the later one, where the earlier stood, as Assign would.
+    NameIndex index;
+    NodeObject& first = Make(u"N1");
+    NodeObject& other = Make(u"N2");
+    NodeObject& twin = Make(u"N1");
+    index.Insert(first);
+    index.Append(other);
+    index.Append(twin);
+    EXPECT_EQ(index.Find(u"N1"), &twin);
+    EXPECT_EQ(index.size(), 2u);
+    EXPECT_EQ(std::vector<GraphicObject*>(index.begin(), index.end()),
+              (std::vector<GraphicObject*>{&twin, &other}));
 }
 
 } // namespace
