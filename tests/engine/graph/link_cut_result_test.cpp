@@ -72,7 +72,9 @@ class CutResultTest : public EditTest {
             out += "\n";
             for (Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, c); g != nullptr && g != c;
                  g = RecNextMember(R_OBJAPP_OBJGRAPH, g)) {
-                out += "  graphic " + std::to_string(RecGetInt(g, A_OBJGRAPH_STATUT)) + " box";
+                out += "  graphic ";
+                out += std::to_string(RecGetInt(g, A_OBJGRAPH_STATUT));
+                out += " box";
                 for (int attr :
                      {A_OBJGRAPH_XMIN, A_OBJGRAPH_YMIN, A_OBJGRAPH_XMAX, A_OBJGRAPH_YMAX})
                     out += " " + Number(RecGetDouble(g, attr));

@@ -39,7 +39,11 @@ TEST_F(DocumentTest, EveryObjectAnOpenMadeIsFoundByNameThroughDeletionsARefreshA
     // by name, asking, refreshing and opening again must all see exactly the rows' objects.
     db->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                 "INSERT INTO stations SELECT 'S' || i, i % 40, i / 40, 's' || i, '' FROM n");
-    const auto name = [](int i) { return u"S" + text::FromUtf8(std::to_string(i)); };
+    const auto name = [](int i) {
+        std::u16string text = u"S";
+        text += text::FromUtf8(std::to_string(i));
+        return text;
+    };
     Document& document = OpenPlan();
     ASSERT_EQ(document.ObjectCount(), 300u);
     for (int i = 3; i <= 300; i += 3) {
