@@ -34,6 +34,13 @@ struct RequestFieldValue {
     int typeCode = 0;
 };
 
+// A field's value as the number its text reads as (objectmodel::ParseLocaleDouble), found
+// without making the text.
+struct FieldNumber {
+    bool known = false;          // false: only the text can tell
+    std::optional<double> value; // none when the text would be empty
+};
+
 class QueryRequest {
   public:
     // Binds the request; never fails. keyFields may be null; the caller keeps it alive.
@@ -65,6 +72,9 @@ class QueryRequest {
 
     // A context value stored under the field's name wins over the row.
     std::u16string GetFieldText(std::u16string_view field);
+    // GetFieldText's text read as a number, for a field that holds a number (or null); unknown
+    // for a text field, a missing one, a context value of its name or no current row.
+    FieldNumber GetFieldNumber(std::u16string_view field);
     RequestFieldValue GetFieldValue(std::u16string_view field);
     bool SetField(std::u16string_view field, std::u16string_view value);
     // Writes the pending row; false (the row dropped, the cursor reopened) when it fails.
@@ -91,6 +101,7 @@ class QueryRequest {
     DataSourceEntry* entry_ = nullptr;
     std::u16string query_;
     std::vector<std::pair<std::u16string, std::optional<std::size_t>>> columns_;
+    std::size_t nextColumn_ = 0; // a row's fields are read in the same order each row
     std::vector<QueryParameter> parameters_;
     // Kept alive for the cursor, even when the entry is given another connection.
     std::shared_ptr<data::Connection> connection_;
