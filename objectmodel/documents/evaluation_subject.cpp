@@ -60,6 +60,13 @@ std::optional<std::u16string> EvaluationSubject::FieldText(std::u16string_view f
     return row->GetFieldText(field);
 }
 
+schema::FieldNumber EvaluationSubject::FieldNumberOf(std::u16string_view field) {
+    objectmodel::QueryRequest* row = Row();
+    if (row == nullptr || row->IsEOF()) return {};
+    const objectmodel::FieldNumber number = row->GetFieldNumber(field);
+    return {number.known, number.value};
+}
+
 std::optional<schema::FieldVariant> EvaluationSubject::FieldValue(std::u16string_view field) {
     objectmodel::QueryRequest* row = Row();
     if (row == nullptr || row->IsEOF()) return std::nullopt;
