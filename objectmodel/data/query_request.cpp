@@ -351,6 +351,7 @@ void QueryRequest::Delete() {
 }
 
 std::u16string QueryRequest::GetKey(const std::vector<std::u16string>& fields) {
+    if (fields.size() == 1) return GetFieldText(fields[0]);
     std::u16string key;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) key += u'-';
