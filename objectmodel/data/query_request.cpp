@@ -5,6 +5,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
 #include "session/context_store.h"
+#include "session/locale_number.h"
 #include "session/split.h"
 #include "session/trace.h"
 
@@ -83,6 +84,12 @@ double NumberOfReal(double r, int digits) {
     if (ec != std::errc() || std::from_chars(buffer, end, v).ec != std::errc()) return 0.0;
     return v;
 }
+
+// A number read without its text; known is false when only the text can tell.
+struct FieldNumber {
+    bool known = false;
+    std::optional<double> value; // none for the empty text
+};
 
 FieldNumber NumberOfValue(const data::Value& value, data::FieldType type) {
     using data::FieldType;
@@ -268,6 +275,10 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
     if (field.empty()) return {};
     std::u16string context = ContextStore::GetInstance().GetValue(field);
     if (!context.empty()) return context;
+    return RowText(field);
+}
+
+std::u16string QueryRequest::RowText(std::u16string_view field) {
     return Guarded(u"Fail to get field value ", std::u16string(), [&] {
         if (!cursor_) throw data::Error("the query is not bound");
         if (const std::optional<std::size_t> column = ColumnOf(field)) {
@@ -284,18 +295,24 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
     });
 }
 
-FieldNumber QueryRequest::GetFieldNumber(std::u16string_view field) {
-    if (field.empty() || !cursor_) return {};
-    if (!ContextStore::GetInstance().GetValue(field).empty()) return {};
-    const std::optional<std::size_t> column = ColumnOf(field);
-    if (!column) return {};
-    try {
-        const data::FieldValue read = cursor_->GetFieldValue(*column);
-        return NumberOfValue(read.value, read.type);
-    } catch (const data::Error&) {
-        // The text route meets the same failure and reports it.
-        return {};
+std::optional<double> QueryRequest::GetFieldNumber(std::u16string_view field) {
+    if (field.empty()) return std::nullopt;
+    std::u16string text = ContextStore::GetInstance().GetValue(field);
+    if (text.empty()) {
+        if (cursor_)
+            if (const std::optional<std::size_t> column = ColumnOf(field)) {
+                try {
+                    const data::FieldValue read = cursor_->GetFieldValue(*column);
+                    const FieldNumber number = NumberOfValue(read.value, read.type);
+                    if (number.known) return number.value;
+                } catch (const data::Error&) {
+                    // The text route meets the same failure and reports it.
+                }
+            }
+        text = RowText(field);
     }
+    if (text.empty()) return std::nullopt;
+    return ParseLocaleDouble(text);
 }
 
 std::optional<std::size_t> QueryRequest::ColumnOf(std::u16string_view field) {

@@ -34,13 +34,6 @@ struct RequestFieldValue {
     int typeCode = 0;
 };
 
-// A field's value as the number its text reads as (objectmodel::ParseLocaleDouble), found
-// without making the text.
-struct FieldNumber {
-    bool known = false;          // false: only the text can tell
-    std::optional<double> value; // none when the text would be empty
-};
-
 class QueryRequest {
   public:
     // Binds the request; never fails. keyFields may be null; the caller keeps it alive.
@@ -72,9 +65,9 @@ class QueryRequest {
 
     // A context value stored under the field's name wins over the row.
     std::u16string GetFieldText(std::u16string_view field);
-    // GetFieldText's text read as a number, for a field that holds a number (or null); unknown
-    // for a text field, a missing one, a context value of its name or no current row.
-    FieldNumber GetFieldNumber(std::u16string_view field);
+    // GetFieldText's text read as a number (ParseLocaleDouble); none for the empty text. A
+    // field that holds a number gives it without the text.
+    std::optional<double> GetFieldNumber(std::u16string_view field);
     RequestFieldValue GetFieldValue(std::u16string_view field);
     bool SetField(std::u16string_view field, std::u16string_view value);
     // Writes the pending row; false (the row dropped, the cursor reopened) when it fails.
@@ -95,6 +88,8 @@ class QueryRequest {
     template <typename Values> bool ApplyParameters(std::u16string_view shown, Values values);
     bool SetBoundParameters(const std::vector<std::u16string>& given, bool onlyChanged);
 
+    // GetFieldText after the context store was asked.
+    std::u16string RowText(std::u16string_view field);
     // The cursor's column of a field name, found once per opening: rows are read field by field.
     std::optional<std::size_t> ColumnOf(std::u16string_view field);
 

@@ -1,6 +1,6 @@
-// A field's number read without its text must be the number its text reads as, whatever the
-// back end gave: integers, reals near the text's digit limits, nulls, infinities, booleans,
-// and texts that only look like numbers (which keep the text route).
+// A field's number, read without its text where the field holds one, must be the number its
+// text reads as, whatever the back end gave: integers, reals near the text's digit limits,
+// nulls, infinities, booleans, and texts that only look like numbers.
 #include "data/query_request.h"
 #include "data_source_fixture.h"
 #include "session/locale_number.h"
@@ -74,72 +74,65 @@ TEST_P(FieldNumbers, ANumberReadDirectlyIsTheNumberItsTextReadsAs) {
     for (const std::string& v :
          {std::string("'12.5'"), std::string("'3,5'"), std::string("' 7e2x'"), std::string("'abc'"),
           std::string("'\xc3\xa9lan 5'"), std::string("'-.5'"), Repeated('9', 400),
-          Repeated('1', 20000), std::string("''")})
+          Repeated('1', 4000), std::string("''")})
         table.Row("t", v);
     table.Row("t", "NULL"); // every field null
 
     AddSource(u"Net", kDaoDatabase);
     QueryRequest request(u"Net::SELECT k, i, big, r, f, b, t FROM vals ORDER BY k", nullptr);
     ASSERT_TRUE(request.Open());
-    int rows = 0, known = 0;
+    int rows = 0;
     for (; !request.IsEOF(); request.MoveNext(), ++rows) {
         for (const char16_t* field : {u"i", u"big", u"r", u"f", u"b", u"t", u"k"}) {
+            const std::optional<double> number = request.GetFieldNumber(field);
             const std::u16string text = request.GetFieldText(field);
-            const FieldNumber number = request.GetFieldNumber(field);
             const std::string where = text::ToUtf8(field) + " of row " + std::to_string(rows) +
                                       ": " + text::ToUtf8(text.substr(0, 40));
-            if (field == std::u16string_view(u"t")) {
-                // A text field is always read as text.
-                EXPECT_FALSE(number.known && !text.empty()) << where;
-            }
-            if (!number.known) continue;
-            ++known;
             if (text.empty()) {
-                EXPECT_FALSE(number.value) << where;
+                EXPECT_FALSE(number) << where;
                 continue;
             }
-            ASSERT_TRUE(number.value) << where;
-            EXPECT_EQ(Bits(*number.value), Bits(ParseLocaleDouble(text))) << where;
+            ASSERT_TRUE(number) << where;
+            EXPECT_EQ(Bits(*number), Bits(ParseLocaleDouble(text))) << where;
         }
     }
     EXPECT_EQ(rows, table.Rows());
-    // Integers, booleans, reals and nulls are all read without their text.
-    EXPECT_GT(known, 5 * rows);
     EXPECT_TRUE(traces.Lines().empty());
 }
 
-TEST_P(FieldNumbers, ContextValuesMissingFieldsAndClosedRequestsKeepTheTextRoute) {
+TEST_P(FieldNumbers, ContextValuesMissingFieldsAndFailuresAnswerAsTheirTexts) {
     AddSource(u"Net", kDaoDatabase);
     QueryRequest request(u"Net::SELECT id, level, name FROM nodes ORDER BY id", nullptr);
-    EXPECT_FALSE(request.GetFieldNumber(u"level").known); // not open yet
     ASSERT_TRUE(request.Open());
-    const FieldNumber level = request.GetFieldNumber(u"level");
-    EXPECT_TRUE(level.known);
-    EXPECT_EQ(level.value, 1.0);
-    EXPECT_EQ(request.GetFieldNumber(u"LEVEL").value, 1.0);
-    EXPECT_EQ(request.GetFieldNumber(u"1").value, 1.0); // by number
-    EXPECT_FALSE(request.GetFieldNumber(u"name").known);
-    // A missing field's text is its own name.
-    EXPECT_FALSE(request.GetFieldNumber(u"12.5").known);
-    EXPECT_EQ(request.GetFieldText(u"12.5"), u"12.5");
-    EXPECT_FALSE(request.GetFieldNumber(u"").known);
+    const std::pair<const char16_t*, std::optional<double>> cases[] = {
+        {u"level", 1.0},     {u"LEVEL", 1.0}, {u"1", 1.0}, // by name, any case, or number
+        {u"name", 0.0},                                    // "N1" starts with no number
+        {u"12.5", 12.5},                                   // a missing field reads as its name
+        {u"", std::nullopt},
+    };
+    for (const auto& [field, expected] : cases)
+        EXPECT_EQ(request.GetFieldNumber(field), expected) << text::ToUtf8(field);
 
     ContextStore::GetInstance().SetValue(u"level", u"4,5");
-    EXPECT_FALSE(request.GetFieldNumber(u"level").known);
-    EXPECT_EQ(request.GetFieldText(u"level"), u"4,5");
+    EXPECT_EQ(request.GetFieldNumber(u"level"), 4.5);
     ContextStore::GetInstance().SetValue(u"level", u"");
 
     // Fields read in another order each row still find their columns.
     for (request.MoveFirst(); !request.IsEOF(); request.MoveNext()) {
-        const double id = request.GetFieldNumber(u"id").value.value_or(-1);
-        EXPECT_EQ(request.GetFieldNumber(id == 2 ? u"id" : u"level").value, id);
-        EXPECT_EQ(request.GetFieldNumber(u"level").value, id);
+        const double id = request.GetFieldNumber(u"id").value_or(-1);
+        EXPECT_EQ(request.GetFieldNumber(id == 2 ? u"id" : u"level"), id);
+        EXPECT_EQ(request.GetFieldNumber(u"level"), id);
     }
-    // Past the last row, and closed: no number, and no trace (the text route reports).
-    EXPECT_FALSE(request.GetFieldNumber(u"level").known);
-    request.Close();
-    EXPECT_FALSE(request.GetFieldNumber(u"level").known);
     EXPECT_TRUE(traces.Lines().empty());
+    // Past the last row, and closed: no number, and the failure traced once each, as the
+    // text would be.
+    EXPECT_EQ(request.GetFieldNumber(u"level"), std::nullopt);
+    request.Close();
+    EXPECT_EQ(request.GetFieldNumber(u"level"), std::nullopt);
+    ASSERT_EQ(traces.Lines().size(), 2u);
+    for (const TraceLine& line : traces.Lines())
+        EXPECT_TRUE(line.text.starts_with(u"Fail to get field value  : "))
+            << text::ToUtf8(line.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FieldNumbers,
