@@ -62,9 +62,9 @@ std::optional<std::u16string> EvaluationSubject::FieldText(std::u16string_view f
 
 schema::FieldNumber EvaluationSubject::FieldNumberOf(std::u16string_view field) {
     objectmodel::QueryRequest* row = Row();
-    if (row == nullptr || row->IsEOF()) return {};
-    const objectmodel::FieldNumber number = row->GetFieldNumber(field);
-    return {number.known, number.value};
+    // Without a row the field's text is empty.
+    if (row == nullptr || row->IsEOF()) return {true, std::nullopt};
+    return {true, row->GetFieldNumber(field)};
 }
 
 std::optional<schema::FieldVariant> EvaluationSubject::FieldValue(std::u16string_view field) {
