@@ -62,58 +62,6 @@ std::string Trimmed(const char* message) {
     return m;
 }
 
-// A cell of a result as a value; text borrows the result's bytes.
-Value Cell(const PGresult* res, int row, int c, Oid type) {
-    if (PQgetisnull(res, row, c)) return Value::Null();
-    const char* p = PQgetvalue(res, row, c);
-    const auto n = static_cast<std::size_t>(PQgetlength(res, row, c));
-    switch (type) {
-    case kBool:
-        return Value::Int(n > 0 && p[0] == 't' ? 1 : 0);
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid: {
-        std::int64_t v = 0;
-        std::from_chars(p, p + n, v);
-        return Value::Int(v);
-    }
-    case kFloat4:
-    case kFloat8:
-    case kNumeric: {
-        double v = 0;
-        const auto [end, ec] = std::from_chars(p, p + n, v);
-        // "NaN", "Infinity" and numbers beyond double stay text.
-        if (ec == std::errc() && end == p + n) return Value::Real(v);
-        return Value::Text({p, n});
-    }
-    default:
-        return Value::Text({p, n});
-    }
-}
-
-// The rows of a result, read where libpq keeps them: numbers are converted as their cells are
-// read, texts are borrowed. The result is independent of the connection, which runs other
-// statements meanwhile.
-class ResultRows final : public RowSource {
-  public:
-    ResultRows(Result result, std::vector<Oid> types, std::size_t rows)
-        : result_(std::move(result)), types_(std::move(types)), rows_(rows) {}
-    std::size_t RowCount() const override { return rows_; }
-    Value Cell(std::size_t row, std::size_t column) const override {
-        return data::Cell(result_.get(), static_cast<int>(row), static_cast<int>(column),
-                          types_[column]);
-    }
-    std::size_t MemoryBytes() const override {
-        return PQresultMemorySize(result_.get()) + types_.capacity() * sizeof(Oid);
-    }
-
-  private:
-    Result result_;
-    std::vector<Oid> types_;
-    std::size_t rows_;
-};
-
 class PostgresConnection final : public Connection {
   public:
     PostgresConnection(PGconn* conn, const Options& options)
@@ -141,7 +89,8 @@ class PostgresConnection final : public Connection {
     }
 
     void Select(std::string_view sql, std::span<const OwnedValue> params, Snapshot& out) override {
-        Read(Run(sql, params), out);
+        const Result r = Run(sql, params);
+        Read(r.get(), out);
     }
 
     // The server prepares the statement, which runs nothing; it takes one statement only.
@@ -154,8 +103,9 @@ class PostgresConnection final : public Connection {
             throw Error(Trimmed(PQerrorMessage(conn_)));
         Collect();
         if (!PQsendDescribePrepared(conn_, "")) throw Error(Trimmed(PQerrorMessage(conn_)));
+        const Result r = Collect();
         Snapshot out;
-        Read(Collect(), out);
+        Read(r.get(), out);
         if (out.Width() == 0) throw Error("only a query that reads rows may run here");
         return std::move(out.Columns());
     }
@@ -218,8 +168,8 @@ class PostgresConnection final : public Connection {
             throw Error(error);
         }
         if (!fetched) throw Error("the server sent no rows");
+        Read(fetched.get(), out, take);
         more = static_cast<std::size_t>(PQntuples(fetched.get())) > take;
-        Read(std::move(fetched), out, take);
     }
 
     int ParameterCount(std::string_view sql) override {
@@ -259,11 +209,9 @@ class PostgresConnection final : public Connection {
     // the query runs only as far as it is fetched. Rolled back at the end.
     static constexpr const char* kCursor = "vesk_read_cursor";
 
-    // The columns of a result and at most limit of its rows. Binary values are unescaped into
-    // the snapshot; any other result serves as the rows itself.
-    static void Read(Result result, Snapshot& out,
+    // The columns of a result and at most limit of its rows.
+    static void Read(PGresult* res, Snapshot& out,
                      std::size_t limit = static_cast<std::size_t>(-1)) {
-        PGresult* res = result.get();
         const int width = PQnfields(res);
         const int rows = static_cast<int>(
             std::min<std::size_t>(static_cast<std::size_t>(PQntuples(res)), limit));
@@ -275,12 +223,6 @@ class PostgresConnection final : public Connection {
             types[static_cast<std::size_t>(c)] = PQftype(res, c);
             col.type = TypeOf(PQftype(res, c));
             col.declared = std::to_string(PQftype(res, c));
-        }
-        if (width > 0 && std::find(types.begin(), types.end(), kBytea) == types.end()) {
-            out.Reset(std::move(columns),
-                      std::make_unique<ResultRows>(std::move(result), std::move(types),
-                                                   static_cast<std::size_t>(rows)));
-            return;
         }
         out.Reset(std::move(columns));
         for (int row = 0; row < rows; ++row)
@@ -299,6 +241,35 @@ class PostgresConnection final : public Connection {
             return;
         }
         out.Append(Cell(res, row, c, type));
+    }
+
+    static Value Cell(PGresult* res, int row, int c, Oid type) {
+        if (PQgetisnull(res, row, c)) return Value::Null();
+        const char* p = PQgetvalue(res, row, c);
+        const auto n = static_cast<std::size_t>(PQgetlength(res, row, c));
+        switch (type) {
+        case kBool:
+            return Value::Int(n > 0 && p[0] == 't' ? 1 : 0);
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid: {
+            std::int64_t v = 0;
+            std::from_chars(p, p + n, v);
+            return Value::Int(v);
+        }
+        case kFloat4:
+        case kFloat8:
+        case kNumeric: {
+            double v = 0;
+            const auto [end, ec] = std::from_chars(p, p + n, v);
+            // "NaN", "Infinity" and numbers beyond double stay text.
+            if (ec == std::errc() && end == p + n) return Value::Real(v);
+            return Value::Text({p, n});
+        }
+        default:
+            return Value::Text({p, n});
+        }
     }
 
     // Sends the statement and waits for its result, at most the statement timeout and a

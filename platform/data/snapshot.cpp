@@ -88,23 +88,7 @@ void Snapshot::Seek(std::size_t index) {
     end_ = first + ChunkCells(chunk);
 }
 
-void Snapshot::Reset(std::vector<Column> columns, std::unique_ptr<const RowSource> rows) {
-    Reset(std::move(columns));
-    source_rows_ = rows ? rows->RowCount() : 0;
-    source_ = std::move(rows);
-}
-
-void Snapshot::TakeRows() {
-    const std::unique_ptr<const RowSource> source = std::move(source_);
-    for (std::size_t row = 0; row < source_rows_; ++row)
-        for (std::size_t column = 0; column < width_; ++column)
-            Append(source->Cell(row, column));
-    source_rows_ = 0;
-}
-
 void Snapshot::Reset(std::vector<Column> columns) {
-    source_.reset();
-    source_rows_ = 0;
     columns_ = std::move(columns);
     width_ = columns_.size();
     chunks_.clear();
@@ -137,7 +121,6 @@ const char* Snapshot::Keep(std::string_view bytes) {
 }
 
 void Snapshot::Append(const Value& value) {
-    if (source_) TakeRows();
     if (next_ == end_) {
         if (count_ == capacity_) {
             const std::size_t cells = ChunkCells(chunks_.size());
@@ -171,7 +154,6 @@ void Snapshot::Append(const Value& value) {
 }
 
 void Snapshot::SetRow(std::size_t row, std::span<const OwnedValue> values) {
-    if (source_) TakeRows();
     // Append the new cells, then move them into place; the old bytes stay unused.
     const std::size_t end = count_;
     for (const OwnedValue& v : values)
@@ -181,7 +163,7 @@ void Snapshot::SetRow(std::size_t row, std::span<const OwnedValue> values) {
     Seek(end);
 }
 
-Value Snapshot::OwnCell(std::size_t row, std::size_t column) const {
+Value Snapshot::Cell(std::size_t row, std::size_t column) const {
     const Stored& s = At(row * width_ + column);
     switch (s.kind) {
     case ValueKind::Null:
@@ -204,9 +186,8 @@ void Snapshot::MarkDeleted(std::size_t row) {
 }
 
 std::size_t Snapshot::MemoryBytes() const {
-    return (source_ ? source_->MemoryBytes() : 0) + capacity_ * sizeof(Stored) + block_bytes_ +
-           deleted_.capacity() / 8 + chunks_.capacity() * sizeof(void*) +
-           blocks_.capacity() * sizeof(void*);
+    return capacity_ * sizeof(Stored) + block_bytes_ + deleted_.capacity() / 8 +
+           chunks_.capacity() * sizeof(void*) + blocks_.capacity() * sizeof(void*);
 }
 
 } // namespace vesk::data

@@ -23,37 +23,20 @@ struct Column {
     std::string declared; // the back end's own type name, empty when it gives none
 };
 
-// Rows another holder keeps (a back end's own result), read where they are instead of copied.
-class RowSource {
-  public:
-    virtual ~RowSource() = default;
-    virtual std::size_t RowCount() const = 0;
-    // Text and binary bytes stay where they are as long as the source.
-    virtual Value Cell(std::size_t row, std::size_t column) const = 0;
-    virtual std::size_t MemoryBytes() const = 0;
-};
-
 class Snapshot {
   public:
     // Starts over with these columns and no rows.
     void Reset(std::vector<Column> columns);
-    // Starts over with these columns and the source's rows, read in place; the first change
-    // copies them.
-    void Reset(std::vector<Column> columns, std::unique_ptr<const RowSource> rows);
     const std::vector<Column>& Columns() const { return columns_; }
     std::vector<Column>& Columns() { return columns_; }
     std::size_t Width() const { return columns_.size(); }
-    std::size_t RowCount() const {
-        return source_ ? source_rows_ : width_ == 0 ? 0 : count_ / width_;
-    }
+    std::size_t RowCount() const { return width_ == 0 ? 0 : count_ / width_; }
 
     // Appends one cell; a row is complete after Width() cells.
     void Append(const Value& value);
     // Replaces a whole row.
     void SetRow(std::size_t row, std::span<const OwnedValue> values);
-    Value Cell(std::size_t row, std::size_t column) const {
-        return source_ ? source_->Cell(row, column) : OwnCell(row, column);
-    }
+    Value Cell(std::size_t row, std::size_t column) const;
 
     void MarkDeleted(std::size_t row);
     bool IsDeleted(std::size_t row) const { return row < deleted_.size() && deleted_[row]; }
@@ -78,9 +61,6 @@ class Snapshot {
     };
     using Block = std::unique_ptr<char, Free>;
     static Block Allocate(std::size_t bytes);
-    Value OwnCell(std::size_t row, std::size_t column) const;
-    // Copies the source's rows into the snapshot's own cells.
-    void TakeRows();
 
     // Chunk k < kGrowing holds 2^(kFirstShift + k) cells; every later chunk 2^kLastShift.
     static constexpr std::size_t kFirstShift = 8, kLastShift = 17;
@@ -108,8 +88,6 @@ class Snapshot {
     char* free_ = nullptr;
     std::size_t free_left_ = 0;
     std::vector<bool> deleted_;
-    std::unique_ptr<const RowSource> source_;
-    std::size_t source_rows_ = 0;
 };
 
 } // namespace vesk::data
