@@ -8,6 +8,7 @@
 #include "documents/graphic_object.h"
 #include "objectmodel/schema/attribute_values.h"
 #include "objects/graphics/graphic_factories.h"
+#include "session/locale_number.h"
 #include "vesk/vesk.h"
 #include "views/view_windows.h"
 #include "workspace/notify.h"
@@ -52,6 +53,25 @@ com::Ptr<com::IDispatch> AutomationObjectOf(documents::EvaluationSubject& subjec
     return made ? made.As<com::IDispatch>() : nullptr;
 }
 
+// Every kind of attribute, queries and procedures included, is computed while loading.
+std::u16string EvaluateEveryKind(const schema::Attribute& attribute,
+                                 documents::EvaluationSubject& subject) {
+    return schema::AttributeValue(attribute, subject);
+}
+
+using Evaluator = std::u16string (*)(const schema::Attribute&, documents::EvaluationSubject&);
+
+// A numeric field is read without its text only while EvaluateEveryKind is in force.
+std::optional<double> EvaluateNumber(const schema::Attribute& attribute,
+                                     documents::EvaluationSubject& subject) {
+    const Evaluator* installed = documents::Layers().evaluate.target<Evaluator>();
+    if (installed != nullptr && *installed == EvaluateEveryKind)
+        return schema::AttributeNumber(attribute, subject);
+    const std::u16string text = documents::Layers().evaluate(attribute, subject);
+    if (text.empty()) return std::nullopt;
+    return ParseLocaleDouble(text);
+}
+
 } // namespace
 
 void InstallDocumentLayers() {
@@ -65,11 +85,8 @@ void InstallDocumentLayers() {
     };
     layers.fitAll = [](documents::Document&) { commands::FitAllCommand().Execute(); };
     layers.redisplayLegends = [](documents::Document& d) { RedisplayLegends(d.Net(), false); };
-    // Every kind of attribute, queries and procedures included, is computed while loading.
-    layers.evaluate = [](const schema::Attribute& attribute,
-                         documents::EvaluationSubject& subject) {
-        return schema::AttributeValue(attribute, subject);
-    };
+    layers.evaluate = EvaluateEveryKind;
+    layers.evaluateNumber = EvaluateNumber;
     layers.automationObject = AutomationObjectOf;
 
     layers.beforeOpenDocument = [](std::u16string_view type, std::u16string_view name) {

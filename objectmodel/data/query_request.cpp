@@ -5,13 +5,19 @@
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
 #include "session/context_store.h"
+#include "session/locale_number.h"
 #include "session/split.h"
 #include "session/trace.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace vesk::objectmodel {
 namespace {
+
+constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Field texts are mostly ASCII: widened byte by byte, the rest decoded.
 std::u16string TextOfBytes(std::string_view utf8) {
@@ -56,6 +62,55 @@ template <class F> void Unguarded(F&& f) {
 
 std::string Utf8(std::u16string_view s) {
     return text::ToUtf8(s);
+}
+
+// The text of a value that ValueToText makes from a number, a null or a long binary: ASCII.
+bool HasAsciiText(const data::FieldValue& read) {
+    return read.type == data::FieldType::LongBinary ||
+           (read.value.kind != data::ValueKind::Text && read.value.kind != data::ValueKind::Blob);
+}
+
+// What ParseLocaleDouble reads from ValueToText's text of a number, without either: the text
+// holds at most `digits` significant digits, so the number is read back from them.
+double NumberOfReal(double r, int digits) {
+    // "inf", "-nan"...: no leading number.
+    if (!std::isfinite(r)) return 0.0;
+    // A whole number of no more digits than the text keeps reads back as itself.
+    if (std::fabs(r) < kTenTo[digits] && std::nearbyint(r) == r) return r;
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, r, std::chars_format::general, digits);
+    double v = 0;
+    if (ec != std::errc() || std::from_chars(buffer, end, v).ec != std::errc()) return 0.0;
+    return v;
+}
+
+// A number read without its text; known is false when only the text can tell.
+struct FieldNumber {
+    bool known = false;
+    std::optional<double> value; // none for the empty text
+};
+
+FieldNumber NumberOfValue(const data::Value& value, data::FieldType type) {
+    using data::FieldType;
+    using data::ValueKind;
+    // "LongBinary data" starts with no number.
+    if (type == FieldType::LongBinary) return {true, 0.0};
+    const bool boolean = type == FieldType::Boolean;
+    switch (value.kind) {
+    case ValueKind::Null:
+        return {true, std::nullopt};
+    case ValueKind::Int:
+        if (boolean) return {true, value.i != 0 ? -1.0 : 0.0};
+        return {true, static_cast<double>(value.i)};
+    case ValueKind::Real:
+        if (boolean) return {true, value.r != 0 ? -1.0 : 0.0};
+        return {true, NumberOfReal(value.r, type == FieldType::Single ? 7 : 15)};
+    case ValueKind::Text:
+    case ValueKind::Blob:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -220,6 +275,10 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
     if (field.empty()) return {};
     std::u16string context = ContextStore::GetInstance().GetValue(field);
     if (!context.empty()) return context;
+    return RowText(field);
+}
+
+std::u16string QueryRequest::RowText(std::u16string_view field) {
     return Guarded(u"Fail to get field value ", std::u16string(), [&] {
         if (!cursor_) throw data::Error("the query is not bound");
         if (const std::optional<std::size_t> column = ColumnOf(field)) {
@@ -228,17 +287,46 @@ std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
             if (read.value.kind == data::ValueKind::Text &&
                 read.type != data::FieldType::LongBinary)
                 return TextOfBytes(read.value.bytes);
-            return text::FromUtf8(data::ValueToText(read.value, read.type));
+            const std::string text = data::ValueToText(read.value, read.type);
+            if (HasAsciiText(read)) return std::u16string(text.begin(), text.end());
+            return text::FromUtf8(text);
         }
         return text::FromUtf8(cursor_->GetFieldText(Utf8(field)));
     });
 }
 
+std::optional<double> QueryRequest::GetFieldNumber(std::u16string_view field) {
+    if (field.empty()) return std::nullopt;
+    std::u16string text = ContextStore::GetInstance().GetValue(field);
+    if (text.empty()) {
+        if (cursor_)
+            if (const std::optional<std::size_t> column = ColumnOf(field)) {
+                try {
+                    const data::FieldValue read = cursor_->GetFieldValue(*column);
+                    const FieldNumber number = NumberOfValue(read.value, read.type);
+                    if (number.known) return number.value;
+                } catch (const data::Error&) {
+                    // The text route meets the same failure and reports it.
+                }
+            }
+        text = RowText(field);
+    }
+    if (text.empty()) return std::nullopt;
+    return ParseLocaleDouble(text);
+}
+
 std::optional<std::size_t> QueryRequest::ColumnOf(std::u16string_view field) {
-    for (const auto& [name, column] : columns_)
-        if (name == field) return column;
+    const std::size_t known = columns_.size();
+    for (std::size_t i = 0; i < known; ++i) {
+        const std::size_t at = (nextColumn_ + i) % known;
+        if (columns_[at].first == field) {
+            nextColumn_ = at + 1;
+            return columns_[at].second;
+        }
+    }
     const std::optional<std::size_t> column = cursor_->FieldIndex(Utf8(field));
     columns_.emplace_back(field, column);
+    nextColumn_ = 0;
     return column;
 }
 
@@ -280,6 +368,7 @@ void QueryRequest::Delete() {
 }
 
 std::u16string QueryRequest::GetKey(const std::vector<std::u16string>& fields) {
+    if (fields.size() == 1) return GetFieldText(fields[0]);
     std::u16string key;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) key += u'-';

@@ -65,6 +65,9 @@ class QueryRequest {
 
     // A context value stored under the field's name wins over the row.
     std::u16string GetFieldText(std::u16string_view field);
+    // GetFieldText's text read as a number (ParseLocaleDouble); none for the empty text. A
+    // field that holds a number gives it without the text.
+    std::optional<double> GetFieldNumber(std::u16string_view field);
     RequestFieldValue GetFieldValue(std::u16string_view field);
     bool SetField(std::u16string_view field, std::u16string_view value);
     // Writes the pending row; false (the row dropped, the cursor reopened) when it fails.
@@ -85,12 +88,15 @@ class QueryRequest {
     template <typename Values> bool ApplyParameters(std::u16string_view shown, Values values);
     bool SetBoundParameters(const std::vector<std::u16string>& given, bool onlyChanged);
 
+    // GetFieldText after the context store was asked.
+    std::u16string RowText(std::u16string_view field);
     // The cursor's column of a field name, found once per opening: rows are read field by field.
     std::optional<std::size_t> ColumnOf(std::u16string_view field);
 
     DataSourceEntry* entry_ = nullptr;
     std::u16string query_;
     std::vector<std::pair<std::u16string, std::optional<std::size_t>>> columns_;
+    std::size_t nextColumn_ = 0; // a row's fields are read in the same order each row
     std::vector<QueryParameter> parameters_;
     // Kept alive for the cursor, even when the entry is given another connection.
     std::shared_ptr<data::Connection> connection_;

@@ -3,6 +3,7 @@
 #include "documents/document.h"
 #include "objectmodel/schema/evaluate.h"
 #include "platform/win/ui_services.h"
+#include "session/locale_number.h"
 #include "session/session_texts.h"
 #include "vesk/vesk.h"
 
@@ -14,6 +15,21 @@ namespace {
 std::u16string EvaluateOwnKinds(const schema::Attribute& attribute, EvaluationSubject& subject) {
     return schema::EvaluateAttribute(
         attribute, [&subject](std::u16string_view field) { return subject.FieldText(field); });
+}
+
+using Evaluator = std::u16string (*)(const schema::Attribute&, EvaluationSubject&);
+
+// A numeric field is read without its text only while the built-in evaluation is in force; an
+// evaluation installed in its place is asked for the text, as for any other use.
+std::optional<double> EvaluateNumber(const schema::Attribute& attribute,
+                                     EvaluationSubject& subject) {
+    const Evaluator* installed = Layers().evaluate.target<Evaluator>();
+    if (installed != nullptr && *installed == EvaluateOwnKinds)
+        return schema::EvaluateNumber(attribute, subject,
+                                      [&] { return EvaluateOwnKinds(attribute, subject); });
+    const std::u16string text = Layers().evaluate(attribute, subject);
+    if (text.empty()) return std::nullopt;
+    return objectmodel::ParseLocaleDouble(text);
 }
 
 void* SpaceWithoutWindow(Document& document, std::u16string_view, std::u16string_view viewName) {
@@ -61,6 +77,7 @@ void FillLayers(DocumentLayers& layers) {
         layers.showMessage = [](std::u16string_view text) {
             win::MessageBox(0, text, objectmodel::texts::kCaption, win::MB_OK);
         };
+    if (!layers.evaluateNumber) layers.evaluateNumber = EvaluateNumber;
     if (!layers.evaluate) layers.evaluate = EvaluateOwnKinds;
     if (!layers.automationObject)
         layers.automationObject = [](EvaluationSubject&) { return com::Ptr<com::IDispatch>(); };

@@ -8,6 +8,7 @@
 #include "platform/com/dispatch.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ struct DocumentLayers {
     // The value of an attribute for a graphic object or a document. Default: constants, fields
     // and formats (objectmodel/schema/evaluate.h); the other kinds give the empty text.
     std::function<std::u16string(const schema::Attribute&, EvaluationSubject&)> evaluate;
+    // The same value read as a number (none for the empty text). Default: the text `evaluate`
+    // gives, read as a number; while `evaluate` is the default, a numeric field's number is
+    // taken without making its text.
+    std::function<std::optional<double>(const schema::Attribute&, EvaluationSubject&)>
+        evaluateNumber;
     // The automation object a procedure receives for the subject. Default: none.
     std::function<com::Ptr<com::IDispatch>(EvaluationSubject&)> automationObject;
 };

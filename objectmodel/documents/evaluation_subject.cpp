@@ -60,6 +60,13 @@ std::optional<std::u16string> EvaluationSubject::FieldText(std::u16string_view f
     return row->GetFieldText(field);
 }
 
+schema::FieldNumber EvaluationSubject::FieldNumberOf(std::u16string_view field) {
+    objectmodel::QueryRequest* row = Row();
+    // Without a row the field's text is empty.
+    if (row == nullptr || row->IsEOF()) return {true, std::nullopt};
+    return {true, row->GetFieldNumber(field)};
+}
+
 std::optional<schema::FieldVariant> EvaluationSubject::FieldValue(std::u16string_view field) {
     objectmodel::QueryRequest* row = Row();
     if (row == nullptr || row->IsEOF()) return std::nullopt;

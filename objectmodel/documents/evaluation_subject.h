@@ -30,6 +30,7 @@ class EvaluationSubject final : public schema::EvaluatedObject {
     const schema::ObjectType& Type() const override { return type_; }
     std::u16string Name() const override { return std::u16string(name_); }
     std::optional<std::u16string> FieldText(std::u16string_view field) override;
+    schema::FieldNumber FieldNumberOf(std::u16string_view field) override;
     std::optional<schema::FieldVariant> FieldValue(std::u16string_view field) override;
     com::Ptr<com::IDispatch> AutomationObject() override;
 

@@ -284,9 +284,9 @@ GraphicObject::AttributeValue(const schema::Attribute* attribute) const {
 }
 
 std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
-    const std::optional<std::u16string> text = AttributeValue(attribute);
-    if (!text || text->empty()) return std::nullopt;
-    return objectmodel::ParseLocaleDouble(*text);
+    if (attribute == nullptr) return std::nullopt;
+    EvaluationSubject subject(*this, document_ != nullptr ? document_->CurrentRow() : nullptr);
+    return Layers().evaluateNumber(*attribute, subject);
 }
 
 std::u16string GraphicObject::GetPropertyValue(std::u16string_view name) const {

@@ -2,6 +2,7 @@
 
 #include "objectmodel/schema/evaluated_object.h"
 #include "objectmodel/schema/model_text.h"
+#include "session/locale_number.h"
 
 #include <charconv>
 
@@ -45,6 +46,20 @@ std::vector<std::u16string> EvaluatedObject::KeyValues(std::size_t keyCount) con
 
 std::u16string EvaluateAttribute(const Attribute& attribute, const FieldReader& fields) {
     return Evaluate(attribute, fields, 0);
+}
+
+std::optional<double> EvaluateNumber(const Attribute& attribute, EvaluatedObject& object,
+                                     const std::function<std::u16string()>& text) {
+    if (attribute.Kind() == AttributeKind::Field) {
+        const std::u16string& names = static_cast<const TextAttribute&>(attribute).Text();
+        if (!names.empty() && names.find(u',') == std::u16string::npos) {
+            const FieldNumber number = object.FieldNumberOf(names);
+            if (number.known) return number.value;
+        }
+    }
+    const std::u16string value = text();
+    if (value.empty()) return std::nullopt;
+    return objectmodel::ParseLocaleDouble(value);
 }
 
 std::u16string

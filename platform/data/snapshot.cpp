@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 
@@ -12,19 +13,53 @@ namespace vesk::data {
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kFirstBlockBytes = 4096;
+
+// Blocks of kHugePage bytes that snapshots gave up, kept for the next large read: a query read
+// again (a document opened again or refreshed) then writes into memory already in place instead
+// of faulting in fresh pages.
+class KeptBlocks {
+  public:
+    static KeptBlocks& Instance() {
+        // Never destroyed: snapshots of static lifetime may give blocks back after exit begins.
+        static KeptBlocks* kept = new KeptBlocks;
+        return *kept;
+    }
+    void* Take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (count_ == 0) return nullptr;
+        return blocks_[--count_];
+    }
+    bool Give(void* block) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (count_ == kKept) return false;
+        blocks_[count_++] = block;
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kKept = 8; // 16 MiB
+    std::mutex mutex_;
+    void* blocks_[kKept] = {};
+    std::size_t count_ = 0;
+};
+
 } // namespace
 
 void Snapshot::Free::operator()(void* p) const {
+    if (bytes == kHugePage && KeptBlocks::Instance().Give(p)) return;
     std::free(p);
 }
 
 Snapshot::Block Snapshot::Allocate(std::size_t bytes) {
+    if (bytes == kHugePage)
+        if (void* kept = KeptBlocks::Instance().Take())
+            return Block(static_cast<char*>(kept), Free{bytes});
     void* p = bytes >= kHugePage
                   ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
                   : std::malloc(bytes);
     if (p == nullptr) throw std::bad_alloc();
     if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE); // a hint; failure is harmless
-    return Block(static_cast<char*>(p));
+    return Block(static_cast<char*>(p), Free{bytes});
 }
 
 std::pair<std::size_t, std::size_t> Snapshot::Locate(std::size_t index) {

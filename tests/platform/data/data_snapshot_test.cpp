@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace vesk::data {
 namespace {
@@ -48,6 +49,36 @@ TEST(Snapshot, CellsAndBytesSurviveGrowthAndReplacement) {
     EXPECT_TRUE(s.IsDeleted(3));
     EXPECT_FALSE(s.IsDeleted(4));
     EXPECT_FALSE(s.IsDeleted(kRows + 10));
+}
+
+// Large blocks given up by one snapshot serve the next: many snapshots alive at once, then
+// dropped together and made again, each reads back only its own cells.
+TEST(Snapshot, BlocksGivenUpServeLaterSnapshotsIntact) {
+    constexpr std::size_t kRows = 70'000; // past the growing chunks
+    const auto fill = [](Snapshot& s, std::int64_t tag) {
+        s.Reset({{"n"}, {"text"}});
+        for (std::size_t r = 0; r < kRows; ++r) {
+            s.Append(Value::Int(tag * 1'000'000 + static_cast<std::int64_t>(r)));
+            s.Append(Value::Text(std::string(r % 11, static_cast<char>('a' + tag))));
+        }
+    };
+    const auto check = [](const Snapshot& s, std::int64_t tag) {
+        for (std::size_t r = 0; r < kRows; r += 13) {
+            ASSERT_EQ(s.Cell(r, 0).i, tag * 1'000'000 + static_cast<std::int64_t>(r)) << tag;
+            ASSERT_EQ(s.Cell(r, 1).bytes, std::string(r % 11, static_cast<char>('a' + tag)));
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Snapshot> many(3);
+        for (std::size_t i = 0; i < many.size(); ++i)
+            fill(many[i], static_cast<std::int64_t>(i + round));
+        for (std::size_t i = 0; i < many.size(); ++i)
+            check(many[i], static_cast<std::int64_t>(i + round));
+        // Starting over gives the blocks up while the others still hold theirs.
+        fill(many[0], 9);
+        check(many[0], 9);
+        check(many[2], static_cast<std::int64_t>(2 + round));
+    }
 }
 
 } // namespace

@@ -23,6 +23,14 @@ using FieldReader = std::function<std::optional<std::u16string>(std::u16string_v
 // a query or a procedure give the empty text here.
 std::u16string EvaluateAttribute(const Attribute& attribute, const FieldReader& fields);
 
+class EvaluatedObject;
+
+// The attribute's value as a number, as objectmodel::ParseLocaleDouble reads its text; none for
+// the empty text. A field attribute naming one field takes the object's number of that field
+// where the object has one; everything else reads the text that `text` gives.
+std::optional<double> EvaluateNumber(const Attribute& attribute, EvaluatedObject& object,
+                                     const std::function<std::u16string()>& text);
+
 // "count;x;y;x;y;...;" of the points in order; "0;" for none.
 std::u16string
 FormatPointList(const std::vector<std::pair<std::u16string, std::u16string>>& points);

@@ -19,6 +19,12 @@ struct FieldVariant {
     int typeCode = 0;
 };
 
+// A field's value as the number its text reads as, when the object can tell without the text.
+struct FieldNumber {
+    bool known = false;          // false: only the text can tell
+    std::optional<double> value; // none for the empty text
+};
+
 class EvaluatedObject {
   public:
     virtual ~EvaluatedObject() = default;
@@ -31,6 +37,11 @@ class EvaluatedObject {
     virtual std::vector<std::u16string> KeyValues(std::size_t keyCount) const;
     // The text of a field of the object's row; none when the row or the field is missing.
     virtual std::optional<std::u16string> FieldText(std::u16string_view field) = 0;
+    // The number the field's text reads as, found without the text; unknown by default.
+    virtual FieldNumber FieldNumberOf(std::u16string_view field) {
+        (void)field;
+        return {};
+    }
     virtual std::optional<FieldVariant> FieldValue(std::u16string_view field) {
         (void)field;
         return std::nullopt;

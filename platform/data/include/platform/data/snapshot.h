@@ -56,6 +56,7 @@ class Snapshot {
     };
     static_assert(sizeof(Stored) == 16);
     struct Free {
+        std::size_t bytes = 0;
         void operator()(void* p) const;
     };
     using Block = std::unique_ptr<char, Free>;
