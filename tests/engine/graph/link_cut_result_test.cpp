@@ -46,45 +46,46 @@ class CutResultTest : public EditTest {
     // graphic entries a cut sets.
     std::string Objects() const {
         std::string out;
+        // Pieces appended one by one: concatenated temporaries trip GCC's overflow warning.
+        const auto add = [&out](const auto&... parts) { (out.append(parts), ...); };
+        const auto integer = [](int value) { return std::to_string(value); };
         for (Record* c = RecFirstMember(R_RESEAU_OBJAPP, net_); c != nullptr && c != net_;
              c = RecNextMember(R_RESEAU_OBJAPP, c)) {
-            out += "type " + std::to_string(RecGetInt(c, A_OBJAPP_TYPEAPP));
+            add("type ", integer(RecGetInt(c, A_OBJAPP_TYPEAPP)));
             for (int attr : {A_OBJAPP_VISIB, A_OBJAPP_DETEC, A_OBJAPP_EVID, A_OBJAPP_PRIOR,
                              A_OBJAPP_MASQUEETAT, A_OBJAPP_NUM})
-                out += " " + std::to_string(RecGetInt(c, attr));
-            out += " at " + Number(RecGetDouble(c, A_OBJAPP_X)) + "," +
-                   Number(RecGetDouble(c, A_OBJAPP_Y));
+                add(" ", integer(RecGetInt(c, attr)));
+            add(" at ", Number(RecGetDouble(c, A_OBJAPP_X)), ",",
+                Number(RecGetDouble(c, A_OBJAPP_Y)));
             if (Record* master = RecGetOwner(R_OBJAPP_OBJAPP, c))
-                out += " on " + std::to_string(RecGetInt(master, A_OBJAPP_TYPEAPP));
+                add(" on ", integer(RecGetInt(master, A_OBJAPP_TYPEAPP)));
             Record* object = GetObjectSpecificRecord(c);
             if (object != nullptr && object->tag == T_ARC) {
-                out += " ends " + std::to_string(RecGetOwner(R_NOEUD_ARC_ORIG, object) != nullptr) +
-                       std::to_string(RecGetOwner(R_NOEUD_ARC_EXT, object) != nullptr);
+                add(" ends ", integer(RecGetOwner(R_NOEUD_ARC_ORIG, object) != nullptr),
+                    integer(RecGetOwner(R_NOEUD_ARC_EXT, object) != nullptr));
                 for (int attr : {A_ARC_NBPOINTS, A_ARC_TYPEFLECHE, A_ARC_PORIG, A_ARC_PEXT})
-                    out += " " + std::to_string(RecGetInt(object, attr));
+                    add(" ", integer(RecGetInt(object, attr)));
                 for (Record* p = RecLastMember(R_ARC_POINTARC, object); p != nullptr && p != object;
                      p = RecPrevMember(R_ARC_POINTARC, p))
-                    out += " p" + Number(RecGetDouble(p, A_POINTARC_X)) + "," +
-                           Number(RecGetDouble(p, A_POINTARC_Y));
+                    add(" p", Number(RecGetDouble(p, A_POINTARC_X)), ",",
+                        Number(RecGetDouble(p, A_POINTARC_Y)));
             }
             if (object != nullptr && object->tag == T_NOEUD)
-                out += " along " + Number(RecGetDouble(object, A_NOEUD_POSITIONARC));
-            out += "\n";
+                add(" along ", Number(RecGetDouble(object, A_NOEUD_POSITIONARC)));
+            add("\n");
             for (Record* g = RecFirstMember(R_OBJAPP_OBJGRAPH, c); g != nullptr && g != c;
                  g = RecNextMember(R_OBJAPP_OBJGRAPH, g)) {
-                out += "  graphic ";
-                out += std::to_string(RecGetInt(g, A_OBJGRAPH_STATUT));
-                out += " box";
+                add("  graphic ", integer(RecGetInt(g, A_OBJGRAPH_STATUT)), " box");
                 for (int attr :
                      {A_OBJGRAPH_XMIN, A_OBJGRAPH_YMIN, A_OBJGRAPH_XMAX, A_OBJGRAPH_YMAX})
-                    out += " " + Number(RecGetDouble(g, attr));
-                out += BuiltGraphicSymbol(g) != nullptr ? " symbol" : " owed";
+                    add(" ", Number(RecGetDouble(g, attr)));
+                add(BuiltGraphicSymbol(g) != nullptr ? " symbol" : " owed");
                 for (Record* e = RecFirstMember(R_OBJGRAPH_EFFDIR, g); e != nullptr && e != g;
                      e = RecNextMember(R_OBJGRAPH_EFFDIR, e))
-                    out += " e" + std::to_string(RecGetInt(e, A_EFFDIR_TYPEEFF)) + "=" +
-                           std::to_string(RecGetInt(e, A_EFFDIR_VALINT)) + "/" +
-                           std::to_string(RecGetInt(e, A_EFFDIR_ETAT));
-                out += "\n";
+                    add(" e", integer(RecGetInt(e, A_EFFDIR_TYPEEFF)), "=",
+                        integer(RecGetInt(e, A_EFFDIR_VALINT)), "/",
+                        integer(RecGetInt(e, A_EFFDIR_ETAT)));
+                add("\n");
             }
         }
         return out;

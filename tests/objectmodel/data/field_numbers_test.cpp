@@ -14,7 +14,9 @@ namespace {
 using FieldNumbers = DataSourceTest;
 
 std::string Repeated(char c, std::size_t n) {
-    return "'" + std::string(n, c) + "'";
+    std::string quoted(n + 2, c);
+    quoted.front() = quoted.back() = '\'';
+    return quoted;
 }
 
 class NumberTable {
