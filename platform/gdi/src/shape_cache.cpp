@@ -59,12 +59,29 @@ void FillScratch(cairo_surface_t* surface, int width, int height, bool winding,
     cairo_surface_flush(surface);
 }
 
+// The shape's coverage in an 8-bit mask of its box and margins; destroyed with its object.
+struct Mask {
+    Mask(int width, int height, bool winding, cairo_antialias_t antialias, BoxPathFn path)
+        : w(width + 2 * kMargin), h(height + 2 * kMargin),
+          surface(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h)) {
+        FillScratch(surface, width, height, winding, antialias, 0, path);
+        data = cairo_image_surface_get_data(surface);
+        stride = cairo_image_surface_get_stride(surface);
+    }
+    ~Mask() { cairo_surface_destroy(surface); }
+    Mask(const Mask&) = delete;
+    Mask& operator=(const Mask&) = delete;
+
+    int w, h;
+    cairo_surface_t* surface;
+    const unsigned char* data = nullptr;
+    int stride = 0;
+};
+
 std::vector<PixelRun> Rasterize(int width, int height, bool winding, BoxPathFn path) {
-    const int w = width + 2 * kMargin, h = height + 2 * kMargin;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    FillScratch(mask, width, height, winding, CAIRO_ANTIALIAS_NONE, 0, path);
-    const unsigned char* data = cairo_image_surface_get_data(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
+    const Mask mask(width, height, winding, CAIRO_ANTIALIAS_NONE, path);
+    const int w = mask.w, h = mask.h, stride = mask.stride;
+    const unsigned char* data = mask.data;
     std::vector<PixelRun> runs;
     for (int y = 0; y < h; ++y) {
         int x = 0;
@@ -80,16 +97,13 @@ std::vector<PixelRun> Rasterize(int width, int height, bool winding, BoxPathFn p
                                 static_cast<std::int16_t>(x - kMargin)});
         }
     }
-    cairo_surface_destroy(mask);
     return runs;
 }
 
 std::vector<CoverageRun> RasterizeCoverage(int width, int height, bool winding, BoxPathFn path) {
-    const int w = width + 2 * kMargin, h = height + 2 * kMargin;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    FillScratch(mask, width, height, winding, CAIRO_ANTIALIAS_GRAY, 0, path);
-    const unsigned char* data = cairo_image_surface_get_data(mask);
-    const int stride = cairo_image_surface_get_stride(mask);
+    const Mask mask(width, height, winding, CAIRO_ANTIALIAS_GRAY, path);
+    const int w = mask.w, h = mask.h, stride = mask.stride;
+    const unsigned char* data = mask.data;
     std::vector<CoverageRun> runs;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w;) {
@@ -102,7 +116,6 @@ std::vector<CoverageRun> RasterizeCoverage(int width, int height, bool winding, 
                                 static_cast<std::int16_t>(start - kMargin),
                                 static_cast<std::int16_t>(x - kMargin), c});
         }
-    cairo_surface_destroy(mask);
     return runs;
 }
 
