@@ -20,13 +20,7 @@
 namespace vesk::testing {
 namespace {
 
-class ValueOrderTest : public BuildTest {
-  protected:
-    static std::string Raw(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
+using ValueOrderTest = BuildTest;
 
 // What a net built with one order of values answers and saves.
 struct Outcome {
@@ -140,9 +134,9 @@ TEST_F(ValueOrderTest, NodesOrLinksFirstGiveTheSameLabelsAnswersAndFiles) {
             FSaveBinaryNet(net, text::FromUtf8((dir / (stem + ".bin")).string()).c_str(), 0);
             FSaveNet(net, text::FromUtf8(stem).c_str(), 0);
             EXPECT_EQ(FErrorCode, 0);
-            out.binary = Raw(dir / (stem + ".bin"));
+            out.binary = FileBytes(dir / (stem + ".bin"));
             for (const char* extension : {".RES", ".DEP", ".VAR"})
-                out.text += Raw(dir / (stem + extension));
+                out.text += FileBytes(dir / (stem + extension));
             return out;
         };
         const Outcome linksFirst = build(Order::LinksFirst, "links");

@@ -73,11 +73,6 @@ class OwedGraphicsTest : public BuildTest {
         return list;
     }
 
-    static std::string Raw(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     // Every graphic of the default space in chain order, with what it holds.
     static std::string Graphics() {
         std::ostringstream out;
@@ -101,6 +96,24 @@ class OwedGraphicsTest : public BuildTest {
         return out.str();
     }
 
+    // The three files of a text save at `at` (no extension), one after the other.
+    static std::string TextFiles(const std::filesystem::path& at) {
+        std::string bytes;
+        for (const char* extension : {".RES", ".DEP", ".VAR"})
+            bytes.append(FileBytes(at.string() + extension));
+        return bytes;
+    }
+
+    // The net saved as text, leaving every owed graphic owed.
+    static std::string SavedAsTextOwingAsBefore(void* net, const char* stem) {
+        const std::size_t before = g_owedGraphicCount;
+        const std::filesystem::path at = std::filesystem::current_path() / stem;
+        FSaveNet(net, text::FromUtf8(at.string()).c_str(), 0);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(g_owedGraphicCount, before);
+        return TextFiles(at);
+    }
+
     // The net saved as text and as binary.
     std::string Saved(Record* net) {
         const std::filesystem::path at = std::filesystem::current_path() / "saved";
@@ -108,8 +121,7 @@ class OwedGraphicsTest : public BuildTest {
         FSaveNet(net, name.c_str(), 0);
         FSaveBinaryNet(net, (name + u".bin").c_str(), 0);
         EXPECT_EQ(FErrorCode, 0);
-        return Raw(at.string() + ".RES") + Raw(at.string() + ".DEP") + Raw(at.string() + ".VAR") +
-               Raw(at.string() + ".bin");
+        return TextFiles(at) + FileBytes(at.string() + ".bin");
     }
 
     // What a row's calls answer, then the graphics and the saved net as they stand after it.
@@ -280,13 +292,8 @@ TEST_F(OwedGraphicsTest, ATextSaveOfPlainNodesAndLinksLeavesTheirGraphicsOwed) {
             }
             previous = node;
         }
-        const std::size_t before = g_owedGraphicCount;
-        EXPECT_EQ(before, owing ? 99u : 0u);
-        const std::filesystem::path at = std::filesystem::current_path() / "text_only";
-        FSaveNet(net, text::FromUtf8(at.string()).c_str(), 0);
-        EXPECT_EQ(FErrorCode, 0);
-        EXPECT_EQ(g_owedGraphicCount, before);
-        return Raw(at.string() + ".RES") + Raw(at.string() + ".DEP") + Raw(at.string() + ".VAR");
+        EXPECT_EQ(g_owedGraphicCount, owing ? 99u : 0u);
+        return SavedAsTextOwingAsBefore(net, "text_only");
     };
     const std::string owed = saved(true);
     EXPECT_EQ(owed, saved(false));
@@ -296,12 +303,7 @@ TEST_F(OwedGraphicsTest, ATextSaveOfPlainNodesAndLinksLeavesTheirGraphicsOwed) {
 TEST_F(OwedGraphicsTest, ATextSaveOfTheRicherNetLeavesTheRestOwed) {
     const auto saved = [&](bool owing) {
         Net n = Build(owing);
-        const std::size_t before = g_owedGraphicCount;
-        const std::filesystem::path at = std::filesystem::current_path() / "rich";
-        FSaveNet(n.net, text::FromUtf8(at.string()).c_str(), 0);
-        EXPECT_EQ(FErrorCode, 0);
-        EXPECT_EQ(g_owedGraphicCount, before);
-        return Raw(at.string() + ".RES") + Raw(at.string() + ".DEP") + Raw(at.string() + ".VAR");
+        return SavedAsTextOwingAsBefore(n.net, "rich");
     };
     const std::string owed = saved(true);
     EXPECT_EQ(owed, saved(false));

@@ -2,6 +2,9 @@
 // effect entries and the events posted since a mark.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,12 @@
 #include "store/store.h"
 
 namespace vesk::testing {
+
+// A file's bytes as they stand; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct PostedEvent {
     int code;

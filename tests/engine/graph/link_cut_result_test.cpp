@@ -29,10 +29,6 @@ namespace {
 
 class CutResultTest : public EditTest {
   protected:
-    static std::string Raw(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static std::filesystem::path Golden(const std::string& leaf) {
         return SourcePath("tests/engine/graph/golden/" + leaf);
     }
@@ -164,7 +160,7 @@ TEST_F(CutResultTest, EveryKindOfCutLeavesWhatItLeftBefore) {
         std::filesystem::remove_all(dir);
         GTEST_SKIP() << "golden files written";
     }
-    EXPECT_EQ(objects, Raw(Golden("cuts.objects")));
+    EXPECT_EQ(objects, FileBytes(Golden("cuts.objects")));
     std::vector<std::string> golden;
     for (const auto& entry : std::filesystem::directory_iterator(Golden("")))
         if (entry.path().extension() != ".objects")
@@ -172,7 +168,7 @@ TEST_F(CutResultTest, EveryKindOfCutLeavesWhatItLeftBefore) {
     std::sort(golden.begin(), golden.end());
     EXPECT_EQ(files, golden);
     for (const std::string& file : files)
-        EXPECT_TRUE(Raw(dir / file) == Raw(Golden(file))) << file;
+        EXPECT_TRUE(FileBytes(dir / file) == FileBytes(Golden(file))) << file;
     std::filesystem::remove_all(dir);
 }
 
