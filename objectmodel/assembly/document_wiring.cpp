@@ -8,7 +8,6 @@
 #include "documents/graphic_object.h"
 #include "objectmodel/schema/attribute_values.h"
 #include "objects/graphics/graphic_factories.h"
-#include "session/locale_number.h"
 #include "vesk/vesk.h"
 #include "views/view_windows.h"
 #include "workspace/notify.h"
@@ -59,17 +58,9 @@ std::u16string EvaluateEveryKind(const schema::Attribute& attribute,
     return schema::AttributeValue(attribute, subject);
 }
 
-using Evaluator = std::u16string (*)(const schema::Attribute&, documents::EvaluationSubject&);
-
-// A numeric field is read without its text only while EvaluateEveryKind is in force.
 std::optional<double> EvaluateNumber(const schema::Attribute& attribute,
                                      documents::EvaluationSubject& subject) {
-    const Evaluator* installed = documents::Layers().evaluate.target<Evaluator>();
-    if (installed != nullptr && *installed == EvaluateEveryKind)
-        return schema::AttributeNumber(attribute, subject);
-    const std::u16string text = documents::Layers().evaluate(attribute, subject);
-    if (text.empty()) return std::nullopt;
-    return ParseLocaleDouble(text);
+    return documents::NumberWhileInForce(EvaluateEveryKind, attribute, subject);
 }
 
 } // namespace

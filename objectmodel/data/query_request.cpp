@@ -311,8 +311,7 @@ std::optional<double> QueryRequest::GetFieldNumber(std::u16string_view field) {
             }
         text = RowText(field);
     }
-    if (text.empty()) return std::nullopt;
-    return ParseLocaleDouble(text);
+    return NumberOfText(text);
 }
 
 std::optional<std::size_t> QueryRequest::ColumnOf(std::u16string_view field) {

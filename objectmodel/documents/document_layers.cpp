@@ -17,19 +17,9 @@ std::u16string EvaluateOwnKinds(const schema::Attribute& attribute, EvaluationSu
         attribute, [&subject](std::u16string_view field) { return subject.FieldText(field); });
 }
 
-using Evaluator = std::u16string (*)(const schema::Attribute&, EvaluationSubject&);
-
-// A numeric field is read without its text only while the built-in evaluation is in force; an
-// evaluation installed in its place is asked for the text, as for any other use.
 std::optional<double> EvaluateNumber(const schema::Attribute& attribute,
                                      EvaluationSubject& subject) {
-    const Evaluator* installed = Layers().evaluate.target<Evaluator>();
-    if (installed != nullptr && *installed == EvaluateOwnKinds)
-        return schema::EvaluateNumber(attribute, subject,
-                                      [&] { return EvaluateOwnKinds(attribute, subject); });
-    const std::u16string text = Layers().evaluate(attribute, subject);
-    if (text.empty()) return std::nullopt;
-    return objectmodel::ParseLocaleDouble(text);
+    return NumberWhileInForce(EvaluateOwnKinds, attribute, subject);
 }
 
 void* SpaceWithoutWindow(Document& document, std::u16string_view, std::u16string_view viewName) {
@@ -103,6 +93,15 @@ DocumentLayers SetDocumentLayers(DocumentLayers layers) {
 
 const DocumentLayers& Layers() {
     return Current();
+}
+
+std::optional<double> NumberWhileInForce(Evaluation builtIn, const schema::Attribute& attribute,
+                                         EvaluationSubject& subject) {
+    const Evaluation* installed = Layers().evaluate.target<Evaluation>();
+    if (installed != nullptr && *installed == builtIn)
+        return schema::EvaluateNumber(attribute, subject,
+                                      [&] { return builtIn(attribute, subject); });
+    return objectmodel::NumberOfText(Layers().evaluate(attribute, subject));
 }
 
 } // namespace vesk::documents

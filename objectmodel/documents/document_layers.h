@@ -63,6 +63,13 @@ struct DocumentLayers {
     std::function<com::Ptr<com::IDispatch>(EvaluationSubject&)> automationObject;
 };
 
+using Evaluation = std::u16string (*)(const schema::Attribute&, EvaluationSubject&);
+// The attribute's value as a number (none for the empty text). While `builtIn` is the installed
+// `evaluate`, a numeric field's number is taken without making its text; an evaluation installed
+// in its place is asked for the text, as for any other use.
+std::optional<double> NumberWhileInForce(Evaluation builtIn, const schema::Attribute& attribute,
+                                         EvaluationSubject& subject);
+
 // Installs the layers (members left empty take their defaults) and returns the previous ones.
 DocumentLayers SetDocumentLayers(DocumentLayers layers);
 // The layers in force, every member set.

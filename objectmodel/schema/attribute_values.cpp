@@ -301,10 +301,6 @@ std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& objec
     }
 }
 
-std::optional<double> AttributeNumber(const Attribute& attribute, EvaluatedObject& object) {
-    return EvaluateNumber(attribute, object, [&] { return AttributeValue(attribute, object); });
-}
-
 std::u16string AttributeValueByName(EvaluatedObject& object, std::u16string_view name) {
     const Attribute* attribute = object.Type().FindAttribute(name, true);
     return attribute ? AttributeValue(*attribute, object) : std::u16string();

@@ -57,9 +57,7 @@ std::optional<double> EvaluateNumber(const Attribute& attribute, EvaluatedObject
             if (number.known) return number.value;
         }
     }
-    const std::u16string value = text();
-    if (value.empty()) return std::nullopt;
-    return objectmodel::ParseLocaleDouble(value);
+    return objectmodel::NumberOfText(text());
 }
 
 std::u16string

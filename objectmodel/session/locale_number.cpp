@@ -66,4 +66,9 @@ double ParseLocaleDouble(std::u16string_view text) {
     return ::strtod_l(number.c_str(), nullptr, CLocale());
 }
 
+std::optional<double> NumberOfText(std::u16string_view text) {
+    if (text.empty()) return std::nullopt;
+    return ParseLocaleDouble(text);
+}
+
 } // namespace vesk::objectmodel

@@ -6,7 +6,6 @@
 #include "objectmodel/schema/attribute.h"
 #include "objectmodel/schema/evaluated_object.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +13,6 @@ namespace vesk::schema {
 
 // The attribute's value for the object; the empty text when it cannot be computed.
 std::u16string AttributeValue(const Attribute& attribute, EvaluatedObject& object);
-// AttributeValue read as a number, none for the empty text; a field attribute of one numeric
-// field gives its number without the text.
-std::optional<double> AttributeNumber(const Attribute& attribute, EvaluatedObject& object);
 // The value of the attribute of that name in the object's type or its parents; the empty
 // text when there is none.
 std::u16string AttributeValueByName(EvaluatedObject& object, std::u16string_view name);
