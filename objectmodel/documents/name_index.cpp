@@ -158,16 +158,12 @@ void NameIndex::PlaceAppended() const {
     while (size_ * 4 > capacity * 3)
         capacity *= 2;
     if (capacity != capacity_) Grow(capacity);
-    const std::size_t mask = capacity_ - 1;
     // Each probe is independent of the last: the cache misses of a whole load overlap here,
     // where one per row stalled the row.
     for (std::size_t k = placed_; k < objects_.size(); ++k) {
         GraphicObject* object = objects_[k];
         const std::size_t hash = Hash(object->Name());
-        std::size_t at = hash & mask;
-        while (slots_[at].place != kEmpty && (slots_[at].hash != static_cast<std::uint32_t>(hash) ||
-                                              objects_[slots_[at].place]->Name() != object->Name()))
-            at = (at + 1) & mask;
+        const std::size_t at = Probe(object->Name(), hash);
         if (slots_[at].place != kEmpty) {
             objects_[slots_[at].place] = object;
             objects_[k] = nullptr;
