@@ -22,7 +22,6 @@
 #include "store/list_registry.h"
 #include "store/object_state.h"
 #include "store/store.h"
-#include "store/type_order.h"
 
 namespace vesk {
 namespace {
@@ -174,6 +173,30 @@ bool DrawnAbove(const Record* upper, const Record* lower) {
     return PriorityOf(upper) > PriorityOf(lower);
 }
 
+// Puts graphics of the space in the order of its chain, newest first. A space whose index is
+// not made yet is walked along its chain rather than ranked, which would make the index.
+void OrderAlongTheChain(Record* space, std::vector<Record*>& graphics) {
+    if (graphics.size() < 2) return;
+    if (HasGraphicIndex(space)) {
+        SortGraphicsNewestFirst(graphics);
+        return;
+    }
+    const std::unordered_set<Record*> wanted(graphics.begin(), graphics.end());
+    graphics.clear();
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+        if (wanted.contains(g)) graphics.push_back(g);
+    });
+}
+
+// Queues graphics in the order of the chain, as a whole redraw does: the queue draws the last
+// queued first, so of two overlapping graphics of one priority the newer lies on top, whichever
+// pass draws them.
+void QueueInChainOrder(Record* space, std::vector<Record*>& graphics) {
+    OrderAlongTheChain(space, graphics);
+    for (Record* g : graphics)
+        QueueGraphicForDrawing(g);
+}
+
 // An incremental pass paints only what it erases and draws; a drawn graphic it paints over
 // must be drawn again, or the change covers it until the next whole redraw. Queued: every
 // drawn graphic (not a drawing) that an erased one's damaged box meets, and, over and over,
@@ -185,12 +208,14 @@ void QueuePaintedOver(Record* space) {
     std::vector<Record*> work = QueuedGraphics();
     std::unordered_set<Record*> queued(work.begin(), work.end());
     std::vector<Record*> near;
+    bool added = false;
     auto queue = [&](Record* g) {
         if (GetGraphicStatus(g) != kGraphicDisplayed || !queued.insert(g).second) return;
         const int priority = PriorityOf(g);
         if (priority < 0 || priority >= kDrawPriorityCount) return;
         QueueGraphicForDrawing(g);
         work.push_back(g);
+        added = true;
     };
     for (ResultCell* c = g_eraseList; c != nullptr; c = c->next) {
         auto* erased = static_cast<Record*>(c->value);
@@ -208,6 +233,11 @@ void QueuePaintedOver(Record* space) {
         for (Record* g : near)
             if (DrawnAbove(g, lower)) queue(g);
     }
+    // What was added came after the rest: all of it again, in the order of the chain.
+    if (!added) return;
+    std::vector<Record*> all = QueuedGraphics();
+    ClearDrawQueue();
+    QueueInChainOrder(space, all);
 }
 
 bool IsZoomed(const Record* space) {
@@ -278,34 +308,26 @@ void SelectChanged(Record* space, int mode) {
     QueuePaintedOver(space);
 }
 
-void SelectElements(Record* space, ResultCell* elements, int mode) {
-    for (ResultCell* c = elements; c != nullptr; c = c->next) {
-        ForEachGraphicOfElementIn(static_cast<Record*>(c->value), space, [&](Record* g) {
-            switch (GetGraphicStatus(g)) {
-            case kGraphicHidden:
-                if (mode != kFullRedraw) PutOnEraseList(g);
-                break;
-            case kGraphicNew:
-            case kGraphicRefreshed:
-                QueueGraphicForDrawing(g);
-                break;
-            case kGraphicModified:
-                QueueGraphicForDrawing(g);
-                if (mode != kFullRedraw) PutOnEraseList(g);
-                break;
-            default:
-                break;
-            }
-        });
+// An incremental pass's choice for one graphic asking for work: whether it is to be drawn.
+bool SelectChange(Record* g) {
+    switch (GetGraphicStatus(g)) {
+    case kGraphicHidden:
+        PutOnEraseList(g);
+        return false;
+    case kGraphicNew:
+    case kGraphicRefreshed:
+        return true;
+    case kGraphicModified:
+        PutOnEraseList(g);
+        return true;
+    default:
+        return false;
     }
-    if (mode != kFullRedraw) {
-        std::vector<Record*> work;
-        CollectGraphicsToWork(space, work);
-        for (Record* g : work)
-            if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
-        QueuePaintedOver(space);
-        return;
-    }
+}
+
+// A whole redraw's choice: every graphic shown (in a zoomed space, those in sight) and the ones
+// that `asked` says are to be drawn, queued along the chain in one walk.
+template <class Asked> void QueueWholeSpace(Record* space, Asked asked) {
     const bool zoomed = IsZoomed(space);
     const SpaceRect zone = zoomed ? VisibleZone(space) : SpaceRect{};
     ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
@@ -313,26 +335,34 @@ void SelectElements(Record* space, ResultCell* elements, int mode) {
         if ((s == kGraphicDisplayed || s == kGraphicRefreshed) &&
             (!zoomed || GraphicMeets(g, zone)))
             QueueGraphicForDrawing(g);
+        else if ((s == kGraphicNew || s == kGraphicModified || s == kGraphicRefreshed) && asked(g))
+            QueueGraphicForDrawing(g);
     });
 }
 
-// An incremental pass's choice for one graphic of the net asking for work.
-void SelectChange(Record* g) {
-    switch (GetGraphicStatus(g)) {
-    case kGraphicHidden:
-        PutOnEraseList(g);
-        break;
-    case kGraphicNew:
-    case kGraphicRefreshed:
-        QueueGraphicForDrawing(g);
-        break;
-    case kGraphicModified:
-        QueueGraphicForDrawing(g);
-        PutOnEraseList(g);
-        break;
-    default:
-        break;
+void SelectElements(Record* space, ResultCell* elements, int mode) {
+    std::vector<Record*> asked;
+    for (ResultCell* c = elements; c != nullptr; c = c->next)
+        ForEachGraphicOfElementIn(static_cast<Record*>(c->value), space, [&](Record* g) {
+            const int s = GetGraphicStatus(g);
+            if (s == kGraphicNew || s == kGraphicModified || s == kGraphicRefreshed ||
+                (s == kGraphicHidden && mode != kFullRedraw))
+                asked.push_back(g);
+        });
+    if (mode == kFullRedraw) {
+        const std::unordered_set<Record*> listed(asked.begin(), asked.end());
+        QueueWholeSpace(space, [&](Record* g) { return listed.contains(g); });
+        return;
     }
+    // Taken along the chain, as the pass over every element of a net takes them.
+    OrderAlongTheChain(space, asked);
+    for (Record* g : asked)
+        if (SelectChange(g)) QueueGraphicForDrawing(g);
+    std::vector<Record*> work;
+    CollectGraphicsToWork(space, work);
+    for (Record* g : work)
+        if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
+    QueuePaintedOver(space);
 }
 
 // The element of the net that the graphic shows; null for another net's.
@@ -345,103 +375,36 @@ bool AsksForWork(int status) {
     return status != kGraphicDisplayed && status != kGraphicHiddenOffScreen;
 }
 
-// The space's graphics along its chain, oldest first or newest first.
-template <class Fn> void ForEachGraphicAlong(Record* space, bool oldestFirst, Fn fn) {
-    if (oldestFirst) {
-        for (Record* g = RecLastMember(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
-             g = RecPrevMember(R_ESPACE_OBJGRAPH, g))
-            fn(g);
-    } else {
-        for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
-             g = RecNextMember(R_ESPACE_OBJGRAPH, g))
-            fn(g);
-    }
-}
-
-// A space whose index is not made yet (mostly one about to be shown the first time) is read
-// along its chain without listing its graphics: when the net's graphics come there in the order
-// of its elements or in the reverse order, one graphic each (a net shown, then made; or made,
-// then shown), a walk one way or the other is the order wanted. False, with nothing done, when
-// they come otherwise.
-bool SelectAlongTheChain(Record* space, Record* net) {
-    bool drawn = false, rising = true, falling = true;
-    std::uint32_t last = 0;
-    bool first = true;
-    ForEachGraphicAlong(space, true, [&](Record* g) {
-        const int s = GetGraphicStatus(g);
-        drawn = drawn || !AsksForWork(s);
-        if ((!rising && !falling) || !AsksForWork(s) || s == kGraphicObsolete) return;
-        if (Record* element = ElementInNet(g, net)) {
-            const std::uint32_t key = TypeOrderKey(element);
-            rising = rising && (first || key > last);
-            falling = falling && (first || key < last);
-            first = false;
-            last = key;
-        }
-    });
-    if (!rising && !falling) return false;
-    std::vector<Record*> obsolete;
-    ForEachGraphicAlong(space, rising, [&](Record* g) {
-        const int s = GetGraphicStatus(g);
-        if (s == kGraphicObsolete)
-            obsolete.push_back(g);
-        else if (AsksForWork(s) && ElementInNet(g, net) != nullptr)
-            SelectChange(g);
-    });
-    // Newest first, after the rest, as from the list of the work.
-    if (rising) std::reverse(obsolete.begin(), obsolete.end());
-    for (Record* g : obsolete)
-        PutOnEraseList(g);
-    // Only a drawn graphic can be painted over.
-    if (drawn) QueuePaintedOver(space);
-    return true;
-}
-
-// SelectElements over every element of the net, incremental: only the graphics that ask for
-// work can be erased or drawn, taken in the order of the net's elements (oldest first) and of
-// each element's graphics (newest first).
+// SelectElements over every element of the net, incremental, without listing them: only the
+// graphics that ask for work can be erased or drawn, taken along the space's chain as a whole
+// redraw takes them; the obsolete ones are erased after the rest, newest first.
 void SelectNetChanges(Record* space, Record* net) {
-    if (!HasGraphicIndex(space) && SelectAlongTheChain(space, net)) return;
+    if (!HasGraphicIndex(space)) {
+        // Mostly a space about to be shown the first time: read along its chain, without
+        // making its index or listing its graphics.
+        bool drawn = false;
+        std::vector<Record*> obsolete;
+        ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
+            const int s = GetGraphicStatus(g);
+            if (!AsksForWork(s))
+                drawn = true;
+            else if (s == kGraphicObsolete)
+                obsolete.push_back(g);
+            else if (ElementInNet(g, net) != nullptr && SelectChange(g))
+                QueueGraphicForDrawing(g);
+        });
+        for (Record* g : obsolete)
+            PutOnEraseList(g);
+        // Only a drawn graphic can be painted over.
+        if (drawn) QueuePaintedOver(space);
+        return;
+    }
     std::vector<Record*> work;
     CollectGraphicsToWork(space, work);
-    // The work comes newest first. Elements are mostly shown in the order they were made, one
-    // graphic each: read backwards, the work is then in the order wanted already, and a sort
-    // of a million keys is not needed.
-    bool inOrder = true;
-    std::uint32_t last = 0;
-    for (std::size_t i = work.size(); i-- > 0 && inOrder;) {
-        Record* g = work[i];
-        if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-        if (Record* element = ElementInNet(g, net)) {
-            const std::uint32_t key = TypeOrderKey(element);
-            inOrder = key > last;
-            last = key;
-        }
-    }
-    if (inOrder) {
-        for (std::size_t i = work.size(); i-- > 0;) {
-            Record* g = work[i];
-            if (GetGraphicStatus(g) != kGraphicObsolete && ElementInNet(g, net) != nullptr)
-                SelectChange(g);
-        }
-    } else {
-        struct Keyed {
-            std::uint32_t element;
-            std::uint32_t place; // in the work, newest first
-        };
-        std::vector<Keyed> mine;
-        for (std::size_t i = 0; i < work.size(); ++i) {
-            Record* g = work[i];
-            if (GetGraphicStatus(g) == kGraphicObsolete) continue;
-            if (Record* element = ElementInNet(g, net))
-                mine.push_back({TypeOrderKey(element), static_cast<std::uint32_t>(i)});
-        }
-        std::sort(mine.begin(), mine.end(), [](const Keyed& a, const Keyed& b) {
-            return a.element != b.element ? a.element < b.element : a.place < b.place;
-        });
-        for (const Keyed& k : mine)
-            SelectChange(work[k.place]);
-    }
+    for (Record* g : work)
+        if (GetGraphicStatus(g) != kGraphicObsolete && ElementInNet(g, net) != nullptr &&
+            SelectChange(g))
+            QueueGraphicForDrawing(g);
     for (Record* g : work)
         if (GetGraphicStatus(g) == kGraphicObsolete) PutOnEraseList(g);
     QueuePaintedOver(space);
@@ -454,10 +417,7 @@ void SelectNetGraphicsToRedraw(Record* space, Record* net, int mode) {
         SelectNetChanges(space, net);
         return;
     }
-    ResultCell* elements = nullptr;
-    ForEachMember(R_RESEAU_OBJAPP, net, [&](Record* e) { elements = PrependResult(e, elements); });
-    SelectElements(space, elements, mode);
-    FreeResultList(elements);
+    QueueWholeSpace(space, [&](Record* g) { return ElementInNet(g, net) != nullptr; });
 }
 
 ResultCell*& EraseList() {

@@ -87,8 +87,8 @@ TEST_F(SelectionPass, AnIncrementalPassRedrawsWhatChangedAndItsNeighboursOnly) {
 // its elements does.
 TEST_F(SelectionPass, AWholeNetSelectsAsTheListOfItsElements) {
     // The space shown before the elements are made, or made and shown after them: its chain of
-    // graphics then runs in another order than the net's elements, and the selection must not
-    // follow it.
+    // graphics then runs in another order than the net's elements, and both selections follow
+    // the chain.
     for (const bool spaceFirst : {true, false}) {
         if (!spaceFirst) {
             FClearNet(net_);
