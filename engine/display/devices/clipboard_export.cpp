@@ -5,6 +5,7 @@
 
 #include "display/devices/window/window_device.h"
 #include "display/interaction/draw_queue.h"
+#include "display/interaction/graphic_index.h"
 #include "display/render/background_images.h"
 #include "display/render/label_bounding_box.h"
 #include "display/spaces/space_slots.h"
@@ -80,12 +81,11 @@ Box BoxOf(const std::vector<Record*>& graphics) {
     return box;
 }
 
-// Queues the graphic when it is drawn in the space.
+// Takes the graphic when it is drawn in the space.
 void Collect(Record* graphic, Record* space, std::vector<Record*>& out) {
     if (graphic == nullptr || RecGetOwner(R_ESPACE_OBJGRAPH, graphic) != space ||
         GetGraphicStatus(graphic) != kGraphicDisplayed)
         return;
-    QueueGraphicForDrawing(graphic);
     out.push_back(graphic);
 }
 
@@ -128,6 +128,10 @@ void CopyToClipboard(int number, FObjectList* list, int mode) {
         }
     }
     if (collected.empty()) return;
+    // Listed objects overlap in the picture as they do on the screen.
+    if (list != nullptr) SortGraphicsNewestFirst(collected);
+    for (Record* g : collected)
+        QueueGraphicForDrawing(g);
     Box box;
     if (mode == 0 || list != nullptr) {
         box = BoxOf(collected);

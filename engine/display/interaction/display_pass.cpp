@@ -1,5 +1,7 @@
 #include "display/interaction/display_pass.h"
 
+#include <vector>
+
 #include "display/devices/device_dispatch.h"
 #include "display/interaction/display_selection.h"
 #include "display/interaction/draw_queue.h"
@@ -31,6 +33,7 @@ void FillCompacted(Record* space, Record* compactionNode, ResultCell* elements, 
                 GetGraphicStatus(g) != kGraphicObsolete)
                 nodeGraphic = g;
         });
+    std::vector<Record*> toDraw;
     for (ResultCell* c = elements; c != nullptr; c = c->next) {
         auto* element = static_cast<Record*>(c->value);
         const bool visible = RecGetInt(element, A_OBJAPP_VISIB) == 1;
@@ -44,25 +47,26 @@ void FillCompacted(Record* space, Record* compactionNode, ResultCell* elements, 
             }
             switch (s) {
             case kGraphicDisplayed:
-                if (mode == kFullRedraw) QueueGraphicForDrawing(g);
+                if (mode == kFullRedraw) toDraw.push_back(g);
                 break;
             case kGraphicHidden:
             case kGraphicModified:
                 PutOnEraseList(g);
-                if (visible) QueueGraphicForDrawing(g);
+                if (visible) toDraw.push_back(g);
                 break;
             case kGraphicNew:
             case kGraphicRefreshed:
-                QueueGraphicForDrawing(g);
+                toDraw.push_back(g);
                 break;
             case kGraphicHiddenOffScreen:
-                if (visible) QueueGraphicForDrawing(g);
+                if (visible) toDraw.push_back(g);
                 break;
             default:
                 break;
             }
         });
     }
+    QueueInChainOrder(space, toDraw);
     if (nodeGraphic != nullptr) {
         if (compaction == kCompacted) {
             Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, nodeGraphic);

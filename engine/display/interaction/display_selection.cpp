@@ -188,15 +188,6 @@ void OrderAlongTheChain(Record* space, std::vector<Record*>& graphics) {
     });
 }
 
-// Queues graphics in the order of the chain, as a whole redraw does: the queue draws the last
-// queued first, so of two overlapping graphics of one priority the newer lies on top, whichever
-// pass draws them.
-void QueueInChainOrder(Record* space, std::vector<Record*>& graphics) {
-    OrderAlongTheChain(space, graphics);
-    for (Record* g : graphics)
-        QueueGraphicForDrawing(g);
-}
-
 // An incremental pass paints only what it erases and draws; a drawn graphic it paints over
 // must be drawn again, or the change covers it until the next whole redraw. Queued: every
 // drawn graphic (not a drawing) that an erased one's damaged box meets, and, over and over,
@@ -418,6 +409,12 @@ void SelectNetGraphicsToRedraw(Record* space, Record* net, int mode) {
         return;
     }
     QueueWholeSpace(space, [&](Record* g) { return ElementInNet(g, net) != nullptr; });
+}
+
+void QueueInChainOrder(Record* space, std::vector<Record*>& graphics) {
+    OrderAlongTheChain(space, graphics);
+    for (Record* g : graphics)
+        QueueGraphicForDrawing(g);
 }
 
 ResultCell*& EraseList() {

@@ -2,6 +2,8 @@
 // a space queued for drawing or put on the erase list, and the redraw of a whole space.
 #pragma once
 
+#include <vector>
+
 #include "display/spaces/space_slots.h"
 #include "store/attr_list.h"
 #include "store/record.h"
@@ -33,6 +35,11 @@ void ClearObjectTags(ResultCell* elements);
 void SelectSpaceGraphicsToRedraw(Record* space, ResultCell* elements, int mode);
 // The same for every element of the net, without listing them.
 void SelectNetGraphicsToRedraw(Record* space, Record* net, int mode);
+
+// Queues graphics of the space in the order of its chain, as a whole redraw does: the queue
+// draws the last queued first, so of two overlapping graphics of one priority the newer lies on
+// top, whichever pass draws them.
+void QueueInChainOrder(Record* space, std::vector<Record*>& graphics);
 
 // The world window of the space widened on every side by twice its symbol size.
 SpaceRect VisibleZone(const Record* space);

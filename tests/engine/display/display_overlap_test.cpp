@@ -137,5 +137,39 @@ TEST_F(DisplayOverlap, EveryWholeDrawingPutsNodesOverLinks) {
     }
 }
 
+// Two nodes of one priority on top of each other: the newer one lies on top, whichever way the
+// space is drawn, and a copy of the objects listed in either order draws them alike.
+TEST_F(DisplayOverlap, NodesOfOnePriorityStackAlikeInEveryDrawing) {
+    void* older = Node(50.0, 50.0);
+    void* newer = Node(51.0, 50.0);
+    const Place kOlder{50.0, 50.0}, kNewer{51.0, 50.0};
+    const std::vector<Place> first = Recorded([&] { FDisplayNet(net_, space_, 0); });
+    EXPECT_GT(Last(first, kNewer), Last(first, kOlder)) << "first display";
+    const int number = RecGetInt(RecFirstMember(R_ESPACE_NUMFEN, R(space_)), A_NUMFEN_NUM);
+    auto copied = [&](void* a, void* b) {
+        FObjectList* list = FCreateList();
+        FInsertObjectInList(a, list, 0);
+        FInsertObjectInList(b, list, 0);
+        return Recorded([&] {
+            FCopyToClipboard(number, list, 0);
+            FDeleteList(list);
+        });
+    };
+    Record* space = R(space_);
+    const struct {
+        const char* name;
+        std::function<std::vector<Place>()> draw;
+    } kDrawings[] = {
+        {"redraw", [&] { return Recorded([&] { RedrawSpaceContents(space); }); }},
+        {"whole", [&] { return Recorded([&] { FDisplayNet(net_, space_, FDisplayMode, 1, 0); }); }},
+        {"copied", [&] { return copied(older, newer); }},
+        {"copied the other way", [&] { return copied(newer, older); }}};
+    for (const auto& d : kDrawings) {
+        const std::vector<Place> drawn = d.draw();
+        ASSERT_GE(Last(drawn, kOlder), 0) << d.name;
+        EXPECT_GT(Last(drawn, kNewer), Last(drawn, kOlder)) << d.name;
+    }
+}
+
 } // namespace
 } // namespace vesk::testing
