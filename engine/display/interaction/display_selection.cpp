@@ -166,9 +166,9 @@ int PriorityOf(const Record* g) {
     return common != nullptr ? RecGetInt(common, A_OBJAPP_PRIOR) : -1;
 }
 
-// A higher priority is drawn above. Graphics of one priority keep no fixed order among
-// themselves, so they are not drawn again for each other: a chain of links or of touching
-// symbols would otherwise be drawn again end to end after every edit.
+// A higher priority is drawn above. Within one priority the newer graphic lies above, but
+// graphics of one priority are not drawn again for each other: a chain of links or of touching
+// symbols, made one after the other, would otherwise be drawn again end to end after every edit.
 bool DrawnAbove(const Record* upper, const Record* lower) {
     return PriorityOf(upper) > PriorityOf(lower);
 }
