@@ -10,9 +10,14 @@
 // or on its second, after a first run was undone (warm). Three rounds take turns, and each phase
 // keeps its fastest. The PostgreSQL runs use VESK_TEST_PG when set, else a private server.
 //
+// The engine's call journal is off on both sides, as a document's user has it (the session
+// switches it off); VESK_BENCH_JOURNAL=1 runs both sides with it on.
+//
 // To profile one side alone, VESK_BENCH_PHASE names it ("open" or "baseline", then ":warm" or
-// ":cold"; warm when left out): only that phase runs, once. VESK_PERF_CONTROL, "CTL,ACK", names
-// the two fifos of `perf record --control=fifo:CTL,ACK -D -1`: the timed step alone is recorded.
+// ":cold"; warm when left out): only that phase runs, once, and reports its minor page faults
+// too. VESK_PERF_CONTROL, "CTL,ACK", names the two fifos of
+// `perf record --control=fifo:CTL,ACK -D -1`: the timed step alone is recorded. Under callgrind
+// with --collect-atstart=no, only timed steps are counted.
 #include <benchmark/benchmark.h>
 
 #include "bench_child.h"
@@ -39,7 +44,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace vesk::documents {
 namespace {
@@ -269,6 +280,7 @@ PhaseSetup g_phase;
 struct PhaseResult {
     double cpuNs = 0, wallNs = 0;
     long objects = 0;
+    long faults = 0; // minor page faults in the timed step
     bool ok = false;
 };
 
@@ -291,17 +303,31 @@ void PerfControl(const char* command) {
     if (ack >= 0) ::close(ack);
 }
 
+long MinorFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // One phase in the present (fresh) process: the engine opened, the rows' source connected and
 // the model made first, none of it timed.
 PhaseResult RunPhase(long) {
     PhaseResult r;
     if (FOpenVesk(nullptr) < 0) return r;
+    // A document's user has the call journal off (the session switches it off after opening
+    // the engine): both sides run so unless VESK_BENCH_JOURNAL=1 asks for it on.
+    const char* journal = std::getenv("VESK_BENCH_JOURNAL");
+    FSetVeskDefault(FLogRecording, journal != nullptr && *journal == '1' ? 1 : 0, 0);
     const auto time = [&](auto&& step) {
         const auto wall = std::chrono::steady_clock::now();
         PerfControl("enable");
+        const long faults = MinorFaults();
+        CALLGRIND_TOGGLE_COLLECT;
         const double cpu = bench::ProcessCpuNs();
         r.objects = step();
         r.cpuNs = bench::ProcessCpuNs() - cpu;
+        CALLGRIND_TOGGLE_COLLECT;
+        r.faults = MinorFaults() - faults;
         PerfControl("disable");
         r.wallNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall)
                        .count();
@@ -374,6 +400,7 @@ void BM_OpenAgainstBaseline(benchmark::State& state) {
         }
         state.counters["cpu_ns_per_object"] = r.cpuNs / static_cast<double>(r.objects);
         state.counters["objects"] = static_cast<double>(r.objects);
+        state.counters["faults"] = static_cast<double>(r.faults);
         return;
     }
     PhaseResult best[2][2]; // [warm][open]

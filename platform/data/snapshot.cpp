@@ -14,9 +14,11 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kFirstBlockBytes = 4096;
 
-// Blocks of kHugePage bytes that snapshots gave up, kept for the next large read: a query read
-// again (a document opened again or refreshed) then writes into memory already in place instead
-// of faulting in fresh pages.
+// Blocks that snapshots gave up, kept by size for the next read: a query read again (a document
+// opened again or refreshed) then writes into memory already in place instead of faulting in
+// fresh pages, which costs more than the copy itself. Kept are the heap's small blocks (4 to 64
+// KiB) and the huge ones; the heap maps the sizes in between one by one, and giving those back
+// is what makes it keep the next read's row buffers in place rather than trim them.
 class KeptBlocks {
   public:
     static KeptBlocks& Instance() {
@@ -24,36 +26,54 @@ class KeptBlocks {
         static KeptBlocks* kept = new KeptBlocks;
         return *kept;
     }
-    void* Take() {
+    void* Take(std::size_t bytes) {
+        const int slot = Slot(bytes);
+        if (slot < 0) return nullptr;
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (count_ == 0) return nullptr;
-        return blocks_[--count_];
+        Kept& kept = kept_[slot];
+        return kept.count == 0 ? nullptr : kept.blocks[--kept.count];
     }
-    bool Give(void* block) {
+    bool Give(void* block, std::size_t bytes) {
+        const int slot = Slot(bytes);
+        if (slot < 0) return false;
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (count_ == kKept) return false;
-        blocks_[count_++] = block;
+        Kept& kept = kept_[slot];
+        if (kept.count == Cap(slot)) return false;
+        kept.blocks[kept.count++] = block;
         return true;
     }
 
   private:
-    static constexpr std::size_t kKept = 8; // 16 MiB
+    static constexpr int kSmallest = 12;    // 4 KiB
+    static constexpr int kLargest = 21;     // kHugePage
+    static constexpr int kHeapLargest = 16; // 64 KiB
+    static constexpr std::size_t kMostKept = 8;
+    // Eight huge blocks (16 MiB), four of each small size (under 0.5 MiB together).
+    static constexpr std::size_t Cap(int slot) { return slot == kLargest - kSmallest ? 8 : 4; }
+    static int Slot(std::size_t bytes) {
+        if (!std::has_single_bit(bytes)) return -1;
+        const int log = std::countr_zero(bytes);
+        if (log < kSmallest || log > kLargest || (log > kHeapLargest && log < kLargest)) return -1;
+        return log - kSmallest;
+    }
+    struct Kept {
+        void* blocks[kMostKept] = {};
+        std::size_t count = 0;
+    };
     std::mutex mutex_;
-    void* blocks_[kKept] = {};
-    std::size_t count_ = 0;
+    Kept kept_[kLargest - kSmallest + 1];
 };
 
 } // namespace
 
 void Snapshot::Free::operator()(void* p) const {
-    if (bytes == kHugePage && KeptBlocks::Instance().Give(p)) return;
+    if (KeptBlocks::Instance().Give(p, bytes)) return;
     std::free(p);
 }
 
 Snapshot::Block Snapshot::Allocate(std::size_t bytes) {
-    if (bytes == kHugePage)
-        if (void* kept = KeptBlocks::Instance().Take())
-            return Block(static_cast<char*>(kept), Free{bytes});
+    if (void* kept = KeptBlocks::Instance().Take(bytes))
+        return Block(static_cast<char*>(kept), Free{bytes});
     void* p = bytes >= kHugePage
                   ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
                   : std::malloc(bytes);

@@ -51,7 +51,7 @@ TEST(Snapshot, CellsAndBytesSurviveGrowthAndReplacement) {
     EXPECT_FALSE(s.IsDeleted(kRows + 10));
 }
 
-// Large blocks given up by one snapshot serve the next: many snapshots alive at once, then
+// Blocks given up by one snapshot serve the next: many snapshots alive at once, then
 // dropped together and made again, each reads back only its own cells.
 TEST(Snapshot, BlocksGivenUpServeLaterSnapshotsIntact) {
     constexpr std::size_t kRows = 70'000; // past the growing chunks
