@@ -8,6 +8,7 @@
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "documents/object_row.h"
+#include "documents/scratch_text.h"
 #include "objectmodel/schema/attribute_definitions.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
@@ -371,8 +372,10 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     std::size_t next = 0;
     const bool firstLoad = previous.objects.empty();
     RowScope scope(currentRow_, request);
+    ScratchText keyText;
+    const std::u16string& key = *keyText;
     for (; !request.IsEOF(); request.MoveNext()) {
-        const std::u16string key = request.GetRowKey();
+        request.ReadRowKey(*keyText);
         if (IsMissingKey(key)) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;

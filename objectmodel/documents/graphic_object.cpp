@@ -1,10 +1,13 @@
 #include "documents/graphic_object.h"
 
+#include "data/query_request.h"
 #include "documents/document.h"
 #include "documents/document_layers.h"
 #include "documents/engine_access.h"
 #include "documents/instance_tables.h"
+#include "documents/object_row.h"
 #include "documents/point_list.h"
+#include "documents/scratch_text.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "session/locale_number.h"
@@ -85,6 +88,13 @@ void SetConvertedValue(void* property, void* target, std::u16string_view text) {
 
 const schema::GraphicType* ParentOf(const schema::GraphicType& type) {
     return static_cast<const schema::GraphicType*>(type.Parent());
+}
+
+// The field an attribute names alone; null for any other attribute.
+const std::u16string* PlainField(const schema::Attribute& attribute) {
+    if (attribute.Kind() != schema::AttributeKind::Field) return nullptr;
+    const std::u16string& names = static_cast<const schema::TextAttribute&>(attribute).Text();
+    return names.empty() || names.find(u',') != std::u16string::npos ? nullptr : &names;
 }
 
 } // namespace
@@ -278,14 +288,47 @@ std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view 
 
 std::optional<std::u16string>
 GraphicObject::AttributeValue(const schema::Attribute* attribute) const {
-    if (attribute == nullptr) return std::nullopt;
-    EvaluationSubject subject(*this, document_ != nullptr ? document_->CurrentRow() : nullptr);
-    return Layers().evaluate(*attribute, subject);
+    std::u16string text;
+    if (!ReadAttribute(attribute, text)) return std::nullopt;
+    return text;
+}
+
+objectmodel::QueryRequest* GraphicObject::LoadRow() const {
+    return document_ != nullptr ? document_->CurrentRow() : nullptr;
+}
+
+bool GraphicObject::ReadAttribute(const schema::Attribute* attribute, std::u16string& text) const {
+    if (attribute == nullptr) return false;
+    // An attribute naming one field is that field's text, as the built-in evaluation reads it.
+    if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect()) {
+        // The row a load reads lives no longer than the load: its columns are found once.
+        if (objectmodel::QueryRequest* row = LoadRow()) {
+            if (row->IsEOF())
+                text.clear();
+            else
+                row->ReadKnownFieldText(attribute, *field, text);
+        } else if (objectmodel::QueryRequest* own = ObjectRows::Instance().Find(*this);
+                   own != nullptr && !own->IsEOF()) {
+            own->ReadFieldText(*field, text);
+        } else {
+            text.clear();
+        }
+        return true;
+    }
+    EvaluationSubject subject(*this, LoadRow());
+    text = Layers().evaluate(*attribute, subject);
+    return true;
 }
 
 std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
     if (attribute == nullptr) return std::nullopt;
-    EvaluationSubject subject(*this, document_ != nullptr ? document_->CurrentRow() : nullptr);
+    if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect()) {
+        if (objectmodel::QueryRequest* row = LoadRow())
+            return row->IsEOF() ? std::nullopt : row->KnownFieldNumber(attribute, *field);
+        objectmodel::QueryRequest* own = ObjectRows::Instance().Find(*this);
+        return own == nullptr || own->IsEOF() ? std::nullopt : own->GetFieldNumber(*field);
+    }
+    EvaluationSubject subject(*this, LoadRow());
     return Layers().evaluateNumber(*attribute, subject);
 }
 
@@ -393,14 +436,22 @@ void GraphicObject::ClearTag() const {
 }
 
 void GraphicObject::ApplyUserData() const {
-    std::unordered_set<std::u16string_view> done;
-    const bool inherits = type_.Parent() != nullptr;
-    for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
-        for (const schema::AttributeBinding& entry : type->UserData()) {
-            // A name a nearer type defines is that type's.
-            if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
-                continue;
-            PutTextData(engine_, entry.name, *AttributeValue(entry.attribute));
+    ScratchText value;
+    if (type_.Parent() == nullptr) {
+        for (const schema::AttributeBinding& entry : type_.UserData()) {
+            if (entry.attribute == nullptr) continue;
+            ReadAttribute(entry.attribute, *value);
+            PutTextData(engine_, entry.name, *value);
+        }
+    } else {
+        std::unordered_set<std::u16string_view> done;
+        for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
+            for (const schema::AttributeBinding& entry : type->UserData()) {
+                // A name a nearer type defines is that type's.
+                if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
+                ReadAttribute(entry.attribute, *value);
+                PutTextData(engine_, entry.name, *value);
+            }
         }
     }
     if (renewing_) {
@@ -437,7 +488,9 @@ void GraphicObject::ApplyPropertyValues() const {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
             void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;
             if (property == nullptr) continue;
-            SetConvertedValue(property, engine_, *AttributeValue(entry.attribute));
+            ScratchText value;
+            ReadAttribute(entry.attribute, *value);
+            SetConvertedValue(property, engine_, *value);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/point_list.h"
+#include "documents/scratch_text.h"
 #include "session/trace.h"
 
 #include <charconv>
@@ -93,10 +94,15 @@ std::vector<double> LinkObject::InitialPoints() const {
 LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
     LinkEnds ends;
     const PredefinedAttributes& predefined = Predefined(Type());
-    const std::optional<std::u16string> origin = AttributeValue(predefined.originNode);
-    const std::optional<std::u16string> extremity = AttributeValue(predefined.extremityNode);
-    ends.originPort = PortValue(AttributeValue(predefined.originPort));
-    ends.extremityPort = PortValue(AttributeValue(predefined.extremityPort));
+    ScratchText origin;
+    ScratchText extremity;
+    const bool hasOrigin = ReadAttribute(predefined.originNode, *origin);
+    const bool hasExtremity = ReadAttribute(predefined.extremityNode, *extremity);
+    // Ports the type does not define are 0 without an evaluation.
+    if (predefined.originPort != nullptr)
+        ends.originPort = PortValue(AttributeValue(predefined.originPort));
+    if (predefined.extremityPort != nullptr)
+        ends.extremityPort = PortValue(AttributeValue(predefined.extremityPort));
     const auto endNode = [&](const std::u16string& name, bool first) -> void* {
         if (void* node = FindByName(F_NODE_TYPE, name)) return node;
         // An end the data do not provide appears as an anonymous node at the link's end point.
@@ -105,8 +111,8 @@ LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
         const double y = points.empty() ? 0.0 : points[at + 1];
         return FCreateNode(x, y, FObjectName, name.c_str(), 0);
     };
-    if (origin && !origin->empty()) ends.origin = endNode(*origin, true);
-    if (extremity && !extremity->empty()) ends.extremity = endNode(*extremity, false);
+    if (hasOrigin && !origin->empty()) ends.origin = endNode(*origin, true);
+    if (hasExtremity && !extremity->empty()) ends.extremity = endNode(*extremity, false);
     if (Owner() == nullptr || Owner()->HasTags())
         for (void* node : {ends.origin, ends.extremity})
             if (node != nullptr) DeleteData(node, kTagKey);
