@@ -328,25 +328,29 @@ void QueryRequest::ReadRowText(std::u16string_view field, std::u16string& text) 
     if (!read) text.clear();
 }
 
-std::optional<std::size_t> QueryRequest::KnownColumn(const void* reader,
-                                                     std::u16string_view field) {
-    if (!cursor_ || ContextStore::GetInstance().MayGive(field)) return std::nullopt;
+std::optional<std::size_t> QueryRequest::FindKnownColumn(const void* reader,
+                                                         std::u16string_view field) {
+    if (!cursor_) return std::nullopt;
     const std::size_t count = known_.size();
     std::size_t at = nextKnown_ < count ? nextKnown_ : 0;
-    const KnownField* found = nullptr;
+    KnownField* found = nullptr;
     for (std::size_t i = 0; i < count && found == nullptr; ++i) {
-        const KnownField& known = known_[at];
+        KnownField& known = known_[at];
         if (known.reader == reader && known.name == field.data() && known.size == field.size())
             found = &known;
         if (++at == count) at = 0;
     }
     if (found == nullptr) {
-        known_.push_back({reader, field.data(), field.size(), ColumnOf(field)});
+        known_.push_back({reader, field.data(), field.size(), ColumnOf(field), 0, true});
         found = &known_.back();
         at = 0;
     }
     nextKnown_ = at;
-    if (!found->column || !cursor_->OnReadRow()) return std::nullopt;
+    if (found->contextChecked != ContextStore::Changes() || found->contextChecked == 0) {
+        found->contextMayGive = ContextStore::GetInstance().MayGive(field);
+        found->contextChecked = ContextStore::Changes();
+    }
+    if (found->contextMayGive || !found->column || !cursor_->OnReadRow()) return std::nullopt;
     return found->column;
 }
 
@@ -355,7 +359,7 @@ void QueryRequest::ReadKnownFieldText(const void* reader, std::u16string_view fi
     if (!field.empty())
         if (const std::optional<std::size_t> column = KnownColumn(reader, field)) {
             try {
-                PutFieldText(cursor_->GetFieldValue(*column), text);
+                PutFieldText(cursor_->ReadRowValue(*column), text);
                 return;
             } catch (const std::exception&) {
                 // Read again the general way, which reports the failure.
@@ -364,11 +368,30 @@ void QueryRequest::ReadKnownFieldText(const void* reader, std::u16string_view fi
     ReadFieldText(field, text);
 }
 
+std::optional<std::u16string_view> QueryRequest::KnownFieldTextIn(const void* reader,
+                                                                  std::u16string_view field,
+                                                                  std::span<char16_t> buffer) {
+    if (field.empty()) return std::nullopt;
+    const std::optional<std::size_t> column = KnownColumn(reader, field);
+    if (!column) return std::nullopt;
+    const data::FieldValue read = cursor_->ReadRowValue(*column);
+    const std::string_view bytes = read.value.bytes;
+    if (read.value.kind != data::ValueKind::Text || read.type == data::FieldType::LongBinary ||
+        bytes.size() >= buffer.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if ((bytes[i] & 0x80) != 0) return std::nullopt;
+        buffer[i] = static_cast<char16_t>(bytes[i]);
+    }
+    buffer[bytes.size()] = u'\0';
+    return std::u16string_view(buffer.data(), bytes.size());
+}
+
 std::optional<double> QueryRequest::KnownFieldNumber(const void* reader,
                                                      std::u16string_view field) {
     if (!field.empty())
         if (const std::optional<std::size_t> column = KnownColumn(reader, field)) {
-            const data::FieldValue read = cursor_->GetFieldValue(*column);
+            const data::FieldValue read = cursor_->ReadRowValue(*column);
             const FieldNumber number = NumberOfValue(read.value, read.type);
             if (number.known) return number.value;
         }
@@ -462,6 +485,11 @@ std::u16string QueryRequest::GetKey(const std::vector<std::u16string>& fields) {
 
 std::u16string QueryRequest::GetRowKey() {
     return keyFields_ ? GetKey(*keyFields_) : std::u16string();
+}
+
+std::optional<std::u16string_view> QueryRequest::RowKeyIn(std::span<char16_t> buffer) {
+    if (keyFields_ == nullptr || keyFields_->size() != 1) return std::nullopt;
+    return KnownFieldTextIn(keyFields_, (*keyFields_)[0], buffer);
 }
 
 void QueryRequest::ReadRowKey(std::u16string& key) {

@@ -372,10 +372,15 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     std::size_t next = 0;
     const bool firstLoad = previous.objects.empty();
     RowScope scope(currentRow_, request);
-    ScratchText keyText;
-    const std::u16string& key = *keyText;
+    EngineText keyText;
     for (; !request.IsEOF(); request.MoveNext()) {
-        request.ReadRowKey(*keyText);
+        if (const auto in = request.RowKeyIn(keyText.Buffer())) {
+            keyText.InBuffer(in->size());
+        } else {
+            request.ReadRowKey(keyText.String());
+            keyText.InString();
+        }
+        const std::u16string_view key = keyText.View();
         if (IsMissingKey(key)) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;
@@ -384,7 +389,7 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         const LoadResult loaded = LoadObject(*this, type, key, nullptr, netLacksKind,
                                              inPlace_ ? loadMark_ : 0, known, firstLoad);
         if (loaded.status == Loaded::Repeated) {
-            Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
+            Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {std::u16string(key), type.Name()}));
         } else if (loaded.object != nullptr && order.objects.size() < GraphicObject::kNoSlot) {
             loaded.object->SetRowSlot(static_cast<std::uint32_t>(order.objects.size()));
             order.objects.push_back(loaded.object);

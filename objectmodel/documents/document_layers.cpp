@@ -78,7 +78,6 @@ void FillLayers(DocumentLayers& layers) {
 
 struct BuiltIns {
     std::vector<std::pair<Evaluation, NumberEvaluation>> pairs{{EvaluateOwnKinds, EvaluateNumber}};
-    bool inForce = true;
 };
 
 BuiltIns& Known() {
@@ -90,9 +89,9 @@ void NoteWhetherBuiltIn(const DocumentLayers& layers) {
     const Evaluation* text = layers.evaluate.target<Evaluation>();
     const NumberEvaluation* number = layers.evaluateNumber.target<NumberEvaluation>();
     BuiltIns& known = Known();
-    known.inForce = text != nullptr && number != nullptr &&
-                    std::find(known.pairs.begin(), known.pairs.end(), std::pair{*text, *number}) !=
-                        known.pairs.end();
+    detail::plainFieldsDirect = text != nullptr && number != nullptr &&
+                                std::find(known.pairs.begin(), known.pairs.end(),
+                                          std::pair{*text, *number}) != known.pairs.end();
 }
 
 DocumentLayers& Current() {
@@ -117,10 +116,6 @@ DocumentLayers SetDocumentLayers(DocumentLayers layers) {
 void CountAsBuiltIn(Evaluation text, NumberEvaluation number) {
     Known().pairs.emplace_back(text, number);
     NoteWhetherBuiltIn(Current());
-}
-
-bool PlainFieldsDirect() {
-    return Known().inForce;
 }
 
 const DocumentLayers& Layers() {

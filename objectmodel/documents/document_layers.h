@@ -76,8 +76,13 @@ std::optional<double> NumberWhileInForce(Evaluation builtIn, const schema::Attri
 // value of its name first. While such a pair is in force, a load reads those attributes
 // straight from the row; any other evaluation installed is asked for every value.
 void CountAsBuiltIn(Evaluation text, NumberEvaluation number);
+namespace detail {
+inline bool plainFieldsDirect = true;
+}
 // True while the layers in force are such a pair (the built-in one to begin with).
-bool PlainFieldsDirect();
+inline bool PlainFieldsDirect() {
+    return detail::plainFieldsDirect;
+}
 
 // Installs the layers (members left empty take their defaults) and returns the previous ones.
 DocumentLayers SetDocumentLayers(DocumentLayers layers);

@@ -92,9 +92,8 @@ const schema::GraphicType* ParentOf(const schema::GraphicType& type) {
 
 // The field an attribute names alone; null for any other attribute.
 const std::u16string* PlainField(const schema::Attribute& attribute) {
-    if (attribute.Kind() != schema::AttributeKind::Field) return nullptr;
-    const std::u16string& names = static_cast<const schema::TextAttribute&>(attribute).Text();
-    return names.empty() || names.find(u',') != std::u16string::npos ? nullptr : &names;
+    return attribute.NamesOneField() ? &static_cast<const schema::TextAttribute&>(attribute).Text()
+                                     : nullptr;
 }
 
 } // namespace
@@ -320,6 +319,20 @@ bool GraphicObject::ReadAttribute(const schema::Attribute* attribute, std::u16st
     return true;
 }
 
+bool GraphicObject::ReadAttribute(const schema::Attribute* attribute, EngineText& text) const {
+    if (attribute == nullptr) return false;
+    // Most field texts of a load fit the text's own buffer, straight from the row.
+    if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect())
+        if (objectmodel::QueryRequest* row = LoadRow(); row != nullptr && !row->IsEOF())
+            if (const auto in = row->KnownFieldTextIn(attribute, *field, text.Buffer())) {
+                text.InBuffer(in->size());
+                return true;
+            }
+    ReadAttribute(attribute, text.String());
+    text.InString();
+    return true;
+}
+
 std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
     if (attribute == nullptr) return std::nullopt;
     if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect()) {
@@ -436,12 +449,12 @@ void GraphicObject::ClearTag() const {
 }
 
 void GraphicObject::ApplyUserData() const {
-    ScratchText value;
+    EngineText value;
     if (type_.Parent() == nullptr) {
         for (const schema::AttributeBinding& entry : type_.UserData()) {
             if (entry.attribute == nullptr) continue;
-            ReadAttribute(entry.attribute, *value);
-            PutTextData(engine_, entry.name, *value);
+            ReadAttribute(entry.attribute, value);
+            PutTextData(engine_, entry.name, value);
         }
     } else {
         std::unordered_set<std::u16string_view> done;
@@ -449,8 +462,8 @@ void GraphicObject::ApplyUserData() const {
             for (const schema::AttributeBinding& entry : type->UserData()) {
                 // A name a nearer type defines is that type's.
                 if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
-                ReadAttribute(entry.attribute, *value);
-                PutTextData(engine_, entry.name, *value);
+                ReadAttribute(entry.attribute, value);
+                PutTextData(engine_, entry.name, value);
             }
         }
     }
@@ -462,11 +475,11 @@ void GraphicObject::ApplyUserData() const {
 }
 
 void GraphicObject::PutTextData(void* engine, std::u16string_view key,
-                                std::u16string_view value) const {
+                                const EngineText& value) const {
     if (renewing_)
-        RenewTextData(engine, key, value);
+        RenewTextData(engine, key, value.View());
     else
-        SetTextData(engine, key, value);
+        FSetUserData(engine, CText(key).get(), 3, value.c_str());
 }
 
 void GraphicObject::ApplyPropertyValues() const {
@@ -488,9 +501,9 @@ void GraphicObject::ApplyPropertyValues() const {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
             void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;
             if (property == nullptr) continue;
-            ScratchText value;
-            ReadAttribute(entry.attribute, *value);
-            SetConvertedValue(property, engine_, *value);
+            EngineText value;
+            ReadAttribute(entry.attribute, value);
+            SetConvertedValue(property, engine_, value.View());
         }
     }
 }

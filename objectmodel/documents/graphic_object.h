@@ -21,6 +21,7 @@ class QueryRequest;
 namespace vesk::documents {
 
 class Document;
+class EngineText;
 
 // The user data keys the objects keep on their engine objects.
 inline constexpr std::u16string_view kGraphicObjectKey = u"CVG_GRO";
@@ -130,6 +131,7 @@ class GraphicObject : public pool::Pooled {
     // The same put into text (its storage reused); false, text left as it was, when there is no
     // attribute.
     bool ReadAttribute(const schema::Attribute* attribute, std::u16string& text) const;
+    bool ReadAttribute(const schema::Attribute* attribute, EngineText& text) const;
     // The value of a position attribute: none when absent or empty.
     std::optional<double> NumberValue(const schema::Attribute* attribute) const;
 
@@ -163,7 +165,7 @@ class GraphicObject : public pool::Pooled {
     void ApplyUserData() const;
     void ApplyPropertyValues() const;
     // A text user datum; while renewing, written only when it differs.
-    void PutTextData(void* engine, std::u16string_view key, std::u16string_view value) const;
+    void PutTextData(void* engine, std::u16string_view key, const EngineText& value) const;
 
   private:
     // The row the document is loading or reloading the object from; null outside.

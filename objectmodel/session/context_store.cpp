@@ -66,6 +66,7 @@ ContextStore& ContextStore::GetInstance() {
 
 void ContextStore::Release() {
     Instance().reset();
+    ++changes_;
 }
 
 void ContextStore::NoteLengths() {
@@ -79,6 +80,7 @@ void ContextStore::NoteLengths() {
 
 void ContextStore::SetValue(std::u16string_view key, std::u16string_view value) {
     current_[text::FoldCase(key)] = value;
+    ++changes_;
     lengths_ |= LengthBit(key.size());
     heads_ |= HeadBit(key);
     if (text::EqualIgnoringCase(key, kNetName)) MakeNetCurrent(value);
@@ -119,6 +121,7 @@ void ContextStore::Clear() {
     current_.clear();
     lengths_ = 0;
     heads_ = 0;
+    ++changes_;
 }
 
 void ContextStore::Save() {
@@ -128,6 +131,7 @@ void ContextStore::Save() {
 void ContextStore::Restore() {
     current_ = saved_;
     NoteLengths();
+    ++changes_;
     const auto net = current_.find(text::FoldCase(kNetName));
     if (net != current_.end()) MakeNetCurrent(net->second);
 }

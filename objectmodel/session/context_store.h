@@ -44,6 +44,7 @@ std::u16string ObjectListText(const std::vector<ContextItem>& items);
 
 class ContextStore {
   public:
+    ContextStore() { ++changes_; }
     // The store, created on first use.
     static ContextStore& GetInstance();
     // Deletes the store; the next use creates a new, empty one.
@@ -54,6 +55,9 @@ class ContextStore {
     // The value stored when it is not empty, else the computed value of the
     // key, else the empty text.
     std::u16string GetValue(std::u16string_view key) const;
+    // Counts the changes of the stored values (and of the store itself): what a reader learnt
+    // from MayGive holds while the count stays.
+    static std::uint64_t Changes() { return changes_; }
     // False when GetValue(key) is sure to give the empty text, told from the key's length and
     // first letter alone: a load asks this for every field it reads.
     bool MayGive(std::u16string_view key) const {
@@ -99,6 +103,7 @@ class ContextStore {
     std::unordered_map<std::u16string, std::u16string> saved_;
     std::uint64_t lengths_ = 0;
     std::uint64_t heads_ = 0;
+    static inline std::uint64_t changes_ = 0;
 };
 
 } // namespace vesk::objectmodel

@@ -68,8 +68,13 @@ class Recordset {
     }
     // True when the cursor is open on a row, reading it as it was read: GetFieldValue of one
     // of its fields then reads that row's cell and never throws.
+    // A field's value while OnReadRow holds, index below FieldCount().
+    FieldValue ReadRowValue(std::size_t index) const {
+        const std::size_t column = index + Hidden();
+        return {rows_.Cell(at_, column), rows_.Columns()[column].type};
+    }
     bool OnReadRow() const {
-        return state_ == CursorState::Open && at_ < rows_.RowCount() && !rows_.IsDeleted(at_);
+        return state_ == CursorState::Open && rows_.HasRow(at_) && !rows_.IsDeleted(at_);
     }
     std::size_t RowCount() const;
     // Bytes the rows take in memory.
@@ -87,7 +92,7 @@ class Recordset {
     FieldValue GetFieldValue(std::size_t index) const {
         // A row being read, the common case, without the checks of the other states.
         const std::size_t column = index + Hidden();
-        if (state_ == CursorState::Open && column < rows_.Width() && at_ < rows_.RowCount() &&
+        if (state_ == CursorState::Open && column < rows_.Width() && rows_.HasRow(at_) &&
             !rows_.IsDeleted(at_))
             return {rows_.Cell(at_, column), rows_.Columns()[column].type};
         return FieldValueOtherwise(index);
