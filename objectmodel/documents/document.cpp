@@ -389,7 +389,8 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         const LoadResult loaded = LoadObject(*this, type, key, nullptr, netLacksKind,
                                              inPlace_ ? loadMark_ : 0, known, firstLoad);
         if (loaded.status == Loaded::Repeated) {
-            Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {std::u16string(key), type.Name()}));
+            Trace(objectmodel::kTraceError,
+                  Fill(texts::kDuplicateKey, {std::u16string(key), type.Name()}));
         } else if (loaded.object != nullptr && order.objects.size() < GraphicObject::kNoSlot) {
             loaded.object->SetRowSlot(static_cast<std::uint32_t>(order.objects.size()));
             order.objects.push_back(loaded.object);
