@@ -57,11 +57,14 @@ class RowReads : public DocumentTest {
                     "('S3', NULL, NULL, NULL), ('S4', '12,5', '3e2', 2.5), "
                     "('\xc3\xa9t\xc3\xa9', 1e15, 2147483647, '\xe2\x82\xac 5'), "
                     "('S6', -0.0, 0, '" +
-                    std::string(90, 'w') + "'), ('S7', 9e999, 1, '')");
+                    std::string(90, 'w') + "'), ('S7', 9e999, 1, ''), ('S8', 1, 2, '" +
+                    std::string(63, 'u') + "'), ('" + std::string(64, 'K') + "', 3, 4, '" +
+                    std::string(64, 't') + "')");
         db->Execute("INSERT INTO wires VALUES ('W1', 'S1', 'S2', 'first'), "
                     "('W2', '\xc3\xa9t\xc3\xa9', 'nowhere', 12), ('W3', NULL, 'S4', NULL), "
                     "('W4', 'S6', '', '" +
-                    std::string(70, 'v') + "')");
+                    std::string(70, 'v') + "'), ('W5', 'S8', '" + std::string(64, 'K') + "', '" +
+                    std::string(63, 's') + "')");
     }
 
     // What the open document holds, object by object: names, user data, positions, ends.
