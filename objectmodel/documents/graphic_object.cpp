@@ -483,6 +483,8 @@ void GraphicObject::PutTextData(void* engine, std::u16string_view key,
 }
 
 void GraphicObject::ApplyPropertyValues() const {
+    // Most types have no property values to set.
+    if (type_.Parent() == nullptr && type_.Properties().empty()) return;
     std::unordered_set<std::u16string_view> done;
     for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
         void* group = type->Properties().empty()
