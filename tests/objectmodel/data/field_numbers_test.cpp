@@ -5,6 +5,7 @@
 #include "data_source_fixture.h"
 #include "session/locale_number.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -152,7 +153,8 @@ TEST_P(FieldNumbers, AKnownFieldReadsAsItsNameDoes) {
     for (const std::string& v :
          {std::string("'12.5'"), std::string("'3,5'"), std::string("'abc'"),
           std::string("'\xc3\xa9lan 5'"), std::string("'\xe2\x82\xac'"), longText,
-          std::string("'x\xc3\xa9'") /* non-ASCII past the first letter */, std::string("''")})
+          std::string("'x\xc3\xa9'") /* non-ASCII past the first letter */, std::string("''"),
+          Repeated('y', 15), Repeated('z', 16)})
         table.Row("t", v);
     table.Row("t", "NULL");
 
@@ -162,7 +164,9 @@ TEST_P(FieldNumbers, AKnownFieldReadsAsItsNameDoes) {
     // One reader per field, as a load has one attribute per field; the names stay put.
     const std::vector<std::u16string> fields = {u"t", u"i", u"big", u"r", u"f", u"b", u"k"};
     int rows = 0;
+    int inBuffer = 0;
     std::u16string known;
+    char16_t buffer[16];
     for (; !request.IsEOF(); request.MoveNext(), ++rows) {
         // From the third row on, a context value stands for "i"; from the sixth, no longer.
         if (rows == 2) ContextStore::GetInstance().SetValue(u"I", u"ctx 9");
@@ -171,6 +175,18 @@ TEST_P(FieldNumbers, AKnownFieldReadsAsItsNameDoes) {
             const std::string where = text::ToUtf8(field) + " of row " + std::to_string(rows);
             request.ReadKnownFieldText(&field, field, known);
             EXPECT_EQ(known, request.GetFieldText(std::u16string(field))) << where;
+            // Texts for the engine: a short ASCII text in the buffer, null-terminated.
+            if (const auto in = request.KnownFieldTextIn(&field, field, buffer)) {
+                EXPECT_EQ(*in, known) << where;
+                EXPECT_EQ(in->data(), buffer);
+                EXPECT_EQ(buffer[in->size()], u'\0') << where;
+                ++inBuffer;
+            } else {
+                EXPECT_TRUE(
+                    known.size() >= 16 || known.empty() || field != u"t" ||
+                    std::any_of(known.begin(), known.end(), [](char16_t c) { return c >= 0x80; }))
+                    << where;
+            }
             const std::optional<double> number = request.KnownFieldNumber(&field, field);
             const std::optional<double> general = request.GetFieldNumber(std::u16string(field));
             ASSERT_EQ(number.has_value(), general.has_value()) << where;
@@ -180,6 +196,8 @@ TEST_P(FieldNumbers, AKnownFieldReadsAsItsNameDoes) {
         EXPECT_EQ(known, rows >= 2 && rows < 5 ? u"ctx 9" : request.GetFieldText(u"i")) << rows;
     }
     EXPECT_EQ(rows, table.Rows());
+    // '12.5', '3,5', 'abc', '' and the fifteen y: the short ASCII texts.
+    EXPECT_EQ(inBuffer, 5);
     EXPECT_TRUE(traces.Lines().empty());
     // Past the last row the failure is traced as for a field read by name.
     request.ReadKnownFieldText(&fields[0], fields[0], known);
