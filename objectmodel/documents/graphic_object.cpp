@@ -136,8 +136,20 @@ std::unordered_map<const schema::GraphicType*, PredefinedAttributes>& Predefined
 
 } // namespace
 
+namespace {
+
+// The type asked last and its entry: a load asks for one type's, several times a row. Entries
+// stay where they are while the cache grows.
+const schema::GraphicType* g_lastPredefinedType = nullptr;
+const PredefinedAttributes* g_lastPredefined = nullptr;
+
+} // namespace
+
 const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
+    if (&type == g_lastPredefinedType) return *g_lastPredefined;
     auto [at, made] = PredefinedCache().try_emplace(&type);
+    g_lastPredefinedType = &type;
+    g_lastPredefined = &at->second;
     if (made) {
         const auto find = [&](std::u16string_view name) { return type.FindAttribute(name, true); };
         at->second = {find(u"CVG_InitialXPosition"), find(u"CVG_InitialYPosition"),
@@ -186,6 +198,8 @@ std::set<std::pair<const void*, const void*>>& ReportedRefusals() {
 } // namespace
 
 void ForgetPredefinedAttributes() {
+    g_lastPredefinedType = nullptr;
+    g_lastPredefined = nullptr;
     PredefinedCache().clear();
     PropertyCache().clear();
     ReportedRefusals().clear();
