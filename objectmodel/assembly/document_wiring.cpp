@@ -66,6 +66,8 @@ std::optional<double> EvaluateNumber(const schema::Attribute& attribute,
 } // namespace
 
 void InstallDocumentLayers() {
+    // It reads an attribute naming one field as the built-in evaluation does.
+    documents::CountAsBuiltIn(EvaluateEveryKind, EvaluateNumber);
     documents::DocumentLayers layers;
     layers.openFirstView = ShowFirstView;
     layers.activateViews = [](documents::Document& d) { ActivateViews(d.Net()); };

@@ -20,10 +20,26 @@ constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Field texts are mostly ASCII: widened byte by byte, the rest decoded.
-std::u16string TextOfBytes(std::string_view utf8) {
-    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; }))
-        return text::FromUtf8(utf8);
-    return std::u16string(utf8.begin(), utf8.end());
+void PutTextOfBytes(std::string_view utf8, std::u16string& text) {
+    constexpr std::size_t kShort = 64;
+    if (utf8.size() <= kShort) {
+        char16_t wide[kShort];
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            if ((utf8[i] & 0x80) != 0) {
+                text = text::FromUtf8(utf8);
+                return;
+            }
+            wide[i] = static_cast<char16_t>(utf8[i]);
+        }
+        text.assign(wide, utf8.size());
+        return;
+    }
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; })) {
+        text = text::FromUtf8(utf8);
+        return;
+    }
+    text.resize(utf8.size());
+    std::copy(utf8.begin(), utf8.end(), text.begin());
 }
 
 // Longest detail of a database error that a trace repeats.
@@ -37,9 +53,10 @@ void TraceFailure(std::u16string_view failure, const char* detail) {
 }
 
 // Runs f; a database failure becomes a trace and the fallback answer, an
-// operation the state does not allow the object layer's exception.
-template <class F, class R = std::invoke_result_t<F>>
-R Guarded(std::u16string_view failure, R fallback, F&& f) {
+// operation the state does not allow the object layer's exception. The failure's text is a
+// literal or a string, measured only when it is traced: rows read many fields each.
+template <class Text, class F, class R = std::invoke_result_t<F>>
+R Guarded(const Text& failure, R fallback, F&& f) {
     try {
         return f();
     } catch (const data::UnsupportedOperation& e) {
@@ -113,6 +130,20 @@ FieldNumber NumberOfValue(const data::Value& value, data::FieldType type) {
     return {};
 }
 
+// The text GetFieldText gives for a value read from the row.
+void PutFieldText(const data::FieldValue& read, std::u16string& text) {
+    // Most fields of a load are texts: converted straight from the row's bytes.
+    if (read.value.kind == data::ValueKind::Text && read.type != data::FieldType::LongBinary) {
+        PutTextOfBytes(read.value.bytes, text);
+        return;
+    }
+    const std::string bytes = data::ValueToText(read.value, read.type);
+    if (HasAsciiText(read))
+        text.assign(bytes.begin(), bytes.end());
+    else
+        text = text::FromUtf8(bytes);
+}
+
 } // namespace
 
 QueryRequest::QueryRequest(std::u16string_view definition,
@@ -165,7 +196,7 @@ data::CursorState QueryRequest::State() const {
 template <typename Values>
 bool QueryRequest::ApplyParameters(std::u16string_view shown, Values values) {
     if (entry_ == nullptr) return false;
-    columns_.clear();
+    ForgetColumns();
     std::u16string failure = u"Fail to set list of parameters : ";
     failure += shown;
     return Guarded(failure, false, [&] {
@@ -211,13 +242,13 @@ bool QueryRequest::SetBoundParameters(const std::vector<std::u16string>& given, 
 
 bool QueryRequest::Open() {
     if (!cursor_) return false;
-    columns_.clear();
+    ForgetColumns();
     return Guarded(u"Fail to open recordset ", false, [&] { return cursor_->Open(); });
 }
 
 void QueryRequest::Close() {
     if (!cursor_) return;
-    columns_.clear();
+    ForgetColumns();
     Guarded(u"Fail to close recordset", false, [&] {
         cursor_->Close();
         return true;
@@ -233,7 +264,7 @@ namespace {
 
 using Move = void (data::Recordset::*)();
 
-void RunMove(std::optional<data::Recordset>& cursor, Move move, std::u16string_view failure) {
+void RunMove(std::optional<data::Recordset>& cursor, Move move, const char16_t* failure) {
     if (!cursor) throw RequestStateError("Move");
     Guarded(failure, false, [&] {
         ((*cursor).*move)();
@@ -259,9 +290,6 @@ void QueryRequest::MoveLast() {
 bool QueryRequest::IsBOF() {
     return !cursor_ || cursor_->IsBOF();
 }
-bool QueryRequest::IsEOF() {
-    return !cursor_ || cursor_->IsEOF();
-}
 
 std::size_t QueryRequest::RowCount() const {
     return State() == data::CursorState::Closed ? 0 : cursor_->RowCount();
@@ -272,32 +300,109 @@ int QueryRequest::GetFieldCount() const {
 }
 
 std::u16string QueryRequest::GetFieldText(std::u16string_view field) {
-    if (field.empty()) return {};
-    std::u16string context = ContextStore::GetInstance().GetValue(field);
-    if (!context.empty()) return context;
-    return RowText(field);
+    std::u16string text;
+    ReadFieldText(field, text);
+    return text;
 }
 
-std::u16string QueryRequest::RowText(std::u16string_view field) {
-    return Guarded(u"Fail to get field value ", std::u16string(), [&] {
+void QueryRequest::ReadFieldText(std::u16string_view field, std::u16string& text) {
+    text.clear();
+    if (field.empty()) return;
+    if (const ContextStore& store = ContextStore::GetInstance(); store.MayGive(field)) {
+        text = store.GetValue(field);
+        if (!text.empty()) return;
+    }
+    ReadRowText(field, text);
+}
+
+void QueryRequest::ReadRowText(std::u16string_view field, std::u16string& text) {
+    const bool read = Guarded(u"Fail to get field value ", false, [&] {
         if (!cursor_) throw data::Error("the query is not bound");
         if (const std::optional<std::size_t> column = ColumnOf(field)) {
-            const data::FieldValue read = cursor_->GetFieldValue(*column);
-            // Most fields of a load are texts: converted straight from the row's bytes.
-            if (read.value.kind == data::ValueKind::Text &&
-                read.type != data::FieldType::LongBinary)
-                return TextOfBytes(read.value.bytes);
-            const std::string text = data::ValueToText(read.value, read.type);
-            if (HasAsciiText(read)) return std::u16string(text.begin(), text.end());
-            return text::FromUtf8(text);
+            PutFieldText(cursor_->GetFieldValue(*column), text);
+            return true;
         }
-        return text::FromUtf8(cursor_->GetFieldText(Utf8(field)));
+        text = text::FromUtf8(cursor_->GetFieldText(Utf8(field)));
+        return true;
     });
+    if (!read) text.clear();
+}
+
+std::optional<std::size_t> QueryRequest::FindKnownColumn(const void* reader,
+                                                         std::u16string_view field) {
+    if (!cursor_) return std::nullopt;
+    const std::size_t count = known_.size();
+    std::size_t at = nextKnown_ < count ? nextKnown_ : 0;
+    KnownField* found = nullptr;
+    for (std::size_t i = 0; i < count && found == nullptr; ++i) {
+        KnownField& known = known_[at];
+        if (known.reader == reader && known.name == field.data() && known.size == field.size())
+            found = &known;
+        if (++at == count) at = 0;
+    }
+    if (found == nullptr) {
+        known_.push_back({reader, field.data(), field.size(), ColumnOf(field), 0, true});
+        found = &known_.back();
+        at = 0;
+    }
+    nextKnown_ = at;
+    if (found->contextChecked != ContextStore::Changes() || found->contextChecked == 0) {
+        found->contextMayGive = ContextStore::GetInstance().MayGive(field);
+        found->contextChecked = ContextStore::Changes();
+    }
+    if (found->contextMayGive || !found->column || !cursor_->OnReadRow()) return std::nullopt;
+    return found->column;
+}
+
+void QueryRequest::ReadKnownFieldText(const void* reader, std::u16string_view field,
+                                      std::u16string& text) {
+    if (!field.empty())
+        if (const std::optional<std::size_t> column = KnownColumn(reader, field)) {
+            try {
+                PutFieldText(cursor_->ReadRowValue(*column), text);
+                return;
+            } catch (const std::exception&) {
+                // Read again the general way, which reports the failure.
+            }
+        }
+    ReadFieldText(field, text);
+}
+
+std::optional<std::u16string_view> QueryRequest::KnownFieldTextIn(const void* reader,
+                                                                  std::u16string_view field,
+                                                                  std::span<char16_t> buffer) {
+    if (field.empty()) return std::nullopt;
+    const std::optional<std::size_t> column = KnownColumn(reader, field);
+    if (!column) return std::nullopt;
+    const data::FieldValue read = cursor_->ReadRowValue(*column);
+    const std::string_view bytes = read.value.bytes;
+    if (read.value.kind != data::ValueKind::Text || read.type == data::FieldType::LongBinary ||
+        bytes.size() >= buffer.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if ((bytes[i] & 0x80) != 0) return std::nullopt;
+        buffer[i] = static_cast<char16_t>(bytes[i]);
+    }
+    buffer[bytes.size()] = u'\0';
+    return std::u16string_view(buffer.data(), bytes.size());
+}
+
+std::optional<double> QueryRequest::KnownFieldNumber(const void* reader,
+                                                     std::u16string_view field) {
+    if (!field.empty())
+        if (const std::optional<std::size_t> column = KnownColumn(reader, field)) {
+            const data::FieldValue read = cursor_->ReadRowValue(*column);
+            const FieldNumber number = NumberOfValue(read.value, read.type);
+            if (number.known) return number.value;
+        }
+    return GetFieldNumber(field);
 }
 
 std::optional<double> QueryRequest::GetFieldNumber(std::u16string_view field) {
     if (field.empty()) return std::nullopt;
-    std::u16string text = ContextStore::GetInstance().GetValue(field);
+    std::u16string text;
+    if (const ContextStore& store = ContextStore::GetInstance(); store.MayGive(field))
+        text = store.GetValue(field);
     if (text.empty()) {
         if (cursor_)
             if (const std::optional<std::size_t> column = ColumnOf(field)) {
@@ -309,19 +414,21 @@ std::optional<double> QueryRequest::GetFieldNumber(std::u16string_view field) {
                     // The text route meets the same failure and reports it.
                 }
             }
-        text = RowText(field);
+        ReadRowText(field, text);
     }
     return NumberOfText(text);
 }
 
 std::optional<std::size_t> QueryRequest::ColumnOf(std::u16string_view field) {
     const std::size_t known = columns_.size();
+    std::size_t at = nextColumn_ < known ? nextColumn_ : 0;
     for (std::size_t i = 0; i < known; ++i) {
-        const std::size_t at = (nextColumn_ + i) % known;
-        if (columns_[at].first == field) {
+        const auto& [name, column] = columns_[at];
+        if (name.size() == field.size() && std::equal(field.begin(), field.end(), name.begin())) {
             nextColumn_ = at + 1;
-            return columns_[at].second;
+            return column;
         }
+        if (++at == known) at = 0;
     }
     const std::optional<std::size_t> column = cursor_->FieldIndex(Utf8(field));
     columns_.emplace_back(field, column);
@@ -378,6 +485,18 @@ std::u16string QueryRequest::GetKey(const std::vector<std::u16string>& fields) {
 
 std::u16string QueryRequest::GetRowKey() {
     return keyFields_ ? GetKey(*keyFields_) : std::u16string();
+}
+
+std::optional<std::u16string_view> QueryRequest::RowKeyIn(std::span<char16_t> buffer) {
+    if (keyFields_ == nullptr || keyFields_->size() != 1) return std::nullopt;
+    return KnownFieldTextIn(keyFields_, (*keyFields_)[0], buffer);
+}
+
+void QueryRequest::ReadRowKey(std::u16string& key) {
+    if (keyFields_ != nullptr && keyFields_->size() == 1)
+        ReadKnownFieldText(keyFields_, (*keyFields_)[0], key);
+    else
+        key = GetRowKey();
 }
 
 bool QueryRequest::SetFields(const std::vector<std::u16string>& fields, std::u16string_view key) {

@@ -8,6 +8,7 @@
 #include "documents/graphic_object.h"
 #include "documents/instance_tables.h"
 #include "documents/object_row.h"
+#include "documents/scratch_text.h"
 #include "objectmodel/schema/attribute_definitions.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
@@ -371,8 +372,15 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     std::size_t next = 0;
     const bool firstLoad = previous.objects.empty();
     RowScope scope(currentRow_, request);
+    EngineText keyText;
     for (; !request.IsEOF(); request.MoveNext()) {
-        const std::u16string key = request.GetRowKey();
+        if (const auto in = request.RowKeyIn(keyText.Buffer())) {
+            keyText.InBuffer(in->size());
+        } else {
+            request.ReadRowKey(keyText.String());
+            keyText.InString();
+        }
+        const std::u16string_view key = keyText.View();
         if (IsMissingKey(key)) {
             Trace(objectmodel::kTraceError, Fill(texts::kRowWithoutKey, {type.Name()}));
             continue;
@@ -381,7 +389,8 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         const LoadResult loaded = LoadObject(*this, type, key, nullptr, netLacksKind,
                                              inPlace_ ? loadMark_ : 0, known, firstLoad);
         if (loaded.status == Loaded::Repeated) {
-            Trace(objectmodel::kTraceError, Fill(texts::kDuplicateKey, {key, type.Name()}));
+            Trace(objectmodel::kTraceError,
+                  Fill(texts::kDuplicateKey, {std::u16string(key), type.Name()}));
         } else if (loaded.object != nullptr && order.objects.size() < GraphicObject::kNoSlot) {
             loaded.object->SetRowSlot(static_cast<std::uint32_t>(order.objects.size()));
             order.objects.push_back(loaded.object);

@@ -7,7 +7,10 @@
 #include "session/session_texts.h"
 #include "vesk/vesk.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vesk::documents {
 namespace {
@@ -73,6 +76,24 @@ void FillLayers(DocumentLayers& layers) {
         layers.automationObject = [](EvaluationSubject&) { return com::Ptr<com::IDispatch>(); };
 }
 
+struct BuiltIns {
+    std::vector<std::pair<Evaluation, NumberEvaluation>> pairs{{EvaluateOwnKinds, EvaluateNumber}};
+};
+
+BuiltIns& Known() {
+    static BuiltIns known;
+    return known;
+}
+
+void NoteWhetherBuiltIn(const DocumentLayers& layers) {
+    const Evaluation* text = layers.evaluate.target<Evaluation>();
+    const NumberEvaluation* number = layers.evaluateNumber.target<NumberEvaluation>();
+    BuiltIns& known = Known();
+    detail::plainFieldsDirect = text != nullptr && number != nullptr &&
+                                std::find(known.pairs.begin(), known.pairs.end(),
+                                          std::pair{*text, *number}) != known.pairs.end();
+}
+
 DocumentLayers& Current() {
     static DocumentLayers layers = [] {
         DocumentLayers filled;
@@ -88,7 +109,13 @@ DocumentLayers SetDocumentLayers(DocumentLayers layers) {
     FillLayers(layers);
     DocumentLayers previous = std::move(Current());
     Current() = std::move(layers);
+    NoteWhetherBuiltIn(Current());
     return previous;
+}
+
+void CountAsBuiltIn(Evaluation text, NumberEvaluation number) {
+    Known().pairs.emplace_back(text, number);
+    NoteWhetherBuiltIn(Current());
 }
 
 const DocumentLayers& Layers() {

@@ -64,11 +64,25 @@ struct DocumentLayers {
 };
 
 using Evaluation = std::u16string (*)(const schema::Attribute&, EvaluationSubject&);
+using NumberEvaluation = std::optional<double> (*)(const schema::Attribute&, EvaluationSubject&);
 // The attribute's value as a number (none for the empty text). While `builtIn` is the installed
 // `evaluate`, a numeric field's number is taken without making its text; an evaluation installed
 // in its place is asked for the text, as for any other use.
 std::optional<double> NumberWhileInForce(Evaluation builtIn, const schema::Attribute& attribute,
                                          EvaluationSubject& subject);
+
+// Marks a pair of evaluations that, installed as `evaluate` and `evaluateNumber`, give an
+// attribute naming one field as the built-in pair does: the field's text or number, a context
+// value of its name first. While such a pair is in force, a load reads those attributes
+// straight from the row; any other evaluation installed is asked for every value.
+void CountAsBuiltIn(Evaluation text, NumberEvaluation number);
+namespace detail {
+inline bool plainFieldsDirect = true;
+}
+// True while the layers in force are such a pair (the built-in one to begin with).
+inline bool PlainFieldsDirect() {
+    return detail::plainFieldsDirect;
+}
 
 // Installs the layers (members left empty take their defaults) and returns the previous ones.
 DocumentLayers SetDocumentLayers(DocumentLayers layers);

@@ -1,10 +1,13 @@
 #include "documents/graphic_object.h"
 
+#include "data/query_request.h"
 #include "documents/document.h"
 #include "documents/document_layers.h"
 #include "documents/engine_access.h"
 #include "documents/instance_tables.h"
+#include "documents/object_row.h"
 #include "documents/point_list.h"
+#include "documents/scratch_text.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "session/locale_number.h"
@@ -87,6 +90,12 @@ const schema::GraphicType* ParentOf(const schema::GraphicType& type) {
     return static_cast<const schema::GraphicType*>(type.Parent());
 }
 
+// The field an attribute names alone; null for any other attribute.
+const std::u16string* PlainField(const schema::Attribute& attribute) {
+    return attribute.NamesOneField() ? &static_cast<const schema::TextAttribute&>(attribute).Text()
+                                     : nullptr;
+}
+
 } // namespace
 
 void* FindNamedProperty(const std::vector<void*>& properties, std::u16string_view name) {
@@ -127,8 +136,20 @@ std::unordered_map<const schema::GraphicType*, PredefinedAttributes>& Predefined
 
 } // namespace
 
+namespace {
+
+// The type asked last and its entry: a load asks for one type's, several times a row. Entries
+// stay where they are while the cache grows.
+const schema::GraphicType* g_lastPredefinedType = nullptr;
+const PredefinedAttributes* g_lastPredefined = nullptr;
+
+} // namespace
+
 const PredefinedAttributes& Predefined(const schema::GraphicType& type) {
+    if (&type == g_lastPredefinedType) return *g_lastPredefined;
     auto [at, made] = PredefinedCache().try_emplace(&type);
+    g_lastPredefinedType = &type;
+    g_lastPredefined = &at->second;
     if (made) {
         const auto find = [&](std::u16string_view name) { return type.FindAttribute(name, true); };
         at->second = {find(u"CVG_InitialXPosition"), find(u"CVG_InitialYPosition"),
@@ -177,6 +198,8 @@ std::set<std::pair<const void*, const void*>>& ReportedRefusals() {
 } // namespace
 
 void ForgetPredefinedAttributes() {
+    g_lastPredefinedType = nullptr;
+    g_lastPredefined = nullptr;
     PredefinedCache().clear();
     PropertyCache().clear();
     ReportedRefusals().clear();
@@ -278,14 +301,61 @@ std::optional<std::u16string> GraphicObject::AttributeValue(std::u16string_view 
 
 std::optional<std::u16string>
 GraphicObject::AttributeValue(const schema::Attribute* attribute) const {
-    if (attribute == nullptr) return std::nullopt;
-    EvaluationSubject subject(*this, document_ != nullptr ? document_->CurrentRow() : nullptr);
-    return Layers().evaluate(*attribute, subject);
+    std::u16string text;
+    if (!ReadAttribute(attribute, text)) return std::nullopt;
+    return text;
+}
+
+objectmodel::QueryRequest* GraphicObject::LoadRow() const {
+    return document_ != nullptr ? document_->CurrentRow() : nullptr;
+}
+
+bool GraphicObject::ReadAttribute(const schema::Attribute* attribute, std::u16string& text) const {
+    if (attribute == nullptr) return false;
+    // An attribute naming one field is that field's text, as the built-in evaluation reads it.
+    if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect()) {
+        // The row a load reads lives no longer than the load: its columns are found once.
+        if (objectmodel::QueryRequest* row = LoadRow()) {
+            if (row->IsEOF())
+                text.clear();
+            else
+                row->ReadKnownFieldText(attribute, *field, text);
+        } else if (objectmodel::QueryRequest* own = ObjectRows::Instance().Find(*this);
+                   own != nullptr && !own->IsEOF()) {
+            own->ReadFieldText(*field, text);
+        } else {
+            text.clear();
+        }
+        return true;
+    }
+    EvaluationSubject subject(*this, LoadRow());
+    text = Layers().evaluate(*attribute, subject);
+    return true;
+}
+
+bool GraphicObject::ReadAttribute(const schema::Attribute* attribute, EngineText& text) const {
+    if (attribute == nullptr) return false;
+    // Most field texts of a load fit the text's own buffer, straight from the row.
+    if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect())
+        if (objectmodel::QueryRequest* row = LoadRow(); row != nullptr && !row->IsEOF())
+            if (const auto in = row->KnownFieldTextIn(attribute, *field, text.Buffer())) {
+                text.InBuffer(in->size());
+                return true;
+            }
+    ReadAttribute(attribute, text.String());
+    text.InString();
+    return true;
 }
 
 std::optional<double> GraphicObject::NumberValue(const schema::Attribute* attribute) const {
     if (attribute == nullptr) return std::nullopt;
-    EvaluationSubject subject(*this, document_ != nullptr ? document_->CurrentRow() : nullptr);
+    if (const std::u16string* field = PlainField(*attribute); field && PlainFieldsDirect()) {
+        if (objectmodel::QueryRequest* row = LoadRow())
+            return row->IsEOF() ? std::nullopt : row->KnownFieldNumber(attribute, *field);
+        objectmodel::QueryRequest* own = ObjectRows::Instance().Find(*this);
+        return own == nullptr || own->IsEOF() ? std::nullopt : own->GetFieldNumber(*field);
+    }
+    EvaluationSubject subject(*this, LoadRow());
     return Layers().evaluateNumber(*attribute, subject);
 }
 
@@ -393,14 +463,22 @@ void GraphicObject::ClearTag() const {
 }
 
 void GraphicObject::ApplyUserData() const {
-    std::unordered_set<std::u16string_view> done;
-    const bool inherits = type_.Parent() != nullptr;
-    for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
-        for (const schema::AttributeBinding& entry : type->UserData()) {
-            // A name a nearer type defines is that type's.
-            if ((inherits && !done.insert(entry.name).second) || entry.attribute == nullptr)
-                continue;
-            PutTextData(engine_, entry.name, *AttributeValue(entry.attribute));
+    EngineText value;
+    if (type_.Parent() == nullptr) {
+        for (const schema::AttributeBinding& entry : type_.UserData()) {
+            if (entry.attribute == nullptr) continue;
+            ReadAttribute(entry.attribute, value);
+            PutTextData(engine_, entry.name, value);
+        }
+    } else {
+        std::unordered_set<std::u16string_view> done;
+        for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
+            for (const schema::AttributeBinding& entry : type->UserData()) {
+                // A name a nearer type defines is that type's.
+                if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
+                ReadAttribute(entry.attribute, value);
+                PutTextData(engine_, entry.name, value);
+            }
         }
     }
     if (renewing_) {
@@ -411,14 +489,16 @@ void GraphicObject::ApplyUserData() const {
 }
 
 void GraphicObject::PutTextData(void* engine, std::u16string_view key,
-                                std::u16string_view value) const {
+                                const EngineText& value) const {
     if (renewing_)
-        RenewTextData(engine, key, value);
+        RenewTextData(engine, key, value.View());
     else
-        SetTextData(engine, key, value);
+        FSetUserData(engine, CText(key).get(), 3, value.c_str());
 }
 
 void GraphicObject::ApplyPropertyValues() const {
+    // Most types have no property values to set.
+    if (type_.Parent() == nullptr && type_.Properties().empty()) return;
     std::unordered_set<std::u16string_view> done;
     for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
         void* group = type->Properties().empty()
@@ -437,7 +517,9 @@ void GraphicObject::ApplyPropertyValues() const {
             if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
             void* property = group != nullptr ? GroupProperty(group, entry) : nullptr;
             if (property == nullptr) continue;
-            SetConvertedValue(property, engine_, *AttributeValue(entry.attribute));
+            EngineText value;
+            ReadAttribute(entry.attribute, value);
+            SetConvertedValue(property, engine_, value.View());
         }
     }
 }

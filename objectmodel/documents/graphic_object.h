@@ -14,9 +14,14 @@
 #include <string_view>
 #include <vector>
 
+namespace vesk::objectmodel {
+class QueryRequest;
+}
+
 namespace vesk::documents {
 
 class Document;
+class EngineText;
 
 // The user data keys the objects keep on their engine objects.
 inline constexpr std::u16string_view kGraphicObjectKey = u"CVG_GRO";
@@ -123,6 +128,10 @@ class GraphicObject : public pool::Pooled {
     // The attribute's value for this object; none when neither the type nor a parent has one.
     std::optional<std::u16string> AttributeValue(std::u16string_view name) const;
     std::optional<std::u16string> AttributeValue(const schema::Attribute* attribute) const;
+    // The same put into text (its storage reused); false, text left as it was, when there is no
+    // attribute.
+    bool ReadAttribute(const schema::Attribute* attribute, std::u16string& text) const;
+    bool ReadAttribute(const schema::Attribute* attribute, EngineText& text) const;
     // The value of a position attribute: none when absent or empty.
     std::optional<double> NumberValue(const schema::Attribute* attribute) const;
 
@@ -156,9 +165,12 @@ class GraphicObject : public pool::Pooled {
     void ApplyUserData() const;
     void ApplyPropertyValues() const;
     // A text user datum; while renewing, written only when it differs.
-    void PutTextData(void* engine, std::u16string_view key, std::u16string_view value) const;
+    void PutTextData(void* engine, std::u16string_view key, const EngineText& value) const;
 
   private:
+    // The row the document is loading or reloading the object from; null outside.
+    objectmodel::QueryRequest* LoadRow() const;
+
     schema::GraphicType& type_;
     std::u16string name_;
     Document* document_ = nullptr;

@@ -2,6 +2,7 @@
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
 #include "documents/point_list.h"
+#include "documents/scratch_text.h"
 #include "session/trace.h"
 
 #include <charconv>
@@ -93,20 +94,25 @@ std::vector<double> LinkObject::InitialPoints() const {
 LinkEnds LinkObject::ResolveEnds(const std::vector<double>& points) const {
     LinkEnds ends;
     const PredefinedAttributes& predefined = Predefined(Type());
-    const std::optional<std::u16string> origin = AttributeValue(predefined.originNode);
-    const std::optional<std::u16string> extremity = AttributeValue(predefined.extremityNode);
-    ends.originPort = PortValue(AttributeValue(predefined.originPort));
-    ends.extremityPort = PortValue(AttributeValue(predefined.extremityPort));
-    const auto endNode = [&](const std::u16string& name, bool first) -> void* {
-        if (void* node = FindByName(F_NODE_TYPE, name)) return node;
+    EngineText origin;
+    EngineText extremity;
+    const bool hasOrigin = ReadAttribute(predefined.originNode, origin);
+    const bool hasExtremity = ReadAttribute(predefined.extremityNode, extremity);
+    // Ports the type does not define are 0 without an evaluation.
+    if (predefined.originPort != nullptr)
+        ends.originPort = PortValue(AttributeValue(predefined.originPort));
+    if (predefined.extremityPort != nullptr)
+        ends.extremityPort = PortValue(AttributeValue(predefined.extremityPort));
+    const auto endNode = [&](const EngineText& name, bool first) -> void* {
+        if (void* node = FGetObjectByName(F_NODE_TYPE, name.c_str())) return node;
         // An end the data do not provide appears as an anonymous node at the link's end point.
         const std::size_t at = points.empty() ? 0 : (first ? 0 : points.size() - 2);
         const double x = points.empty() ? 0.0 : points[at];
         const double y = points.empty() ? 0.0 : points[at + 1];
         return FCreateNode(x, y, FObjectName, name.c_str(), 0);
     };
-    if (origin && !origin->empty()) ends.origin = endNode(*origin, true);
-    if (extremity && !extremity->empty()) ends.extremity = endNode(*extremity, false);
+    if (hasOrigin && !origin.empty()) ends.origin = endNode(origin, true);
+    if (hasExtremity && !extremity.empty()) ends.extremity = endNode(extremity, false);
     if (Owner() == nullptr || Owner()->HasTags())
         for (void* node : {ends.origin, ends.extremity})
             if (node != nullptr) DeleteData(node, kTagKey);

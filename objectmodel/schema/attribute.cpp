@@ -65,6 +65,7 @@ bool TextAttribute::Initialize(std::u16string_view definition, const ObjectType&
         const std::vector<std::u16string> pieces = SplitDefinition(definition, 2);
         text_ = pieces.empty() ? std::u16string() : pieces.front();
         if (text_.empty() && pieces.size() > 1) text_ = pieces[1];
+        namesOneField_ = !text_.empty() && text_.find(u',') == std::u16string::npos;
         if (text_.empty() && trace)
             *trace = u"CVGAttributeField::Initialize at least 1 parameters is required";
         return true;

@@ -19,11 +19,6 @@ constexpr std::u16string_view kLinkPort = u"CVG_LinkPort";
 constexpr std::u16string_view kOpenedNetNames = u"CVG_OpenedNetNames";
 constexpr std::u16string_view kSelectedInCurrentView = u"CVG_SelectedObjectsInCurrentView";
 constexpr std::u16string_view kSelectedInAllViews = u"CVG_SelectedObjectsInAllViews";
-// The lengths of the computed keys, as ContextStore::LengthBit marks them.
-constexpr std::uint64_t kComputedLengths = std::uint64_t{1} << kLinkPort.size() |
-                                           std::uint64_t{1} << kOpenedNetNames.size() |
-                                           std::uint64_t{1} << kSelectedInCurrentView.size() |
-                                           std::uint64_t{1} << kSelectedInAllViews.size();
 
 ContextSources*& Sources() {
     static ContextSources* sources = nullptr;
@@ -40,6 +35,13 @@ void MakeNetCurrent(std::u16string_view name) {
 }
 
 } // namespace
+
+const std::uint64_t ContextStore::kComputedLengths =
+    LengthBit(kLinkPort.size()) | LengthBit(kOpenedNetNames.size()) |
+    LengthBit(kSelectedInCurrentView.size()) | LengthBit(kSelectedInAllViews.size());
+const std::uint64_t ContextStore::kComputedHeads = HeadBit(kLinkPort) | HeadBit(kOpenedNetNames) |
+                                                   HeadBit(kSelectedInCurrentView) |
+                                                   HeadBit(kSelectedInAllViews);
 
 ContextSources* SetContextSources(ContextSources* sources) {
     return std::exchange(Sources(), sources);
@@ -64,26 +66,28 @@ ContextStore& ContextStore::GetInstance() {
 
 void ContextStore::Release() {
     Instance().reset();
-}
-
-std::uint64_t ContextStore::LengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min<std::size_t>(length, 63);
+    ++changes_;
 }
 
 void ContextStore::NoteLengths() {
     lengths_ = 0;
-    for (const auto& [key, value] : current_)
+    heads_ = 0;
+    for (const auto& [key, value] : current_) {
         lengths_ |= LengthBit(key.size());
+        heads_ |= HeadBit(key);
+    }
 }
 
 void ContextStore::SetValue(std::u16string_view key, std::u16string_view value) {
     current_[text::FoldCase(key)] = value;
+    ++changes_;
     lengths_ |= LengthBit(key.size());
+    heads_ |= HeadBit(key);
     if (text::EqualIgnoringCase(key, kNetName)) MakeNetCurrent(value);
 }
 
 std::u16string ContextStore::Stored(std::u16string_view key) const {
-    if ((lengths_ & LengthBit(key.size())) == 0) return {};
+    if ((lengths_ & LengthBit(key.size())) == 0 || (heads_ & HeadBit(key)) == 0) return {};
     const auto found = current_.find(text::FoldCase(key));
     return found != current_.end() ? found->second : std::u16string();
 }
@@ -95,7 +99,9 @@ std::u16string ContextStore::GetValue(std::u16string_view key) const {
 
 std::u16string ContextStore::Computed(std::u16string_view key) const {
     ContextSources* sources = Sources();
-    if (sources == nullptr || (kComputedLengths & LengthBit(key.size())) == 0) return {};
+    if (sources == nullptr || (kComputedLengths & LengthBit(key.size())) == 0 ||
+        (kComputedHeads & HeadBit(key)) == 0)
+        return {};
     if (text::EqualIgnoringCase(key, kLinkPort)) {
         const double x = ParseLocaleDouble(GetValue(u"CVG_X"));
         const double y = ParseLocaleDouble(GetValue(u"CVG_Y"));
@@ -114,6 +120,8 @@ std::u16string ContextStore::Computed(std::u16string_view key) const {
 void ContextStore::Clear() {
     current_.clear();
     lengths_ = 0;
+    heads_ = 0;
+    ++changes_;
 }
 
 void ContextStore::Save() {
@@ -123,6 +131,7 @@ void ContextStore::Save() {
 void ContextStore::Restore() {
     current_ = saved_;
     NoteLengths();
+    ++changes_;
     const auto net = current_.find(text::FoldCase(kNetName));
     if (net != current_.end()) MakeNetCurrent(net->second);
 }

@@ -44,6 +44,7 @@ std::u16string ObjectListText(const std::vector<ContextItem>& items);
 
 class ContextStore {
   public:
+    ContextStore() { ++changes_; }
     // The store, created on first use.
     static ContextStore& GetInstance();
     // Deletes the store; the next use creates a new, empty one.
@@ -54,6 +55,17 @@ class ContextStore {
     // The value stored when it is not empty, else the computed value of the
     // key, else the empty text.
     std::u16string GetValue(std::u16string_view key) const;
+    // Counts the changes of the stored values (and of the store itself): what a reader learnt
+    // from MayGive holds while the count stays.
+    static std::uint64_t Changes() { return changes_; }
+    // False when GetValue(key) is sure to give the empty text, told from the key's length and
+    // first letter alone: a load asks this for every field it reads.
+    bool MayGive(std::u16string_view key) const {
+        const std::uint64_t length = LengthBit(key.size());
+        const std::uint64_t head = HeadBit(key);
+        return ((lengths_ & length) != 0 && (heads_ & head) != 0) ||
+               ((kComputedLengths & length) != 0 && (kComputedHeads & head) != 0);
+    }
     // Empties the current values; the saved copy stays.
     void Clear();
     // The saved copy becomes a copy of the current values.
@@ -66,15 +78,32 @@ class ContextStore {
     std::u16string Computed(std::u16string_view key) const;
     std::u16string Stored(std::u16string_view key) const;
 
-    // One bit per length of the current keys (63 for any longer): most reads (a row's fields
-    // while a document loads) ask for a key of no stored length, and are answered without
-    // folding and hashing it.
-    static std::uint64_t LengthBit(std::size_t length);
+    // One bit per length of the current keys (63 for any longer) and one per first letter,
+    // without regard to case: most reads (a row's fields while a document loads) ask for a key
+    // that no stored key matches in both, and are answered without folding and hashing it.
+    static constexpr std::uint64_t LengthBit(std::size_t length) {
+        return std::uint64_t{1} << (length < 63 ? length : 63);
+    }
+    static constexpr std::uint64_t HeadBit(std::u16string_view key) {
+        if (key.empty()) return std::uint64_t{1} << 62;
+        const char16_t c = key[0];
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            return std::uint64_t{1} << ((c | 0x20) - u'a');
+        if (c >= u'0' && c <= u'9') return std::uint64_t{1} << (26 + (c - u'0'));
+        // Some letters beyond ASCII fold to ASCII ones: they may match any key.
+        if (c >= 0x80) return ~std::uint64_t{0};
+        return std::uint64_t{1} << 63;
+    }
     void NoteLengths();
+    // The lengths and first letters of the keys computed when nothing is stored under them.
+    static const std::uint64_t kComputedLengths;
+    static const std::uint64_t kComputedHeads;
 
     std::unordered_map<std::u16string, std::u16string> current_;
     std::unordered_map<std::u16string, std::u16string> saved_;
     std::uint64_t lengths_ = 0;
+    std::uint64_t heads_ = 0;
+    static inline std::uint64_t changes_ = 0;
 };
 
 } // namespace vesk::objectmodel

@@ -244,9 +244,10 @@ class PostgresConnection final : public Connection {
     }
 
     static Value Cell(PGresult* res, int row, int c, Oid type) {
-        if (PQgetisnull(res, row, c)) return Value::Null();
         const char* p = PQgetvalue(res, row, c);
         const auto n = static_cast<std::size_t>(PQgetlength(res, row, c));
+        // A null reads as the empty text: only that one is asked about.
+        if (n == 0 && PQgetisnull(res, row, c)) return Value::Null();
         switch (type) {
         case kBool:
             return Value::Int(n > 0 && p[0] == 't' ? 1 : 0);

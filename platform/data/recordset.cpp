@@ -157,11 +157,6 @@ bool Recordset::IsBOF() const {
     return state_ == CursorState::Closed || live_rows_ == 0 || at_ == kBof;
 }
 
-bool Recordset::IsEOF() const {
-    return state_ == CursorState::Closed || live_rows_ == 0 ||
-           (at_ != kBof && at_ >= rows_.RowCount());
-}
-
 std::size_t Recordset::RowCount() const {
     return live_rows_;
 }
@@ -219,7 +214,7 @@ FieldValue Recordset::GetFieldValue(std::string_view ref) const {
     return GetFieldValue(*index);
 }
 
-FieldValue Recordset::GetFieldValue(std::size_t index) const {
+FieldValue Recordset::FieldValueOtherwise(std::size_t index) const {
     RequireRows();
     if (index >= FieldCount()) throw Error("no field " + std::to_string(index));
     return {CurrentCell(index), rows_.Columns()[index + Hidden()].type};

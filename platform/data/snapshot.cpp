@@ -82,20 +82,6 @@ Snapshot::Block Snapshot::Allocate(std::size_t bytes) {
     return Block(static_cast<char*>(p), Free{bytes});
 }
 
-std::pair<std::size_t, std::size_t> Snapshot::Locate(std::size_t index) {
-    if (index < kGrowingCells) {
-        const auto chunk = static_cast<std::size_t>(std::bit_width((index >> kFirstShift) + 1)) - 1;
-        return {chunk, index - (((std::size_t{1} << chunk) - 1) << kFirstShift)};
-    }
-    return {kGrowing + ((index - kGrowingCells) >> kLastShift),
-            (index - kGrowingCells) & ((std::size_t{1} << kLastShift) - 1)};
-}
-
-Snapshot::Stored& Snapshot::At(std::size_t index) const {
-    const auto [chunk, offset] = Locate(index);
-    return reinterpret_cast<Stored*>(chunks_[chunk].get())[offset];
-}
-
 void Snapshot::Seek(std::size_t index) {
     count_ = index;
     if (index == capacity_) {
@@ -181,23 +167,6 @@ void Snapshot::SetRow(std::size_t row, std::span<const OwnedValue> values) {
     for (std::size_t c = 0; c < width_; ++c)
         At(row * width_ + c) = At(end + c);
     Seek(end);
-}
-
-Value Snapshot::Cell(std::size_t row, std::size_t column) const {
-    const Stored& s = At(row * width_ + column);
-    switch (s.kind) {
-    case ValueKind::Null:
-        break;
-    case ValueKind::Int:
-        return Value::Int(s.i);
-    case ValueKind::Real:
-        return Value::Real(s.r);
-    case ValueKind::Text:
-        return Value::Text({s.bytes, s.length});
-    case ValueKind::Blob:
-        return Value::Blob({s.bytes, s.length});
-    }
-    return Value::Null();
 }
 
 void Snapshot::MarkDeleted(std::size_t row) {

@@ -5,6 +5,7 @@
 #include "data_source_fixture.h"
 #include "session/locale_number.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -135,6 +136,74 @@ TEST_P(FieldNumbers, ContextValuesMissingFieldsAndFailuresAnswerAsTheirTexts) {
     for (const TraceLine& line : traces.Lines())
         EXPECT_TRUE(line.text.starts_with(u"Fail to get field value  : "))
             << text::ToUtf8(line.text);
+}
+
+// A load reads each field of every row through the reader that names it: its text and number
+// must be those the field's name gives, row by row, whatever the field holds, while context
+// values of its name come and go, and past the rows.
+TEST_P(FieldNumbers, AKnownFieldReadsAsItsNameDoes) {
+    const bool pg = GetParam() == Backend::Postgres;
+    NumberTable table(*db, pg);
+    for (const char* v : {"0", "-7", "2147483647"})
+        table.Row("i", v);
+    table.Row("big", "9007199254740993");
+    table.Reals({"0.1", "1.0 / 3", "-2.5", "1e15", "1e16"});
+    table.Row("b", "true");
+    const std::string longText = Repeated('x', 70);
+    for (const std::string& v :
+         {std::string("'12.5'"), std::string("'3,5'"), std::string("'abc'"),
+          std::string("'\xc3\xa9lan 5'"), std::string("'\xe2\x82\xac'"), longText,
+          std::string("'x\xc3\xa9'") /* non-ASCII past the first letter */, std::string("''"),
+          Repeated('y', 15), Repeated('z', 16)})
+        table.Row("t", v);
+    table.Row("t", "NULL");
+
+    AddSource(u"Net", kDaoDatabase);
+    QueryRequest request(u"Net::SELECT k, i, big, r, f, b, t FROM vals ORDER BY k", nullptr);
+    ASSERT_TRUE(request.Open());
+    // One reader per field, as a load has one attribute per field; the names stay put.
+    const std::vector<std::u16string> fields = {u"t", u"i", u"big", u"r", u"f", u"b", u"k"};
+    int rows = 0;
+    int inBuffer = 0;
+    std::u16string known;
+    char16_t buffer[16];
+    for (; !request.IsEOF(); request.MoveNext(), ++rows) {
+        // From the third row on, a context value stands for "i"; from the sixth, no longer.
+        if (rows == 2) ContextStore::GetInstance().SetValue(u"I", u"ctx 9");
+        if (rows == 5) ContextStore::GetInstance().SetValue(u"i", u"");
+        for (const std::u16string& field : fields) {
+            const std::string where = text::ToUtf8(field) + " of row " + std::to_string(rows);
+            request.ReadKnownFieldText(&field, field, known);
+            EXPECT_EQ(known, request.GetFieldText(std::u16string(field))) << where;
+            // Texts for the engine: a short ASCII text in the buffer, null-terminated.
+            if (const auto in = request.KnownFieldTextIn(&field, field, buffer)) {
+                EXPECT_EQ(*in, known) << where;
+                EXPECT_EQ(in->data(), buffer);
+                EXPECT_EQ(buffer[in->size()], u'\0') << where;
+                ++inBuffer;
+            } else {
+                EXPECT_TRUE(
+                    known.size() >= 16 || known.empty() || field != u"t" ||
+                    std::any_of(known.begin(), known.end(), [](char16_t c) { return c >= 0x80; }))
+                    << where;
+            }
+            const std::optional<double> number = request.KnownFieldNumber(&field, field);
+            const std::optional<double> general = request.GetFieldNumber(std::u16string(field));
+            ASSERT_EQ(number.has_value(), general.has_value()) << where;
+            if (number) EXPECT_EQ(Bits(*number), Bits(*general)) << where;
+        }
+        request.ReadKnownFieldText(&fields[1], fields[1], known);
+        EXPECT_EQ(known, rows >= 2 && rows < 5 ? u"ctx 9" : request.GetFieldText(u"i")) << rows;
+    }
+    EXPECT_EQ(rows, table.Rows());
+    // '12.5', '3,5', 'abc', '' and the fifteen y: the short ASCII texts.
+    EXPECT_EQ(inBuffer, 5);
+    EXPECT_TRUE(traces.Lines().empty());
+    // Past the last row the failure is traced as for a field read by name.
+    request.ReadKnownFieldText(&fields[0], fields[0], known);
+    EXPECT_EQ(known, u"");
+    EXPECT_EQ(request.KnownFieldNumber(&fields[1], fields[1]), std::nullopt);
+    EXPECT_EQ(traces.Lines().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FieldNumbers,

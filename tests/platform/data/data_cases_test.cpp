@@ -121,6 +121,31 @@ TEST_P(DataAccess, FieldsByNameOrNumber) {
     EXPECT_EQ(rs.GetKey({}), "");
 }
 
+// A null and an empty text both read as the empty text, but stay apart as values, in text and
+// in numeric columns; the cursor's row, read field by field, gives the same values.
+TEST_P(DataAccess, NullsAndEmptyTextsStayApart) {
+    MakeTyped();
+    db->Execute("INSERT INTO typed (label, whole, dbl) VALUES ('', 0, 0), (NULL, NULL, NULL), "
+                "('x', 5, 2.5)");
+    Recordset rs = Recordset::ForQuery(*db, "SELECT label, whole, dbl FROM typed ORDER BY id");
+    ASSERT_TRUE(rs.Open());
+    rs.MoveNext(); // past the table's first row
+    const ValueKind expected[3][3] = {{ValueKind::Text, ValueKind::Int, ValueKind::Real},
+                                      {ValueKind::Null, ValueKind::Null, ValueKind::Null},
+                                      {ValueKind::Text, ValueKind::Int, ValueKind::Real}};
+    for (const auto& row : expected) {
+        ASSERT_FALSE(rs.IsEOF());
+        ASSERT_TRUE(rs.OnReadRow());
+        for (std::size_t c = 0; c < 3; ++c) {
+            EXPECT_EQ(rs.GetFieldValue(c).value.kind, row[c]) << c;
+            EXPECT_EQ(rs.ReadRowValue(c).value.kind, row[c]) << c;
+        }
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_FALSE(rs.OnReadRow());
+}
+
 TEST_P(DataAccess, TextConvertsToEachFieldType) {
     MakeTyped();
     struct Case {

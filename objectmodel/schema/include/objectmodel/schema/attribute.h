@@ -47,6 +47,12 @@ class Attribute {
 
     // The model file's attribute line: class name, "#", name, then "#" before each piece.
     std::u16string Definition(std::u16string_view name, const ObjectType& owner) const;
+
+    // True for a field attribute naming one field (its text): a load reads those from the row.
+    bool NamesOneField() const { return namesOneField_; }
+
+  protected:
+    bool namesOneField_ = false;
 };
 
 // An attribute whose definition is a text kept as given (constants, fields, queries,

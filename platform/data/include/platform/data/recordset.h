@@ -62,7 +62,20 @@ class Recordset {
     void MoveLast();
     // True when not open.
     bool IsBOF() const;
-    bool IsEOF() const;
+    bool IsEOF() const {
+        return state_ == CursorState::Closed || live_rows_ == 0 ||
+               (at_ != kBof && at_ >= rows_.RowCount());
+    }
+    // True when the cursor is open on a row, reading it as it was read: GetFieldValue of one
+    // of its fields then reads that row's cell and never throws.
+    // A field's value while OnReadRow holds, index below FieldCount().
+    FieldValue ReadRowValue(std::size_t index) const {
+        const std::size_t column = index + Hidden();
+        return {rows_.Cell(at_, column), rows_.Columns()[column].type};
+    }
+    bool OnReadRow() const {
+        return state_ == CursorState::Open && rows_.HasRow(at_) && !rows_.IsDeleted(at_);
+    }
     std::size_t RowCount() const;
     // Bytes the rows take in memory.
     std::size_t MemoryBytes() const { return rows_.MemoryBytes(); }
@@ -76,7 +89,14 @@ class Recordset {
     // Empty for an empty reference; the reference itself when no field has it.
     std::string GetFieldText(std::string_view ref) const;
     FieldValue GetFieldValue(std::string_view ref) const;
-    FieldValue GetFieldValue(std::size_t index) const;
+    FieldValue GetFieldValue(std::size_t index) const {
+        // A row being read, the common case, without the checks of the other states.
+        const std::size_t column = index + Hidden();
+        if (state_ == CursorState::Open && column < rows_.Width() && rows_.HasRow(at_) &&
+            !rows_.IsDeleted(at_))
+            return {rows_.Cell(at_, column), rows_.Columns()[column].type};
+        return FieldValueOtherwise(index);
+    }
     // Sets a field of the current row from text, starting an edit from Open. False, changing
     // nothing, when there is no current row (outside Adding), or the text does not convert
     // to the field's type, or the field is long binary.
@@ -103,6 +123,7 @@ class Recordset {
     void BeginPending(bool adding);
     void WritePending();
     Value CurrentCell(std::size_t column) const;
+    FieldValue FieldValueOtherwise(std::size_t index) const;
     bool HasCurrentRow() const;
     std::size_t NextLive(std::size_t from) const;
     std::size_t PreviousLive(std::size_t from) const;

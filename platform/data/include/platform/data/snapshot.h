@@ -7,6 +7,7 @@
 
 #include "platform/data/value.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,12 +32,29 @@ class Snapshot {
     std::vector<Column>& Columns() { return columns_; }
     std::size_t Width() const { return columns_.size(); }
     std::size_t RowCount() const { return width_ == 0 ? 0 : count_ / width_; }
+    // row < RowCount(), without dividing.
+    bool HasRow(std::size_t row) const { return row < count_ && (row + 1) * width_ <= count_; }
 
     // Appends one cell; a row is complete after Width() cells.
     void Append(const Value& value);
     // Replaces a whole row.
     void SetRow(std::size_t row, std::span<const OwnedValue> values);
-    Value Cell(std::size_t row, std::size_t column) const;
+    Value Cell(std::size_t row, std::size_t column) const {
+        const Stored& s = At(row * width_ + column);
+        switch (s.kind) {
+        case ValueKind::Null:
+            break;
+        case ValueKind::Int:
+            return Value::Int(s.i);
+        case ValueKind::Real:
+            return Value::Real(s.r);
+        case ValueKind::Text:
+            return Value::Text({s.bytes, s.length});
+        case ValueKind::Blob:
+            return Value::Blob({s.bytes, s.length});
+        }
+        return Value::Null();
+    }
 
     void MarkDeleted(std::size_t row);
     bool IsDeleted(std::size_t row) const { return row < deleted_.size() && deleted_[row]; }
@@ -70,8 +88,19 @@ class Snapshot {
         return std::size_t{1} << (chunk < kGrowing ? kFirstShift + chunk : kLastShift);
     }
     // The chunk and the place in it of a cell.
-    static std::pair<std::size_t, std::size_t> Locate(std::size_t index);
-    Stored& At(std::size_t index) const;
+    static std::pair<std::size_t, std::size_t> Locate(std::size_t index) {
+        if (index < kGrowingCells) {
+            const auto chunk =
+                static_cast<std::size_t>(std::bit_width((index >> kFirstShift) + 1)) - 1;
+            return {chunk, index - (((std::size_t{1} << chunk) - 1) << kFirstShift)};
+        }
+        return {kGrowing + ((index - kGrowingCells) >> kLastShift),
+                (index - kGrowingCells) & ((std::size_t{1} << kLastShift) - 1)};
+    }
+    Stored& At(std::size_t index) const {
+        const auto [chunk, offset] = Locate(index);
+        return reinterpret_cast<Stored*>(chunks_[chunk].get())[offset];
+    }
     // Makes index the next cell appended.
     void Seek(std::size_t index);
     const char* Keep(std::string_view bytes);
