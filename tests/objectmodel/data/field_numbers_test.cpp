@@ -190,7 +190,9 @@ TEST_P(FieldNumbers, AKnownFieldReadsAsItsNameDoes) {
             const std::optional<double> number = request.KnownFieldNumber(&field, field);
             const std::optional<double> general = request.GetFieldNumber(std::u16string(field));
             ASSERT_EQ(number.has_value(), general.has_value()) << where;
-            if (number) EXPECT_EQ(Bits(*number), Bits(*general)) << where;
+            if (number) {
+                EXPECT_EQ(Bits(*number), Bits(*general)) << where;
+            }
         }
         request.ReadKnownFieldText(&fields[1], fields[1], known);
         EXPECT_EQ(known, rows >= 2 && rows < 5 ? u"ctx 9" : request.GetFieldText(u"i")) << rows;

@@ -205,9 +205,10 @@ TEST_F(RowReads, AnInstalledEvaluationIsAskedForEveryValue) {
     EXPECT_EQ(At(Node(document, u"S1")), std::pair(0.1, 7.0));
     // Each value once per object: the positions and label of a spot, the ends and label of a
     // wire.
-    for (const std::u16string& what : {u"S1.CVG_InitialXPosition", u"S1.CVG_InitialYPosition",
-                                       u"S1.Label", u"S7.CVG_InitialXPosition", u"S7.Label",
-                                       u"W2.CVG_OriginNode", u"W2.CVG_ExtremityNode", u"W2.Label"})
+    for (const std::u16string_view what :
+         {u"S1.CVG_InitialXPosition", u"S1.CVG_InitialYPosition", u"S1.Label",
+          u"S7.CVG_InitialXPosition", u"S7.Label", u"W2.CVG_OriginNode", u"W2.CVG_ExtremityNode",
+          u"W2.Label"})
         EXPECT_EQ(std::count(asked.begin(), asked.end(), what), 1) << text::ToUtf8(what);
     SetDocumentLayers(std::move(kept));
 }
