@@ -22,17 +22,6 @@ class DisplaySmooth : public DisplayTest {
         FSetObjectAttribute(node, FFrameVisibility, 1);
         return node;
     }
-    // The backing's pixels, three bytes each (blue, green, red), rows padded to four bytes.
-    std::vector<std::uint8_t> Backing() {
-        Record* window = RecFirstMember(R_ESPACE_NUMFEN, R(space_));
-        const vesk::Backing* b = GetWindowBacking(window);
-        EXPECT_NE(b, nullptr);
-        gdi::Dib dib;
-        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-        const bool read = b != nullptr && gdi::GetDIBits(dc, b->bitmap, 24, &dib);
-        gdi::DeleteDC(dc);
-        return read ? dib.bits : std::vector<std::uint8_t>{};
-    }
     // The largest difference of one channel between the two pictures.
     static int Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         int worst = 0;
@@ -52,7 +41,7 @@ TEST_F(DisplaySmooth, EdgesAreBlendedWithTheBackground) {
     void* b = FramedNode(80.0, 60.0);
     FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
     FDisplayNet(net_, space_, 0);
-    const std::vector<std::uint8_t> picture = Backing();
+    const std::vector<std::uint8_t> picture = BackingPixels(space_);
     // Drawn hard, the net has a handful of colours; smooth, its slanted edges add many more.
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 2 < picture.size(); i += 3)
@@ -87,9 +76,9 @@ TEST_F(DisplaySmooth, ChangesDrawnOverLookAsAWholeRedraw) {
         FEraseNet(net_, space_, FObject, b, 0);
         FDisplayNet(display, space_, 0);
         EXPECT_EQ(Status(far), kGraphicDisplayed);
-        const std::vector<std::uint8_t> partial = Backing();
+        const std::vector<std::uint8_t> partial = BackingPixels(space_);
         WholeRedraw();
-        const std::vector<std::uint8_t> whole = Backing();
+        const std::vector<std::uint8_t> whole = BackingPixels(space_);
         ASSERT_FALSE(whole.empty());
         ASSERT_EQ(partial.size(), whole.size());
         EXPECT_LE(Difference(partial, whole), 8);
@@ -123,10 +112,10 @@ TEST_F(DisplaySmooth, KeptCirclesAreThePixelsCairoFills) {
         }
     FDisplayNet(net_, space_, 0);
     WholeRedraw();
-    const std::vector<std::uint8_t> kept = Backing();
+    const std::vector<std::uint8_t> kept = BackingPixels(space_);
     const bool was = gdi::SetKeptShapes(false);
     WholeRedraw();
-    const std::vector<std::uint8_t> filled = Backing();
+    const std::vector<std::uint8_t> filled = BackingPixels(space_);
     gdi::SetKeptShapes(was);
     ASSERT_FALSE(kept.empty());
     ASSERT_EQ(kept.size(), filled.size());

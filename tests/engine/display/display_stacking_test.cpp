@@ -64,18 +64,6 @@ class DisplayStacking : public DisplayTest, public ::testing::WithParamInterface
         FSetObjectAttribute(drawing, FPriority, kNodePriority);
         return drawing;
     }
-
-    // The backing's pixels, three bytes each (blue, green, red), rows padded to four bytes.
-    std::vector<std::uint8_t> Backing(void* space) {
-        Record* window = RecFirstMember(R_ESPACE_NUMFEN, R(space));
-        const vesk::Backing* b = GetWindowBacking(window);
-        EXPECT_NE(b, nullptr);
-        gdi::Dib dib;
-        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-        const bool read = b != nullptr && gdi::GetDIBits(dc, b->bitmap, 24, &dib);
-        gdi::DeleteDC(dc);
-        return read ? dib.bits : std::vector<std::uint8_t>{};
-    }
     static std::size_t Differing(const std::vector<std::uint8_t>& a,
                                  const std::vector<std::uint8_t>& b) {
         std::size_t n = std::max(a.size(), b.size()) - std::min(a.size(), b.size());
@@ -198,12 +186,12 @@ TEST_P(DisplayStacking, TheFirstDisplayIsTheWholeRedrawsPicture) {
                 FDisplayNet(net, space, FDisplayMode, 1, 0);
                 break;
             }
-            const std::vector<std::uint8_t> first = Backing(space);
+            const std::vector<std::uint8_t> first = BackingPixels(space);
             ASSERT_FALSE(Blank(first));
             FRedrawSpace(space);
-            EXPECT_EQ(Differing(first, Backing(space)), 0u) << "redrawn";
+            EXPECT_EQ(Differing(first, BackingPixels(space)), 0u) << "redrawn";
             FDisplayNet(net, space, FDisplayMode, 1, 0);
-            EXPECT_EQ(Differing(first, Backing(space)), 0u) << "displayed whole";
+            EXPECT_EQ(Differing(first, BackingPixels(space)), 0u) << "displayed whole";
             FDeleteSpace(space);
             FDeleteNet(net);
         }

@@ -1,12 +1,17 @@
 // A space on a headless engine window with a device that records where each graphic is drawn.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "display/devices/device_dispatch.h"
+#include "display/devices/window/window_device.h"
+#include "display/devices/window/window_table.h"
 #include "graph/graphic_status.h"
 #include "graph/object_record.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 #include "spaces_support.h"
 
 namespace vesk::testing {
@@ -46,5 +51,19 @@ class DisplayTest : public SpaceTest {
 
     void* space_ = nullptr;
 };
+
+// The pixels of a space's window backing, three bytes each (blue, green, red), rows padded to
+// four bytes; none (and a failure) when the space has no backing.
+inline std::vector<std::uint8_t> BackingPixels(void* space) {
+    Record* window = RecFirstMember(R_ESPACE_NUMFEN, static_cast<Record*>(space));
+    const Backing* b = GetWindowBacking(window);
+    EXPECT_NE(b, nullptr);
+    if (b == nullptr) return {};
+    gdi::Dib dib;
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const bool read = gdi::GetDIBits(dc, b->bitmap, 24, &dib);
+    gdi::DeleteDC(dc);
+    return read ? dib.bits : std::vector<std::uint8_t>{};
+}
 
 } // namespace vesk::testing
