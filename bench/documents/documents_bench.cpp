@@ -10,8 +10,8 @@
 // or on its second, after a first run was undone (warm). Three rounds take turns, and each phase
 // keeps its fastest. The PostgreSQL runs use VESK_TEST_PG when set, else a private server.
 //
-// The engine's call journal is off on both sides, as a document's user has it (the session
-// switches it off); VESK_BENCH_JOURNAL=1 runs both sides with it on.
+// The engine's call journal is off, as a document's user has it (the session switches it off);
+// VESK_BENCH_JOURNAL=1 runs every benchmark here with it on.
 //
 // To profile one side alone, VESK_BENCH_PHASE names it ("open" or "baseline", then ":warm" or
 // ":cold"; warm when left out): only that phase runs, once, and reports its minor page faults
@@ -89,9 +89,16 @@ std::string Folder() {
 
 bool g_engineOpen = false;
 
+// A document's user has the call journal off (the session switches it off after opening the
+// engine): every benchmark here runs so unless VESK_BENCH_JOURNAL=1 asks for it on.
+void SetJournalAsUsers() {
+    const char* journal = std::getenv("VESK_BENCH_JOURNAL");
+    FSetVeskDefault(FLogRecording, journal != nullptr && *journal == '1' ? 1 : 0, 0);
+}
+
 void OpenEngine() {
     Folder();
-    if (!g_engineOpen) FOpenVesk(nullptr);
+    if (!g_engineOpen && FOpenVesk(nullptr) > 0) SetJournalAsUsers();
     g_engineOpen = true;
 }
 
@@ -314,10 +321,7 @@ long MinorFaults() {
 PhaseResult RunPhase(long) {
     PhaseResult r;
     if (FOpenVesk(nullptr) < 0) return r;
-    // A document's user has the call journal off (the session switches it off after opening
-    // the engine): both sides run so unless VESK_BENCH_JOURNAL=1 asks for it on.
-    const char* journal = std::getenv("VESK_BENCH_JOURNAL");
-    FSetVeskDefault(FLogRecording, journal != nullptr && *journal == '1' ? 1 : 0, 0);
+    SetJournalAsUsers();
     const auto time = [&](auto&& step) {
         const auto wall = std::chrono::steady_clock::now();
         PerfControl("enable");
