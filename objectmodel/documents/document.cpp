@@ -353,12 +353,20 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     RowOrder& order = rowOrders_[&type];
     order.mark = loadMark_;
     TakingScope taking(takingFrom_, previous);
-    objectmodel::QueryRequest request(type.QueryKey(), &type.KeyFields());
-    SetQueryParameters(type, request);
-    if (!request.Open()) {
-        loadIncomplete_ = true;
-        return;
+    // A refresh has read the rows already, when it checked they could be read.
+    std::unique_ptr<objectmodel::QueryRequest> opened;
+    if (const auto found = opened_.find(&type); found != opened_.end()) {
+        opened = std::move(found->second);
+        opened_.erase(found);
+    } else {
+        opened = std::make_unique<objectmodel::QueryRequest>(type.QueryKey(), &type.KeyFields());
+        SetQueryParameters(type, *opened);
+        if (!opened->Open()) {
+            loadIncomplete_ = true;
+            return;
+        }
     }
+    objectmodel::QueryRequest& request = *opened;
     const TypeKinds kinds = KindsOf(type);
     const bool netLacksKind = (kindsInNet_ & kinds.own) == 0;
     kindsInNet_ |= kinds.made;
@@ -520,14 +528,21 @@ bool Document::Refresh(bool display) {
         // Asked before anything changes: a refresh that could not read its data would empty
         // the net and pass for one that did.
         if (!QueriesOpen()) {
+            opened_.clear();
             loadIncomplete_ = true;
             return false;
         }
-        if (!RefreshInPlace()) {
-            ReleaseAllObjects(true);
-            FClearNet(net_);
-            Load(true);
+        try {
+            if (!RefreshInPlace()) {
+                ReleaseAllObjects(true);
+                FClearNet(net_);
+                Load(true);
+            }
+        } catch (...) {
+            opened_.clear();
+            throw;
         }
+        opened_.clear();
         if (!loadIncomplete_) modified_ = false;
     }
     if (display) FDisplayNet(nullptr, nullptr, FDisplayMode, F_REDRAW, 0);
@@ -541,13 +556,14 @@ bool Document::QueriesOpen() {
     for (const schema::Association& association : model_.CollectAssociations(nullptr, &type_)) {
         schema::GraphicType* type = association.graphicType;
         if (type == nullptr || type->QueryText().empty()) continue;
-        objectmodel::QueryRequest request(type->QueryKey(), &type->KeyFields());
-        SetQueryParameters(*type, request);
-        if (!request.Open()) {
+        auto request =
+            std::make_unique<objectmodel::QueryRequest>(type->QueryKey(), &type->KeyFields());
+        SetQueryParameters(*type, *request);
+        if (!request->Open()) {
             Trace(objectmodel::kTraceError, Fill(texts::kFailDisplayType, {type->Name()}));
             return false;
         }
-        request.Close();
+        opened_[type] = std::move(request);
     }
     return true;
 }

@@ -142,7 +142,9 @@ class Document {
     // Refreshes without clearing the net when nothing but the data shapes it (no archive, rows
     // for every type, no compaction objects); false, with nothing changed, otherwise.
     bool RefreshInPlace();
-    // Whether every associated type's query opens now; traces the first that does not.
+    // Whether every associated type's query opens now; traces the first that does not. The
+    // opened queries are kept for the load that follows, which reads them instead of running
+    // each again.
     bool QueriesOpen();
     // Deletes the net's objects no graphic object of this document stands for; false, with
     // nothing deleted, when the net holds compaction objects.
@@ -213,6 +215,9 @@ class Document {
     RowOrder* takingFrom_ = nullptr;
     objectmodel::QueryRequest* currentRow_ = nullptr;
     std::unique_ptr<objectmodel::QueryRequest> documentRow_;
+    // Queries a refresh opened to check its data can be read, each until its type is loaded.
+    std::unordered_map<const schema::GraphicType*, std::unique_ptr<objectmodel::QueryRequest>>
+        opened_;
 };
 
 } // namespace vesk::documents
