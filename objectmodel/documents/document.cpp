@@ -20,6 +20,7 @@
 #include "session/workspace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -98,6 +99,57 @@ bool IsMissingKey(std::u16string_view key) {
 std::u16string Describe(const std::exception& e) {
     return text::FromUtf8(e.what()).substr(0, 100);
 }
+
+// The engine handles a document's objects hold, with their kinds: filled once, then asked for
+// every object of the net, without the sorting or the node per entry of the standard sets.
+class HandleSet {
+  public:
+    explicit HandleSet(std::size_t count) {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        slots_.resize(size);
+    }
+    void Insert(const void* handle, int kind) {
+        for (std::size_t i = Start(handle);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.handle == handle && slot.kind == kind) return;
+            if (slot.handle == nullptr) {
+                slot = {handle, kind};
+                if (++used_ * 2 > slots_.size()) Grow();
+                return;
+            }
+        }
+    }
+    bool Contains(const void* handle, int kind) const {
+        for (std::size_t i = Start(handle);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (slot.handle == nullptr) return false;
+            if (slot.handle == handle && slot.kind == kind) return true;
+        }
+    }
+
+  private:
+    struct Slot {
+        const void* handle = nullptr;
+        int kind = 0;
+    };
+    std::size_t Start(const void* handle) const {
+        // Handles are aligned addresses: their low bits say little.
+        const auto bits = reinterpret_cast<std::uintptr_t>(handle);
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& slot : old)
+            if (slot.handle != nullptr) Insert(slot.handle, slot.kind);
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
 
 } // namespace
 
@@ -608,19 +660,16 @@ bool Document::DropObjectsNotFromData() {
     // The engine objects the document's objects hold: any other in the net is no data's. A
     // net object of a kind is held when an object of that kind adopted its handle, which is
     // what asking each object for its engine object would tell.
-    std::vector<std::pair<const void*, int>> held;
-    const std::size_t count = ObjectCount();
-    held.reserve(count);
+    HandleSet held(ObjectCount());
     const auto hold = [&](const GraphicObject& object) {
-        if (void* engine = object.AdoptedHandle())
-            held.emplace_back(engine, object.EngineTypeCode());
+        if (void* engine = object.AdoptedHandle()) held.Insert(engine, object.EngineTypeCode());
     };
     std::size_t ordered = 0;
     for (const auto& [type, order] : rowOrders_)
         ordered += order.live;
     // The row orders hold only registered objects, each once: when they hold as many, they
     // hold them all, in lists cheaper to walk than the registry.
-    if (ordered == count) {
+    if (ordered == ObjectCount()) {
         for (const auto& [type, order] : rowOrders_)
             for (const GraphicObject* object : order.objects)
                 if (object != nullptr) hold(*object);
@@ -629,16 +678,19 @@ bool Document::DropObjectsNotFromData() {
             for (const GraphicObject* object : objects)
                 hold(*object);
     }
-    std::sort(held.begin(), held.end());
     std::vector<std::pair<void*, int>> strays;
     for (int kind : {F_NODE_TYPE, F_LINK_TYPE, F_DRAWING_TYPE}) {
-        for (void* object : TakeList(FGetObjectsInNetByType(net_, kind))) {
-            if (std::binary_search(held.begin(), held.end(),
-                                   std::pair<const void*, int>(object, kind)))
-                continue;
-            if (FIsCompactionObject(object) != 0) return false;
-            strays.emplace_back(object, kind);
+        // Walked where the engine made it: most of a refresh's net is held, nothing to copy.
+        FObjectList* list = FGetObjectsInNetByType(net_, kind);
+        if (list == nullptr) continue;
+        bool compaction = false;
+        for (FListCell* cell = list->first; cell != nullptr && !compaction; cell = cell->next) {
+            if (held.Contains(cell->value, kind)) continue;
+            compaction = FIsCompactionObject(cell->value) != 0;
+            strays.emplace_back(cell->value, kind);
         }
+        FDeleteList(list);
+        if (compaction) return false;
     }
     for (const auto& [object, kind] : strays) {
         // Deleting a node took its links with it.
