@@ -115,6 +115,21 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
              FDeleteLink(Link(document, u"CD"));
              SetTextData(Node(document, u"C"), u"Label", u"typed");
          }},
+        // Kept objects whose rows did not change still lose what was done to them by hand.
+        {"user data and places changed by hand on kept objects",
+         [this](Document& document) {
+             DeleteData(Node(document, u"A"), u"Label");
+             SetDoubleData(Node(document, u"B"), u"CVG_XPOS", 99.0);
+             SetTextData(Link(document, u"BC"), u"CVG_PTS", u"9;9;9;");
+             FMoveNode(Node(document, u"D"), 0.0, 50.5, kKeepLinkPoints, FMoveMode, F_ABSOLUTE,
+                       0);
+         }},
+        {"a label changed but no place, and the same rows refreshed twice",
+         [this](Document& document) {
+             db->Execute("UPDATE stations SET label = 'relabelled' WHERE id = 'B'");
+             ASSERT_TRUE(document.Refresh(false));
+             db->Execute("UPDATE stations SET label = 'b' WHERE id = 'B'");
+         }},
         {"a link end changed and a pipe gone",
          [this](Document&) {
              db->Execute("UPDATE pipes SET origin = 'D' WHERE id = 'BC'");
