@@ -570,6 +570,8 @@ std::optional<std::u16string> Document::DocumentAttribute(std::u16string_view na
 void Document::ForgetRowOf(const objectmodel::DataSourceEntry& entry) {
     if (documentRow_ && (documentRow_->Entry() == &entry || documentRow_->Entry() == nullptr))
         documentRow_.reset();
+    // A type whose checked rows go is read again when its turn comes.
+    std::erase_if(opened_, [&](const auto& type) { return type.second->Entry() == &entry; });
 }
 
 bool Document::Refresh(bool display) {
