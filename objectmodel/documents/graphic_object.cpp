@@ -274,8 +274,11 @@ bool GraphicObject::Renew() {
         GraphicObject& object;
     } renewing(*this);
     void* engine = EngineObject();
-    // A drawn object the data now give is made again, as in a cleared net.
-    void* kept = engine != nullptr && IsDataObject(engine) ? RenewEngineObject(engine) : nullptr;
+    // A drawn object the data now give is made again, as in a cleared net; so is one renamed
+    // by hand, which no longer answers to its name.
+    void* kept = engine != nullptr && IsDataObject(engine) && HasOwnName(engine)
+                     ? RenewEngineObject(engine)
+                     : nullptr;
     if (kept == nullptr) {
         if (EngineObject() != nullptr) DeleteEngine(engine_);
         ForgetEngineObject();
@@ -283,6 +286,13 @@ bool GraphicObject::Renew() {
     }
     Adopt(kept, false);
     return true;
+}
+
+bool GraphicObject::HasOwnName(void* engineObject) const {
+    FEventParameter name{};
+    name.kind = -1;
+    FGetObjectAttribute(engineObject, FObjectName, &name);
+    return name.kind == 3 && name.text != nullptr && name_ == name.text;
 }
 
 bool GraphicObject::IsDataObject(void* engineObject) const {

@@ -123,6 +123,8 @@ class GraphicObject : public pool::Pooled {
 
     // True when the type reads rows and the user did not draw the engine object.
     bool IsDataObject(void* engineObject) const;
+    // Whether the engine object still bears this object's name.
+    bool HasOwnName(void* engineObject) const;
     void* Net() const;
 
     // The attribute's value for this object; none when neither the type nor a parent has one.

@@ -121,6 +121,8 @@ TEST_F(RefreshTest, ARefreshEndsAsOpeningTheChangedDataAfresh) {
              DeleteData(Node(document, u"A"), u"Label");
              SetDoubleData(Node(document, u"B"), u"CVG_XPOS", 99.0);
              SetTextData(Link(document, u"BC"), u"CVG_PTS", u"9;9;9;");
+             FSetObjectAttribute(Node(document, u"C"), FObjectName, u"Renamed", 0);
+             FSetObjectAttribute(Link(document, u"AQ"), FObjectName, u"Renamed", 0);
              FMoveNode(Node(document, u"D"), 0.0, 50.5, kKeepLinkPoints, FMoveMode, F_ABSOLUTE, 0);
          }},
         {"a label changed but no place, and the same rows refreshed twice",
