@@ -19,27 +19,28 @@ namespace {
 constexpr double kTenTo[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// Widens ASCII bytes into out, one unit each; false, at the first byte that is not ASCII.
+bool WidenAscii(std::string_view bytes, char16_t* out) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if ((bytes[i] & 0x80) != 0) return false;
+        out[i] = static_cast<char16_t>(bytes[i]);
+    }
+    return true;
+}
+
 // Field texts are mostly ASCII: widened byte by byte, the rest decoded.
 void PutTextOfBytes(std::string_view utf8, std::u16string& text) {
     constexpr std::size_t kShort = 64;
     if (utf8.size() <= kShort) {
         char16_t wide[kShort];
-        for (std::size_t i = 0; i < utf8.size(); ++i) {
-            if ((utf8[i] & 0x80) != 0) {
-                text = text::FromUtf8(utf8);
-                return;
-            }
-            wide[i] = static_cast<char16_t>(utf8[i]);
-        }
-        text.assign(wide, utf8.size());
-        return;
-    }
-    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; })) {
-        text = text::FromUtf8(utf8);
+        if (WidenAscii(utf8, wide))
+            text.assign(wide, utf8.size());
+        else
+            text = text::FromUtf8(utf8);
         return;
     }
     text.resize(utf8.size());
-    std::copy(utf8.begin(), utf8.end(), text.begin());
+    if (!WidenAscii(utf8, text.data())) text = text::FromUtf8(utf8);
 }
 
 // Longest detail of a database error that a trace repeats.
@@ -335,9 +336,7 @@ std::optional<std::size_t> QueryRequest::FindKnownColumn(const void* reader,
     std::size_t at = nextKnown_ < count ? nextKnown_ : 0;
     KnownField* found = nullptr;
     for (std::size_t i = 0; i < count && found == nullptr; ++i) {
-        KnownField& known = known_[at];
-        if (known.reader == reader && known.name == field.data() && known.size == field.size())
-            found = &known;
+        if (known_[at].Names(reader, field)) found = &known_[at];
         if (++at == count) at = 0;
     }
     if (found == nullptr) {
@@ -379,10 +378,7 @@ std::optional<std::u16string_view> QueryRequest::KnownFieldTextIn(const void* re
     if (read.value.kind != data::ValueKind::Text || read.type == data::FieldType::LongBinary ||
         bytes.size() >= buffer.size())
         return std::nullopt;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if ((bytes[i] & 0x80) != 0) return std::nullopt;
-        buffer[i] = static_cast<char16_t>(bytes[i]);
-    }
+    if (!WidenAscii(bytes, buffer.data())) return std::nullopt;
     buffer[bytes.size()] = u'\0';
     return std::u16string_view(buffer.data(), bytes.size());
 }

@@ -118,8 +118,7 @@ class QueryRequest {
         // Rows read their fields in the same order: the next one is most often the one asked.
         if (nextKnown_ < known_.size()) {
             const KnownField& known = known_[nextKnown_];
-            if (known.reader == reader && known.name == field.data() &&
-                known.size == field.size() && known.contextChecked == ContextStore::Changes() &&
+            if (known.Names(reader, field) && known.contextChecked == ContextStore::Changes() &&
                 !known.contextMayGive && known.column && cursor_->OnReadRow()) {
                 if (++nextKnown_ == known_.size()) nextKnown_ = 0;
                 return known.column;
@@ -145,6 +144,10 @@ class QueryRequest {
         // Whether a context value may stand for the field, as of that count of changes.
         std::uint64_t contextChecked;
         bool contextMayGive;
+        // The same reader's read of the same field storage.
+        bool Names(const void* by, std::u16string_view field) const {
+            return reader == by && name == field.data() && size == field.size();
+        }
     };
     std::vector<KnownField> known_;
     std::size_t nextKnown_ = 0;

@@ -76,22 +76,19 @@ void FillLayers(DocumentLayers& layers) {
         layers.automationObject = [](EvaluationSubject&) { return com::Ptr<com::IDispatch>(); };
 }
 
-struct BuiltIns {
-    std::vector<std::pair<Evaluation, NumberEvaluation>> pairs{{EvaluateOwnKinds, EvaluateNumber}};
-};
-
-BuiltIns& Known() {
-    static BuiltIns known;
+// The pairs of evaluations that read an attribute naming one field as the built-in pair does.
+std::vector<std::pair<Evaluation, NumberEvaluation>>& Known() {
+    static std::vector<std::pair<Evaluation, NumberEvaluation>> known{
+        {EvaluateOwnKinds, EvaluateNumber}};
     return known;
 }
 
 void NoteWhetherBuiltIn(const DocumentLayers& layers) {
     const Evaluation* text = layers.evaluate.target<Evaluation>();
     const NumberEvaluation* number = layers.evaluateNumber.target<NumberEvaluation>();
-    BuiltIns& known = Known();
-    detail::plainFieldsDirect = text != nullptr && number != nullptr &&
-                                std::find(known.pairs.begin(), known.pairs.end(),
-                                          std::pair{*text, *number}) != known.pairs.end();
+    detail::plainFieldsDirect =
+        text != nullptr && number != nullptr &&
+        std::ranges::find(Known(), std::pair{*text, *number}) != Known().end();
 }
 
 DocumentLayers& Current() {
@@ -114,7 +111,7 @@ DocumentLayers SetDocumentLayers(DocumentLayers layers) {
 }
 
 void CountAsBuiltIn(Evaluation text, NumberEvaluation number) {
-    Known().pairs.emplace_back(text, number);
+    Known().emplace_back(text, number);
     NoteWhetherBuiltIn(Current());
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/devices/window/window_device.h"
+#include "display/interaction/display_selection.h"
 #include "display/interaction/draw_queue.h"
-#include "display/interaction/graphic_index.h"
 #include "display/render/background_images.h"
 #include "display/render/label_bounding_box.h"
 #include "display/spaces/space_slots.h"
@@ -129,9 +129,7 @@ void CopyToClipboard(int number, FObjectList* list, int mode) {
     }
     if (collected.empty()) return;
     // Listed objects overlap in the picture as they do on the screen.
-    if (list != nullptr) SortGraphicsNewestFirst(collected);
-    for (Record* g : collected)
-        QueueGraphicForDrawing(g);
+    QueueInChainOrder(space, collected);
     Box box;
     if (mode == 0 || list != nullptr) {
         box = BoxOf(collected);
