@@ -1,7 +1,7 @@
 // Positions read from numeric columns: the number a field gives directly must place a node
 // exactly where its text would, and an evaluation the host installed is still the one asked.
 #include "document_fixture.h"
-#include "objectmodel/schema/evaluate.h"
+#include "host_evaluation.h"
 
 #include <bit>
 #include <cstdint>
@@ -41,18 +41,10 @@ class NumericFields : public DocumentTest {
     }
 };
 
-std::u16string ThroughText(const schema::Attribute& attribute, EvaluationSubject& subject) {
-    return schema::EvaluateAttribute(
-        attribute, [&subject](std::u16string_view field) { return subject.FieldText(field); });
-}
-
 TEST_F(NumericFields, NumbersReadDirectlyPlaceNodesWhereTheirTextsWould) {
     const std::vector<std::uint64_t> direct = Spots();
     // The same evaluation installed by a host: every number goes through its text.
-    DocumentLayers layers = Layers();
-    layers.evaluate = ThroughText;
-    layers.evaluateNumber = nullptr;
-    DocumentLayers kept = SetDocumentLayers(layers);
+    DocumentLayers kept = InstallThroughText();
     const std::vector<std::uint64_t> throughText = Spots();
     SetDocumentLayers(std::move(kept));
     EXPECT_EQ(direct, throughText);

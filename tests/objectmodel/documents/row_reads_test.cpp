@@ -2,7 +2,7 @@
 // evaluation is in force: what it makes must be what the evaluation would make, context values
 // of a field's name still win, and an evaluation a host installed is still asked for every value.
 #include "document_fixture.h"
-#include "objectmodel/schema/evaluate.h"
+#include "host_evaluation.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,12 +10,6 @@
 
 namespace vesk::documents::testing {
 namespace {
-
-// The built-in evaluation, installed as a host would: nothing counts it as the built-in one.
-std::u16string ThroughText(const schema::Attribute& attribute, EvaluationSubject& subject) {
-    return schema::EvaluateAttribute(
-        attribute, [&subject](std::u16string_view field) { return subject.FieldText(field); });
-}
 
 std::u16string NameOf(void* object) {
     FEventParameter name{};
@@ -122,10 +116,7 @@ class RowReads : public DocumentTest {
 
 TEST_F(RowReads, ALoadMakesWhatTheEvaluationWouldMake) {
     const std::vector<std::u16string> direct = OpenAndRefresh();
-    DocumentLayers layers = Layers();
-    layers.evaluate = ThroughText;
-    layers.evaluateNumber = nullptr;
-    DocumentLayers kept = SetDocumentLayers(layers);
+    DocumentLayers kept = InstallThroughText();
     EXPECT_FALSE(PlainFieldsDirect());
     const std::vector<std::u16string> evaluated = OpenAndRefresh();
     SetDocumentLayers(std::move(kept));
