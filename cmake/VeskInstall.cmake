@@ -12,10 +12,7 @@ install(TARGETS veskv61 EXPORT veskv61Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The window layer the engine shares with the libraries above it, and what that layer
 # needs where the internal libraries are shared; each finds the others beside it.
-set(vesk_installed_internals vesk_platform_win)
-if(VESK_SHARED_INTERNALS)
-  list(APPEND vesk_installed_internals vesk_platform_text vesk_platform_file)
-endif()
+set(vesk_installed_internals vesk_platform_win vesk_platform_text vesk_platform_file)
 install(TARGETS ${vesk_installed_internals} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 set_target_properties(veskv61 ${vesk_installed_internals} PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(GLOB VESK_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/include/vesk/*.h)
