@@ -164,6 +164,13 @@ void LoadClasses(Source& s) {
         OGRLayer* layer = s.Layer(info.name);
         if (!layer) t.Fail("table \"" + info.name + "\" does not exist");
         info.geometry = LayerGeometry(*layer, s.Describe());
+        // A network class's shapes must fit its role: the network would be drawn from them.
+        const bool junction = type == 7 || type == 9, edge = type == 8 || type == 10;
+        const bool points = info.geometry == GeometryType::Point;
+        if ((junction && !points) || (edge && points))
+            t.Fail(std::string("layer \"") + info.name + "\" holds " +
+                   (points ? "points" : "lines") + ", but the network's " +
+                   (junction ? "junctions need points" : "edges need lines"));
         std::vector<Field> fields = LayerFields(*layer);
         if (!info.subtype_field.empty()) {
             auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {

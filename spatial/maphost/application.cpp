@@ -19,6 +19,8 @@ namespace vesk::maphost {
 namespace {
 
 constexpr char16_t kCaption[] = u"Map";
+// A zoom to a selection shows at least this part of the whole map's larger side.
+constexpr double kNeighbourhoodParts = 12;
 
 void Tell(std::u16string_view text) {
     win::MessageBox(0, text, kCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
@@ -126,7 +128,7 @@ Application::Application()
 Application::~Application() {
     // Nothing is asked of the commands any more: that would make a session afresh.
     onToolbarChanged = onMapChanged = onSelectionChanged = onStatusChanged = onToolbarStale =
-        nullptr;
+        onSelectionStale = nullptr;
     host_->DocumentClosed();
     link_->Disconnect();
     host_->Detach();
@@ -134,7 +136,7 @@ Application::~Application() {
     if (shared.osApp() == host_) shared.PutOsApp(nullptr);
 }
 
-void Application::Load(std::unique_ptr<gis::Dataset> data) {
+void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
     if (data) gis_->ReplaceData(std::move(data));
     gis::MapDocument& document = gis_->Document();
     // The host's own tools, found by identifier as the mode commands ask for them.
@@ -148,6 +150,15 @@ void Application::Load(std::unique_ptr<gis::Dataset> data) {
     for (const auto& t : tools)
         document.Commands().Add(text::ToUtf8(spatial::HostToolId(t.id)),
                                 [this, tool = t.tool] { SetTool(tool); });
+    // The schematic's selection shown on the map: zoomed to, or only drawn again. Either comes
+    // inside a component's call; the selection is drawn and counted once it is over.
+    document.Commands().Add(std::string(gis::kZoomToSelectedFeaturesId),
+                            [this] { ZoomToSelection(); });
+    document.View().on_redraw_selection = [this] {
+        if (settling_) return;
+        selectionStale_ = true;
+        if (onSelectionStale) onSelectionStale();
+    };
     gis_->Progress().on_change = [this](const gis::ProgressIndicator&) {
         if (onStatusChanged) onStatusChanged();
     };
@@ -160,7 +171,7 @@ void Application::Load(std::unique_ptr<gis::Dataset> data) {
     progress.Step();
     progress.Hide();
     selectedItems_.clear();
-    view_.ZoomTo(drawing_.Bounds());
+    if (!keepView) view_.ZoomTo(drawing_.Bounds());
     if (onMapChanged) onMapChanged();
 }
 
@@ -253,7 +264,10 @@ bool Application::IsSelected(gis::ClassId classId, gis::ObjectId oid) const {
 }
 
 void Application::SelectionChanged() {
+    settling_ = true;
     gis_->Document().View().RedrawSelection();
+    settling_ = false;
+    selectionStale_ = false;
     selectedItems_.clear();
     gis::SelectionCursor cursor = FocusMap().Selected();
     while (const auto f = cursor.Next()) {
@@ -265,6 +279,33 @@ void Application::SelectionChanged() {
                          : text::FromUtf8(std::to_string(count)) + u" feature(s) selected");
     RefreshToolbar();
     if (onSelectionChanged) onSelectionChanged();
+}
+
+void Application::SettleSelection() {
+    if (selectionStale_) SelectionChanged();
+}
+
+void Application::ZoomToSelection() {
+    gis::Envelope area;
+    gis::SelectionCursor cursor = FocusMap().Selected();
+    while (const auto f = cursor.Next())
+        for (const std::uint32_t i : drawing_.ItemsOf(f->class_id, f->oid)) {
+            const DrawnFeature& item = drawing_.Items()[i];
+            for (std::uint32_t k = 0; k < item.count; ++k)
+                area.Include(drawing_.Points()[item.first + k]);
+        }
+    if (!area.IsEmpty()) {
+        // A lone feature is shown with its neighbourhood, not alone across the window.
+        const gis::Envelope& all = drawing_.Bounds();
+        const double least =
+            std::max(all.xmax - all.xmin, all.ymax - all.ymin) / kNeighbourhoodParts;
+        area.Expand(std::max(0.0, (least - (area.xmax - area.xmin)) / 2),
+                    std::max(0.0, (least - (area.ymax - area.ymin)) / 2));
+        view_.ZoomTo(area);
+        if (onMapChanged) onMapChanged();
+    }
+    selectionStale_ = true;
+    if (onSelectionStale) onSelectionStale();
 }
 
 void Application::SetTool(Tool tool) {
@@ -371,16 +412,70 @@ void Application::RefreshToolbar() {
 
 com::HResult Application::Click(std::size_t index) {
     ToolbarButton& b = toolbar_.at(index);
+    // A refreshed schematic reads the network as it is now, and the map shows the same.
+    if (b.row->own == spatial::Own::ReloadDocument) RefreshMap();
     const com::HResult hr = b.command->OnClick();
-    if (com::Failed(hr)) {
-        const std::optional<com::ErrorInfo> error = com::TakeErrorInfo();
-        std::u16string text = u"\"" + std::u16string(b.row->nameLiteral) + u"\" failed";
-        if (error && !error->description.empty()) text += u": " + error->description;
-        SetStatus(text);
-        Tell(text);
-    }
+    if (com::Failed(hr)) ShowFailure(b.row->nameLiteral);
+    SettleSelection();
     RefreshToolbar();
     if (onMapChanged) onMapChanged();
+    return hr;
+}
+
+void Application::ShowFailure(std::u16string_view command) {
+    const std::optional<com::ErrorInfo> error = com::TakeErrorInfo();
+    std::u16string text = u"\"" + std::u16string(command) + u"\" failed";
+    if (error && !error->description.empty()) text += u": " + error->description;
+    SetStatus(text);
+    Tell(text);
+}
+
+bool Application::RefreshMap() {
+    if (file_.empty()) return false;
+    try {
+        std::unique_ptr<gis::Dataset> data = gis::ogr::Open(file_.string());
+        if (data->Maps().empty()) throw gis::Error("it holds no map any more");
+        Load(std::move(data), true);
+    } catch (const std::exception& e) {
+        // The map shown before stays.
+        Tell(u"The map document \"" + file_.u16string() + u"\" cannot be read again: " +
+             text::FromUtf8(e.what()));
+        return false;
+    }
+    SetStatus(text::FromUtf8(FocusMap().Name()));
+    RefreshToolbar();
+    return true;
+}
+
+com::Ptr<cvo::ICvDocument> Application::ActiveDocument() const {
+    com::Ptr<cvo::ICvView> view;
+    com::Ptr<cvo::ICvDocument> document;
+    if (link_->workspace && com::Succeeded(link_->workspace->GetActiveView(view.Put())) && view)
+        view->GetDocument(document.Put());
+    com::TakeErrorInfo();
+    return document;
+}
+
+bool Application::CanAddSelectionToDocument() const {
+    const std::shared_ptr<spatial::ICvSpatialDocument> builder =
+        spatial::Application().ISpatialDocument();
+    if (!builder || gis_->Document().ActiveMap().SelectionCount() == 0) return false;
+    const com::Ptr<cvo::ICvDocument> document = ActiveDocument();
+    // A document of the builder's own type is one it can remove objects from.
+    bool own = false;
+    if (!document || com::Failed(builder->IsRemoveObjectsEnabled(document.Get(), &own)))
+        own = false;
+    com::TakeErrorInfo();
+    return own;
+}
+
+com::HResult Application::AddSelectionToDocument() {
+    com::HResult hr = com::E_FAIL;
+    if (CanAddSelectionToDocument()) {
+        hr = spatial::Application().ISpatialDocument()->AddObjects(true, ActiveDocument().Get());
+        if (com::Failed(hr)) ShowFailure(kAddSelectionText);
+    }
+    RefreshToolbar();
     return hr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "spatial/maphost/qt/folder_dialog.h"
 
+#include "host_actions.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/maphost/qt/map_painter.h"
@@ -145,6 +146,7 @@ struct MapWindow::Parts {
     ViewPane* pane = nullptr;
     QToolBar* toolbars[4] = {};
     std::vector<QAction*> actions;
+    HostActions* own = nullptr;
     QLabel* status = nullptr;
     QProgressBar* progress = nullptr;
     QTimer refresh;
@@ -176,6 +178,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
                          [&app, &p, i] { p.status->setText(Q(app.Toolbar()[i].message)); });
         p.actions.push_back(action);
     }
+    p.own = new HostActions(*p.toolbars[0], app);
 
     auto* split = new QSplitter(this);
     p.canvas = new MapCanvas(app);
@@ -206,6 +209,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
             p.actions[i]->setToolTip(Q(b.tooltip));
             p.actions[i]->setStatusTip(Q(b.message));
         }
+        p.own->Show();
     };
     // Workspace events only mark the toolbar stale; it is asked again once they are over.
     p.refresh.setSingleShot(true);
@@ -216,6 +220,10 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     };
     app.onMapChanged = [&p] { p.canvas->Invalidate(); };
     app.onSelectionChanged = [&p] { p.canvas->update(); };
+    // The components' selection on the map is drawn and counted once their call is over.
+    app.onSelectionStale = [&app, this] {
+        QTimer::singleShot(0, this, [&app] { app.SettleSelection(); });
+    };
     app.onStatusChanged = [&app, &p] {
         p.status->setText(Q(app.Status()));
         const gis::ProgressIndicator& progress = app.Progress();
@@ -237,7 +245,7 @@ MapWindow::~MapWindow() {
     spatial::SetShapefileFolderDialog(nullptr);
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
-        app.onStatusChanged = nullptr;
+        app.onStatusChanged = app.onSelectionStale = nullptr;
     app.openViewWindow = nullptr;
     app.closeViewWindow = nullptr;
 }

@@ -80,6 +80,13 @@ TEST_F(GisOgrFiles, DamagedTablesGiveOneErrorNamingTableAndRow) {
         {"class of a missing table",
          "UPDATE sch_feature_class SET table_name = 'nowhere' WHERE class_id = 3",
          {"\"sch_feature_class\", row 3", "table \"nowhere\" does not exist"}},
+        {"network edges stored as points",
+         "UPDATE gpkg_geometry_columns SET geometry_type_name = 'POINT' WHERE table_name = 'pipes'",
+         {"\"sch_feature_class\", row", "layer \"pipes\" holds points", "edges need lines"}},
+        {"network junctions stored as lines",
+         "UPDATE gpkg_geometry_columns SET geometry_type_name = 'LINESTRING' "
+         "WHERE table_name = 'hydrants'",
+         {"layer \"hydrants\" holds lines", "junctions need points"}},
         {"renderer value of a missing symbol",
          "UPDATE sch_renderer_value SET symbol_id = 777 WHERE fid = 2",
          {"\"sch_renderer_value\", row 2", "symbol 777 does not exist"}},

@@ -248,6 +248,31 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
     }
 }
 
+// The file changed under the host (a hydrant deleted): Refresh Map draws what it holds now,
+// where the view was.
+TEST_F(MapHostTest, RefreshMapReadsTheLayersAgainKeepingTheView) {
+    const fs::path copy = folder_ / "changing.gpkg";
+    fs::copy_file(folder_ / "water.gpkg", copy, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(map->Open(copy));
+    const DrawnFeature hydrant = *First("Hydrants");
+    map->View().ZoomAt({200, 150}, 2);
+    const gis::Envelope visible = map->View().Visible();
+    {
+        GDALDataset* ds = GDALDataset::Open(copy.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        ASSERT_NE(ds, nullptr);
+        const std::string sql = "DELETE FROM hydrants WHERE fid = " + std::to_string(hydrant.oid);
+        ds->ExecuteSQL(sql.c_str(), nullptr, nullptr);
+        GDALClose(ds);
+    }
+    EXPECT_FALSE(map->Drawing().ItemsOf(hydrant.classId, hydrant.oid).empty());
+    ASSERT_TRUE(map->CanRefreshMap());
+    ASSERT_TRUE(map->RefreshMap());
+    EXPECT_TRUE(map->Drawing().ItemsOf(hydrant.classId, hydrant.oid).empty());
+    EXPECT_NE(First("Hydrants"), nullptr) << "the other hydrants stay";
+    EXPECT_EQ(map->View().Visible().xmin, visible.xmin);
+    EXPECT_EQ(map->View().Visible().ymax, visible.ymax);
+}
+
 // The real object model: the session opens from the ini named after the map file, and ends
 // when the map document closes.
 class MapHostSessionTest : public ::testing::Test {
@@ -325,7 +350,8 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
 }
 
 // A document of two nodes related to two features of the map: the feature selected on the map
-// selects its node through the select-in-schematic command, and the export writes both.
+// selects its node through the select-in-schematic command, the other node selected in the
+// schematic selects its feature on the map, and the export writes them all.
 TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
     const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
     for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
@@ -383,6 +409,10 @@ TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
                                       com::Variant(static_cast<std::int32_t>(f->class_id)));
             nodes.push_back(graphic);
         }
+        // A node far off: fitting the first one alone would show nothing of its neighbourhood.
+        com::Ptr<cvo::ICvNode> far;
+        ASSERT_EQ(document->CreateNode(nodeType.Get(), u"Far", 6000, 3000, -1, far.Put()),
+                  com::S_OK);
         host.FocusMap().ClearSelection();
         host.FocusMap().Select(*layer, first);
         host.SelectionChanged();
@@ -394,6 +424,33 @@ TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
         EXPECT_NE(selected, 0);
         nodes[1]->IsSelected(&selected);
         EXPECT_EQ(selected, 0);
+        {
+            com::Ptr<cvo::ICvViews> views;
+            com::Ptr<cvo::ICvView> view;
+            ASSERT_EQ(document->GetViews(views.Put()), com::S_OK);
+            ASSERT_EQ(views->GetItem(1, view.Put()), com::S_OK);
+            com::Ptr<cvo::ICvPoint> a, b;
+            ASSERT_EQ(view->GetDisplayArea(a.Put(), b.Put()), com::S_OK);
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            a->GetX(&x1);
+            a->GetY(&y1);
+            b->GetX(&x2);
+            b->GetY(&y2);
+            EXPECT_GE(std::max(std::abs(x2 - x1), std::abs(y2 - y1)), 6000.0 / 12 * 0.99)
+                << "the fitted node's neighbourhood stays in view";
+        }
+
+        // The other way: the second node selected in the schematic selects its feature on the
+        // map, which the host counts and draws once the command is over.
+        workspace->UnselectAll();
+        nodes[1]->Select(-1);
+        host.RefreshToolbar();
+        ASSERT_TRUE(Enabled(host, u"CvSelectFromCorvane"));
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvSelectFromCorvane")), com::S_OK);
+        EXPECT_EQ(host.FocusMap().SelectionCount(), 1u);
+        EXPECT_TRUE(host.IsSelected(second.class_id, second.oid));
+        EXPECT_EQ(host.SelectedItems(), host.Drawing().ItemsOf(second.class_id, second.oid));
+        EXPECT_EQ(host.Status(), u"1 feature(s) selected");
 
         // Export ShapeFile writes the active document into the folder picked, read back by OGR.
         const fs::path shapes = folder / "shapes";
@@ -404,7 +461,7 @@ TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
                                                            GDAL_OF_VECTOR | GDAL_OF_READONLY));
             ASSERT_TRUE(written);
             OGRLayer* stations = written->GetLayer(0);
-            ASSERT_EQ(stations->GetFeatureCount(), 2);
+            ASSERT_EQ(stations->GetFeatureCount(), 3);
             // In the document's order, which the object model keeps.
             std::map<std::string, std::pair<std::int64_t, int>> rows;
             for (OGRFeatureUniquePtr row(stations->GetNextFeature()); row;

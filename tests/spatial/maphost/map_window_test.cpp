@@ -76,8 +76,12 @@ class MapWindowTest : public spatial::testing::SpatialFixture {
 TEST_F(MapWindowTest, ToolbarShowsTheCommandsAndRunsTheHostsTools) {
     qsizetype actions = 0;
     for (QToolBar* bar : window->findChildren<QToolBar*>())
-        actions += bar->actions().size();
+        for (QAction* action : bar->actions())
+            actions += action->objectName().startsWith(QStringLiteral("Cv")) ? 1 : 0;
     EXPECT_EQ(actions, 61);
+    // The host's own beside them: the map can be read again; nothing is selected to add.
+    EXPECT_TRUE(Action("HostRefreshMap")->isEnabled());
+    EXPECT_FALSE(Action("HostAddSelection")->isEnabled());
     QAction* save = Action("CvSaveWorkspace");
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save Workspace"));
     EXPECT_FALSE(save->isEnabled()) << "no session open";

@@ -59,6 +59,9 @@ class Application {
     bool IsSelected(gis::ClassId classId, gis::ObjectId oid) const;
     // After the focus map's selection was changed directly: redraw, refresh, tell.
     void SelectionChanged();
+    // After the components changed the selection and asked for it to be drawn (the schematic's
+    // selection shown on the map): SelectionChanged, once their call is over.
+    void SettleSelection();
     // The drawing's items of the selected features.
     const std::vector<std::uint32_t>& SelectedItems() const { return selectedItems_; }
 
@@ -79,6 +82,17 @@ class Application {
     // Shows a command's help topic.
     bool Help(std::size_t index);
 
+    // The host's own commands beside the map commands. Refresh Map reads the document's layers
+    // again (the network with them), keeping the view; false with a message when it cannot.
+    bool CanRefreshMap() const { return !file_.empty(); }
+    bool RefreshMap();
+    // Adds the network features selected on the map to the active schematic document through
+    // its builder's add-objects step: possible with a selection and a document of the builder.
+    bool CanAddSelectionToDocument() const;
+    com::HResult AddSelectionToDocument();
+    static constexpr char16_t kRefreshMapText[] = u"Refresh Map";
+    static constexpr char16_t kAddSelectionText[] = u"Add Map Selection to Document";
+
     const std::u16string& Status() const { return status_; }
     void SetStatus(std::u16string text);
     gis::ProgressIndicator& Progress() { return gis_->Progress(); }
@@ -95,10 +109,16 @@ class Application {
     // onSelectionChanged: only the selection's marks need drawing again.
     std::function<void()> onMapChanged, onSelectionChanged, onToolbarChanged, onStatusChanged,
         onToolbarStale;
+    // The components asked for the selection to be drawn again; SettleSelection once their call
+    // is over.
+    std::function<void()> onSelectionStale;
 
   private:
     friend class HostSide;
-    void Load(std::unique_ptr<gis::Dataset> data);
+    void Load(std::unique_ptr<gis::Dataset> data, bool keepView = false);
+    void ZoomToSelection();
+    void ShowFailure(std::u16string_view command);
+    com::Ptr<cvo::ICvDocument> ActiveDocument() const;
     void ConnectWorkspace();
     void OfferSelectionSync(cvo::ICvWorkspace& workspace);
 
@@ -114,6 +134,7 @@ class Application {
     std::vector<ToolbarButton> toolbar_;
     std::u16string status_;
     bool tileSetting_ = false;
+    bool selectionStale_ = false, settling_ = false;
     struct WorkspaceLink;
     std::unique_ptr<WorkspaceLink> link_;
 };
