@@ -4,7 +4,7 @@
 //   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin]
 //                [--select-layer LAYER]
 //                [--trace-from LAYER] [--click COMMAND]... [--print-features LAYER]
-//                [--screenshot-on-signal FILE]
+//                [--screenshot-on-signal FILE] [--print-toolbar]
 //
 // --open-session clicks "Open Schematic Session" once the window shows; --builder registers
 // that document builder with the session, so that the generate commands build schematics;
@@ -12,7 +12,10 @@
 // network from the first junction of the layer; --click clicks the command of that name once
 // the window shows (a modal dialog it opens waits for the user); --print-features prints where
 // the layer's features are, in pixels of the window, once shown; --screenshot-on-signal writes
-// what the display shows of the window as a PNG on SIGUSR1.
+// what the display shows of the window as a PNG on SIGUSR1; --print-toolbar prints where each
+// toolbar button is, in pixels of the window, and whether it is enabled, whenever that changes.
+//
+// MAP_FILE may be "PG:" and a libpq connection text naming no password (~/.pgpass holds it).
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -119,12 +123,32 @@ void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
     }
 }
 
+// Each toolbar button's class name, state and centre in window pixels, printed when any of
+// them changed since the last print.
+void PrintToolbar(QMainWindow* window, std::string& last) {
+    std::string text;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (button == nullptr || action->objectName().isEmpty()) continue;
+            const QPoint at = button->mapTo(window, button->rect().center());
+            text += "button " + action->objectName().toStdString() +
+                    (action->isEnabled() ? " enabled" : " disabled") +
+                    (action->isChecked() ? " checked" : "") + " at pixel " +
+                    std::to_string(at.x()) + " " + std::to_string(at.y()) + "\n";
+        }
+    if (text == last) return;
+    last = text;
+    std::printf("toolbar\n%s", text.c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string file, screenshot, printLayer, selectLayer, builder, traceLayer;
     std::vector<std::string> clicks;
-    bool openSession = false;
+    bool openSession = false, printToolbar = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot-on-signal") == 0 && i + 1 < argc)
             screenshot = argv[++i];
@@ -140,6 +164,8 @@ int main(int argc, char** argv) {
             clicks.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--open-session") == 0)
             openSession = true;
+        else if (std::strcmp(argv[i], "--print-toolbar") == 0)
+            printToolbar = true;
         else
             file = argv[i];
     }
@@ -148,7 +174,7 @@ int main(int argc, char** argv) {
                      "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin] "
                      "[--select-layer LAYER] "
                      "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
-                     "[--screenshot-on-signal FILE]\n",
+                     "[--screenshot-on-signal FILE] [--print-toolbar]\n",
                      argv[0]);
         return 2;
     }
@@ -165,9 +191,19 @@ int main(int argc, char** argv) {
         app.Open(file);
         app.Gis().MakeRunning();
         vesk::maphost::qt::MapWindow window(app, host);
+        std::string toolbar;
+        if (printToolbar) {
+            // After the window has shown the new states (the hook the window set runs first).
+            const std::function<void()> shown = app.onToolbarChanged;
+            app.onToolbarChanged = [&, shown] {
+                shown();
+                QTimer::singleShot(0, &window, [&] { PrintToolbar(&window, toolbar); });
+            };
+        }
         window.show();
         host.Pump();
         QApplication::processEvents();
+        if (printToolbar) QTimer::singleShot(0, &window, [&] { PrintToolbar(&window, toolbar); });
         if (!selectLayer.empty()) {
             if (const vesk::gis::Layer* layer = FindLayer(app.FocusMap().Layers(), selectLayer)) {
                 for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items())
