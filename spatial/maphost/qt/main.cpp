@@ -111,16 +111,21 @@ void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
     const vesk::gis::Network* net = app.Gis().Document().Data().GetNetwork();
     auto* trace = dynamic_cast<vesk::gis::TraceExtension*>(
         app.Gis().FindExtension(vesk::gis::kTraceExtensionId));
-    if (layer == nullptr || net == nullptr || trace == nullptr) return;
-    for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
-        if (item.layer != layer) continue;
-        const vesk::gis::ElementId start =
-            net->Eid(layer->feature_class->Id(), item.oid, -1, vesk::gis::ElementType::Junction);
-        if (start == 0) continue;
-        trace->SetResult(net->Trace(start, {}));
-        std::printf("traced from %s %lld\n", layerName.c_str(), static_cast<long long>(item.oid));
-        return;
+    if (layer != nullptr && net != nullptr && trace != nullptr) {
+        for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
+            if (item.layer != layer) continue;
+            const vesk::gis::ElementId start = net->Eid(layer->feature_class->Id(), item.oid, -1,
+                                                        vesk::gis::ElementType::Junction);
+            if (start == 0) continue;
+            trace->SetResult(net->Trace(start, {}));
+            std::printf("traced from %s %lld\n", layerName.c_str(),
+                        static_cast<long long>(item.oid));
+            return;
+        }
     }
+    std::fprintf(stderr,
+                 "vesk_maphost: no junction of the layer \"%s\" is on a network: nothing traced\n",
+                 layerName.c_str());
 }
 
 // Each toolbar button's class name, state and centre in window pixels, printed when any of
