@@ -530,7 +530,11 @@ void LoadSource(Source& s) {
     bool versioned = false;
     while (meta.Next()) {
         if (meta.Text("name") != "version") continue;
-        std::int64_t v = std::atoll(meta.Text("value").c_str());
+        // The whole text is the number: "1e10" or "1x" is no version 1.
+        const std::string text = meta.Text("value");
+        std::int64_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size()) v = 0;
         if (v < 1 || v > sch::kVersion)
             meta.Fail("version " + meta.Text("value") + " is not one this program reads (1 to " +
                       std::to_string(sch::kVersion) + ")");

@@ -4,7 +4,7 @@
 //   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin]
 //                [--select-layer LAYER]
 //                [--trace-from LAYER] [--click COMMAND]... [--print-features LAYER]
-//                [--screenshot-on-signal FILE] [--print-state-on-signal]
+//                [--screenshot-on-signal FILE] [--print-state-on-signal] [--print-toolbar]
 //
 // --open-session clicks "Open Schematic Session" once the window shows; --builder registers
 // that document builder with the session, so that the generate commands build schematics;
@@ -16,6 +16,10 @@
 // SIGUSR2, the text of a message box that shows, where each toolbar button is (window pixels)
 // and whether it is enabled, where the schematic views' pane is and how many views it holds, how
 // many features the map draws, and how many features and graphics are selected on either side.
+// --print-toolbar prints where each toolbar button is, in pixels of the window, and whether it
+// is enabled, whenever that changes.
+//
+// MAP_FILE may be "PG:" and a libpq connection text naming no password (~/.pgpass holds it).
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
 #include "platform/forms/qt_dialogs.h"
@@ -155,16 +159,41 @@ void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
     const vesk::gis::Network* net = app.Gis().Document().Data().GetNetwork();
     auto* trace = dynamic_cast<vesk::gis::TraceExtension*>(
         app.Gis().FindExtension(vesk::gis::kTraceExtensionId));
-    if (layer == nullptr || net == nullptr || trace == nullptr) return;
-    for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
-        if (item.layer != layer) continue;
-        const vesk::gis::ElementId start =
-            net->Eid(layer->feature_class->Id(), item.oid, -1, vesk::gis::ElementType::Junction);
-        if (start == 0) continue;
-        trace->SetResult(net->Trace(start, {}));
-        std::printf("traced from %s %lld\n", layerName.c_str(), static_cast<long long>(item.oid));
-        return;
+    if (layer != nullptr && net != nullptr && trace != nullptr) {
+        for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
+            if (item.layer != layer) continue;
+            const vesk::gis::ElementId start = net->Eid(layer->feature_class->Id(), item.oid, -1,
+                                                        vesk::gis::ElementType::Junction);
+            if (start == 0) continue;
+            trace->SetResult(net->Trace(start, {}));
+            std::printf("traced from %s %lld\n", layerName.c_str(),
+                        static_cast<long long>(item.oid));
+            return;
+        }
     }
+    std::fprintf(stderr,
+                 "vesk_maphost: no junction of the layer \"%s\" is on a network: nothing traced\n",
+                 layerName.c_str());
+}
+
+// Each toolbar button's class name, state and centre in window pixels, printed when any of
+// them changed since the last print.
+void PrintToolbar(QMainWindow* window, std::string& last) {
+    std::string text;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (button == nullptr || action->objectName().isEmpty()) continue;
+            const QPoint at = button->mapTo(window, button->rect().center());
+            text += "button " + action->objectName().toStdString() +
+                    (action->isEnabled() ? " enabled" : " disabled") +
+                    (action->isChecked() ? " checked" : "") + " at pixel " +
+                    std::to_string(at.x()) + " " + std::to_string(at.y()) + "\n";
+        }
+    if (text == last) return;
+    last = text;
+    std::printf("toolbar\n%s", text.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -172,7 +201,7 @@ void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
 int main(int argc, char** argv) {
     std::string file, screenshot, printLayer, selectLayer, builder, traceLayer;
     std::vector<std::string> clicks;
-    bool openSession = false, printState = false;
+    bool openSession = false, printState = false, printToolbar = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot-on-signal") == 0 && i + 1 < argc)
             screenshot = argv[++i];
@@ -190,6 +219,8 @@ int main(int argc, char** argv) {
             openSession = true;
         else if (std::strcmp(argv[i], "--print-state-on-signal") == 0)
             printState = true;
+        else if (std::strcmp(argv[i], "--print-toolbar") == 0)
+            printToolbar = true;
         else
             file = argv[i];
     }
@@ -198,7 +229,7 @@ int main(int argc, char** argv) {
                      "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin] "
                      "[--select-layer LAYER] "
                      "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
-                     "[--screenshot-on-signal FILE] [--print-state-on-signal]\n",
+                     "[--screenshot-on-signal FILE] [--print-state-on-signal] [--print-toolbar]\n",
                      argv[0]);
         return 2;
     }
@@ -232,9 +263,19 @@ int main(int argc, char** argv) {
         app.Gis().MakeRunning();
         vesk::maphost::qt::MapWindow window(app, host);
         shown = &window;
+        std::string toolbar;
+        if (printToolbar) {
+            // After the window has shown the new states (the hook the window set runs first).
+            const std::function<void()> shown = app.onToolbarChanged;
+            app.onToolbarChanged = [&, shown] {
+                shown();
+                QTimer::singleShot(0, &window, [&] { PrintToolbar(&window, toolbar); });
+            };
+        }
         window.show();
         host.Pump();
         QApplication::processEvents();
+        if (printToolbar) QTimer::singleShot(0, &window, [&] { PrintToolbar(&window, toolbar); });
         if (!selectLayer.empty()) {
             if (const vesk::gis::Layer* layer = FindLayer(app.FocusMap().Layers(), selectLayer)) {
                 for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items())

@@ -89,6 +89,12 @@ struct Display {
 
 struct AttributeWindow final : Extension {
     bool visible = false;
+    // Called each time it is made visible, so that a host can show the selected features.
+    std::function<void(const AttributeWindow&)> on_show;
+    void Show() {
+        visible = true;
+        if (on_show) on_show(*this);
+    }
 };
 
 class Editor final : public Extension {
