@@ -4,6 +4,9 @@
 # veskv61::veskv61. The package and pkg-config files find the prefix from where they lie, so
 # an install under any --prefix works without reconfiguring.
 include(CMakePackageConfigHelpers)
+# Every rule here is of the component veskv61, so that a build of that target alone installs
+# with `cmake --install BUILD --component veskv61` (the README's C block).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME veskv61)
 
 set(VESK_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/veskv61)
 set(VESK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
