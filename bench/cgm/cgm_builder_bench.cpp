@@ -5,6 +5,8 @@
 //   elements): the rows, the open through the object model, feature values and the legend;
 //   beside it the same features read with OGR and the same net built through the engine's C
 //   interface;
+// - the same two sides as a ratio (BM_GenerateAgainstPlain, 10^4 and 10^5 junction features),
+//   each side in a fresh process, with the open's CPU per element and peak memory;
 // - the symbology pass over the water map (its graphic types, filters and symbol files).
 // On a busy machine compare runs interleaved:
 //   bench_cgm_builder --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
@@ -233,6 +235,7 @@ struct Side {
     bool ok = false;
     double ns = 0;
     long peakKb = 0;
+    long elements = 0;
 };
 
 long PeakKb() {
@@ -253,6 +256,7 @@ Side OpenSide(long elements) {
     s.builder->CreateAndDisplayNewDocument(false, &out);
     side.ns = bench::ProcessCpuNs() - start;
     side.peakKb = PeakKb();
+    side.elements = static_cast<long>(s.traced);
     SetDialogRunner(previous);
     side.ok = s.ui.Calls().empty();
     return side;
@@ -265,34 +269,38 @@ Side PlainSide(long elements) {
     side.ok = plain.Run() > 0;
     side.ns = bench::ProcessCpuNs() - start;
     side.peakKb = PeakKb();
+    side.elements = static_cast<long>(plain.result.junctions->size() + plain.result.edges->size());
     return side;
 }
 
 // Generate and open against the plain read and build, each side in a fresh process, taking
-// turns; the fastest of each side's runs.
+// turns; the fastest of each side's runs. The argument counts junction features.
 void BM_GenerateAgainstPlain(benchmark::State& state) {
-    const long elements = state.range(0);
+    const long elements = state.range(0) * 5 / 2;
     Network(static_cast<int>(elements));
     double open = 0;
     double plain = 0;
     long peak = 0;
+    long traced = 0;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             const Side o = bench::InChild(OpenSide, elements);
             const Side p = bench::InChild(PlainSide, elements);
-            if (!o.ok || !p.ok) {
+            if (!o.ok || !p.ok || o.elements != p.elements) {
                 state.SkipWithError("a side failed");
                 return;
             }
             if (open == 0 || o.ns < open) open = o.ns;
             if (plain == 0 || p.ns < plain) plain = p.ns;
             peak = std::max(peak, o.peakKb);
+            traced = o.elements;
         }
     }
+    state.counters["elements"] = static_cast<double>(traced);
     state.counters["open_ms"] = open / 1e6;
     state.counters["plain_ms"] = plain / 1e6;
     state.counters["open_to_plain"] = open / plain;
-    state.counters["open_ns_per_element"] = open / static_cast<double>(elements);
+    state.counters["open_ns_per_element"] = open / static_cast<double>(traced);
     state.counters["open_peak_mb"] = static_cast<double>(peak) / 1024.0;
 }
 
@@ -307,6 +315,7 @@ void BM_Symbology(benchmark::State& state) {
 BENCHMARK(BM_ReadAndBuildPlain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateAndOpen)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateAgainstPlain)
+    ->ArgName("junctions")
     ->Arg(10'000)
     ->Arg(100'000)
     ->Iterations(1)
