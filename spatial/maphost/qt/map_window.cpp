@@ -2,8 +2,8 @@
 
 #include "spatial/maphost/qt/folder_dialog.h"
 
-#include "host_actions.h"
 #include "feature_window.h"
+#include "host_actions.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/maphost/qt/map_painter.h"

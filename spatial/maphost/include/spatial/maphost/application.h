@@ -126,7 +126,6 @@ class Application {
     // attribute window (one window, shown again) with the features they list.
     std::function<void(const std::vector<ListedFeature>&)> showIdentify, showAttributes;
 
-
   private:
     friend class HostSide;
     void Load(std::unique_ptr<gis::Dataset> data, bool keepView = false);
