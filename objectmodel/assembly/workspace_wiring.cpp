@@ -209,9 +209,9 @@ void InstallWorkspaceLayers() {
     w.model = [] { return &SessionModel(); };
     w.interactorMode = commands::CurrentInteractorMode;
     w.numberedCommand = commands::MakeNumberedCommand;
-    w.openDocument = [](Text type, Text name, bool restore) {
+    w.openDocument = [](Text type, Text name, bool display, bool restore) {
         const documents::Document* document =
-            OpenSessionDocument(type, name, true, nullptr, restore);
+            OpenSessionDocument(type, name, display, nullptr, restore);
         return document == nullptr || !document->LoadFailed();
     };
     w.restoreViews = [](Text file) { commands::LoadSessionState(file); };

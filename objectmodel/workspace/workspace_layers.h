@@ -96,9 +96,9 @@ struct WorkspaceLayers {
     std::function<int()> interactorMode;
     // The object of a numbered command; null while its class is missing.
     std::function<std::unique_ptr<NumberedCommandObject>(const NumberedCommand&)> numberedCommand;
-    // Opens a document of the type in a view; with restore, from its archive when it has one.
-    // False when it opened without reading all its data.
-    std::function<bool(Text documentType, Text document, bool restore)> openDocument;
+    // Opens a document of the type in a view, drawing its net there only with display; with
+    // restore, from its archive when it has one. False when it could not read its data.
+    std::function<bool(Text documentType, Text document, bool display, bool restore)> openDocument;
     // Restores or saves the views of a view-state file (empty: the session's).
     std::function<void(Text file)> restoreViews;
     std::function<void(Text file)> saveViews;

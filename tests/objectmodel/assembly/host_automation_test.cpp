@@ -106,6 +106,31 @@ TEST_F(HostAutomationTest, AMovedNodeKeepsItsSavedPositionAfterReopening) {
     }
 }
 
+// Only restore -1 draws the net in the document's view: a host that opens with 0 or 1 fills
+// the document and draws it once itself.
+TEST_F(HostAutomationTest, OpenDocumentDrawsItsViewOnlyForMinusOne) {
+    WriteSession();
+    workspace_->Initialize(Name("net.ini"));
+    workspace_->OpenSession(0, 0);
+    for (const cvo::VariantBool restore : {0, 1, -1}) {
+        SCOPED_TRACE(restore);
+        documentObject_ = nullptr;
+        ASSERT_EQ(
+            workspace_->OpenDocument(Network().Get(), u"North", restore, documentObject_.Put()),
+            com::S_OK);
+        documents::Document* document = FindOpenDocument(u"Network", u"North");
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(ViewsOfDocument(*document).size(), 1u);
+        FSetCurrentNet(document->Net());
+        void* station = FGetObjectByName(F_NODE_TYPE, u"S1");
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(FIsDisplayed(document->FirstSpace(), station) != 0, restore == -1);
+        ASSERT_EQ(documentObject_->Redraw(1), com::S_OK);
+        EXPECT_NE(FIsDisplayed(document->FirstSpace(), station), 0);
+        ASSERT_EQ(documentObject_->Close(), com::S_OK);
+    }
+}
+
 // A save that wrote nothing tells the host so: no session, or a folder that does not exist.
 TEST_F(HostAutomationTest, ASaveThatWroteNothingIsNoSuccess) {
     EXPECT_EQ(workspace_->SaveWorkspace(u"", u"net"), cvo::MessageResult(1237));
