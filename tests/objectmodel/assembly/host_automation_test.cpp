@@ -5,6 +5,7 @@
 #include "cvo/errors.h"
 #include "cvo/types.h"
 #include "object_layers_fixture.h"
+#include "objects/documents/document_object.h"
 #include "platform/text/utf.h"
 
 #include <filesystem>
@@ -129,6 +130,36 @@ TEST_F(HostAutomationTest, OpenDocumentDrawsItsViewOnlyForMinusOne) {
         EXPECT_NE(FIsDisplayed(document->FirstSpace(), station), 0);
         ASSERT_EQ(documentObject_->Close(), com::S_OK);
     }
+}
+
+// A document whose data cannot all be read does not open, whichever way the host opens it:
+// the failure carries the data source's message and nothing of the document is left.
+TEST_F(HostAutomationTest, AnOpenThatCannotReadItsDataFailsWithTheDataSourcesMessage) {
+    WriteSession();
+    {
+        data::Options options;
+        auto db = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
+        db->Execute("ALTER TABLE pipes RENAME TO gone");
+    }
+    workspace_->Initialize(Name("net.ini"));
+    workspace_->OpenSession(0, 0);
+    sink_->Clear();
+    com::Ptr<cvo::ICvDocument> document;
+    const testing::Failure opened =
+        testing::Check(workspace_->OpenDocument(Network().Get(), u"North", -1, document.Put()));
+    EXPECT_EQ(opened.hr, cvo::MessageResult(1303));
+    EXPECT_EQ(opened.description, "Fail to load document : Fail to display graphic objects of "
+                                  "type Pipe : no such table: pipes");
+    EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
+    EXPECT_EQ(ViewWindowCount(), 0);
+    EXPECT_FALSE(Saw("OnOpenDocument"));
+    EXPECT_FALSE(Saw("OnOpenView"));
+
+    const com::Ptr<cvo::ICvDocument> object = cvo::NewDocumentObject(u"Network", u"North");
+    const testing::Failure again = testing::Check(object->Open());
+    EXPECT_EQ(again.hr, cvo::MessageResult(1303));
+    EXPECT_EQ(again.description, opened.description);
+    EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
 }
 
 // A save that wrote nothing tells the host so: no session, or a folder that does not exist.

@@ -24,10 +24,12 @@ class AccessTest : public WorkspaceTest {
             if (net == u"Plant::#::north") return std::pair{u"Plant", u"north"};
             return std::nullopt;
         };
-        layers_.openDocument = [this](Text type, Text name, bool display, bool restore) {
+        layers_.openDocument = [this](Text type, Text name, bool display,
+                                      bool restore) -> std::optional<std::u16string> {
             opened_.push_back(Utf8(type) + "/" + Utf8(name) + (display ? " drawn" : "") +
                               (restore ? " restored" : ""));
-            return true;
+            if (name == u"unreadable") return u"no such table: pipes";
+            return std::nullopt;
         };
         Install();
         model_.AddGraphicType(u"Pump", nullptr, u"", u"", u"CVGNode");
@@ -136,6 +138,12 @@ TEST_F(AccessTest, OpenDocumentDrawsOnlyForMinusOneAndRestoresForAnyTrueValue) {
                                                  "Plant/south restored"}));
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(doc))), "doc:Plant/south");
     EXPECT_EQ(Check(workspace_->OpenDocument(nullptr, u"x", -1, doc.Put())).hr, Number(1228));
+    // A document whose data could not be read: the data source's message and no object.
+    const Failure unreadable =
+        Check(workspace_->OpenDocument(plant.Get(), u"unreadable", -1, doc.Put()));
+    EXPECT_EQ(unreadable.hr, Number(1303));
+    EXPECT_EQ(unreadable.description, "Fail to load document : no such table: pipes");
+    EXPECT_FALSE(doc);
 }
 
 } // namespace
