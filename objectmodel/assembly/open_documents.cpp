@@ -113,7 +113,7 @@ DocumentViewState ViewStateOf(documents::Document& document, std::u16string_view
 
 documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16string_view name,
                                          bool display, const commands::ViewRestore* restore,
-                                         bool fromArchive) {
+                                         bool fromArchive, std::u16string* failure) {
     if (!Session::GetInstance().IsOpen()) return nullptr;
     schema::Model& model = SessionModel();
     schema::ObjectType* type = model.FindDocumentType(typeName);
@@ -152,6 +152,7 @@ documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16s
     PendingRestores().erase(document.NetName());
     document.SetRestoring(false);
     if (opened) return &document;
+    if (failure != nullptr && document.LoadFailed()) *failure = document.LoadFailure();
     // Nothing of a document that did not open stays behind.
     if (document.IsOpen())
         document.Close(true);

@@ -25,11 +25,13 @@ std::vector<documents::Document*> OpenDocuments();
 // from its archive in the view as it was saved, or gets one more view when
 // it is open already. Null when it could not be opened; a trace says why.
 // fromArchive: a document that is not open takes its objects and positions from its archive
-// when it has one.
+// when it has one. A document that could not read all its data is not left open; failure
+// (when given) then says why, and stays empty for any other null answer.
 documents::Document* OpenSessionDocument(std::u16string_view typeName, std::u16string_view name,
                                          bool display,
                                          const commands::ViewRestore* restore = nullptr,
-                                         bool fromArchive = false);
+                                         bool fromArchive = false,
+                                         std::u16string* failure = nullptr);
 
 // The names of the view windows showing the document's net, first view first.
 std::vector<std::u16string> ViewsOfDocument(const documents::Document& document);

@@ -209,10 +209,13 @@ void InstallWorkspaceLayers() {
     w.model = [] { return &SessionModel(); };
     w.interactorMode = commands::CurrentInteractorMode;
     w.numberedCommand = commands::MakeNumberedCommand;
-    w.openDocument = [](Text type, Text name, bool restore) {
-        const documents::Document* document =
-            OpenSessionDocument(type, name, true, nullptr, restore);
-        return document == nullptr || !document->LoadFailed();
+    w.openDocument = [](Text type, Text name, bool display,
+                        bool restore) -> std::optional<std::u16string> {
+        std::u16string failure;
+        if (OpenSessionDocument(type, name, display, nullptr, restore, &failure) != nullptr ||
+            failure.empty())
+            return std::nullopt;
+        return failure;
     };
     w.restoreViews = [](Text file) { commands::LoadSessionState(file); };
     w.saveViews = [](Text file) { commands::SaveSessionState(file); };

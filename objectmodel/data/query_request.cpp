@@ -155,6 +155,7 @@ QueryRequest::QueryRequest(std::u16string_view definition,
     parameters_ = parsed.parameters;
     Bind(parsed);
     if (!cursor_) {
+        if (failure_.empty()) failure_ = u"Request " + parsed.queryPiece + u" not found";
         win::MessageBox(0, u" Request " + parsed.queryPiece + u" not found", u"",
                         win::MB_OK | win::MB_ICONEXCLAMATION | win::MB_SYSTEMMODAL);
     }
@@ -164,7 +165,8 @@ void QueryRequest::Bind(const QueryDefinition& definition) {
     auto& table = DataSourceTable::Instance();
     DataSourceEntry* entry = definition.source ? table.Find(*definition.source) : table.First();
     if (entry == nullptr) {
-        Trace(kTraceError, u"Data source not found : " + definition.source.value_or(u""));
+        failure_ = u"Data source not found : " + definition.source.value_or(u"");
+        Trace(kTraceError, failure_);
         return;
     }
     entry_ = entry;
@@ -172,7 +174,10 @@ void QueryRequest::Bind(const QueryDefinition& definition) {
     Guarded(u"Fail to init query" + definition.queryPiece, false, [&] {
         entry->dao = IsDaoKind(entry->kind);
         if (entry->kind < kDaoDatabase || entry->kind > kAdoWithoutParameters) return false;
-        if (!entry->connection) throw data::Error("the data source is not connected");
+        if (!entry->connection) {
+            failure_ = u"the data source is not connected";
+            throw data::Error("the data source is not connected");
+        }
         connection_ = entry->connection;
         data::Connection& db = *connection_;
         const std::string query = Utf8(query_);
@@ -244,7 +249,15 @@ bool QueryRequest::SetBoundParameters(const std::vector<std::u16string>& given, 
 bool QueryRequest::Open() {
     if (!cursor_) return false;
     ForgetColumns();
-    return Guarded(u"Fail to open recordset ", false, [&] { return cursor_->Open(); });
+    failure_.clear();
+    return Guarded(u"Fail to open recordset ", false, [&] {
+        try {
+            return cursor_->Open();
+        } catch (const data::Error& e) {
+            failure_ = text::FromUtf8(e.what());
+            throw;
+        }
+    });
 }
 
 void QueryRequest::Close() {

@@ -52,6 +52,9 @@ class QueryRequest {
     bool SetParameterValues(const std::vector<std::u16string>& values);
 
     bool Open();
+    // Why the request could not be bound or its last Open failed, in the data source's own
+    // words where it gave some; empty after an Open that worked.
+    const std::u16string& Failure() const { return failure_; }
     void Close();
     // Closed: true and nothing else; otherwise opens again.
     bool Refresh();
@@ -134,6 +137,7 @@ class QueryRequest {
 
     DataSourceEntry* entry_ = nullptr;
     std::u16string query_;
+    std::u16string failure_;
     std::vector<std::pair<std::u16string, std::optional<std::size_t>>> columns_;
     std::size_t nextColumn_ = 0; // a row's fields are read in the same order each row
     struct KnownField {

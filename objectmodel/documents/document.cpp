@@ -187,9 +187,22 @@ bool Document::Open(bool display, bool restore) {
         layers.activateViews(*this);
         return true;
     }
+    // Every query is read before anything shows: an open that cannot read its data opens
+    // nothing rather than part of the document.
+    SetContext();
+    loadFailure_.clear();
+    if (!QueriesOpen()) {
+        opened_.clear();
+        loadIncomplete_ = true;
+        TraceLoadFailure();
+        return false;
+    }
     const std::u16string netName = NetName();
     net_ = FCreateNet(FObjectName, netName.c_str(), 0);
-    if (net_ == nullptr) return false;
+    if (net_ == nullptr) {
+        opened_.clear();
+        return false;
+    }
     FSetCurrentNet(net_);
     std::u16string title = DefaultTitle();
     if (std::optional<std::u16string> own = DocumentAttribute(u"CVG_ViewTitle"))
@@ -198,6 +211,11 @@ bool Document::Open(bool display, bool restore) {
         space_ = layers.openFirstView(*this, title, netName);
         SetContext();
         Load(restore);
+        opened_.clear();
+        if (loadIncomplete_) {
+            TraceLoadFailure();
+            return false;
+        }
         layers.registerViewEvents(*this, netName);
         FSetVeskDefault(FSelectionMode, 1, 0);
         if (!restore) layers.fitAll(*this);
@@ -205,11 +223,23 @@ bool Document::Open(bool display, bool restore) {
         layers.activateViews(*this);
         layers.onOpenView(type_.Name(), name_, netName);
     } catch (const std::exception& e) {
+        opened_.clear();
         Trace(objectmodel::kTraceCallFailure,
               std::u16string(texts::kFailLoadDocument) + u" : " + Describe(e));
         return false;
     }
     return true;
+}
+
+void Document::TraceLoadFailure() {
+    if (loadFailure_.empty()) loadFailure_ = Fill(texts::kDataNotRead, {name_});
+    Trace(objectmodel::kTraceCallFailure,
+          std::u16string(texts::kFailLoadDocument) + u" : " + loadFailure_);
+}
+
+void Document::NoteLoadFailure(std::u16string_view why) {
+    loadIncomplete_ = true;
+    if (loadFailure_.empty()) loadFailure_ = why;
 }
 
 void Document::Load(bool restore, bool inPlace) {
@@ -255,10 +285,10 @@ void Document::Load(bool restore, bool inPlace) {
         inPlace_ = false;
         if (archived) LoadArchiveLabels(*this, space_);
     }
-    if (loadIncomplete_)
-        Trace(objectmodel::kTraceError, Fill(texts::kArchiveKept, {name_}));
-    else if (tagged_)
+    if (!loadIncomplete_ && tagged_)
         RemoveStaleObjects();
+    else if (tagged_)
+        Trace(objectmodel::kTraceError, Fill(texts::kArchiveKept, {name_}));
     tagged_ = false;
     Status(texts::kExecutingProgram);
     objectmodel::Session::GetInstance().Events().Fire(u"OnLoadDocument", 1, type_.Name(), name_);
@@ -292,10 +322,10 @@ void Document::LoadElementType(schema::GraphicType& type) {
         else
             LoadFromGroup(type);
     } catch (const std::exception& e) {
-        loadIncomplete_ = true;
+        NoteLoadFailure(failure + u" : " + Describe(e));
         Trace(objectmodel::kTraceCallFailure, failure + u" : " + Describe(e));
     } catch (...) {
-        loadIncomplete_ = true;
+        NoteLoadFailure(failure);
         Trace(objectmodel::kTraceCallFailure, failure);
     }
 }
@@ -414,7 +444,9 @@ void Document::LoadFromRows(schema::GraphicType& type) {
         opened = std::make_unique<objectmodel::QueryRequest>(type.QueryKey(), &type.KeyFields());
         SetQueryParameters(type, *opened);
         if (!opened->Open()) {
-            loadIncomplete_ = true;
+            const std::u16string failure = Fill(texts::kFailDisplayType, {type.Name()});
+            NoteLoadFailure(opened->Failure().empty() ? failure
+                                                      : failure + u" : " + opened->Failure());
             return;
         }
     }
@@ -579,6 +611,7 @@ bool Document::Refresh(bool display) {
     {
         EventsOff events;
         SetContext();
+        loadFailure_.clear();
         // Asked before anything changes: a refresh that could not read its data would empty
         // the net and pass for one that did.
         if (!QueriesOpen()) {
@@ -614,7 +647,10 @@ bool Document::QueriesOpen() {
             std::make_unique<objectmodel::QueryRequest>(type->QueryKey(), &type->KeyFields());
         SetQueryParameters(*type, *request);
         if (!request->Open()) {
-            Trace(objectmodel::kTraceError, Fill(texts::kFailDisplayType, {type->Name()}));
+            const std::u16string failure = Fill(texts::kFailDisplayType, {type->Name()});
+            Trace(objectmodel::kTraceError, failure);
+            loadFailure_ =
+                request->Failure().empty() ? failure : failure + u" : " + request->Failure();
             return false;
         }
         opened_[type] = std::move(request);

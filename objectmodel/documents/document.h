@@ -69,7 +69,10 @@ class Document {
     void SetFolders(ArchiveFolders folders) { folders_ = std::move(folders); }
 
     // Opens the document; an open one only brings its views back. False when the engine
-    // refused the net.
+    // refused the net or the data could not all be read (LoadFailure says why): every query
+    // is read before anything is made, so a query that fails leaves nothing open; a load
+    // that failed later leaves the net and views for the caller to close, never shown as
+    // complete.
     bool Open(bool display, bool restore);
     // Rebuilds the net from the archive (when there is one) and the data; false when closed.
     // Without archive the objects the rows still give are kept and brought in line with them:
@@ -79,6 +82,9 @@ class Document {
     // Whether the last load could not read every type's rows (what it could not confirm was
     // kept).
     bool LoadFailed() const { return loadIncomplete_; }
+    // Why the last open, load or refresh could not read the data, in the data source's words
+    // where it gave some; empty when it could.
+    const std::u16string& LoadFailure() const { return loadFailure_; }
     // Asks about unsaved work (as the save mode says), closes the views, deletes the net and
     // the document itself: the object is destroyed when this returns.
     void Close(bool fromApi);
@@ -146,6 +152,9 @@ class Document {
     // opened queries are kept for the load that follows, which reads them instead of running
     // each again.
     bool QueriesOpen();
+    // The load could not read some data: why, unless an earlier failure said it already.
+    void NoteLoadFailure(std::u16string_view why);
+    void TraceLoadFailure();
     // Deletes the net's objects no graphic object of this document stands for; false, with
     // nothing deleted, when the net holds compaction objects.
     bool DropObjectsNotFromData();
@@ -191,6 +200,7 @@ class Document {
     std::unordered_map<std::u16string, Entry> registry_;
     // Some data could not be read: objects of the archive are not taken for stale then.
     bool loadIncomplete_ = false;
+    std::u16string loadFailure_;
     bool tagged_ = false;
     // Engine kinds (bits of EngineKinds) the net may hold objects of: a kind the net lacks
     // needs no lookup by name before an object of it is made.
@@ -215,7 +225,8 @@ class Document {
     RowOrder* takingFrom_ = nullptr;
     objectmodel::QueryRequest* currentRow_ = nullptr;
     std::unique_ptr<objectmodel::QueryRequest> documentRow_;
-    // Queries a refresh opened to check its data can be read, each until its type is loaded.
+    // Queries an open or a refresh read to check its data can be read, each until its type is
+    // loaded.
     std::unordered_map<const schema::GraphicType*, std::unique_ptr<objectmodel::QueryRequest>>
         opened_;
 };

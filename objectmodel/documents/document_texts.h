@@ -18,6 +18,7 @@ inline constexpr std::u16string_view kErrorDeletingArchive = u"Error during dele
 inline constexpr std::u16string_view kParameterNotFound = u"requete %s  \n parametre %s non trouvé";
 inline constexpr std::u16string_view kRowWithoutKey = u"Row without identifier in type %s";
 inline constexpr std::u16string_view kDuplicateKey = u"Identifier %s repeated in type %s";
+inline constexpr std::u16string_view kDataNotRead = u"Data of the document %s not all read";
 inline constexpr std::u16string_view kArchiveKept =
     u"Data of the document %s not all read: the objects of its archive are kept";
 

@@ -453,6 +453,16 @@ bool GraphicObject::LeaveSharedEngineObject() {
             break;
         }
     }
+    // A type without an engine group shares its engine object too: the document knows the
+    // objects of that name in each of its types.
+    if (other == nullptr)
+        for (const std::u16string& typeName : document_->ObjectTypeNames()) {
+            GraphicObject* found = document_->FindObject(typeName, name_);
+            if (found != nullptr && found != this && found->EngineObject() == engine) {
+                other = found;
+                break;
+            }
+        }
     if (other == nullptr) return false;
     if (own != nullptr && own != GroupOf(other->type_)) FRemoveObjectFromGroup(own, engine);
     FSetUserData(engine, kGraphicObjectKey.data(), 6, other);

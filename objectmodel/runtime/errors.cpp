@@ -15,6 +15,15 @@ com::HResult ReportError(const com::Guid& clsid, std::int32_t number) {
                             MessageResult(number));
 }
 
+com::HResult ReportErrorDetail(const com::Guid& clsid, std::int32_t number,
+                               std::u16string_view detail) {
+    if (detail.empty() || number < 0 || number > 0xFFFF) return ReportError(clsid, number);
+    std::u16string text(OwnMessageText(number).value_or(kUnknownError));
+    text += u" : ";
+    text += detail;
+    return com::ReportError(com::ProgIdOf(clsid), text, MessageResult(number));
+}
+
 com::HResult ReportErrorText(const com::Guid& clsid, std::u16string_view text) {
     return com::ReportError(com::ProgIdOf(clsid), std::u16string(text), com::DISP_E_EXCEPTION);
 }

@@ -45,18 +45,10 @@ std::u16string CommitMark(std::u16string_view folder, std::u16string_view name) 
     return SessionFileNames(folder, name).front() + std::u16string(kCommitMark);
 }
 
-// The write-aside files that a killed write of one of the files left: ".<leaf>.<pid>-<n>.tmp".
+// The write-aside files that a killed write of one of the files left; those of a save still
+// running elsewhere stay.
 void RemoveKilledWrites(const std::u16string& file) {
-    const fs::path path(Os(file));
-    std::string prefix = ".";
-    prefix.append(path.filename().string()).append(1, '.');
-    std::error_code error;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string leaf = it->path().filename().string();
-        if (leaf.starts_with(prefix) && leaf.ends_with(".tmp"))
-            file::ActiveFileOps().unlink(it->path().c_str());
-    }
+    file::RemoveKilledSaves(fs::path(Os(file)));
 }
 
 } // namespace
@@ -99,6 +91,7 @@ bool IsFileReadOnly(std::u16string_view name) {
 
 void SettleSessionSave(std::u16string_view folder, std::u16string_view name) {
     const std::u16string mark = CommitMark(folder, name);
+    RemoveKilledWrites(mark);
     const bool committed = FileExists(mark);
     // Each step can be taken again: a file still has a new version until it took its place.
     for (const std::u16string& file : SessionFileNames(folder, name)) {

@@ -229,9 +229,12 @@ com::HResult CvWorkspace::OpenDocument(cvo::ICvDocumentType* type, cvo::Text nam
     if (!SessionIsOpen()) return WorkspaceFailure(kSessionNotOpen);
     if (type == nullptr) return WorkspaceFailure(kDocumentTypeNotFound);
     const std::u16string typeName = NameOf(type).value_or(u"");
-    // Any true value opens from the archive, as a BOOL reads; the views always show.
-    if (const auto& open = L().openDocument; open && !open(typeName, name, restore != 0))
-        return WorkspaceFailure(kFailLoadDocument);
+    // Only -1 draws the net in its view, so that a host can fill the document before one
+    // redraw; any true value opens from the archive, as a BOOL reads.
+    if (const auto& open = L().openDocument)
+        if (const std::optional<std::u16string> failure =
+                open(typeName, name, restore == -1, restore != 0))
+            return WorkspaceFailure(kFailLoadDocument, *failure);
     Hand(Make(L().objects.document, typeName, name), out);
     return com::S_OK;
 }

@@ -68,8 +68,9 @@ com::HResult CvWorkspace::IsEnable(std::int16_t number, std::int16_t* out) {
     } else if (number == kCloseSession) {
         *out = open ? 1 : 0;
     } else {
-        // A number outside the table is enabled: nothing stands in its way.
-        *out = FindNumberedCommand(number) == nullptr || Numbered().IsEnabled(number) ? 1 : 0;
+        // A number outside the table does nothing here, so it is disabled; the session layer's
+        // own answer (enabled) stays for its direct callers.
+        *out = FindNumberedCommand(number) != nullptr && Numbered().IsEnabled(number) ? 1 : 0;
     }
     return com::S_OK;
 }

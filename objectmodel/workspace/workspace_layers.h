@@ -96,9 +96,12 @@ struct WorkspaceLayers {
     std::function<int()> interactorMode;
     // The object of a numbered command; null while its class is missing.
     std::function<std::unique_ptr<NumberedCommandObject>(const NumberedCommand&)> numberedCommand;
-    // Opens a document of the type in a view; with restore, from its archive when it has one.
-    // False when it opened without reading all its data.
-    std::function<bool(Text documentType, Text document, bool restore)> openDocument;
+    // Opens a document of the type in a view, drawing its net there only with display; with
+    // restore, from its archive when it has one. When it could not read its data (it is then
+    // not open), why, in the data source's words where it gave some; nullopt otherwise.
+    std::function<std::optional<std::u16string>(Text documentType, Text document, bool display,
+                                                bool restore)>
+        openDocument;
     // Restores or saves the views of a view-state file (empty: the session's).
     std::function<void(Text file)> restoreViews;
     std::function<void(Text file)> saveViews;

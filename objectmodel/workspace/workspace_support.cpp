@@ -44,6 +44,10 @@ com::HResult WorkspaceFailure(std::int32_t number) {
     return cvo::ReportError(cvo::kCvWorkspaceClass, number);
 }
 
+com::HResult WorkspaceFailure(std::int32_t number, std::u16string_view detail) {
+    return cvo::ReportErrorDetail(cvo::kCvWorkspaceClass, number, detail);
+}
+
 com::HResult WorkspaceFailureText(std::u16string_view text) {
     return cvo::ReportErrorText(cvo::kCvWorkspaceClass, text);
 }

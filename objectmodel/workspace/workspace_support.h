@@ -36,6 +36,8 @@ enum WorkspaceError : std::int32_t {
 
 // Installs the error information of the number for the workspace class.
 com::HResult WorkspaceFailure(std::int32_t number);
+// The number's result with its text followed by " : " and the detail (a data source's message).
+com::HResult WorkspaceFailure(std::int32_t number, std::u16string_view detail);
 com::HResult WorkspaceFailureText(std::u16string_view text);
 bool SessionIsOpen();
 // Changes whenever other layers are installed, for what is built from them.

@@ -1,8 +1,12 @@
 #include "platform/file/safe_save.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,13 +29,43 @@ constexpr std::size_t kMaxStemBytes = 200;
 // Tells apart the new files of one process.
 unsigned g_serial = 0;
 
+// The target's part of its new files' names: its name, or for a long one its start and a hash
+// of the whole, so that two long names never share their new files.
+std::string Stem(const std::filesystem::path& target) {
+    std::string stem = target.filename().string();
+    if (stem.size() <= kMaxStemBytes) return stem;
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const unsigned char c : stem)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17] = {};
+    std::to_chars(hex, hex + 16, hash, 16);
+    stem.resize(kMaxStemBytes);
+    return stem + "~" + hex;
+}
+
 // ".name.<pid>-<n>.tmp" beside the target: hidden, and never the name of a file we keep.
 std::filesystem::path TempName(const std::filesystem::path& target, unsigned serial) {
-    std::string stem = target.filename().string();
-    if (stem.size() > kMaxStemBytes) stem.resize(kMaxStemBytes);
-    const std::string name =
-        "." + stem + "." + std::to_string(::getpid()) + "-" + std::to_string(serial) + ".tmp";
+    const std::string name = "." + Stem(target) + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(serial) + ".tmp";
     return target.parent_path() / name;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in "<pid>-<n>", or 0 when the text is not of that form.
+pid_t OwnerOf(std::string_view middle) {
+    const std::size_t dash = middle.find('-');
+    if (dash == std::string_view::npos || !AllDigits(middle.substr(0, dash)) ||
+        !AllDigits(middle.substr(dash + 1)))
+        return 0;
+    long pid = 0;
+    const auto [end, error] = std::from_chars(middle.data(), middle.data() + dash, pid);
+    if (error != std::errc() || end != middle.data() + dash || pid <= 0 ||
+        pid != static_cast<pid_t>(pid))
+        return 0;
+    return static_cast<pid_t>(pid);
 }
 
 } // namespace
@@ -48,6 +82,43 @@ void SetFileOpsForTesting(const FileOps* ops) {
     g_ops = ops != nullptr ? ops : &kSystem;
 }
 
+bool IsLeftBehind(int fd, pid_t owner) {
+    if (owner <= 0 || owner == ::getpid()) return false;
+    // A process we may not signal still runs; only one that is gone is.
+    if (::kill(owner, 0) == 0 || errno != ESRCH) return false;
+    // The owner's lock stands for it where its id means nothing here (another host or
+    // container sharing the folder).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    ::flock(fd, LOCK_UN);
+    return true;
+}
+
+void RemoveKilledSaves(const std::filesystem::path& target) {
+    if (target.empty() || !target.has_filename()) return;
+    const std::string prefix = "." + Stem(target) + ".";
+    constexpr std::string_view kSuffix = ".tmp";
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string leaf = it->path().filename().string();
+        if (leaf.size() <= prefix.size() + kSuffix.size() || !leaf.starts_with(prefix) ||
+            !leaf.ends_with(kSuffix))
+            continue;
+        const pid_t owner = OwnerOf(std::string_view(leaf).substr(
+            prefix.size(), leaf.size() - prefix.size() - kSuffix.size()));
+        if (owner == 0) continue;
+        const std::string path = it->path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && IsLeftBehind(fd, owner))
+            g_ops->unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 SafeSave::SafeSave(std::filesystem::path target) : target_(std::move(target)) {
     if (target_.empty() || !target_.has_filename()) return;
     // The old file's permissions carry over; a new file gets the usual ones. A folder is never
@@ -57,12 +128,16 @@ SafeSave::SafeSave(std::filesystem::path target) : target_(std::move(target)) {
     if (exists && S_ISDIR(old.st_mode)) return;
     const bool replacing = exists && S_ISREG(old.st_mode);
     const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
+    RemoveKilledSaves(target_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temp_ = TempName(target_, g_serial++);
         fd_ = g_ops->open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ >= 0 && replacing) ::fchmod(fd_, mode); // not narrowed by the umask
+    if (fd_ < 0) return;
+    // Held until the file is renamed or removed: it tells a later save that we still write.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (replacing) ::fchmod(fd_, mode); // not narrowed by the umask
 }
 
 SafeSave::~SafeSave() {
@@ -104,12 +179,20 @@ bool SafeSave::Prepare() {
     }
     const int fd = fd_;
     fd_ = -1;
+    // The lock belongs to the open file, so a copy of the descriptor keeps it past the close.
+    lock_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (g_ops->close(fd) != 0) {
         g_ops->unlink(temp_.c_str());
+        Unlock();
         return false;
     }
     prepared_ = true;
     return true;
+}
+
+void SafeSave::Unlock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 bool SafeSave::Commit() {
@@ -117,8 +200,10 @@ bool SafeSave::Commit() {
     prepared_ = false;
     if (g_ops->rename(temp_.c_str(), target_.c_str()) != 0) {
         g_ops->unlink(temp_.c_str());
+        Unlock();
         return false;
     }
+    Unlock();
     return true;
 }
 
@@ -127,6 +212,7 @@ void SafeSave::Discard() {
     if (prepared_) {
         prepared_ = false;
         g_ops->unlink(temp_.c_str());
+        Unlock();
         return;
     }
     if (fd_ < 0) return;

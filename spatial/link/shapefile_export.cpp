@@ -1,12 +1,16 @@
 #include "shapefile_export.h"
 
 #include "messages.h"
+#include "platform/file/safe_save.h"
 #include "platform/gis/ogr.h"
 #include "platform/text/utf.h"
 #include "schematic.h"
 
+#include <charconv>
+#include <fcntl.h>
 #include <map>
 #include <set>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace vesk::spatial::link {
@@ -136,6 +140,58 @@ void RemoveQuietly(const fs::path& p) {
     fs::remove_all(p, ignored);
 }
 
+constexpr std::string_view kStagingPrefix = ".export-";
+
+// An export's temporary folder beside the shapefiles: ".export-<pid>".
+fs::path StagingFolder(const fs::path& folder) {
+    return folder / (std::string(kStagingPrefix) + std::to_string(::getpid()));
+}
+
+bool HoldsOnlyFiles(const fs::path& p) {
+    std::error_code ec;
+    for (fs::directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) return false;
+    return !ec;
+}
+
+// The temporary folders that killed exports into this folder left: their process is gone, no
+// export holds them and they hold nothing but files. Anything else stays.
+void RemoveKilledExports(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string leaf = it->path().filename().string();
+        if (!leaf.starts_with(kStagingPrefix) || leaf.size() == kStagingPrefix.size() ||
+            leaf.find_first_not_of("0123456789", kStagingPrefix.size()) != std::string::npos)
+            continue;
+        pid_t owner = 0;
+        const char* digits = leaf.data() + kStagingPrefix.size();
+        const auto parsed = std::from_chars(digits, leaf.data() + leaf.size(), owner);
+        if (parsed.ec != std::errc() || parsed.ptr != leaf.data() + leaf.size()) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (file::IsLeftBehind(fd, owner) && HoldsOnlyFiles(it->path())) RemoveQuietly(it->path());
+        ::close(fd);
+    }
+}
+
+// Held while the export writes its temporary folder, so that no other export takes it for
+// one left behind.
+class StagingLock {
+  public:
+    explicit StagingLock(const fs::path& staging)
+        : fd_(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
+    }
+    ~StagingLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+
+  private:
+    int fd_;
+};
+
 } // namespace
 
 bool SameValue(const ExportValue& a, const ExportValue& b) {
@@ -247,7 +303,8 @@ ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& fo
         return result;
     }
 
-    const fs::path staging = folder / (".export-" + std::to_string(::getpid()));
+    RemoveKilledExports(folder);
+    const fs::path staging = StagingFolder(folder);
     RemoveQuietly(staging);
     std::unique_ptr<gis::ogr::ShapefileWorkspace> workspace;
     try {
@@ -256,6 +313,7 @@ ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& fo
         RemoveQuietly(staging);
         throw ComponentError(kCannotCreateWorkspace, Describe(e));
     }
+    const StagingLock lock(staging);
     try {
         gis::Dataset& data = workspace->Data();
         for (const Planned& p : plan) {

@@ -6,6 +6,8 @@
 #include "document_command_hooks.h"
 #include "documents/archive.h"
 #include "documents/document.h"
+#include "documents/document_layers.h"
+#include "documents/document_texts.h"
 #include "documents/instance_tables.h"
 #include "object_commands.h"
 #include "open_documents.h"
@@ -23,15 +25,23 @@ bool BelowViewLimit() {
 }
 
 // Opens the document of that type and name (made on first use). An open document only has
-// its views brought back. A document that could not open leaves no trace in the tables.
-void OpenNamedDocument(schema::Model& model, schema::ObjectType& type, std::u16string_view name,
-                       bool display, bool restore = true) {
+// its views brought back. A document that could not open, or not read all its data, leaves
+// no trace in the tables; the answer is then why it could not read its data (empty when it
+// did, or when something else stopped the open).
+std::u16string OpenNamedDocument(schema::Model& model, schema::ObjectType& type,
+                                 std::u16string_view name, bool display, bool restore = true) {
     documents::DocumentTable& table = documents::DocumentTable::Instance();
     documents::Document& document = table.GetOrCreate(model, type, name);
     if (!document.IsOpen()) DocumentHooks().documentCreated(document);
     // A saved document takes its positions from its archive.
     const bool archived = restore && !document.IsOpen() && documents::ArchiveExists(document);
-    if (!document.Open(display, archived) && !document.IsOpen()) table.Remove(document);
+    if (document.Open(display, archived)) return {};
+    std::u16string failure = document.LoadFailed() ? document.LoadFailure() : std::u16string();
+    if (document.IsOpen())
+        document.Close(true);
+    else
+        table.Remove(document);
+    return failure;
 }
 
 } // namespace
@@ -62,12 +72,13 @@ void OnDocumentCommand::ExecuteEvent(int, std::u16string_view typeName,
 void OpenDocumentCommand::ExecuteEvent(int metaType, std::u16string_view typeName,
                                        std::u16string_view objectName, std::u16string_view) {
     WaitCursor wait;
+    failure_.clear();
     if (metaType != kMetaTypeDocument) return;
     schema::Model* model = OpenModel();
     schema::ObjectType* type = model ? model->FindDocumentType(typeName) : nullptr;
     if (type == nullptr) return;
     if (FindOpenDocument(typeName, objectName) != nullptr || !BelowViewLimit()) return;
-    OpenNamedDocument(*model, *type, objectName, display_, restore_);
+    failure_ = OpenNamedDocument(*model, *type, objectName, display_, restore_);
 }
 
 void OpenFormDocumentCommand::Execute() {
@@ -79,7 +90,11 @@ void OpenFormDocumentCommand::Execute() {
     schema::Model* model = OpenModel();
     schema::ObjectType* type = model ? model->FindDocumentType(choice->first) : nullptr;
     if (type == nullptr || !BelowViewLimit()) return;
-    OpenNamedDocument(*model, *type, choice->second, true);
+    // The person who chose the document is told why it did not open.
+    const std::u16string failure = OpenNamedDocument(*model, *type, choice->second, true);
+    if (!failure.empty())
+        documents::Layers().showMessage(std::u16string(documents::texts::kFailLoadDocument) + u" " +
+                                        choice->second + u" : " + failure);
 }
 
 void SaveDocumentCommand::Execute() {

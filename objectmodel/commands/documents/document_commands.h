@@ -36,10 +36,14 @@ class OpenDocumentCommand : public RegisteredCommand {
     void Execute() override {}
     void ExecuteEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
                       std::u16string_view eventName) override;
+    // Why the last run could not open the document because its data could not be read (the
+    // document is then not open); empty otherwise.
+    const std::u16string& Failure() const { return failure_; }
 
   private:
     bool display_ = true;
     bool restore_ = true;
+    std::u16string failure_;
 };
 
 class OpenFormDocumentCommand : public RegisteredCommand {

@@ -29,6 +29,11 @@ VESK_CVO_API std::optional<std::u16string_view> OwnMessageText(std::int32_t numb
 // its result code. A number outside 0..65535 gives E_FAIL and "Unknown Error".
 VESK_CVO_API com::HResult ReportError(const com::Guid& clsid, std::int32_t number);
 
+// The same, the text followed by " : " and the detail (the cause in another's words, such as a
+// data source's message); an empty detail adds nothing.
+VESK_CVO_API com::HResult ReportErrorDetail(const com::Guid& clsid, std::int32_t number,
+                                            std::u16string_view detail);
+
 // The same with a ready text; the result is DISP_E_EXCEPTION.
 VESK_CVO_API com::HResult ReportErrorText(const com::Guid& clsid, std::u16string_view text);
 

@@ -72,7 +72,8 @@ struct ICvWorkspace : com::IUnknown {
     virtual com::HResult GetFlagModels(ICvFlagModels** out) = 0;
     virtual com::HResult GetPatternModels(ICvPatternModels** out) = 0;
     virtual com::HResult GetSymbol(Text name, ICvSymbol** out) = 0;
-    // The document is opened with its views shown only when restore is -1.
+    // The document is opened in its view; its net is drawn there only when restore is -1 (the
+    // host draws it later with the document's Redraw). Any true restore reads its archive.
     virtual com::HResult OpenDocument(ICvDocumentType* type, Text name, VariantBool restore,
                                       ICvDocument** out) = 0;
     virtual com::HResult OpenFormDocument() = 0;

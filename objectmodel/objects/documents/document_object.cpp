@@ -78,11 +78,11 @@ class CvDocument final
     }
 
     com::HResult Open() override {
-        commands::OpenDocumentCommand(true).ExecuteEvent(commands::kMetaTypeDocument, TypeName(),
-                                                         name_, u"");
-        // Open with what could be read, but not as a success.
-        if (const Document* document = Find(); document != nullptr && document->LoadFailed())
-            return DocumentFailure(kFailLoadDocument);
+        commands::OpenDocumentCommand command(true);
+        command.ExecuteEvent(commands::kMetaTypeDocument, TypeName(), name_, u"");
+        // A document that could not read its data is not open: the data source says why.
+        if (!command.Failure().empty())
+            return ReportErrorDetail(kCvDocumentClass, kFailLoadDocument, command.Failure());
         return com::S_OK;
     }
     com::HResult Save() override { return RunOnDocument<commands::SaveDocumentCommand>(); }

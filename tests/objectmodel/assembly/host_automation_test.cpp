@@ -5,6 +5,7 @@
 #include "cvo/errors.h"
 #include "cvo/types.h"
 #include "object_layers_fixture.h"
+#include "objects/documents/document_object.h"
 #include "platform/text/utf.h"
 
 #include <filesystem>
@@ -104,6 +105,61 @@ TEST_F(HostAutomationTest, AMovedNodeKeepsItsSavedPositionAfterReopening) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
+}
+
+// Only restore -1 draws the net in the document's view: a host that opens with 0 or 1 fills
+// the document and draws it once itself.
+TEST_F(HostAutomationTest, OpenDocumentDrawsItsViewOnlyForMinusOne) {
+    WriteSession();
+    workspace_->Initialize(Name("net.ini"));
+    workspace_->OpenSession(0, 0);
+    for (const cvo::VariantBool restore : {0, 1, -1}) {
+        SCOPED_TRACE(restore);
+        documentObject_ = nullptr;
+        ASSERT_EQ(
+            workspace_->OpenDocument(Network().Get(), u"North", restore, documentObject_.Put()),
+            com::S_OK);
+        documents::Document* document = FindOpenDocument(u"Network", u"North");
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(ViewsOfDocument(*document).size(), 1u);
+        FSetCurrentNet(document->Net());
+        void* station = FGetObjectByName(F_NODE_TYPE, u"S1");
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(FIsDisplayed(document->FirstSpace(), station) != 0, restore == -1);
+        ASSERT_EQ(documentObject_->Redraw(1), com::S_OK);
+        EXPECT_NE(FIsDisplayed(document->FirstSpace(), station), 0);
+        ASSERT_EQ(documentObject_->Close(), com::S_OK);
+    }
+}
+
+// A document whose data cannot all be read does not open, whichever way the host opens it:
+// the failure carries the data source's message and nothing of the document is left.
+TEST_F(HostAutomationTest, AnOpenThatCannotReadItsDataFailsWithTheDataSourcesMessage) {
+    WriteSession();
+    {
+        data::Options options;
+        auto db = data::Connection::Open("sqlite:" + (dir_ / "net.db").string(), options);
+        db->Execute("ALTER TABLE pipes RENAME TO gone");
+    }
+    workspace_->Initialize(Name("net.ini"));
+    workspace_->OpenSession(0, 0);
+    sink_->Clear();
+    com::Ptr<cvo::ICvDocument> document;
+    const testing::Failure opened =
+        testing::Check(workspace_->OpenDocument(Network().Get(), u"North", -1, document.Put()));
+    EXPECT_EQ(opened.hr, cvo::MessageResult(1303));
+    EXPECT_EQ(opened.description, "Fail to load document : Fail to display graphic objects of "
+                                  "type Pipe : no such table: pipes");
+    EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
+    EXPECT_EQ(ViewWindowCount(), 0);
+    EXPECT_FALSE(Saw("OnOpenDocument"));
+    EXPECT_FALSE(Saw("OnOpenView"));
+
+    const com::Ptr<cvo::ICvDocument> object = cvo::NewDocumentObject(u"Network", u"North");
+    const testing::Failure again = testing::Check(object->Open());
+    EXPECT_EQ(again.hr, cvo::MessageResult(1303));
+    EXPECT_EQ(again.description, opened.description);
+    EXPECT_EQ(FindOpenDocument(u"Network", u"North"), nullptr);
 }
 
 // A save that wrote nothing tells the host so: no session, or a folder that does not exist.

@@ -272,6 +272,35 @@ TEST_P(Requests, FailedWritesAndOpensAreTracedNotThrown) {
     EXPECT_FALSE(none.FindByKey(u"1"));
 }
 
+// A query that fails after some rows opens no part of them, and the request keeps the data
+// source's own message for its caller; an open that works clears it.
+TEST_P(Requests, AQueryFailingPartWayOpensNothingAndKeepsTheMessage) {
+    AddSource(u"Net", kAdoWithParameters);
+    win::ScriptedUi ui; // the unknown source's warning
+    const bool pg = GetParam() == Backend::Postgres;
+    QueryRequest failing(
+        pg ? u"Net::SELECT id, 1 / (3 - id) AS ratio FROM nodes ORDER BY id"
+           : u"Net::SELECT id, CASE WHEN id = 3 THEN abs(-9223372036854775807 - 1) "
+             u"ELSE level END AS ratio FROM nodes ORDER BY id",
+        nullptr);
+    EXPECT_FALSE(failing.Open());
+    EXPECT_EQ(failing.State(), CursorState::Closed);
+    EXPECT_TRUE(failing.IsEOF());
+    EXPECT_NE(failing.Failure().find(pg ? u"division by zero" : u"integer overflow"),
+              std::u16string::npos)
+        << text::ToUtf8(failing.Failure());
+
+    QueryRequest gone(u"Net::SELECT * FROM vanished", nullptr);
+    EXPECT_FALSE(gone.Open());
+    EXPECT_NE(gone.Failure().find(u"vanished"), std::u16string::npos);
+    QueryRequest unknown(u"Nowhere::nodes", nullptr);
+    EXPECT_EQ(unknown.Failure(), u"Data source not found : Nowhere");
+
+    QueryRequest fine(u"Net::SELECT id FROM nodes", nullptr);
+    ASSERT_TRUE(fine.Open());
+    EXPECT_EQ(fine.Failure(), u"");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Requests, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
 

@@ -330,14 +330,54 @@ TEST_F(DocumentTest, BadRowsAreTracedAndTheRestLoads) {
     EXPECT_EQ(GraphicTable::Instance().Count(), 0u);
 }
 
-TEST_F(DocumentTest, AFailingQueryEndsOnlyItsTypeWithATrace) {
-    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', ''), ('B', '10', '0', '', '')");
-    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', '')");
-    db->Execute("DROP TABLE valves");
-    Document& document = OpenPlan();
-    EXPECT_TRUE(Traced(u"Fail to open recordset"));
-    EXPECT_EQ(document.ObjectCount(), 3u);
-    EXPECT_NE(Link(document, u"AB"), nullptr);
+// An open that cannot read one of its queries, whether it fails at once or after some rows,
+// opens nothing (no net, no objects, no events of an open document) and says why in the
+// data source's words; once the data read again, the same open works.
+TEST_F(DocumentTest, AnOpenThatCannotReadItsDataOpensNothing) {
+    db->Execute("INSERT INTO stations VALUES ('A', '0', '0', '', ''), ('B', '10', '0', '', ''), "
+                "('C', '20', '0', '', '')");
+    db->Execute("INSERT INTO pipes VALUES ('AB', 'A', 'B', ''), ('BC', 'B', 'C', '')");
+    const struct {
+        const char* what;
+        std::vector<const char*> breaks;
+        std::vector<const char*> mends;
+        std::u16string_view said;
+    } cases[] = {
+        {"a table gone",
+         {"ALTER TABLE valves RENAME TO gone"},
+         {"ALTER TABLE gone RENAME TO valves"},
+         u"Fail to display graphic objects of type Valve : no such table: valves"},
+        // The second row of the pipes fails once the first has been read.
+        {"a row that cannot be read",
+         {"ALTER TABLE pipes RENAME TO pipe_rows",
+          "CREATE VIEW pipes AS SELECT id, origin, extremity, CASE WHEN id = 'BC' THEN "
+          "abs(-9223372036854775807 - 1) ELSE points END AS points, rowid AS rowid FROM pipe_rows"},
+         {"DROP VIEW pipes", "ALTER TABLE pipe_rows RENAME TO pipes"},
+         u"Fail to display graphic objects of type Pipe : integer overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* statement : c.breaks)
+            db->Execute(statement);
+        events.clear();
+        Document& document = DocumentTable::Instance().GetOrCreate(model, *plan, u"North");
+        document.SetFolders(folders);
+        EXPECT_FALSE(document.Open(false, false));
+        EXPECT_FALSE(document.IsOpen());
+        EXPECT_TRUE(document.LoadFailed());
+        EXPECT_NE(document.LoadFailure().find(c.said), std::u16string::npos)
+            << text::ToUtf8(document.LoadFailure());
+        EXPECT_TRUE(Traced(u"Fail to load document : " + std::u16string(c.said)));
+        EXPECT_EQ(document.ObjectCount(), 0u);
+        EXPECT_EQ(GraphicTable::Instance().Count(), 0u);
+        EXPECT_EQ(events, std::vector<std::u16string>{u"BeforeOpenDocument North"});
+        DocumentTable::Instance().Remove(document);
+        for (const char* statement : c.mends)
+            db->Execute(statement);
+        Document& again = OpenPlan();
+        EXPECT_EQ(again.ObjectCount(), 5u);
+        again.Close(true);
+    }
 }
 
 TEST_F(DocumentTest, AnObjectOfAnotherDocumentStaysThere) {

@@ -24,9 +24,12 @@ class AccessTest : public WorkspaceTest {
             if (net == u"Plant::#::north") return std::pair{u"Plant", u"north"};
             return std::nullopt;
         };
-        layers_.openDocument = [this](Text type, Text name, bool show) {
-            opened_.push_back(Utf8(type) + "/" + Utf8(name) + (show ? " restored" : ""));
-            return true;
+        layers_.openDocument = [this](Text type, Text name, bool display,
+                                      bool restore) -> std::optional<std::u16string> {
+            opened_.push_back(Utf8(type) + "/" + Utf8(name) + (display ? " drawn" : "") +
+                              (restore ? " restored" : ""));
+            if (name == u"unreadable") return u"no such table: pipes";
+            return std::nullopt;
         };
         Install();
         model_.AddGraphicType(u"Pump", nullptr, u"", u"", u"CVGNode");
@@ -122,19 +125,25 @@ TEST_F(AccessTest, TheActiveViewComesFromTheContext) {
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(view))), "view:V2");
 }
 
-// Any true value restores, as a BOOL reads, 0 does not; the document object comes back
-// whether or not the document opened, and a null type fails.
-TEST_F(AccessTest, OpenDocumentRestoresForAnyTrueValue) {
+// Only -1 draws the net; any true value restores, as a BOOL reads, 0 does not. The document
+// object comes back whether or not the document opened, and a null type fails.
+TEST_F(AccessTest, OpenDocumentDrawsOnlyForMinusOneAndRestoresForAnyTrueValue) {
     Open();
     const auto plant = cvo::NewDocumentTypeObject(u"Plant");
     com::Ptr<cvo::ICvDocument> doc;
     workspace_->OpenDocument(plant.Get(), u"north", -1, doc.Put());
     workspace_->OpenDocument(plant.Get(), u"east", 0, doc.Put());
     workspace_->OpenDocument(plant.Get(), u"south", 1, doc.Put());
-    EXPECT_EQ(opened_, (std::vector<std::string>{"Plant/north restored", "Plant/east",
+    EXPECT_EQ(opened_, (std::vector<std::string>{"Plant/north drawn restored", "Plant/east",
                                                  "Plant/south restored"}));
     EXPECT_EQ(Describe(com::Variant::Dispatch(Object(doc))), "doc:Plant/south");
     EXPECT_EQ(Check(workspace_->OpenDocument(nullptr, u"x", -1, doc.Put())).hr, Number(1228));
+    // A document whose data could not be read: the data source's message and no object.
+    const Failure unreadable =
+        Check(workspace_->OpenDocument(plant.Get(), u"unreadable", -1, doc.Put()));
+    EXPECT_EQ(unreadable.hr, Number(1303));
+    EXPECT_EQ(unreadable.description, "Fail to load document : no such table: pipes");
+    EXPECT_FALSE(doc);
 }
 
 } // namespace

@@ -66,9 +66,10 @@ TEST_F(LegacyTest, NumbersRunTheirCommandsAndAnswerTheirStates) {
     workspace_->Execute(140);
     workspace_->Execute(999);
     EXPECT_EQ(runs_, (std::vector<int>{140}));
-    // A number outside the table is enabled, never checked.
-    EXPECT_EQ(enabled(999), 1);
-    EXPECT_EQ(enabled(-1), 1);
+    // A number outside the table does nothing: disabled and never checked, whatever the
+    // session layer answers for it.
+    EXPECT_EQ(enabled(999), 0);
+    EXPECT_EQ(enabled(-1), 0);
     EXPECT_EQ(checked(999), 0);
     EXPECT_EQ(enabled(110), 0);
     EXPECT_EQ(enabled(140), 1);

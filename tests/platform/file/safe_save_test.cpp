@@ -4,12 +4,15 @@
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +32,13 @@ class SafeSaveTest : public ::testing::Test {
     std::string Get(const std::string& name) const {
         std::ifstream in(root / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The new file that process owner made for target; empty when there is none.
+    std::string NewFileOf(const std::string& target, pid_t owner) const {
+        const std::string start = "." + target + "." + std::to_string(owner) + "-";
+        for (const std::string& name : Names())
+            if (name.starts_with(start) && name.ends_with(".tmp")) return name;
+        return {};
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -129,6 +139,85 @@ TEST_F(SafeSaveTest, ThePermissionsOfTheOldFileStay) {
         ASSERT_TRUE(SaveFile(root / "private.ini", "new"));
         EXPECT_EQ(fs::status(root / "private.ini").permissions(), perms);
     }
+}
+
+// A process that starts a save of target and is killed half-way, or (alive) one that stays in
+// the middle of it until the returned descriptor is closed.
+pid_t SaveInAnotherProcess(const fs::path& target, bool killed, int* release = nullptr) {
+    int ready[2];
+    int hold[2];
+    if (::pipe(ready) != 0 || ::pipe(hold) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        SafeSave save(target);
+        save.Write("half a file");
+        if (killed) ::raise(SIGKILL);
+        char c = 0;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(hold[0], &c, 1);
+        ::_exit(0); // still in the middle of the save
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char c = 0;
+    if (killed) {
+        ::waitpid(child, nullptr, 0);
+        ::close(hold[1]);
+    } else {
+        (void)!::read(ready[0], &c, 1);
+        *release = hold[1];
+    }
+    ::close(ready[0]);
+    return child;
+}
+
+// A killed save's new file goes with the next save of the same file; a running save's, the
+// files of other targets and names that merely look alike stay.
+TEST_F(SafeSaveTest, TheNextSaveRemovesWhatAKilledSaveOfThatFileLeft) {
+    Put("plan.par", "old");
+    const pid_t killed = SaveInAnotherProcess(root / "plan.par", true);
+    const pid_t killedOther = SaveInAnotherProcess(root / "other.par", true);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(killedOther, 0);
+    const std::string left = NewFileOf("plan.par", killed);
+    ASSERT_FALSE(left.empty());
+    // Held by a save elsewhere that this host cannot see (a process id of no process here).
+    const std::string locked = ".plan.par." + std::to_string(killedOther) + "-7.tmp";
+    Put(locked, "");
+    const int lockedFd = ::open((root / locked).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(lockedFd, LOCK_EX), 0);
+    const std::string alike[] = {".plan.par.notes.tmp", ".plan.parx.1-0.tmp", ".plan.par.1-x.tmp",
+                                 "plan.par.1-0.tmp", ".plan.par.-0.tmp"};
+    for (const std::string& name : alike)
+        Put(name, "keep");
+    // Of the pattern and the killed process, but no file of a save: a folder and a link.
+    const std::string folder = ".plan.par." + std::to_string(killed) + "-5.tmp";
+    const std::string link = ".plan.par." + std::to_string(killed) + "-6.tmp";
+    fs::create_directory(root / folder);
+    fs::create_symlink("plan.par", root / link);
+    int release = -1;
+    const pid_t running = SaveInAnotherProcess(root / "plan.par", false, &release);
+    ASSERT_GT(running, 0);
+    const std::string busy = NewFileOf("plan.par", running);
+    const std::string otherLeft = NewFileOf("other.par", killedOther);
+    ASSERT_FALSE(busy.empty());
+
+    ASSERT_TRUE(SaveFile(root / "plan.par", "new"));
+    EXPECT_EQ(Get("plan.par"), "new");
+    std::vector<std::string> expected(std::begin(alike), std::end(alike));
+    expected.insert(expected.end(), {"plan.par", locked, busy, folder, link, otherLeft});
+    std::ranges::sort(expected);
+    EXPECT_EQ(Names(), expected);
+
+    ::close(lockedFd);
+    ::close(release);
+    ::waitpid(running, nullptr, 0);
+    // The save that finished without renaming is gone now too; so is the unlocked one.
+    ASSERT_TRUE(SaveFile(root / "plan.par", "newer"));
+    EXPECT_FALSE(fs::exists(root / busy));
+    EXPECT_FALSE(fs::exists(root / locked));
 }
 
 } // namespace

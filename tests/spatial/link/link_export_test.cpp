@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vesk::spatial::link::testing {
 namespace {
@@ -275,6 +277,32 @@ TEST_F(ExportFolders, OverwriteYesReplacesOnlyTheWrittenFilesAndNoChangesNothing
     EXPECT_FALSE(after.contains("Valves.prj")); // a stale companion of the replaced file
     EXPECT_TRUE(ShapefileReader(Folder() / "Valves").Open());
     EXPECT_EQ(fs::file_size(Folder() / "unrelated.shp"), 3u);
+}
+
+// An export killed half-way leaves its temporary folder: the next export into that folder
+// removes it, and nothing that merely looks like one, nor the folder of an export running now.
+TEST_F(ExportFolders, AKilledExportsTemporaryFolderGoesWithTheNextExport) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string killed = ".export-" + std::to_string(gone);
+    const std::string running = ".export-" + std::to_string(::getppid());
+    const std::string notOurs[] = {".export-notes", ".export-", running};
+    for (const std::string& name : {killed, notOurs[0], notOurs[1], notOurs[2]}) {
+        fs::create_directories(Folder() / name);
+        std::ofstream(Folder() / name / "Valves.shp") << "half";
+    }
+    // Of the killed process but holding a folder: not what an export leaves.
+    const std::string holding = ".export-" + std::to_string(gone) + "0";
+    fs::create_directories(Folder() / holding / "inner");
+
+    ASSERT_FALSE(Export(true).cancelled);
+    const std::set<std::string> after = Files();
+    EXPECT_FALSE(after.contains(killed));
+    for (const std::string& name : notOurs)
+        EXPECT_TRUE(fs::exists(Folder() / name / "Valves.shp")) << name;
+    EXPECT_TRUE(fs::exists(Folder() / holding / "inner"));
 }
 
 TEST_F(ExportFolders, BadFoldersRaise1010AndWriteNothing) {

@@ -175,6 +175,40 @@ TEST_F(DocumentCommandsTest, RemovalNeedsTheHostAndTakesDependentsFirst) {
     EXPECT_EQ(Held(u"Station", u"C"), nullptr);
 }
 
+// After a removal the look-up finds nothing of the removed object: a node alone goes from the
+// net; one that a station of the same name shows too stays that station's; one that links
+// still end on stays for them without any graphic object, as one made outside the object layer.
+TEST_F(DocumentCommandsTest, ARemovedNodeIsNotFoundAgain) {
+    const com::Ptr<cvo::ICvDocument> document = OpenObject();
+    Hooks([&](cmd::DocumentCommandHooks& h) {
+        h.isRemoveEnabled = [](std::u16string_view, std::u16string_view) { return true; };
+        h.isGraphicRemoved = [](void*, std::u16string_view, std::u16string_view) { return true; };
+    });
+    Out<cvo::ICvNode> node;
+    Out<cvo::ICvLink> link;
+    for (const char16_t* name : {u"Z", u"A", u"Y", u"X"})
+        ASSERT_EQ(document->CreateNode(Type(u"Box").Get(), name, 10, 20, 0, node.Put()), com::S_OK);
+    ASSERT_EQ(document->CreateLink(Type(u"Wire").Get(), u"W", Graphic(u"Box", u"Y").Get(),
+                                   Graphic(u"Box", u"X").Get(), 0, 0, 0, link.Put()),
+              com::S_OK);
+    const auto remove = [&](const char16_t* name) {
+        Select({Node(*Open(), name)});
+        Make(u"CVGCommandRemoveObject")->Execute();
+        EXPECT_EQ(Held(u"Box", name), nullptr) << text::ToUtf8(name);
+        return Error(document->GetNode(name, node.Put()));
+    };
+    EXPECT_EQ(remove(u"Z"), "S_OK");
+    EXPECT_FALSE(node);
+    EXPECT_EQ(Node(*Open(), u"Z"), nullptr);
+
+    EXPECT_EQ(remove(u"A"), "S_OK");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(GraphicObjectOf(Node(*Open(), u"A")), Held(u"Station", u"A"));
+
+    EXPECT_EQ(remove(u"Y"), "1252 Node not found");
+    EXPECT_NE(Link(*Open(), u"W"), nullptr);
+}
+
 TEST_F(DocumentCommandsTest, OperationsOnTheSelectionOrTheNamedObject) {
     OpenObject();
     Open()->SetModified(false);

@@ -30,6 +30,16 @@ const FileOps& ActiveFileOps();
 // the table alive while it is installed.
 void SetFileOpsForTesting(const FileOps* ops);
 
+// Whether a temporary file or folder made by process owner (open as fd) was left by a save that
+// was killed: the process is gone and no one holds the lock a running save keeps on it. Never
+// for this process's own.
+bool IsLeftBehind(int fd, pid_t owner);
+
+// Removes the new files that killed saves of target left beside it, and nothing else: only
+// names of the target's own pattern whose save is gone (IsLeftBehind). Every save does it
+// before it starts.
+void RemoveKilledSaves(const std::filesystem::path& target);
+
 class SafeSave {
   public:
     // Creates the new file in the target's folder; Ok tells whether that worked (never for a
@@ -57,10 +67,12 @@ class SafeSave {
   private:
     bool Flush();
     bool WriteOut(std::string_view bytes);
+    void Unlock();
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
+    int lock_ = -1; // keeps the lock on the new file once it is closed
     bool failed_ = false;
     bool prepared_ = false; // closed and complete, not renamed yet
     std::string pending_;
