@@ -2,8 +2,10 @@
 
 #include "spatial/maphost/qt/folder_dialog.h"
 
+#include "platform/forms/event_guard.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
+#include "platform/win/ui_services.h"
 #include "spatial/maphost/qt/map_painter.h"
 #include "view_pane.h"
 
@@ -111,7 +113,7 @@ class MapCanvas final : public QWidget {
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         from_ = to_ = At(e);
-        app_.Press(from_);
+        forms::AnswerEvent(u"The press on the map", [this] { app_.Press(from_); });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (!app_.Dragging()) return;
@@ -122,7 +124,8 @@ class MapCanvas final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         band_ = false;
-        app_.Release(At(e));
+        const PixelPoint at = At(e);
+        forms::AnswerEvent(u"The release on the map", [this, at] { app_.Release(at); });
         update();
     }
 
@@ -149,10 +152,15 @@ struct MapWindow::Parts {
     QProgressBar* progress = nullptr;
     QTimer refresh;
     std::size_t hovered = 0;
+    forms::FailureNotice previousNotice;
 };
 
 MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_unique<Parts>(app)) {
     Parts& p = *parts_;
+    // Whatever fails while a click, a key or a command is answered is said in a box.
+    p.previousNotice = forms::SetFailureNotice([](std::u16string_view message) {
+        win::MessageBox(0, message, u"Map", win::MB_OK | win::MB_ICONEXCLAMATION);
+    });
     spatial::SetShapefileFolderDialog(&AskShapefileFolder);
     setWindowTitle(QStringLiteral("Map - ") + Q(app.File().filename().u16string()));
     const char* titles[] = {"Schematic session and documents", "Schematic modes and views",
@@ -171,7 +179,10 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
             p.toolbars[GroupOf(*button.row)]->addAction(QIcon(picture), Q(button.row->nameLiteral));
         action->setObjectName(Q(button.row->className));
         action->setCheckable(button.row->checkedAsks);
-        QObject::connect(action, &QAction::triggered, this, [&app, i] { app.Click(i); });
+        QObject::connect(action, &QAction::triggered, this, [&app, i] {
+            forms::AnswerEvent(u"The command \"" + app.Toolbar()[i].tooltip + u"\"",
+                               [&app, i] { app.Click(i); });
+        });
         QObject::connect(action, &QAction::hovered, this,
                          [&app, &p, i] { p.status->setText(Q(app.Toolbar()[i].message)); });
         p.actions.push_back(action);
@@ -226,7 +237,9 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     };
     // F1 shows the help topic of the command last pointed at.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    QObject::connect(help, &QShortcut::activated, this, [&app, &p] { app.Help(p.hovered); });
+    QObject::connect(help, &QShortcut::activated, this, [&app, &p] {
+        forms::AnswerEvent(u"The help", [&app, &p] { app.Help(p.hovered); });
+    });
     app.RefreshToolbar();
     showToolbar();
     app.onStatusChanged();
@@ -235,6 +248,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
 
 MapWindow::~MapWindow() {
     spatial::SetShapefileFolderDialog(nullptr);
+    forms::SetFailureNotice(std::move(parts_->previousNotice));
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
         app.onStatusChanged = nullptr;
