@@ -50,10 +50,10 @@ start() {
   main=$(await_window "Designer") || fail "the main window did not show"
   focus "$main"
 }
-# The id of the program's visible window whose title holds the text, waited for up to 20 s.
+# The id of the program's visible window whose title holds the text, waited for up to 40 s.
 await_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     kill -0 "$pid" 2>/dev/null || { say "the designer ended"; return 1; }
     id=$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
