@@ -3,8 +3,8 @@
 # include/cvo22 (cvo/ with the generated enumerations and the message table, and the
 # platform/com and platform/win headers they include), a pkg-config file and a CMake package
 # with the imported target CVO22::CVO22. Like the engine's, both find the prefix from where
-# they lie. The package names the installed files itself: CVO22 carries its internal
-# libraries, which no host links.
+# they lie. The package names the installed files itself: CVO22 loads its internal
+# libraries from beside it, and no host links them.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -13,19 +13,28 @@ set(CVO_LIB_DIR ${CMAKE_INSTALL_LIBDIR})
 set(CVO_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/CVO22)
 set(CVO_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# Where the internal libraries are shared (the test build), CVO22 loads those the engine's
-# install does not bring; each finds the others beside it.
-set(cvo_installed CVO22 vesk_platform_com)
-if(VESK_SHARED_INTERNALS)
-  foreach(internal vesk_platform_forms vesk_platform_gdi vesk_platform_data cvo_schema)
-    if(TARGET ${internal})
-      get_target_property(type ${internal} TYPE)
-      if(type STREQUAL "SHARED_LIBRARY")
-        list(APPEND cvo_installed ${internal})
-      endif()
-    endif()
-  endforeach()
-endif()
+# CVO22 loads the internal libraries it is built from; each finds the others beside it. They
+# are the shared libraries its link libraries name, followed through (the engine's own install
+# brings veskv61 and the layers below it).
+set(cvo_installed)
+set(cvo_pending CVO22)
+while(cvo_pending)
+  list(POP_FRONT cvo_pending current)
+  if(current IN_LIST cvo_installed OR NOT TARGET ${current})
+    continue()
+  endif()
+  get_target_property(type ${current} TYPE)
+  get_target_property(imported ${current} IMPORTED)
+  if(imported OR NOT type STREQUAL "SHARED_LIBRARY")
+    continue()
+  endif()
+  list(APPEND cvo_installed ${current})
+  get_target_property(links ${current} LINK_LIBRARIES)
+  if(links)
+    list(APPEND cvo_pending ${links})
+  endif()
+endwhile()
+list(REMOVE_ITEM cvo_installed veskv61 vesk_platform_win vesk_platform_text vesk_platform_file)
 install(TARGETS ${cvo_installed} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 set_target_properties(${cvo_installed} PROPERTIES INSTALL_RPATH "$ORIGIN")
 

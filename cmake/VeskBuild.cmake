@@ -45,26 +45,16 @@ if(VESK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Internal libraries (the platform layers, the engine's code) are static, so the
-# shipped shared libraries carry them whole. The test build makes them shared
-# instead: a change to one engine file then relinks one library, not every test.
-option(VESK_SHARED_INTERNALS "Build the internal libraries as shared libraries" OFF)
-# Shipped libraries show only what their version scripts export. With shared
-# internals every program must see the one copy of each inline variable and
-# template static in those libraries, so nothing is hidden there.
-if(NOT VESK_SHARED_INTERNALS)
-  set(CMAKE_CXX_VISIBILITY_PRESET hidden)
-  set(CMAKE_C_VISIBILITY_PRESET hidden)
-  set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
-endif()
+# Internal libraries (the platform layers, the engine's code, the object model's and the
+# components' layers) are shared in every build, so that each exists once in a process: a
+# program and the libraries it loads share one copy of every registry, presenter and handle
+# table (scripts/check-duplicates proves it). A change to one file then also relinks one
+# library, not every test. The shipped libraries still export only what their version
+# scripts name; the internal ones export everything, since their users are each other.
 
 # vesk_add_internal_library(<name> [sources...])
 function(vesk_add_internal_library name)
-  if(VESK_SHARED_INTERNALS)
-    add_library(${name} SHARED ${ARGN})
-  else()
-    add_library(${name} STATIC ${ARGN})
-  endif()
+  add_library(${name} SHARED ${ARGN})
 endfunction()
 
 # Adds every listed subfolder that exists; folders appear as their code does.

@@ -4,6 +4,9 @@
 # veskv61::veskv61. The package and pkg-config files find the prefix from where they lie, so
 # an install under any --prefix works without reconfiguring.
 include(CMakePackageConfigHelpers)
+# Every rule here is of the component veskv61, so that a build of that target alone installs
+# with `cmake --install BUILD --component veskv61` (the README's C block).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME veskv61)
 
 set(VESK_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/veskv61)
 set(VESK_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
@@ -12,10 +15,7 @@ install(TARGETS veskv61 EXPORT veskv61Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # The window layer the engine shares with the libraries above it, and what that layer
 # needs where the internal libraries are shared; each finds the others beside it.
-set(vesk_installed_internals vesk_platform_win)
-if(VESK_SHARED_INTERNALS)
-  list(APPEND vesk_installed_internals vesk_platform_text vesk_platform_file)
-endif()
+set(vesk_installed_internals vesk_platform_win vesk_platform_text vesk_platform_file)
 install(TARGETS ${vesk_installed_internals} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 set_target_properties(veskv61 ${vesk_installed_internals} PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(GLOB VESK_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/include/vesk/*.h)

@@ -5,6 +5,8 @@
 //   elements): the rows, the open through the object model, feature values and the legend;
 //   beside it the same features read with OGR and the same net built through the engine's C
 //   interface;
+// - the same two sides as a ratio (BM_GenerateAgainstPlain, 10^4 and 10^5 junction features),
+//   each side in a fresh process, with the open's CPU per element and peak memory;
 // - the symbology pass over the water map (its graphic types, filters and symbol files).
 // On a busy machine compare runs interleaved:
 //   bench_cgm_builder --benchmark_repetitions=4 --benchmark_enable_random_interleaving=true
@@ -23,15 +25,22 @@
 #include "vesk/vesk.h"
 #include "water_network.h"
 
+#include "bench_child.h"
+#include "cpu_time.h"
+
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace vesk::spatial::docgen {
 namespace {
@@ -144,58 +153,155 @@ void BM_GenerateAndOpen(benchmark::State& state) {
     if (!s.ui.Calls().empty()) state.SkipWithError(text::ToUtf8(s.ui.Calls()[0].text).c_str());
 }
 
-// The same features read with OGR and the same net built through the C interface: a node per
-// traced junction, a link per traced edge between its ends' nodes. The document has more graphic
-// objects (a graphic type per map layer, and the water map draws its pipes in two), but a
-// graphic of a name already in the net takes over its engine object: the engine's net is this
+// The plainest way to the same net with the same libraries: OGR reading every feature table
+// of the traced classes in order, then the same net built through the C interface: a node per
+// traced junction, a link per traced edge between its ends' nodes. The document has more
+// graphic objects (a graphic type per map layer, and the water map draws its pipes in two), but
+// a graphic of a name already in the net takes over its engine object: the engine's net is this
 // one.
-void BM_ReadAndBuildPlain(benchmark::State& state) {
-    const int elements = static_cast<int>(state.range(0));
-    const std::filesystem::path file = Network(elements);
-    gis::Application app(gis::ogr::Open(file.string()));
-    auto* ext = dynamic_cast<gis::TraceExtension*>(app.FindExtension(gis::kTraceExtensionId));
-    const gis::TraceResult& result = ext->Trace(1, {});
-    const gis::Network& net = ext->CurrentNetwork();
-    gis::Dataset& data = app.Document().Data();
-    GDALAllRegister();
-    GDALDatasetUniquePtr ds(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-    std::unordered_map<gis::ClassId, OGRLayer*> layers;
-    auto read = [&](const gis::Element& e) {
-        OGRLayer*& layer = layers[e.class_id];
-        if (layer == nullptr)
-            layer = ds->GetLayerByName(data.ClassById(e.class_id)->Info().name.c_str());
-        OGRFeatureUniquePtr f(layer->GetFeature(e.oid));
-        benchmark::DoNotOptimize(f.get());
-    };
-    std::int64_t graphics = 0;
-    for (auto _ : state) {
-        graphics = 0;
+struct Plain {
+    explicit Plain(int elements)
+        : file(Network(elements)), app(gis::ogr::Open(file.string())),
+          ext(dynamic_cast<gis::TraceExtension*>(app.FindExtension(gis::kTraceExtensionId))),
+          result(ext->Trace(1, {})), net(ext->CurrentNetwork()) {
+        gis::Dataset& data = app.Document().Data();
+        std::set<gis::ClassId> classes;
+        for (const gis::ElementId eid : *result.junctions)
+            classes.insert(net.At(eid, gis::ElementType::Junction).class_id);
+        for (const gis::ElementId eid : *result.edges)
+            classes.insert(net.At(eid, gis::ElementType::Edge).class_id);
+        GDALAllRegister();
+        ds.reset(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+        for (const gis::ClassId c : classes)
+            layers.push_back(ds->GetLayerByName(data.ClassById(c)->Info().name.c_str()));
+    }
+
+    // Every feature of the tables in order, then the net; the nodes and links made.
+    std::int64_t Run() {
+        features = 0;
+        for (OGRLayer* layer : layers) {
+            layer->ResetReading();
+            for (OGRFeatureUniquePtr f(layer->GetNextFeature()); f;
+                 f.reset(layer->GetNextFeature())) {
+                benchmark::DoNotOptimize(f.get());
+                ++features;
+            }
+        }
+        std::int64_t made = 0;
         FOpenVesk(nullptr);
         FSetVeskDefault(FLogRecording, 0, 0);
         void* netHandle = FCreateNet(FObjectName, u"plain", 0);
         FSetCurrentNet(netHandle);
         std::unordered_map<gis::ElementId, void*> nodes;
         for (const gis::ElementId eid : *result.junctions) {
-            const gis::Element& e = net.At(eid, gis::ElementType::Junction);
-            read(e);
             const gis::Point p = net.JunctionPoint(eid);
             const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
             nodes[eid] = FCreateNode(p.x, p.y, FObjectName, name.c_str(), 0);
-            graphics += nodes[eid] != nullptr;
+            made += nodes[eid] != nullptr;
         }
         for (const gis::ElementId eid : *result.edges) {
-            const gis::Element& e = net.At(eid, gis::ElementType::Edge);
-            read(e);
             const auto [from, to] = net.EdgeEnds(eid);
             const std::u16string name = text::FromUtf8("1-" + std::to_string(eid));
-            graphics += FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to],
-                                    FObjectName, name.c_str(), 0) != nullptr;
+            made += FCreateLink(FOriginNode, nodes[from], FExtremityNode, nodes[to], FObjectName,
+                                name.c_str(), 0) != nullptr;
         }
         FCloseVesk();
+        return made;
     }
+
+    std::filesystem::path file;
+    gis::Application app;
+    gis::TraceExtension* ext;
+    const gis::TraceResult& result;
+    const gis::Network& net;
+    GDALDatasetUniquePtr ds;
+    std::vector<OGRLayer*> layers;
+    std::int64_t features = 0;
+};
+
+void BM_ReadAndBuildPlain(benchmark::State& state) {
+    Plain plain(static_cast<int>(state.range(0)));
+    std::int64_t graphics = 0;
+    for (auto _ : state)
+        graphics = plain.Run();
     state.counters["elements"] =
-        static_cast<double>(result.junctions->size() + result.edges->size());
-    state.counters["graphics"] = graphics;
+        static_cast<double>(plain.result.junctions->size() + plain.result.edges->size());
+    state.counters["graphics"] = static_cast<double>(graphics);
+    state.counters["features"] = static_cast<double>(plain.features);
+}
+
+// One side of the ratio in a process of its own: its process CPU time and peak memory.
+struct Side {
+    bool ok = false;
+    double ns = 0;
+    long peakKb = 0;
+    long elements = 0;
+};
+
+long PeakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+Side OpenSide(long elements) {
+    Side side;
+    Session s(static_cast<int>(elements), "ratio");
+    const DialogRunner previous = SetDialogRunner([&](NewDocumentDialog& d) {
+        d.txtDocumentName.UserTypeText(u"doc");
+        d.cmdOk.UserClick();
+    });
+    const double start = bench::ProcessCpuNs();
+    com::Ptr<cvo::ICvDocument> out;
+    s.builder->CreateAndDisplayNewDocument(false, &out);
+    side.ns = bench::ProcessCpuNs() - start;
+    side.peakKb = PeakKb();
+    side.elements = static_cast<long>(s.traced);
+    SetDialogRunner(previous);
+    side.ok = s.ui.Calls().empty();
+    return side;
+}
+
+Side PlainSide(long elements) {
+    Side side;
+    Plain plain(static_cast<int>(elements));
+    const double start = bench::ProcessCpuNs();
+    side.ok = plain.Run() > 0;
+    side.ns = bench::ProcessCpuNs() - start;
+    side.peakKb = PeakKb();
+    side.elements = static_cast<long>(plain.result.junctions->size() + plain.result.edges->size());
+    return side;
+}
+
+// Generate and open against the plain read and build, each side in a fresh process, taking
+// turns; the fastest of each side's runs. The argument counts junction features.
+void BM_GenerateAgainstPlain(benchmark::State& state) {
+    const long elements = state.range(0) * 5 / 2;
+    Network(static_cast<int>(elements));
+    double open = 0;
+    double plain = 0;
+    long peak = 0;
+    long traced = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            const Side o = bench::InChild(OpenSide, elements);
+            const Side p = bench::InChild(PlainSide, elements);
+            if (!o.ok || !p.ok || o.elements != p.elements) {
+                state.SkipWithError("a side failed");
+                return;
+            }
+            if (open == 0 || o.ns < open) open = o.ns;
+            if (plain == 0 || p.ns < plain) plain = p.ns;
+            peak = std::max(peak, o.peakKb);
+            traced = o.elements;
+        }
+    }
+    state.counters["elements"] = static_cast<double>(traced);
+    state.counters["open_ms"] = open / 1e6;
+    state.counters["plain_ms"] = plain / 1e6;
+    state.counters["open_to_plain"] = open / plain;
+    state.counters["open_ns_per_element"] = open / static_cast<double>(traced);
+    state.counters["open_peak_mb"] = static_cast<double>(peak) / 1024.0;
 }
 
 // The symbology pass over the water map: its graphic types, filters and symbol files.
@@ -208,6 +314,12 @@ void BM_Symbology(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAndBuildPlain)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateAndOpen)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateAgainstPlain)
+    ->ArgName("junctions")
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Symbology)->Unit(benchmark::kMillisecond);
 
 } // namespace

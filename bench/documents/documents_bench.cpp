@@ -468,18 +468,32 @@ void BM_RefreshOnePercent(benchmark::State& state) {
     UseSource("sqlite:" + file);
     auto f = MakeModel();
     auto db = data::Connection::Open("sqlite:" + file);
+    DocumentTable::Instance().GetOrCreate(f->model, *f->plan, u"D").Open(false, false);
+    // The warm open beside it, measured alike (this process's CPU time, the fastest of three).
+    double open = 0;
+    for (int i = 0; i < 3; ++i) {
+        DocumentTable::Instance().GetOrCreate(f->model, *f->plan, u"D").Close(true);
+        const double start = bench::ProcessCpuNs();
+        DocumentTable::Instance().GetOrCreate(f->model, *f->plan, u"D").Open(false, false);
+        const double took = bench::ProcessCpuNs() - start;
+        if (open == 0 || took < open) open = took;
+    }
     Document& document = DocumentTable::Instance().GetOrCreate(f->model, *f->plan, u"D");
-    document.Open(false, false);
     int round = 0;
+    double refresh = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Every hundredth node moves and changes its label.
         db->Execute("UPDATE nodes SET x = x + 1, label = 'moved " + std::to_string(++round) +
                     "' WHERE rowid % 50 = 0");
         state.ResumeTiming();
+        const double start = bench::ProcessCpuNs();
         document.Refresh(false);
+        refresh += bench::ProcessCpuNs() - start;
     }
     SetCounters(state, static_cast<int>(document.ObjectCount()));
+    state.counters["refresh_to_warm_open"] =
+        refresh / static_cast<double>(state.iterations()) / open;
     document.Close(true);
 }
 

@@ -18,7 +18,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -222,7 +221,6 @@ void BM_ReadModelAlone(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadModel(s.workspace.Get(), s.builder.Get()));
 }
-BENCHMARK(BM_ReadModelAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The tree built, not its teardown: the designer keeps its tree.
 void BM_BuildTree(benchmark::State& state) {
@@ -241,7 +239,6 @@ void BM_BuildTree(benchmark::State& state) {
     }
     state.counters["nodes"] = nodes;
 }
-BENCHMARK(BM_BuildTree)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One graphic type renamed back and forth, then the tree brought up to date; the expanded
 // nodes stay expanded.
@@ -264,7 +261,6 @@ void BM_RefreshAfterRename(benchmark::State& state) {
     if (renamed) Check(type->PutName(u"T0"));
     if (!tree.Expanded(expanded)) state.SkipWithError("expansion lost");
 }
-BENCHMARK(BM_RefreshAfterRename)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Processor time of this thread, in milliseconds.
 double ThreadMs() {
@@ -316,7 +312,6 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["build/read"] = build / read;
     state.counters["refresh/build"] = refresh / build;
 }
-BENCHMARK(BM_Ratios)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // A click on a graphic type node until its page fills the panel's grid.
 void BM_NodeClickToPanel(benchmark::State& state) {
@@ -336,18 +331,24 @@ void BM_NodeClickToPanel(benchmark::State& state) {
     }
     if (host.CtrlManager().Info() == nullptr) state.SkipWithError("no page shown");
 }
+
+// Registered by size, so that each model is generated once: every benchmark at 10^3 graphic
+// types, then every one at 10^4.
+BENCHMARK(BM_ReadModelAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTree)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAfterRename)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratios)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NodeClickToPanel)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadModelAlone)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTree)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAfterRename)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratios)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodeClickToPanel)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vesk::designer::tree
 
 int main(int argc, char** argv) {
-    // The allocator keeps what is freed, as the designer's busy heap does: a loop that frees
-    // whole trees would otherwise give pages back to the kernel and fault them in again, at
-    // some iterations or none depending on where the last allocation happened to fall. Every
-    // benchmark here runs alike.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

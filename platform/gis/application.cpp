@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace vesk::gis {
 namespace {
@@ -110,11 +111,22 @@ std::size_t Map::SelectByArea(const Envelope& area) {
     };
     walk(walk, def_->layers);
     std::size_t added = 0;
+    // An area that is not a number meets nothing.
+    if (std::isnan(area.xmin) || std::isnan(area.ymin) || std::isnan(area.xmax) ||
+        std::isnan(area.ymax))
+        return added;
     Feature f;
     for (FeatureClass* c : classes) {
         auto cursor = c->Search(&area);
-        while (cursor->Next(f))
+        for (;;) {
+            // A row that cannot be read is not selected; the others are.
+            try {
+                if (!cursor->Next(f)) break;
+            } catch (const Error&) {
+                continue;
+            }
             if (Add(*c, f.oid)) ++added;
+        }
     }
     return added;
 }

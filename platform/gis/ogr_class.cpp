@@ -1,6 +1,8 @@
 // One feature class as an OGR layer: features read into copies, written back by object id.
 #include "ogr_source.h"
 
+#include <cmath>
+
 namespace vesk::gis::ogr {
 namespace {
 
@@ -191,7 +193,10 @@ class Cursor final : public FeatureCursor {
   public:
     Cursor(OgrClass& c, const Envelope* within) : class_(&c) {
         OGRLayer& layer = c.Layer();
-        if (within)
+        // An area that is not a number meets nothing.
+        ended_ = within != nullptr && (std::isnan(within->xmin) || std::isnan(within->ymin) ||
+                                       std::isnan(within->xmax) || std::isnan(within->ymax));
+        if (within && !ended_)
             layer.SetSpatialFilterRect(within->xmin, within->ymin, within->xmax, within->ymax);
         else
             layer.SetSpatialFilter(nullptr);
@@ -199,12 +204,16 @@ class Cursor final : public FeatureCursor {
         search_ = ++c.searches_;
     }
 
+    // A row that cannot be read is an error naming it, and the next call goes on after it; a
+    // failure of the reading itself ends the search.
     bool Next(Feature& out) override {
+        if (ended_) return false;
         OGRLayer& layer = class_->Layer();
         if (search_ != class_->searches_)
             throw Error(class_->Where(-1) + "the reading was ended by a newer one");
         ErrorTrap trap;
         OGRFeatureUniquePtr f(layer.GetNextFeature());
+        if (!f) ended_ = true;
         if (trap.Failed()) throw Error(class_->Where(f ? f->GetFID() : -1) + trap.Message());
         if (!f) return false;
         class_->Convert(*f, out);
@@ -214,6 +223,7 @@ class Cursor final : public FeatureCursor {
   private:
     OgrClass* class_;
     std::uint64_t search_;
+    bool ended_ = false;
 };
 
 std::unique_ptr<FeatureCursor> OgrClass::Search(const Envelope* within) {

@@ -164,6 +164,13 @@ void LoadClasses(Source& s) {
         OGRLayer* layer = s.Layer(info.name);
         if (!layer) t.Fail("table \"" + info.name + "\" does not exist");
         info.geometry = LayerGeometry(*layer, s.Describe());
+        // A network class's shapes must fit its role: the network would be drawn from them.
+        const bool junction = type == 7 || type == 9, edge = type == 8 || type == 10;
+        const bool points = info.geometry == GeometryType::Point;
+        if ((junction && !points) || (edge && points))
+            t.Fail(std::string("layer \"") + info.name + "\" holds " +
+                   (points ? "points" : "lines") + ", but the network's " +
+                   (junction ? "junctions need points" : "edges need lines"));
         std::vector<Field> fields = LayerFields(*layer);
         if (!info.subtype_field.empty()) {
             auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
@@ -523,7 +530,11 @@ void LoadSource(Source& s) {
     bool versioned = false;
     while (meta.Next()) {
         if (meta.Text("name") != "version") continue;
-        std::int64_t v = std::atoll(meta.Text("value").c_str());
+        // The whole text is the number: "1e10" or "1x" is no version 1.
+        const std::string text = meta.Text("value");
+        std::int64_t v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size()) v = 0;
         if (v < 1 || v > sch::kVersion)
             meta.Fail("version " + meta.Text("value") + " is not one this program reads (1 to " +
                       std::to_string(sch::kVersion) + ")");

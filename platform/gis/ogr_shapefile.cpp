@@ -9,9 +9,14 @@
 namespace vesk::gis::ogr {
 namespace {
 
+// The driver would change a name holding what some systems refuse in file names, and the
+// class would then not be found under it.
 void CheckName(std::string_view name) {
-    bool plain = !name.empty() && name != "." && name != ".." &&
-                 name.find_first_of(std::string_view("/\\\0:", 4)) == std::string_view::npos;
+    bool plain =
+        !name.empty() && name != "." && name != ".." &&
+        name.find_first_of(std::string_view("/\\\0:*?\"<>|", 10)) == std::string_view::npos &&
+        std::none_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (!plain) throw Error("\"" + std::string(name) + "\" is not a plain shapefile name");
 }
 

@@ -2,7 +2,10 @@
 
 #include "platform/gis/ogr.h"
 
+#include <cctype>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 namespace vesk::gis::ogr {
 namespace {
@@ -17,6 +20,38 @@ void RegisterOnce() {
         return true;
     }();
     (void)done;
+}
+
+std::string ShapefileKey(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What the shapefile driver would open in the folder, checked before it opens anything: a
+// companion that is no regular file (a pipe would block the reading for ever) and a shapefile
+// without its index (the driver would leave it out without a word) are told instead.
+void CheckShapefileFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    static const std::set<std::string> kShapefileParts = {".shp", ".shx", ".dbf", ".prj",
+                                                          ".cpg", ".qix", ".sbn", ".sbx"};
+    std::set<std::string> indexed;
+    std::vector<std::string> shapes;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string ext = ShapefileKey(entry.path().extension().string());
+        if (!kShapefileParts.contains(ext)) continue;
+        if (!entry.is_regular_file(ec))
+            throw Error(folder.string() + ": \"" + entry.path().filename().string() +
+                        "\" is not a regular file");
+        const std::string stem = ShapefileKey(entry.path().stem().string());
+        if (ext == ".shx") indexed.insert(stem);
+        if (ext == ".shp") shapes.push_back(entry.path().stem().string());
+    }
+    for (const std::string& shape : shapes)
+        if (!indexed.contains(ShapefileKey(shape)))
+            throw Error(folder.string() + ": shapefile \"" + shape + "\" has no index file (" +
+                        shape + ".shx)");
 }
 
 } // namespace
@@ -57,6 +92,7 @@ void Source::Reopen(bool update) {
                                                            : kShapeDrivers;
     unsigned flags =
         GDAL_OF_VECTOR | GDAL_OF_VERBOSE_ERROR | (update ? GDAL_OF_UPDATE : GDAL_OF_READONLY);
+    if (kind_ == Kind::Shapefiles) CheckShapefileFolder(target_);
     ErrorTrap trap;
     // PostGIS lists its tables without geometry (the sch_ tables) only when asked.
     const char* const pg_options[] = {"LIST_ALL_TABLES=YES", nullptr};

@@ -27,10 +27,13 @@
 #include "sql_script.h"
 #include "vesk/vesk.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <string>
 
 namespace {
@@ -196,6 +199,54 @@ void PrepareGroups(schema::Model& model) {
                        FGraphicEffect, FSymbol, u"valve_closed", FNotes, u"closed", 0);
 }
 
+// The direction of the pipe segment a valve sits on, in degrees from the x axis; none when the
+// valve is on no pipe drawn in the view.
+std::optional<double> PipeAngleAt(void* space, void* valve) {
+    void* pipe = FGetSuperLink(valve);
+    const std::optional<double> x = documents::DoubleAttribute(valve, documents::kXAttribute);
+    const std::optional<double> y = documents::DoubleAttribute(valve, documents::kYAttribute);
+    if (pipe == nullptr || !x || !y) return std::nullopt;
+    const double at[2] = {*x, *y};
+    // The segment's two ends; one point twice when the valve sits on a bend or an end, and
+    // zeros when the pipe is not in the view: no direction then.
+    double foot[2], first[2], second[2];
+    int firstNumber = 0, secondNumber = 0;
+    FGetLinkSegmentAtPoint(space, pipe, at, foot, &firstNumber, first, &secondNumber, second);
+    if (first[0] == second[0] && first[1] == second[1]) return std::nullopt;
+    return std::atan2(second[1] - first[1], second[0] - first[0]) * 180.0 / std::numbers::pi;
+}
+
+template <typename Visit> void ForEachValve(const Document& document, Visit visit) {
+    void* space = document.FirstSpace();
+    document.ForEachObject([&](GraphicObject& object) {
+        if (object.Type().Name() != u"Valve" || object.EngineObject() == nullptr) return;
+        if (const std::optional<double> angle = PipeAngleAt(space, object.EngineObject()))
+            visit(object.EngineObject(), *angle);
+    });
+}
+
+// A valve's symbol lies along its pipe, whichever way the layout or a new row laid the pipe:
+// the model gives no rotation, the pipe's direction where the valve sits does.
+void TurnValvesAlongPipes(const Document& document) {
+    ForEachValve(document, [](void* valve, double angle) {
+        if (documents::DoubleAttribute(valve, FRotation) != angle)
+            FSetObjectAttribute(valve, FRotation, angle, 0);
+    });
+}
+
+// What the picture shows: the valves whose symbol lies across their pipe.
+void PrintValvesAcross(const Document& document) {
+    int across = 0, valves = 0;
+    ForEachValve(document, [&](void* valve, double angle) {
+        ++valves;
+        // A valve looks the same turned half a turn.
+        const double off = std::remainder(
+            documents::DoubleAttribute(valve, FRotation).value_or(0.0) - angle, 180.0);
+        if (std::abs(off) > 1.0) ++across;
+    });
+    std::printf("  valves lying across their pipe: %d of %d\n", across, valves);
+}
+
 // What a reader of the printout wants to compare: each object's place and its data.
 std::map<std::string, std::string> Snapshot(const Document& document) {
     std::map<std::string, std::string> objects;
@@ -344,7 +395,9 @@ int main(int argc, char** argv) {
     document.SetFolders(folders);
     if (!document.Open(true, false)) return 1;
     std::printf("layout: no row gave a position, so the junctions were laid out as a matrix\n");
+    TurnValvesAlongPipes(document);
     PrintObjects(document);
+    PrintValvesAcross(document);
     if (!SavePicture(document, "district.png")) return 1;
     if (!ExportAndPrint(document)) return 1;
     std::printf("archive: first save %s\n", document.Save() ? "written" : "FAILED");
@@ -360,8 +413,10 @@ int main(int argc, char** argv) {
                 "VALUES ('Riverside', 'V99', 'PE5-F6', 0.5, 'open')");
     const auto before = Snapshot(document);
     document.Refresh(true);
+    TurnValvesAlongPipes(document);
     std::printf("refresh: what changed\n");
     PrintChanges(before, Snapshot(document));
+    PrintValvesAcross(document);
     SavePicture(document, "district_refreshed.png");
 
     const bool saved = document.Save();

@@ -92,8 +92,19 @@ com::HResult MapCommand::Enabled(bool* out) {
     }
     case Own::SaveWorkspace:
         return SessionOpen(out);
-    case Own::ExportShapeFile:
-        return com::S_OK;
+    case Own::ExportShapeFile: {
+        // A workspace, an open session and an active view, asked in that order.
+        com::Ptr<cvo::ICvWorkspace> workspace;
+        com::HResult hr = Workspace(&workspace);
+        if (com::Failed(hr) || !workspace) return hr;
+        cvo::VariantBool open = 0;
+        hr = workspace->IsSessionOpen(&open);
+        if (com::Failed(hr) || open == 0) return hr;
+        com::Ptr<cvo::ICvView> view;
+        hr = workspace->GetActiveView(view.Put());
+        *out = com::Succeeded(hr) && view;
+        return hr;
+    }
     case Own::HostTool:
         if (State().useHostTools) {
             *out = true;

@@ -13,6 +13,14 @@ const gis::Network* NetworkOf(const gis::FeatureClass* cls) {
     return cls != nullptr ? cls->Container().GetNetwork() : nullptr;
 }
 
+// A junction is where its feature now is (moved since the network was read, a refresh shows it
+// there); the network's point stands in for a feature without a point shape.
+gis::Point JunctionAt(const gis::Network& net, gis::ElementId eid, const gis::Feature* f) {
+    if (f != nullptr && f->shape.Type() == gis::GeometryType::Point && f->shape.PointCount() == 1)
+        return f->shape.PointAt(0);
+    return net.JunctionPoint(eid);
+}
+
 LinkEnd EndOf(const gis::Network& net, gis::ElementId junction) {
     const gis::Element& e = net.At(junction, gis::ElementType::Junction);
     return {e.eid, e.class_id, e.oid, e.sub_id};
@@ -36,7 +44,7 @@ void Generator::AddSimpleJunction(Population& p, const gis::Feature& f) {
         if (net == nullptr) return;
         const gis::ElementId eid = net->Eid(f.class_id, f.oid, -1, gis::ElementType::Junction);
         if (eid == 0) return; // not an element of the network
-        const gis::Point at = net->JunctionPoint(eid);
+        const gis::Point at = JunctionAt(*net, eid, &f);
         p.nodes.Add(NodeRow{p.doc_id, eid, f.class_id, f.oid, -1, at.x, at.y, p.state,
                             SubtypeText(*cls, f, subtype_mode_, kSubtypeLength)});
         p.members.insert(key);
@@ -107,7 +115,7 @@ void Generator::AddNode(Population& p, gis::ElementId junction, const gis::Netwo
         const gis::Element& e = net.At(junction, gis::ElementType::Junction);
         const ElementKey key{e.class_id, e.oid};
         if (p.members.contains(key)) return;
-        const gis::Point at = net.JunctionPoint(junction);
+        const gis::Point at = JunctionAt(net, junction, feature);
         std::string subtype;
         const gis::FeatureClass* cls =
             net.Container() != nullptr ? net.Container()->ClassById(e.class_id) : nullptr;

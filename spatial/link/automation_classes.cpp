@@ -5,6 +5,7 @@
 #include "geometry_text.h"
 #include "identify.h"
 #include "messages.h"
+#include "platform/com/collection.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
 #include "selection_sync.h"
@@ -58,62 +59,82 @@ std::u16string Text(const Variant& v) {
     return t.Text();
 }
 
-// ---- CvMapLayerFeatures: the related features of a graphic, read back by position.
+// ---- CvMapLayerFeature and CvMapLayerFeatures: the related features of a graphic, read by
+// position or enumerated; hosts make their own lists for their own relations. Map objects have
+// no automation face, so an item holds the map and layer by name and the feature by object id
+// (with its class id when it came from a relation here); what a host assigns is kept as given.
 
 class MapLayerFeatureObject final
     : public com::DispatchObject<MapLayerFeatureObject, com::IDispatch> {
   public:
-    explicit MapLayerFeatureObject(MapLayerFeature item) : item_(std::move(item)) {}
+    MapLayerFeatureObject() = default;
+    explicit MapLayerFeatureObject(const MapLayerFeature& item)
+        : map_(text::FromUtf8(item.map ? item.map->Name() : "")),
+          layer_(text::FromUtf8(item.layer ? item.layer->name : "")),
+          feature_(item.feature ? Variant(static_cast<double>(item.feature->oid)) : Variant()),
+          classId_(item.feature ? Variant(item.feature->class_id) : Variant()) {}
+    MapLayerFeatureObject(Variant map, Variant layer, Variant feature)
+        : map_(std::move(map)), layer_(std::move(layer)), feature_(std::move(feature)) {}
+
     static const com::DispatchTable<MapLayerFeatureObject>& Table() {
         using T = MapLayerFeatureObject;
         static const com::DispatchTable<T> table{
-            {u"Map", nullptr,
-             [](T& s, Args, Variant* r) {
-                 return s.Name(s.item_.map ? s.item_.map->Name() : "", r);
-             }},
-            {u"Layer", nullptr,
-             [](T& s, Args, Variant* r) {
-                 return s.Name(s.item_.layer ? s.item_.layer->name : "", r);
-             }},
-            {u"Feature", nullptr,
-             [](T& s, Args, Variant* r) {
-                 if (r != nullptr)
-                     *r = s.item_.feature ? Variant(static_cast<double>(s.item_.feature->oid))
-                                          : Variant();
-                 return com::S_OK;
-             }},
-            {u"ClassId", nullptr,
-             [](T& s, Args, Variant* r) {
-                 if (r != nullptr)
-                     *r = s.item_.feature ? Variant(s.item_.feature->class_id) : Variant();
-                 return com::S_OK;
-             }},
+            {u"Map", nullptr, [](T& s, Args, Variant* r) { return Get(s.map_, r); },
+             [](T& s, Args a, Variant*) { return Put(s.map_, a); }},
+            {u"Layer", nullptr, [](T& s, Args, Variant* r) { return Get(s.layer_, r); },
+             [](T& s, Args a, Variant*) { return Put(s.layer_, a); }},
+            {u"Feature", nullptr, [](T& s, Args, Variant* r) { return Get(s.feature_, r); },
+             [](T& s, Args a, Variant*) { return Put(s.feature_, a); }},
+            {u"ClassId", nullptr, [](T& s, Args, Variant* r) { return Get(s.classId_, r); },
+             [](T& s, Args a, Variant*) { return Put(s.classId_, a); }},
         };
         return table;
     }
 
   private:
-    com::HResult Name(const std::string& name, Variant* r) {
-        if (r != nullptr) *r = Variant(text::FromUtf8(name));
+    static com::HResult Get(const Variant& held, Variant* r) {
+        if (r != nullptr) *r = held;
         return com::S_OK;
     }
-    MapLayerFeature item_;
+    static com::HResult Put(Variant& held, Args a) {
+        if (a.size() != 1) return com::DISP_E_BADPARAMCOUNT;
+        held = a[0];
+        return com::S_OK;
+    }
+    Variant map_, layer_, feature_, classId_;
 };
 
+// The enumeration member's dispatch id, by which hosts run their for-each loops.
+constexpr com::DispId kNewEnumId = -4;
+
 class MapLayerFeaturesObject final
-    : public com::DispatchObject<MapLayerFeaturesObject, com::IDispatch> {
+    : public com::DispatchObject<MapLayerFeaturesObject, com::IDispatch, com::IEnumerable> {
   public:
-    explicit MapLayerFeaturesObject(std::vector<MapLayerFeature> items)
-        : items_(std::move(items)) {}
+    MapLayerFeaturesObject() = default;
+    explicit MapLayerFeaturesObject(const std::vector<MapLayerFeature>& items) {
+        items_.reserve(items.size());
+        for (const MapLayerFeature& item : items)
+            items_.push_back(com::Make<MapLayerFeatureObject>(item));
+    }
+    // Item first: it is the default member (dispatch id 0).
     static const com::DispatchTable<MapLayerFeaturesObject>& Table() {
         using T = MapLayerFeaturesObject;
         static const com::DispatchTable<T> table{
+            {u"Item", [](T& s, Args a, Variant* r) { return s.Item(a, r); },
+             [](T& s, Args a, Variant* r) { return s.Item(a, r); }},
+            {u"Add",
+             [](T& s, Args a, Variant* r) {
+                 if (a.size() != 3) return com::DISP_E_BADPARAMCOUNT;
+                 auto item = com::Make<MapLayerFeatureObject>(a[0], a[1], a[2]);
+                 s.items_.push_back(item);
+                 if (r != nullptr) *r = Variant::Dispatch(com::Ptr<com::IUnknown>(item.Get()));
+                 return com::S_OK;
+             }},
             {u"Count", nullptr,
              [](T& s, Args, Variant* r) {
                  if (r != nullptr) *r = Variant(static_cast<std::int32_t>(s.items_.size()));
                  return com::S_OK;
              }},
-            {u"Item", [](T& s, Args a, Variant* r) { return s.Item(a, r); }},
             {u"Delete",
              [](T& s, Args a, Variant*) {
                  std::size_t at = 0;
@@ -121,8 +142,19 @@ class MapLayerFeaturesObject final
                  if (com::Succeeded(hr)) s.items_.erase(s.items_.begin() + static_cast<long>(at));
                  return hr;
              }},
+            {u"NewEnum", [](T& s, Args, Variant* r) { return s.NewEnum(r); },
+             [](T& s, Args, Variant* r) { return s.NewEnum(r); }},
         };
         return table;
+    }
+    com::HResult Invoke(com::DispId id, com::InvokeKind kind, std::span<const Variant> args,
+                        Variant* result) override {
+        if (id == kNewEnumId) return NewEnum(result);
+        return DispatchObject::Invoke(id, kind, args, result);
+    }
+    std::size_t EnumCount() const override { return items_.size(); }
+    void EnumAt(std::size_t index, Variant& out) const override {
+        out = Variant::Dispatch(com::Ptr<com::IUnknown>(items_[index].Get()));
     }
 
   private:
@@ -142,11 +174,22 @@ class MapLayerFeaturesObject final
         std::size_t at = 0;
         const com::HResult hr = Position(a, &at);
         if (com::Succeeded(hr) && r != nullptr)
-            *r = Variant::Dispatch(com::Make<MapLayerFeatureObject>(items_[at]));
+            *r = Variant::Dispatch(com::Ptr<com::IUnknown>(items_[at].Get()));
         return hr;
     }
-    std::vector<MapLayerFeature> items_;
+    com::HResult NewEnum(Variant* r) {
+        com::Ptr<com::IUnknown> enumerator;
+        const com::HResult hr = com::NewEnumerator(this, enumerator.Put());
+        if (com::Succeeded(hr) && r != nullptr) *r = Variant::Unknown(enumerator);
+        return hr;
+    }
+    std::vector<com::Ptr<MapLayerFeatureObject>> items_;
 };
+
+Variant ListObject(const std::vector<MapLayerFeature>& items) {
+    const auto list = com::Make<MapLayerFeaturesObject>(items);
+    return Variant::Dispatch(com::Ptr<com::IUnknown>(static_cast<com::IDispatch*>(list.Get())));
+}
 
 // ---- CvRelationByUserData
 
@@ -233,9 +276,7 @@ class RelationByUserData final
                  return Run([&] {
                      const auto g = GraphicOf(a[0]);
                      auto items = s.relation_->GetFeatures(g.get());
-                     if (r != nullptr)
-                         *r =
-                             Variant::Dispatch(com::Make<MapLayerFeaturesObject>(std::move(items)));
+                     if (r != nullptr) *r = ListObject(items);
                  });
              }},
         };
@@ -574,11 +615,8 @@ constexpr ClassRow kClasses[] = {
     {u"CvFindFC", New<FindFC>},
     {u"CvExport", NewExportObject},
     {u"CvSymbology", NewSymbologyObject},
-    {u"CvMapLayerFeatures",
-     [] {
-         return static_cast<com::IUnknown*>(
-             static_cast<com::IDispatch*>(new (std::nothrow) MapLayerFeaturesObject({})));
-     }},
+    {u"CvMapLayerFeatures", New<MapLayerFeaturesObject>},
+    {u"CvMapLayerFeature", New<MapLayerFeatureObject>},
 };
 
 bool& Registered() {

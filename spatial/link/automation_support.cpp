@@ -1,5 +1,6 @@
 #include "automation_support.h"
 
+#include "host_relation.h"
 #include "messages.h"
 #include "platform/com/error_info.h"
 #include "spatial/common/procedure_sets.h"
@@ -24,6 +25,15 @@ std::shared_ptr<CvoGraphic> GraphicOf(const com::Variant& v) {
     return graphic ? std::make_shared<CvoGraphic>(std::move(graphic)) : nullptr;
 }
 
+std::shared_ptr<Relation> RelationOf(com::IUnknown& object) {
+    if (const com::Ptr<ICvOSCVRelation> own =
+            com::Ptr<com::IUnknown>(&object).As<ICvOSCVRelation>())
+        return own->NativeRelation();
+    const com::Ptr<com::IDispatch> host = com::Ptr<com::IUnknown>(&object).As<com::IDispatch>();
+    if (host && HostRelation::Answers(*host)) return std::make_shared<HostRelation>(host);
+    return nullptr;
+}
+
 com::HResult ToolBase::InitializeWith(std::span<const com::Variant> args) {
     if (args.empty() || args.size() > 2) return com::DISP_E_BADPARAMCOUNT;
     workspace_ = ObjectOf<cvo::ICvWorkspace>(args[0]);
@@ -39,11 +49,10 @@ com::HResult ToolBase::InitRelationFrom(const com::Variant& name) {
         com::Ptr<com::IUnknown> object;
         Check(FindProcedureSetObject(*workspace_, text.Text(), NameMatch::Exact, &object));
         if (!object) return;
-        void* out = nullptr;
-        if (com::Failed(object->QueryInterface(ICvOSCVRelation::kIid, &out)))
+        std::shared_ptr<Relation> relation = RelationOf(*object);
+        if (!relation)
             Check(com::ReportError(u"CvSpatialTools", u"Type mismatch", com::DISP_E_TYPEMISMATCH));
-        const auto relation = com::Ptr<ICvOSCVRelation>::Adopt(static_cast<ICvOSCVRelation*>(out));
-        SetCurrentRelation(relation->NativeRelation());
+        SetCurrentRelation(std::move(relation));
         relationObject_ = object;
     });
 }
@@ -60,10 +69,10 @@ com::HResult ToolBase::PutRelation(const com::Variant& value) {
         relationObject_.Reset();
         return com::S_OK;
     }
-    const com::Ptr<ICvOSCVRelation> relation = ObjectOf<ICvOSCVRelation>(value);
+    std::shared_ptr<Relation> relation = RelationOf(*value.Object());
     if (!relation)
         return com::ReportError(u"CvSpatialTools", u"Type mismatch", com::DISP_E_TYPEMISMATCH);
-    SetCurrentRelation(relation->NativeRelation());
+    SetCurrentRelation(std::move(relation));
     relationObject_ = com::Ptr<com::IUnknown>(value.Object());
     return com::S_OK;
 }

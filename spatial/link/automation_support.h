@@ -29,6 +29,10 @@ template <typename I> com::Ptr<I> ObjectOf(const com::Variant& v) {
 // The graphic an argument holds; null for none.
 std::shared_ptr<CvoGraphic> GraphicOf(const com::Variant& v);
 
+// The relation an object stands for: one of the component's, or a host's own that answers
+// GetFeatures; null when it is neither.
+std::shared_ptr<Relation> RelationOf(com::IUnknown& object);
+
 // The workspace, the schematic over it and the relation property shared by the tool classes.
 class ToolBase {
   public:
@@ -36,7 +40,8 @@ class ToolBase {
     // Initialize(workspace [, application]): the application is always the running one.
     com::HResult InitializeWith(std::span<const com::Variant> args);
     // The relation of the first procedure set of exactly that name: 1003 without workspace,
-    // a type mismatch when its object is no relation, nothing when no set bears it.
+    // a type mismatch when its object is no relation (neither the component's nor one
+    // answering GetFeatures), nothing when no set bears it.
     com::HResult InitRelationFrom(const com::Variant& name);
     com::HResult GetRelation(com::Variant* out);
     com::HResult PutRelation(const com::Variant& value);

@@ -7,6 +7,7 @@
 #include "platform/win/ui_services.h"
 #include "shapefile_export.h"
 #include "spatial/common/procedure_sets.h"
+#include "user_data_relation.h"
 
 #include <new>
 #include <set>
@@ -120,6 +121,18 @@ std::u16string ContainerTypeOf(com::IDispatch* containers, cvo::ICvGraphic& grap
     return CvoGraphic(container).TypeName();
 }
 
+// What tells one drawn graphic from another: its kind, name and place (a link's ends).
+std::u16string PlaceOf(std::int32_t graphicClass, const ExportGraphic& g) {
+    const auto number = [](double v) { return text::FromUtf8(std::to_string(v)); };
+    std::u16string key = text::FromUtf8(std::to_string(graphicClass)) + u'\n' + g.name;
+    for (const ExportPoint& p :
+         {g.at, g.from ? g.from->at : ExportPoint{}, g.to ? g.to->at : ExportPoint{}})
+        key += u'\n' + number(p.x) + u' ' + number(p.y);
+    if (g.from) key += u'\n' + g.from->name;
+    if (g.to) key += u'\n' + g.to->name;
+    return key;
+}
+
 } // namespace
 
 ExportDocument ReadForExport(cvo::ICvWorkspace* workspace, cvo::ICvDocument& document,
@@ -129,6 +142,11 @@ ExportDocument ReadForExport(cvo::ICvWorkspace* workspace, cvo::ICvDocument& doc
     Check(document.GetType(documentType.Put()));
     com::Ptr<cvo::ICvGraphicTypes> types;
     if (documentType) Check(documentType->GetGraphicTypes(types.Put()));
+    // A graphic shared by two types (one feature class shown in two map layers) is listed
+    // under both, as a graphic of each with the same name in the same place: it is written
+    // once, under the first exported type that lists it.
+    std::set<std::u16string> written;
+    std::vector<std::vector<bool>> kept;
     std::vector<com::Ptr<cvo::ICvGraphics>> lists;
     Each<cvo::ICvGraphicTypes, cvo::ICvGraphicType>(types.Get(), [&](cvo::ICvGraphicType& type) {
         ExportType t;
@@ -150,6 +168,7 @@ ExportDocument ReadForExport(cvo::ICvWorkspace* workspace, cvo::ICvDocument& doc
         com::Ptr<cvo::ICvGraphics> graphics;
         Check(document.GetGraphicsByType(&type, graphics.Put()));
         const bool placed = t.graphicClass == kGraphicNode || t.graphicClass == kGraphicDrawing;
+        std::vector<bool>& keptOfType = kept.emplace_back();
         Each<cvo::ICvGraphics, cvo::ICvGraphic>(graphics.Get(), [&](cvo::ICvGraphic& graphic) {
             ExportGraphic g;
             graphic.GetName(&g.name);
@@ -193,6 +212,9 @@ ExportDocument ReadForExport(cvo::ICvWorkspace* workspace, cvo::ICvDocument& doc
                     // A graphic whose feature cannot be told is written without it.
                 }
             }
+            const bool again = t.visible && !written.insert(PlaceOf(t.graphicClass, g)).second;
+            keptOfType.push_back(!again);
+            if (again) return;
             if (placed) g.containerType = ContainerTypeOf(containers, graphic);
             t.graphics.push_back(std::move(g));
         });
@@ -215,9 +237,10 @@ ExportDocument ReadForExport(cvo::ICvWorkspace* workspace, cvo::ICvDocument& doc
         views->GetItem(1, view.Put());
     for (std::size_t i = 0; view && i < out.types.size(); ++i) {
         if (!containerTypes.contains(out.types[i].name)) continue;
-        std::int32_t at = 0;
+        std::size_t listed = 0, at = 0;
         Each<cvo::ICvGraphics, cvo::ICvGraphic>(lists[i].Get(), [&](cvo::ICvGraphic& graphic) {
-            ExportGraphic& g = out.types[i].graphics[static_cast<std::size_t>(at++)];
+            if (listed >= kept[i].size() || !kept[i][listed++]) return;
+            ExportGraphic& g = out.types[i].graphics[at++];
             com::Ptr<cvo::ICvGraphics> one;
             com::Ptr<cvo::ICvPoint> upper, lower;
             if (com::Failed(workspace->CreateGraphics(one.Put())) || !one) return;
@@ -314,8 +337,16 @@ class ExportObject final : public com::DispatchObject<ExportObject, com::IDispat
             if (!document) Check(com::E_INVALIDARG);
             Variant folder;
             Check(com::ChangeType(folderArg, com::VarType::Bstr, folder));
+            // Without a relation handed over, the features come from the graphics' user data,
+            // as the other link tools find them.
+            std::shared_ptr<Relation> relation = relation_;
+            if (!relation && schematic_) {
+                auto made = std::make_shared<UserDataRelation>();
+                made->Initialize(schematic_, nullptr);
+                relation = std::move(made);
+            }
             const ExportDocument read =
-                ReadForExport(workspace_.Get(), *document, relation_.get(), containers_.Get());
+                ReadForExport(workspace_.Get(), *document, relation.get(), containers_.Get());
             const ExportResult result =
                 ExportShapefiles(read, std::filesystem::path(folder.Text()), [] {
                     return win::MessageBox(0, kOverwriteQuestion, u"", win::MB_YESNO) == win::IDYES;

@@ -2,8 +2,14 @@
 
 #include "platform/com/registry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vesk::spatial::link {
 namespace {
+
+// ZoomIn keeps the scale of both axes.
+constexpr std::int32_t kKeepScale = 2057;
 
 com::Ptr<cvo::ICvUserData> UserDataKey(std::u16string_view key) {
     com::Ptr<cvo::ICvUserData> made;
@@ -11,6 +17,54 @@ com::Ptr<cvo::ICvUserData> UserDataKey(std::u16string_view key) {
                               reinterpret_cast<void**>(made.Put())));
     Check(made->PutName(key));
     return made;
+}
+
+// A fitted selection shows at least this part of its document's larger side.
+constexpr double kNeighbourhoodParts = 12;
+
+struct Corners {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+Corners Read(cvo::ICvPoint* a, cvo::ICvPoint* b) {
+    Corners c;
+    if (a == nullptr || b == nullptr) return c;
+    Check(a->GetX(&c.x1));
+    Check(a->GetY(&c.y1));
+    Check(b->GetX(&c.x2));
+    Check(b->GetY(&c.y2));
+    return c;
+}
+
+com::Ptr<cvo::ICvPoint> MakePoint(double x, double y) {
+    com::Ptr<cvo::ICvPoint> made;
+    Check(com::CreateInstance(cvo::kCvPointClass, cvo::ICvPoint::kIid,
+                              reinterpret_cast<void**>(made.Put())));
+    Check(made->PutX(x));
+    Check(made->PutY(y));
+    return made;
+}
+
+// A lone graphic fitted fills the view; the view is widened around it until its neighbourhood
+// is readable.
+void KeepNeighbourhood(cvo::ICvDocument& document, cvo::ICvView& view) {
+    com::Ptr<cvo::ICvPoint> a, b;
+    Check(view.GetDisplayArea(a.Put(), b.Put()));
+    const Corners shown = Read(a.Get(), b.Get());
+    com::Ptr<cvo::ICvGraphics> all;
+    Check(document.GetGraphics(all.Put()));
+    if (!all) return;
+    Check(view.GetGraphicsBoundingBox(all.Get(), a.Put(), b.Put()));
+    const Corners whole = Read(a.Get(), b.Get());
+    const double least = std::max(std::abs(whole.x2 - whole.x1), std::abs(whole.y2 - whole.y1)) /
+                         kNeighbourhoodParts;
+    const double side = std::max(std::abs(shown.x2 - shown.x1), std::abs(shown.y2 - shown.y1));
+    if (!(side > 0) || side >= least) return;
+    const double scale = least / side;
+    const double cx = (shown.x1 + shown.x2) / 2, cy = (shown.y1 + shown.y2) / 2;
+    Check(view.ZoomIn(MakePoint(cx + (shown.x1 - cx) * scale, cy + (shown.y1 - cy) * scale).Get(),
+                      MakePoint(cx + (shown.x2 - cx) * scale, cy + (shown.y2 - cy) * scale).Get(),
+                      kKeepScale));
 }
 
 } // namespace
@@ -198,7 +252,9 @@ void CvoSchematic::FitSelectionInFirstViews() {
         if (viewCount == 0) continue;
         com::Ptr<cvo::ICvView> first;
         Check(views->GetItem(1, first.Put()));
-        if (first) Check(first->FitSelection());
+        if (!first) continue;
+        Check(first->FitSelection());
+        KeepNeighbourhood(*document, *first);
     }
 }
 

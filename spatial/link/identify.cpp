@@ -33,7 +33,7 @@ void Identify::Show(const Graphic* graphic) {
             for (const MapLayerFeature& item : EnsureRelation().GetFeatures(graphic)) {
                 if (item.map == nullptr || item.layer == nullptr || !item.feature) continue;
                 item.map->Select(*item.layer, *item.feature);
-                window->visible = true;
+                window->Show();
             }
             return;
         }

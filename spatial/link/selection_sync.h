@@ -12,8 +12,7 @@
 namespace vesk::spatial::link {
 
 // The map command that zooms to the selected features.
-inline constexpr std::string_view kZoomToSelectedFeatures =
-    "{93D367DC-3CAE-4715-B1E0-798D384C50DF}";
+inline constexpr std::string_view kZoomToSelectedFeatures = gis::kZoomToSelectedFeaturesId;
 
 class SelectionSync {
   public:

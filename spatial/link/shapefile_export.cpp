@@ -178,8 +178,11 @@ std::string CutUtf8(std::string_view text, std::size_t bytes) {
 
 std::string ShapefileName(std::u16string_view typeName) {
     std::string name = text::ToUtf8(typeName);
+    // What no file name holds on some system (the driver would change it): "_" instead.
     for (char& c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '\0' || c == '*' || c == '?') c = '_';
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+            c = '_';
     name = CutUtf8(name, kNameBytes);
     if (name.empty() || name == "." || name == "..") name = std::string(name.size() + 1, '_');
     if (name.front() == '.') name.front() = '_'; // never hidden, never the temporary folder

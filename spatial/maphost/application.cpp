@@ -12,6 +12,7 @@
 #include "spatial/commands/application.h"
 #include "spatial/commands/framework.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 
@@ -19,6 +20,8 @@ namespace vesk::maphost {
 namespace {
 
 constexpr char16_t kCaption[] = u"Map";
+// A zoom to a selection shows at least this part of the whole map's larger side.
+constexpr double kNeighbourhoodParts = 12;
 
 void Tell(std::u16string_view text) {
     win::MessageBox(0, text, kCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
@@ -32,6 +35,41 @@ bool IsGeoPackage(const std::filesystem::path& file) {
     if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
     const std::string_view id(header + 68, 4);
     return id == "GPKG" || id == "GP10" || id == "GP11";
+}
+
+// The layouts, which move the graphics.
+bool MovesGraphics(const spatial::CommandRow& row) {
+    static constexpr std::u16string_view kLayouts[] = {u"AlgoOrthogonal", u"AlgoHierarchical",
+                                                       u"AlgoBackbone",   u"AlgoMagnetic",
+                                                       u"AlgoClarify",    u"AlgoRotation"};
+    return std::find(std::begin(kLayouts), std::end(kLayouts), row.commandText) !=
+           std::end(kLayouts);
+}
+
+bool IsConnection(const std::filesystem::path& file) {
+    return file.native().starts_with("PG:");
+}
+
+// A "password" keyword of a libpq connection text, whatever its case and spacing.
+bool HoldsPassword(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = text.find("password"); at != std::string::npos;
+         at = text.find("password", at + 1)) {
+        std::size_t after = at + 8;
+        while (after < text.size() && text[after] == ' ')
+            ++after;
+        const bool starts = at == 3 || text[at - 1] == ' ';
+        if (starts && after < text.size() && text[after] == '=') return true;
+    }
+    // A URI's user part: "postgresql://user:secret@host/db".
+    if (const std::size_t scheme = text.find("://"); scheme != std::string::npos) {
+        const std::size_t end = text.find_first_of("/@", scheme + 3);
+        if (end != std::string::npos && text[end] == '@' &&
+            text.substr(scheme + 3, end - scheme - 3).find(':') != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 double DistanceToSegment(PixelPoint p, PixelPoint a, PixelPoint b) {
@@ -111,6 +149,9 @@ Application::Application()
       host_(std::make_shared<HostSide>(*this)), link_(std::make_unique<WorkspaceLink>()) {
     // The components that follow the map reach it as the running application.
     gis_->MakeRunning();
+    gis_->on_identify = [this](const gis::IdentifyDialog& dialog) {
+        if (showIdentify) showIdentify(IdentifiedFeatures(dialog));
+    };
     Load(nullptr);
     for (const spatial::CommandRow& row : spatial::kCommands) {
         ToolbarButton button;
@@ -126,17 +167,31 @@ Application::Application()
 Application::~Application() {
     // Nothing is asked of the commands any more: that would make a session afresh.
     onToolbarChanged = onMapChanged = onSelectionChanged = onStatusChanged = onToolbarStale =
-        nullptr;
+        onSelectionStale = nullptr;
+    showIdentify = showAttributes = nullptr;
     host_->DocumentClosed();
+    // The selection manager offered to the workspace holds the workspace, which holds it among
+    // its procedure sets: taken out, so that neither outlives the host.
+    if (link_->workspace)
+        if (const auto builder = link_->workspace.As<cvo::ICvWorkspaceBuilder>())
+            builder->DeleteProcedureSets();
+    com::TakeErrorInfo();
     link_->Disconnect();
     host_->Detach();
     spatial::Application shared;
     if (shared.osApp() == host_) shared.PutOsApp(nullptr);
 }
 
-void Application::Load(std::unique_ptr<gis::Dataset> data) {
+void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
     if (data) gis_->ReplaceData(std::move(data));
     gis::MapDocument& document = gis_->Document();
+    // The editor is made anew with the data: its attribute window is bound again.
+    if (auto* editor = dynamic_cast<gis::Editor*>(gis_->FindExtension(gis::kEditorId)))
+        if (auto* window =
+                dynamic_cast<gis::AttributeWindow*>(editor->FindExtension(gis::kAttributeWindowId)))
+            window->on_show = [this](const gis::AttributeWindow&) {
+                if (showAttributes) showAttributes(SelectedFeatures(FocusMap()));
+            };
     // The host's own tools, found by identifier as the mode commands ask for them.
     const struct {
         spatial::HostTool id;
@@ -148,6 +203,15 @@ void Application::Load(std::unique_ptr<gis::Dataset> data) {
     for (const auto& t : tools)
         document.Commands().Add(text::ToUtf8(spatial::HostToolId(t.id)),
                                 [this, tool = t.tool] { SetTool(tool); });
+    // The schematic's selection shown on the map: zoomed to, or only drawn again. Either comes
+    // inside a component's call; the selection is drawn and counted once it is over.
+    document.Commands().Add(std::string(gis::kZoomToSelectedFeaturesId),
+                            [this] { ZoomToSelection(); });
+    document.View().on_redraw_selection = [this] {
+        if (settling_) return;
+        selectionStale_ = true;
+        if (onSelectionStale) onSelectionStale();
+    };
     gis_->Progress().on_change = [this](const gis::ProgressIndicator&) {
         if (onStatusChanged) onStatusChanged();
     };
@@ -160,7 +224,7 @@ void Application::Load(std::unique_ptr<gis::Dataset> data) {
     progress.Step();
     progress.Hide();
     selectedItems_.clear();
-    view_.ZoomTo(drawing_.Bounds());
+    if (!keepView) view_.ZoomTo(drawing_.Bounds());
     if (onMapChanged) onMapChanged();
 }
 
@@ -169,9 +233,22 @@ bool Application::Open(const std::filesystem::path& file) {
     file_ = file;
     std::unique_ptr<gis::Dataset> data;
     std::u16string problem;
-    if (!IsGeoPackage(file)) {
+    // A PostGIS database: its connection text names no password (libpq reads ~/.pgpass), and
+    // is never repeated, as it may hold one.
+    const bool database = IsConnection(file);
+    const std::u16string shown = database ? u"PostGIS database" : u"\"" + file.u16string() + u"\"";
+    std::error_code ec;
+    if (database) {
+        if (HoldsPassword(file.string()))
+            problem = u"names a password: put it in ~/.pgpass instead, never on the command line";
+    } else if (!std::filesystem::exists(file, ec)) {
+        problem = u"does not exist";
+    } else if (!std::filesystem::is_regular_file(file, ec)) {
+        problem = u"is not a file";
+    } else if (!IsGeoPackage(file)) {
         problem = u"is not a GeoPackage";
-    } else {
+    }
+    if (problem.empty()) {
         try {
             data = gis::ogr::Open(file.string());
             if (data->Maps().empty()) problem = u"holds no map (no rows in sch_map)";
@@ -180,17 +257,27 @@ bool Application::Open(const std::filesystem::path& file) {
         }
     }
     if (!problem.empty()) {
-        data = std::make_unique<gis::fake::Source>(file.stem().string());
+        data = std::make_unique<gis::fake::Source>(database ? "postgis" : file.stem().string());
         Load(std::move(data));
-        Tell(u"The map document \"" + file.u16string() + u"\" " + problem +
-             u". An empty map is shown.");
+        Tell(u"The map document " + shown + u" " + problem + u". An empty map is shown.");
         SetStatus(u"Empty map");
         return false;
     }
     Load(std::move(data));
     SetStatus(text::FromUtf8(FocusMap().Name()));
     RefreshToolbar();
+    TellLeftOut();
     return true;
+}
+
+void Application::TellLeftOut() {
+    if (drawing_.LeftOut() == 0) return;
+    std::string text = std::to_string(drawing_.LeftOut()) +
+                       " feature(s) of the map cannot be drawn and are left out:";
+    for (const std::string& problem : drawing_.Problems())
+        text += "\n" + problem;
+    if (drawing_.LeftOut() > drawing_.Problems().size()) text += "\n...";
+    Tell(text::FromUtf8(text));
 }
 
 void Application::Close() {
@@ -204,13 +291,70 @@ void Application::Close() {
 std::size_t Application::SelectAt(PixelPoint at, double tolerancePixels) {
     gis::Map& map = FocusMap();
     map.ClearSelection();
+    if (const std::optional<std::uint32_t> best = NearestItem(at, tolerancePixels)) {
+        const DrawnFeature& item = drawing_.Items()[*best];
+        if (const auto feature = item.layer->feature_class->Find(item.oid))
+            map.Select(*item.layer, *feature);
+    }
+    SelectionChanged();
+    return map.SelectionCount();
+}
+
+bool Application::TraceAt(PixelPoint at, double tolerancePixels) {
+    // A junction under the pointer starts the trace rather than a pipe drawn over it.
+    const std::optional<std::uint32_t> best = NearestItem(at, tolerancePixels, true);
+    if (!best) {
+        SetStatus(u"No feature there to trace from");
+        return false;
+    }
+    const DrawnFeature& item = drawing_.Items()[*best];
+    const std::u16string feature = u"feature " + text::FromUtf8(std::to_string(item.oid)) +
+                                   u" of layer \"" + text::FromUtf8(item.layer->name) + u"\"";
+    const gis::Network* network = gis_->Document().Data().GetNetwork();
+    auto* trace = dynamic_cast<gis::TraceExtension*>(gis_->FindExtension(gis::kTraceExtensionId));
+    gis::ElementId start = 0;
+    if (network != nullptr && trace != nullptr) {
+        // A junction feature starts the trace; an edge feature starts it at its first end.
+        start = network->Eid(item.classId, item.oid, -1, gis::ElementType::Junction);
+        const gis::ElementId edge =
+            network->Eid(item.classId, item.oid, -1, gis::ElementType::Edge);
+        if (start == 0 && edge != 0) start = network->EdgeEnds(edge).first;
+    }
+    if (start == 0) {
+        const std::u16string text = u"The " + feature + u" is not on the network: nothing traced.";
+        SetStatus(text);
+        Tell(text);
+        return false;
+    }
+    try {
+        const gis::TraceResult& result = trace->Trace(start, {});
+        const std::size_t junctions = result.junctions ? result.junctions->size() : 0;
+        const std::size_t edges = result.edges ? result.edges->size() : 0;
+        SetStatus(u"Traced from the " + feature + u": " +
+                  text::FromUtf8(std::to_string(junctions)) + u" junction(s), " +
+                  text::FromUtf8(std::to_string(edges)) + u" edge(s)");
+    } catch (const std::exception& e) {
+        const std::u16string text =
+            u"The trace from the " + feature + u" failed: " + text::FromUtf8(e.what());
+        SetStatus(text);
+        Tell(text);
+        return false;
+    }
+    RefreshToolbar();
+    return true;
+}
+
+std::optional<std::uint32_t> Application::NearestItem(PixelPoint at, double tolerancePixels,
+                                                      bool pointsFirst) const {
     const gis::Envelope area = view_.ToWorld({at.x - tolerancePixels, at.y - tolerancePixels},
                                              {at.x + tolerancePixels, at.y + tolerancePixels});
     // The nearest within the tolerance; among equals the one drawn on top.
     std::optional<std::uint32_t> best;
     double bestDistance = tolerancePixels;
+    bool bestIsPoint = false;
     for (const std::uint32_t i : drawing_.Near(area)) {
         const DrawnFeature& item = drawing_.Items()[i];
+        if (pointsFirst && bestIsPoint && item.line) continue;
         const auto& points = drawing_.Points();
         double d = 0;
         if (!item.line) {
@@ -222,18 +366,15 @@ std::size_t Application::SelectAt(PixelPoint at, double tolerancePixels) {
                 d = std::min(d, DistanceToSegment(at, view_.ToPixel(points[item.first + k - 1]),
                                                   view_.ToPixel(points[item.first + k])));
         }
-        if (d <= bestDistance) {
+        const bool wins = d <= bestDistance ||
+                          (pointsFirst && !item.line && !bestIsPoint && d <= tolerancePixels);
+        if (wins) {
             bestDistance = d;
             best = i;
+            bestIsPoint = !item.line;
         }
     }
-    if (best) {
-        const DrawnFeature& item = drawing_.Items()[*best];
-        if (const auto feature = item.layer->feature_class->Find(item.oid))
-            map.Select(*item.layer, *feature);
-    }
-    SelectionChanged();
-    return map.SelectionCount();
+    return best;
 }
 
 std::size_t Application::SelectRectangle(PixelPoint a, PixelPoint b) {
@@ -253,7 +394,10 @@ bool Application::IsSelected(gis::ClassId classId, gis::ObjectId oid) const {
 }
 
 void Application::SelectionChanged() {
+    settling_ = true;
     gis_->Document().View().RedrawSelection();
+    settling_ = false;
+    selectionStale_ = false;
     selectedItems_.clear();
     gis::SelectionCursor cursor = FocusMap().Selected();
     while (const auto f = cursor.Next()) {
@@ -265,6 +409,33 @@ void Application::SelectionChanged() {
                          : text::FromUtf8(std::to_string(count)) + u" feature(s) selected");
     RefreshToolbar();
     if (onSelectionChanged) onSelectionChanged();
+}
+
+void Application::SettleSelection() {
+    if (selectionStale_) SelectionChanged();
+}
+
+void Application::ZoomToSelection() {
+    gis::Envelope area;
+    gis::SelectionCursor cursor = FocusMap().Selected();
+    while (const auto f = cursor.Next())
+        for (const std::uint32_t i : drawing_.ItemsOf(f->class_id, f->oid)) {
+            const DrawnFeature& item = drawing_.Items()[i];
+            for (std::uint32_t k = 0; k < item.count; ++k)
+                area.Include(drawing_.Points()[item.first + k]);
+        }
+    if (!area.IsEmpty()) {
+        // A lone feature is shown with its neighbourhood, not alone across the window.
+        const gis::Envelope& all = drawing_.Bounds();
+        const double least =
+            std::max(all.xmax - all.xmin, all.ymax - all.ymin) / kNeighbourhoodParts;
+        area.Expand(std::max(0.0, (least - (area.xmax - area.xmin)) / 2),
+                    std::max(0.0, (least - (area.ymax - area.ymin)) / 2));
+        view_.ZoomTo(area);
+        if (onMapChanged) onMapChanged();
+    }
+    selectionStale_ = true;
+    if (onSelectionStale) onSelectionStale();
 }
 
 void Application::SetTool(Tool tool) {
@@ -284,7 +455,13 @@ void Application::Release(PixelPoint at) {
     const bool click = std::abs(at.x - pressedAt_.x) < 3 && std::abs(at.y - pressedAt_.y) < 3;
     switch (tool_) {
     case Tool::Select:
-        click ? SelectAt(at) : SelectRectangle(pressedAt_, at);
+        // What the data source cannot read is told; the map stays as it is.
+        try {
+            click ? SelectAt(at) : SelectRectangle(pressedAt_, at);
+        } catch (const std::exception& e) {
+            SetStatus(u"The selection failed");
+            Tell(u"The selection failed: " + text::FromUtf8(e.what()));
+        }
         return;
     case Tool::Pan:
         view_.PanBy(at.x - pressedAt_.x, at.y - pressedAt_.y);
@@ -298,6 +475,9 @@ void Application::Release(PixelPoint at) {
     case Tool::ZoomOut:
         view_.ZoomAt(at, 0.5);
         break;
+    case Tool::Trace:
+        if (click) TraceAt(at);
+        return;
     }
     if (onMapChanged) onMapChanged();
 }
@@ -371,17 +551,83 @@ void Application::RefreshToolbar() {
 
 com::HResult Application::Click(std::size_t index) {
     ToolbarButton& b = toolbar_.at(index);
+    // A refreshed schematic reads the network as it is now, and the map shows the same.
+    if (b.row->own == spatial::Own::ReloadDocument) RefreshMap();
     const com::HResult hr = b.command->OnClick();
-    if (com::Failed(hr)) {
-        const std::optional<com::ErrorInfo> error = com::TakeErrorInfo();
-        std::u16string text = u"\"" + std::u16string(b.row->nameLiteral) + u"\" failed";
-        if (error && !error->description.empty()) text += u": " + error->description;
-        SetStatus(text);
-        Tell(text);
-    }
+    if (com::Succeeded(hr) && MovesGraphics(*b.row)) FitAfterLayout();
+    if (com::Failed(hr)) ShowFailure(b.row->nameLiteral);
+    SettleSelection();
     RefreshToolbar();
     if (onMapChanged) onMapChanged();
     return hr;
+}
+
+void Application::ShowFailure(std::u16string_view command) {
+    const std::optional<com::ErrorInfo> error = com::TakeErrorInfo();
+    std::u16string text = u"\"" + std::u16string(command) + u"\" failed";
+    if (error && !error->description.empty()) text += u": " + error->description;
+    SetStatus(text);
+    Tell(text);
+}
+
+bool Application::RefreshMap() {
+    if (file_.empty()) return false;
+    try {
+        std::unique_ptr<gis::Dataset> data = gis::ogr::Open(file_.string());
+        if (data->Maps().empty()) throw gis::Error("it holds no map any more");
+        Load(std::move(data), true);
+    } catch (const std::exception& e) {
+        // The map shown before stays.
+        Tell(u"The map document \"" + file_.u16string() + u"\" cannot be read again: " +
+             text::FromUtf8(e.what()));
+        return false;
+    }
+    SetStatus(text::FromUtf8(FocusMap().Name()));
+    RefreshToolbar();
+    return true;
+}
+
+com::Ptr<cvo::ICvDocument> Application::ActiveDocument() const {
+    com::Ptr<cvo::ICvView> view;
+    com::Ptr<cvo::ICvDocument> document;
+    if (link_->workspace && com::Succeeded(link_->workspace->GetActiveView(view.Put())) && view)
+        view->GetDocument(document.Put());
+    com::TakeErrorInfo();
+    return document;
+}
+
+bool Application::CanAddSelectionToDocument() const {
+    const std::shared_ptr<spatial::ICvSpatialDocument> builder =
+        spatial::Application().ISpatialDocument();
+    if (!builder || gis_->Document().ActiveMap().SelectionCount() == 0) return false;
+    const com::Ptr<cvo::ICvDocument> document = ActiveDocument();
+    // A document of the builder's own type is one it can remove objects from.
+    bool own = false;
+    if (!document || com::Failed(builder->IsRemoveObjectsEnabled(document.Get(), &own)))
+        own = false;
+    com::TakeErrorInfo();
+    return own;
+}
+
+com::HResult Application::AddSelectionToDocument() {
+    com::HResult hr = com::E_FAIL;
+    if (CanAddSelectionToDocument()) {
+        hr = spatial::Application().ISpatialDocument()->AddObjects(true, ActiveDocument().Get());
+        if (com::Failed(hr)) ShowFailure(kAddSelectionText);
+    }
+    RefreshToolbar();
+    return hr;
+}
+
+// A layout moves the graphics anywhere: the view then shows them all, as Fit All would.
+void Application::FitAfterLayout() {
+    for (ToolbarButton& fit : toolbar_) {
+        if (fit.row->commandText != u"CVGCommandFitAll") continue;
+        bool enabled = false;
+        if (com::Succeeded(fit.command->Enabled(&enabled)) && enabled) fit.command->OnClick();
+        com::TakeErrorInfo();
+        return;
+    }
 }
 
 bool Application::Help(std::size_t index) {

@@ -40,7 +40,22 @@ void Walk(const std::vector<gis::Layer>& layers, std::vector<const gis::Layer*>&
     }
 }
 
+bool Finite(const gis::Geometry& shape) {
+    for (std::size_t i = 0; i < shape.PointCount(); ++i) {
+        const gis::Point p = shape.PointAt(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+    return true;
+}
+
+constexpr std::size_t kProblemsKept = 10;
+
 } // namespace
+
+void DrawList::LeaveOut(std::string problem) {
+    if (problems_.size() < kProblemsKept) problems_.push_back(std::move(problem));
+    ++leftOut_;
+}
 
 std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& f) {
     if (!layer.renderer)
@@ -84,9 +99,28 @@ DrawList DrawList::Build(const gis::Map& map) {
     std::reverse(layers.begin(), layers.end());
     gis::Feature f;
     for (const gis::Layer* layer : layers) {
-        auto cursor = layer->feature_class->Search();
-        while (cursor->Next(f)) {
+        const std::string where = "layer \"" + layer->name + "\"";
+        std::unique_ptr<gis::FeatureCursor> cursor;
+        try {
+            cursor = layer->feature_class->Search();
+        } catch (const std::exception& e) {
+            list.LeaveOut(where + ": " + e.what());
+            continue;
+        }
+        for (;;) {
+            // A row that cannot be read is told and passed over; the reading goes on after it.
+            try {
+                if (!cursor->Next(f)) break;
+            } catch (const std::exception& e) {
+                list.LeaveOut(where + ": " + e.what());
+                continue;
+            }
             if (f.shape.IsNull()) continue;
+            if (!Finite(f.shape)) {
+                list.LeaveOut(where + ", feature " + std::to_string(f.oid) +
+                              ": a point lies outside finite coordinates");
+                continue;
+            }
             const std::optional<Look> look = LookOf(*layer, f);
             if (!look) continue;
             DrawnFeature item;

@@ -40,10 +40,10 @@ ChoiceDialog::ChoiceDialog(const ChoiceDialogForm& form)
       form_(form) {
     options.SetHelpContext(form.help);
     ok.Default = true;
-    ok.SetCaption(PlugInString(form.ok.text));
+    ok.SetCaption(GetResourceString(form.ok.text));
     ok.SetHelpContext(form.ok.help);
     cancel.Cancel = true;
-    cancel.SetCaption(PlugInString(form.cancel.text));
+    cancel.SetCaption(GetResourceString(form.cancel.text));
     cancel.SetHelpContext(form.cancel.help);
     // The local option is on at first, which agrees with option 0.
     for (std::size_t i = 0; i < form.options.size(); ++i)
@@ -62,19 +62,19 @@ ChoiceDialog::ChoiceDialog(const ChoiceDialogForm& form)
 }
 
 std::u16string ChoiceDialog::Title() const {
-    return PlugInString(form_.title);
+    return GetResourceString(form_.title);
 }
 
 std::u16string ChoiceDialog::Text(int index) const {
     const auto n = static_cast<std::size_t>(index);
-    if (n < form_.options.size()) return PlugInString(form_.options[n].text);
-    return PlugInString(n == form_.options.size() ? form_.ok.text : form_.cancel.text);
+    if (n < form_.options.size()) return GetResourceString(form_.options[n].text);
+    return GetResourceString(n == form_.options.size() ? form_.ok.text : form_.cancel.text);
 }
 
 std::u16string ChoiceDialog::Tip(int index) const {
     const auto n = static_cast<std::size_t>(index);
-    if (n < form_.options.size()) return PlugInString(form_.options[n].tip);
-    return PlugInString(n == form_.options.size() ? form_.ok.tip : form_.cancel.tip);
+    if (n < form_.options.size()) return GetResourceString(form_.options[n].tip);
+    return GetResourceString(n == form_.options.size() ? form_.ok.tip : form_.cancel.tip);
 }
 
 ChoiceLayout LayoutOf(const ChoiceDialogForm& form) {

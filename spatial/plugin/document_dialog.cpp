@@ -52,8 +52,8 @@ DocumentDialog::DocumentDialog(DocumentDialogKind kind, data::Connection* connec
     list.SetHelpContext(open ? 2014 : 2006);
     ok.SetHelpContext(open ? 2011 : 2002);
     cancel.SetHelpContext(open ? 2012 : 2003);
-    ok.SetCaption(PlugInString(open ? 113 : 104));
-    cancel.SetCaption(PlugInString(open ? 115 : 102));
+    ok.SetCaption(GetResourceString(open ? 113 : 104));
+    cancel.SetCaption(GetResourceString(open ? 115 : 102));
     ok.Default = true;
     cancel.Cancel = true;
     ok.SetEnabled(false);
@@ -86,16 +86,16 @@ DocumentDialog::DocumentDialog(DocumentDialogKind kind, data::Connection* connec
 }
 
 std::u16string DocumentDialog::Title() const {
-    return PlugInString(kind_ == DocumentDialogKind::Open ? 112 : 101);
+    return GetResourceString(kind_ == DocumentDialogKind::Open ? 112 : 101);
 }
 std::u16string DocumentDialog::TypeCaption() const {
-    return PlugInString(106);
+    return GetResourceString(106);
 }
 std::u16string DocumentDialog::NameCaption() const {
-    return PlugInString(107);
+    return GetResourceString(107);
 }
 std::u16string DocumentDialog::ListCaption() const {
-    return PlugInString(108);
+    return GetResourceString(108);
 }
 
 void DocumentDialog::TypeChanged() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace vesk::plugin {
 namespace {
@@ -55,12 +57,30 @@ constexpr Text kTexts[] = {
     {2003, u"Error during list updating. Document type is not found."},
 };
 
+ResourceLibrary& Library() {
+    thread_local ResourceLibrary library;
+    return library;
+}
+
 } // namespace
 
 std::u16string PlugInString(int number) {
     const auto it = std::lower_bound(std::begin(kTexts), std::end(kTexts), number,
                                      [](const Text& t, int n) { return t.number < n; });
     return it != std::end(kTexts) && it->number == number ? it->text : u"";
+}
+
+ResourceLibrary SetResourceLibrary(ResourceLibrary library) {
+    return std::exchange(Library(), std::move(library));
+}
+
+std::u16string GetResourceString(std::int32_t number) {
+    if (const ResourceLibrary& library = Library()) {
+        const std::optional<std::u16string> answer = library(number);
+        const std::string digits = "# " + std::to_string(number);
+        if (answer && *answer != std::u16string(digits.begin(), digits.end())) return *answer;
+    }
+    return PlugInString(number);
 }
 
 } // namespace vesk::plugin

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace vesk::plugin {
@@ -32,7 +33,18 @@ double InvariantTextToNumber(std::string_view text) {
     throw data::Error("\"" + std::string(text) + "\" is not a number");
 }
 
-std::string FormatSqlValue(const data::OwnedValue& value, bool quote) {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string StoredValue(const data::OwnedValue& value, bool quote) {
     switch (value.kind) {
     case data::ValueKind::Null:
         return "NULL";
@@ -44,13 +56,25 @@ std::string FormatSqlValue(const data::OwnedValue& value, bool quote) {
         break;
     }
     if (value.bytes.empty()) return "NULL";
-    if (!quote) return value.bytes;
-    std::string out = "'";
-    for (char c : value.bytes) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
+    return quote ? Quoted(value.bytes) : value.bytes;
+}
+
+std::string DateValue(const std::chrono::year_month_day& date, bool quote) {
+    const int year = static_cast<int>(date.year());
+    if (!date.ok() || year < 1 || year > 9999) return "NULL";
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", year, static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
+    return quote ? Quoted(text) : text;
+}
+
+} // namespace
+
+std::string FormatSqlValue(const SqlValue& value, bool quote) {
+    if (const bool* b = std::get_if<bool>(&value)) return *b ? "TRUE" : "FALSE";
+    if (const auto* date = std::get_if<std::chrono::year_month_day>(&value))
+        return DateValue(*date, quote);
+    return StoredValue(std::get<data::OwnedValue>(value), quote);
 }
 
 } // namespace vesk::plugin

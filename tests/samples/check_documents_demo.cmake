@@ -1,6 +1,7 @@
 # Runs the documents demo in a fresh folder with its own copy of the symbol folder and checks
 # that it went through, that the document reopened from its archive matches the saved one and
-# that no pipe is drawn with an arrow, on the first open or after the reopening.
+# that no pipe is drawn with an arrow, on the first open or after the reopening, and that no
+# valve lies across its pipe.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${SAMPLES}/symbols" DESTINATION "${WORK}")
@@ -23,6 +24,11 @@ endif()
 string(REGEX MATCHALL "links drawn with an arrow: [0-9]+" arrows "${out}")
 if(NOT arrows STREQUAL "links drawn with an arrow: 0;links drawn with an arrow: 0")
   message(FATAL_ERROR "pipes drawn with arrows (${arrows}): see ${WORK}/output.txt")
+endif()
+# Every valve's symbol lies along its pipe, the diagonal pipe the refresh adds included.
+string(REGEX MATCHALL "valves lying across their pipe: [0-9]+ of [0-9]+" across "${out}")
+if(NOT across MATCHES "^valves lying across their pipe: 0 of [1-9][0-9]*;valves lying across their pipe: 0 of [1-9][0-9]*$")
+  message(FATAL_ERROR "valves drawn across their pipes (${across}): see ${WORK}/output.txt")
 endif()
 # Both pictures carry the legend, laid over them where its window sits.
 string(REGEX MATCHALL "legend shown" legends "${out}")

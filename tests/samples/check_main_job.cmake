@@ -41,3 +41,35 @@ foreach(file IN ITEMS vesk_sample.png vesk_legend.png vesk_tools.png vesk_sample
     message(FATAL_ERROR "${file} missing from the list of files written")
   endif()
 endforeach()
+
+# Every picture shows the net, as a person opening it would see it: colours, not one blank
+# page, and the stations in the bitmap of the overview window. The PostScript and PDF pages
+# are looked at through ghostscript, when it is installed.
+if(PROBE)
+  set(pictures vesk_sample.png vesk_sample.bmp vesk_legend.png vesk_tools.png)
+  find_program(GS gs)
+  if(GS)
+    foreach(page vesk_sample.ps vesk_sample.pdf)
+      execute_process(COMMAND "${GS}" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r50
+                              -dLastPage=1 "-sOutputFile=${WORK}/${page}.png" "${WORK}/${page}"
+                      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "ghostscript cannot read ${page}")
+      endif()
+      list(APPEND pictures ${page}.png)
+    endforeach()
+  endif()
+  foreach(picture IN LISTS pictures)
+    execute_process(COMMAND "${PROBE}" colours "${WORK}/${picture}" OUTPUT_VARIABLE colours
+                    RESULT_VARIABLE status)
+    string(STRIP "${colours}" colours)
+    if(NOT status EQUAL 0 OR colours LESS 3)
+      message(FATAL_ERROR "${picture} is blank or unreadable (${colours} colours)")
+    endif()
+  endforeach()
+  # The bitmap of the overview window holds its stations: the grey of their discs.
+  execute_process(COMMAND "${PROBE}" count "${WORK}/vesk_sample.bmp" d3d3d3 OUTPUT_VARIABLE grey)
+  if(grey MATCHES "^0")
+    message(FATAL_ERROR "vesk_sample.bmp shows no station")
+  endif()
+endif()

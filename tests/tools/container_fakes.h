@@ -69,6 +69,8 @@ struct Item final : com::Object<Item, cvo::testing::StubNode, cvo::testing::Stub
     Type* type;
     std::u16string name;
     std::map<std::u16string, std::u16string> userData;
+    // Other types whose lists hold it too (one feature class shown in two layers).
+    std::vector<cvo::ICvGraphicType*> groups;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
 };
 
@@ -121,7 +123,9 @@ struct Doc final : com::Object<Doc, cvo::testing::StubDocument, cvo::testing::St
                       cvo::ICvGraphics** out) {
         auto list = com::Ptr<cvo::ICvGraphics>(new com::Collection<cvo::ICvGraphics>);
         for (const auto& item : items) {
-            if (t != nullptr && static_cast<cvo::ICvGraphicType*>(item->type) != t) continue;
+            if (t != nullptr && static_cast<cvo::ICvGraphicType*>(item->type) != t &&
+                std::find(item->groups.begin(), item->groups.end(), t) == item->groups.end())
+                continue;
             bool match = true;
             for (const auto& [n, v] : wanted)
                 match = match && item->userData[n] == v;

@@ -63,6 +63,8 @@ struct ModelTree::Refresh {
     std::vector<std::pair<int, std::int64_t>> revised;
     std::int64_t lists[kRevisedLists] = {};
 
+    // Whether the tree held more than its fixed folders when the refresh began.
+    bool filled = false;
     // Whether the last Place made its node.
     bool made = false;
     // The look-up number of the last tag asked: a list's nodes all take the same tag.
@@ -129,6 +131,17 @@ struct ModelTree::Refresh {
         revised.emplace_back(node, revisions[at]);
         revisions[at] = revision;
         return false;
+    }
+
+    // The child of that text under a parent that existed before, when it was last read from an
+    // object at this revision; else 0.
+    int ReadAt(int parent, std::u16string_view text, std::int64_t revision) {
+        if (revision == 0 || !filled || Fresh(parent)) return 0;
+        IndexChildren(parent);
+        const int node = self.children_.Look(parent, text).found;
+        const auto at = static_cast<std::size_t>(node);
+        return node != 0 && at < self.revisions_.size() && self.revisions_[at] == revision ? node
+                                                                                           : 0;
     }
 
     bool Wanted(int node) const {
@@ -302,14 +315,23 @@ struct ModelTree::Refresh {
         const SortOnce sortOnce(tree, parent, types.size());
         for (const auto& type : types) {
             cvo::ICvGraphicType* t = type.Get();
-            // The group is asked once: the object model finds it by name among all groups.
+            std::u16string name = NameOf(t);
+            const std::int64_t revision = RevisionOf(t);
+            // A type read before at this revision keeps its icon: the revision covers its group.
+            // Else the group is asked once: the object model finds it by name among all groups.
             std::int32_t cls = 0;
             std::int16_t group = 0;
-            Check(t->GetGraphicClass(&cls));
-            Check(t->GetIsGraphicGroup(&group));
-            const int node = Place(parent, NameOf(t), GraphicTypeIcon(cls, group != 0),
-                                   tag::kGraphicType, NodeKind::TypeObject);
-            if (Unchanged(node, RevisionOf(t))) continue;
+            int image = 0;
+            if (const int known = ReadAt(parent, name, revision))
+                image = tree.Image(known);
+            else {
+                Check(t->GetGraphicClass(&cls));
+                Check(t->GetIsGraphicGroup(&group));
+                image = GraphicTypeIcon(cls, group != 0);
+            }
+            const int node =
+                Place(parent, std::move(name), image, tag::kGraphicType, NodeKind::TypeObject);
+            if (Unchanged(node, revision)) continue;
             Attributes(t, node, false);
             com::Ptr<cvo::ICvProperties> properties;
             if (group != 0)
@@ -522,6 +544,7 @@ void ModelTree::RefreshTree() {
     Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr};
     // A tree of the fixed folders only has nothing to sweep.
     const bool filled = tree_.Count() > fixed_;
+    r.filled = filled;
     try {
         if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
         // A list whose revision has not moved keeps its folder as it is; a workspace without

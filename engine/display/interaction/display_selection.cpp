@@ -577,7 +577,8 @@ void RedrawSpaceContents(Record* space) {
     });
     if (g_eraseList != nullptr) EraseListedGraphics(space);
     // Smooth edges drawn again over themselves darken: the backing starts clear.
-    if (WindowDrawsSmooth() && GetDeviceSelector() == kWindowDevice) ClearSpaceBackground(space);
+    if (WindowDrawsSmooth() && GetDeviceSelector() == kWindowDevice && !IsPrintingOrRecording())
+        ClearSpaceBackground(space);
     DrawSpaceBackgroundImages(space);
     DrawQueuedGraphics(space);
     FreeEraseList();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/devices/window/window_device.h"
+#include "display/devices/window/window_state.h"
 #include "display/devices/window/window_table.h"
 #include "graph/graphic_status_chain.h"
 #include "store/store.h"
@@ -99,6 +100,10 @@ bool HasProjection(const Record* windowRecord) {
 namespace {
 
 void SetDeviceTransformFrom(const Record* record) {
+    // A window being recorded into a metafile keeps the recording's transform, into hundredths
+    // of a millimetre across the metafile's frame, rather than its pixels.
+    const WindowDeviceState& s = WindowDevice();
+    if (s.metafileMode && RecGetInt(record, A_NUMFEN_NUM) == s.metafileWindow) return;
     PlacementTransform t;
     t.tx = RecGetDouble(record, A_NUMFEN_B);
     t.ty = RecGetDouble(record, A_NUMFEN_D);

@@ -3,6 +3,7 @@
 #include "builders/dynamic_builder.h"
 #include "builders/new_document_dialog.h"
 #include "cvo_calls.h"
+#include "docgen_messages.h"
 #include "feature_batch.h"
 #include "report.h"
 #include "settings.h"
@@ -503,11 +504,61 @@ class BuilderObject final : public com::DispatchObject<BuilderObject<Kind>, com:
                  if (!args.empty()) self.builder_->SetDocTypeName(args[0].Text());
                  return com::S_OK;
              }},
+            // The graphic-feature relation its documents' values are read through.
+            {u"InitOSCVRelation",
+             [](BuilderObject& self, std::span<const com::Variant> args, com::Variant* result) {
+                 if (args.size() != 1) return com::DISP_E_BADPARAMCOUNT;
+                 if (result != nullptr) *result = com::Variant();
+                 return RunMember([&] { self.Symbology().InitOSCVRelation(TextOf(args[0])); });
+             }},
+            {u"ICvOSCVRelation", nullptr,
+             [](BuilderObject& self, std::span<const com::Variant>, com::Variant* result) {
+                 return RunMember([&] {
+                     com::Ptr<com::IDispatch> relation = self.Symbology().Relation();
+                     if (result != nullptr)
+                         *result = com::Variant::Dispatch(
+                             com::Ptr<com::IUnknown>(static_cast<com::IUnknown*>(relation.Get())));
+                 });
+             },
+             [](BuilderObject& self, std::span<const com::Variant> args, com::Variant*) {
+                 if (args.size() != 1) return com::DISP_E_BADPARAMCOUNT;
+                 return RunMember([&] {
+                     com::Ptr<com::IUnknown> object(args[0].Object());
+                     com::Ptr<com::IDispatch> relation = object.As<com::IDispatch>();
+                     if (object && !relation) throw NotARelation();
+                     self.Symbology().SetRelation(std::move(relation));
+                 });
+             }},
+            {u"CreateSymbolsByGraphic",
+             [](BuilderObject& self, std::span<const com::Variant> args, com::Variant*) {
+                 if (args.size() != 2) return com::DISP_E_BADPARAMCOUNT;
+                 return RunMember([&] {
+                     const auto graphic =
+                         com::Ptr<com::IUnknown>(args[0].Object()).As<cvo::ICvGraphic>();
+                     com::Variant replace;
+                     Check(com::ChangeType(args[1], com::VarType::Bool, replace),
+                           "replace is no Boolean");
+                     if (graphic)
+                         self.Symbology().CreateSymbolsByGraphic(*graphic,
+                                                                 replace.IntegerValue() != 0);
+                 });
+             }},
         };
         return table;
     }
 
   private:
+    // The builder's symbology; it has one once it was initialised over a workspace.
+    symbols::Symbology& Symbology() {
+        symbols::Symbology* symbology = builder_->GetSymbology();
+        if (symbology == nullptr) throw ComponentError(kNoWorkspace);
+        return *symbology;
+    }
+    static std::u16string TextOf(const com::Variant& v) {
+        com::Variant text;
+        Check(com::ChangeType(v, com::VarType::Bstr, text), "the name is no text");
+        return text.Text();
+    }
     com::HResult Initialize(std::span<const com::Variant> args) {
         com::Ptr<cvo::ICvWorkspace> workspace;
         if (!args.empty())

@@ -2,15 +2,19 @@
 
 #include "cvo_calls.h"
 #include "cvo_host.h"
+#include "docgen_messages.h"
 #include "host.h"
 #include "report.h"
 #include "symbols/labels.h"
 
 #include "cvo/enums.h"
 #include "platform/com/collection.h"
+#include "platform/com/registry.h"
 #include "platform/text/utf.h"
+#include "spatial/common/map_layer_feature.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vesk::spatial::docgen::symbols {
 namespace {
@@ -23,6 +27,8 @@ constexpr Prefix kConstructGraphicType = u"Class CvSymbolCGM::ConstructGraphicTy
 constexpr Prefix kFromFeatureClass = u"Class CvSymbolCGM::CreateSymbolsFromFeatureClass : ";
 constexpr Prefix kCreateSymbol = u"Class CvSymbolCGM::CreateSymbol :";
 constexpr Prefix kInitGraphicLink = u"Class CvSymbolCGM::InitGraphicLink : ";
+// The relation a symbology holds until it is handed another.
+constexpr std::u16string_view kUserDataRelation = u"CvSpatialTools.CvRelationByUserData";
 
 std::u16string Upper(std::u16string_view text) {
     std::u16string out(text);
@@ -566,8 +572,7 @@ gis::Dataset* Symbology::MapData() const {
     return application_ != nullptr ? &application_->Document().Data() : nullptr;
 }
 
-std::optional<ElementKey> Symbology::GetFeatureKey(cvo::ICvGraphic& graphic) const {
-    if (application_ == nullptr) return std::nullopt;
+std::optional<std::int64_t> Symbology::UserDataNumber(cvo::ICvGraphic& graphic, int which) const {
     // The two names are made once for every graphic asked about.
     if (!userData_[0])
         for (int i = 0; i < 2; ++i) {
@@ -575,25 +580,140 @@ std::optional<ElementKey> Symbology::GetFeatureKey(cvo::ICvGraphic& graphic) con
             Check(userData_[i]->PutName(i == 0 ? u"FCID" : u"FOID"),
                   "the user data cannot be named");
         }
-    auto read = [&](cvo::ICvUserData* data) -> std::optional<std::int64_t> {
-        com::Variant value;
-        if (com::Failed(graphic.GetUserDataValue(data, &value))) {
-            com::TakeErrorInfo();
-            return std::nullopt;
-        }
-        if (value.Type() == com::VarType::Bstr) {
-            double d = 0;
-            if (!com::TextToReal(value.Text(), d)) return std::nullopt;
-            return static_cast<std::int64_t>(d);
-        }
-        if (value.Type() == com::VarType::R8) return static_cast<std::int64_t>(value.RealValue());
-        if (value.IsEmpty()) return std::nullopt;
-        return value.IntegerValue();
-    };
-    const auto classId = read(userData_[0].Get());
-    const auto oid = read(userData_[1].Get());
+    com::Variant value;
+    if (com::Failed(graphic.GetUserDataValue(userData_[which].Get(), &value))) {
+        com::TakeErrorInfo();
+        return std::nullopt;
+    }
+    if (value.Type() == com::VarType::Bstr) {
+        double d = 0;
+        if (!com::TextToReal(value.Text(), d)) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    if (value.Type() == com::VarType::R8) return static_cast<std::int64_t>(value.RealValue());
+    if (value.IsEmpty()) return std::nullopt;
+    return value.IntegerValue();
+}
+
+std::optional<ElementKey> Symbology::GetFeatureKey(cvo::ICvGraphic& graphic) const {
+    if (application_ == nullptr) return std::nullopt;
+    if (relation_) {
+        const std::optional<gis::Feature> feature = GetFeature(graphic);
+        if (!feature) return std::nullopt;
+        return ElementKey{feature->class_id, feature->oid};
+    }
+    const auto classId = UserDataNumber(graphic, 0);
+    const auto oid = UserDataNumber(graphic, 1);
     if (!classId || !oid) return std::nullopt;
     return ElementKey{static_cast<gis::ClassId>(*classId), *oid};
+}
+
+com::Ptr<com::IDispatch> Symbology::Relation() {
+    if (!relation_) {
+        relation_ = com::Create<com::IDispatch>(kUserDataRelation);
+        if (relation_) {
+            const com::Variant args[] = {com::Variant::Dispatch(
+                com::Ptr<com::IUnknown>(static_cast<com::IUnknown*>(workspace_.Get())))};
+            com::Variant ignored;
+            if (com::Failed(com::CallByName(relation_.Get(), u"Initialize", args, &ignored)))
+                com::TakeErrorInfo();
+        }
+    }
+    return relation_;
+}
+
+void Symbology::SetRelation(com::Ptr<com::IDispatch> relation) {
+    com::DispId id = -1;
+    if (relation && com::Failed(relation->GetIdOfName(u"GetFeatures", &id))) throw NotARelation();
+    relation_ = std::move(relation);
+}
+
+void Symbology::InitOSCVRelation(std::u16string_view procedureSetName) {
+    if (!workspace_) throw ComponentError(kNoWorkspace);
+    com::Ptr<cvo::ICvUserProcedureSets> sets;
+    Check(workspace_->GetUserProcedureSets(sets.Put()), "the procedure sets cannot be read");
+    if (!sets) return;
+    std::int32_t count = 0;
+    Check(sets->Count(&count), "the procedure sets cannot be counted");
+    // Every set of the name is taken in turn: the last one wins.
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<cvo::ICvUserProcedureSet> set;
+        Check(sets->GetItem(i, set.Put()), "a procedure set cannot be read");
+        if (!set) continue;
+        std::u16string name;
+        Check(set->GetName(&name), "a procedure set's name cannot be read");
+        if (name != procedureSetName) continue;
+        com::Ptr<com::IUnknown> object;
+        Check(set->GetObject(object.Put()), "a procedure set's object cannot be read");
+        const com::Ptr<com::IDispatch> relation = object.As<com::IDispatch>();
+        if (!relation) throw NotARelation();
+        SetRelation(relation);
+    }
+}
+
+std::optional<gis::Feature> Symbology::GetFeature(cvo::ICvGraphic& graphic) const {
+    if (!relation_) return std::nullopt;
+    const com::Variant args[] = {
+        com::Variant::Dispatch(com::Ptr<com::IUnknown>(static_cast<com::IUnknown*>(&graphic)))};
+    com::Variant list;
+    Check(com::CallByName(relation_.Get(), u"GetFeatures", args, &list),
+          "the relation's features cannot be read");
+    if (list.Object() == nullptr) return std::nullopt;
+    const com::Ptr<com::IDispatch> features =
+        com::Ptr<com::IUnknown>(list.Object()).As<com::IDispatch>();
+    if (!features) return std::nullopt;
+    com::Variant count, n;
+    Check(com::CallByName(features.Get(), u"Count", {}, &count), "the features cannot be counted");
+    Check(com::ChangeType(count, com::VarType::I4, n), "the features cannot be counted");
+    if (n.IntegerValue() == 0) return std::nullopt;
+    const com::Variant first[] = {com::Variant(1)};
+    com::Variant item;
+    Check(com::CallByName(features.Get(), u"Item", first, &item), "a feature cannot be read");
+    if (item.Object() == nullptr) return std::nullopt;
+    return ResolveMapLayerFeature(application_, item.Object()).feature;
+}
+
+void Symbology::CreateSymbolsByGraphic(cvo::ICvGraphic& graphic, bool replace) {
+    try {
+        replace_ = replace;
+        if (application_ == nullptr) return;
+        const std::optional<std::int64_t> classId = UserDataNumber(graphic, 0);
+        // The class id is a 16-bit number; anything else names no class.
+        if (!classId || *classId < INT16_MIN || *classId > INT16_MAX) return;
+        gis::MapDocument& document = application_->Document();
+        const gis::Layer* layer = nullptr;
+        for (int m = 0; m < document.MapCount() && layer == nullptr; ++m)
+            for (const gis::Layer& l : document.MapAt(m).Layers())
+                if (l.renderer && l.feature_class != nullptr && l.feature_class->Id() == *classId) {
+                    layer = &l;
+                    break;
+                }
+        if (layer == nullptr) return;
+        const gis::Renderer& r = *layer->renderer;
+        const std::u16string layerName = Wide(layer->name);
+        switch (r.kind) {
+        case gis::RendererKind::UniqueValue: {
+            // The names the generation run gives, without the suffix that made its type free.
+            const std::u16string name = TypeLabel(layerName);
+            if (r.default_symbol && r.default_symbol->IsMarker())
+                WriteMarker(*r.default_symbol, name + u"_DefaultValue");
+            for (const gis::RenderedValue& v : r.values) {
+                if (!v.symbol.IsMarker()) continue;
+                const std::u16string value = NormalizeValue(Wide(v.value));
+                WriteMarker(v.symbol,
+                            name + u"_" + DropTrailingUnderscore(ReconstructLabel(value, false)));
+            }
+            break;
+        }
+        case gis::RendererKind::SingleSymbol:
+            if (r.symbol.IsMarker()) WriteMarker(r.symbol, ReconstructLabel(layerName, true));
+            break;
+        case gis::RendererKind::ClassBreaks:
+            break;
+        }
+    } catch (const std::exception&) {
+        // Nothing is reported: what could not be written stays as it was.
+    }
 }
 
 } // namespace vesk::spatial::docgen::symbols

@@ -11,6 +11,7 @@
 #include "symbols/line_effects.h"
 
 #include "cvo/workspace.h"
+#include "platform/com/dispatch.h"
 #include "platform/gis/application.h"
 
 #include <filesystem>
@@ -43,9 +44,28 @@ class Symbology {
     // The feature's value as the type's filters carry it.
     static std::u16string InsertValueFilters(const gis::Feature& feature,
                                              const RendererFields& fields);
-    // The key of the map feature behind a graphic, its user data FCID and FOID; none when it
-    // has none or there is no map.
+    // The key of the map feature behind a graphic: through the relation when one is held, else
+    // (as the relation kept in user data answers, without a call per graphic) its user data
+    // FCID and FOID; none when it has none or there is no map.
     std::optional<ElementKey> GetFeatureKey(cvo::ICvGraphic& graphic) const;
+
+    // The graphic-feature relation: any object answering GetFeatures (and GetGraphics) by name.
+    // Read before one was set, it is the link tools' relation kept in user data, made then (none
+    // when they are not installed). Setting null goes back to reading the user data directly;
+    // an object that is no relation throws NotARelation.
+    com::Ptr<com::IDispatch> Relation();
+    void SetRelation(com::Ptr<com::IDispatch> relation);
+    // The relation of every procedure set of exactly that name, the last one winning; a name no
+    // set bears keeps the relation. ComponentError 1003 without workspace.
+    void InitOSCVRelation(std::u16string_view procedureSetName);
+    // The first feature the relation gives for the graphic; none when it gives none or its
+    // item names no feature of the map. Failures of the relation are thrown.
+    std::optional<gis::Feature> GetFeature(cvo::ICvGraphic& graphic) const;
+    // Writes the symbol files of the layer behind the graphic again (the first top-level layer
+    // of any map with a renderer over the class of its FCID), under the names the generation
+    // run gives them. Never reports: a graphic without FCID or a class no layer draws writes
+    // nothing.
+    void CreateSymbolsByGraphic(cvo::ICvGraphic& graphic, bool replace);
     // The map's features; null when there is no map.
     gis::Dataset* MapData() const;
 
@@ -83,8 +103,11 @@ class Symbology {
     std::optional<Palette> palette_;
     std::u16string dataSourceName_;
     bool replace_ = true;
-    std::vector<std::u16string> names_;                     // given out in this run
+    std::vector<std::u16string> names_; // given out in this run
+    std::optional<std::int64_t> UserDataNumber(cvo::ICvGraphic& graphic, int which) const;
+
     mutable com::Ptr<cvo::ICvUserData> userData_[2];        // FCID and FOID
+    com::Ptr<com::IDispatch> relation_;                     // none: the user data read here
     std::map<std::u16string, bool> keys_;                   // upper-case names and class ids
     std::map<std::u16string, RendererFields> fieldsByType_; // by upper-case type name
 };

@@ -4,7 +4,7 @@
 //   vesk_maphost MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin]
 //                [--select-layer LAYER]
 //                [--trace-from LAYER] [--click COMMAND]... [--print-features LAYER]
-//                [--screenshot-on-signal FILE]
+//                [--screenshot-on-signal FILE] [--print-state-on-signal] [--print-toolbar]
 //
 // --open-session clicks "Open Schematic Session" once the window shows; --builder registers
 // that document builder with the session, so that the generate commands build schematics;
@@ -12,9 +12,17 @@
 // network from the first junction of the layer; --click clicks the command of that name once
 // the window shows (a modal dialog it opens waits for the user); --print-features prints where
 // the layer's features are, in pixels of the window, once shown; --screenshot-on-signal writes
-// what the display shows of the window as a PNG on SIGUSR1.
+// what the display shows of the window as a PNG on SIGUSR1; --print-state-on-signal prints, on
+// SIGUSR2, the text of a message box that shows, where each toolbar button is (window pixels)
+// and whether it is enabled, where the schematic views' pane is and how many views it holds, how
+// many features the map draws, and how many features and graphics are selected on either side.
+// --print-toolbar prints where each toolbar button is, in pixels of the window, and whether it
+// is enabled, whenever that changes.
+//
+// MAP_FILE may be "PG:" and a libpq connection text naming no password (~/.pgpass holds it).
 #include "platform/com/dispatch.h"
 #include "platform/com/registry.h"
+#include "platform/forms/qt_dialogs.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
 #include "spatial/commands/application.h"
@@ -22,8 +30,11 @@
 #include "spatial/maphost/qt/map_window.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +45,7 @@
 namespace {
 
 std::atomic<bool> g_shoot{false};
+std::atomic<bool> g_print{false};
 
 void Shoot(QWidget* window, const std::string& file) {
     QScreen* screen = window->screen();
@@ -67,6 +79,46 @@ void PrintFeatures(vesk::maphost::Application& app, QWidget* window, QWidget* ca
                     static_cast<long long>(item.oid), at.x(), at.y());
         if (++printed == 20) break;
     }
+    std::fflush(stdout);
+}
+
+// What a test driving the window needs to find and count: the toolbar's buttons, the views'
+// pane, and the selection on the map (chosen and drawn) and in the schematic.
+void PrintState(vesk::maphost::Application& app, QWidget* window, QWidget* canvas,
+                const std::string& layerName) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible())
+            std::printf("message %s\n", box->text().simplified().toUtf8().constData());
+    if (window == nullptr) {
+        std::printf("state printed\n");
+        std::fflush(stdout);
+        return;
+    }
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (button == nullptr || action->isSeparator() || !button->isVisible()) continue;
+            const QPoint at = button->mapTo(window, button->rect().center());
+            std::printf("button %s at pixel %d %d %s\n", action->text().toUtf8().constData(),
+                        at.x(), at.y(), action->isEnabled() ? "enabled" : "disabled");
+        }
+    if (auto* pane = window->findChild<QTabWidget*>(QStringLiteral("schematicViews"))) {
+        const QRect r(pane->mapTo(window, QPoint(0, 0)), pane->size());
+        std::printf("views %d at pixel %d %d %d %d\n", pane->count(), r.left(), r.top(), r.right(),
+                    r.bottom());
+    }
+    if (!layerName.empty()) PrintFeatures(app, window, canvas, layerName);
+    std::printf("map features drawn %zu\n", app.Drawing().Items().size());
+    std::printf("map selection %zu drawn %zu\n", app.FocusMap().SelectionCount(),
+                app.SelectedItems().size());
+    vesk::com::Ptr<vesk::cvo::ICvWorkspace> workspace;
+    vesk::com::Ptr<vesk::cvo::ICvGraphics> graphics;
+    std::int32_t selected = 0;
+    if (vesk::com::Succeeded(vesk::spatial::Application().CvWorkspace(&workspace)) && workspace &&
+        vesk::com::Succeeded(workspace->GetSelectedGraphics(graphics.Put())) && graphics)
+        graphics->Count(&selected);
+    std::printf("schematic selection %d\n", selected);
+    std::printf("state printed\n");
     std::fflush(stdout);
 }
 
@@ -107,16 +159,41 @@ void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
     const vesk::gis::Network* net = app.Gis().Document().Data().GetNetwork();
     auto* trace = dynamic_cast<vesk::gis::TraceExtension*>(
         app.Gis().FindExtension(vesk::gis::kTraceExtensionId));
-    if (layer == nullptr || net == nullptr || trace == nullptr) return;
-    for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
-        if (item.layer != layer) continue;
-        const vesk::gis::ElementId start =
-            net->Eid(layer->feature_class->Id(), item.oid, -1, vesk::gis::ElementType::Junction);
-        if (start == 0) continue;
-        trace->SetResult(net->Trace(start, {}));
-        std::printf("traced from %s %lld\n", layerName.c_str(), static_cast<long long>(item.oid));
-        return;
+    if (layer != nullptr && net != nullptr && trace != nullptr) {
+        for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items()) {
+            if (item.layer != layer) continue;
+            const vesk::gis::ElementId start = net->Eid(layer->feature_class->Id(), item.oid, -1,
+                                                        vesk::gis::ElementType::Junction);
+            if (start == 0) continue;
+            trace->SetResult(net->Trace(start, {}));
+            std::printf("traced from %s %lld\n", layerName.c_str(),
+                        static_cast<long long>(item.oid));
+            return;
+        }
     }
+    std::fprintf(stderr,
+                 "vesk_maphost: no junction of the layer \"%s\" is on a network: nothing traced\n",
+                 layerName.c_str());
+}
+
+// Each toolbar button's class name, state and centre in window pixels, printed when any of
+// them changed since the last print.
+void PrintToolbar(QMainWindow* window, std::string& last) {
+    std::string text;
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (button == nullptr || action->objectName().isEmpty()) continue;
+            const QPoint at = button->mapTo(window, button->rect().center());
+            text += "button " + action->objectName().toStdString() +
+                    (action->isEnabled() ? " enabled" : " disabled") +
+                    (action->isChecked() ? " checked" : "") + " at pixel " +
+                    std::to_string(at.x()) + " " + std::to_string(at.y()) + "\n";
+        }
+    if (text == last) return;
+    last = text;
+    std::printf("toolbar\n%s", text.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -124,7 +201,7 @@ void TraceFrom(vesk::maphost::Application& app, const std::string& layerName) {
 int main(int argc, char** argv) {
     std::string file, screenshot, printLayer, selectLayer, builder, traceLayer;
     std::vector<std::string> clicks;
-    bool openSession = false;
+    bool openSession = false, printState = false, printToolbar = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot-on-signal") == 0 && i + 1 < argc)
             screenshot = argv[++i];
@@ -140,6 +217,10 @@ int main(int argc, char** argv) {
             clicks.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--open-session") == 0)
             openSession = true;
+        else if (std::strcmp(argv[i], "--print-state-on-signal") == 0)
+            printState = true;
+        else if (std::strcmp(argv[i], "--print-toolbar") == 0)
+            printToolbar = true;
         else
             file = argv[i];
     }
@@ -148,7 +229,7 @@ int main(int argc, char** argv) {
                      "usage: %s MAP_FILE [--open-session] [--builder cgm|indb|dynamic|plugin] "
                      "[--select-layer LAYER] "
                      "[--trace-from LAYER] [--click COMMAND]... [--print-features LAYER] "
-                     "[--screenshot-on-signal FILE]\n",
+                     "[--screenshot-on-signal FILE] [--print-state-on-signal] [--print-toolbar]\n",
                      argv[0]);
         return 2;
     }
@@ -159,15 +240,42 @@ int main(int argc, char** argv) {
     }
     QApplication qt(argc, argv);
     vesk::win::QtHost host;
+    // The forms the components open (document choice, object creation) show as Qt dialogs.
+    vesk::forms::QtDialogPresenter dialogs;
     int code = 0;
     {
         vesk::maphost::Application app;
+        // From the start: a message the opening shows is printed too.
+        vesk::maphost::qt::MapWindow* shown = nullptr;
+        QTimer printing;
+        if (printState) {
+            std::signal(SIGUSR2, [](int) { g_print = true; });
+            QObject::connect(&printing, &QTimer::timeout, [&] {
+                if (g_print.exchange(false))
+                    PrintState(app, shown, shown != nullptr ? shown->Canvas() : nullptr,
+                               printLayer);
+            });
+            printing.start(50);
+            std::printf("the state is printed on SIGUSR2\n");
+            std::fflush(stdout);
+        }
         app.Open(file);
         app.Gis().MakeRunning();
         vesk::maphost::qt::MapWindow window(app, host);
+        shown = &window;
+        std::string toolbar;
+        if (printToolbar) {
+            // After the window has shown the new states (the hook the window set runs first).
+            const std::function<void()> shown = app.onToolbarChanged;
+            app.onToolbarChanged = [&, shown] {
+                shown();
+                QTimer::singleShot(0, &window, [&] { PrintToolbar(&window, toolbar); });
+            };
+        }
         window.show();
         host.Pump();
         QApplication::processEvents();
+        if (printToolbar) QTimer::singleShot(0, &window, [&] { PrintToolbar(&window, toolbar); });
         if (!selectLayer.empty()) {
             if (const vesk::gis::Layer* layer = FindLayer(app.FocusMap().Layers(), selectLayer)) {
                 for (const vesk::maphost::DrawnFeature& item : app.Drawing().Items())

@@ -55,6 +55,8 @@ class ItemPainter {
     double width_ = -1;
 };
 
+constexpr std::size_t kSmoothItems = 20000;
+
 } // namespace
 
 void PaintMap(QPainter& painter, const Application& app) {
@@ -69,6 +71,9 @@ void PaintMap(QPainter& painter, const Application& app) {
                      visible.xmax >= drawing.Bounds().xmax && visible.ymax >= drawing.Bounds().ymax;
     std::vector<std::uint32_t> shown;
     if (!all) shown = drawing.Near(visible);
+    // Smooth edges, but not for a whole network's worth of features, which would take too long.
+    const std::size_t count = all ? items.size() : shown.size();
+    painter.setRenderHint(QPainter::Antialiasing, count <= kSmoothItems);
     ItemPainter paint(painter, app);
     if (all)
         for (const DrawnFeature& item : items)

@@ -2,6 +2,8 @@
 
 #include "spatial/maphost/qt/folder_dialog.h"
 
+#include "feature_window.h"
+#include "host_actions.h"
 #include "platform/forms/event_guard.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
@@ -10,6 +12,7 @@
 #include "view_pane.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,6 +61,22 @@ int GroupOf(const spatial::CommandRow& row) {
         text == u"CVGCommandNewView")
         return 1;
     return 2;
+}
+
+// The trace tool's picture: two junctions joined by a pipe, the path from the first marked.
+QIcon TracePicture() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x60, 0xC0), 2));
+    painter.drawLine(QPointF(3, 13), QPointF(13, 3));
+    painter.setBrush(QColor(0xC0, 0x20, 0x20));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(3.5, 12.5), 3, 3);
+    painter.setBrush(QColor(0x20, 0x60, 0xC0));
+    painter.drawEllipse(QPointF(12.5, 3.5), 2.5, 2.5);
+    return QIcon(picture);
 }
 
 PixelPoint At(const QMouseEvent* e) {
@@ -142,27 +161,35 @@ class MapCanvas final : public QWidget {
 using canvas::MapCanvas;
 
 struct MapWindow::Parts {
-    explicit Parts(Application& a) : app(a) {}
+    Parts(Application& a, win::QtHost& h) : app(a), host(h) {}
     Application& app;
+    win::QtHost& host;
     MapCanvas* canvas = nullptr;
     ViewPane* pane = nullptr;
     QToolBar* toolbars[4] = {};
     std::vector<QAction*> actions;
+    HostActions* own = nullptr;
     QLabel* status = nullptr;
     QProgressBar* progress = nullptr;
+    QAction* trace = nullptr;
+    FeatureWindow* attributes = nullptr;
     QTimer refresh;
     std::size_t hovered = 0;
     forms::FailureNotice previousNotice;
 };
 
-MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_unique<Parts>(app)) {
+MapWindow::MapWindow(Application& app, win::QtHost& host)
+    : parts_(std::make_unique<Parts>(app, host)) {
     Parts& p = *parts_;
     // Whatever fails while a click, a key or a command is answered is said in a box.
     p.previousNotice = forms::SetFailureNotice([](std::u16string_view message) {
         win::MessageBox(0, message, u"Map", win::MB_OK | win::MB_ICONEXCLAMATION);
     });
     spatial::SetShapefileFolderDialog(&AskShapefileFolder);
-    setWindowTitle(QStringLiteral("Map - ") + Q(app.File().filename().u16string()));
+    // A connection text is never shown: it may hold a password.
+    setWindowTitle(QStringLiteral("Map - ") + (app.File().native().starts_with("PG:")
+                                                   ? QStringLiteral("PostGIS database")
+                                                   : Q(app.File().filename().u16string())));
     const char* titles[] = {"Schematic session and documents", "Schematic modes and views",
                             "Schematic editing", "Schematic layouts"};
     for (int g = 0; g < 4; ++g) {
@@ -187,6 +214,24 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
                          [&app, &p, i] { p.status->setText(Q(app.Toolbar()[i].message)); });
         p.actions.push_back(action);
     }
+    p.own = new HostActions(*p.toolbars[0], app);
+
+    // The host's own trace tool: a click on a junction or pipe traces the network from it.
+    p.trace = p.toolbars[1]->addAction(TracePicture(), QStringLiteral("Trace From A Feature"));
+    p.trace->setObjectName(QStringLiteral("HostTrace"));
+    p.trace->setCheckable(true);
+    p.trace->setToolTip(QStringLiteral("Trace the network from the feature clicked on the map"));
+    QObject::connect(p.trace, &QAction::triggered, this, [&app] { app.SetTool(Tool::Trace); });
+    app.showIdentify = [this](const std::vector<ListedFeature>& features) {
+        auto* window = new FeatureWindow(this, QStringLiteral("Identify"));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->Show(features);
+    };
+    app.showAttributes = [this, &p](const std::vector<ListedFeature>& features) {
+        if (p.attributes == nullptr)
+            p.attributes = new FeatureWindow(this, QStringLiteral("Attributes"));
+        p.attributes->Show(features);
+    };
 
     auto* split = new QSplitter(this);
     p.canvas = new MapCanvas(app);
@@ -196,6 +241,10 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     split->addWidget(p.pane);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    // The user drags the handle to give the schematic views more room.
+    split->setObjectName(QStringLiteral("mapAndViews"));
+    split->setHandleWidth(6);
+    split->setChildrenCollapsible(false);
     setCentralWidget(split);
     app.openViewWindow = [&p](std::u16string_view title, std::u16string_view name) {
         return p.pane->Open(title, name);
@@ -217,6 +266,8 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
             p.actions[i]->setToolTip(Q(b.tooltip));
             p.actions[i]->setStatusTip(Q(b.message));
         }
+        p.own->Show();
+        p.trace->setChecked(app.CurrentTool() == Tool::Trace);
     };
     // Workspace events only mark the toolbar stale; it is asked again once they are over.
     p.refresh.setSingleShot(true);
@@ -227,6 +278,10 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     };
     app.onMapChanged = [&p] { p.canvas->Invalidate(); };
     app.onSelectionChanged = [&p] { p.canvas->update(); };
+    // The components' selection on the map is drawn and counted once their call is over.
+    app.onSelectionStale = [&app, this] {
+        QTimer::singleShot(0, this, [&app] { app.SettleSelection(); });
+    };
     app.onStatusChanged = [&app, &p] {
         p.status->setText(Q(app.Status()));
         const gis::ProgressIndicator& progress = app.Progress();
@@ -244,6 +299,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host) : parts_(std::make_uni
     showToolbar();
     app.onStatusChanged();
     resize(1200, 760);
+    split->setSizes({660, 540});
 }
 
 MapWindow::~MapWindow() {
@@ -251,9 +307,18 @@ MapWindow::~MapWindow() {
     forms::SetFailureNotice(std::move(parts_->previousNotice));
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
-        app.onStatusChanged = nullptr;
+        app.onStatusChanged = app.onSelectionStale = nullptr;
     app.openViewWindow = nullptr;
     app.closeViewWindow = nullptr;
+    app.showIdentify = app.showAttributes = nullptr;
+}
+
+void MapWindow::closeEvent(QCloseEvent* event) {
+    // The session ends with the map while the window still shows: the object model asks there
+    // whether the changed documents and the session are saved. Then the program ends.
+    parts_->app.Close();
+    event->accept();
+    parts_->host.Quit();
 }
 
 QWidget* MapWindow::Canvas() const {

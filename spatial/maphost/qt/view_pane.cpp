@@ -59,7 +59,13 @@ win::Hwnd ViewPane::Open(std::u16string_view title, std::u16string_view viewName
         delete page;
         return 0;
     }
-    setCurrentIndex(addTab(page, PaneQ(title)));
+    // The tab bears the document's name as the user gave it ("type::name" gives "name"); the
+    // whole title is its tooltip.
+    const QString whole = PaneQ(title);
+    const qsizetype split = whole.lastIndexOf(QStringLiteral("::"));
+    const int tab = addTab(page, split >= 0 ? whole.mid(split + 2) : whole);
+    setTabToolTip(tab, whole);
+    setCurrentIndex(tab);
     // Laid out before the object model reads the window's size for its view.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return page->Window();

@@ -9,6 +9,8 @@
 #include "data/data_source_object.h"
 #include "om_calls.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
+#include "platform/com/registry.h"
 #include "platform/gis/application.h"
 #include "platform/win/ui_services.h"
 #include "spatial/commands/application.h"
@@ -24,6 +26,23 @@ using cvo_calls::Check;
 
 constexpr char16_t kTitle[] = u"PallimorSchemaPlugIn";
 constexpr char16_t kContainers[] = u"CvToolsComp.CvContainerManagement";
+constexpr char16_t kResourceLibrary[] = u"ResPallimorSchemaPlugIn.clsFindResource";
+
+// The resource library's FindString, when the library is installed.
+ResourceLibrary MakeResourceLibrary() {
+    com::Ptr<com::IDispatch> finder = com::Create<com::IDispatch>(kResourceLibrary);
+    if (!finder) return {};
+    return [finder](std::int32_t number) -> std::optional<std::u16string> {
+        const com::Variant args[] = {com::Variant(number)};
+        com::Variant answer, text;
+        if (com::Failed(com::CallByName(finder.Get(), u"FindString", args, &answer)) ||
+            com::Failed(com::ChangeType(answer, com::VarType::Bstr, text))) {
+            com::TakeErrorInfo();
+            return std::nullopt;
+        }
+        return text.Text();
+    };
+}
 
 PlugInUi& Ui() {
     static thread_local PlugInUi ui;
@@ -197,10 +216,15 @@ class PlugIn::Progress final : public PositionProgress {
 
 PlugIn::PlugIn() {
     RegisterBuiltInProviders(providers_);
+    if (ResourceLibrary library = MakeResourceLibrary()) {
+        previous_library_ = SetResourceLibrary(std::move(library));
+        owns_library_ = true;
+    }
 }
 
 PlugIn::~PlugIn() {
     Release();
+    if (owns_library_) SetResourceLibrary(std::move(previous_library_));
 }
 
 void PlugIn::Release() {

@@ -10,6 +10,7 @@
 #include "spatial/commands/spatial_document.h"
 #include "spatial/plugin/choice_dialog.h"
 #include "spatial/plugin/document_dialog.h"
+#include "spatial/plugin/plugin_strings.h"
 #include "spatial/plugin/progress.h"
 #include "spatial/plugin/provider.h"
 #include "spatial/plugin/schema_types.h"
@@ -100,6 +101,9 @@ class PlugIn final : public spatial::ICvSpatialDocument,
     bool has_tracing_types_ = false;
     bool registered_ = false;
     ProviderRegistry providers_;
+    // The resource library this object set up for the thread, and the one it replaced.
+    bool owns_library_ = false;
+    ResourceLibrary previous_library_;
 };
 
 // The automation class "PallimorSchemaPlugIn.PlugIn", which the object model makes for a

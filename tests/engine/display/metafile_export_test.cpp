@@ -1,4 +1,5 @@
 // Exporting a space and its legend as enhanced metafiles.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "display/devices/metafile_export.h"
 #include "faulty_disk.h"
+#include "platform/gdi/dc.h"
 #include "platform/win/scripted_ui.h"
 #include "spaces_support.h"
 
@@ -212,6 +214,37 @@ TEST_F(MetafileExportTest, TheDrawingLiesInsideItsFrame) {
     for (const auto& [x, y] : p.points)
         EXPECT_TRUE(x >= f[0] - 1 && y >= f[1] - 1 && x <= f[2] + 1 && y <= f[3] + 1)
             << "(" << x << ", " << y << ")";
+}
+
+// A reader shows the picture at the window's size on the screen: the frame is the window's
+// pixels in hundredths of a millimetre, and the net fills it as it fills the window (the link
+// runs from 10 to 80 across and from 10 to 60 up a space of 100 by 100), not as a speck of one
+// unit a pixel in its corner.
+TEST_F(MetafileExportTest, TheNetFillsTheFrameAtTheWindowsSize) {
+    void* space = Net();
+    FCreateEmfFile(space, Name("plan.emf").c_str());
+    ASSERT_EQ(FErrorCode, 0);
+    const Placed p = PlacedPoints(dir_ / "plan.emf");
+    const gdi::HDC screen = gdi::GetScreenDC();
+    const double unitsPerPixel = gdi::GetDeviceCaps(screen, gdi::HORZSIZE) * 100.0 /
+                                 gdi::GetDeviceCaps(screen, gdi::HORZRES);
+    const double width = p.frame[2] - p.frame[0], height = p.frame[3] - p.frame[1];
+    // Within the pixel or two the space's edges round to.
+    EXPECT_NEAR(width, 200 * unitsPerPixel, 2 * unitsPerPixel);
+    EXPECT_NEAR(height, 200 * unitsPerPixel, 2 * unitsPerPixel);
+    ASSERT_FALSE(p.points.empty());
+    double left = width, right = 0, top = height, bottom = 0;
+    for (const auto& [x, y] : p.points) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    // The stations' symbols stand a little beyond the link's ends.
+    EXPECT_NEAR(left / width, 0.1, 0.05);
+    EXPECT_NEAR(right / width, 0.8, 0.05);
+    EXPECT_NEAR(top / height, 0.4, 0.05);
+    EXPECT_NEAR(bottom / height, 0.9, 0.05);
+    // The header's bounds say the same.
+    EXPECT_GT(p.bounds[2] - p.bounds[0], 0.6 * width);
 }
 
 TEST_F(MetafileExportTest, TheLegendSpaceGoesToItsOwnFile) {

@@ -4,6 +4,8 @@
 
 #include <gdal_priv.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -74,12 +76,25 @@ TEST_F(GisOgrFiles, DamagedTablesGiveOneErrorNamingTableAndRow) {
         {"newer layout",
          "UPDATE sch_meta SET value = '2' WHERE name = 'version'",
          {"\"sch_meta\"", "version 2"}},
+        {"version in exponent form",
+         "UPDATE sch_meta SET value = '1e10' WHERE name = 'version'",
+         {"\"sch_meta\"", "version 1e10"}},
+        {"version followed by letters",
+         "UPDATE sch_meta SET value = '1x' WHERE name = 'version'",
+         {"\"sch_meta\"", "version 1x"}},
         {"class id past 32 bits",
          "UPDATE sch_feature_class SET class_id = 5000000000 WHERE class_id = 3",
          {"\"sch_feature_class\", row 3", "does not fit 32 bits"}},
         {"class of a missing table",
          "UPDATE sch_feature_class SET table_name = 'nowhere' WHERE class_id = 3",
          {"\"sch_feature_class\", row 3", "table \"nowhere\" does not exist"}},
+        {"network edges stored as points",
+         "UPDATE gpkg_geometry_columns SET geometry_type_name = 'POINT' WHERE table_name = 'pipes'",
+         {"\"sch_feature_class\", row", "layer \"pipes\" holds points", "edges need lines"}},
+        {"network junctions stored as lines",
+         "UPDATE gpkg_geometry_columns SET geometry_type_name = 'LINESTRING' "
+         "WHERE table_name = 'hydrants'",
+         {"layer \"hydrants\" holds lines", "junctions need points"}},
         {"renderer value of a missing symbol",
          "UPDATE sch_renderer_value SET symbol_id = 777 WHERE fid = 2",
          {"\"sch_renderer_value\", row 2", "symbol 777 does not exist"}},
@@ -118,6 +133,19 @@ TEST_F(GisOgrFiles, DamagedGeometryFailsTheReadNamingTableAndRow) {
             }
         });
         EXPECT_NE(error.find("table \"pipes\", row 3"), std::string::npos) << error;
+        // The reading goes on after the row it told.
+        std::int64_t read = 0, failed = 0;
+        auto cursor = pipes.Search();
+        for (Feature f;;) {
+            try {
+                if (!cursor->Next(f)) break;
+                ++read;
+            } catch (const Error&) {
+                ++failed;
+            }
+        }
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(read, pipes.Count() - 1);
         EXPECT_NE(ErrorOf([&] { pipes.Find(3); }).find("row 3"), std::string::npos);
         EXPECT_TRUE(pipes.Find(4).has_value()) << "the other rows still read";
         std::filesystem::remove(file);
@@ -222,7 +250,7 @@ TEST_F(GisOgrFiles, ShapefileFolderMakesListsAndDeletesClasses) {
     EXPECT_TRUE(rows[1].shape.IsNull());
     EXPECT_TRUE(IsNull(rows[1].values[1]));
 
-    for (const char* bad : {"", ".", "..", "../up", "a/b", "a\\b"})
+    for (const char* bad : {"", ".", "..", "../up", "a/b", "a\\b", "12\" main", "a|b", "tab\there"})
         EXPECT_THROW(reread->CreateClass(bad, fields, GeometryType::Point), Error) << bad;
     EXPECT_THROW(reread->CreateClass("Pump", fields, GeometryType::Point), Error) << "exists";
     EXPECT_THROW(reread->DeleteClass("../Pump"), Error);
@@ -233,6 +261,46 @@ TEST_F(GisOgrFiles, ShapefileFolderMakesListsAndDeletesClasses) {
         EXPECT_EQ(entry.path().stem(), "Main") << entry.path();
     EXPECT_THROW(reread->DeleteClass("Pump"), NotFound);
     EXPECT_THROW(ogr::ShapefileWorkspace::Open(dir_ / "missing"), Error);
+}
+
+// A folder the driver could not read as it is: a pipe among the shapefile's files (which would
+// block the open for ever) and a shapefile without its index (which it would leave out). Each is
+// told by name; a pipe of another kind is passed over.
+TEST_F(GisOgrFiles, ShapefileFolderWithAPipeOrWithoutAnIndexSaysSo) {
+    const auto folderWith = [&](const char* name, const std::vector<std::string>& drop,
+                                const char* fifo) {
+        const std::filesystem::path folder = dir_ / name;
+        auto ws = ogr::ShapefileWorkspace::Create(folder);
+        ws->CreateClass("Pump", {{"IDNODE", "", FieldType::Text, 30, {}}}, GeometryType::Point);
+        ws->CreateClass("Main", {{"IDLINK", "", FieldType::Text, 30, {}}}, GeometryType::Polyline);
+        ws.reset();
+        for (const std::string& file : drop)
+            std::filesystem::remove(folder / file);
+        if (fifo != nullptr) EXPECT_EQ(::mkfifo((folder / fifo).c_str(), 0600), 0);
+        return folder;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> drop;
+        const char* fifo;
+        const char* says; // empty: opens
+    } cases[] = {
+        {"pipe", {"Pump.dbf"}, "Pump.dbf", "\"Pump.dbf\" is not a regular file"},
+        {"noindex", {"Main.shx"}, nullptr, "shapefile \"Main\" has no index file"},
+        {"otherpipe", {}, "notes.txt", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = folderWith(c.name, c.drop, c.fifo);
+        const std::string error = ErrorOf([&] { ogr::Open(folder.string()); });
+        if (*c.says == '\0') {
+            EXPECT_EQ(error, "no error");
+            continue;
+        }
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(ErrorOf([&] { ogr::ShapefileWorkspace::Open(folder); }).find(c.says),
+                  std::string::npos);
+    }
 }
 
 } // namespace

@@ -274,6 +274,18 @@ TEST_F(MapCommand, DocumentCommandsGoThroughTheRegisteredBuilder) {
     EXPECT_EQ(status, u"string 1315");
 }
 
+TEST_F(MapCommand, ExportShapeFileNeedsAnOpenSessionAndAnActiveView) {
+    EXPECT_FALSE(EnabledOf(u"CvExportShapeFile")) << "no session";
+    workspace->open = true;
+    EXPECT_FALSE(EnabledOf(u"CvExportShapeFile")) << "no active view";
+    const auto view = com::Make<FakeView>();
+    view->document = com::Make<FakeDocument>();
+    workspace->activeView = view;
+    EXPECT_TRUE(EnabledOf(u"CvExportShapeFile"));
+    workspace->open = false;
+    EXPECT_FALSE(EnabledOf(u"CvExportShapeFile")) << "the session closed";
+}
+
 TEST_F(MapCommand, SelectInSchematicViewsNeedsTheMapSelection) {
     const struct {
         bool wrapperEnabled;

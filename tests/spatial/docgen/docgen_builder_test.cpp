@@ -4,10 +4,14 @@
 // points, refreshes and deletes it, and refuses to remove a node that links end at.
 #include "builders/database_builder.h"
 #include "builders/new_document_dialog.h"
+#include "docgen_messages.h"
 #include "docgen_session.h"
 
 #include "cvo/enums.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
+#include "platform/com/registry.h"
+#include "platform/file/read_file.h"
 #include "platform/win/framebuffer.h"
 #include "platform/win/message_queue.h"
 
@@ -297,6 +301,169 @@ TEST_F(DocGenBuilder, NodesWithoutAMarkerAreDrawnAsDiscs) {
     for (const auto& [colour, n] : drawn)
         most = std::max(most, n);
     EXPECT_GT(most, 2 * 50) << "the nodes are not drawn as discs";
+    EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
+}
+
+// A host's own relation as a script writes it, with its own list and item objects: every
+// graphic stands for junction 2, but the graphic of element 4 for nothing.
+class HostItem final : public com::DispatchObject<HostItem, com::IDispatch> {
+  public:
+    static const com::DispatchTable<HostItem>& Table() {
+        using Args = std::span<const com::Variant>;
+        static const com::DispatchTable<HostItem> table{
+            {u"Map", nullptr, [](HostItem&, Args, com::Variant*) { return com::S_OK; }},
+            {u"Layer", nullptr,
+             [](HostItem&, Args, com::Variant* r) {
+                 *r = com::Variant(u"Junctions");
+                 return com::S_OK;
+             }},
+            {u"Feature", nullptr,
+             [](HostItem&, Args, com::Variant* r) {
+                 *r = com::Variant(2.0);
+                 return com::S_OK;
+             }},
+        };
+        return table;
+    }
+};
+
+class HostList final : public com::DispatchObject<HostList, com::IDispatch> {
+  public:
+    explicit HostList(bool empty) : empty_(empty) {}
+    static const com::DispatchTable<HostList>& Table() {
+        static const com::DispatchTable<HostList> table{
+            {u"Count", nullptr,
+             [](HostList& s, std::span<const com::Variant>, com::Variant* r) {
+                 *r = com::Variant(s.empty_ ? 0 : 1);
+                 return com::S_OK;
+             }},
+            {u"Item",
+             [](HostList&, std::span<const com::Variant>, com::Variant* r) {
+                 *r = com::Variant::Dispatch(com::Ptr<com::IUnknown>(com::Make<HostItem>().Get()));
+                 return com::S_OK;
+             }},
+        };
+        return table;
+    }
+
+  private:
+    bool empty_;
+};
+
+class HostRelationObject final : public com::DispatchObject<HostRelationObject, com::IDispatch> {
+  public:
+    static const com::DispatchTable<HostRelationObject>& Table() {
+        static const com::DispatchTable<HostRelationObject> table{
+            {u"GetFeatures",
+             [](HostRelationObject& s, std::span<const com::Variant> a, com::Variant* r) {
+                 const auto g = com::Ptr<com::IUnknown>(a[0].Object()).As<cvo::ICvGraphic>();
+                 std::u16string name;
+                 if (g) g->GetName(&name);
+                 ++s.asked;
+                 *r = com::Variant::Dispatch(
+                     com::Ptr<com::IUnknown>(com::Make<HostList>(name.ends_with(u"-4")).Get()));
+                 return com::S_OK;
+             }},
+            {u"GetGraphics", [](HostRelationObject&, std::span<const com::Variant>,
+                                com::Variant*) { return com::S_OK; }},
+        };
+        return table;
+    }
+    int asked = 0;
+};
+
+// Neither a relation nor anything else.
+class Plain final : public com::DispatchObject<Plain, com::IDispatch> {
+  public:
+    static const com::DispatchTable<Plain>& Table() {
+        static const com::DispatchTable<Plain> table{{u"Other", nullptr}};
+        return table;
+    }
+};
+
+TEST_F(DocGenBuilder, AHostsOwnRelationGivesTheGraphicsTheirFeatures) {
+    ASSERT_FALSE(com::Failed(RegisterBuilderClasses()));
+    const auto object = com::Create<com::IDispatch>(kCgmBuilderProgId);
+    ASSERT_TRUE(object);
+    auto call = [&](std::u16string_view name, std::vector<com::Variant> args,
+                    com::Variant* result = nullptr) {
+        com::Variant ignored;
+        return com::CallByName(object.Get(), name, args, result != nullptr ? result : &ignored);
+    };
+    // Before it has a workspace: the component's error 1003.
+    com::TakeErrorInfo();
+    EXPECT_EQ(call(u"InitOSCVRelation", {com::Variant(u"Host.Relation")}),
+              com::MakeHResult(0x800403EB));
+    std::optional<com::ErrorInfo> info = com::TakeErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->source, u"CvSpatialDocument");
+    EXPECT_EQ(info->description, u"CvWorkspace not initialized");
+
+    const auto host = com::Make<HostRelationObject>();
+    const auto plain = com::Make<Plain>();
+    ASSERT_EQ(workspace_->AddUserProcedures(host.Get(), u"Host.Relation"), com::S_OK);
+    ASSERT_EQ(workspace_->AddUserProcedures(plain.Get(), u"Not.Relation"), com::S_OK);
+    ASSERT_EQ(
+        call(u"Initialize", {com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace_.Get()))}),
+        com::S_OK);
+    // Names compare exactly; an object that answers no GetFeatures is refused.
+    EXPECT_EQ(call(u"InitOSCVRelation", {com::Variant(u"host.relation")}), com::S_OK);
+    EXPECT_EQ(call(u"InitOSCVRelation", {com::Variant(u"Not.Relation")}), com::DISP_E_TYPEMISMATCH);
+    com::TakeErrorInfo();
+    ASSERT_EQ(call(u"InitOSCVRelation", {com::Variant(u"Host.Relation")}), com::S_OK);
+    com::Variant held;
+    ASSERT_EQ(call(u"ICvOSCVRelation", {}, &held), com::S_OK);
+    EXPECT_EQ(held.Object(), static_cast<com::IUnknown*>(host.Get()));
+
+    OpenSession();
+    Select("Junctions", kJunctions, 1);
+    Select("Junctions", kJunctions, 4);
+    dialog_.names = {u"Hosted"};
+    com::Ptr<cvo::ICvDocument> out;
+    ASSERT_TRUE(Application().ISpatialDocument());
+    Application().ISpatialDocument()->CreateAndDisplayNewDocument(true, &out);
+    com::Ptr<cvo::ICvDocument> doc = OpenDocument(u"Hosted");
+    ASSERT_TRUE(doc) << (Messages().empty() ? "" : text::ToUtf8(Messages().front()));
+    EXPECT_GE(host->asked, 2);
+    // The value of junction 2 where the relation gives it, none where it gives nothing: the
+    // graphics' own FCID and FOID (junctions 1 and 4) are not read.
+    com::Ptr<cvo::ICvGraphics> nodes;
+    doc->GetGraphicsByClass(kGraphicNode, nodes.Put());
+    std::int32_t n = 0;
+    nodes->Count(&n);
+    ASSERT_EQ(n, 2);
+    std::map<std::u16string, std::u16string> values;
+    com::Ptr<cvo::ICvGraphic> junction;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        nodes->GetItem(i, junction.Put());
+        com::Ptr<cvo::ICvGraphicType> t;
+        junction->GetType(t.Put());
+        com::Ptr<cvo::ICvProperty> property;
+        t->GetProperty(u"Junctions_Property", property.Put());
+        ASSERT_TRUE(property);
+        com::Variant value, text;
+        junction->GetPropertyValue(property.Get(), &value);
+        com::ChangeType(value, com::VarType::Bstr, text);
+        std::u16string name;
+        junction->GetName(&name);
+        values[name] = text.Text();
+    }
+    EXPECT_EQ(values, (std::map<std::u16string, std::u16string>{{u"1-1", u"2"}, {u"1-4", u""}}));
+
+    // The symbol files of a graphic's layer written again; a layer of another renderer, none.
+    const std::filesystem::path cgm = dir_ / "CGM";
+    for (const char* f : {"Junctions_1.CGM", "Junctions_2.CGM", "Valves.CGM"})
+        std::filesystem::remove(cgm / f);
+    EXPECT_EQ(call(u"CreateSymbolsByGraphic",
+                   {com::Variant::Dispatch(com::Ptr<com::IUnknown>(junction.Get())),
+                    com::Variant::Boolean(true)}),
+              com::S_OK);
+    EXPECT_TRUE(std::filesystem::exists(cgm / "Junctions_1.CGM"));
+    EXPECT_TRUE(std::filesystem::exists(cgm / "Junctions_2.CGM"));
+    EXPECT_FALSE(std::filesystem::exists(cgm / "Valves.CGM"));
+    std::string bytes;
+    file::ReadRegularFile(cgm / "Junctions_2.CGM", bytes);
+    EXPECT_NE(bytes.find("'Label Port 8';\r\nENDPIC;"), std::string::npos);
     EXPECT_TRUE(Messages().empty()) << text::ToUtf8(Messages().front());
 }
 

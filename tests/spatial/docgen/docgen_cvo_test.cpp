@@ -1,10 +1,14 @@
 // The generator over the object model itself: its connection becomes the workspace's data
 // source "CVSTmpDataSource", found again rather than added twice, and its texts are the
-// library's; the validity marks and the association test over stand-ins of graphics and types.
+// library's; the validity marks and the association test over stand-ins of graphics and types;
+// the component's errors, from its own table and then from a resource library.
 #include "cvo_host.h"
 #include "docgen_fixture.h"
+#include "docgen_messages.h"
 
 #include "platform/com/collection.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/error_info.h"
 #include "platform/com/registry.h"
 #include "stubs.h"
 
@@ -156,6 +160,61 @@ TEST(DocGenObjectModelMarks, ValidityMarksAndAssociations) {
     EXPECT_FALSE(IsExistAssociation(*builder, doc, pipes));
     EXPECT_FALSE(IsExistAssociation(*builder, doc, lower));
     EXPECT_TRUE(ui.Calls().empty());
+}
+
+// A resource library holding the component's two texts, counting what it is asked.
+class ResourceLibrary final : public com::DispatchObject<ResourceLibrary, com::IDispatch> {
+  public:
+    static const com::DispatchTable<ResourceLibrary>& Table() {
+        static const com::DispatchTable<ResourceLibrary> table{
+            {u"FindString",
+             [](ResourceLibrary&, std::span<const com::Variant> a, com::Variant* r) {
+                 Asked().push_back(static_cast<std::int32_t>(a[0].IntegerValue()));
+                 *r = com::Variant(a[0].IntegerValue() == 1003   ? u"CvWorkspace not initialized"
+                                   : a[0].IntegerValue() == 1000 ? u"Unknown error"
+                                                                 : u"");
+                 return com::S_OK;
+             }},
+        };
+        return table;
+    }
+    static std::vector<std::int32_t>& Asked() {
+        static std::vector<std::int32_t> asked;
+        return asked;
+    }
+};
+
+TEST(DocGenComponentErrors, NumberSourceAndTextFromTheTableThenFromTheLibrary) {
+    struct Case {
+        std::int32_t n;
+        std::u16string added, description;
+    };
+    const Case cases[] = {
+        {kNoWorkspace, u"", u"CvWorkspace not initialized"},
+        {kNoWorkspace, u"and more", u"CvWorkspace not initialized and more"},
+        {1001, u"", u"Unknown error 1001"},
+    };
+    auto raise = [&](const Case& c) {
+        EXPECT_EQ(RaiseComponentError(Messages(), c.n, c.added), com::kInterfaceErrorBase + c.n);
+        const std::optional<com::ErrorInfo> info = com::TakeErrorInfo();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->source, u"CvSpatialDocument");
+        EXPECT_EQ(info->description, c.description);
+    };
+    EXPECT_EQ(com::kInterfaceErrorBase + kNoWorkspace, com::MakeHResult(0x800403EB));
+    // No library installed: the own table, and the next raise tries again.
+    for (const Case& c : cases)
+        raise(c);
+    com::ClassEntry entry;
+    entry.clsid = com::Guid::FromName("docgen test resource library");
+    entry.independentProgId = u"ResCvSpatialTools22.clsFindResource";
+    entry.progId = u"ResCvSpatialTools22.clsFindResource.1";
+    entry.create = [] { return static_cast<com::IUnknown*>(new ResourceLibrary); };
+    ASSERT_EQ(com::RegisterClass(entry), com::S_OK);
+    // Installed since: every text from it, its "Unknown error" for a number it lacks.
+    for (const Case& c : cases)
+        raise(c);
+    EXPECT_EQ(ResourceLibrary::Asked(), (std::vector<std::int32_t>{1003, 1003, 1001, 1000}));
 }
 
 } // namespace

@@ -125,6 +125,28 @@ TEST_F(DocGenRefresh, AcrossAFeaturesDeletionAndRestoration) {
     EXPECT_EQ(ui_.Calls().size(), 3u);
 }
 
+// A junction moved on the map: its new row is where the feature is now, which the network
+// read before the move does not know.
+TEST_F(DocGenRefresh, AMovedJunctionsRowIsWhereItsFeatureNowIs) {
+    const data::OwnedValue p[] = {IntParam(feeder_)};
+    data::Snapshot s;
+    Db().Select("SELECT CLASSID, OID, X, Y FROM CVIT_NODE WHERE DOCID = ? AND EID = 2", p, s);
+    ASSERT_EQ(s.RowCount(), 1u);
+    gis::FeatureClass& cls = *data_->ClassById(static_cast<gis::ClassId>(s.Cell(0, 0).i));
+    gis::Feature moved = *cls.Find(s.Cell(0, 1).i);
+    const gis::Point to{s.Cell(0, 2).r + 125.5, s.Cell(0, 3).r - 40.25};
+    moved.shape = gis::Geometry::MakePoint(to);
+    data_->StartEditing();
+    cls.Store(moved);
+    data_->StopEditing(true);
+    Refresh(win::IDYES);
+    Db().Select("SELECT X, Y, STATE FROM CVIT_NODE WHERE DOCID = ? AND EID = 2", p, s);
+    ASSERT_EQ(s.RowCount(), 1u);
+    EXPECT_DOUBLE_EQ(s.Cell(0, 0).r, to.x);
+    EXPECT_DOUBLE_EQ(s.Cell(0, 1).r, to.y);
+    EXPECT_EQ(s.Cell(0, 2).i, 1);
+}
+
 TEST_F(DocGenRefresh, NoOtherTypeOrNoRecordChangeNothing) {
     const std::vector<Stored> before = Table(feeder_);
     Delete(kJunctions, 3);

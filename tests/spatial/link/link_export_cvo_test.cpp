@@ -80,5 +80,32 @@ TEST(ExportFromTheObjectModel, ContainerTypesAndBoxesComeFromTheDocument) {
     std::filesystem::remove_all(dir);
 }
 
+// One feature class shown in two map layers: the second type's list holds the first type's
+// graphics too. Each is written once, under its own type; a hidden own type lends it.
+TEST(ExportFromTheObjectModel, AGraphicListedUnderTwoTypesIsReadOnce) {
+    auto doc = com::Make<fake::Doc>();
+    fake::Type* pipes = doc->AddType(u"Pipes", kGraphicLink);
+    fake::Type* byMaterial = doc->AddType(u"Pipes by material", kGraphicLink);
+    fake::Type* hidden = doc->AddType(u"Hidden pipes", kGraphicLink);
+    hidden->effects[1023] = com::Variant(0);
+    doc->Add(pipes, u"P1", 0, 0, 1, 1).groups.push_back(byMaterial);
+    doc->Add(pipes, u"P2", 0, 0, 1, 1).groups.push_back(byMaterial);
+    doc->Add(byMaterial, u"P3", 0, 0, 1, 1);
+    doc->Add(hidden, u"P4", 0, 0, 1, 1).groups.push_back(byMaterial);
+    auto workspace = com::Make<ListingWorkspace>(*doc);
+
+    const ExportDocument read =
+        ReadForExport(workspace.Get(), static_cast<cvo::ICvDocument&>(*doc), nullptr, nullptr);
+    ASSERT_EQ(read.types.size(), 3u);
+    const auto names = [](const ExportType& t) {
+        std::vector<std::u16string> out;
+        for (const ExportGraphic& g : t.graphics)
+            out.push_back(g.name);
+        return out;
+    };
+    EXPECT_EQ(names(read.types[0]), (std::vector<std::u16string>{u"P1", u"P2"}));
+    EXPECT_EQ(names(read.types[1]), (std::vector<std::u16string>{u"P3", u"P4"}));
+}
+
 } // namespace
 } // namespace vesk::spatial::link::testing

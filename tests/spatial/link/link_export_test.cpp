@@ -290,14 +290,30 @@ TEST_F(ExportFolders, BadFoldersRaise1010AndWriteNothing) {
 
 TEST(ExportNames, TypeNamesBecomeOnePlainFileName) {
     const std::pair<std::u16string, std::string> cases[] = {
-        {u"Valves", "Valves"}, {u"../x", "_._x"},    {u"a/b", "a_b"},           {u"", "_"},
-        {u"..", "___"},        {u"a\\b:c", "a_b_c"}, {u"Vannes é", "Vannes é"},
+        {u"Valves", "Valves"},
+        {u"../x", "_._x"},
+        {u"a/b", "a_b"},
+        {u"", "_"},
+        {u"..", "___"},
+        {u"a\\b:c", "a_b_c"},
+        {u"Vannes é", "Vannes é"},
+        {u"12\" main", "12_ main"},
+        {u"a<b>|c\t", "a_b__c_"},
     };
     for (const auto& [type, file] : cases)
         EXPECT_EQ(ShapefileName(type), file);
     EXPECT_EQ(ShapefileName(std::u16string(300, u'x')).size(), 200u);
     EXPECT_EQ(CutUtf8("aé", 2), "a");
     EXPECT_EQ(CutUtf8("aé", 3), "aé");
+}
+
+TEST_F(ExportFolders, ATypeNameHoldingAQuoteIsWritten) {
+    ExportDocument d = Sample();
+    d.types[1].name = u"12\" mains";
+    const ExportResult r = ExportShapefiles(d, Folder(), [] { return true; });
+    ASSERT_EQ(r.written.size(), 4u);
+    EXPECT_EQ(r.written[1], "12_ mains");
+    EXPECT_TRUE(fs::exists(Folder() / "12_ mains.shp"));
 }
 
 TEST_F(ExportFolders, ClashingNamesAreToldApart) {

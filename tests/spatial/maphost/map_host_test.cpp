@@ -14,6 +14,9 @@
 #include "temp_dir.h"
 #include "water_network.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <fstream>
 
 namespace vesk::maphost {
@@ -228,13 +231,21 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         ds->ExecuteSQL("DELETE FROM sch_map", nullptr, nullptr);
         GDALClose(ds);
     }
+    // Reading a pipe would wait for a writer for ever.
+    const fs::path pipe = folder_ / "pipe.gpkg";
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         fs::path file;
         const char* says;
     } cases[] = {
         {text, "is not a GeoPackage"},
-        {folder_ / "missing.gpkg", "is not a GeoPackage"},
+        {folder_ / "missing.gpkg", "does not exist"},
         {noMap, "holds no map"},
+        {pipe, "is not a file"},
+        {folder_, "is not a file"},
+        {"PG:dbname=water password=secret", "names a password"},
+        {"PG:postgresql://vesk:secret@localhost/water", "names a password"},
     };
     for (const auto& c : cases) {
         win::ScriptedUi ui;
@@ -242,10 +253,144 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         ASSERT_EQ(ui.Calls().size(), 1u);
         EXPECT_NE(Utf8(ui.Calls()[0].text).find(c.says), std::string::npos)
             << Utf8(ui.Calls()[0].text);
+        EXPECT_EQ(Utf8(ui.Calls()[0].text).find("secret"), std::string::npos);
         EXPECT_TRUE(map->Drawing().Items().empty());
         EXPECT_EQ(map->SelectAt({10, 10}), 0u);
         EXPECT_EQ(map->Toolbar().size(), 61u);
     }
+}
+
+// The file changed under the host (a hydrant deleted): Refresh Map draws what it holds now,
+// where the view was.
+TEST_F(MapHostTest, RefreshMapReadsTheLayersAgainKeepingTheView) {
+    const fs::path copy = folder_ / "changing.gpkg";
+    fs::copy_file(folder_ / "water.gpkg", copy, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(map->Open(copy));
+    const DrawnFeature hydrant = *First("Hydrants");
+    map->View().ZoomAt({200, 150}, 2);
+    const gis::Envelope visible = map->View().Visible();
+    {
+        GDALDataset* ds = GDALDataset::Open(copy.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        ASSERT_NE(ds, nullptr);
+        const std::string sql = "DELETE FROM hydrants WHERE fid = " + std::to_string(hydrant.oid);
+        ds->ExecuteSQL(sql.c_str(), nullptr, nullptr);
+        GDALClose(ds);
+    }
+    EXPECT_FALSE(map->Drawing().ItemsOf(hydrant.classId, hydrant.oid).empty());
+    ASSERT_TRUE(map->CanRefreshMap());
+    ASSERT_TRUE(map->RefreshMap());
+    EXPECT_TRUE(map->Drawing().ItemsOf(hydrant.classId, hydrant.oid).empty());
+    EXPECT_NE(First("Hydrants"), nullptr) << "the other hydrants stay";
+    EXPECT_EQ(map->View().Visible().xmin, visible.xmin);
+    EXPECT_EQ(map->View().Visible().ymax, visible.ymax);
+}
+
+// A layout moves the graphics anywhere: the view is fitted to them afterwards, when Fit All
+// may run; another command fits nothing.
+TEST_F(MapHostTest, ALayoutIsFittedToTheView) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    workspace->enabled = {u"CVGCommandFitAll"};
+    ASSERT_EQ(map->Click(IndexOf(u"CvAlgoHierarchical")), com::S_OK);
+    EXPECT_EQ(workspace->executed, std::vector<std::string>{"CVGCommandFitAll"});
+    workspace->executed.clear();
+    ASSERT_EQ(map->Click(IndexOf(u"CvAlgoFindLoops")), com::S_OK);
+    EXPECT_TRUE(workspace->executed.empty());
+    workspace->enabled.clear();
+    ASSERT_EQ(map->Click(IndexOf(u"CvAlgoHierarchical")), com::S_OK);
+    EXPECT_TRUE(workspace->executed.empty()) << "Fit All is not enabled";
+}
+
+// A click with the trace tool traces from the junction under it, and the last trace is what
+// the generate-from-trace command reads; a feature off the network says so and traces nothing.
+TEST_F(MapHostTest, TheTraceToolTracesFromTheFeatureClicked) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    auto* trace =
+        dynamic_cast<gis::TraceExtension*>(map->Gis().FindExtension(gis::kTraceExtensionId));
+    ASSERT_NE(trace, nullptr);
+    map->SetTool(Tool::Trace);
+    const PixelPoint at = PixelOf(*First("Junctions"));
+    win::ScriptedUi ui;
+    map->Press(at);
+    map->Release(at);
+    ASSERT_NE(trace->LastResult(), nullptr);
+    ASSERT_TRUE(trace->LastResult()->junctions);
+    EXPECT_GT(trace->LastResult()->junctions->size(), 1u);
+    EXPECT_NE(Utf8(map->Status()).find("Traced from the feature"), std::string::npos)
+        << Utf8(map->Status());
+    EXPECT_TRUE(ui.Calls().empty());
+    EXPECT_EQ(map->FocusMap().SelectionCount(), 0u) << "a trace selects nothing";
+
+    // The first hydrant taken off the network with its pipes.
+    const fs::path offNetwork = folder_ / "offnetwork.gpkg";
+    fs::copy_file(folder_ / "water.gpkg", offNetwork, fs::copy_options::overwrite_existing);
+    {
+        GDALDataset* ds = GDALDataset::Open(offNetwork.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        ASSERT_NE(ds, nullptr);
+        const std::string hydrant = "(SELECT eid FROM sch_net_element WHERE class_id = 3 "
+                                    "ORDER BY feature_oid LIMIT 1)";
+        for (const std::string& sql :
+             {"DELETE FROM sch_net_element WHERE eid IN (SELECT eid FROM sch_net_edge WHERE "
+              "from_eid = " +
+                  hydrant + " OR to_eid = " + hydrant + ")",
+              "DELETE FROM sch_net_edge WHERE from_eid = " + hydrant + " OR to_eid = " + hydrant,
+              "DELETE FROM sch_net_element WHERE eid = " + hydrant})
+            ds->ExecuteSQL(sql.c_str(), nullptr, nullptr);
+        GDALClose(ds);
+    }
+    ASSERT_TRUE(map->Open(offNetwork));
+    trace = dynamic_cast<gis::TraceExtension*>(map->Gis().FindExtension(gis::kTraceExtensionId));
+    ASSERT_NE(trace, nullptr);
+    const int before = trace->ResultCount();
+    EXPECT_FALSE(map->TraceAt(PixelOf(*First("Hydrants")))) << Utf8(map->Status());
+    EXPECT_EQ(trace->ResultCount(), before);
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    EXPECT_NE(Utf8(ui.Calls()[0].text).find("is not on the network"), std::string::npos)
+        << Utf8(ui.Calls()[0].text);
+    EXPECT_FALSE(map->TraceAt({-500, -500}));
+}
+
+// One unreadable hydrant (a bad envelope flag) and a junction at infinity: each is told by layer
+// and row, the rest of the map is drawn, and a drag over the whole map selects without failing.
+TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    std::size_t hydrants = 0;
+    for (const DrawnFeature& item : map->Drawing().Items())
+        hydrants += item.layer->name == "Hydrants" ? 1 : 0;
+    const fs::path damaged = folder_ / "damaged.gpkg";
+    fs::copy_file(folder_ / "water.gpkg", damaged, fs::copy_options::overwrite_existing);
+    {
+        GDALDataset* ds = GDALDataset::Open(damaged.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+        ASSERT_NE(ds, nullptr);
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        ds->ExecuteSQL("UPDATE hydrants SET geom = X'4750000B00000000' WHERE fid = "
+                       "(SELECT MIN(fid) FROM hydrants)",
+                       nullptr, nullptr);
+        ds->ExecuteSQL("UPDATE junctions SET geom = "
+                       "X'47500001000000000101000000000000000000F07F0000000000000000' "
+                       "WHERE fid = (SELECT MIN(fid) FROM junctions)",
+                       nullptr, nullptr);
+        CPLPopErrorHandler();
+        GDALClose(ds);
+    }
+    win::ScriptedUi ui;
+    ASSERT_TRUE(map->Open(damaged));
+    ASSERT_EQ(ui.Calls().size(), 1u);
+    const std::string told = Utf8(ui.Calls()[0].text);
+    EXPECT_NE(told.find("2 feature(s)"), std::string::npos) << told;
+    EXPECT_NE(told.find("layer \"Hydrants\""), std::string::npos) << told;
+    EXPECT_NE(told.find("row "), std::string::npos) << told;
+    EXPECT_NE(told.find("layer \"Junctions\", feature "), std::string::npos) << told;
+    std::size_t drawn = 0;
+    for (const DrawnFeature& item : map->Drawing().Items())
+        drawn += item.layer->name == "Hydrants" ? 1 : 0;
+    EXPECT_EQ(drawn, hydrants - 1);
+    const gis::Envelope& bounds = map->Drawing().Bounds();
+    EXPECT_TRUE(std::isfinite(bounds.xmax) && std::isfinite(bounds.ymin));
+    ui.ClearCalls();
+    map->Press({0, 0});
+    map->Release({double(map->View().Width()), double(map->View().Height())});
+    EXPECT_GT(map->FocusMap().SelectionCount(), 0u);
+    EXPECT_TRUE(ui.Calls().empty());
 }
 
 // The real object model: the session opens from the ini named after the map file, and ends
@@ -325,7 +470,8 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
 }
 
 // A document of two nodes related to two features of the map: the feature selected on the map
-// selects its node through the select-in-schematic command, and the export writes both.
+// selects its node through the select-in-schematic command, the other node selected in the
+// schematic selects its feature on the map, and the export writes them all.
 TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
     const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
     for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
@@ -383,6 +529,28 @@ TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
                                       com::Variant(static_cast<std::int32_t>(f->class_id)));
             nodes.push_back(graphic);
         }
+        // Exported before any selection went across, each row still names its feature.
+        host.RefreshToolbar();
+        ASSERT_TRUE(Enabled(host, u"CvExportShapeFile"));
+        const fs::path early = folder / "early";
+        ui.AnswerFolder(early.u16string());
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvExportShapeFile")), com::S_OK);
+        {
+            GDALDatasetUniquePtr written(GDALDataset::Open((early / "Station.shp").c_str(),
+                                                           GDAL_OF_VECTOR | GDAL_OF_READONLY));
+            ASSERT_TRUE(written);
+            OGRLayer* stations = written->GetLayer(0);
+            ASSERT_EQ(stations->GetFeatureCount(), 2);
+            for (OGRFeatureUniquePtr row(stations->GetNextFeature()); row;
+                 row.reset(stations->GetNextFeature())) {
+                EXPECT_TRUE(row->IsFieldSetAndNotNull(row->GetFieldIndex("FeatureOID")));
+                EXPECT_EQ(row->GetFieldAsInteger("FeatureCID"), first.class_id);
+            }
+        }
+        // A node far off: fitting the first one alone would show nothing of its neighbourhood.
+        com::Ptr<cvo::ICvNode> far;
+        ASSERT_EQ(document->CreateNode(nodeType.Get(), u"Far", 6000, 3000, -1, far.Put()),
+                  com::S_OK);
         host.FocusMap().ClearSelection();
         host.FocusMap().Select(*layer, first);
         host.SelectionChanged();
@@ -394,6 +562,33 @@ TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
         EXPECT_NE(selected, 0);
         nodes[1]->IsSelected(&selected);
         EXPECT_EQ(selected, 0);
+        {
+            com::Ptr<cvo::ICvViews> views;
+            com::Ptr<cvo::ICvView> view;
+            ASSERT_EQ(document->GetViews(views.Put()), com::S_OK);
+            ASSERT_EQ(views->GetItem(1, view.Put()), com::S_OK);
+            com::Ptr<cvo::ICvPoint> a, b;
+            ASSERT_EQ(view->GetDisplayArea(a.Put(), b.Put()), com::S_OK);
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            a->GetX(&x1);
+            a->GetY(&y1);
+            b->GetX(&x2);
+            b->GetY(&y2);
+            EXPECT_GE(std::max(std::abs(x2 - x1), std::abs(y2 - y1)), 6000.0 / 12 * 0.99)
+                << "the fitted node's neighbourhood stays in view";
+        }
+
+        // The other way: the second node selected in the schematic selects its feature on the
+        // map, which the host counts and draws once the command is over.
+        workspace->UnselectAll();
+        nodes[1]->Select(-1);
+        host.RefreshToolbar();
+        ASSERT_TRUE(Enabled(host, u"CvSelectFromCorvane"));
+        ASSERT_EQ(host.Click(IndexOf(host, u"CvSelectFromCorvane")), com::S_OK);
+        EXPECT_EQ(host.FocusMap().SelectionCount(), 1u);
+        EXPECT_TRUE(host.IsSelected(second.class_id, second.oid));
+        EXPECT_EQ(host.SelectedItems(), host.Drawing().ItemsOf(second.class_id, second.oid));
+        EXPECT_EQ(host.Status(), u"1 feature(s) selected");
 
         // Export ShapeFile writes the active document into the folder picked, read back by OGR.
         const fs::path shapes = folder / "shapes";
@@ -404,7 +599,7 @@ TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
                                                            GDAL_OF_VECTOR | GDAL_OF_READONLY));
             ASSERT_TRUE(written);
             OGRLayer* stations = written->GetLayer(0);
-            ASSERT_EQ(stations->GetFeatureCount(), 2);
+            ASSERT_EQ(stations->GetFeatureCount(), 3);
             // In the document's order, which the object model keeps.
             std::map<std::string, std::pair<std::int64_t, int>> rows;
             for (OGRFeatureUniquePtr row(stations->GetNextFeature()); row;

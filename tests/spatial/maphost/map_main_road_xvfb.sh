@@ -92,7 +92,7 @@ cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
 pid=$!
 await out.txt "document builder cgm registered"
 await out.txt "traced from Junctions"
-view=ffa500 # what a schematic view shows of its background
+view=fcfaf2 # what a schematic view shows of its background (the model's paper colour)
 name_document "Generate Document From Mendrel Selection Set" "Hydrants"
 sleep 0.5
 shoot selection.png

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace vesk::maphost {
 namespace {
@@ -76,8 +77,12 @@ class MapWindowTest : public spatial::testing::SpatialFixture {
 TEST_F(MapWindowTest, ToolbarShowsTheCommandsAndRunsTheHostsTools) {
     qsizetype actions = 0;
     for (QToolBar* bar : window->findChildren<QToolBar*>())
-        actions += bar->actions().size();
+        for (QAction* action : bar->actions())
+            actions += action->objectName().startsWith(QStringLiteral("Cv")) ? 1 : 0;
     EXPECT_EQ(actions, 61);
+    // The host's own beside them: the map can be read again; nothing is selected to add.
+    EXPECT_TRUE(Action("HostRefreshMap")->isEnabled());
+    EXPECT_FALSE(Action("HostAddSelection")->isEnabled());
     QAction* save = Action("CvSaveWorkspace");
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save Workspace"));
     EXPECT_FALSE(save->isEnabled()) << "no session open";
@@ -99,7 +104,8 @@ TEST_F(MapWindowTest, SchematicViewsOpenAsTabsOfThePane) {
     auto* pane = window->findChild<QTabWidget*>("schematicViews");
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->count(), 2);
-    EXPECT_EQ(pane->tabText(1), QStringLiteral("Doc::B"));
+    EXPECT_EQ(pane->tabText(1), QStringLiteral("B")) << "the name the user gave the document";
+    EXPECT_EQ(pane->tabToolTip(1), QStringLiteral("Doc::B"));
     EXPECT_EQ(pane->currentIndex(), 1) << "the new view is shown";
     QApplication::processEvents();
     // The window layer follows the tab's size.
@@ -112,7 +118,7 @@ TEST_F(MapWindowTest, SchematicViewsOpenAsTabsOfThePane) {
     EXPECT_FALSE(map->closeViewWindow(u"View3"));
     EXPECT_TRUE(map->closeViewWindow(u"VIEW1")) << "view names compare ignoring case";
     EXPECT_EQ(pane->count(), 1);
-    EXPECT_EQ(pane->tabText(0), QStringLiteral("Doc::B"));
+    EXPECT_EQ(pane->tabText(0), QStringLiteral("B"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(win::IsWindow(first));
     EXPECT_TRUE(win::IsWindow(second));
@@ -131,6 +137,73 @@ TEST_F(MapWindowTest, AClickOnTheMapSelectsAHydrantAndTheStatusSaysSo) {
     for (const QLabel* label : window->statusBar()->findChildren<QLabel*>())
         said = said || label->text() == QStringLiteral("1 feature(s) selected");
     EXPECT_TRUE(said);
+}
+
+// The map application's identify dialog and the editor's attribute window become windows that
+// list each feature's fields and values: a new identify window each time, one attribute window.
+TEST_F(MapWindowTest, IdentifyAndAttributeWindowsListTheFeaturesFields) {
+    const gis::Layer* hydrants = nullptr;
+    for (const gis::Layer& group : map->FocusMap().Layers())
+        for (const gis::Layer& l : group.layers)
+            if (l.name == "Hydrants") hydrants = &l;
+    ASSERT_NE(hydrants, nullptr);
+    gis::Feature first;
+    ASSERT_TRUE(hydrants->feature_class->Search()->Next(first));
+    const auto windowsTitled = [&](const char* title) {
+        std::vector<QTreeWidget*> trees;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QLatin1String(title))
+                trees.push_back(w->findChild<QTreeWidget*>("features"));
+        return trees;
+    };
+    for (int shown = 1; shown <= 2; ++shown) {
+        auto dialog = map->Gis().NewIdentifyDialog();
+        dialog->AddLayer(*hydrants, first.oid);
+        dialog->AddLayer(*hydrants, 999999);
+        dialog->Show();
+        QApplication::processEvents();
+        const std::vector<QTreeWidget*> trees = windowsTitled("Identify");
+        ASSERT_EQ(trees.size(), std::size_t(shown)) << "a new window each time";
+        QTreeWidget* tree = trees.back();
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        const QTreeWidgetItem* feature = tree->topLevelItem(0);
+        EXPECT_EQ(feature->text(0), QStringLiteral("Hydrants"));
+        EXPECT_EQ(feature->text(1), QString::number(first.oid));
+        EXPECT_EQ(feature->childCount(), int(hydrants->feature_class->Fields().size()));
+        EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(1),
+                  QStringLiteral("the feature does not exist"));
+    }
+
+    map->FocusMap().Select(*hydrants, first);
+    auto* editor = dynamic_cast<gis::Editor*>(map->Gis().FindExtension(gis::kEditorId));
+    ASSERT_NE(editor, nullptr);
+    auto* attributes =
+        dynamic_cast<gis::AttributeWindow*>(editor->FindExtension(gis::kAttributeWindowId));
+    ASSERT_NE(attributes, nullptr);
+    attributes->Show();
+    attributes->Show();
+    QApplication::processEvents();
+    const std::vector<QTreeWidget*> trees = windowsTitled("Attributes");
+    ASSERT_EQ(trees.size(), 1u) << "one attribute window, shown again";
+    ASSERT_EQ(trees[0]->topLevelItemCount(), 1);
+    EXPECT_EQ(trees[0]->topLevelItem(0)->text(1), QString::number(first.oid));
+}
+
+TEST_F(MapWindowTest, ClosingTheWindowClosesTheMap) {
+    ASSERT_FALSE(map->File().empty());
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(map->File().empty()) << "the map and its session are closed with the window";
+}
+
+TEST_F(MapWindowTest, TheTraceToolIsOnTheToolbar) {
+    QAction* trace = Action("HostTrace");
+    ASSERT_NE(trace, nullptr);
+    EXPECT_TRUE(trace->isEnabled());
+    trace->trigger();
+    EXPECT_EQ(map->CurrentTool(), Tool::Trace);
+    EXPECT_TRUE(trace->isChecked());
+    Action("CvPan")->trigger();
+    EXPECT_FALSE(trace->isChecked());
 }
 
 // The shapefile folder dialog: the field follows clicks in the tree, and Enter in the field

@@ -1,4 +1,5 @@
 // Recordset layout, locale-free numbers and SQL literals, and the provider registry.
+#include "spatial/plugin/plugin_strings.h"
 #include "spatial/plugin/provider.h"
 #include "spatial/plugin/recordsets.h"
 #include "spatial/plugin/sql_text.h"
@@ -83,8 +84,9 @@ TEST(PluginSqlText, NumbersAndLiterals) {
     }
     EXPECT_EQ(TryInvariantTextToNumber(" +1e3"), 1000.0);
 
+    using namespace std::chrono;
     struct Case {
-        OwnedValue value;
+        SqlValue value;
         bool quote;
         const char* text;
     } cases[] = {
@@ -93,11 +95,46 @@ TEST(PluginSqlText, NumbersAndLiterals) {
         {OwnedValue::Text(""), false, "NULL"},
         {OwnedValue::Text("O'Hara"), true, "'O''Hara'"},
         {OwnedValue::Text("O'Hara"), false, "O'Hara"},
+        {OwnedValue::Text("'); DROP TABLE x; --"), true, "'''); DROP TABLE x; --'"},
         {OwnedValue(data::Value::Real(1234.5)), true, "1234.5"},
         {OwnedValue(data::Value::Int(-7)), true, "-7"},
+        {true, true, "TRUE"},
+        {true, false, "TRUE"},
+        {false, true, "FALSE"},
+        {false, false, "FALSE"},
+        // Dates in the one order no locale reads another way.
+        {year_month_day(year(2004), December, day(31)), true, "'2004-12-31'"},
+        {year_month_day(year(2004), December, day(31)), false, "2004-12-31"},
+        {year_month_day(year(987), January, day(5)), false, "0987-01-05"},
+        {year_month_day(year(2005), February, day(30)), true, "NULL"},
+        {year_month_day(year(12345), January, day(1)), true, "NULL"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatSqlValue(c.value, c.quote), c.text) << c.text;
+}
+
+TEST(PluginStrings, ResourceStringsComeFromTheLibraryOrTheOwnTable) {
+    const std::u16string own = PlugInString(101);
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(GetResourceString(101), own) << "no library";
+    EXPECT_EQ(GetResourceString(99999), u"");
+
+    std::vector<std::int32_t> asked;
+    ResourceLibrary previous =
+        SetResourceLibrary([&](std::int32_t n) -> std::optional<std::u16string> {
+            asked.push_back(n);
+            if (n == 101) return u"Nouveau document";
+            if (n == 102) return std::nullopt; // the call failed
+            const std::string missing = "# " + std::to_string(n);
+            return std::u16string(missing.begin(), missing.end());
+        });
+    EXPECT_EQ(GetResourceString(101), u"Nouveau document");
+    EXPECT_EQ(GetResourceString(102), PlugInString(102));
+    EXPECT_EQ(GetResourceString(103), PlugInString(103)) << "\"# 103\" means not held";
+    EXPECT_EQ(GetResourceString(99999), u"");
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{101, 102, 103, 99999}));
+    SetResourceLibrary(std::move(previous));
+    EXPECT_EQ(GetResourceString(101), own);
 }
 
 class NullProvider final : public GraphDataProvider {

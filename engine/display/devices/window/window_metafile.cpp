@@ -35,7 +35,8 @@ bool BeginMetafile(Record* space, int number, const std::filesystem::path& file,
     if (s.metafileDc == 0) {
         win::MessageBox(0, u"CreateEnhMetaFile failed", u"Error", win::MB_ICONEXCLAMATION);
     } else {
-        const gdi::HRGN clip = gdi::CreateRectRgn(0, 1, w, -h);
+        // The frame in device units: the drawing's y runs up from 0 to -height.
+        const gdi::HRGN clip = gdi::CreateRectRgn(0, 1, width, -height);
         const int kind = gdi::SelectClipRgn(s.metafileDc, clip);
         gdi::DeleteObject(clip);
         if (kind == gdi::NULLREGION || kind == gdi::ERROR)

@@ -5,6 +5,8 @@
 //       any
 //   picture_probe top FILE            prints the five commonest colours and their counts
 //   picture_probe size FILE           prints the width and height
+//   picture_probe colours FILE        prints how many colours it has
+//   picture_probe at FILE X Y         prints the colour of that pixel (RRGGBB)
 //   picture_probe crop FILE X Y W H OUT.png   writes that part four times enlarged
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +20,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s count|top|size FILE [RRGGBB]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s count|top|size|colours|at FILE ...\n", argv[0]);
         return 2;
     }
     const QImage image = QImage(argv[2]).convertToFormat(QImage::Format_RGB32);
@@ -31,12 +33,22 @@ int main(int argc, char** argv) {
                                        std::atoi(argv[6]));
         return part.scaled(part.size() * 4).save(argv[7], "PNG") ? 0 : 1;
     }
+    if (std::strcmp(argv[1], "at") == 0 && argc == 5) {
+        const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+        if (!image.valid(x, y)) return 2;
+        std::printf("%06x\n", image.pixel(x, y) & 0xFFFFFF);
+        return 0;
+    }
     std::map<QRgb, long> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ++counts[image.pixel(x, y) & 0xFFFFFF];
     if (std::strcmp(argv[1], "size") == 0) {
         std::printf("%d %d\n", image.width(), image.height());
+        return 0;
+    }
+    if (std::strcmp(argv[1], "colours") == 0) {
+        std::printf("%zu\n", counts.size());
         return 0;
     }
     if (std::strcmp(argv[1], "top") == 0) {

@@ -58,6 +58,9 @@ class Extension {
 inline constexpr std::string_view kTraceExtensionId = "quibcore.UtilityNetworkAnalysisExt";
 inline constexpr std::string_view kEditorId = "quibCore.Editor";
 inline constexpr std::string_view kAttributeWindowId = "quibCore.AttributeWindow";
+// The map command that zooms the view to the selected features.
+inline constexpr std::string_view kZoomToSelectedFeaturesId =
+    "{93D367DC-3CAE-4715-B1E0-798D384C50DF}";
 
 // The network analysis extension: the network in use and the results of its traces.
 class TraceExtension final : public Extension {
@@ -86,6 +89,12 @@ struct Display {
 
 struct AttributeWindow final : Extension {
     bool visible = false;
+    // Called each time it is made visible, so that a host can show the selected features.
+    std::function<void(const AttributeWindow&)> on_show;
+    void Show() {
+        visible = true;
+        if (on_show) on_show(*this);
+    }
 };
 
 class Editor final : public Extension {
@@ -161,7 +170,12 @@ class ActiveView {
     Map& FocusMap() const { return *focus_; }
     void SetFocusMap(Map& m) { focus_ = &m; }
     Display& ScreenDisplay() { return display_; }
-    void RedrawSelection() { ++display_.selection_redraws; }
+    void RedrawSelection() {
+        ++display_.selection_redraws;
+        if (on_redraw_selection) on_redraw_selection();
+    }
+    // A host draws the selection again when the components ask for it.
+    std::function<void()> on_redraw_selection;
 
   private:
     Map* focus_;

@@ -63,7 +63,8 @@ struct Feature {
 class FeatureCursor {
   public:
     virtual ~FeatureCursor() = default;
-    // The next feature, or false at the end.
+    // The next feature, or false at the end. A row that cannot be read throws Error naming it;
+    // the next call goes on after it.
     virtual bool Next(Feature& out) = 0;
 };
 

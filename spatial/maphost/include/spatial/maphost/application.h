@@ -10,6 +10,7 @@
 #include "platform/win/types.h"
 #include "spatial/commands/command.h"
 #include "spatial/maphost/draw_list.h"
+#include "spatial/maphost/feature_list.h"
 #include "spatial/maphost/map_view.h"
 
 #include <filesystem>
@@ -20,7 +21,8 @@
 
 namespace vesk::maphost {
 
-enum class Tool { Select, Pan, ZoomIn, ZoomOut };
+// Trace: a click traces the network from the feature under it.
+enum class Tool { Select, Pan, ZoomIn, ZoomOut, Trace };
 
 struct ToolbarButton {
     const spatial::CommandRow* row = nullptr;
@@ -41,8 +43,10 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Opens the file's first map. A file that is no GeoPackage, or has no map, opens an empty
-    // map and says so; false then.
+    // Opens the file's first map, or a PostGIS database's ("PG:" and a connection text that
+    // names no password: libpq reads ~/.pgpass). A file that is missing or no GeoPackage, or has
+    // no map, opens an empty map and says so; false then. Features that cannot be drawn are
+    // told, naming layer and row; the rest of the map opens.
     bool Open(const std::filesystem::path& file);
     // Closes the document (the schematic session with it).
     void Close();
@@ -57,8 +61,15 @@ class Application {
     std::size_t SelectAt(PixelPoint at, double tolerancePixels = 4);
     std::size_t SelectRectangle(PixelPoint a, PixelPoint b);
     bool IsSelected(gis::ClassId classId, gis::ObjectId oid) const;
+    // Traces the network from the feature nearest the pixel (a junction, or an edge's first
+    // end); the result is the last trace, which the generate-from-trace command reads. A
+    // feature that is not on the network is told; false then, and when nothing is there.
+    bool TraceAt(PixelPoint at, double tolerancePixels = 4);
     // After the focus map's selection was changed directly: redraw, refresh, tell.
     void SelectionChanged();
+    // After the components changed the selection and asked for it to be drawn (the schematic's
+    // selection shown on the map): SelectionChanged, once their call is over.
+    void SettleSelection();
     // The drawing's items of the selected features.
     const std::vector<std::uint32_t>& SelectedItems() const { return selectedItems_; }
 
@@ -74,10 +85,22 @@ class Application {
     std::vector<ToolbarButton>& Toolbar() { return toolbar_; }
     // Asks every command for its state and texts again.
     void RefreshToolbar();
-    // Runs a command; a failure is shown and returned.
+    // Runs a command; a failure is shown and returned. After a layout the view is fitted to
+    // the graphics.
     com::HResult Click(std::size_t index);
     // Shows a command's help topic.
     bool Help(std::size_t index);
+
+    // The host's own commands beside the map commands. Refresh Map reads the document's layers
+    // again (the network with them), keeping the view; false with a message when it cannot.
+    bool CanRefreshMap() const { return !file_.empty(); }
+    bool RefreshMap();
+    // Adds the network features selected on the map to the active schematic document through
+    // its builder's add-objects step: possible with a selection and a document of the builder.
+    bool CanAddSelectionToDocument() const;
+    com::HResult AddSelectionToDocument();
+    static constexpr char16_t kRefreshMapText[] = u"Refresh Map";
+    static constexpr char16_t kAddSelectionText[] = u"Add Map Selection to Document";
 
     const std::u16string& Status() const { return status_; }
     void SetStatus(std::u16string text);
@@ -95,10 +118,26 @@ class Application {
     // onSelectionChanged: only the selection's marks need drawing again.
     std::function<void()> onMapChanged, onSelectionChanged, onToolbarChanged, onStatusChanged,
         onToolbarStale;
+    // The components asked for the selection to be drawn again; SettleSelection once their call
+    // is over.
+    std::function<void()> onSelectionStale;
+
+    // The map application's identify dialog (a new window each time) and the editor's
+    // attribute window (one window, shown again) with the features they list.
+    std::function<void(const std::vector<ListedFeature>&)> showIdentify, showAttributes;
 
   private:
     friend class HostSide;
-    void Load(std::unique_ptr<gis::Dataset> data);
+    void Load(std::unique_ptr<gis::Dataset> data, bool keepView = false);
+    void ZoomToSelection();
+    void ShowFailure(std::u16string_view command);
+    com::Ptr<cvo::ICvDocument> ActiveDocument() const;
+    void TellLeftOut();
+    void FitAfterLayout();
+    // The drawn item nearest the pixel within the tolerance, among equals the one drawn on top;
+    // pointsFirst: any point within it before any line.
+    std::optional<std::uint32_t> NearestItem(PixelPoint at, double tolerancePixels,
+                                             bool pointsFirst = false) const;
     void ConnectWorkspace();
     void OfferSelectionSync(cvo::ICvWorkspace& workspace);
 
@@ -114,6 +153,7 @@ class Application {
     std::vector<ToolbarButton> toolbar_;
     std::u16string status_;
     bool tileSetting_ = false;
+    bool selectionStale_ = false, settling_ = false;
     struct WorkspaceLink;
     std::unique_ptr<WorkspaceLink> link_;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct DrawnFeature {
 
 class DrawList {
   public:
-    // Reads every feature of the map's visible feature layers.
+    // Reads every feature of the map's visible feature layers. A feature that cannot be read,
+    // or lies outside finite coordinates, is left out and told in Problems.
     static DrawList Build(const gis::Map& map);
 
     const std::vector<DrawnFeature>& Items() const { return items_; }
@@ -36,12 +38,19 @@ class DrawList {
     // The items of one feature (a line has one per path); empty when it is not drawn.
     const std::vector<std::uint32_t>& ItemsOf(gis::ClassId classId, gis::ObjectId oid) const;
 
+    // The features left out, each naming its layer and row: the first few, and how many in all.
+    const std::vector<std::string>& Problems() const { return problems_; }
+    std::size_t LeftOut() const { return leftOut_; }
+
   private:
     void Index();
+    void LeaveOut(std::string problem);
 
     std::vector<DrawnFeature> items_;
     std::vector<gis::Point> points_;
     gis::Envelope bounds_;
+    std::vector<std::string> problems_;
+    std::size_t leftOut_ = 0;
     double cell_ = 1;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
     struct Key {

@@ -21,6 +21,10 @@ class MapWindow final : public QMainWindow {
     // The map's widget, for screenshots and pixel positions.
     QWidget* Canvas() const;
 
+  protected:
+    // Closes the map with its session (which asks about what is unsaved), then ends the loop.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     struct Parts;
     std::unique_ptr<Parts> parts_;

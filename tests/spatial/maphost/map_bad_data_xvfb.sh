@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Bad map data on a virtual X server: a hydrant whose geometry is truncated and a junction at
+# infinity in the water network's GeoPackage. The map host tells both in one message naming
+# their layers and rows, draws the rest, and stays up: a rubber band dragged over the whole map
+# (xdotool) selects, and closing the window ends the program.
+#
+#   map_bad_data_xvfb.sh MAPHOST MAKE_WATER_NETWORK
+set -euo pipefail
+if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
+  for tool in xvfb-run xdotool xauth ogrinfo python3; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" || true
+  [ "$(cat verdict 2>/dev/null)" = passed ]
+  exit
+fi
+maphost=$1 make_network=$2
+. "$(dirname "$0")/maphost_xvfb_lib.sh"
+
+"$make_network" water.gpkg >/dev/null
+# A point's WKB cut after its x, and a point at +infinity.
+ogrinfo water.gpkg -q -sql "UPDATE hydrants SET geom = X'475000010000000001010000000000000000002440' WHERE fid = (SELECT MIN(fid) FROM hydrants)" >/dev/null 2>&1 || true
+ogrinfo water.gpkg -q -sql "UPDATE junctions SET geom = X'47500001000000000101000000000000000000F07F0000000000000000' WHERE fid = (SELECT MIN(fid) FROM junctions)" >/dev/null 2>&1 || true
+"$maphost" water.gpkg --print-features Hydrants >out.txt 2>err.txt &
+pid=$!
+box=$(window_named Map) || fail "no message about the unreadable features"
+xdotool windowfocus --sync "$box"
+sleep 0.3
+xdotool key Return
+await out.txt "close it to end"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on bad data"
+wid=$(window_named "Map - water.gpkg") || fail "no map window"
+grep -q "^feature Hydrants" out.txt || fail "the other hydrants are not drawn"
+xdotool mousemove --window "$wid" 20 120 mousedown 1
+xdotool mousemove --window "$wid" 400 400
+xdotool mousemove --window "$wid" 700 700 mouseup 1
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended on a drag over the map"
+close_window "$wid"
+await_end
+echo "map host: unreadable features told, the rest of the map open, the drag survived"
+echo passed >verdict

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Shapefile export as a GIS user reaches it on a virtual X server: the session opened from its
+# toolbar button, pipes and junctions selected by a rubber band dragged on the map (xdotool), a
+# schematic generated from the selection and named in its dialog, then "Export ShapeFile"
+# clicked once the toolbar shows it enabled and its folder typed into the folder dialog. GDAL's
+# ogrinfo reads the shapefiles back: every graphic once (the pipes' second map layer adds no
+# copies), each row naming its map feature. Closing the window asks about the unsaved schematic
+# (answered No) and ends the program.
+#
+#   map_export_xvfb.sh MAPHOST MAKE_WATER_NETWORK SAMPLES_DIR
+set -euo pipefail
+if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
+  for tool in xvfb-run xdotool xauth ogrinfo python3; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" || true
+  [ "$(cat verdict 2>/dev/null)" = passed ]
+  exit
+fi
+maphost=$1 make_network=$2 samples=$3
+. "$(dirname "$0")/maphost_xvfb_lib.sh"
+
+cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
+"$make_network" water.gpkg >/dev/null
+"$maphost" water.gpkg --builder cgm --print-toolbar --print-features Junctions >out.txt 2>err.txt &
+pid=$!
+await out.txt "close it to end"
+wid=$(window_named "Map - water.gpkg") || fail "no map window"
+click_button CvOpenSession
+await out.txt "button CvCloseSession enabled"
+# A band around the printed junctions selects them and the pipes between them.
+read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
+  head -8 | awk 'NR == 1 { a = $1; b = $2; c = $1; d = $2 }
+    { if ($1 < a) a = $1; if ($2 < b) b = $2; if ($1 > c) c = $1; if ($2 > d) d = $2 }
+    END { print a - 5, b - 5, c + 5, d + 5 }')
+[ -n "${y1:-}" ] || fail "no junction on the map"
+xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
+xdotool mousemove --window "$wid" $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
+xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
+click_button CvDocFromSel
+name_document Quarter
+click_button CvExportShapeFile
+name_folder "$PWD/shapes"
+for _ in $(seq 300); do ls shapes/*.dbf >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+ls shapes/*.shp >/dev/null 2>&1 || fail "nothing exported"
+for f in shapes/*.shp; do
+  ogrinfo -ro -al -q "$f" >"${f%.shp}.txt" || fail "ogrinfo cannot read $f"
+done
+cat shapes/*.txt >rows.txt
+ids=$(grep -cE '^  ID(NODE|LINK) \(String\) = ' rows.txt || true)
+[ "$ids" -gt 0 ] || fail "no graphic exported"
+dups=$(grep -E '^  ID(NODE|LINK) \(String\) = ' rows.txt | sort | uniq -d | head -3)
+[ -z "$dups" ] || fail "graphics exported twice: $dups"
+nulls=$(grep -cE '^  Feature(CID|OID) \(Integer\) = \(null\)' rows.txt || true)
+[ "$nulls" = 0 ] || fail "$nulls rows name no map feature"
+# The pipes' second map layer repeats none of them.
+[ ! -s shapes/Pipes_by_material.txt ] || ! grep -q IDLINK shapes/Pipes_by_material.txt ||
+  fail "the pipes exported again under their second layer"
+close_window "$wid"
+await_end
+grep -q "window closed" out.txt || fail "the program did not end through its window"
+echo "map host: $ids graphics exported once each from the toolbar, each naming its feature"
+echo passed >verdict
