@@ -1,5 +1,6 @@
 #include "designer/shell/designer.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "cvo/views.h"
@@ -9,6 +10,7 @@
 #include "designer/shell/recent_list.h"
 #include "designer/shell/texts.h"
 #include "designer/shell/toolbar_hover.h"
+#include "platform/forms/event_guard.h"
 #include "platform/win/ui_services.h"
 
 namespace vesk::designer::shell {
@@ -39,6 +41,48 @@ com::Ptr<cvo::ICvView> FindView(cvo::ICvWorkspace* workspace, std::u16string_vie
             return view;
     }
     return nullptr;
+}
+
+// The open documents, as "type::name", each with the number of graphics it holds.
+std::map<std::u16string, std::int32_t> OpenDocuments(cvo::ICvWorkspace* workspace) {
+    std::map<std::u16string, std::int32_t> open;
+    com::Ptr<cvo::ICvDocuments> documents;
+    if (workspace == nullptr || com::Failed(workspace->GetOpenedDocuments(documents.Put())) ||
+        !documents)
+        return open;
+    std::int32_t count = 0;
+    documents->Count(&count);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        com::Ptr<cvo::ICvDocument> document;
+        com::Ptr<cvo::ICvDocumentType> type;
+        com::Ptr<cvo::ICvGraphics> graphics;
+        std::u16string name, typeName;
+        std::int32_t held = 0;
+        if (com::Failed(documents->GetItem(i, document.Put())) || !document ||
+            com::Failed(document->GetName(&name)) || com::Failed(document->GetType(type.Put())) ||
+            !type || com::Failed(type->GetName(&typeName)))
+            continue;
+        if (com::Succeeded(document->GetGraphics(graphics.Put())) && graphics)
+            graphics->Count(&held);
+        open[typeName + u"::" + name] = held;
+    }
+    com::TakeErrorInfo();
+    return open;
+}
+
+// What a person is told of documents a command opened that hold nothing to draw (their type
+// lost the graphic types their data is read with, say); empty when there are none.
+std::u16string EmptyDocumentsNotice(const std::map<std::u16string, std::int32_t>& before,
+                                    const std::map<std::u16string, std::int32_t>& after) {
+    std::u16string notice;
+    for (const auto& [key, held] : after) {
+        if (held != 0 || before.contains(key)) continue;
+        if (!notice.empty()) notice += u"\n";
+        notice += u"The document " + key +
+                  u" shows nothing: none of its data is drawn by a graphic type of its document "
+                  u"type (one it used may have been deleted).";
+    }
+    return notice;
 }
 
 std::optional<DisplayArea> AreaOf(cvo::ICvView* view) {
@@ -111,11 +155,16 @@ Designer::Designer(ShellUi& ui, SettingsStore& settings, ApplicationParts parts)
         OnButton(ToolbarId::Select, b);
     };
     g_current = this;
+    // Whatever fails while a click, a key or a menu command is answered is said in a box.
+    forms::SetFailureNotice([](std::u16string_view message) { ShowFailure(message); });
 }
 
 Designer::~Designer() {
     app_.reset();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
+        forms::SetFailureNotice(nullptr);
+    }
 }
 
 ObjApp* Designer::CurrentApplication() {
@@ -300,11 +349,16 @@ void Designer::RefreshCommandStates() {
 void Designer::RunCommand(std::u16string_view command) {
     const CommandCalls calls = Calls();
     if (auto status = calls.Status(command)) ShowStatus(*status);
+    const auto before = OpenDocuments(Workspace());
     const std::optional<std::u16string> failure = calls.Execute(command);
     if (app_) app_->AfterWorkspaceCall();
     // The states first, so that the box shows over a window that tells the truth.
     RefreshCommandStates();
     if (failure) ShowFailure(*failure);
+    // A document that opened empty says why instead of showing a blank view.
+    if (const std::u16string empty = EmptyDocumentsNotice(before, OpenDocuments(Workspace()));
+        !failure && !empty.empty())
+        ShowFailure(empty);
 }
 
 void Designer::CloseAndTerminate() {

@@ -51,6 +51,7 @@ Placement ReadPlacement(SettingsStore& store) {
     p.top = ReadSingle(store.Get(kTop, u"100"));
     p.width = ReadSingle(store.Get(kWidth, u"12700"));
     p.height = ReadSingle(store.Get(kHeight, u"9500"));
+    p.remembered = ReadSingle(store.Get(kWidth, u"")) && ReadSingle(store.Get(kHeight, u""));
     return p;
 }
 

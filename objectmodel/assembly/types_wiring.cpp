@@ -13,6 +13,7 @@
 #include "session/trace.h"
 #include "workspace/cv_workspace.h"
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -47,6 +48,22 @@ com::Ptr<cvo::ICvCommand> BehaviorCommand(const schema::Behavior& behavior) {
     if (binding == nullptr || !binding->command) return nullptr;
     CvWorkspace* workspace = CvWorkspace::Current();
     return commands::BorrowingCommand(static_cast<cvo::ICvWorkspace*>(workspace), binding->command);
+}
+
+// The bindings of a deleted type's behaviours go with them: the model dropped the behaviours.
+void DropBindingsOfDeletedType(std::u16string_view typeName) {
+    EventTable& events = Session::GetInstance().Events();
+    const std::vector<schema::Behavior>& kept = SessionModel().Behaviors();
+    std::vector<std::tuple<std::u16string, int, std::u16string>> gone;
+    events.ForEachBinding([&](const EventBinding& b) {
+        if (b.typeName != typeName) return;
+        const bool modelled = std::any_of(kept.begin(), kept.end(), [&](const schema::Behavior& k) {
+            return k.event == b.eventName && k.metaType == b.metaType && k.typeName == b.typeName;
+        });
+        if (!modelled) gone.emplace_back(b.eventName, b.metaType, b.typeName);
+    });
+    for (const auto& [event, metaType, name] : gone)
+        events.DetachBinding(event, metaType, name);
 }
 
 } // namespace
@@ -88,6 +105,7 @@ void InstallTypesLayers() {
         Session::GetInstance().Events().NotifyProcedureSetRenamed(from, to);
     };
     t.behaviorsChanged = RebindBehaviors;
+    t.typeDeleted = DropBindingsOfDeletedType;
     t.behaviorCommand = BehaviorCommand;
     t.loadedGraphics = [](const schema::GraphicType& type) {
         std::vector<cvo::LoadedGraphic> loaded;

@@ -94,8 +94,10 @@ bool OpenDatabase(DataSourceEntry& entry, std::u16string_view folder) {
     entry.dao = true;
     std::u16string file = entry.fileName;
     if (file.find(u'.') == std::u16string::npos) file += u".mdb";
-    const std::u16string path =
-        LocateAndName(entry, file, folder, u"Access Files (*.mdb)|*.mdb|All Files (*.*)|*.*||");
+    const std::u16string path = LocateAndName(
+        entry, file, folder,
+        u"Database Files (*.db;*.sqlite;*.sqlite3;*.mdb)|*.db;*.sqlite;*.sqlite3;*.mdb|"
+        u"All Files (*.*)|*.*||");
     if (path.empty()) return false;
     // The prefix keeps a file name from being read as a server address.
     return TryOpen(entry, "sqlite:" + text::ToUtf8(path));

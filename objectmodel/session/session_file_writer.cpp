@@ -4,11 +4,15 @@
 #include "platform/text/utf.h"
 #include "session/session_backup.h"
 #include "session/session_file.h"
+#include "session/session_file_keep.h"
 #include "session/split.h"
 #include "session/trace.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace vesk::objectmodel {
 namespace {
@@ -101,14 +105,32 @@ std::u16string SessionText(std::u16string_view folder, std::u16string_view name,
     return out;
 }
 
-// 8-bit text with CR LF line ends.
-std::string EightBitLines(std::u16string_view text) {
+// 8-bit text with CR LF line ends, or LF alone when the file it replaces has them.
+std::string EightBitLines(std::u16string_view text, bool crlf = true) {
     std::string bytes;
     for (char c : text::ToUtf8(text)) {
-        if (c == '\n') bytes.push_back('\r');
+        if (c == '\n' && crlf) bytes.push_back('\r');
         bytes.push_back(c);
     }
     return bytes;
+}
+
+// The file a save replaces, when it reads as UTF-8 text; none otherwise.
+std::optional<std::string> PreviousBytes(std::u16string_view iniName) {
+    std::ifstream in(text::ToOsPath(iniName), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || text::ToUtf8(text::FromUtf8(bytes)) != bytes) return std::nullopt;
+    return bytes;
+}
+
+// The new text with what the user wrote in the file it replaces (comments, keys, unchanged
+// lines) kept, in that file's line ends.
+std::string KeptFileBytes(std::u16string_view iniName, std::u16string_view written) {
+    const std::optional<std::string> previous = PreviousBytes(iniName);
+    if (!previous) return EightBitLines(written);
+    const bool crlf = previous->empty() || previous->find("\r\n") != std::string::npos;
+    return EightBitLines(KeepUserText(written, text::FromUtf8(*previous)), crlf);
 }
 
 // False, traced and with state.error set, when a value would not read back.
@@ -130,7 +152,7 @@ bool WriteSessionFileAside(int version, std::u16string_view folder, std::u16stri
     if (!ReadsBackAll(name, content, state)) return false;
     const std::u16string iniName = SessionFileNames(folder, name).front();
     file::SafeSave out(text::ToOsPath(PendingFileName(iniName)));
-    if (!out.Ok() || !out.Write(EightBitLines(SessionText(folder, name, content))) ||
+    if (!out.Ok() || !out.Write(KeptFileBytes(iniName, SessionText(folder, name, content))) ||
         !out.Commit()) {
         const int error = errno;
         ShowFileError(iniName + u": " + text::FromUtf8(std::strerror(error)));

@@ -76,6 +76,7 @@ void ComboBox::SetText(std::u16string text) {
 void ComboBox::UserSelect(int index) {
     if (locked_ || !Enabled() || index < 0 || index >= ListCount()) return;
     Select(index);
+    if (picked) picked();
 }
 
 void ComboBox::UserType(std::u16string text) {

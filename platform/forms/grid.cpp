@@ -81,6 +81,8 @@ void Grid::SetCols(int cols) {
 
 void Grid::SetFixedRows(int rows) {
     if (rows < 0 || (rows >= rows_ && rows != 0)) OutOfRange("fixed row count", rows);
+    // A grid not scrolled stays so: its first row below the fixed ones is the top one.
+    if (topRow_ <= fixedRows_) topRow_ = rows;
     fixedRows_ = rows;
     Reshape(rows_, cols_);
 }

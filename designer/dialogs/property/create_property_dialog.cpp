@@ -71,9 +71,10 @@ void CreatePropertyDialog::SetListLabel(std::u16string text) {
     NotifyChanged();
 }
 
-void CreatePropertyDialog::FillValueTypes() {
+void CreatePropertyDialog::FillValueTypes(bool numbersOnly) {
     valueType.Clear();
-    valueType.AddItem(captions_(C::ValueTypeString));
+    // Bounds compare numbers: a bounded property holds no text.
+    if (!numbersOnly) valueType.AddItem(captions_(C::ValueTypeString));
     valueType.AddItem(captions_(C::ValueTypeInteger));
     valueType.AddItem(captions_(C::ValueTypeDouble));
     valueType.SetListIndex(0);
@@ -91,7 +92,7 @@ void CreatePropertyDialog::KindClicked(int index) {
         propertyType_ = cvo::cvDiscretePropertyType;
         break;
     case PropertyKind::Bounded:
-        FillValueTypes();
+        FillValueTypes(true);
         propertyType_ = cvo::cvBoundedPropertyType;
         break;
     case PropertyKind::Direct: {

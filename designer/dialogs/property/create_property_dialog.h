@@ -49,7 +49,7 @@ class CreatePropertyDialog final : public DialogFrame {
     void OnLoad() override;
     void OnOk() override;
     void OnClose() override;
-    void FillValueTypes();
+    void FillValueTypes(bool numbersOnly = false);
     void KindClicked(int index);
     void SetListLabel(std::u16string text);
 

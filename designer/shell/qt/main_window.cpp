@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -90,11 +92,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::Place(const Placement& p) {
+    const QScreen* on = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QRect desk = on != nullptr ? on->availableGeometry() : QRect(0, 0, 1024, 768);
     QRect r = geometry();
-    if (p.left) r.moveLeft(Px(this, static_cast<int>(*p.left)));
-    if (p.top) r.moveTop(Px(this, static_cast<int>(*p.top)));
-    if (p.width) r.setWidth(std::max(Px(this, static_cast<int>(*p.width)), 200));
-    if (p.height) r.setHeight(std::max(Px(this, static_cast<int>(*p.height)), 150));
+    if (!p.remembered) {
+        // A first start fills most of the desktop, centred: room for a document and the tree.
+        r.setSize(QSize(desk.width() * 4 / 5, desk.height() * 17 / 20));
+        r.moveCenter(desk.center());
+    } else {
+        if (p.left) r.moveLeft(Px(this, static_cast<int>(*p.left)));
+        if (p.top) r.moveTop(Px(this, static_cast<int>(*p.top)));
+        if (p.width) r.setWidth(std::max(Px(this, static_cast<int>(*p.width)), 200));
+        if (p.height) r.setHeight(std::max(Px(this, static_cast<int>(*p.height)), 150));
+        // A place remembered from a larger or another screen is brought onto this one.
+        r.setSize(r.size().boundedTo(desk.size()));
+        r.moveLeft(std::clamp(r.left(), desk.left(), desk.right() + 1 - r.width()));
+        r.moveTop(std::clamp(r.top(), desk.top(), desk.bottom() + 1 - r.height()));
+    }
     move(r.topLeft());
     resize(r.size());
 }

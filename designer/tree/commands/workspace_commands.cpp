@@ -1,6 +1,7 @@
 #include "workspace_commands.h"
 
 #include "designer/tree/model/object_model.h"
+#include "designer/tree/window/box_watch.h"
 #include "designer/tree/window/tree_window.h"
 #include "platform/com/error_info.h"
 #include "platform/text/utf.h"
@@ -98,7 +99,12 @@ bool WorkspaceCommands::Save() {
     if (!w) return true;
     const auto builder = w.As<cvo::ICvWorkspaceBuilder>();
     if (!builder) return false;
-    if (com::Failed(builder->SaveWorkspace(u"", u""))) return false;
+    BoxWatch watch;
+    if (const com::HResult hr = builder->SaveWorkspace(u"", u""); com::Failed(hr)) {
+        // Said once: by the object model's own box, else here.
+        if (watch.Shown() == 0) Check(hr);
+        return false;
+    }
     // Only a save that happened clears the mark.
     if (host_.app) host_.app->SetModified(false);
     return true;

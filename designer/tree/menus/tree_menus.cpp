@@ -5,6 +5,7 @@
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
+#include "designer/tree/window/box_watch.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
@@ -49,7 +50,45 @@ com::Ptr<cvo::ICvGraphicType> GraphicTypeNamed(cvo::ICvWorkspace* w, std::u16str
     return type;
 }
 
+// The names of the document types that hold the type (or, with its descendants, any of them),
+// each once, in the order met.
+void DocumentTypesHolding(cvo::ICvWorkspaceBuilder* builder, cvo::ICvGraphicType* type,
+                          bool descendants, std::vector<std::u16string>& names) {
+    com::Ptr<cvo::ICvAssociations> found;
+    Check(builder->GetAssociations(nullptr, type, found.Put()));
+    for (const auto& association : Items(found.Get())) {
+        com::Ptr<cvo::ICvDocumentType> document;
+        Check(association->GetDocumentType(document.Put()));
+        if (!document) continue;
+        std::u16string name = NameOf(document.Get());
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    if (!descendants) return;
+    com::Ptr<cvo::ICvGraphicTypes> children;
+    Check(type->GetChildren(children.Put()));
+    for (const auto& child : Items(children.Get()))
+        DocumentTypesHolding(builder, child.Get(), true, names);
+}
+
 } // namespace
+
+std::u16string DeleteQuestion(std::u16string_view typeName,
+                              const std::vector<std::u16string>& documentTypes) {
+    const std::u16string_view confirm = CaptionTable()(caption::AreYouSure);
+    if (documentTypes.empty()) return std::u16string(confirm);
+    std::u16string list;
+    for (const std::u16string& name : documentTypes) {
+        if (!list.empty()) list += u", ";
+        list += name;
+    }
+    const bool many = documentTypes.size() > 1;
+    return (many ? u"The document types " : u"The document type ") + list +
+           (many ? u" use" : u" uses") + u" the graphic type \"" + std::u16string(typeName) +
+           u"\": " + (many ? u"their" : u"its") +
+           u" documents will no longer show it, and its behaviours go with it.\n" +
+           std::u16string(confirm);
+}
 
 std::u16string_view MetaTypeCaptionOfFolder(std::u16string_view folderTag) {
     for (const FolderCaption& row : kFolderCaptions)
@@ -92,8 +131,9 @@ std::u16string TreeMenus::NodeText(Of of) {
     return {};
 }
 
-bool TreeMenus::Confirm() {
-    return Box(CaptionTable()(caption::AreYouSure), win::MB_YESNO) == win::IDYES;
+bool TreeMenus::Confirm(std::u16string_view question) {
+    return Box(question.empty() ? CaptionTable()(caption::AreYouSure) : question, win::MB_YESNO) ==
+           win::IDYES;
 }
 
 void TreeMenus::Epilogue() {
@@ -114,7 +154,11 @@ void TreeMenus::Dispatch(const MenuItem& item) {
     switch (item.action) {
     case Action::SaveWorkspace: {
         const auto builder = com::Ptr<cvo::ICvWorkspace>(w).As<cvo::ICvWorkspaceBuilder>();
-        Check(Need(builder)->SaveWorkspace(u"", u""));
+        BoxWatch watch;
+        const com::HResult hr = Need(builder)->SaveWorkspace(u"", u"");
+        // A failure the object model has already shown in its box is not said twice.
+        if (com::Failed(hr) && watch.Shown() > 0) return;
+        Check(hr);
         // Cleared only once the files are written: a failed save keeps the changes marked.
         app_.SetModified(false);
         return;
@@ -187,11 +231,16 @@ void TreeMenus::Dispatch(const MenuItem& item) {
         return Open(Dialog::CreateGraphicType);
     case Action::DeleteGraphicType:
     case Action::DeleteGraphicTypeTree: {
-        // Every deletion asks, with or without the type's descendants.
-        if (!Confirm()) return;
+        // Every deletion asks, with or without the type's descendants, and names the document
+        // types it would be taken out of.
         const auto type = GraphicTypeNamed(w, name);
         if (!type) return;
-        Check(type->Delete(item.action == Action::DeleteGraphicTypeTree ? -1 : 0));
+        const bool tree = item.action == Action::DeleteGraphicTypeTree;
+        std::vector<std::u16string> holders;
+        const auto builder = com::Ptr<cvo::ICvWorkspace>(w).As<cvo::ICvWorkspaceBuilder>();
+        DocumentTypesHolding(Need(builder), type.Get(), tree, holders);
+        if (!Confirm(DeleteQuestion(name, holders))) return;
+        Check(type->Delete(tree ? -1 : 0));
         return Epilogue();
     }
     case Action::CreateGraphicAttribute:

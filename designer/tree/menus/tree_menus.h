@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk::designer::tree::menus {
 
@@ -54,6 +55,11 @@ class DialogOpener {
 // for none.
 std::u16string_view MetaTypeCaptionOfFolder(std::u16string_view folderTag);
 
+// The question a graphic type's deletion asks: which document types use it, then "Do you
+// confirm?"; only the latter when none does.
+std::u16string DeleteQuestion(std::u16string_view typeName,
+                              const std::vector<std::u16string>& documentTypes);
+
 class TreeMenus {
   public:
     TreeMenus(TreeWindow& window, ModifiedFlag& app, DialogOpener* opener);
@@ -65,7 +71,8 @@ class TreeMenus {
 
   private:
     void Dispatch(const MenuItem& item);
-    bool Confirm();
+    // Asks the question ("Do you confirm?" when empty); true on Yes.
+    bool Confirm(std::u16string_view question = {});
     void Epilogue();
     void Open(Dialog dialog, com::Ptr<com::IUnknown> object = nullptr, std::u16string text = {});
     std::u16string NodeText(Of of);

@@ -171,6 +171,17 @@ ControlManager::ControlManager() {
     cmbEdit.keys.keyDown = keyDown(Editor::CmbEdit, false);
     cmbEdit.keys.keyPress = swallowEnter;
     cmbEdit.keys.validate = validate(Editor::CmbEdit);
+    // An entry picked from the list is taken as Return takes it.
+    const auto picked = [this](Editor editor) {
+        return [this, editor] {
+            Guard([&] {
+                if (ControlOf(editor).Visible() && TextOf(editor) != grid.Text())
+                    EditKeyCode(editor, forms::kKeyReturn, 0);
+            });
+        };
+    };
+    cmbList.picked = picked(Editor::CmbList);
+    cmbEdit.picked = picked(Editor::CmbEdit);
     txtAscii.keys.keyDown = keyDown(Editor::TxtAscii, false);
     txtAscii.keys.validate = validate(Editor::TxtAscii);
     txtUnicode.keys.keyDown = keyDown(Editor::TxtUnicode, true);

@@ -6,6 +6,7 @@
 #include "designer/strings/designer_strings.h"
 #include "designer/tree/menus/popup_table.h"
 #include "designer/tree/model/vocabulary.h"
+#include "platform/forms/event_guard.h"
 #include "platform/forms/help.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_tree.h"
@@ -138,7 +139,10 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
     }
     auto button = [this](forms::Button& model, std::function<void()> click) {
         auto* b = new QPushButton(Q(model.Caption()), this);
-        connect(b, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+        connect(b, &QPushButton::clicked, this, [this, &model, click = std::move(click)] {
+            forms::AnswerEvent(u"The button \"" + model.Caption() + u"\"", click);
+            Sync();
+        });
         return b;
     };
     add_ = button(*window_.BtnAdd(), [this] { window_.ClickAdd(); });
@@ -173,7 +177,11 @@ TreeWindowWidget::TreeWindowWidget(TreeWindow& window, PanelHost& host, QWidget*
             action->setObjectName(Q(item.name));
         }
         const QAction* picked = popup.exec(at);
-        if (picked != nullptr && runItem) runItem(picked->objectName().toStdU16String());
+        if (picked == nullptr || !runItem) return;
+        const std::u16string item = picked->objectName().toStdU16String();
+        forms::AnswerEvent(u"The command \"" + picked->text().toStdU16String() + u"\"",
+                           [this, &item] { runItem(item); });
+        Sync();
     };
     window_.hide = [this] { hide(); };
     window_.panelChanged = [this] { Sync(); };

@@ -1,5 +1,6 @@
 #include "tree_window.h"
 
+#include "box_watch.h"
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
@@ -553,11 +554,14 @@ bool TreeWindow::ClickSave() {
         com::TakeErrorInfo();
     }
     const auto builder = workspace_.As<cvo::ICvWorkspaceBuilder>();
+    BoxWatch watch;
     const com::HResult hr = builder ? builder->SaveWorkspace(u"", u"") : com::E_NOINTERFACE;
     if (com::Failed(hr)) {
         const auto info = com::TakeErrorInfo();
-        win::MessageBox(0, info ? info->description : u"The workspace could not be saved",
-                        kAppTitle, win::MB_OK);
+        // The object model may have said why in a box of its own: once is enough.
+        if (watch.Shown() == 0)
+            win::MessageBox(0, info ? info->description : u"The workspace could not be saved",
+                            kAppTitle, win::MB_OK);
         return false;
     }
     app_.SetModified(false);

@@ -188,7 +188,9 @@ void DeleteOne(schema::Model& model, schema::ObjectType& type) {
         RemoveGraphicsOfType(graphic, nullptr);
         if (schema::HasGroup(graphic)) schema::DissolveGroup(graphic);
     }
+    const std::u16string name(type.Name());
     model.DeleteType(type);
+    NotifyTypeDeleted(name);
 }
 
 } // namespace

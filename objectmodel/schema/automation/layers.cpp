@@ -55,6 +55,10 @@ void NotifyBehaviorsChanged() {
     if (Installed().behaviorsChanged) Installed().behaviorsChanged();
 }
 
+void NotifyTypeDeleted(std::u16string_view typeName) {
+    if (Installed().typeDeleted) Installed().typeDeleted(typeName);
+}
+
 com::Ptr<ICvCommand> BehaviorCommandObject(const schema::Behavior& behavior) {
     return Installed().behaviorCommand ? Installed().behaviorCommand(behavior) : nullptr;
 }

@@ -63,6 +63,8 @@ struct TypesLayers {
         documentObject;
     // The model's behaviours changed through a behaviour object: the dispatcher rebinds.
     std::function<void()> behaviorsChanged;
+    // A type was deleted with its behaviours: the dispatcher drops their bindings.
+    std::function<void(std::u16string_view typeName)> typeDeleted;
     // A command object borrowing the command the dispatcher runs for the behaviour, tied to
     // the current workspace; null when the dispatcher holds none (the default).
     std::function<com::Ptr<ICvCommand>(const schema::Behavior&)> behaviorCommand;
@@ -90,6 +92,7 @@ void NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view old
 void NotifyTypeRenamed(int metaType, std::u16string_view oldName, std::u16string_view newName);
 void NotifyProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName);
 void NotifyBehaviorsChanged();
+void NotifyTypeDeleted(std::u16string_view typeName);
 com::Ptr<ICvCommand> BehaviorCommandObject(const schema::Behavior& behavior);
 std::vector<LoadedGraphic> LoadedGraphicsOf(const schema::GraphicType& type);
 com::Ptr<ICvGraphic> GraphicObjectOf(ICvGraphicType* type, std::u16string_view name);

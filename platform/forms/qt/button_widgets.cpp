@@ -1,12 +1,15 @@
 #include <QMouseEvent>
 
+#include "platform/forms/event_guard.h"
 #include "platform/forms/qt_buttons.h"
 #include "platform/forms/qt_convert.h"
 
 namespace vesk::forms::qt {
 
 ButtonWidget::ButtonWidget(Button& button, QWidget* parent) : QPushButton(parent), button_(button) {
-    connect(this, &QPushButton::clicked, this, [this] { button_.UserClick(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        AnswerEvent(u"The button \"" + button_.Caption() + u"\"", [this] { button_.UserClick(); });
+    });
     button_.SetView(this);
     ContentChanged();
     PlacementChanged();
@@ -39,7 +42,7 @@ CheckBoxWidget::~CheckBoxWidget() {
 
 // The model decides the next state (a click never greys a box).
 void CheckBoxWidget::nextCheckState() {
-    box_.UserClick();
+    AnswerEvent(u"The check box", [this] { box_.UserClick(); });
     ContentChanged();
 }
 
@@ -66,7 +69,7 @@ OptionButtons::OptionButtons(OptionGroup& group, const std::vector<QString>& cap
         buttons_.push_back(button);
     }
     connect(qgroup_, &QButtonGroup::idClicked, this, [this](int id) {
-        group_.UserClick(id);
+        AnswerEvent(u"The option", [this, id] { group_.UserClick(id); });
         ContentChanged();
     });
     group_.SetView(this);
@@ -105,7 +108,8 @@ SwatchWidget::~SwatchWidget() {
 }
 
 void SwatchWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) swatch_.UserClick();
+    if (event->button() == Qt::LeftButton)
+        AnswerEvent(u"The colour", [this] { swatch_.UserClick(); });
 }
 
 void SwatchWidget::ContentChanged() {

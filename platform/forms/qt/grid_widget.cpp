@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "platform/forms/buttons.h"
+#include "platform/forms/event_guard.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_convert.h"
 
@@ -40,7 +41,9 @@ GridWidget::GridWidget(Grid& grid, QWidget* parent) : QTableWidget(parent), grid
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!updating_) grid_.UserScroll(std::max(value, grid_.FixedRows()));
+        if (!updating_)
+            AnswerEvent(u"Scrolling the grid",
+                        [this, value] { grid_.UserScroll(value + grid_.FixedRows()); });
     });
     grid_.SetView(this);
     shapePending_ = true;
@@ -125,8 +128,9 @@ void GridWidget::Flush() {
         const QSignalBlocker block(this);
         setCurrentCell(grid_.Row(), grid_.Col());
     }
-    const int top = grid_.TopRow();
-    verticalScrollBar()->setValue(top <= grid_.FixedRows() ? 0 : top);
+    // The fixed rows scroll with the others on the widget: it scrolls by the rows above the top
+    // one that are not fixed, so every row from the top one down lies where the model says.
+    verticalScrollBar()->setValue(std::max(grid_.TopRow() - grid_.FixedRows(), 0));
     updating_ = false;
 }
 
@@ -157,6 +161,16 @@ void GridWidget::VisibleChanged() {
     setVisible(grid_.Visible());
 }
 
+// What a row's event names when its answer fails: the event and the row's first cell.
+void GridWidget::Answer(std::u16string_view event, int row, const std::function<void()>& answer) {
+    std::u16string what(event);
+    if (row >= 0 && row < grid_.Rows() && grid_.Cols() > 0 && !grid_.TextMatrix(row, 0).empty())
+        what += u" the row \"" + grid_.TextMatrix(row, 0) + u"\"";
+    else
+        what += u" the grid";
+    AnswerEvent(what, answer);
+}
+
 bool GridWidget::CellUnder(const QPoint& pos, int& row, int& col) const {
     const QModelIndex index = indexAt(viewport()->mapFrom(this, pos));
     if (!index.isValid()) return false;
@@ -182,8 +196,10 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* event) {
     int col = 0;
     const QPoint pos = viewport()->mapTo(this, event->position().toPoint());
     if (!CellUnder(pos, row, col)) return;
-    grid_.UserClick(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()),
-                    Twips(this, pos.x()), Twips(this, pos.y()));
+    Answer(u"The click on", row, [&] {
+        grid_.UserClick(row, col, ButtonOf(event->button()), ShiftOf(event->modifiers()),
+                        Twips(this, pos.x()), Twips(this, pos.y()));
+    });
     Flush();
 }
 
@@ -192,7 +208,8 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     int col = 0;
     const QPoint pos = viewport()->mapTo(this, event->position().toPoint());
     if (event->button() != Qt::LeftButton || !CellUnder(pos, row, col)) return;
-    grid_.UserDoubleClick(row, col, Twips(this, pos.x()), Twips(this, pos.y()));
+    Answer(u"The double click on", row,
+           [&] { grid_.UserDoubleClick(row, col, Twips(this, pos.x()), Twips(this, pos.y())); });
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* event) {
@@ -203,7 +220,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Right:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        grid_.UserKeyDown(KeyCodeOf(event));
+        Answer(u"The key on", grid_.Row(), [&] { grid_.UserKeyDown(KeyCodeOf(event)); });
         Flush();
         return;
     case Qt::Key_Tab:
@@ -214,7 +231,7 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         break;
     }
     int ascii = KeyAsciiOf(event);
-    if (ascii != 0) grid_.UserKeyPress(ascii);
+    if (ascii != 0) Answer(u"The key on", grid_.Row(), [&] { grid_.UserKeyPress(ascii); });
 }
 
 void GridWidget::resizeEvent(QResizeEvent* event) {

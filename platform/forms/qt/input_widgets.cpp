@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "platform/forms/event_guard.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_inputs.h"
@@ -32,13 +33,14 @@ ComboWidget::ComboWidget(ComboBox& combo, QWidget* parent) : QComboBox(parent), 
     setEditable(combo_.Style() == ComboStyle::Editable);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this](int index) {
-        combo_.UserSelect(index);
+        AnswerEvent(u"The choice of \"" + U(itemText(index)) + u"\"",
+                    [this, index] { combo_.UserSelect(index); });
         ContentChanged(); // a locked box goes back to what it held
     });
     if (isEditable()) {
         connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
             if (updating_) return;
-            combo_.UserType(U(text));
+            AnswerEvent(u"The typing", [this, &text] { combo_.UserType(U(text)); });
             ContentChanged();
         });
     }
@@ -72,7 +74,7 @@ void ComboWidget::PlacementChanged() {
 
 void ComboWidget::showPopup() {
     if (combo_.Locked()) return;
-    combo_.UserOpenList();
+    AnswerEvent(u"Opening the list", [this] { combo_.UserOpenList(); });
     QComboBox::showPopup();
 }
 
@@ -83,7 +85,10 @@ void ComboWidget::keyPressEvent(QKeyEvent* event) {
         QComboBox::keyPressEvent(event);
         return;
     }
-    const bool intoText = combo_.UserKey(KeyCodeOf(event), ShiftOf(event), KeyAsciiOf(event));
+    bool intoText = false;
+    AnswerEvent(u"The key", [this, event, &intoText] {
+        intoText = combo_.UserKey(KeyCodeOf(event), ShiftOf(event), KeyAsciiOf(event));
+    });
     const bool editing = isEditable() && !combo_.Locked() && key != Qt::Key_Up &&
                          key != Qt::Key_Down && key != Qt::Key_Return && key != Qt::Key_Enter &&
                          key != Qt::Key_Escape;
@@ -100,7 +105,9 @@ void ComboWidget::focusOutEvent(QFocusEvent* event) {
     // The list may take the focus as a popup or as a window of its own.
     const bool popup = ReasonOf(event) == FocusReason::Popup ||
                        QApplication::activePopupWidget() != nullptr || view()->isVisible();
-    combo_.UserLeave(popup ? FocusReason::Popup : FocusReason::Other);
+    AnswerEvent(u"Leaving the list", [this, popup] {
+        combo_.UserLeave(popup ? FocusReason::Popup : FocusReason::Other);
+    });
 }
 
 TextBoxBinding::TextBoxBinding(TextBox& box, QWidget* parent) : QObject(parent), box_(box) {
@@ -130,21 +137,23 @@ TextBoxBinding::~TextBoxBinding() {
 
 // Text that came without a key (a paste, a deletion): the model takes it unless locked.
 void TextBoxBinding::TakeText(const QString& text) {
-    if (!box_.Locked()) box_.SetText(U(text));
+    if (!box_.Locked()) AnswerEvent(u"The typing", [this, &text] { box_.SetText(U(text)); });
     ContentChanged();
 }
 
 bool TextBoxBinding::eventFilter(QObject* watched, QEvent* event) {
     if (watched != widget_) return false;
     if (event->type() == QEvent::FocusOut) {
-        box_.UserLeave(ReasonOf(static_cast<QFocusEvent*>(event)));
+        const FocusReason reason = ReasonOf(static_cast<QFocusEvent*>(event));
+        AnswerEvent(u"Leaving the field", [this, reason] { box_.UserLeave(reason); });
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
     const int ascii = KeyAsciiOf(key);
-    box_.UserKey(KeyCodeOf(key), ShiftOf(key), ascii);
+    AnswerEvent(u"The key",
+                [this, key, ascii] { box_.UserKey(KeyCodeOf(key), ShiftOf(key), ascii); });
     // The model typed the character; caret and editing keys without one stay Qt's.
     return ascii != 0 || box_.Locked();
 }
@@ -172,10 +181,13 @@ void TextBoxBinding::PlacementChanged() {
 
 ListWidget::ListWidget(ListBox& list, QWidget* parent) : QListWidget(parent), list_(list) {
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!updating_ && row >= 0) list_.UserSelect(row);
+        if (!updating_ && row >= 0)
+            AnswerEvent(u"The choice", [this, row] { list_.UserSelect(row); });
     });
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { list_.UserDoubleClick(row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int at = row(item);
+        AnswerEvent(u"The double click", [this, at] { list_.UserDoubleClick(at); });
+    });
     list_.SetView(this);
     ContentChanged();
     PlacementChanged();

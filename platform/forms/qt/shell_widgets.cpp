@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <ctime>
 
+#include "platform/forms/event_guard.h"
 #include "platform/forms/mdi_layout.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_shell.h"
@@ -36,8 +37,10 @@ void MenuBarBinding::Build(QWidget* container, const MenuItem& item) {
         action->setSeparator(true);
     } else {
         action = new QAction(Q(item.caption), container);
-        connect(action, &QAction::triggered, this,
-                [this, &item] { menus_.Choose(const_cast<MenuItem&>(item)); });
+        connect(action, &QAction::triggered, this, [this, &item] {
+            AnswerEvent(u"The command \"" + item.caption + u"\"",
+                        [this, &item] { menus_.Choose(const_cast<MenuItem&>(item)); });
+        });
     }
     container->addAction(action);
     actions_[&item] = action;
@@ -82,7 +85,10 @@ ToolbarBinding::ToolbarBinding(Toolbar& toolbar, QToolBar* bar,
             const auto icon = images.find(b.imageKey);
             if (icon != images.end()) action->setIcon(icon->second);
             action->setToolTip(Q(b.toolTip));
-            connect(action, &QAction::triggered, this, [this, i] { toolbar_.UserClick(i); });
+            connect(action, &QAction::triggered, this, [this, i] {
+                AnswerEvent(u"The button \"" + toolbar_.Button(i).toolTip + u"\"",
+                            [this, i] { toolbar_.UserClick(i); });
+            });
         }
         actions_.push_back(action);
     }

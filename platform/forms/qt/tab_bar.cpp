@@ -1,5 +1,6 @@
 #include "platform/forms/qt_tabs.h"
 
+#include "platform/forms/event_guard.h"
 #include "platform/forms/qt_convert.h"
 
 namespace vesk::forms::qt {
@@ -7,12 +8,13 @@ namespace vesk::forms::qt {
 TabBar::TabBar(TabStrip& tabs, QWidget* parent) : QTabBar(parent), tabs_(tabs) {
     setExpanding(false);
     connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (!updating_ && index >= 0) tabs_.UserSelect(index + 1);
+        if (!updating_ && index >= 0)
+            AnswerEvent(u"The tab", [this, index] { tabs_.UserSelect(index + 1); });
     });
     // Keys that change the tab (the click has already selected it).
     connect(this, &QTabBar::currentChanged, this, [this](int index) {
         if (!updating_ && index >= 0 && index + 1 != tabs_.SelectedIndex())
-            tabs_.UserSelect(index + 1);
+            AnswerEvent(u"The tab", [this, index] { tabs_.UserSelect(index + 1); });
     });
     tabs_.SetView(this);
     TabsChanged();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/forms/event_guard.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/qt_convert.h"
 
@@ -22,10 +23,12 @@ TreeWidget::TreeWidget(Tree& tree, QWidget* parent) : QTreeWidget(parent), tree_
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(false);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
-        if (!updating_) tree_.UserSetExpanded(IndexOf(item), true);
+        if (!updating_)
+            Answer(u"Opening", IndexOf(item), [&] { tree_.UserSetExpanded(IndexOf(item), true); });
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
-        if (!updating_) tree_.UserSetExpanded(IndexOf(item), false);
+        if (!updating_)
+            Answer(u"Closing", IndexOf(item), [&] { tree_.UserSetExpanded(IndexOf(item), false); });
     });
     tree_.SetView(this);
     // Nodes the model held before the widget came.
@@ -59,6 +62,16 @@ QTreeWidgetItem* TreeWidget::ItemOf(int index) const {
 
 int TreeWidget::IndexOf(const QTreeWidgetItem* item) const {
     return item != nullptr ? item->data(0, kIndexRole).toInt() : 0;
+}
+
+// What a node's event names when its answer fails: the event and the node's text.
+void TreeWidget::Answer(std::u16string_view event, int index, const std::function<void()>& answer) {
+    std::u16string what(event);
+    if (index != 0 && tree_.Exists(index))
+        what += u" \"" + tree_.Text(index) + u"\"";
+    else
+        what += u" the tree";
+    AnswerEvent(what, answer);
 }
 
 int TreeWidget::HitTest(const QPoint& pos) const {
@@ -164,22 +177,28 @@ void TreeWidget::mousePressEvent(QMouseEvent* event) {
     }
     setFocus(Qt::MouseFocusReason);
     const int button = event->button() == Qt::RightButton ? kRightButton : kLeftButton;
-    tree_.UserMouseDown(IndexOf(item), button, ShiftOf(event->modifiers()), Twips(this, pos.x()),
-                        Twips(this, pos.y()));
+    const int index = IndexOf(item);
+    Answer(u"The click on", index, [&] {
+        tree_.UserMouseDown(index, button, ShiftOf(event->modifiers()), Twips(this, pos.x()),
+                            Twips(this, pos.y()));
+    });
     event->accept();
 }
 
 void TreeWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = viewport()->mapTo(this, event->position().toPoint());
     const int button = event->button() == Qt::RightButton ? kRightButton : kLeftButton;
-    tree_.UserMouseUp(button, ShiftOf(event->modifiers()), Twips(this, pos.x()),
-                      Twips(this, pos.y()));
+    Answer(u"The click on", tree_.Selected(), [&] {
+        tree_.UserMouseUp(button, ShiftOf(event->modifiers()), Twips(this, pos.x()),
+                          Twips(this, pos.y()));
+    });
     event->accept();
 }
 
 void TreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const int index = IndexOf(itemAt(event->position().toPoint()));
-    if (event->button() == Qt::LeftButton && index != 0) tree_.UserDoubleClick(index);
+    if (event->button() == Qt::LeftButton && index != 0)
+        Answer(u"The double click on", index, [&] { tree_.UserDoubleClick(index); });
     event->accept();
 }
 
@@ -189,14 +208,16 @@ void TreeWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
-        tree_.UserKey(KeyCodeOf(event), ShiftOf(event));
+        Answer(u"The key on", tree_.Selected(),
+               [&] { tree_.UserKey(KeyCodeOf(event), ShiftOf(event)); });
         return;
     default:
         break;
     }
     if (tree_.events.keyDown) {
         int code = KeyCodeOf(event);
-        tree_.events.keyDown(code, ShiftOf(event));
+        Answer(u"The key on", tree_.Selected(),
+               [&] { tree_.events.keyDown(code, ShiftOf(event)); });
     }
     QTreeWidget::keyPressEvent(event);
 }

@@ -4,8 +4,10 @@
 
 #include "feature_window.h"
 #include "host_actions.h"
+#include "platform/forms/event_guard.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
+#include "platform/win/ui_services.h"
 #include "spatial/maphost/qt/map_painter.h"
 #include "view_pane.h"
 
@@ -130,7 +132,7 @@ class MapCanvas final : public QWidget {
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         from_ = to_ = At(e);
-        app_.Press(from_);
+        forms::AnswerEvent(u"The press on the map", [this] { app_.Press(from_); });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (!app_.Dragging()) return;
@@ -141,7 +143,8 @@ class MapCanvas final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         band_ = false;
-        app_.Release(At(e));
+        const PixelPoint at = At(e);
+        forms::AnswerEvent(u"The release on the map", [this, at] { app_.Release(at); });
         update();
     }
 
@@ -172,11 +175,16 @@ struct MapWindow::Parts {
     FeatureWindow* attributes = nullptr;
     QTimer refresh;
     std::size_t hovered = 0;
+    forms::FailureNotice previousNotice;
 };
 
 MapWindow::MapWindow(Application& app, win::QtHost& host)
     : parts_(std::make_unique<Parts>(app, host)) {
     Parts& p = *parts_;
+    // Whatever fails while a click, a key or a command is answered is said in a box.
+    p.previousNotice = forms::SetFailureNotice([](std::u16string_view message) {
+        win::MessageBox(0, message, u"Map", win::MB_OK | win::MB_ICONEXCLAMATION);
+    });
     spatial::SetShapefileFolderDialog(&AskShapefileFolder);
     // A connection text is never shown: it may hold a password.
     setWindowTitle(QStringLiteral("Map - ") + (app.File().native().starts_with("PG:")
@@ -198,7 +206,10 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
             p.toolbars[GroupOf(*button.row)]->addAction(QIcon(picture), Q(button.row->nameLiteral));
         action->setObjectName(Q(button.row->className));
         action->setCheckable(button.row->checkedAsks);
-        QObject::connect(action, &QAction::triggered, this, [&app, i] { app.Click(i); });
+        QObject::connect(action, &QAction::triggered, this, [&app, i] {
+            forms::AnswerEvent(u"The command \"" + app.Toolbar()[i].tooltip + u"\"",
+                               [&app, i] { app.Click(i); });
+        });
         QObject::connect(action, &QAction::hovered, this,
                          [&app, &p, i] { p.status->setText(Q(app.Toolbar()[i].message)); });
         p.actions.push_back(action);
@@ -281,7 +292,9 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
     };
     // F1 shows the help topic of the command last pointed at.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    QObject::connect(help, &QShortcut::activated, this, [&app, &p] { app.Help(p.hovered); });
+    QObject::connect(help, &QShortcut::activated, this, [&app, &p] {
+        forms::AnswerEvent(u"The help", [&app, &p] { app.Help(p.hovered); });
+    });
     app.RefreshToolbar();
     showToolbar();
     app.onStatusChanged();
@@ -291,6 +304,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
 
 MapWindow::~MapWindow() {
     spatial::SetShapefileFolderDialog(nullptr);
+    forms::SetFailureNotice(std::move(parts_->previousNotice));
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
         app.onStatusChanged = app.onSelectionStale = nullptr;

@@ -81,7 +81,6 @@ TEST_F(Associations, AFailedMoveKeepsTheOldAssociation) {
     Check(zone->Delete());
     Messages();
     m().cmbList.UserSelect(2);
-    m().cmbList.UserKey(forms::kKeyReturn);
     EXPECT_THAT(Messages(), ElementsAre(u"Attribute not found"));
     EXPECT_EQ(PropertyAttribute(), u"Kind");
     EXPECT_EQ(Cell(m(), u"Attribute Name"), u"Kind");

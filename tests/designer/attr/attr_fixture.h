@@ -60,8 +60,10 @@ class PageSession : public tree::testing::SessionTest {
             for (int i = 0; i < m.cmbList.ListCount(); ++i)
                 if (m.cmbList.List(i) == text) index = i;
             ASSERT_GE(index, 0) << text::ToUtf8(text) << " is no choice";
+            // A pick commits a new value; Enter commits the one the row holds.
+            const bool unchanged = m.cmbList.List(index) == m.grid.Text();
             m.cmbList.UserSelect(index);
-            m.cmbList.UserKey(forms::kKeyReturn);
+            if (unchanged) m.cmbList.UserKey(forms::kKeyReturn);
             break;
         }
         case Editor::CmbEdit:

@@ -291,7 +291,6 @@ TEST_F(AttributePageTest, AQuerysDataSourceIsClearedByTheEmptyChoiceAndAnUnknown
     m().grid.UserClick(Row(m(), u"Data Source"), 1);
     m().cmbList.AddItem(u"Gone");
     m().cmbList.UserSelect(m().cmbList.ListCount() - 1);
-    m().cmbList.UserKey(forms::kKeyReturn);
     EXPECT_THAT(Messages(), ElementsAre(u"Data source not found"));
     EXPECT_EQ(Cell(m(), u"Data Source"), u"");
     Commit(m(), u"Data Source", u"");

@@ -101,8 +101,10 @@ class PageTest : public SessionTest {
             for (int i = 0; i < m().cmbList.ListCount(); ++i)
                 if (m().cmbList.List(i) == value) at = i;
             ASSERT_GE(at, 0) << A(value) << " is not offered: " << List();
+            // A pick commits a new value; Enter commits the one the row holds.
+            const bool unchanged = m().cmbList.List(at) == m().grid.Text();
             m().cmbList.UserSelect(at);
-            m().cmbList.UserKey(forms::kKeyReturn);
+            if (unchanged) m().cmbList.UserKey(forms::kKeyReturn);
             break;
         }
         case panel::Editor::CmbEdit:

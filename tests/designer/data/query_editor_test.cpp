@@ -87,6 +87,10 @@ class EditorHost : public q::QueryEditorHost {
     panel::Application& App() override { return app; }
     com::Ptr<cvo::ICvWorkspace> Workspace() override { return workspace; }
     void Message(std::u16string_view text) override { messages.emplace_back(text); }
+    bool Ask(std::u16string_view text) override {
+        questions.emplace_back(text);
+        return insist;
+    }
     com::Ptr<cvo::ICvDataSource> EditDataSource(cvo::ICvDataSource*) override {
         ++dialogs;
         return edited;
@@ -96,6 +100,8 @@ class EditorHost : public q::QueryEditorHost {
     panel::OpenApplication app;
     com::Ptr<cvo::ICvWorkspace> workspace;
     std::vector<std::u16string> messages;
+    std::vector<std::u16string> questions;
+    bool insist = false;
     com::Ptr<cvo::ICvDataSource> edited;
     int dialogs = 0;
     int closed = -1;
@@ -376,6 +382,28 @@ TEST_P(QueryEditorTest, ADocumentQueryHasNoParametersAndARefusedSourceWritesNoth
     EXPECT_FALSE(editor->Ok());
     EXPECT_EQ(host->messages.size(), 2u);
     EXPECT_EQ(StoredQuery(station.Get()), u"NODES");
+}
+
+// OK on a query Show Results has just refused asks first: No keeps the old query and the
+// editor open, Yes keeps the refused one. A query changed since, or never previewed, is not asked.
+TEST_P(QueryEditorTest, OkAsksBeforeKeepingAQueryThePreviewRefused) {
+    OpenOn(station.Get(), u"NODES");
+    editor->QueryTextChanged(u"SELECT * FROM no_such_table");
+    editor->ShowResults();
+    ASSERT_EQ(host->messages.size(), 1u);
+    EXPECT_FALSE(editor->Ok());
+    EXPECT_EQ(host->questions.size(), 1u);
+    EXPECT_EQ(StoredQuery(station.Get()), u"NODES");
+    EXPECT_EQ(host->closed, -1);
+    host->insist = true;
+    EXPECT_TRUE(editor->Ok());
+    EXPECT_EQ(StoredQuery(station.Get()), u"SELECT * FROM no_such_table");
+
+    OpenOn(station.Get(), u"NODES");
+    editor->QueryTextChanged(u"SectorA");
+    host->questions.clear();
+    EXPECT_TRUE(editor->Ok());
+    EXPECT_TRUE(host->questions.empty());
 }
 
 TEST_P(QueryEditorTest, TheDataSourceButtonTakesWhatTheDialogHandsBack) {

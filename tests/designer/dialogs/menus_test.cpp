@@ -192,6 +192,43 @@ TEST_F(MenusTest, RecursiveDeletionTakesTheSubTypes) {
     EXPECT_EQ(NodeAt(u"Workspace/Graphic Types/Station"), 0);
 }
 
+// Deleting a type that document types use names them in the question; No keeps everything,
+// Yes leaves no node of the type, of its associations or of its behaviours (one added after the
+// tree was built included), and a click where its behaviour was ends nowhere.
+TEST_F(MenusTest, DeletingATypeInUseNamesItsDocumentTypesAndLeavesNoNodeOfIt) {
+    LoadMenus();
+    Behavior(u"LeftDblClick", 0, u"Station");
+    window_->MdlTree().RefreshTree();
+    const std::u16string behaviour =
+        u"Workspace/Behaviors/Graphic Types Behaviors/LeftDblClick-Station";
+    ASSERT_NE(NodeAt(behaviour), 0);
+    window_->NodeClick(NodeAt(behaviour));
+    const std::string question =
+        "The document types Network, District use the graphic type \"Station\": their documents "
+        "will no longer show it, and its behaviours go with it.\nDo you confirm?";
+    ui_.AnswerMessageBox(win::IDNO);
+    Pick(u"Workspace/Graphic Types/Station", u"mnuGraphicTypeDelete");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{question}));
+    EXPECT_NE(NodeAt(u"Workspace/Graphic Types/Station"), 0);
+    EXPECT_FALSE(flag_.modified);
+
+    ui_.ClearCalls();
+    ui_.AnswerMessageBox(win::IDYES);
+    Pick(u"Workspace/Graphic Types/Station", u"mnuGraphicTypeDelete");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{question}));
+    for (const char16_t* gone :
+         {u"Workspace/Graphic Types/Station",
+          u"Workspace/Document Types/Network/Associations/Station", behaviour.c_str(),
+          u"Workspace/Behaviors/Graphic Types Behaviors/LeftClick-Station"})
+        EXPECT_EQ(NodeAt(gone), 0) << Utf8(gone);
+    EXPECT_TRUE(flag_.modified);
+    // A sub-type moves up and keeps its node; a type no document uses is asked plainly.
+    ASSERT_NE(NodeAt(u"Workspace/Graphic Types/Valve"), 0);
+    ui_.ClearCalls();
+    Pick(u"Workspace/Graphic Types/Valve", u"mnuNotGroupGraphicTypeDelete");
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Do you confirm?"}));
+}
+
 TEST_F(MenusTest, AnAssociationIsDeletedOnlyWhenItIsTheOnlyOne) {
     LoadMenus();
     const std::u16string path = u"Workspace/Document Types/Network/Associations/Station";

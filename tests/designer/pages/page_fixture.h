@@ -102,8 +102,10 @@ class PageTest : public tree::testing::SessionTest {
         for (int i = 0; i < m().cmbList.ListCount(); ++i)
             if (m().cmbList.List(i) == word) index = i;
         ASSERT_GE(index, 0) << text::ToUtf8(word);
+        // A pick commits a new value; Enter commits the one the row holds.
+        const bool unchanged = m().cmbList.List(index) == m().grid.Text();
         m().cmbList.UserSelect(index);
-        m().cmbList.UserKey(forms::kKeyReturn);
+        if (unchanged) m().cmbList.UserKey(forms::kKeyReturn);
     }
     std::vector<std::u16string> Choices(std::u16string_view caption) {
         m().grid.UserClick(Row(caption), 1);

@@ -149,9 +149,26 @@ TEST_F(PanelTest, EnterSavesTheListsAndUnicodeAtOnceAndTheTextOnLeaving) {
     EXPECT_THAT(store.writes, IsEmpty());
 }
 
+// An entry picked from the open list is saved at once, as Return saves it; picking the value
+// the row holds writes nothing.
+TEST_F(PanelTest, AnEntryPickedFromTheListIsSavedAtOnce) {
+    Click(u"Line Style");
+    m().cmbList.UserSelect(3); // "DashedDotted"
+    EXPECT_THAT(store.writes, ElementsAre("Line Style=DashedDotted"));
+    EXPECT_EQ(Cell(u"Line Style"), u"DashedDotted");
+    EXPECT_TRUE(host.application.Modified());
+    EXPECT_FALSE(m().cmbList.Visible());
+    store.writes.clear();
+    Click(u"Name");
+    Click(u"Line Style");
+    m().cmbList.UserSelect(3);
+    EXPECT_THAT(store.writes, IsEmpty());
+    EXPECT_TRUE(m().cmbList.Visible());
+}
+
 TEST_F(PanelTest, AHiddenListThatLosesTheFocusSavesNothing) {
     Click(u"Line Style");
-    m().cmbList.UserSelect(0);
+    m().cmbList.SetListIndex(0);
     m().cmbList.SetVisible(false);
     m().cmbList.UserLeave();
     EXPECT_THAT(store.writes, IsEmpty());
@@ -248,7 +265,7 @@ TEST_F(PanelTest, AFailingSaveRestoresTheCellAndShowsTheDescriptionOnce) {
 
     // The list too: Enter saves, fails, and the row keeps its word.
     Click(u"Line Style");
-    m().cmbList.UserSelect(0);
+    m().cmbList.SetListIndex(0);
     m().cmbList.UserKey(forms::kKeyReturn);
     m().cmbList.UserLeave();
     EXPECT_EQ(Cell(u"Line Style"), u"Dashed");

@@ -56,7 +56,7 @@ TEST_F(CreatePropertyTest, LoadOffersTextualWithStringSelected) {
 }
 
 // The direct kind lists the driven effects (fewer for links and sub-links), "Symbol Name"
-// preselected; going back restores the value types.
+// preselected; going back restores the value types, the numeric ones for a bounded property.
 TEST_F(CreatePropertyTest, DirectKindListsEffectsByClass) {
     const struct {
         cvo::ICvGraphicType* type;
@@ -69,10 +69,14 @@ TEST_F(CreatePropertyTest, DirectKindListsEffectsByClass) {
         EXPECT_EQ(d->valueType.Text(), u"Symbol Name");
         EXPECT_EQ(d->ListLabel(), u"Direct Effect");
         EXPECT_EQ(d->PropertyType(), cvo::cvDirectPropertyType);
+        // Bounds compare numbers: a bounded property offers no String.
         d->kind.UserClick(static_cast<int>(PropertyKind::Bounded));
-        EXPECT_EQ(d->valueType.Text(), u"String");
+        EXPECT_EQ(Entries(d->valueType), (std::vector<std::u16string>{u"Integer", u"Double"}));
+        EXPECT_EQ(d->valueType.Text(), u"Integer");
         EXPECT_EQ(d->ListLabel(), u"Value Type");
         EXPECT_EQ(d->PropertyType(), cvo::cvBoundedPropertyType);
+        d->kind.UserClick(static_cast<int>(PropertyKind::Discrete));
+        EXPECT_EQ(d->valueType.Text(), u"String");
     }
 }
 

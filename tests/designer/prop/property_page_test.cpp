@@ -117,8 +117,10 @@ class PropertyPageTest : public PropTest {
                 mm.cmbList.AddItem(text);
                 found = mm.cmbList.ListCount() - 1;
             }
+            // A pick commits a new value; Enter commits the one the row holds.
+            const bool unchanged = mm.cmbList.List(found) == mm.grid.Text();
             mm.cmbList.UserSelect(found);
-            mm.cmbList.UserKey(forms::kKeyReturn);
+            if (unchanged) mm.cmbList.UserKey(forms::kKeyReturn);
             break;
         }
         default:

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "designer/shell/texts.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/event_guard.h"
 
 namespace vesk::designer::shell::testing {
 namespace {
@@ -220,6 +222,69 @@ TEST_F(ShellTest, TheToolbarHoverShowsDescriptionsOrReady) {
     EXPECT_EQ(U8(d.GetFrame().status.Text(kStatusPanel)), "status CVGCommandOpenSession");
     d.ToolbarPointerMoved(ToolbarId::Standard, 5, 180);
     EXPECT_EQ(U8(d.GetFrame().status.Text(kStatusPanel)), "Ready...");
+}
+
+} // namespace
+} // namespace vesk::designer::shell::testing
+
+namespace vesk::designer::shell::testing {
+namespace {
+
+// While the designer runs, an error thrown while an event is answered is said in its box; once
+// it ends the previous notice is back.
+TEST_F(ShellTest, AnErrorWhileAnsweringAnEventShowsInTheDesignersBox) {
+    Make();
+    EXPECT_FALSE(forms::AnswerEvent(u"The command \"Open Document Form\"",
+                                    [] { throw std::runtime_error("Behavior not found"); }));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "The command \"Open Document Form\" failed: Behavior not found");
+    EXPECT_EQ(U8(boxes_.Calls().back().caption), "CvDesigner2.2");
+    designer_.reset();
+    boxes_.ClearCalls();
+    EXPECT_FALSE(forms::AnswerEvent(u"A click", [] { throw std::runtime_error("gone"); }));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+} // namespace
+} // namespace vesk::designer::shell::testing
+
+namespace vesk::designer::shell::testing {
+namespace {
+
+// A document whose type lost the graphic type its data is drawn with opens empty and says so;
+// one that draws something says nothing.
+TEST_F(ShellTest, ADocumentThatOpensEmptySaysWhy) {
+    Designer& d = Make(true);
+    ASSERT_TRUE(d.Load(session_));
+    forms::ScriptedDialogs dialogs;
+    dialogs.documentSelection = [](forms::DocumentSelection& selection) {
+        selection.EditTypeText(u"Network");
+        selection.EditDocumentText(u"North");
+        return true;
+    };
+    forms::MenuItem& open = Item(u"mnuDocumentOpenDocument");
+    ASSERT_TRUE(open.enabled);
+    d.GetFrame().menus.Choose(open);
+    EXPECT_TRUE(Boxes().empty());
+    com::Ptr<cvo::ICvDocuments> documents;
+    ASSERT_EQ(Workspace().GetOpenedDocuments(documents.Put()), com::S_OK);
+    std::int32_t count = 0;
+    documents->Count(&count);
+    ASSERT_EQ(count, 1);
+    com::Ptr<cvo::ICvDocument> north;
+    ASSERT_EQ(documents->GetItem(1, north.Put()), com::S_OK);
+    ASSERT_EQ(north->Close(), com::S_OK);
+    for (const char16_t* name : {u"Station", u"Main"}) {
+        com::Ptr<cvo::ICvGraphicType> type;
+        ASSERT_EQ(Workspace().GetGraphicType(name, type.Put()), com::S_OK);
+        ASSERT_EQ(type->Delete(0), com::S_OK);
+    }
+    boxes_.ClearCalls();
+    forms::MenuItem& again = Item(u"mnuDocumentOpenDocument");
+    ASSERT_TRUE(again.enabled);
+    d.GetFrame().menus.Choose(again);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("The document Network::North shows nothing"), std::string::npos);
 }
 
 } // namespace

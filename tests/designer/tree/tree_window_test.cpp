@@ -2,6 +2,9 @@
 #include "platform/win/settings.h"
 #include "window_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace vesk::designer::tree::testing {
 namespace {
 
@@ -322,18 +325,38 @@ TEST_F(WindowTest, SaveWritesThePagesRowsThenTheWorkspaceThenClearsModified) {
     EXPECT_TRUE(pages_.log.empty());
 }
 
-TEST_F(WindowTest, AFailedSaveSaysSoAndKeepsModified) {
+// A save that fails says so once (the object model's own box, when it showed one, is the
+// message), keeps the model marked and leaves the files as they were.
+TEST_F(WindowTest, AFailedSaveSaysSoOnceAndKeepsModified) {
     Load();
     flag_.modified = true;
-    // The session's folder is gone: nothing can be written there.
+    // The session's files are read-only.
+    const fs::path ini = dir_ / "plant.ini";
+    const std::string before = [&] {
+        std::ifstream in(ini, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const char* leaf : {"plant.ini", "plant.par", "plant.ctx", "plant.mdl"})
+        fs::permissions(dir_ / leaf,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    EXPECT_FALSE(window_->ClickSave());
+    EXPECT_TRUE(flag_.modified);
+    ASSERT_EQ(ui_.Calls().size(), 1u);
+    EXPECT_NE(ui_.Calls()[0].text.find(u"Session not saved"), std::u16string::npos);
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    for (const char* leaf : {"plant.ini", "plant.par", "plant.ctx", "plant.mdl"})
+        fs::permissions(dir_ / leaf, fs::perms::owner_write, fs::perm_options::add);
+
+    // The session's folder is gone: nothing can be written there; said once all the same.
+    ui_.ClearCalls();
     fs::current_path(cwd_);
     fs::remove_all(dir_);
     EXPECT_FALSE(window_->ClickSave());
     EXPECT_TRUE(flag_.modified);
-    // The object model reports its own failure first; the window then says the save failed.
-    ASSERT_FALSE(ui_.Calls().empty());
-    EXPECT_FALSE(ui_.Calls().back().text.empty());
-    EXPECT_EQ(ui_.Calls().back().caption, u"CvDesigner2.2");
+    ASSERT_EQ(ui_.Calls().size(), 1u);
+    EXPECT_FALSE(ui_.Calls()[0].text.empty());
 }
 
 TEST_F(WindowTest, CloseRefreshesAndHidesActivationTakesTheSelection) {

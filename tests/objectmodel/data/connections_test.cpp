@@ -61,6 +61,19 @@ TEST_P(Connections, MissingFileAsksForAnotherAndCancelLeavesNoConnection) {
     EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{{kTraceError, u"Invalid connection Lost"}}));
 }
 
+// A missing database is looked for among the files the back end opens: SQLite's first.
+TEST_P(Connections, AMissingDatabaseIsLookedForAmongTheFilesTheBackEndOpens) {
+    win::ScriptedUi ui;
+    ui.AnswerMessageBox(win::IDOK);
+    ui.AnswerFile(std::nullopt);
+    ReadConnections({u"1 = Lost, gone.db, cvDAOJetEngineDatabase"}, Folder());
+    ASSERT_EQ(ui.Calls().size(), 2u);
+    const std::u16string& filter = ui.Calls()[1].caption;
+    EXPECT_TRUE(filter.starts_with(u"Database Files (*.db;*.sqlite;*.sqlite3;*.mdb)|*.db;"))
+        << text::ToUtf8(filter);
+    EXPECT_FALSE(DataSourceTable::Instance().Find(u"Lost")->connection);
+}
+
 TEST_P(Connections, BadDataLinkGoesToThePromptWhichMayComplete) {
     const std::string bad = GetParam() == Backend::Sqlite ? "sqlite:" + (dir / "none.db").string()
                                                           : connection + "&dbname=no_such_db";

@@ -221,6 +221,50 @@ TEST_F(SessionFileTest, KeptLinesReadBackAfterEachSave) {
     }
 }
 
+// Saving over a session file keeps what its user wrote: comments and blank lines where they
+// stood, the connections' keys and spelling, and its line ends; only what changed is new.
+TEST_F(SessionFileTest, WritingAgainKeepsWhatTheUserWrote) {
+    const std::string written = "VERSION = 220\n\n// The files, by base name.\n[FILES]\n"
+                                "PAR = s\nCTX = s\nMDL = s\n\n// The database.\n"
+                                "[CONNECTIONS]\n0000 = Plant, plant.db, cvDAOJetEngineDatabase\n"
+                                "\nEND\n// after the end\n";
+    const struct {
+        const char* label;
+        std::vector<SessionDataSource> sources;
+        std::string expected;
+    } cases[] = {
+        {"unchanged", {{u"Plant", u"plant.db", 0}}, written},
+        {"a source added",
+         {{u"Plant", u"plant.db", 0}, {u"Spare", u"spare.db", 0}},
+         "VERSION = 220\n\n// The files, by base name.\n[FILES]\nPAR = s\nCTX = s\nMDL = s\n\n"
+         "// The database.\n[CONNECTIONS]\n0000 = Plant, plant.db, cvDAOJetEngineDatabase\n"
+         "0001 = Spare,spare.db,cvDAOJetEngineDatabase\n\nEND\n// after the end\n"},
+        {"a source's file changed",
+         {{u"Plant", u"other.db", 0}},
+         "VERSION = 220\n\n// The files, by base name.\n[FILES]\nPAR = s\nCTX = s\nMDL = s\n\n"
+         "// The database.\n[CONNECTIONS]\n0000 = Plant,other.db,cvDAOJetEngineDatabase\n\nEND\n"
+         "// after the end\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteBytes("s.ini", written);
+        SessionFileWrite write;
+        write.dataSources = c.sources;
+        FileReadState state;
+        ASSERT_TRUE(WriteSessionFileOfVersion(220, Folder(), u"s", write, state));
+        EXPECT_EQ(Bytes("s.ini"), c.expected);
+        SessionFileContent content;
+        ASSERT_TRUE(ReadSessionFile(Name("s.ini"), content, state));
+        EXPECT_EQ(content.connectionLines.size(), c.sources.size());
+    }
+    // A file that cannot be followed line by line (a continued line) is written afresh.
+    WriteBytes("s.ini", "VERSION = 220\r\n// a\r\n[KEPT]\r\nab\\\r\ncd\r\nEND\r\n");
+    FileReadState state;
+    ASSERT_TRUE(WriteSessionFileOfVersion(220, Folder(), u"s", {}, state));
+    EXPECT_EQ(Bytes("s.ini"), "VERSION = 220\r\n\r\n[FILES]\r\nPAR = s\r\nCTX = s\r\nMDL = s\r\n"
+                              "\r\n[CONNECTIONS]\r\nEND\r\n");
+}
+
 TEST_F(SessionFileTest, OnlyTheCurrentVersionIsWritten) {
     FileReadState state;
     EXPECT_TRUE(WriteSessionFileOfVersion(210, Folder(), u"old", {}, state));

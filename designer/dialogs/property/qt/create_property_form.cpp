@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/forms/event_guard.h"
 #include "platform/forms/qt_convert.h"
 
 namespace vesk::designer::dialogs::qt {
@@ -62,7 +63,7 @@ CreatePropertyForm::CreatePropertyForm(CreatePropertyDialog& dialog, QWidget* pa
         Sync();
     });
     connect(ok_, &QPushButton::clicked, this, [this] {
-        dialog_.Ok();
+        forms::AnswerEvent(u"Creating the property", [this] { dialog_.Ok(); });
         if (dialog_.IsOpen()) Sync();
     });
     connect(cancel_, &QPushButton::clicked, this, [this] { dialog_.Cancel(); });

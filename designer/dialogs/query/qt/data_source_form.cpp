@@ -1,5 +1,6 @@
 #include "designer/query/dialog_texts.h"
 #include "designer/query/qt/data_forms.h"
+#include "platform/forms/event_guard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -85,7 +86,7 @@ DataSourceForm::DataSourceForm(DataSourceDialog& dialog, QWidget* parent)
     auto after = [this](auto&& action) {
         return [this, action] {
             if (syncing_) return;
-            action();
+            forms::AnswerEvent(u"The dialog's command", action);
             Sync();
         };
     };

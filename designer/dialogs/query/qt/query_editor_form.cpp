@@ -1,6 +1,7 @@
 #include "designer/query/dialog_texts.h"
 #include "designer/query/grid_geometry.h"
 #include "designer/query/qt/data_forms.h"
+#include "platform/forms/event_guard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,7 +105,7 @@ QueryEditorForm::QueryEditorForm(QueryEditor& editor, QWidget* parent)
     auto after = [this](auto&& action) {
         return [this, action] {
             if (syncing_) return;
-            action();
+            forms::AnswerEvent(u"The dialog's command", action);
             Sync();
         };
     };

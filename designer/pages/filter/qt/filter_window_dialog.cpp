@@ -6,6 +6,7 @@
 
 #include "designer/components/qt_symbol_dialogs.h"
 #include "designer/panel/panel_widget.h"
+#include "platform/forms/event_guard.h"
 #include "platform/forms/qt_convert.h"
 
 namespace vesk::designer::pages::filter::qt {
@@ -31,7 +32,8 @@ FilterWindowDialog::FilterWindowDialog(FilterEffectWindow& window, QWidget* pare
     auto button = [this](forms::Button& model) {
         auto* b = new QPushButton(Q(model.Caption()), this);
         connect(b, &QPushButton::clicked, this, [this, &model] {
-            model.UserClick();
+            forms::AnswerEvent(u"The button \"" + model.Caption() + u"\"",
+                               [&model] { model.UserClick(); });
             if (window_.Loaded()) Sync();
         });
         return b;

@@ -159,5 +159,38 @@ TEST_F(PanelWidgetTest, EnterInTheTextEditorSavesAsItsFocusLeaves) {
     EXPECT_TRUE(widget->EditorView(Editor::CmbList)->isVisible());
 }
 
+// The editors and buttons of rows in a grid that holds all its rows and has no fixed row (as
+// most pages have): each lies over the row being edited, and a scrolled grid keeps them there.
+TEST_F(PanelWidgetTest, EditorsAndButtonsLieOverTheRowBeingEdited) {
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "all rows shown");
+        widget->resize(420, scrolled ? 300 : 1400);
+        QApplication::processEvents();
+        ASSERT_EQ(widget->GridView()->verticalScrollBar()->maximum() > 0, scrolled);
+        if (scrolled) {
+            widget->GridView()->verticalScrollBar()->setValue(2);
+            QApplication::processEvents();
+        }
+        const struct {
+            const char16_t* row;
+            QWidget* shown;
+        } cases[] = {
+            {u"Name", TextEditor()},
+            {u"Line Style", widget->EditorView(Editor::CmbList)},
+            {u"Query", widget->ButtonView(m().btnExt)},
+            {u"Backup Path", widget->ButtonView(m().btnExt)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(text::ToUtf8(c.row));
+            ClickValue(c.row);
+            ASSERT_TRUE(c.shown->isVisible());
+            const QRect cell = CellOf(c.row);
+            const int middle = c.shown->geometry().center().y();
+            EXPECT_GE(middle, cell.top());
+            EXPECT_LE(middle, cell.bottom());
+        }
+    }
+}
+
 } // namespace
 } // namespace vesk::designer::panel::testing

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QToolBar>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "designer/tree/qt/qt_tree_window.h"
 #include "library/tool_classes.h"
 #include "memory_settings.h"
+#include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_shell.h"
 #include "platform/forms/qt_tree.h"
 #include "platform/text/utf.h"
@@ -231,6 +233,51 @@ TEST_F(MainWindowTest, NewWorkspaceMakesTheSessionAndShowsItsTreeBesideTheMainWi
     window_->Menus().ActionOf(frame.Item(u"mnuStandardCloseSession"))->trigger();
     EXPECT_FALSE(window_->Tree().Dialog().Loaded());
     fs::remove_all(dir);
+}
+
+// A first start opens over most of the desktop, centred; a remembered place comes back, brought
+// onto the screen when it lay off it.
+TEST_F(MainWindowTest, TheWindowOpensAtADesktopSizeThenWhereItWasLeft) {
+    const struct {
+        const char* label;
+        std::map<std::u16string, std::u16string> stored;
+    } cases[] = {
+        {"first start", {}},
+        {"remembered",
+         {{u"MainLeft", u"1500"},
+          {u"MainTop", u"900"},
+          {u"MainWidth", u"9000"},
+          {u"MainHeight", u"6000"}}},
+        {"off the screen",
+         {{u"MainLeft", u"90000"},
+          {u"MainTop", u"-9000"},
+          {u"MainWidth", u"9000"},
+          {u"MainHeight", u"6000"}}},
+    };
+    MemorySettings settings[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.label);
+        settings[i].values = c.stored;
+        ApplicationParts parts = ApplicationParts::FromRegistry();
+        parts.wrapper = [w = wrapper_] { return com::Ptr<com::IDispatch>(w); };
+        window_.reset();
+        window_ = std::make_unique<MainWindow>(*host_, settings[i], std::move(parts));
+        ASSERT_TRUE(window_->Logic().Load(u""));
+        const QRect desk = window_->screen()->availableGeometry();
+        const QRect at = window_->geometry();
+        if (c.stored.empty()) {
+            EXPECT_GE(at.width(), desk.width() * 3 / 4);
+            EXPECT_GE(at.height(), desk.height() * 3 / 4);
+            EXPECT_LE(std::abs(at.center().x() - desk.center().x()), 2);
+        } else {
+            EXPECT_EQ(at.width(), forms::qt::Px(window_.get(), 9000));
+            EXPECT_EQ(at.height(), forms::qt::Px(window_.get(), 6000));
+            EXPECT_TRUE(desk.contains(at.topLeft())) << at.x() << "," << at.y();
+            EXPECT_TRUE(desk.contains(at.bottomRight())) << at.right() << "," << at.bottom();
+        }
+    }
+    window_.reset();
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowSavesItsPlaceAndTheRecentList) {

@@ -3,6 +3,7 @@
 #include "designer/tree/qt/model_tree_dialog.h"
 #include "designer/tree/qt/qt_tree_window.h"
 #include "designer/tree/window/panel_host.h"
+#include "platform/forms/event_guard.h"
 #include "platform/forms/help.h"
 #include "platform/forms/qt_convert.h"
 #include "platform/forms/qt_grid.h"
@@ -269,6 +270,57 @@ TEST_F(QtWindowTest, TheDesignersWindowShowsModallyUntilCloseAndKeepsItsPlace) {
     EXPECT_TRUE(dialog.Widget()->isVisible());
     EXPECT_EQ(dialog.Window().CurrentNode(), 0) << "loaded afresh";
     dialog.Unload();
+}
+
+} // namespace
+} // namespace vesk::designer::tree::testing
+
+namespace vesk::designer::tree::testing {
+namespace {
+
+// A page that cannot show its object: its Init throws as a page over a vanished object does.
+class FailingPage final : public panel::ModelPage {
+  public:
+    void Init(panel::IContainer&, const panel::PageArgs&) override {
+        throw std::runtime_error("Behavior not found");
+    }
+    void Save() override {}
+    void Display() override {}
+    panel::Editor SetEdtControl(int) override { return panel::Editor::None; }
+    panel::Editor GetEdtControl(int) override { return panel::Editor::None; }
+    void clickOnExtBtn(int) override {}
+    std::u16string InfoName() const override { return u"InfoBehavior"; }
+    void InitTab(std::u16string_view) override {}
+};
+
+// An error thrown while the window answers a click or a key becomes a message naming what
+// failed, and the window goes on answering.
+TEST_F(QtWindowTest, AnErrorWhileAnsweringAnEventBecomesAMessage) {
+    std::vector<std::string> messages;
+    const forms::FailureNotice previous = forms::SetFailureNotice(
+        [&messages](std::u16string_view message) { messages.push_back(Utf8(message)); });
+    Show();
+    host_.SetPage(Page::Behavior, std::make_unique<FailingPage>());
+    ModelTree& m = window_->MdlTree();
+    const int behaviour = m.GetBehaviorNode(u"LeftClick-Station", 0);
+    ASSERT_NE(behaviour, 0);
+    Click(behaviour, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The click on \"LeftClick-Station\" failed: Behavior not found");
+
+    // A key that moves onto the same node fails the same way; the window still answers.
+    Click(m.GetBehaviorNode(u"LeftClick-Station", 0), Qt::LeftButton);
+    messages.clear();
+    QTest::keyClick(widget_->Tree(), Qt::Key_Up);
+    QTest::keyClick(widget_->Tree(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+    if (!messages.empty())
+        EXPECT_NE(messages[0].find("failed: Behavior not found"), std::string::npos);
+
+    Click(m.GetGraphicTypeNode(u"Station"), Qt::LeftButton);
+    EXPECT_EQ(widget_->Title()->text().toStdString(), "Station");
+    forms::SetFailureNotice(previous);
 }
 
 } // namespace

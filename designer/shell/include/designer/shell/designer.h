@@ -71,7 +71,7 @@ class Designer final : public ApplicationHost {
     void OnButton(ToolbarId toolbar, const forms::ToolButton& button);
     void RunCommand(std::u16string_view command);
     void CloseAndTerminate();
-    void ShowFailure(std::u16string_view description);
+    static void ShowFailure(std::u16string_view description);
     void ShowRecentEntries();
     CommandCalls Calls() const;
     cvo::ICvWorkspace* Workspace() const;

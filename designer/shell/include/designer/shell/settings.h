@@ -29,6 +29,8 @@ class UserSettings final : public SettingsStore {
 // keeps its own.
 struct Placement {
     std::optional<float> left, top, width, height;
+    // Whether the store held the size: a first start leaves the desktop's size to the window.
+    bool remembered = false;
 };
 
 // The single-precision number a whole text holds (blanks around it allowed); none for a text

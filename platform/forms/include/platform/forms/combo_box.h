@@ -58,6 +58,8 @@ class ComboBox : public Placement {
     std::function<void()> click;
     std::function<void()> change;
     std::function<void()> dropDown;
+    // The user picked an entry of the list (after Click); never raised by code.
+    std::function<void()> picked;
 
   private:
     void Select(int index);

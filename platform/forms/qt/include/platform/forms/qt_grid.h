@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QTableWidget>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,7 @@ class GridWidget final : public QTableWidget, private GridView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void Answer(std::u16string_view event, int row, const std::function<void()>& answer);
     void ShapeChanged() override;
     void CellChanged(int row, int col) override;
     void CurrentChanged() override;

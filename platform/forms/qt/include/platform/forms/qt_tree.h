@@ -6,6 +6,8 @@
 
 #include <QIcon>
 #include <QTreeWidget>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,7 @@ class TreeWidget final : public QTreeWidget, private TreeModelView {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void Answer(std::u16string_view event, int index, const std::function<void()>& answer);
     void NodeAdded(int index, int position) override;
     void NodeRemoving(int index) override;
     void NodeChanged(int index) override;
