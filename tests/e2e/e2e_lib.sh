@@ -8,12 +8,11 @@ if [ -z "${VESK_INSIDE_X:-}" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work"
-  if [ -n "${VESK_X_DISPLAY_FILE:-}" ] && [ -s "$VESK_X_DISPLAY_FILE" ]; then
-    DISPLAY=:$(cat "$VESK_X_DISPLAY_FILE") VESK_INSIDE_X=1 "$self" "$@" || true
-  else
-    command -v xvfb-run >/dev/null || { echo "skipped: xvfb-run is not installed"; exit 77; }
-    VESK_INSIDE_X=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$self" "$@" || true
+  if [ -z "${VESK_X_DISPLAY_FILE:-}" ] && ! command -v xvfb-run >/dev/null; then
+    echo "skipped: xvfb-run is not installed"
+    exit 77
   fi
+  VESK_INSIDE_X=1 "$(dirname "${BASH_SOURCE[0]}")/x_run.sh" "$self" "$@" || true
   cat report.txt 2>/dev/null || true
   [ "$(cat verdict 2>/dev/null)" = passed ] && exit 0
   tail -n 40 err.txt 2>/dev/null || true
