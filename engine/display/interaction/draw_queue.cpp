@@ -8,6 +8,7 @@
 #include "display/interaction/graphic_drawing.h"
 #include "display/interaction/graphic_index.h"
 #include "display/interaction/selection.h"
+#include "display/render/renderer.h"
 #include "display/spaces/space_slots.h"
 #include "store/store.h"
 
@@ -42,13 +43,17 @@ void DrawQueueInto(Record* space, bool empty) {
     const int background = slot != nullptr ? slot->background : kDefaultBackgroundColor;
     SetMarkColor(background != 0 ? 0 : kMarkOnDarkBackground);
     DrawQueue& q = *g_queue;
+    // Links' handles go over everything the pass draws, the node symbols at their ends included.
+    std::vector<Record*> marksLater;
     for (const int p : UsedInOrder(q)) {
         auto& list = q.lists[static_cast<std::size_t>(p)];
         for (std::size_t i = list.size(); i-- > 0;)
-            DrawGraphicObject(space, list[i]);
+            DrawGraphicObject(space, list[i], &marksLater);
         if (empty) list.clear();
     }
     if (empty) q.used.clear();
+    for (Record* graphic : marksLater)
+        DrawSelectionMarks(graphic);
 }
 
 } // namespace

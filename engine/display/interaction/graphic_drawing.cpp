@@ -64,7 +64,7 @@ bool WritingMetafile() {
 
 } // namespace
 
-void DrawGraphicObject(Record* /*space*/, Record* graphic) {
+void DrawGraphicObject(Record* /*space*/, Record* graphic, std::vector<Record*>* marksLater) {
     RecSetInt(graphic, A_OBJGRAPH_NUM, BeginDeviceObject(graphic));
     const int kind = RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH);
     Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
@@ -95,7 +95,11 @@ void DrawGraphicObject(Record* /*space*/, Record* graphic) {
     if ((DefaultInt(kSelectionStyle) & kSelectionMarksDrawn) != 0) {
         Record* mark = FirstMemberOrNull(R_OBJGRAPH_SELECTGRAPH, graphic);
         if (mark != nullptr && RecGetInt(mark, A_SELECTGRAPH_STATUT) != kSelectionRemoving) {
-            DrawSelectionMarks(graphic);
+            // A link's handles lie on its ends, under the symbols drawn there after it.
+            if (IsLineLike(kind) && marksLater != nullptr)
+                marksLater->push_back(graphic);
+            else
+                DrawSelectionMarks(graphic);
             RecSetInt(mark, A_SELECTGRAPH_STATUT, kSelectionDrawn);
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/text_extent.h"
+#include "graph/drawings/symbol_bounds.h"
 #include "graph/graphic_status_chain.h"
 #include "store/store.h"
 
@@ -13,7 +14,8 @@ std::array<Point, 4> ComputeLabelBoundingBox(const Record* label) {
     Record* graphic = RecGetOwner(R_OBJGRAPH_TEXTEGRAPH, l);
     Record* property = RecGetOwner(R_VARAPP_TEXTEGRAPH, l);
     Record* space = graphic != nullptr ? RecGetOwner(R_ESPACE_OBJGRAPH, graphic) : nullptr;
-    TextAttributes a;
+    // The engine's default text, as the label is drawn from, under the property's and its own.
+    TextAttributes a = DefaultTextAttributes();
     // A link's label runs along the link unless an entry turns it.
     if (graphic != nullptr && RecGetInt(graphic, A_OBJGRAPH_TYPEGRAPH) == T_ARC)
         a.angle = std::atan2(RecGetDouble(l, A_TEXTEGRAPH_YORIENT),
@@ -31,7 +33,8 @@ std::array<Point, 4> ComputeLabelBoundingBox(const Record* label) {
              A_EFFTEXTEGRAPH_VALFLOAT);
     if (a.precision != 0 && space != nullptr) a.size *= RecGetDouble(space, A_ESPACE_TAILLETEXTE);
     const char16_t* text = RecGetString(l, A_TEXTEGRAPH_VALTEXTE);
-    const auto corners = GetTextExtent(text != nullptr ? text : u"", a);
+    // Measured at the size it is drawn at in its space, so that the box is the drawn text's.
+    const auto corners = GetTextExtent(text != nullptr ? text : u"", a, space);
     const PlacementTransform t =
         graphic != nullptr ? GetElementTransform(graphic) : IdentityTransform();
     const Point at =

@@ -1,11 +1,13 @@
 #include "commands/views/fit_commands.h"
 
 #include "commands/engine_view.h"
+#include "commands/views/fit_box.h"
 #include "session/context_store.h"
 #include "session/session.h"
 #include "vesk/vesk.h"
 #include "views/document_views.h"
 
+#include <optional>
 #include <string>
 
 namespace vesk::objectmodel::commands {
@@ -34,14 +36,8 @@ void* SpaceOfEvent(std::u16string_view typeName, std::u16string_view objectName)
     return net != nullptr ? GetFirstSpace(net) : nullptr;
 }
 
-} // namespace
-
-void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat) {
-    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    if (objects == nullptr || objects->count == 0 ||
-        !FGetObjectsBoundingBox(space, objects, &xmin, &xmax, &ymin, &ymax))
-        return;
-    double w = xmax - xmin, h = ymax - ymin;
+Area WithMargin(const Area& box, Margin margin, bool guardFlat) {
+    double w = box.xMax - box.xMin, h = box.yMax - box.yMin;
     if (guardFlat) {
         if (w < kFlat || h / w > kFlatRatio) w = h * 0.01;
         if (h < kFlat || w / h > kFlatRatio) h = w * 0.01;
@@ -49,7 +45,27 @@ void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat
     const bool relative = margin.mode != kAbsoluteMargin;
     const double mx = relative ? margin.value * w : margin.value;
     const double my = relative ? margin.value * h : margin.value;
-    FZoomIn(space, xmin - mx, xmax + mx, ymin - my, ymax + my, 0);
+    return {box.xMin - mx, box.yMin - my, box.xMax + mx, box.yMax + my};
+}
+
+bool Holds(const Area& outer, const Area& inner) {
+    return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin &&
+           inner.yMax <= outer.yMax;
+}
+
+} // namespace
+
+void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat) {
+    const std::optional<Area> box = FitBox(space, objects);
+    if (!box) return;
+    const Area area = WithMargin(*box, margin, guardFlat);
+    FZoomIn(space, area.xMin, area.xMax, area.yMin, area.yMax, 0);
+    // Labels of a fixed size on the screen cover more of the world once zoomed out: measured
+    // again at the new scale, they get one more fit when they outgrow the area.
+    const std::optional<Area> again = FitBox(space, objects);
+    if (!again || Holds(area, *again)) return;
+    const Area wider = WithMargin(*again, margin, guardFlat);
+    FZoomIn(space, wider.xMin, wider.xMax, wider.yMin, wider.yMax, 0);
 }
 
 void FitSelectionOf(void* space) {

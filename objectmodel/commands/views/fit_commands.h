@@ -9,9 +9,9 @@
 
 namespace vesk::objectmodel::commands {
 
-// Zooms the space onto the objects' box widened by the margin. With guardFlat a
-// box much narrower than high (or the reverse) takes its margins from 1% of its
-// longer side. Nothing happens when none of the objects is drawn in the space.
+// Zooms the space onto the objects' box, their labels included, widened by the margin. With
+// guardFlat a box much narrower than high (or the reverse) takes its margins from 1% of its longer
+// side. Nothing happens when none of the objects is drawn in the space.
 void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat);
 // The selected objects of the space with the fit margin.
 void FitSelectionOf(void* space);

@@ -1,4 +1,5 @@
 // Value labels are drawn, erased and boxed at one place: beside their element.
+#include <array>
 #include <cmath>
 
 #include "display/render/label_bounding_box.h"
@@ -77,6 +78,38 @@ TEST_F(DisplayLabels, ANodeLabelIsDrawnWhereItsBoxIsBesideItsNode) {
         EXPECT_LT(Distance(corners[0], {c.x, c.y}), 20.0) << c.name;
         FDeleteNode(node);
         FDisplayNet(net_, space_, 0);
+    }
+}
+
+// A label's box is the text as drawn: from the engine's default text, at its space's scale. The
+// drawn text's right end (the last column of text pixels on the label's rows) lies at the
+// box's right edge, whatever the default size.
+TEST_F(DisplayLabels, ALabelsBoxEndsWhereItsDrawnTextEnds) {
+    for (const double size : {3.0, 5.0}) {
+        SCOPED_TRACE(size);
+        FSetVeskDefault(FTextSize, size, 0);
+        void* node = Node(20.0, 50.0);
+        FSetPropertyValue(load_, node, u"Pumping station (300 m3)");
+        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
+        std::array<double, 8> box{};
+        ASSERT_EQ(FGetLabelBoundingBox(space_, node, load_, box.data()), 1);
+        int left = 0, right = 0, top = 0, bottom = 0, y = 0;
+        FConvertPointToPixel(space_, box[0], box[1], &left, &bottom);
+        FConvertPointToPixel(space_, box[4], box[5], &right, &top);
+        int node0 = 0, node1 = 0;
+        FConvertPointToPixel(space_, 20.0, 50.0, &node0, &y);
+        FConvertPointToPixel(space_, 20.0 + 5.0, 50.0, &node1, &y);
+        ASSERT_GT(right - left, 20) << "a box of a few pixels";
+        const std::uint32_t background = BackingPixel(space_, 2, 2);
+        int drawnRight = -1;
+        for (int py = std::min(top, bottom); py <= std::max(top, bottom); ++py)
+            for (int px = node1; px < 400; ++px)
+                if (BackingPixel(space_, px, py) != background)
+                    drawnRight = std::max(drawnRight, px);
+        EXPECT_NEAR(drawnRight, right, 3)
+            << "text ends at " << drawnRight << ", its box at " << right;
+        FDeleteNode(node);
+        FDisplayNet(net_, space_, FDisplayMode, 1, 0);
     }
 }
 

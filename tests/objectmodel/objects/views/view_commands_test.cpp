@@ -145,6 +145,38 @@ TEST_F(ViewCommandsTest, FitAllLeavesHiddenObjectsOut) {
     EXPECT_GT(shown[3], 60);
 }
 
+// A label reaching past its node is shown whole, and only labels shown count: a hidden object's
+// label stays out as the object does.
+TEST_F(ViewCommandsTest, FitAllShowsEveryLabelWhole) {
+    void* name = FCreateProperty(FDefaultNodeGroup, F_TEXTUAL, 3, FObjectName, u"label",
+                                 FLabelDisplayMode, F_PROPERTY_VALUE, FTextSize, 8.0, 0);
+    ASSERT_NE(name, nullptr);
+    FSetPropertyValue(name, nodes_[u"B"], u"Pumping station (300 m3)");
+    FSetPropertyValue(name, nodes_[u"A"], u"A");
+    void* far = AddNode(u"far", 1000, 1000);
+    FSetPropertyValue(name, far, u"far away");
+    FSetObjectAttribute(far, FVisibility, 0, 0);
+    FDisplayNet(Net(), Space(), 0);
+    ASSERT_EQ(FErrorCode, 0);
+    // From the view as opened, and from a view zoomed in far on the other node.
+    for (const bool zoomedIn : {false, true}) {
+        SCOPED_TRACE(zoomedIn ? "zoomed in" : "as opened");
+        if (zoomedIn) FZoomIn(Space(), 18.0, 22.0, 18.0, 22.0, 0);
+        commands::FitAllCommand().Execute();
+        EXPECT_EQ(FErrorCode, 0) << "a label asked for that is not there";
+        std::array<double, 8> box{};
+        ASSERT_EQ(FGetLabelBoundingBox(Space(), nodes_[u"B"], name, box.data()), 1);
+        const auto shown = Shown();
+        for (std::size_t i = 0; i < box.size(); i += 2) {
+            EXPECT_GE(box[i], shown[0]) << "corner " << i / 2;
+            EXPECT_LE(box[i], shown[2]) << "corner " << i / 2;
+            EXPECT_GE(box[i + 1], shown[1]) << "corner " << i / 2;
+            EXPECT_LE(box[i + 1], shown[3]) << "corner " << i / 2;
+        }
+        EXPECT_LT(shown[2], 500) << "the hidden node's label";
+    }
+}
+
 TEST_F(ViewCommandsTest, FitFramesTheSelection) {
     commands::FitCommand fit;
     EXPECT_FALSE(fit.IsEnabled());

@@ -1,0 +1,15 @@
+// The box a fit frames: the objects' graphics in a space and the labels they show there.
+#pragma once
+
+#include "commands/engine_view.h"
+#include "vesk/types.h"
+
+#include <optional>
+
+namespace vesk::objectmodel::commands {
+
+// The engine's box of the objects widened by every label of theirs that shows text in the
+// space; none when no object is drawn there.
+std::optional<Area> FitBox(void* space, FObjectList* objects);
+
+} // namespace vesk::objectmodel::commands
