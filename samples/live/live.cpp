@@ -1,11 +1,13 @@
 // The sample net in a real window on the desktop, with the built-in tools, until the window is
-// closed. Keys: S select and move, N create nodes, L draw links, P pan, Z and O zoom in and out,
-// + and - or the wheel zoom, Home the whole net, Ctrl+Q closes.
+// closed. Keys: S select and move, N create nodes, L draw links between stations (Escape drops
+// one being drawn), P pan, Z and O zoom in and out, + and - or the wheel zoom, Home the whole
+// net, Ctrl+Q closes.
 //
 //   vesk_live [parameter file] [--print-positions] [--screenshot-on-signal FILE]
 //
-// --print-positions prints each station's pixel in the window and the world window shown, once
-// the window is shown and again on SIGUSR2;
+// --print-positions prints each station's pixel in the window, the world window shown, the
+// number of stations and lines and where the legend lies on the screen, once the window is shown
+// and again on SIGUSR2;
 // --screenshot-on-signal writes what the display shows of the window as a PNG on SIGUSR1.
 #include <atomic>
 #include <csignal>
@@ -20,9 +22,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "legend_window.h"
 #include "live.h"
 #include "platform/text/utf.h"
 #include "platform/win/qt_host.h"
+#include "platform/win/window.h"
 #include "sample_steps.h"
 
 namespace {
@@ -38,7 +42,10 @@ void RedisplaySoon() {
     if (std::exchange(g_redisplayDue, true)) return;
     QTimer::singleShot(0, [] {
         g_redisplayDue = false;
-        if (g_space != nullptr) FDisplayNet(nullptr, g_space, 0);
+        if (g_space == nullptr) return;
+        FDisplayNet(nullptr, g_space, 0);
+        // New stations and lines count in the legend.
+        live::RefreshLegend(g_space);
     });
 }
 
@@ -59,6 +66,20 @@ void PrintPositions(void* space) {
         view[i] = v.real;
     }
     std::printf("view %.9g %.9g %.9g %.9g\n", view[1], view[0], view[3], view[2]);
+    const auto count = [](int type) {
+        FObjectList* list = FGetObjectsInNetByType(FGetCurrentNet(), type);
+        const int n = list != nullptr ? list->count : 0;
+        FDeleteList(list);
+        return n;
+    };
+    std::printf("net %d stations %d lines\n", count(F_NODE_TYPE), count(F_LINK_TYPE));
+    // Where the legend's window lies on the screen, to look at its rows.
+    void* legend = sample::LegendSpaceOf(space);
+    vesk::win::Rect r{};
+    if (legend != nullptr &&
+        vesk::win::GetWindowRect(FGetWindowHandle(FGetWindowAssociatedWithSpace(legend)), &r))
+        std::printf("legend at %d %d size %d %d\n", r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
     std::fflush(stdout);
 }
 

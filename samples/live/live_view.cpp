@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kSelectAndMove = 0x2 | 0x8;
 constexpr int kCreateNode = 0x80;
-constexpr int kDrawLink = 0x100;
+// Links join stations: straight from one station to another, never to a free end.
+constexpr int kDrawLink = 0x200;
 constexpr int kPan = 0x800000;
 constexpr int kZoomIn = 0x1000000;
 constexpr int kZoomOut = 0x2000000;
@@ -161,6 +162,13 @@ void* ShowNet(int* window) {
     FSetVeskDefault(FVeskEventGeneration,
                     generation.integer | kToolActions | F_EVENT_MOVED_OR_SIZED, 0);
     return space;
+}
+
+void RefreshLegend(void* space) {
+    if (FIsLegendVisible(space) == 0) return;
+    FDisplayLegend(space, 1);
+    if (void* legend = sample::LegendSpaceOf(space))
+        sample::GrowToRows(FGetWindowAssociatedWithSpace(legend));
 }
 
 void HandleViewInput(void* space, uint32_t hwnd, void (*closed)(), void (*redisplay)()) {

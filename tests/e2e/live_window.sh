@@ -80,6 +80,6 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$("$E2E_PROBE" count corner.png ffa500 | cut -d' ' -f1 || true)" = 0 ] ||
   fail "the grown part of the window is not drawn"
 
-xdotool key --window "$wid" ctrl+q 2>/dev/null || true
+xdotool windowfocus --sync "$wid" key ctrl+q 2>/dev/null || true
 gone "vesk sample net" || fail "Ctrl+Q did not close the window"
 pass "live window: East clicked and dragged by ($((mx - ex)), $((my - ey))), zoomed in and out by keys and wheel, resized to 1100 x 800"

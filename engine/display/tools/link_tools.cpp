@@ -1,7 +1,8 @@
 // The link drawing tools: a link from a node or port (or a free point) through the points
 // clicked on the way to a node or port (or a free end closed by a double click). A link drawn
 // between nodes already joined becomes a parallel beside them; Ctrl on a link copies it as a
-// parallel at once.
+// parallel at once. A link dragged from its origin and let go on a node ends there, as if that
+// node had been clicked; Escape drops the link being drawn.
 #include <cmath>
 #include <vector>
 
@@ -280,17 +281,24 @@ void FollowPointer(FEventBlock* block, int bit) {
     }
 }
 
+// A node that ends the link drawn: not the origin itself unless points were taken on the way,
+// and of the origin's net.
+bool Closes(void* node) {
+    const bool closes = node != g_link.origin || g_link.intermediate > 0;
+    return closes && (g_link.origin == nullptr || FGetObjectNet(node) == g_link.net);
+}
+
+void EndAt(int bit, const FPickResult& pick) {
+    g_link.destination = pick.object;
+    g_link.destinationPort = PortOf(pick);
+    CreateLink(bit, nullptr);
+}
+
 void PressWhileDrawing(FEventBlock* block, int bit, const FPickResult& pick) {
     if (IsPlainNode(pick.object)) {
         FSelectObject(pick.object, block->space);
         FDisplayNet(nullptr, nullptr, 0);
-        const bool closes = pick.object != g_link.origin || g_link.intermediate > 0;
-        const bool sameNet = g_link.origin == nullptr || FGetObjectNet(pick.object) == g_link.net;
-        if (closes && sameNet) {
-            g_link.destination = pick.object;
-            g_link.destinationPort = PortOf(pick);
-            CreateLink(bit, nullptr);
-        }
+        if (Closes(pick.object)) EndAt(bit, pick);
         return;
     }
     if (bit != kDrawLinkBit || g_link.pointPending) return;
@@ -312,12 +320,15 @@ int RunLinkTool(FEventBlock* block, int* resetWord, int bit) {
     const int kind = block->kind;
     const bool press = kind == F_EVENT_BUTTON_PRESSED;
     const bool doubleClick = kind == F_EVENT_DOUBLE_CLICKED;
-    if ((press || doubleClick) &&
+    const bool release = kind == F_EVENT_BUTTON_RELEASED;
+    if ((press || doubleClick || release) &&
         (block->space == nullptr || block->button != ToolMouseButton(bit)))
         return 0;
+    // A click's own release, or one with nothing drawn, leaves the screen alone.
+    if (release && !g_link.drawing) return 0;
     g_link.band.Erase();
-    if (g_link.anchor.Aborts(*block) || (resetWord != nullptr && *resetWord != 0) ||
-        (doubleClick && bit == kDrawStraightLinkBit))
+    if (g_link.anchor.Aborts(*block) || g_link.anchor.Escapes(*block) ||
+        (resetWord != nullptr && *resetWord != 0) || (doubleClick && bit == kDrawStraightLinkBit))
         Reset(resetWord);
     if (block->space == nullptr) return 0;
     if (press && !g_link.started && !g_link.drawing) {
@@ -331,6 +342,10 @@ int RunLinkTool(FEventBlock* block, int* resetWord, int bit) {
         FollowPointer(block, bit);
     } else if (press && g_link.drawing) {
         PressWhileDrawing(block, bit, EventPick(block));
+    } else if (release && g_link.drawing && block->space == g_link.anchor.space) {
+        // Let go on a node after a drag: that node is the end. Elsewhere the link goes on.
+        const FPickResult& pick = EventPick(block);
+        if (IsPlainNode(pick.object) && Closes(pick.object)) EndAt(bit, pick);
     } else if (doubleClick && g_link.drawing && bit == kDrawLinkBit &&
                (g_link.destination != g_link.origin || g_link.intermediate > 0)) {
         CreateLink(bit, nullptr);

@@ -1,6 +1,6 @@
 // Drawing links with the mouse: straight links between nodes and the parallels laid beside
-// links already there, the Ctrl copy, free links closed by a double click, Shift at 45 degrees,
-// and gestures that end without a link.
+// links already there, the Ctrl copy, free links closed by a double click, links dragged from
+// node to node, Shift at 45 degrees, and gestures that end without a link.
 #include <functional>
 #include <string>
 
@@ -190,6 +190,30 @@ TEST_F(LinkToolTest, GesturesThatEndWithoutALink) {
              Move({40, 40});
              Hide();
          }},
+        {"Escape while drawing from a node", kDrawStraightLinkBit,
+         [this] {
+             Click({20, 50});
+             Move({40, 40});
+             Tap(win::VK_ESCAPE);
+         }},
+        // What follows Escape starts afresh: a press on a node is an origin, not an end.
+        {"Escape while drawing from empty space, then a node clicked", kDrawLinkBit,
+         [this] {
+             Click({50, 20});
+             Move({60, 30});
+             Tap(win::VK_ESCAPE);
+             Move({80, 50});
+             Click({80, 50});
+             Move({70, 40});
+             Tap(win::VK_ESCAPE);
+         }},
+        {"a drag from a node let go on empty space, then Escape", kDrawLinkBit,
+         [this] {
+             Press({20, 50});
+             Move({40, 40});
+             Release({50, 20});
+             Tap(win::VK_ESCAPE);
+         }},
         {"the origin pressed again", kDrawStraightLinkBit,
          [this] {
              Click({20, 50});
@@ -211,6 +235,36 @@ TEST_F(LinkToolTest, GesturesThatEndWithoutALink) {
         Install(0);
         Redraw();
     }
+}
+
+TEST_F(LinkToolTest, ALinkDraggedFromANodeEndsOnTheNodeItIsLetGoOn) {
+    for (int tool : {kDrawLinkBit, kDrawStraightLinkBit}) {
+        Install(tool);
+        actions_.clear();
+        Press({20, 50});
+        Move({40, 45});
+        Move({80, 50});
+        Release({80, 50});
+        const std::vector<PostedAction> created = Actions(8199);
+        ASSERT_EQ(created.size(), 1u) << tool;
+        void* link = created[0].params.at(0).object;
+        void *from = nullptr, *to = nullptr;
+        FGetNodesConnectedToLink(link, &from, &to);
+        EXPECT_EQ(from, a_) << tool;
+        EXPECT_EQ(to, b_) << tool;
+        EXPECT_TRUE(WindowShowsBacking()) << "no band left after the link: " << tool;
+        // Let go on its origin, a drag adds nothing and the band goes on.
+        Press({80, 50});
+        Move({60, 40});
+        Move({80, 50});
+        Release({80, 50});
+        EXPECT_EQ(Actions(8199).size(), 1u) << tool;
+        Move({60, 40});
+        EXPECT_FALSE(WindowShowsBacking()) << tool;
+        Tap(win::VK_ESCAPE);
+        EXPECT_TRUE(WindowShowsBacking()) << tool;
+    }
+    EXPECT_EQ(Links().size(), 2u);
 }
 
 TEST_F(LinkToolTest, TheOriginPressedAgainAddsNothingAndTheBandGoesOn) {

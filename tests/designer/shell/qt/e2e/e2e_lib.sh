@@ -1,6 +1,7 @@
 # Helpers for the end-to-end tests of the cvdesigner program on a virtual X server; sourced by
-# them. The sourcing script runs itself again inside xvfb-run, in a fresh folder holding a copy of
-# the sample session and its database, and leaves its verdict there. Input reaches the program's
+# them. The sourcing script runs itself again on the suite's X server (tests/e2e/x_run.sh), in a
+# fresh folder holding a copy of the sample session and its database, and leaves its verdict
+# there. Input reaches the program's
 # real windows through the window system (xdotool); what is checked is what a person sees (the
 # screen's pixels, the boxes shown) or a file read back by another reader. Exits 77 (skipped)
 # without the tools.
@@ -19,7 +20,7 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   cd "$work"
   # A run may take its X server with it, so xvfb-run's status says nothing: the run leaves its
   # verdict.
-  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$self" "$designer" "$samples" || true
+  VESK_INSIDE_XVFB=1 "$here/../../../../e2e/x_run.sh" "$self" "$designer" "$samples" || true
   if [ "$(cat verdict 2>/dev/null)" = passed ]; then [ -z "${VESK_E2E_LOG:-}" ] || cat log.txt; exit 0; fi
   cat log.txt 2>/dev/null | tail -40
   tail -40 err.txt 2>/dev/null

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The live window's link tool as a person uses it: a link begun on empty canvas and dropped
+# with Escape makes nothing, a link dragged from Depot and let go on North joins them, a station
+# added with N; the legend's counts follow what was added.
+#
+#   live_link_tool.sh LIVE_PROGRAM SAMPLES_DIR
+set -euo pipefail
+# shellcheck source=e2e_lib.sh
+. "$(dirname "$0")/e2e_lib.sh"
+live=$1 samples=$2
+cp -r "$samples/symbols" symbols && cp "$samples/plan.dxf" symbols/
+
+start "$live" --print-positions "$samples/vesk.par"
+await out.txt "close it to end"
+wid=$(window "vesk sample net") || fail "no window named \"vesk sample net\""
+sleep 0.5
+positions() {
+  local n; n=$(grep -c "^view " out.txt || true)
+  kill -USR2 "$pid"
+  for _ in $(seq 100); do [ "$(grep -c "^view " out.txt || true)" -gt "$n" ] && return 0; sleep 0.1; done
+  fail "no positions printed"
+}
+pixel_of() { sed -n "s/^station $1 at pixel \([0-9-]*\) \([0-9-]*\)$/\1 \2/p" out.txt | tail -1; }
+counts() { sed -n 's/^net \([0-9]*\) stations \([0-9]*\) lines$/\1 \2/p' out.txt | tail -1; }
+# The legend's rows as shown on the screen, into FILE.
+legend() {
+  local x y w h
+  read -r x y w h < <(sed -n 's/^legend at \([0-9-]*\) \([0-9-]*\) size \([0-9]*\) \([0-9]*\)$/\1 \2 \3 \4/p' out.txt | tail -1)
+  [ -n "${h:-}" ] || fail "the legend's place was not printed"
+  screen legend-screen.png
+  "$E2E_PROBE" crop legend-screen.png "$x" "$y" "$w" "$h" "$1"
+}
+
+[ "$(counts)" = "5 5" ] || fail "the sample starts with $(counts), not 5 stations and 5 lines"
+legend legend-before.png
+read -r dx dy < <(pixel_of Depot)
+read -r nx ny < <(pixel_of North)
+[ -n "${dy:-}" ] && [ -n "${ny:-}" ] || fail "no positions for Depot and North"
+
+# L; a drag from empty canvas, let go, Escape; then a press and release on Depot and a click
+# elsewhere: Escape dropped the first link, so what follows begins afresh and makes no link.
+xdotool windowfocus --sync "$wid" key l
+ex=$((dx - 120)) ey=$((dy + 150))
+xdotool mousemove --window "$wid" "$ex" "$ey" mousedown 1
+for i in 1 2 3 4; do xdotool mousemove --window "$wid" $((ex + 15 * i)) $((ey - 10 * i)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.2
+xdotool key Escape
+sleep 0.2
+xdotool mousemove --window "$wid" "$dx" "$dy" click 1
+sleep 0.2
+xdotool mousemove --window "$wid" $((dx - 40)) $((dy + 60)) click 1
+sleep 0.2
+xdotool key Escape
+sleep 0.5
+positions
+[ "$(counts)" = "5 5" ] || fail "a link dropped with Escape was made: $(counts)"
+
+# Pressed on Depot, dragged onto North and let go there: one more line, drawn between them.
+xdotool mousemove --window "$wid" "$dx" "$dy" mousedown 1
+for i in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove --window "$wid" $((dx + (nx - dx) * i / 8)) $((dy + (ny - dy) * i / 8))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+positions
+[ "$(counts)" = "5 6" ] || fail "the link dragged from Depot to North was not made: $(counts)"
+screen linked.png
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+ox=$X oy=$Y
+# The new line's middle: no longer the white background.
+mx=$(((dx + nx) / 2)) my=$(((dy + ny) / 2))
+"$E2E_PROBE" crop linked.png $((ox + mx - 3)) $((oy + my - 3)) 7 7 middle.png
+[ "$("$E2E_PROBE" colours middle.png)" -gt 1 ] || fail "no line drawn between Depot and North"
+
+# N and a click on empty canvas: a sixth station; the legend shows the new counts.
+xdotool key n
+xdotool mousemove --window "$wid" $((dx - 60)) $((dy + 120)) click 1
+sleep 0.5
+positions
+[ "$(counts)" = "6 6" ] || fail "the node tool made $(counts), not 6 stations and 6 lines"
+sleep 0.5
+legend legend-after.png
+cmp -s legend-before.png legend-after.png && fail "the legend still shows the counts of the start"
+
+xdotool windowfocus --sync "$wid" key ctrl+q 2>/dev/null || true
+gone "vesk sample net" || fail "Ctrl+Q did not close the window"
+pass "live link tool: Escape dropped a link begun on empty canvas, Depot dragged onto North made a line, N made a station, the legend's counts followed"
