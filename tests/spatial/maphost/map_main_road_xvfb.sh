@@ -119,6 +119,14 @@ if [ "$probe" != - ]; then
   # The valves' blue markers, counted right of the map only: the nodes are drawn, not dots.
   nodes=$("$probe" count main-road.png 0000ff 0 0 $((vl - 1)) "$height" | cut -d' ' -f1 || true)
   [ "${nodes:-0}" -gt 100 ] || fail "the schematic view shows no nodes (${nodes:-0} pixels)"
+  # The junctions' and hydrants' markers are their map symbols' shapes, filled in their map
+  # colours: squares, crosses and diamonds of about ten pixels each, where the marker font's
+  # letters would leave a few anti-aliased strokes.
+  for marker in "303030 junctions 2000" "c00000 hydrants 300"; do
+    read -r colour what least <<<"$marker"
+    n=$("$probe" count main-road.png "$colour" 0 0 $((vl - 1)) "$height" | cut -d' ' -f1 || true)
+    [ "${n:-0}" -gt "$least" ] || fail "the $what' markers are not drawn as shapes (${n:-0} pixels)"
+  done
 fi
 # Symbol files of the map's markers, each with its eight label ports once.
 for f in Hydrants Valves_Gate Valves_Check Valves_DefaultValue Junctions_1; do
