@@ -13,10 +13,12 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth shpdump dbfdump python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+  # The suite's one X server when it runs, else a server of the test's own.
+  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work"
-  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" || true
+  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
   [ "$(cat verdict 2>/dev/null)" = passed ]
   exit
 fi
@@ -44,7 +46,7 @@ click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile
 name_folder "$PWD/shapes"
-for _ in $(seq 300); do ls shapes/*.dbf >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1200); do ls shapes/*.dbf >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1
 ls shapes/*.shp >/dev/null 2>&1 || fail "nothing exported"
 # shapelib's readers: each file's shapes and rows, one row per shape.
