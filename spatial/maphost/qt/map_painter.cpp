@@ -4,12 +4,15 @@
 #include "platform/text/utf.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace vesk::maphost::qt {
@@ -38,12 +41,14 @@ class MarkerPainter {
         if (!m.has_color && colour == nullptr) return;
         const QColor fill = colour != nullptr ? *colour : SymbolColour(m);
         // Offsets and turns are the map's: y up, counter-clockwise.
+        const QPointF centre(at.x() + m.x_offset, at.y() - m.y_offset);
         QTransform place;
-        place.translate(at.x() + m.x_offset, at.y() - m.y_offset);
+        place.translate(centre.x(), centre.y());
         place.rotate(-m.angle);
+        const double size = m.size + 2 * grow;
         switch (m.kind) {
         case gis::SymbolKind::StyleMarker:
-            return Fill(Outline(gdi::StyleMarkerCharacter(m.style).shape), place, m.size + 2 * grow,
+            return Fill(gdi::StyleMarkerCharacter(m.style).shape, centre, place, m.angle != 0, size,
                         fill);
         case gis::SymbolKind::TriangleMarker: {
             const double l = m.length / 2 + grow, w = m.width / 2 + grow;
@@ -52,9 +57,12 @@ class MarkerPainter {
         case gis::SymbolKind::CharacterMarker:
             return Character(m, place, grow, fill);
         default:
-            return Fill(Outline(gdi::MarkerShape::Square), place, m.size + 2 * grow, fill);
+            return Fill(gdi::MarkerShape::Square, centre, place, m.angle != 0, size, fill);
         }
     }
+
+    // The painter's pen or brush was changed by someone else.
+    void Forget() { filling_ = false; }
 
   private:
     // Made once per painting, not once per marker.
@@ -64,21 +72,61 @@ class MarkerPainter {
         return *kept;
     }
 
+    // Most markers in a row share their colour: the pen and brush change only with it.
     void Polygon(const QPolygonF& polygon, const QColor& fill) {
-        painter_.setPen(Qt::NoPen);
-        painter_.setBrush(fill);
+        if (!filling_ || fill != brush_) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(fill);
+            brush_ = fill;
+            filling_ = true;
+        }
         painter_.drawPolygon(polygon);
     }
 
-    void Fill(const std::vector<gdi::MarkerPolygon>& outline, const QTransform& place, double size,
-              const QColor& fill) {
-        for (const gdi::MarkerPolygon& ring : outline) {
+    void Fill(gdi::MarkerShape shape, QPointF centre, const QTransform& place, bool turned,
+              double size, const QColor& fill) {
+        if (shape == gdi::MarkerShape::Square && !turned) {
+            painter_.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size),
+                              fill);
+            return;
+        }
+        if (!turned) {
+            const QImage& sprite = Sprite(shape, size, fill);
+            painter_.drawImage(centre - QPointF(sprite.width() / 2.0, sprite.height() / 2.0),
+                               sprite);
+            return;
+        }
+        for (const gdi::MarkerPolygon& ring : Outline(shape)) {
             ring_.resize(static_cast<qsizetype>(ring.size()));
             for (std::size_t i = 0; i < ring.size(); ++i)
                 ring_[static_cast<qsizetype>(i)] =
                     place.map(QPointF(ring[i].first * size, -ring[i].second * size));
             Polygon(ring_, fill);
         }
+    }
+
+    // An upright shape drawn once per size and colour, then copied to each of its places: a
+    // map's worth of polygons would take several times as long as copying them.
+    const QImage& Sprite(gdi::MarkerShape shape, double size, const QColor& fill) {
+        const bool smooth = painter_.testRenderHint(QPainter::Antialiasing);
+        const auto key =
+            std::make_tuple(static_cast<int>(shape), std::lround(size * 8), fill.rgba(), smooth);
+        if (const auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+        const int side = static_cast<int>(std::ceil(size)) + 2;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter paint(&image);
+        paint.setRenderHint(QPainter::Antialiasing, smooth);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(fill);
+        for (const gdi::MarkerPolygon& ring : Outline(shape)) {
+            QPolygonF polygon;
+            for (const auto& [x, y] : ring)
+                polygon << QPointF(side / 2.0 + x * size, side / 2.0 - y * size);
+            paint.drawPolygon(polygon);
+        }
+        paint.end();
+        return sprites_.emplace(key, std::move(image)).first->second;
     }
 
     // The character of the marker's font, its cell centred on the point.
@@ -97,11 +145,15 @@ class MarkerPainter {
         painter_.setPen(fill);
         painter_.drawText(-box.center(), glyph);
         painter_.restore();
+        filling_ = false;
     }
 
     QPainter& painter_;
     QPolygonF ring_;
     std::array<std::optional<std::vector<gdi::MarkerPolygon>>, 6> outlines_;
+    bool filling_ = false; // the pen is off and the brush is brush_
+    QColor brush_;
+    std::map<std::tuple<int, long, QRgb, bool>, QImage> sprites_;
 };
 
 // Draws items one after another, changing the pen only when the colour or width changes
@@ -137,6 +189,7 @@ class ItemPainter {
             pen.setCapStyle(Qt::FlatCap);
             painter_.setPen(pen);
             painter_.setBrush(Qt::NoBrush);
+            markers_.Forget();
         }
         line_.resize(static_cast<int>(item.count));
         for (std::uint32_t k = 0; k < item.count; ++k) {

@@ -25,17 +25,15 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   exit
 fi
 maphost=$1 make_network=$2 probe=$3 samples=$4 picture=${5:-} shapefiles=${6:-}
+# The shared helpers' ending of the program with the script; the waits below are this test's.
+. "$(dirname "$0")/maphost_xvfb_lib.sh"
 # Already on a display (scripts/make-map-picture): a folder of its own all the same.
-own_dir=
 if [ -z "${VESK_MAIN_ROAD_DIR:-}" ]; then
   VESK_MAIN_ROAD_DIR=$(mktemp -d)
-  own_dir=1
+  trap 'end_program; rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
 fi
 cd "$VESK_MAIN_ROAD_DIR"
 [ -n "$shapefiles" ] || shapefiles=$PWD/shapefiles
-# The shared helpers' ending of the program with the script; the waits below are this test's.
-. "$(dirname "$0")/maphost_xvfb_lib.sh"
-[ -z "$own_dir" ] || trap 'end_program; rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 await() {
   for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done

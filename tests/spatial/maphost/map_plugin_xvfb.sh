@@ -23,9 +23,9 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   exit
 fi
 maphost=$1 make_network=$2 make_schema=$3 probe=$4 samples=$5
-cd "$VESK_PLUGIN_DIR"
 # The shared helpers' ending of the program with the script; the waits below are this test's.
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
+cd "$VESK_PLUGIN_DIR"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 await() {
   for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
