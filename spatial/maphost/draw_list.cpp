@@ -18,10 +18,19 @@ const gis::Symbol& Visible(const gis::Symbol& s) {
     return s;
 }
 
+// The largest extent of a marker, its layers' included.
+double MarkerSize(const gis::Symbol& s) {
+    double size = s.kind == gis::SymbolKind::TriangleMarker ? std::max(s.length, s.width) : s.size;
+    for (const gis::Symbol& layer : s.layers)
+        size = std::max(size, MarkerSize(layer));
+    return size;
+}
+
 Look LookOfSymbol(const gis::Symbol& symbol) {
     const gis::Symbol& s = Visible(symbol);
-    const double size = s.IsLine() ? std::max(s.width, 1.0) : std::max(s.size, 3.0);
-    return {s.has_color ? Rgb(s.color) : 0x000000, static_cast<float>(size)};
+    const double size = s.IsLine() ? std::max(s.width, 1.0) : std::max(MarkerSize(symbol), 3.0);
+    return {s.has_color ? Rgb(s.color) : 0x000000, static_cast<float>(size),
+            symbol.IsMarker() ? &symbol : nullptr};
 }
 
 std::string FieldText(const gis::Layer& layer, const gis::Feature& f, const std::string& name) {
@@ -131,6 +140,7 @@ DrawList DrawList::Build(const gis::Map& map) {
             item.size = look->size;
             item.line = f.shape.Type() != gis::GeometryType::Point;
             if (!item.line) {
+                item.marker = look->marker;
                 item.first = static_cast<std::uint32_t>(list.points_.size());
                 item.count = 1;
                 list.points_.push_back(f.shape.PointAt(0));

@@ -36,7 +36,7 @@ struct FontSystem {
         // cairo may still cache its face; its user-data callback frees
         // cairo's FreeType face when cairo lets go.
         for (auto& [key, f] : faces)
-            FT_Done_Face(f->ft);
+            if (f->ft) FT_Done_Face(f->ft);
         faces.clear();
     }
 };
@@ -134,6 +134,59 @@ Face* LoadFace(const std::string& family, int weight, bool italic) {
     return raw;
 }
 
+// The marker face's glyph of a character: its place in the table plus one, 0 for none.
+std::uint32_t MarkerGlyph(char32_t ch) {
+    for (std::size_t i = 0; i < kStyleMarkerCharacters.size(); ++i)
+        if (static_cast<unsigned char>(kStyleMarkerCharacters[i].code) == ch)
+            return static_cast<std::uint32_t>(i + 1);
+    return 0;
+}
+
+// Draws a glyph of the marker face in font space (one em, y down, the baseline at 0) for cairo
+// to fill: the shape fills the em, centred between the descent and the ascent.
+cairo_status_t RenderMarkerGlyph(cairo_scaled_font_t*, unsigned long index, cairo_t* cr,
+                                 cairo_text_extents_t* extents) {
+    extents->x_advance = 1;
+    if (index == 0 || index > kStyleMarkerCharacters.size()) return CAIRO_STATUS_SUCCESS;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (const MarkerPolygon& polygon : MarkerOutline(kStyleMarkerCharacters[index - 1].shape)) {
+        for (std::size_t i = 0; i < polygon.size(); ++i)
+            (i == 0 ? cairo_move_to : cairo_line_to)(cr, 0.5 + polygon[i].first,
+                                                     -(0.3 + polygon[i].second));
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The marker face as the metrics see it: a square em with the usual share above the baseline.
+Face* LoadMarkerFace() {
+    FontSystem& sys = System();
+    const auto key = std::make_pair(std::string("built-in marker face"), 0);
+    if (auto it = sys.faces.find(key); it != sys.faces.end()) return it->second.get();
+    auto face = std::make_unique<Face>();
+    face->drawn = true;
+    face->family = text::ToUtf8(kMarkerFaceName);
+    face->unitsPerEm = 1000;
+    face->ascent = 800;
+    face->descent = 200;
+    face->avgWidth = face->maxAdvance = 1000;
+    cairo_font_face_t* cf = cairo_user_font_face_create();
+    cairo_user_font_face_set_render_glyph_func(cf, RenderMarkerGlyph);
+    sys.cairoFaces.emplace(face.get(), cf);
+    Face* raw = face.get();
+    sys.faces.emplace(key, std::move(face));
+    return raw;
+}
+
+// The face of a name: the marker face is drawn, every other one is what fontconfig finds.
+Face* FindFace(std::u16string_view faceName, int weight, bool italic) {
+    const std::u16string_view name = faceName.substr(0, 31);
+    if (EqualsIgnoreCase(text::ToUtf8(name), text::ToUtf8(kMarkerFaceName)))
+        return LoadMarkerFace();
+    return LoadFace(FamilyFor(faceName), weight, italic);
+}
+
 } // namespace
 
 std::string FamilyFor(std::u16string_view faceName) {
@@ -170,6 +223,7 @@ std::string FamilyFor(std::u16string_view faceName) {
 const std::pair<std::uint32_t, int>& Face::Lookup(char32_t ch) const {
     auto it = glyphs.find(ch);
     if (it != glyphs.end()) return it->second;
+    if (drawn) return glyphs.emplace(ch, std::make_pair(MarkerGlyph(ch), unitsPerEm)).first->second;
     const std::uint32_t glyph = FT_Get_Char_Index(ft, ch);
     const int advance = FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE) == 0
                             ? static_cast<int>(ft->glyph->advance.x)
@@ -191,7 +245,6 @@ const RealFont* Realize(const LogFont& font, bool antialias) {
                                font.escapement, antialias);
     FontSystem& sys = System();
     if (auto it = sys.real.find(key); it != sys.real.end()) return it->second.get();
-    const std::string family = FamilyFor(font.faceName);
     // Zooming makes endless sizes; a realised font lives only for one call,
     // so the cache can start again when it grows large.
     if (sys.real.size() >= 256) {
@@ -199,7 +252,7 @@ const RealFont* Realize(const LogFont& font, bool antialias) {
             cairo_scaled_font_destroy(f->scaled);
         sys.real.clear();
     }
-    const Face* face = LoadFace(family, weight, font.italic);
+    const Face* face = FindFace(font.faceName, weight, font.italic);
     if (!face) return nullptr;
 
     auto real = std::make_unique<RealFont>();
@@ -255,7 +308,7 @@ void ReleaseFontResources() {
 }
 
 std::string ResolvedFamily(std::u16string_view faceName) {
-    const detail::Face* face = detail::LoadFace(detail::FamilyFor(faceName), FW_NORMAL, false);
+    const detail::Face* face = detail::FindFace(faceName, FW_NORMAL, false);
     return face ? face->family : std::string();
 }
 

@@ -1,6 +1,7 @@
 // Font faces through fontconfig and FreeType, realised at device sizes.
 #pragma once
 
+#include "platform/gdi/marker_face.h"
 #include "platform/gdi/text.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ namespace vesk::gdi::detail {
 std::string FamilyFor(std::u16string_view faceName);
 
 struct Face {
-    FT_Face ft = nullptr;
+    FT_Face ft = nullptr; // null for the drawn marker face
+    bool drawn = false;   // the marker face: glyph i + 1 is the table's character i
     std::string family;
     int unitsPerEm = 2048;
     int ascent = 0;  // Windows ascent, font units

@@ -4,7 +4,9 @@
 
 #include "platform/file/read_file.h"
 #include "platform/file/safe_save.h"
+#include "platform/gdi/marker_face.h"
 #include "platform/text/utf.h"
+#include "vesk/vesk.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -15,6 +17,9 @@ namespace {
 
 using gis::Symbol;
 using gis::SymbolKind;
+
+// Text in the default marker font is drawn from the shapes of its characters.
+static_assert(kDefaultMarkerFont == gdi::kMarkerFaceName);
 
 // The angle's radians as the files have always been written: with 3.14159 for pi.
 constexpr double kPi = 3.14159;
@@ -60,8 +65,8 @@ bool IsWrittenKind(SymbolKind kind) {
 // The character a marker draws; an empty text for none.
 std::string Character(const Symbol& marker) {
     if (marker.kind == SymbolKind::StyleMarker) {
-        static constexpr const char* kStyles[] = {"!", "\"", "E", "D", "Y"};
-        return marker.style >= 0 && marker.style <= 4 ? kStyles[marker.style] : "";
+        const char c = gdi::StyleMarkerCharacter(marker.style).code;
+        return c != 0 ? std::string(1, c) : std::string();
     }
     const std::int32_t code = marker.code;
     // The code page's five undefined bytes have no character.
@@ -114,14 +119,18 @@ int ColorTable::Index(const Rgb& c) const {
 }
 
 int FontNumbers::Number(std::u16string_view name) const {
-    const auto it = numbers_.find(std::u16string(name));
+    const std::u16string key(name);
+    if (const int n = FGetFontIndex(key.c_str())) return n;
+    const auto it = numbers_.find(key);
     return it == numbers_.end() ? 0 : it->second;
 }
 
 int FontNumbers::Add(std::u16string_view name) {
     if (const int n = Number(name)) return n;
+    const std::u16string key(name);
+    if (const int n = FSetFont(key.c_str())) return n;
     const int n = static_cast<int>(numbers_.size()) + 1;
-    numbers_.emplace(std::u16string(name), n);
+    numbers_.emplace(key, n);
     return n;
 }
 

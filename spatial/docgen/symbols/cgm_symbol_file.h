@@ -39,7 +39,10 @@ class ColorTable {
     std::vector<Rgb> entries_;
 };
 
-// Font names numbered from 1 in the order they are first met, for every file of one writer.
+// Font names numbered as the engine's font table numbers them, so that the text font index of
+// a symbol file names the same font when the engine draws it; a name the table lacks is added
+// to it. Without an open engine (or with its table full), numbered from 1 in the order first
+// met.
 class FontNumbers {
   public:
     // 0 when the name was never added.

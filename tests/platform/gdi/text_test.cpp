@@ -186,6 +186,52 @@ TEST_F(TextCanvas, OpaqueBackgroundFillsTheCell) {
     EXPECT_EQ(GetPixel(dc, 10, 10 + size.cy + 1), RGB(255, 255, 255));
 }
 
+// The map platform's marker font, which no font package provides, is drawn from its shapes'
+// outlines: each character fills its shape in the text colour, one em across, and measures as
+// any glyph does; a character it lacks advances and draws nothing.
+TEST_F(TextCanvas, TheMarkerFaceDrawsItsShapes) {
+    EXPECT_EQ(ResolvedFamily(u"quib default marker"), "QUIB Default Marker");
+    Use(MakeFont(u"QUIB Default Marker", -40)); // an em of 40 pixels
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    GlyphMetrics gm;
+    ASSERT_TRUE(GetGlyphMetrics(dc, u'!', &gm));
+    EXPECT_NEAR(gm.blackBoxX, 40, 1);
+    EXPECT_NEAR(gm.blackBoxY, 40, 1);
+    EXPECT_NEAR(gm.glyphOrigin.y, 32, 1); // from the descent to the ascent
+    EXPECT_EQ(gm.cellIncX, 40);
+    // Probes from the shape's centre, 20 pixels right of the pen and 12 above the baseline.
+    struct Case {
+        char16_t ch;
+        std::vector<std::pair<int, int>> inked, blank;
+    };
+    const Case cases[] = {
+        {u'!', {{0, 0}, {17, 0}, {0, -17}}, {{17, 17}, {-17, -17}}}, // circle
+        {u'"', {{0, 0}, {18, 18}, {-18, -18}}, {}},                  // square
+        {u'E', {{0, 0}, {17, 0}, {0, 17}}, {{10, 10}, {-10, -10}}},  // cross
+        {u'D', {{0, 0}, {10, 10}, {-10, 10}}, {{15, 0}, {0, -15}}},  // X
+        {u'Y', {{0, 0}, {15, 0}, {0, -15}}, {{14, 14}, {-14, 14}}},  // diamond
+    };
+    for (const Case& c : cases) {
+        FillRect(dc, {0, 0, 200, 200}, GetStockObject(WHITE_BRUSH));
+        TextOut(dc, 50, 100, std::u16string(1, c.ch));
+        for (const auto& [x, y] : c.inked)
+            EXPECT_EQ(GetPixel(dc, 70 + x, 88 + y), RGB(255, 0, 0))
+                << char(c.ch) << " at " << x << "," << y;
+        for (const auto& [x, y] : c.blank)
+            EXPECT_EQ(GetPixel(dc, 70 + x, 88 + y), RGB(255, 255, 255))
+                << char(c.ch) << " at " << x << "," << y;
+        EXPECT_EQ(Ink(0, 0, 200, 67) + Ink(0, 109, 200, 200), 0) << char(c.ch);
+        EXPECT_EQ(Ink(0, 0, 49, 200) + Ink(91, 0, 200, 200), 0) << char(c.ch);
+    }
+    FillRect(dc, {0, 0, 200, 200}, GetStockObject(WHITE_BRUSH));
+    TextOut(dc, 50, 100, u"A");
+    EXPECT_EQ(Ink(0, 0, 200, 200), 0);
+    Size size;
+    ASSERT_TRUE(GetTextExtentPoint32(dc, u"!A", &size));
+    EXPECT_EQ(size, (Size{80, 40}));
+}
+
 TEST(Fonts, EnumerationListsTheStylesOfTheMappedFamily) {
     const HDC dc = CreateCompatibleDC(0);
     std::vector<std::pair<int, bool>> seen;

@@ -9,7 +9,9 @@
 #include "cvo/workspace.h"
 #include "platform/com/registry.h"
 #include "platform/file/read_file.h"
+#include "vesk/vesk.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace vesk::spatial::docgen::testing {
@@ -115,6 +117,13 @@ TEST_F(DocGenSymbology, TheFixturesModelAndASecondRunThatChangesNothing) {
     file::ReadRegularFile(dir_ / "CGM" / "Junctions_1.CGM", bytes);
     EXPECT_NE(bytes.find("'Label Port 8';\r\nENDPIC;"), std::string::npos);
     EXPECT_TRUE(Messages().empty()) << Utf8(Messages().front());
+    // The file's text font index names the marker's font in the engine's font table, which
+    // the engine draws the text with.
+    const std::size_t font = bytes.find("TEXTFONTINDEX   ");
+    ASSERT_NE(font, std::string::npos);
+    const FChar* fontName = FGetFontName(std::atoi(bytes.c_str() + font + 16));
+    ASSERT_NE(fontName, nullptr);
+    EXPECT_EQ(std::u16string_view(fontName), u"Water");
 
     symbology.CreateAllSymbols(docType_.Get(), u"CVSTmpDataSource", true);
     EXPECT_EQ(Dump(), first);

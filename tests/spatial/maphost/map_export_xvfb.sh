@@ -2,21 +2,23 @@
 # Shapefile export as a GIS user reaches it on a virtual X server: the session opened from its
 # toolbar button, pipes and junctions selected by a rubber band dragged on the map (xdotool), a
 # schematic generated from the selection and named in its dialog, then "Export ShapeFile"
-# clicked once the toolbar shows it enabled and its folder typed into the folder dialog. GDAL's
-# ogrinfo reads the shapefiles back: every graphic once (the pipes' second map layer adds no
-# copies), each row naming its map feature. Closing the window asks about the unsaved schematic
-# (answered No) and ends the program.
+# clicked once the toolbar shows it enabled and its folder typed into the folder dialog.
+# shapelib's shpdump and dbfdump read the shapefiles back: a row per shape, every graphic and
+# every map feature once (the pipes' second map layer adds no copies), each row naming its
+# feature. Closing the window asks about the unsaved schematic (answered No) and ends the program.
 #
 #   map_export_xvfb.sh MAPHOST MAKE_WATER_NETWORK SAMPLES_DIR
 set -euo pipefail
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth ogrinfo python3; do
+  for tool in xvfb-run xdotool xauth shpdump dbfdump python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+  # The suite's one X server when it runs, else a server of the test's own.
+  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work"
-  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" || true
+  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
   [ "$(cat verdict 2>/dev/null)" = passed ]
   exit
 fi
@@ -44,21 +46,43 @@ click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile
 name_folder "$PWD/shapes"
-for _ in $(seq 300); do ls shapes/*.dbf >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1200); do ls shapes/*.dbf >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1
 ls shapes/*.shp >/dev/null 2>&1 || fail "nothing exported"
+# shapelib's readers: each file's shapes and rows, one row per shape.
 for f in shapes/*.shp; do
-  ogrinfo -ro -al -q "$f" >"${f%.shp}.txt" || fail "ogrinfo cannot read $f"
+  base=${f%.shp}
+  shpdump "$f" >"$base.shapes.txt" 2>&1 || fail "shpdump cannot read $f"
+  dbfdump -m "$base.dbf" >"$base.rows.txt" 2>&1 || fail "dbfdump cannot read $base.dbf"
+  shapes=$(sed -n 's/.*# of Shapes: *\([0-9]*\).*/\1/p' "$base.shapes.txt")
+  rows=$(grep -c '^Record: ' "$base.rows.txt" || true)
+  [ -n "$shapes" ] && [ "$shapes" = "$rows" ] || fail "$f holds $shapes shapes and $rows rows"
 done
-cat shapes/*.txt >rows.txt
-ids=$(grep -cE '^  ID(NODE|LINK) \(String\) = ' rows.txt || true)
+cat shapes/*.rows.txt >rows.txt
+ids=$(grep -cE '^ID(NODE|LINK): ' rows.txt || true)
 [ "$ids" -gt 0 ] || fail "no graphic exported"
-dups=$(grep -E '^  ID(NODE|LINK) \(String\) = ' rows.txt | sort | uniq -d | head -3)
+dups=$(grep -E '^ID(NODE|LINK): ' rows.txt | sed 's/ *$//' | sort | uniq -d | head -3)
 [ -z "$dups" ] || fail "graphics exported twice: $dups"
-nulls=$(grep -cE '^  Feature(CID|OID) \(Integer\) = \(null\)' rows.txt || true)
+nulls=$(grep -cE '^Feature(CID|OID): *\(NULL\)' rows.txt || true)
 [ "$nulls" = 0 ] || fail "$nulls rows name no map feature"
+# Every map feature once: no feature in two files, none twice in a file, but for the mains,
+# complex edges that become a link between each two junctions along them.
+for f in shapes/*.rows.txt; do
+  awk -v file="$(basename "$f" .rows.txt)" '/^Record: / { c = ""; o = "" }
+    /^FeatureCID:/ { c = $2 } /^FeatureOID:/ { o = $2 }
+    /^$/ && c != "" { print file, c "/" o; c = "" }' "$f"
+done | sort -u >features.txt
+[ "$(wc -l <features.txt)" -gt 0 ] || fail "no row names its map feature"
+again=$(cut -d' ' -f2 features.txt | sort | uniq -d | head -3)
+[ -z "$again" ] || fail "map features exported in two files: $again"
+for f in shapes/*.rows.txt; do
+  [ "$f" = shapes/Mains.rows.txt ] && continue
+  rows=$(grep -c '^Record: ' "$f" || true)
+  [ "$(grep -c "^$(basename "$f" .rows.txt) " features.txt)" = "$rows" ] ||
+    fail "$f names a map feature twice, or a row names none"
+done
 # The pipes' second map layer repeats none of them.
-[ ! -s shapes/Pipes_by_material.txt ] || ! grep -q IDLINK shapes/Pipes_by_material.txt ||
+[ ! -f shapes/Pipes_by_material.rows.txt ] || ! grep -q '^IDLINK' shapes/Pipes_by_material.rows.txt ||
   fail "the pipes exported again under their second layer"
 close_window "$wid"
 await_end

@@ -15,33 +15,34 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+  # The suite's one X server when it runs, else a server of the test's own.
+  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  # A run may kill its own X server, so xvfb-run's status says nothing: the run leaves its verdict.
-  VESK_MAIN_ROAD_DIR=$work VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" ||
-    true
+  # The runner's status says nothing of the test: the run leaves its verdict.
+  VESK_MAIN_ROAD_DIR=$work VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
   [ "$(cat "$work/verdict" 2>/dev/null)" = passed ]
   exit
 fi
 maphost=$1 make_network=$2 probe=$3 samples=$4 picture=${5:-} shapefiles=${6:-}
+# The shared helpers' ending of the program with the script; the waits below are this test's.
+. "$(dirname "$0")/maphost_xvfb_lib.sh"
 # Already on a display (scripts/make-map-picture): a folder of its own all the same.
 if [ -z "${VESK_MAIN_ROAD_DIR:-}" ]; then
   VESK_MAIN_ROAD_DIR=$(mktemp -d)
-  trap 'rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
+  trap 'end_program; rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
 fi
 cd "$VESK_MAIN_ROAD_DIR"
 [ -n "$shapefiles" ] || shapefiles=$PWD/shapefiles
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 await() {
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "no \"$2\" in $1"
 }
 shoot() {
   local n; n=$(grep -c "screenshot shot.png: written" out.txt || true)
   kill -USR1 "$pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     [ "$(grep -c "screenshot shot.png: written" out.txt || true)" -gt "$n" ] && { cp shot.png "$1"; return 0; }
     sleep 0.1
   done
@@ -51,7 +52,7 @@ shoot() {
 name_document() {
   await out.txt "clicking $1"
   local wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     wid=$(xdotool search --name "^Document$" 2>/dev/null | tail -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -68,7 +69,7 @@ name_document() {
 name_folder() {
   await out.txt "clicking Export ShapeFile"
   local wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     wid=$(xdotool search --name "^Shapefile Folder$" 2>/dev/null | tail -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -119,6 +120,14 @@ if [ "$probe" != - ]; then
   # The valves' blue markers, counted right of the map only: the nodes are drawn, not dots.
   nodes=$("$probe" count main-road.png 0000ff 0 0 $((vl - 1)) "$height" | cut -d' ' -f1 || true)
   [ "${nodes:-0}" -gt 100 ] || fail "the schematic view shows no nodes (${nodes:-0} pixels)"
+  # The junctions' and hydrants' markers are their map symbols' shapes, filled in their map
+  # colours: squares, crosses and diamonds of about ten pixels each, where the marker font's
+  # letters would leave a few anti-aliased strokes.
+  for marker in "303030 junctions 2000" "c00000 hydrants 300"; do
+    read -r colour what least <<<"$marker"
+    n=$("$probe" count main-road.png "$colour" 0 0 $((vl - 1)) "$height" | cut -d' ' -f1 || true)
+    [ "${n:-0}" -gt "$least" ] || fail "the $what' markers are not drawn as shapes (${n:-0} pixels)"
+  done
 fi
 # Symbol files of the map's markers, each with its eight label ports once.
 for f in Hydrants Valves_Gate Valves_Check Valves_DefaultValue Junctions_1; do

@@ -13,27 +13,28 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+  # The suite's one X server when it runs, else a server of the test's own.
+  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  # A run may kill its own X server, so xvfb-run's status says nothing: the run leaves its verdict.
-  VESK_PLUGIN_DIR=$work VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" ||
-    true
+  # The runner's status says nothing of the test: the run leaves its verdict.
+  VESK_PLUGIN_DIR=$work VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
   [ "$(cat "$work/verdict" 2>/dev/null)" = passed ]
   exit
 fi
 maphost=$1 make_network=$2 make_schema=$3 probe=$4 samples=$5
+# The shared helpers' ending of the program with the script; the waits below are this test's.
+. "$(dirname "$0")/maphost_xvfb_lib.sh"
 cd "$VESK_PLUGIN_DIR"
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 await() {
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "no \"$2\" in $1"
 }
 shoot() {
   local n; n=$(grep -c "screenshot shot.png: written" out.txt || true)
   kill -USR1 "$pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     [ "$(grep -c "screenshot shot.png: written" out.txt || true)" -gt "$n" ] && { cp shot.png "$1"; return 0; }
     sleep 0.1
   done
@@ -43,7 +44,7 @@ shoot() {
 dialog() {
   await out.txt "clicking $1"
   local wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     wid=$(xdotool search --name "^$2\$" 2>/dev/null | tail -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -63,7 +64,7 @@ pick() {
 }
 # Waits for the nth line of a text in out.txt.
 await_nth() {
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     [ "$(grep -c "$2" out.txt || true)" -ge "$1" ] && return 0
     sleep 0.1
   done

@@ -18,17 +18,19 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth sqlite3 ogrinfo ogr2ogr; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+  # The suite's one X server when it runs, else a server of the test's own.
+  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work"
-  # A run may kill its own X server, so xvfb-run's status says nothing: the run leaves its verdict.
-  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" || true
+  # The runner's status says nothing of the test: the run leaves its verdict.
+  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
   [ "$(cat verdict 2>/dev/null)" = passed ]
   exit
 fi
 maphost=$1 make_network=$2 probe=$3 samples=$4
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The shared helpers' ending of the program with the script; the waits below are this test's.
+. "$(dirname "$0")/maphost_xvfb_lib.sh"
 fail() {
   echo "FAILED: $*"
   [ -z "${VESK_KEEP_FAILURE:-}" ] || { kill -USR1 "${pid:-0}"; sleep 2; cp shot.png "$VESK_KEEP_FAILURE"; }
@@ -37,14 +39,14 @@ fail() {
   exit 1
 }
 await() {
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "no \"$2\" in $1"
 }
 # The program's state printed again (SIGUSR2) into state.txt.
 state() {
   local n; n=$(grep -c "^state printed" out.txt || true)
   kill -USR2 "$pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
       awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
       return 0
@@ -54,9 +56,9 @@ state() {
   fail "no state printed"
 }
 value() { sed -n "s/^$1 \([0-9]*\).*/\1/p" state.txt | tail -1; }
-# Prints the state until the value satisfies the test ("-eq 1", "-gt 3"), for up to 20 seconds.
+# Prints the state until the value satisfies the test ("-eq 1", "-gt 3"), for up to 80 seconds.
 await_value() {
-  for _ in $(seq 60); do
+  for _ in $(seq 240); do
     state
     [ -n "$(value "$1")" ] && [ "$(value "$1")" $2 ] && return 0
     sleep 0.3
@@ -66,7 +68,7 @@ await_value() {
 # Clicks a toolbar button once the program shows it enabled.
 click() {
   local x y how
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     state
     read -r x y how < <(sed -n "s/^button $1 at pixel \([0-9]*\) \([0-9]*\) \([a-z]*\)$/\1 \2 \3/p" state.txt) ||
       true
@@ -79,7 +81,7 @@ click() {
 # Waits for a window of that title, focuses it and types the keys.
 answer() {
   local w=""
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     w=$(xdotool search --name "$1" 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && break
     sleep 0.1
@@ -93,7 +95,7 @@ answer() {
 shoot() {
   local n; n=$(grep -c "screenshot shot.png: written" out.txt || true)
   kill -USR1 "$pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     [ "$(grep -c "screenshot shot.png: written" out.txt || true)" -gt "$n" ] && { cp shot.png "$1"; return 0; }
     sleep 0.1
   done
@@ -118,7 +120,7 @@ start() {
 sql() { sqlite3 "$db" "$1"; }
 # Waits until the query on the schematic's database answers the text, for up to 20 seconds.
 await_sql() {
-  for _ in $(seq 100); do [ "$(sql "$1" 2>/dev/null || true)" = "$2" ] && return 0; sleep 0.2; done
+  for _ in $(seq 400); do [ "$(sql "$1" 2>/dev/null || true)" = "$2" ] && return 0; sleep 0.2; done
   fail "$3: $(sql "$4")"
 }
 gpkg() { sqlite3 water.gpkg "$1"; }
@@ -173,7 +175,7 @@ ogrinfo -q water.gpkg -sql "DELETE FROM pipes WHERE fid = $gone" >/dev/null
 state
 drawn=$(value "map features drawn")
 click "Refresh Document"
-for _ in $(seq 60); do state; grep -q "^message Update document from dataset" state.txt && break; sleep 0.3; done
+for _ in $(seq 240); do state; grep -q "^message Update document from dataset" state.txt && break; sleep 0.3; done
 grep -q "^message Update document from dataset water ?" state.txt || fail "Refresh Document asked nothing"
 answer "^CvSpatialDocument$" xdotool key Return
 await_value "map features drawn" "-lt $drawn"
@@ -231,7 +233,7 @@ wait "$pid" 2>/dev/null || true
 cp water.gpkg points.gpkg
 ogr2ogr -q -update -overwrite -nlt POINT -nln pipes points.gpkg water.gpkg pipes 2>/dev/null
 start points.gpkg
-for _ in $(seq 100); do state; grep -q "^message" state.txt && break; sleep 0.2; done
+for _ in $(seq 400); do state; grep -q "^message" state.txt && break; sleep 0.2; done
 grep -q '^message .*layer "pipes" holds points' state.txt || fail "no message naming the pipes: $(grep "^message" state.txt || true)"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

@@ -11,10 +11,12 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+  # The suite's one X server when it runs, else a server of the test's own.
+  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cd "$work"
-  VESK_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@" || true
+  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
   [ "$(cat verdict 2>/dev/null)" = passed ]
   exit
 fi

@@ -6,6 +6,7 @@
 #include "platform/win/window.h"
 #include "spatial/maphost/application.h"
 #include "spatial/maphost/qt/folder_dialog.h"
+#include "spatial/maphost/qt/map_painter.h"
 #include "spatial/maphost/qt/map_window.h"
 #include "spatial_fixture.h"
 #include "temp_dir.h"
@@ -13,8 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -204,6 +207,85 @@ TEST_F(MapWindowTest, TheTraceToolIsOnTheToolbar) {
     EXPECT_TRUE(trace->isChecked());
     Action("CvPan")->trigger();
     EXPECT_FALSE(trace->isChecked());
+}
+
+// Each marker drawn in its own shape and colour around its point: probes where the shape is
+// coloured and where a square of the marker's size would be but the shape is not.
+TEST(MapMarkers, EachMarkerDrawsItsShapeInItsColour) {
+    App();
+    const auto marker = [](gis::SymbolKind kind, double size, int style = 0) {
+        gis::Symbol s;
+        s.kind = kind;
+        s.size = size;
+        s.style = style;
+        s.color = 0x0000FF; // red, in the map's byte order
+        return s;
+    };
+    using K = gis::SymbolKind;
+    gis::Symbol triangle = marker(K::TriangleMarker, 0);
+    triangle.length = 20, triangle.width = 12;
+    gis::Symbol turned = triangle;
+    turned.angle = 90;
+    gis::Symbol offset = marker(K::StyleMarker, 6, 1);
+    offset.x_offset = 10, offset.y_offset = 10;
+    gis::Symbol layered = marker(K::LayeredMarker, 20);
+    layered.layers = {marker(K::StyleMarker, 10, 0), marker(K::StyleMarker, 20, 1)};
+    layered.layers[1].color = 0xFF0000; // blue, under the red circle
+    struct Case {
+        const char* name;
+        gis::Symbol symbol;
+        std::vector<QPoint> coloured, blank; // from the point
+        QRgb colour = qRgb(255, 0, 0);
+    };
+    const Case cases[] = {
+        {"circle", marker(K::StyleMarker, 20, 0), {{0, 0}, {8, 0}, {0, -8}}, {{8, 8}, {-8, -8}}},
+        {"square", marker(K::StyleMarker, 20, 1), {{0, 0}, {8, 8}, {-8, -8}}, {{12, 0}}},
+        {"cross", marker(K::StyleMarker, 20, 2), {{0, 0}, {8, 0}, {0, 8}}, {{6, 6}, {-6, -6}}},
+        {"X", marker(K::StyleMarker, 20, 3), {{0, 0}, {5, 5}, {-5, 5}}, {{8, 0}, {0, -8}}},
+        {"diamond", marker(K::StyleMarker, 20, 4), {{0, 0}, {7, 0}, {0, -7}}, {{7, 7}, {-7, 7}}},
+        {"triangle", triangle, {{0, 0}, {6, 0}, {-8, 4}}, {{8, 5}, {8, -5}}},
+        {"triangle turned up", turned, {{0, 0}, {0, -8}, {4, 8}}, {{5, -8}, {-5, -8}}},
+        {"offset", offset, {{10, -10}}, {{0, 0}}},
+        {"layered", layered, {{0, 0}}, {{12, 0}}},
+        {"layered, bottom layer", layered, {{8, 8}}, {}, qRgb(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            qt::PaintMarker(painter, c.symbol, QPointF(50, 50));
+        }
+        for (const QPoint& p : c.coloured)
+            EXPECT_EQ(image.pixel(QPoint(50, 50) + p), c.colour)
+                << c.name << " at " << p.x() << "," << p.y();
+        for (const QPoint& p : c.blank)
+            EXPECT_EQ(image.pixel(QPoint(50, 50) + p), qRgb(255, 255, 255))
+                << c.name << " at " << p.x() << "," << p.y();
+    }
+    // A character marker: its glyph's ink in its colour, around the point and within its size;
+    // the selection's colour replaces a marker's own.
+    gis::Symbol letter = marker(K::CharacterMarker, 30);
+    letter.font = "Liberation Sans";
+    letter.code = 'B';
+    const QColor selection(0, 255, 255);
+    for (const QColor* colour : {static_cast<const QColor*>(nullptr), &selection}) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            qt::PaintMarker(painter, letter, QPointF(50, 50), colour);
+        }
+        const QRgb ink = colour != nullptr ? colour->rgb() : qRgb(255, 0, 0);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const bool near = std::abs(x - 50) <= 15 && std::abs(y - 50) <= 15;
+                if (image.pixel(x, y) == ink) ++(near ? inside : outside);
+            }
+        EXPECT_GT(inside, 40);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 // The shapefile folder dialog: the field follows clicks in the tree, and Enter in the field

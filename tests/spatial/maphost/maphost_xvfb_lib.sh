@@ -1,18 +1,28 @@
 # What the map host's scripts on a virtual X server share: waiting for the program's lines,
 # screenshots on SIGUSR1, toolbar buttons clicked where the program says they are once it says
 # they are enabled, dialogs answered on the X keyboard, and the window closed as a window
-# manager closes it (WM_DELETE_WINDOW). Sourced; the caller sets pid and wid.
+# manager closes it (WM_DELETE_WINDOW). Sourced; the caller sets pid and wid. On the suite's
+# shared X server the tests run one after another while the rest of the suite loads the
+# machine: every wait polls for what it waits for, with room for a slow start, and the program
+# is ended with the script so that none of its windows meets the next test.
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
+end_program() {
+  [ -n "${pid:-}" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
+trap end_program EXIT
 await() {
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "no \"$2\" in $1"
 }
 shoot() {
   local n; n=$(grep -c "screenshot shot.png: written" out.txt || true)
   kill -USR1 "$pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(grep -c "screenshot shot.png: written" out.txt || true)" -gt "$n" ] && { cp shot.png "$1"; return 0; }
     sleep 0.1
   done
@@ -21,7 +31,7 @@ shoot() {
 # The window of that exact title, waited for.
 window_named() {
   local w=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     w=$(xdotool search --name "^$1\$" 2>/dev/null | tail -1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
@@ -32,7 +42,7 @@ window_named() {
 # shows it enabled.
 click_button() {
   local line=""
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     line=$(awk '/^toolbar$/ { n = NR } { a[NR] = $0 } END { for (i = n + 1; i <= NR; i++) print a[i] }' \
       out.txt | grep "^button $1 enabled" | head -1 || true)
     [ -n "$line" ] && break
@@ -96,7 +106,7 @@ PY
 # saving ("Varoroviro" boxes: Escape is No); fails when it outlives its window.
 await_end() {
   local box
-  for _ in $(seq 150); do
+  for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || break
     box=$(xdotool search --onlyvisible --name "^Varoroviro" 2>/dev/null | tail -1 || true)
     if [ -n "$box" ]; then

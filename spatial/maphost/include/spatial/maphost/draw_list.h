@@ -20,6 +20,9 @@ struct DrawnFeature {
     std::uint32_t rgb = 0; // 0xRRGGBB
     float size = 1;        // marker size or line width, in pixels
     bool line = false;
+    // A point's marker symbol, drawn in its shape (a layered one layer over layer); null for a
+    // plain square in the colour. Owned by the layer's renderer.
+    const gis::Symbol* marker = nullptr;
     std::uint32_t first = 0, count = 0; // points; a line's parts are split into items
 };
 
@@ -66,10 +69,12 @@ class DrawList {
     std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> byFeature_;
 };
 
-// The colour and size a layer's renderer gives a feature; nullopt when it draws none.
+// The colour and size a layer's renderer gives a feature, and for a point the marker drawn;
+// nullopt when it draws none.
 struct Look {
     std::uint32_t rgb;
     float size;
+    const gis::Symbol* marker = nullptr;
 };
 std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& feature);
 
