@@ -207,6 +207,7 @@ class BinarySave {
     bool checking_;
     ImageWriter& out_;
     Record* net_ = nullptr;
+    Record* defaultLinkGroup_ = nullptr;
     // Every object of the image by record tag, in creation order.
     RunBlockPool pool_;
     std::vector<std::unique_ptr<RecordRun>> byTag_;
@@ -303,7 +304,10 @@ void BinarySave::WriteLinkEnd(Record* link, bool origin) {
 }
 
 void BinarySave::WriteArrowMode(Record* common) {
-    Record* group = GetDominantGroup(common);
+    // A link in no group of its own has the default group's look.
+    Record* group = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common) == nullptr
+                        ? defaultLinkGroup_
+                        : GetDominantGroup(common);
     const std::int32_t mode = RecGetInt(GetObjectSpecificRecord(common), A_ARC_TYPEFLECHE);
     if (group != nullptr && mode == RecGetInt(group, A_CLASSE_TYPEFLECHE)) return;
     out_.Int(FArrowMode);
@@ -532,6 +536,7 @@ void BinarySave::WriteValues() {
 
 void BinarySave::Run(Record* net) {
     net_ = net;
+    defaultLinkGroup_ = GetDefaultGroupOfKind(T_ARC);
     List(net);
     const std::size_t count = count_;
 
