@@ -180,6 +180,40 @@ constexpr bool IsLinkTag(int tag) {
     return tag == kLink || tag == kParallelLink || tag == kSublink || tag == kCompactionLink;
 }
 
+// Calls emit(object) for each object of the list, with what writing its record reads fetched
+// some steps ahead in levels, each reading only what the level before fetched: the common
+// record; its specific record, first graphic and name; for a link, its end nodes' records;
+// their common records (a reference writes their numbers, a free end their position).
+template <class Emit> void EmitFetched(const RecordRun& objects, bool links, Emit emit) {
+    constexpr std::size_t kGap = 4;
+    const std::size_t n = objects.size();
+    constexpr int kEnds[] = {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT};
+    // The link of the object at, or null; its common and link records are in the cache.
+    const auto linkAt = [&](std::size_t at) -> Record* {
+        Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
+        return link != nullptr && link->tag == T_ARC ? link : nullptr;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 * kGap < n) FetchRecordOfType(objects[i + 4 * kGap], T_OBJAPP);
+        if (i + 3 * kGap < n) {
+            Record* common = objects[i + 3 * kGap];
+            FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common));
+            FetchFirstGraphic(common);
+            FetchName(common);
+        }
+        if (links) {
+            if (Record* link = linkAt(i + 2 * kGap))
+                for (int rel : kEnds)
+                    FetchRecordOfType(RecGetOwner(rel, link), T_NOEUD);
+            if (Record* link = linkAt(i + kGap))
+                for (int rel : kEnds)
+                    if (Record* node = RecGetOwner(rel, link))
+                        FetchRecordOfType(GetObjectCommonRecord(node), T_OBJAPP);
+        }
+        emit(objects[i]);
+    }
+}
+
 class BinarySave {
   public:
     BinarySave(const SaveOptions& o, bool checking, ImageWriter& out)
@@ -558,11 +592,7 @@ void BinarySave::Run(Record* net) {
     // fetched ahead.
     for (int tag = kFirstRecordTag; tag <= kLastRecordTag; ++tag) {
         const RecordRun& run = *byTag_[static_cast<std::size_t>(tag)];
-        const auto emit = [&](Record* common, std::size_t) { Emit(common, tag); };
-        if (IsLinkTag(tag))
-            WriteFetched<true>(run, emit);
-        else
-            WriteFetched<false>(run, emit);
+        EmitFetched(run, IsLinkTag(tag), [&](Record* common) { Emit(common, tag); });
     }
 
     // Bindings: a node or drawing following another node or drawing.
