@@ -124,6 +124,7 @@ Record* SublinkParent(Record* link) {
 // What an object's record names, as common records, into out (emptied first).
 void References(Record* common, int tag, std::vector<Record*>& out) {
     out.clear();
+    if (tag == kDrawing || tag == kNode) return;
     Record* specific = GetObjectSpecificRecord(common);
     const auto ends = [&] {
         out.push_back(Common(RecGetOwner(R_NOEUD_ARC_ORIG, specific)));
@@ -296,6 +297,17 @@ void BinarySave::List(Record* net) {
 }
 
 void BinarySave::Emit(Record* root, int rootTag) {
+    if (!IsQueued(RecGetInt(root, A_OBJAPP_TAG))) return;
+    // Mostly what an object names is written already: then it is written at once.
+    References(root, rootTag, refs_);
+    const bool waits = std::any_of(refs_.begin(), refs_.end(), [](Record* r) {
+        return r != nullptr && IsQueued(RecGetInt(r, A_OBJAPP_TAG));
+    });
+    if (!waits) {
+        RecSetInt(root, A_OBJAPP_TAG, next_++);
+        WriteRecord(root, rootTag);
+        return;
+    }
     // Depth first, each object after what it names; an explicit stack keeps deep nests safe.
     std::vector<EmitStep>& stack = stack_;
     stack.assign(1, {root, rootTag, false});
