@@ -1,8 +1,9 @@
 // The binary net image against the text net files, and both against cgraph's text format: N
 // named nodes and N - 1 named links forming a binary tree, with the engine's defaults (the
 // journal on). Each save and each load runs in a process of its own, the first in it; figures
-// are CPU time per object (the saving thread's, the loading process's), the fastest of three
-// processes, so that they compare on a busy machine.
+// are process CPU time per object, the median of three processes. A save starts once the
+// threads that fault in memory for the net just built are done, and writes into a folder that
+// holds no file of the name (saves over older files are measured by bench_netfile).
 //
 // Ratios: binary save / text save (the binary save should be the cheaper, it writes a fifth
 // of the bytes), binary load / text load, and the text save and load against agwrite and
@@ -14,7 +15,10 @@
 #include "cgraph_io.h"
 #endif
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +30,7 @@ using vesk::bench::BuildNamedTree;
 using vesk::bench::InChild;
 using vesk::bench::ProcessCpuNs;
 using vesk::bench::ScratchPath;
-using vesk::bench::ThreadCpuNs;
+using vesk::bench::WaitUntilQuiet;
 
 constexpr int kRounds = 3;
 
@@ -35,37 +39,46 @@ struct Result {
     bool ok = false;
 };
 
-// The fastest of a few runs of the step, each in a process of its own.
-Result Fastest(Result (*step)(long), long n) {
-    Result best;
+// The median of a few runs of the step, each in a process of its own.
+Result Median(Result (*step)(long), long n) {
+    std::vector<Result> runs;
     for (int round = 0; round < kRounds; ++round) {
         const Result r = InChild(step, n);
         if (!r.ok) return r;
-        if (round == 0 || r.nsPerObject < best.nsPerObject) best = r;
+        runs.push_back(r);
     }
-    return best;
+    std::sort(runs.begin(), runs.end(),
+              [](const Result& a, const Result& b) { return a.nsPerObject < b.nsPerObject; });
+    return runs[runs.size() / 2];
 }
 
-// A save runs on the caller's thread alone; the engine's memory thread may still be faulting
-// in pages for the tree just built, so only the caller's CPU time counts.
-template <class Save> Result TimedSave(long n, Save save) {
+// The files each save writes, removed before it.
+const std::vector<const char*> kTextFiles = {"tree.RES", "tree.DEP", "tree.VAR"};
+const std::vector<const char*> kBinaryFiles = {"tree.bin"};
+
+template <class Save> Result TimedSave(long n, const std::vector<const char*>& files, Save save) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     void* net = BuildNamedTree(n);
-    const double start = ThreadCpuNs();
+    for (const char* file : files)
+        std::filesystem::remove(std::filesystem::current_path() / file);
+    WaitUntilQuiet();
+    const double start = ProcessCpuNs();
     save(net);
-    r.nsPerObject = (ThreadCpuNs() - start) / static_cast<double>(2 * n - 1);
+    r.nsPerObject = (ProcessCpuNs() - start) / static_cast<double>(2 * n - 1);
     r.ok = FErrorCode == 0;
     FCloseVesk();
     return r;
 }
 
 Result SaveText(long n) {
-    return TimedSave(n, [](void* net) { FSaveNet(net, ScratchPath("tree").c_str(), 0); });
+    return TimedSave(n, kTextFiles,
+                     [](void* net) { FSaveNet(net, ScratchPath("tree").c_str(), 0); });
 }
 
 Result SaveBinary(long n) {
-    return TimedSave(n, [](void* net) { FSaveBinaryNet(net, ScratchPath("tree.bin").c_str(), 0); });
+    return TimedSave(n, kBinaryFiles,
+                     [](void* net) { FSaveBinaryNet(net, ScratchPath("tree.bin").c_str(), 0); });
 }
 
 template <class Load> Result TimedLoad(long n, Load load) {
@@ -112,10 +125,10 @@ void BM_BinaryAgainstText(benchmark::State& state) {
     const long n = state.range(0);
     Result textSave, binarySave, textLoad, binaryLoad;
     for (auto _ : state) {
-        textSave = Fastest(SaveText, n);
-        binarySave = Fastest(SaveBinary, n);
-        textLoad = Fastest(LoadText, n);
-        binaryLoad = Fastest(LoadBinary, n);
+        textSave = Median(SaveText, n);
+        binarySave = Median(SaveBinary, n);
+        textLoad = Median(LoadText, n);
+        binaryLoad = Median(LoadBinary, n);
     }
     if (!textSave.ok || !binarySave.ok || !textLoad.ok || !binaryLoad.ok)
         state.SkipWithError("the net did not save and load back");
@@ -127,7 +140,7 @@ void BM_BinaryAgainstText(benchmark::State& state) {
     state.counters["binary_to_text_load"] = Ratio(binaryLoad, textLoad);
 #ifdef VESK_BENCH_CGRAPH
     const Result write = InChild(Agwrite, n);
-    const Result read = Fastest(Agread, n);
+    const Result read = Median(Agread, n);
     if (!write.ok || !read.ok) state.SkipWithError("cgraph did not write and read the tree");
     state.counters["agwrite_cpu_ns"] = write.nsPerObject;
     state.counters["agread_cpu_ns"] = read.nsPerObject;

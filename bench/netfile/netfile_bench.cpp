@@ -11,14 +11,20 @@
 // engine's figures are given beside it as ratios of process CPU time per object. The save is
 // set beside a save through agwrite that does what the engine's does: the nodes carry the same
 // positions ("pos"), and the text is written aside, synced and renamed over the file. The plain
-// agwrite (no positions, closed, neither synced nor renamed) is reported too. Every timed save
-// starts with no file of an earlier size to replace, on either side.
+// agwrite (no positions, closed, neither synced nor renamed) is reported too. Those saves start
+// with no file of an earlier size to replace, on either side.
+//
+// A second engine save, in a process of its own right after the first, builds the same tree
+// and saves it over the files the first has just written, as a program saving its net again
+// does; it is set beside the save into the folder without them. Each timed save starts once
+// the engine's threads that fault in memory for the tree just built are done.
 #include "bench_child.h"
 #include "bench_main.h"
 #include "bench_memory.h"
 #include "bench_names.h"
 #include "bench_tree.h"
 #include "cgraph_tree.h"
+#include "cpu_time.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +44,7 @@ namespace {
 using vesk::bench::InChild;
 using vesk::bench::StatusKb;
 using vesk::bench::Timer;
+using vesk::bench::WaitUntilQuiet;
 
 struct Result {
     double nsPerObject = 0;
@@ -64,12 +71,22 @@ std::u16string Base() {
 
 constexpr const char* kSetFiles[] = {"tree.RES", "tree.DEP", "tree.VAR"};
 
-Result Save(long n) {
+// The tree saved into the folder, with no file of the set there first or over the files the
+// last save left.
+Result SaveTree(long n, bool over) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
     void* net = vesk::bench::BuildNamedTree(n);
-    for (const char* file : kSetFiles)
-        unlink(file);
+    bool there = true;
+    for (const char* file : kSetFiles) {
+        if (!over) unlink(file);
+        there = there && access(file, F_OK) == 0;
+    }
+    if (over && !there) {
+        FCloseVesk();
+        return r;
+    }
+    WaitUntilQuiet();
     const double systemBefore = SystemNs();
     const Timer timer;
     FSaveNet(net, Base().c_str(), 0);
@@ -82,6 +99,14 @@ Result Save(long n) {
         r.fileBytes += std::filesystem::file_size(std::filesystem::current_path() / file, error);
     FCloseVesk();
     return r;
+}
+
+Result Save(long n) {
+    return SaveTree(n, false);
+}
+
+Result SaveOver(long n) {
+    return SaveTree(n, true);
 }
 
 Result Load(long n) {
@@ -137,23 +162,28 @@ vesk::bench::CgraphFileFigures CgraphSave(long n) {
 
 void BM_SaveAndLoad(benchmark::State& state) {
     const long n = state.range(0);
-    Result save, load;
+    Result save, over, load;
     vesk::bench::CgraphFileFigures write, read, saved;
     for (auto _ : state) {
         save = InChild(Save, n);
+        over = InChild(SaveOver, n);
         load = InChild(Load, n);
         saved = InChild(CgraphSave, n);
         unlink(vesk::bench::kCgraphFile);
         write = InChild(vesk::bench::CgraphWrite, n);
         read = InChild(vesk::bench::CgraphRead, n);
     }
-    if (!save.ok || !load.ok) state.SkipWithError("the net did not save and load back");
+    if (!save.ok || !over.ok || !load.ok)
+        state.SkipWithError("the net did not save, save again and load back");
     if (!write.ok || !read.ok || !saved.ok)
         state.SkipWithError("cgraph did not write and read back");
     state.counters["save_ns_per_object"] = save.nsPerObject;
     state.counters["load_ns_per_object"] = load.nsPerObject;
     state.counters["save_cpu_ns_per_object"] = save.cpuNsPerObject;
     state.counters["save_system_ns_per_object"] = save.systemNsPerObject;
+    state.counters["save_over_cpu_ns_per_object"] = over.cpuNsPerObject;
+    state.counters["save_over_system_ns_per_object"] = over.systemNsPerObject;
+    state.counters["save_over_to_empty"] = over.cpuNsPerObject / save.cpuNsPerObject;
     state.counters["load_cpu_ns_per_object"] = load.cpuNsPerObject;
     state.counters["agwrite_cpu_ns_per_object"] = saved.cpuNs;
     state.counters["plain_agwrite_cpu_ns_per_object"] = write.cpuNs;

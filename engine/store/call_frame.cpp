@@ -46,6 +46,7 @@ bool KeepsOwedGraphics(std::u16string_view name) {
                                                        u"FClearNet",
                                                        u"FDeleteNet",
                                                        u"FSaveNet",
+                                                       u"FSaveBinaryNet",
                                                        u"FCloseVesk"};
     for (std::u16string_view k : kKeeping)
         if (name == k) return true;

@@ -1,6 +1,7 @@
 #include "files/binary/binary_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vesk {
 
@@ -48,8 +49,12 @@ void ImageWriter::String(std::u16string_view text) {
         }
         units = std::min(units, text.size());
         char* to = Room(2 * units);
-        for (std::size_t i = 0; i < units; ++i)
-            PutLe(to + 2 * i, text[i], 2);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, text.data(), 2 * units);
+        } else {
+            for (std::size_t i = 0; i < units; ++i)
+                PutLe(to + 2 * i, text[i], 2);
+        }
         text.remove_prefix(units);
     }
 }

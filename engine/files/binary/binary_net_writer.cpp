@@ -5,13 +5,17 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "files/binary/binary_image.h"
 #include "files/binary/binary_net.h"
+#include "files/net/net_contents.h"
+#include "files/net/record_run.h"
 #include "graph/compaction/compaction.h"
+#include "graph/create/owed_graphics.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
@@ -32,9 +36,22 @@ namespace {
 
 using namespace binary_tag;
 
-// Working marks in the TAG fields while a save runs; numbers are positive.
-constexpr std::int32_t kQueued = -2;
+// Working marks in the TAG fields while a save runs; numbers are positive. A queued object's
+// mark holds its record tag, worked out once.
 constexpr std::int32_t kWriting = -1;
+constexpr std::int32_t kQueuedBase = -2;
+constexpr std::int32_t QueuedMark(int tag) {
+    return kQueuedBase - tag;
+}
+bool IsQueued(std::int32_t mark) {
+    return mark <= kQueuedBase;
+}
+int QueuedTag(std::int32_t mark) {
+    return kQueuedBase - mark;
+}
+
+// Objects are sorted some steps behind the walk that lists them, with their records fetched.
+constexpr std::size_t kSortAhead = 8;
 
 struct SaveOptions {
     bool values = false, labels = false;
@@ -107,6 +124,7 @@ Record* SublinkParent(Record* link) {
 // What an object's record names, as common records, into out (emptied first).
 void References(Record* common, int tag, std::vector<Record*>& out) {
     out.clear();
+    if (tag == kDrawing || tag == kNode) return;
     Record* specific = GetObjectSpecificRecord(common);
     const auto ends = [&] {
         out.push_back(Common(RecGetOwner(R_NOEUD_ARC_ORIG, specific)));
@@ -156,6 +174,47 @@ struct EmitStep {
     bool expanded;
 };
 
+// The image's record tags, in the order their sections come.
+constexpr int kFirstRecordTag = kDrawing;
+constexpr int kLastRecordTag = kCompactionLink;
+constexpr bool IsLinkTag(int tag) {
+    return tag == kLink || tag == kParallelLink || tag == kSublink || tag == kCompactionLink;
+}
+
+// Calls emit(object) for each object of the list, with what writing its record reads fetched
+// some steps ahead in levels, each reading only what the level before fetched: the common
+// record; its specific record, first graphic and name; for a link, its end nodes' records;
+// their common records (a reference writes their numbers, a free end their position).
+template <class Emit> void EmitFetched(const RecordRun& objects, bool links, Emit emit) {
+    constexpr std::size_t kGap = 4;
+    const std::size_t n = objects.size();
+    constexpr int kEnds[] = {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT};
+    // The link of the object at, or null; its common and link records are in the cache.
+    const auto linkAt = [&](std::size_t at) -> Record* {
+        Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
+        return link != nullptr && link->tag == T_ARC ? link : nullptr;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 4 * kGap < n) FetchRecordOfType(objects[i + 4 * kGap], T_OBJAPP);
+        if (i + 3 * kGap < n) {
+            Record* common = objects[i + 3 * kGap];
+            FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common));
+            FetchFirstGraphic(common);
+            FetchName(common);
+        }
+        if (links) {
+            if (Record* link = linkAt(i + 2 * kGap))
+                for (int rel : kEnds)
+                    FetchRecordOfType(RecGetOwner(rel, link), T_NOEUD);
+            if (Record* link = linkAt(i + kGap))
+                for (int rel : kEnds)
+                    if (Record* node = RecGetOwner(rel, link))
+                        FetchRecordOfType(GetObjectCommonRecord(node), T_OBJAPP);
+        }
+        emit(objects[i]);
+    }
+}
+
 class BinarySave {
   public:
     BinarySave(const SaveOptions& o, bool checking, ImageWriter& out)
@@ -169,7 +228,8 @@ class BinarySave {
   private:
     void Reference(Record* common);
     void ObjectReference(Record* specific) { Reference(Common(specific)); }
-    void Emit(Record* common);
+    void List(Record* net);
+    void Emit(Record* common, int tag);
     void WriteRecord(Record* common, int tag);
     void WriteLinkEnd(Record* link, bool origin);
     void WriteArrowMode(Record* common);
@@ -182,8 +242,14 @@ class BinarySave {
     bool checking_;
     ImageWriter& out_;
     Record* net_ = nullptr;
-    std::vector<Record*> queued_;  // every object of the image
-    std::vector<Record*> objects_; // in the order written
+    Record* defaultLinkGroup_ = nullptr;
+    // Every object of the image by record tag, in creation order.
+    RunBlockPool pool_;
+    std::vector<std::unique_ptr<RecordRun>> byTag_;
+    std::size_t count_ = 0;
+    // Of the objects written, in that order: those bound to another node or drawing, and those
+    // with memberships or property values.
+    std::vector<Record*> bound_, grouped_;
     std::vector<Record*> groups_, properties_;
     // Scratch lists, kept so that writing an object allocates nothing.
     std::vector<Record*> refs_, values_, entries_, subEntries_, points_;
@@ -204,31 +270,69 @@ void BinarySave::Reference(Record* common) {
         SetEngineError(u"FSaveBinaryNet", FERR_REFERENCED_OBJECT_NOT_SAVED);
 }
 
-void BinarySave::Emit(Record* root) {
+void BinarySave::List(Record* net) {
+    for (int tag = 0; tag <= kLastRecordTag; ++tag)
+        byTag_.push_back(std::make_unique<RecordRun>(pool_));
+    const auto sort = [&](Record* common) {
+        const int tag = RecordTagOf(common);
+        if (tag == 0) return;
+        RecSetInt(common, A_OBJAPP_TAG, QueuedMark(tag));
+        byTag_[static_cast<std::size_t>(tag)]->push_back(common);
+        ++count_;
+    };
+    // The chain runs newest first: walked from its tail, objects come in creation order. The
+    // objects walked but not sorted yet wait in a ring, their records on their way.
+    Record* ring[kSortAhead] = {};
+    std::size_t walked = 0, sorted = 0;
+    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
+         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
+        FetchRecordOfType(common, T_OBJAPP);
+        if (IsBeingDeleted(common)) continue;
+        if (walked - sorted == kSortAhead) sort(ring[sorted++ % kSortAhead]);
+        ring[walked++ % kSortAhead] = common;
+        FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common));
+    }
+    while (sorted < walked)
+        sort(ring[sorted++ % kSortAhead]);
+}
+
+void BinarySave::Emit(Record* root, int rootTag) {
+    if (!IsQueued(RecGetInt(root, A_OBJAPP_TAG))) return;
+    // Mostly what an object names is written already: then it is written at once.
+    References(root, rootTag, refs_);
+    const bool waits = std::any_of(refs_.begin(), refs_.end(), [](Record* r) {
+        return r != nullptr && IsQueued(RecGetInt(r, A_OBJAPP_TAG));
+    });
+    if (!waits) {
+        RecSetInt(root, A_OBJAPP_TAG, next_++);
+        WriteRecord(root, rootTag);
+        return;
+    }
     // Depth first, each object after what it names; an explicit stack keeps deep nests safe.
     std::vector<EmitStep>& stack = stack_;
-    stack.assign(1, {root, RecordTagOf(root), false});
+    stack.assign(1, {root, rootTag, false});
     while (!stack.empty()) {
         EmitStep& step = stack.back();
         Record* common = step.common;
+        const int tag = step.tag;
         if (step.expanded) {
             stack.pop_back();
             RecSetInt(common, A_OBJAPP_TAG, next_++);
-            objects_.push_back(common);
-            WriteRecord(common, RecordTagOf(common));
+            WriteRecord(common, tag);
             continue;
         }
-        if (RecGetInt(common, A_OBJAPP_TAG) != kQueued) {
+        if (!IsQueued(RecGetInt(common, A_OBJAPP_TAG))) {
             stack.pop_back();
             continue;
         }
         step.expanded = true;
         RecSetInt(common, A_OBJAPP_TAG, kWriting);
-        const int tag = step.tag;
         References(common, tag, refs_);
-        for (Record* r : refs_)
-            if (r != nullptr && RecGetInt(r, A_OBJAPP_TAG) == kQueued)
-                stack.push_back({r, RecordTagOf(r), false});
+        for (Record* r : refs_) {
+            if (r == nullptr) continue;
+            const std::int32_t mark = RecGetInt(r, A_OBJAPP_TAG);
+            if (IsQueued(mark)) stack.push_back({r, QueuedTag(mark), false});
+        }
     }
 }
 
@@ -246,7 +350,10 @@ void BinarySave::WriteLinkEnd(Record* link, bool origin) {
 }
 
 void BinarySave::WriteArrowMode(Record* common) {
-    Record* group = GetDominantGroup(common);
+    // A link in no group of its own has the default group's look.
+    Record* group = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common) == nullptr
+                        ? defaultLinkGroup_
+                        : GetDominantGroup(common);
     const std::int32_t mode = RecGetInt(GetObjectSpecificRecord(common), A_ARC_TYPEFLECHE);
     if (group != nullptr && mode == RecGetInt(group, A_CLASSE_TYPEFLECHE)) return;
     out_.Int(FArrowMode);
@@ -257,7 +364,10 @@ void BinarySave::WriteEffects(Record* common) {
     std::vector<Record*>& values = values_;
     values.clear();
     ForEachMember(R_OBJAPP_EFFOBJAPP, common, [&](Record* e) { values.push_back(e); });
-    Record* graphic = FindObjectGraphic(common, GetDefaultSpace());
+    // An owed graphic will be made fresh, with no entries of its own; asking for it would make
+    // every owed graphic, which the image does not need.
+    Record* graphic =
+        IsGraphicOwed(common) ? nullptr : FindObjectGraphic(common, GetDefaultSpace());
     std::vector<Record*>& entries = entries_;
     std::vector<Record*>& subEntries = subEntries_;
     OwnEntries<R_OBJGRAPH_EFFDIR, R_EFFCLASSE_EFFDIR, R_EFFVAR_EFFDIR, A_EFFDIR_ETAT>(graphic,
@@ -375,6 +485,15 @@ void BinarySave::WriteRecord(Record* common, int tag) {
     }
     WriteEffects(common);
     out_.Int(kRecordEnd);
+    // What the sections after the records need of it, noted while its record is at hand.
+    const int kind = KindOf(common);
+    if (kind == T_NOEUD || kind == T_HABILLAGE) {
+        const int masterKind = KindOf(RecGetOwner(R_OBJAPP_OBJAPP, common));
+        if (masterKind == T_NOEUD || masterKind == T_HABILLAGE) bound_.push_back(common);
+    }
+    if (FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common) != nullptr ||
+        FirstMemberOrNull(R_OBJAPP_VALVAR, common) != nullptr)
+        grouped_.push_back(common);
 }
 
 void BinarySave::WriteGroupsAndMemberships() {
@@ -392,7 +511,7 @@ void BinarySave::WriteGroupsAndMemberships() {
         return kind == 7 || kind == 19 ? nullptr : g;
     };
     std::vector<Record*> memberships;
-    for (Record* common : objects_) {
+    for (Record* common : grouped_) {
         memberships.clear();
         ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) { memberships.push_back(m); });
         for (auto it = memberships.rbegin(); it != memberships.rend(); ++it)
@@ -425,7 +544,7 @@ void BinarySave::WriteGroupsAndMemberships() {
         out_.String(u"");
     }
     out_.Int(kMemberships);
-    for (Record* common : objects_) {
+    for (Record* common : grouped_) {
         memberships.clear();
         ForEachMember(R_OBJAPP_ELTCLASSE, common, [&](Record* m) { memberships.push_back(m); });
         for (auto it = memberships.rbegin(); it != memberships.rend(); ++it)
@@ -440,7 +559,7 @@ void BinarySave::WriteGroupsAndMemberships() {
 void BinarySave::WriteValues() {
     out_.Int(kPropertyValues);
     std::vector<Record*> values;
-    for (Record* common : objects_) {
+    for (Record* common : grouped_) {
         values.clear();
         ForEachMember(R_OBJAPP_VALVAR, common, [&](Record* v) { values.push_back(v); });
         for (auto it = values.rbegin(); it != values.rend(); ++it) {
@@ -463,19 +582,9 @@ void BinarySave::WriteValues() {
 
 void BinarySave::Run(Record* net) {
     net_ = net;
-    // The net's objects in creation order, sorted by record tag.
-    std::vector<Record*> byTag[kCompactionLink + 1];
-    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
-         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
-        if (IsBeingDeleted(common)) continue;
-        const int tag = RecordTagOf(common);
-        if (tag == 0) continue;
-        byTag[tag].push_back(common);
-        RecSetInt(common, A_OBJAPP_TAG, kQueued);
-        queued_.push_back(common);
-    }
-    const std::size_t count = queued_.size();
-    objects_.reserve(count);
+    defaultLinkGroup_ = GetDefaultGroupOfKind(T_ARC);
+    List(net);
+    const std::size_t count = count_;
 
     out_.Int(VESK_VERSION);
     out_.Int(kHeader);
@@ -491,19 +600,17 @@ void BinarySave::Run(Record* net) {
         out_.Real(symbol.real);
         out_.Real(label.real);
     }
-    for (int tag = kDrawing; tag <= kCompactionLink; ++tag)
-        for (Record* common : byTag[tag])
-            Emit(common);
+    // A section per record tag, creation order within each, with what the writing reads
+    // fetched ahead.
+    for (int tag = kFirstRecordTag; tag <= kLastRecordTag; ++tag) {
+        const RecordRun& run = *byTag_[static_cast<std::size_t>(tag)];
+        EmitFetched(run, IsLinkTag(tag), [&](Record* common) { Emit(common, tag); });
+    }
 
     // Bindings: a node or drawing following another node or drawing.
-    for (Record* common : objects_) {
-        const int kind = KindOf(common);
-        if (kind != T_NOEUD && kind != T_HABILLAGE) continue;
-        Record* master = RecGetOwner(R_OBJAPP_OBJAPP, common);
-        const int masterKind = KindOf(master);
-        if (masterKind != T_NOEUD && masterKind != T_HABILLAGE) continue;
+    for (Record* common : bound_) {
         out_.Int(kBinding);
-        Reference(master);
+        Reference(RecGetOwner(R_OBJAPP_OBJAPP, common));
         Reference(common);
     }
     WriteGroupsAndMemberships();
@@ -516,8 +623,9 @@ void BinarySave::Run(Record* net) {
 }
 
 void BinarySave::ClearMarks() {
-    for (Record* common : queued_)
-        RecSetInt(common, A_OBJAPP_TAG, 0);
+    for (const auto& run : byTag_)
+        for (Record* common : *run)
+            RecSetInt(common, A_OBJAPP_TAG, 0);
     for (Record* group : groups_)
         RecSetInt(group, A_CLASSE_TAG, 0);
     for (Record* property : properties_)

@@ -114,6 +114,42 @@ class OwedGraphicsTest : public BuildTest {
         return TextFiles(at);
     }
 
+    // The net's binary image, leaving every owed graphic owed.
+    static std::string SavedAsBinaryOwingAsBefore(void* net, const char* stem) {
+        const std::size_t before = g_owedGraphicCount;
+        const std::filesystem::path at = std::filesystem::current_path() / stem;
+        FSaveBinaryNet(net, text::FromUtf8(at.string()).c_str(), 0);
+        EXPECT_EQ(FErrorCode, 0);
+        EXPECT_EQ(g_owedGraphicCount, before);
+        return FileBytes(at.string());
+    }
+
+    // A chain of plain named nodes and links, built by the C interface.
+    static void* BuildPlain(bool owing) {
+        SetGraphicsOwing(owing);
+        FCloseVesk();
+        EXPECT_EQ(FOpenVesk(nullptr), 610);
+        void* net = FCreateNet(FObjectName, u"plain", 0);
+        FSetCurrentNet(net);
+        void* previous = nullptr;
+        for (int i = 0; i < 50; ++i) {
+            std::string nodeName = "n";
+            nodeName.append(std::to_string(i));
+            const std::u16string name = text::FromUtf8(nodeName);
+            void* node = FCreateNode(i * 2.5, i % 7, FObjectName, name.c_str(), 0);
+            if (previous != nullptr) {
+                std::string linkName = "l";
+                linkName.append(std::to_string(i));
+                const std::u16string link = text::FromUtf8(linkName);
+                FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(),
+                            0);
+            }
+            previous = node;
+        }
+        EXPECT_EQ(g_owedGraphicCount, owing ? 99u : 0u);
+        return net;
+    }
+
     // The net saved as text and as binary.
     std::string Saved(Record* net) {
         const std::filesystem::path at = std::filesystem::current_path() / "saved";
@@ -272,28 +308,7 @@ TEST_F(OwedGraphicsTest, GraphicsMadeAtOnceInBetweenKeepTheChainsInOrder) {
 // once.
 TEST_F(OwedGraphicsTest, ATextSaveOfPlainNodesAndLinksLeavesTheirGraphicsOwed) {
     const auto saved = [&](bool owing) {
-        SetGraphicsOwing(owing);
-        FCloseVesk();
-        EXPECT_EQ(FOpenVesk(nullptr), 610);
-        void* net = FCreateNet(FObjectName, u"plain", 0);
-        FSetCurrentNet(net);
-        void* previous = nullptr;
-        for (int i = 0; i < 50; ++i) {
-            std::string nodeName = "n";
-            nodeName.append(std::to_string(i));
-            const std::u16string name = text::FromUtf8(nodeName);
-            void* node = FCreateNode(i * 2.5, i % 7, FObjectName, name.c_str(), 0);
-            if (previous != nullptr) {
-                std::string linkName = "l";
-                linkName.append(std::to_string(i));
-                const std::u16string link = text::FromUtf8(linkName);
-                FCreateLink(FOriginNode, previous, FExtremityNode, node, FObjectName, link.c_str(),
-                            0);
-            }
-            previous = node;
-        }
-        EXPECT_EQ(g_owedGraphicCount, owing ? 99u : 0u);
-        return SavedAsTextOwingAsBefore(net, "text_only");
+        return SavedAsTextOwingAsBefore(BuildPlain(owing), "text_only");
     };
     const std::string owed = saved(true);
     EXPECT_EQ(owed, saved(false));
@@ -307,6 +322,27 @@ TEST_F(OwedGraphicsTest, ATextSaveOfTheRicherNetLeavesTheRestOwed) {
     };
     const std::string owed = saved(true);
     EXPECT_EQ(owed, saved(false));
+}
+
+// A binary image needs no owed graphic either (it writes only the entries an object set on its
+// graphic, and a fresh one has none): the save leaves them owed and writes the image it writes
+// when they were made at once.
+TEST_F(OwedGraphicsTest, ABinarySaveLeavesTheGraphicsOwed) {
+    const struct {
+        const char* what;
+        std::function<void*(bool)> build;
+    } nets[] = {
+        {"plain nodes and links", [](bool owing) { return BuildPlain(owing); }},
+        {"the richer net", [this](bool owing) { return static_cast<void*>(Build(owing).net); }},
+    };
+    for (const auto& net : nets) {
+        SCOPED_TRACE(net.what);
+        const std::string owed = SavedAsBinaryOwingAsBefore(net.build(true), "owed.bin");
+        EXPECT_NE(g_owedGraphicCount, 0u);
+        const std::string atOnce = SavedAsBinaryOwingAsBefore(net.build(false), "at_once.bin");
+        EXPECT_EQ(owed, atOnce);
+        EXPECT_GT(owed.size(), 100u);
+    }
 }
 
 // A net that is only built keeps its objects without graphics, and closing the engine then
