@@ -8,19 +8,8 @@ set -euo pipefail
 # shellcheck source=e2e_lib.sh
 . "$(dirname "$0")/e2e_lib.sh"
 live=$1 samples=$2
-cp -r "$samples/symbols" symbols && cp "$samples/plan.dxf" symbols/
-
-start "$live" --print-positions "$samples/vesk.par"
-await out.txt "close it to end"
-wid=$(window "vesk sample net") || fail "no window named \"vesk sample net\""
-sleep 0.5
-positions() {
-  local n; n=$(grep -c "^view " out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 100); do [ "$(grep -c "^view " out.txt || true)" -gt "$n" ] && return 0; sleep 0.1; done
-  fail "no positions printed"
-}
-pixel_of() { sed -n "s/^station $1 at pixel \([0-9-]*\) \([0-9-]*\)$/\1 \2/p" out.txt | tail -1; }
+# shellcheck source=live_lib.sh
+. "$(dirname "$0")/live_lib.sh"
 counts() { sed -n 's/^net \([0-9]*\) stations \([0-9]*\) lines$/\1 \2/p' out.txt | tail -1; }
 # The legend's rows as shown on the screen, into FILE.
 legend() {

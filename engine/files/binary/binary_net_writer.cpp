@@ -50,9 +50,6 @@ int QueuedTag(std::int32_t mark) {
     return kQueuedBase - mark;
 }
 
-// Objects are sorted some steps behind the walk that lists them, with their records fetched.
-constexpr std::size_t kSortAhead = 8;
-
 struct SaveOptions {
     bool values = false, labels = false;
     void* space = nullptr;
@@ -280,20 +277,10 @@ void BinarySave::List(Record* net) {
         byTag_[static_cast<std::size_t>(tag)]->push_back(common);
         ++count_;
     };
-    // The chain runs newest first: walked from its tail, objects come in creation order. The
-    // objects walked but not sorted yet wait in a ring, their records on their way.
-    Record* ring[kSortAhead] = {};
-    std::size_t walked = 0, sorted = 0;
-    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
-         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
-        FetchRecordOfType(common, T_OBJAPP);
-        if (IsBeingDeleted(common)) continue;
-        if (walked - sorted == kSortAhead) sort(ring[sorted++ % kSortAhead]);
-        ring[walked++ % kSortAhead] = common;
-        FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common));
-    }
-    while (sorted < walked)
-        sort(ring[sorted++ % kSortAhead]);
+    ForEachObjectFetchedAhead(
+        net,
+        [](Record* common) { FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common)); },
+        sort);
 }
 
 void BinarySave::Emit(Record* root, int rootTag) {

@@ -13,10 +13,6 @@ namespace vesk {
 
 namespace {
 
-// Objects are sorted some steps behind the walk that lists them, and the records the sorting
-// reads are fetched before it gets there.
-constexpr std::size_t kSortAhead = 8;
-
 bool HasSaveKey(Record* common, int keyType) {
     const char16_t* name = RecGetString(common, A_OBJAPP_NOM);
     return HasSaveIdentifier(name != nullptr ? name : u"", RecGetInt(common, A_OBJAPP_NUM),
@@ -185,25 +181,17 @@ void SortNetContents(NetContents& c, Record* net, const SortFor& s) {
     const SortLooks looks{s.checking, s.keyType, s.labels && AnyPropertyLabelTexts(),
                           AnyPrivatePicture(), s.space};
     const bool graphics = looks.labels || looks.pictures;
-    // The chain runs newest first: walked from its tail, objects come in creation order. The
-    // objects walked but not sorted yet wait in a ring.
-    Record* ring[kSortAhead] = {};
-    std::size_t walked = 0, sorted = 0;
-    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
-         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
-        // Every line asked for at once: what is read next depends on what the lines hold.
-        FetchRecordOfType(common, T_OBJAPP);
-        if (IsBeingDeleted(common)) continue;
-        if (walked - sorted == kSortAhead) SortObject(c, ring[sorted++ % kSortAhead], looks);
-        ring[walked++ % kSortAhead] = common;
-        FetchRecordOfType(GetObjectSpecificRecord(common), ObjectKind(common));
-        if (s.checking) FetchName(common); // its key is checked
-        if (Record* membership = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common))
-            __builtin_prefetch(membership);
-        if (graphics) FetchFirstGraphic(common);
-    }
-    while (sorted < walked)
-        SortObject(c, ring[sorted++ % kSortAhead], looks);
+    ForEachObjectFetchedAhead(
+        net,
+        [&](Record* common) {
+            // Every line asked for at once: what is read next depends on what the lines hold.
+            FetchRecordOfType(GetObjectSpecificRecord(common), ObjectKind(common));
+            if (s.checking) FetchName(common); // its key is checked
+            if (Record* membership = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common))
+                __builtin_prefetch(membership);
+            if (graphics) FetchFirstGraphic(common);
+        },
+        [&](Record* common) { SortObject(c, common, looks); });
 }
 
 } // namespace vesk

@@ -10,6 +10,7 @@
 #include "files/text/saved_files.h"
 #include "graph/create/owed_graphics.h"
 #include "graph/object_record.h"
+#include "store/object_state.h"
 #include "store/record.h"
 #include "store/store.h"
 
@@ -71,6 +72,26 @@ inline void FetchRecordOfType(const Record* r, int type) {
     for (int at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
     __builtin_prefetch(bytes + size - 1);
+}
+
+// The net's objects (those not being deleted) in creation order: each is handed to `visit` a
+// few objects after `fetch` asked for its lines, so that its records arrive while others are
+// handled. The chain runs newest first, so it is walked from its tail.
+template <typename Fetch, typename Visit>
+void ForEachObjectFetchedAhead(Record* net, Fetch fetch, Visit visit) {
+    constexpr std::size_t kAhead = 8;
+    Record* ring[kAhead] = {};
+    std::size_t walked = 0, visited = 0;
+    for (Record* common = RecLastMember(R_RESEAU_OBJAPP, net); common != nullptr && common != net;
+         common = RecPrevMember(R_RESEAU_OBJAPP, common)) {
+        FetchRecordOfType(common, T_OBJAPP);
+        if (IsBeingDeleted(common)) continue;
+        if (walked - visited == kAhead) visit(ring[visited++ % kAhead]);
+        ring[walked++ % kAhead] = common;
+        fetch(common);
+    }
+    while (visited < walked)
+        visit(ring[visited++ % kAhead]);
 }
 
 // The first graphic of an object whose common record is in the cache.
