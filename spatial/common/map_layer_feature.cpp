@@ -10,26 +10,29 @@
 namespace vesk::spatial {
 namespace {
 
-std::optional<std::string> NameOf(com::IUnknown* item, std::u16string_view property) {
+// The property's value as the type, or nothing when it is missing, empty or will not convert.
+std::optional<com::Variant> PropertyAs(com::IUnknown* item, std::u16string_view property,
+                                       com::VarType type) {
     const std::optional<com::Variant> value = com::ReadPropertyByName(item, property);
-    com::Variant text;
+    com::Variant converted;
     if (!value || value->Type() == com::VarType::Empty || value->Type() == com::VarType::Null ||
-        com::Failed(com::ChangeType(*value, com::VarType::Bstr, text))) {
+        com::Failed(com::ChangeType(*value, type, converted))) {
         com::TakeErrorInfo();
         return std::nullopt;
     }
-    return text::ToUtf8(text.Text());
+    return converted;
+}
+
+std::optional<std::string> NameOf(com::IUnknown* item, std::u16string_view property) {
+    const std::optional<com::Variant> text = PropertyAs(item, property, com::VarType::Bstr);
+    if (!text) return std::nullopt;
+    return text::ToUtf8(text->Text());
 }
 
 std::optional<std::int64_t> NumberOf(com::IUnknown* item, std::u16string_view property) {
-    const std::optional<com::Variant> value = com::ReadPropertyByName(item, property);
-    com::Variant number;
-    if (!value || value->Type() == com::VarType::Empty || value->Type() == com::VarType::Null ||
-        com::Failed(com::ChangeType(*value, com::VarType::R8, number))) {
-        com::TakeErrorInfo();
-        return std::nullopt;
-    }
-    const double d = number.RealValue();
+    const std::optional<com::Variant> number = PropertyAs(item, property, com::VarType::R8);
+    if (!number) return std::nullopt;
+    const double d = number->RealValue();
     // Object and class ids are whole numbers well inside 64 bits.
     if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return std::nullopt;
     return static_cast<std::int64_t>(d);
