@@ -98,10 +98,18 @@ struct ModelTree::Refresh {
         SortOnce& operator=(const SortOnce&) = delete;
 
       private:
-        static constexpr std::size_t kLongList = 64;
         forms::Tree& tree_;
         int parent_;
     };
+
+    // Room in the indexes for a long list of nodes under one parent, made at once: a parent's
+    // children are indexed once they are many, and most kinds of object are looked up by name.
+    void Reserve(std::size_t count) {
+        if (count < kLongList) return;
+        self.children_.Reserve(count);
+        self.byTagText_.Reserve(count);
+    }
+    static constexpr std::size_t kLongList = 64;
 
     void List(int parent) {
         const auto at = static_cast<std::size_t>(parent);
@@ -282,6 +290,7 @@ struct ModelTree::Refresh {
     void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
+        Reserve(types.size());
         for (const auto& type : types)
             DocumentType(type.Get(), parent);
     }
@@ -322,6 +331,7 @@ struct ModelTree::Refresh {
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
+        Reserve(types.size());
         for (const auto& type : types)
             GraphicType(type.Get(), parent);
     }
@@ -395,6 +405,7 @@ struct ModelTree::Refresh {
                        std::u16string_view itemTag) {
         List(folder);
         const SortOnce sortOnce(tree, folder, list.size());
+        Reserve(list.size());
         for (const auto& b : list) {
             std::u16string event;
             std::u16string typeName;
@@ -521,6 +532,13 @@ struct ModelTree::Refresh {
         const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
         if (!builder) return false;
         for (int meta : metaTypes) {
+            // A kind the tree shows no folder of has no behaviour to relabel: the object model
+            // is not asked, as it walks every behaviour to answer.
+            const int legend = self.FindChild(self.behaviors_, u"Legend Behaviors");
+            const bool inLegend = meta == 2 || meta == 4 || meta == 5;
+            if (self.FindChild(inLegend ? legend : self.behaviors_, kBehaviorKinds[meta].caption) ==
+                0)
+                continue;
             com::Ptr<cvo::ICvBehaviors> list;
             Check(builder->GetBehaviorsOf(meta, to, list.Put()));
             const tag::Tag itemTag = kBehaviorKinds[meta].itemTag;
