@@ -290,6 +290,8 @@ void BM_Ratios(benchmark::State& state) {
     double read = 0;
     double build = 0;
     double refresh = 0;
+    // The object model's own part of the refresh figure: the rename itself.
+    double rename = 0;
     for (auto _ : state) {
         const double start = ThreadMs();
         benchmark::DoNotOptimize(ReadModel(s.workspace.Get(), s.builder.Get()));
@@ -304,9 +306,11 @@ void BM_Ratios(benchmark::State& state) {
         const double refreshStart = ThreadMs();
         const std::u16string_view name = renamed ? u"T0" : u"Renamed";
         Check(type->PutName(name));
+        const double renameEnd = ThreadMs();
         renamed = !renamed;
         keptModel.RefreshRenamed(current, name);
         const double refreshEnd = ThreadMs();
+        rename += renameEnd - refreshStart;
         read += readEnd - start;
         build += buildEnd - readEnd;
         refresh += refreshEnd - refreshStart;
@@ -316,6 +320,7 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["read_ms"] = read / n;
     state.counters["build_ms"] = build / n;
     state.counters["refresh_ms"] = refresh / n;
+    state.counters["rename_ms"] = rename / n;
     state.counters["build/read"] = build / read;
     state.counters["refresh/build"] = refresh / build;
 }

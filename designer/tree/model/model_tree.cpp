@@ -112,16 +112,14 @@ struct ModelTree::Refresh {
     static constexpr std::size_t kLongList = 64;
 
     void List(int parent) {
+        // Only the children of a parent that was there before can be unwanted.
+        if (Fresh(parent)) return;
         const auto at = static_cast<std::size_t>(parent);
         if (at >= listed.size()) listed.resize(Grown(at, listed.size()));
         if (!listed[at]) listedParents.push_back(parent);
         listed[at] = true;
         // The sweep finds the children of the parents it read in the index.
-        if (!Fresh(parent)) IndexChildren(parent);
-    }
-    bool Listed(int node) const {
-        return static_cast<std::size_t>(node) < listed.size() &&
-               listed[static_cast<std::size_t>(node)];
+        IndexChildren(parent);
     }
 
     // The object's revision; 0 (never a revision) when it offers none.
@@ -140,7 +138,8 @@ struct ModelTree::Refresh {
         if (at >= revisions.size()) revisions.resize(Grown(at, revisions.size()));
         if (!made && revision != 0 && revisions[at] == revision) return true;
         List(node);
-        revised.emplace_back(node, revisions[at]);
+        // A node it made goes when it fails: there is no revision to take back.
+        if (!made) revised.emplace_back(node, revisions[at]);
         revisions[at] = revision;
         return false;
     }
@@ -492,7 +491,7 @@ struct ModelTree::Refresh {
     void Sweep() {
         std::vector<int> unwanted;
         for (int parent : listedParents) {
-            if (Fresh(parent) || !tree.Exists(parent)) continue;
+            if (!tree.Exists(parent)) continue;
             for (int child = tree.Child(parent); child != 0; child = tree.Next(child))
                 if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
         }
