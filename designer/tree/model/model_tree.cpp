@@ -60,6 +60,7 @@ struct ModelTree::Refresh {
     // By node: whether it read the node's children; only those can be unwanted. A node whose
     // object's revision has not moved keeps everything under it unread.
     std::vector<bool> listed;
+    // The same parents as a list, which the sweep walks.
     std::vector<int> listedParents;
     // The nodes of objects it read, with the revisions they had before (0: none), which they
     // take again when it fails; and the revisions of the lists, kept when it succeeds.
