@@ -240,8 +240,8 @@ void BM_BuildTree(benchmark::State& state) {
     state.counters["nodes"] = nodes;
 }
 
-// One graphic type renamed back and forth, then the tree brought up to date; the expanded
-// nodes stay expanded.
+// One graphic type renamed back and forth, then the tree brought up to date as the window does
+// after its page renamed the type of the current node; the expanded nodes stay expanded.
 void BM_RefreshAfterRename(benchmark::State& state) {
     Session& s = Shared(state.range(0));
     forms::Tree tree;
@@ -250,16 +250,20 @@ void BM_RefreshAfterRename(benchmark::State& state) {
     model.RefreshTree();
     const int expanded = model.GetGraphicTypeNode(u"T1");
     tree.SetExpanded(expanded, true);
+    const int current = model.GetGraphicTypeNode(u"T0");
     com::Ptr<cvo::ICvGraphicType> type;
     Check(s.workspace->GetGraphicType(u"T0", type.Put()));
     bool renamed = false;
     for (auto _ : state) {
-        Check(type->PutName(renamed ? u"T0" : u"Renamed"));
+        const std::u16string_view name = renamed ? u"T0" : u"Renamed";
+        Check(type->PutName(name));
         renamed = !renamed;
-        model.RefreshTree();
+        model.RefreshRenamed(current, name);
     }
     if (renamed) Check(type->PutName(u"T0"));
     if (!tree.Expanded(expanded)) state.SkipWithError("expansion lost");
+    if (model.GetGraphicTypeNode(renamed ? u"Renamed" : u"T0") != current)
+        state.SkipWithError("renamed node lost");
 }
 
 // Processor time of this thread, in milliseconds.
@@ -270,7 +274,8 @@ double ThreadMs() {
 }
 
 // The two ratios with their sides taken in turn within each iteration (a read, a build, a
-// rename with its refresh), so that both sides of each meet the same load on a shared machine.
+// rename with the refresh the window makes after it), so that both sides of each meet the same load
+// on a shared machine.
 void BM_Ratios(benchmark::State& state) {
     Session& s = Shared(state.range(0));
     forms::Tree kept;
@@ -278,12 +283,15 @@ void BM_Ratios(benchmark::State& state) {
     keptModel.CreateFolders();
     keptModel.RefreshTree();
     kept.SetExpanded(keptModel.GetGraphicTypeNode(u"T1"), true);
+    const int current = keptModel.GetGraphicTypeNode(u"T0");
     com::Ptr<cvo::ICvGraphicType> type;
     Check(s.workspace->GetGraphicType(u"T0", type.Put()));
     bool renamed = false;
     double read = 0;
     double build = 0;
     double refresh = 0;
+    // The object model's own part of the refresh figure: the rename itself.
+    double rename = 0;
     for (auto _ : state) {
         const double start = ThreadMs();
         benchmark::DoNotOptimize(ReadModel(s.workspace.Get(), s.builder.Get()));
@@ -296,10 +304,13 @@ void BM_Ratios(benchmark::State& state) {
         model.reset();
         tree.reset();
         const double refreshStart = ThreadMs();
-        Check(type->PutName(renamed ? u"T0" : u"Renamed"));
+        const std::u16string_view name = renamed ? u"T0" : u"Renamed";
+        Check(type->PutName(name));
+        const double renameEnd = ThreadMs();
         renamed = !renamed;
-        keptModel.RefreshTree();
+        keptModel.RefreshRenamed(current, name);
         const double refreshEnd = ThreadMs();
+        rename += renameEnd - refreshStart;
         read += readEnd - start;
         build += buildEnd - readEnd;
         refresh += refreshEnd - refreshStart;
@@ -309,6 +320,7 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["read_ms"] = read / n;
     state.counters["build_ms"] = build / n;
     state.counters["refresh_ms"] = refresh / n;
+    state.counters["rename_ms"] = rename / n;
     state.counters["build/read"] = build / read;
     state.counters["refresh/build"] = refresh / build;
 }

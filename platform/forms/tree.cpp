@@ -144,11 +144,13 @@ const std::u16string& Tree::Text(int index) const {
 void Tree::SetText(int index, std::u16string text) {
     Node& node = Get(index);
     Node& parent = Get(node.parent);
+    const int from = parent.sorted ? static_cast<int>(PlaceOf(parent, index)) : 0;
     if (parent.sorted) Detach(parent, index);
     node.text = std::move(text);
     if (parent.sorted) {
-        Insert(parent, index);
-        if (view_ != nullptr) view_->ChildrenReordered(node.parent);
+        // Only this node moves: the view is told of the one move, not the whole order.
+        const int to = Insert(parent, index);
+        if (view_ != nullptr && to != from) view_->NodeMoved(node.parent, index, from, to);
     }
     if (view_ != nullptr) view_->NodeChanged(index);
 }

@@ -7,6 +7,8 @@
 #include "cvo/revision.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace vesk::designer::tree {
@@ -58,6 +60,8 @@ struct ModelTree::Refresh {
     // By node: whether it read the node's children; only those can be unwanted. A node whose
     // object's revision has not moved keeps everything under it unread.
     std::vector<bool> listed;
+    // The same parents as a list, which the sweep walks.
+    std::vector<int> listedParents;
     // The nodes of objects it read, with the revisions they had before (0: none), which they
     // take again when it fails; and the revisions of the lists, kept when it succeeds.
     std::vector<std::pair<int, std::int64_t>> revised;
@@ -95,21 +99,28 @@ struct ModelTree::Refresh {
         SortOnce& operator=(const SortOnce&) = delete;
 
       private:
-        static constexpr std::size_t kLongList = 64;
         forms::Tree& tree_;
         int parent_;
     };
 
+    // Room in the indexes for a long list of nodes under one parent, made at once: a parent's
+    // children are indexed once they are many, and most kinds of object are looked up by name.
+    void Reserve(std::size_t count) {
+        if (count < kLongList) return;
+        self.children_.Reserve(count);
+        self.byTagText_.Reserve(count);
+    }
+    static constexpr std::size_t kLongList = 64;
+
     void List(int parent) {
+        // Only the children of a parent that was there before can be unwanted.
+        if (Fresh(parent)) return;
         const auto at = static_cast<std::size_t>(parent);
         if (at >= listed.size()) listed.resize(Grown(at, listed.size()));
+        if (!listed[at]) listedParents.push_back(parent);
         listed[at] = true;
         // The sweep finds the children of the parents it read in the index.
-        if (!Fresh(parent)) IndexChildren(parent);
-    }
-    bool Listed(int node) const {
-        return static_cast<std::size_t>(node) < listed.size() &&
-               listed[static_cast<std::size_t>(node)];
+        IndexChildren(parent);
     }
 
     // The object's revision; 0 (never a revision) when it offers none.
@@ -128,7 +139,8 @@ struct ModelTree::Refresh {
         if (at >= revisions.size()) revisions.resize(Grown(at, revisions.size()));
         if (!made && revision != 0 && revisions[at] == revision) return true;
         List(node);
-        revised.emplace_back(node, revisions[at]);
+        // A node it made goes when it fails: there is no revision to take back.
+        if (!made) revised.emplace_back(node, revisions[at]);
         revisions[at] = revision;
         return false;
     }
@@ -278,29 +290,35 @@ struct ModelTree::Refresh {
     void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
-        for (const auto& type : types) {
-            const int node = Place(parent, NameOf(type.Get()), icon::kDocumentType,
-                                   tag::kDocumentType, NodeKind::Object);
-            if (Unchanged(node, RevisionOf(type.Get()))) continue;
-            com::Ptr<cvo::ICvGraphicTypes> associated;
-            Check(type->GetGraphicTypes(associated.Put()));
-            const auto graphics = Items(associated.Get());
-            if (!graphics.empty()) {
-                const int folder = Place(node, u"Associations", 0, tag::kDocumentTypeAssociations,
-                                         NodeKind::SubFolder);
-                List(folder);
-                for (const auto& g : graphics)
-                    Place(folder, NameOf(g.Get()), IconOf(g.Get()), tag::kAssociation,
-                          NodeKind::TypeObject);
-            }
-            Attributes(type.Get(), node, true);
-            com::Ptr<cvo::ICvDocumentTypes> children;
-            Check(type->GetChildren(children.Put()));
-            const auto sub = Items(children.Get());
-            if (!sub.empty())
-                DocumentTypes(sub, Place(node, u"Document Types", 0, tag::kDocumentTypes,
-                                         NodeKind::SubFolder));
+        Reserve(types.size());
+        for (const auto& type : types)
+            DocumentType(type.Get(), parent);
+    }
+
+    // One document type under its parent, which the caller lists (or leaves unlisted, so that
+    // its other children stay).
+    void DocumentType(cvo::ICvDocumentType* type, int parent) {
+        const int node =
+            Place(parent, NameOf(type), icon::kDocumentType, tag::kDocumentType, NodeKind::Object);
+        if (Unchanged(node, RevisionOf(type))) return;
+        com::Ptr<cvo::ICvGraphicTypes> associated;
+        Check(type->GetGraphicTypes(associated.Put()));
+        const auto graphics = Items(associated.Get());
+        if (!graphics.empty()) {
+            const int folder = Place(node, u"Associations", 0, tag::kDocumentTypeAssociations,
+                                     NodeKind::SubFolder);
+            List(folder);
+            for (const auto& g : graphics)
+                Place(folder, NameOf(g.Get()), IconOf(g.Get()), tag::kAssociation,
+                      NodeKind::TypeObject);
         }
+        Attributes(type, node, true);
+        com::Ptr<cvo::ICvDocumentTypes> children;
+        Check(type->GetChildren(children.Put()));
+        const auto sub = Items(children.Get());
+        if (!sub.empty())
+            DocumentTypes(
+                sub, Place(node, u"Document Types", 0, tag::kDocumentTypes, NodeKind::SubFolder));
     }
 
     std::u16string PropertyLabel(cvo::ICvGraphicType* type, cvo::ICvProperty* property) {
@@ -313,63 +331,67 @@ struct ModelTree::Refresh {
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
-        for (const auto& type : types) {
-            cvo::ICvGraphicType* t = type.Get();
-            std::u16string name = NameOf(t);
-            const std::int64_t revision = RevisionOf(t);
-            // A type read before at this revision keeps its icon: the revision covers its group.
-            // Else the group is asked once: the object model finds it by name among all groups.
-            std::int32_t cls = 0;
-            std::int16_t group = 0;
-            int image = 0;
-            if (const int known = ReadAt(parent, name, revision))
-                image = tree.Image(known);
-            else {
-                Check(t->GetGraphicClass(&cls));
-                Check(t->GetIsGraphicGroup(&group));
-                image = GraphicTypeIcon(cls, group != 0);
-            }
-            const int node =
-                Place(parent, std::move(name), image, tag::kGraphicType, NodeKind::TypeObject);
-            if (Unchanged(node, revision)) continue;
-            Attributes(t, node, false);
-            com::Ptr<cvo::ICvProperties> properties;
-            if (group != 0)
-                Check(t->GetProperties(properties.Put()));
-            else
-                Check(t->GetAssociatedProperties(u"", properties.Put()));
-            const auto props = Items(properties.Get());
-            if (!props.empty()) {
-                const int folder = Place(node, u"Properties", 0,
-                                         group != 0 ? tag::kProperties : tag::kAssociatedProperties,
-                                         NodeKind::SubFolder);
-                List(folder);
-                for (const auto& p : props)
-                    Place(folder, PropertyLabel(t, p.Get()), PropertyIcon(TypeOf(p.Get())),
-                          group != 0 ? tag::kProperty : tag::kAssociatedProperty, NodeKind::Object);
-            }
-            com::Ptr<cvo::ICvUserDatas> userDatas;
-            Check(t->GetAssociatedUserDatas(u"", userDatas.Put()));
-            const auto data = Items(userDatas.Get());
-            if (!data.empty()) {
-                const int folder =
-                    Place(node, u"User Data", 0, tag::kUserDatas, NodeKind::SubFolder);
-                List(folder);
-                for (const auto& d : data) {
-                    const std::u16string name = NameOf(d.Get());
-                    com::Ptr<cvo::ICvAttribute> attribute;
-                    Check(t->AssociatedUserDataAttribute(name, attribute.Put()));
-                    Place(folder, MakeAssociationLabel(name, NameOf(Need(attribute))),
-                          icon::kUserData, tag::kUserData, NodeKind::Object);
-                }
-            }
-            com::Ptr<cvo::ICvGraphicTypes> children;
-            Check(t->GetChildren(children.Put()));
-            const auto sub = Items(children.Get());
-            if (!sub.empty())
-                GraphicTypes(
-                    sub, Place(node, u"Graphic Types", 0, tag::kGraphicTypes, NodeKind::SubFolder));
+        Reserve(types.size());
+        for (const auto& type : types)
+            GraphicType(type.Get(), parent);
+    }
+
+    // One graphic type under its parent, which the caller lists (or leaves unlisted, so that
+    // its other children stay).
+    void GraphicType(cvo::ICvGraphicType* t, int parent) {
+        std::u16string name = NameOf(t);
+        const std::int64_t revision = RevisionOf(t);
+        // A type read before at this revision keeps its icon: the revision covers its group.
+        // Else the group is asked once: the object model finds it by name among all groups.
+        std::int32_t cls = 0;
+        std::int16_t group = 0;
+        int image = 0;
+        if (const int known = ReadAt(parent, name, revision))
+            image = tree.Image(known);
+        else {
+            Check(t->GetGraphicClass(&cls));
+            Check(t->GetIsGraphicGroup(&group));
+            image = GraphicTypeIcon(cls, group != 0);
         }
+        const int node =
+            Place(parent, std::move(name), image, tag::kGraphicType, NodeKind::TypeObject);
+        if (Unchanged(node, revision)) return;
+        Attributes(t, node, false);
+        com::Ptr<cvo::ICvProperties> properties;
+        if (group != 0)
+            Check(t->GetProperties(properties.Put()));
+        else
+            Check(t->GetAssociatedProperties(u"", properties.Put()));
+        const auto props = Items(properties.Get());
+        if (!props.empty()) {
+            const int folder = Place(node, u"Properties", 0,
+                                     group != 0 ? tag::kProperties : tag::kAssociatedProperties,
+                                     NodeKind::SubFolder);
+            List(folder);
+            for (const auto& p : props)
+                Place(folder, PropertyLabel(t, p.Get()), PropertyIcon(TypeOf(p.Get())),
+                      group != 0 ? tag::kProperty : tag::kAssociatedProperty, NodeKind::Object);
+        }
+        com::Ptr<cvo::ICvUserDatas> userDatas;
+        Check(t->GetAssociatedUserDatas(u"", userDatas.Put()));
+        const auto data = Items(userDatas.Get());
+        if (!data.empty()) {
+            const int folder = Place(node, u"User Data", 0, tag::kUserDatas, NodeKind::SubFolder);
+            List(folder);
+            for (const auto& d : data) {
+                const std::u16string name = NameOf(d.Get());
+                com::Ptr<cvo::ICvAttribute> attribute;
+                Check(t->AssociatedUserDataAttribute(name, attribute.Put()));
+                Place(folder, MakeAssociationLabel(name, NameOf(Need(attribute))), icon::kUserData,
+                      tag::kUserData, NodeKind::Object);
+            }
+        }
+        com::Ptr<cvo::ICvGraphicTypes> children;
+        Check(t->GetChildren(children.Put()));
+        const auto sub = Items(children.Get());
+        if (!sub.empty())
+            GraphicTypes(sub,
+                         Place(node, u"Graphic Types", 0, tag::kGraphicTypes, NodeKind::SubFolder));
     }
 
     std::vector<com::Ptr<cvo::ICvBehavior>> BehaviorsOf(cvo::ICvWorkspaceBuilder* builder,
@@ -383,6 +405,7 @@ struct ModelTree::Refresh {
                        std::u16string_view itemTag) {
         List(folder);
         const SortOnce sortOnce(tree, folder, list.size());
+        Reserve(list.size());
         for (const auto& b : list) {
             std::u16string event;
             std::u16string typeName;
@@ -464,15 +487,173 @@ struct ModelTree::Refresh {
     }
 
     // Removes every node beyond the fixed folders under a parent it read that it did not
-    // want, with what stands under it. Such a parent existed before and was indexed when it
-    // was listed; the children of a parent it made are all wanted.
+    // want, with what stands under it; the children of a parent it made are all wanted. Only
+    // the parents it read are walked, so a refresh that read little sweeps little.
     void Sweep() {
         std::vector<int> unwanted;
-        self.children_.ForEach([&](int parent, int child) {
-            if (Listed(parent) && child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
-        });
+        for (int parent : listedParents) {
+            if (!tree.Exists(parent)) continue;
+            for (int child = tree.Child(parent); child != 0; child = tree.Next(child))
+                if (child > self.fixed_ && !Wanted(child)) unwanted.push_back(child);
+        }
         for (int node : unwanted)
             self.Remove(node);
+    }
+
+    // The nodes it gave another text, with the texts they had, which they take again when it
+    // fails.
+    std::vector<std::pair<int, std::u16string>> retexted;
+    void Retext(int node, std::u16string_view text) {
+        retexted.emplace_back(node, tree.Text(node));
+        self.Retext(node, std::u16string(text));
+    }
+
+    // The sibling of that text, other than the node; 0 when there is none.
+    int Sibling(int node, std::u16string_view text) {
+        const int parent = tree.Parent(node);
+        IndexChildren(parent);
+        int found = 0;
+        self.children_.ForEachMatch(parent, text, [&](int n) {
+            if (n != node && found == 0) found = n;
+        });
+        return found;
+    }
+
+    // Reads a type's node again whatever revision it was read at.
+    void ForceRead(int node) {
+        if (static_cast<std::size_t>(node) < self.revisions_.size())
+            self.revisions_[static_cast<std::size_t>(node)] = 0;
+    }
+
+    // The behaviours that name a type renamed from one name to the other take their new
+    // labels. False when the tree does not show one of them as the old name's.
+    bool RelabelBehaviors(std::initializer_list<int> metaTypes, std::u16string_view from,
+                          std::u16string_view to) {
+        const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+        if (!builder) return false;
+        for (int meta : metaTypes) {
+            // A kind the tree shows no folder of has no behaviour to relabel: the object model
+            // is not asked, as it walks every behaviour to answer.
+            const int legend = self.FindChild(self.behaviors_, u"Legend Behaviors");
+            const bool inLegend = meta == 2 || meta == 4 || meta == 5;
+            if (self.FindChild(inLegend ? legend : self.behaviors_, kBehaviorKinds[meta].caption) ==
+                0)
+                continue;
+            com::Ptr<cvo::ICvBehaviors> list;
+            Check(builder->GetBehaviorsOf(meta, to, list.Put()));
+            const tag::Tag itemTag = kBehaviorKinds[meta].itemTag;
+            for (const auto& b : Items(list.Get())) {
+                std::u16string event;
+                Check(b->GetEventName(&event));
+                const int node = self.FindByTag(itemTag, BehaviorLabel(event, from));
+                const std::u16string label = BehaviorLabel(event, to);
+                if (node == 0 || Sibling(node, label) != 0) return false;
+                Retext(node, label);
+            }
+        }
+        return true;
+    }
+
+    // What a rename of the node's object to that text touched, read again: the node, the
+    // type that shows it, and every other node that shows the name. False when the rename is
+    // not one it can follow (the caller reads the whole model then); what it did stays valid.
+    bool Renamed(int node, std::u16string_view text) {
+        cvo::ICvWorkspace* w = workspace.Get();
+        const std::u16string old = tree.Text(node);
+        const std::u16string nodeTag = tree.Tag(node);
+        const auto graphic = [&](std::u16string_view name) {
+            com::Ptr<cvo::ICvGraphicType> type;
+            Check(w->GetGraphicType(name, type.Put()));
+            return type;
+        };
+        const auto document = [&](std::u16string_view name) {
+            com::Ptr<cvo::ICvDocumentType> type;
+            Check(w->GetDocumentType(name, type.Put()));
+            return type;
+        };
+        if (nodeTag == tag::kGraphicType || nodeTag == tag::kAssociation) {
+            const int typeNode =
+                nodeTag == tag::kGraphicType ? node : self.FindByTag(tag::kGraphicType, old);
+            const auto type = graphic(text);
+            if (typeNode == 0 || !type || graphic(old) || Sibling(typeNode, text) != 0)
+                return false;
+            Retext(typeNode, text);
+            ForceRead(typeNode);
+            GraphicType(type.Get(), tree.Parent(typeNode));
+            // Document types show the types associated with them by name.
+            std::vector<int> shown;
+            self.byTagText_.ForEachMatch(LookupNumber(tag::kAssociation), old, [&](int n) {
+                if (tree.Tag(n) == tag::kAssociation) shown.push_back(n);
+            });
+            for (int n : shown) {
+                if (Sibling(n, text) != 0) return false;
+                Retext(n, text);
+            }
+            return RelabelBehaviors({0, 2, 4, 5}, old, text);
+        }
+        if (nodeTag == tag::kDocumentType) {
+            const auto type = document(text);
+            if (!type || document(old) || Sibling(node, text) != 0) return false;
+            Retext(node, text);
+            ForceRead(node);
+            DocumentType(type.Get(), tree.Parent(node));
+            return RelabelBehaviors({1, 3}, old, text);
+        }
+        if (nodeTag == tag::kGraphicTypeAttribute || nodeTag == tag::kDocumentTypeAttribute ||
+            nodeTag == tag::kProperty || nodeTag == tag::kAssociatedProperty ||
+            nodeTag == tag::kUserData) {
+            // A part of a type: the type is read again with its sub-types, which inherit it.
+            const int owner = tree.Parent(tree.Parent(node));
+            if (owner == 0 || Sibling(node, text) != 0) return false;
+            Retext(node, text);
+            ForceRead(owner);
+            if (tree.Tag(owner) == tag::kGraphicType) {
+                const auto type = graphic(tree.Text(owner));
+                if (!type) return false;
+                GraphicType(type.Get(), tree.Parent(owner));
+            } else if (tree.Tag(owner) == tag::kDocumentType) {
+                const auto type = document(tree.Text(owner));
+                if (!type) return false;
+                DocumentType(type.Get(), tree.Parent(owner));
+            } else {
+                return false;
+            }
+            return true;
+        }
+        if (const int meta = MetaTypeOfBehaviorTag(nodeTag); meta >= 0) {
+            // The label is the event and the type name: the behaviour of the new label must be
+            // there, of the node's kind, and the old one gone.
+            const auto builder = workspace.As<cvo::ICvWorkspaceBuilder>();
+            if (!builder || Sibling(node, text) != 0) return false;
+            const auto holds = [&](std::u16string_view label) {
+                const BehaviorKey key = SplitBehaviorLabel(label);
+                com::Ptr<cvo::ICvBehaviors> list;
+                Check(builder->GetBehaviorsOf(meta, key.typeName, list.Put()));
+                for (const auto& b : Items(list.Get())) {
+                    std::u16string event;
+                    std::u16string typeName;
+                    Check(b->GetEventName(&event));
+                    Check(b->GetTypeName(&typeName));
+                    if (event == key.event && typeName == key.typeName) return true;
+                }
+                return false;
+            };
+            if (!holds(text) || holds(old)) return false;
+            Retext(node, text);
+            return true;
+        }
+        constexpr tag::Tag kEnvironmentTags[] = {tag::kDataSource, tag::kFlagModel,
+                                                 tag::kPatternModel, tag::kUserAttributeSet,
+                                                 tag::kUserProcedureSet};
+        if (std::find(std::begin(kEnvironmentTags), std::end(kEnvironmentTags), nodeTag) !=
+            std::end(kEnvironmentTags)) {
+            // The environment's short lists are read whole, as every refresh does.
+            if (Sibling(node, text) != 0) return false;
+            Retext(node, text);
+            Environment();
+            return true;
+        }
+        return false;
     }
 };
 
@@ -572,16 +753,62 @@ void ModelTree::RefreshTree() {
         if (moved[2]) r.Behaviors(behaviors_);
         r.Environment();
     } catch (const ModelError&) {
-        // Nothing of a failed refresh stays: the nodes it made go, the others keep their tags
-        // and the revisions they were read with.
-        for (const auto& [node, revision] : r.revised)
-            revisions_[static_cast<std::size_t>(node)] = revision;
-        for (int node = r.lastMade; r.firstMade != 0 && node >= r.firstMade; --node)
-            Remove(node);
+        Undo(r);
         throw;
     }
     if (filled) r.Sweep();
     std::copy(std::begin(r.lists), std::end(r.lists), std::begin(lists_));
+    Finish(r);
+}
+
+void ModelTree::RefreshRenamed(int node, std::u16string_view text) {
+    if (node <= fixed_ || !tree_.Exists(node) || text.empty() || tree_.Text(node) == text ||
+        tree_.Count() <= fixed_) {
+        RefreshTree();
+        return;
+    }
+    Refresh r{*this, tree_, workspace_ ? workspace_() : nullptr};
+    r.filled = true;
+    bool followed = false;
+    try {
+        if (!r.workspace) throw ModelError{com::E_POINTER, u"No workspace"};
+        followed = r.Renamed(node, text);
+    } catch (const ModelError&) {
+        Undo(r);
+        throw;
+    }
+    // The lists' revisions stay those of the last whole read: the rename moved them, and
+    // only a whole read may say the tree shows everything they cover.
+    r.Sweep();
+    Finish(r);
+    if (!followed) RefreshTree();
+}
+
+void ModelTree::Retext(int node, std::u16string text) {
+    const int parent = tree_.Parent(node);
+    const bool indexed = static_cast<std::size_t>(parent) < indexed_.size() &&
+                         indexed_[static_cast<std::size_t>(parent)];
+    const int number = LookupNumber(tree_.Tag(node));
+    // Both indexes find a node by its text: it leaves them under the old one.
+    if (indexed) children_.Erase(parent, node);
+    if (number != 0) byTagText_.Erase(number, node);
+    tree_.SetText(node, std::move(text));
+    if (indexed) children_.Insert(parent, node, false);
+    if (number != 0) byTagText_.Insert(number, node, false);
+}
+
+void ModelTree::Undo(Refresh& r) {
+    // Nothing of a failed refresh stays: the nodes it made go, the others keep their texts,
+    // their tags and the revisions they were read with.
+    for (const auto& [node, revision] : r.revised)
+        revisions_[static_cast<std::size_t>(node)] = revision;
+    for (int node = r.lastMade; r.firstMade != 0 && node >= r.firstMade; --node)
+        Remove(node);
+    for (auto it = r.retexted.rbegin(); it != r.retexted.rend(); ++it)
+        if (tree_.Exists(it->first)) Retext(it->first, std::move(it->second));
+}
+
+void ModelTree::Finish(Refresh& r) {
     for (const auto& [node, t] : r.kept) {
         if (!tree_.Exists(node) || tree_.Tag(node) == t) continue;
         if (const int number = LookupNumber(tree_.Tag(node))) byTagText_.Erase(number, node);

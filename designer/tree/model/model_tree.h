@@ -32,6 +32,12 @@ class ModelTree {
     // Brings the tree up to date with the workspace. An object-model failure ends it with a
     // ModelError and leaves the tree as it was before the call.
     void RefreshTree();
+    // Brings the tree up to date after the object of a node took that text as its name (a
+    // behaviour or an associated property its new label), reading only what the rename
+    // touched: the node, the type that shows it, and the nodes that show the name elsewhere.
+    // Reads the whole model as RefreshTree does when the node is of no kind it follows or the
+    // model does not hold what the rename would leave. Failures as RefreshTree.
+    void RefreshRenamed(int node, std::u16string_view text);
 
     // Look-ups; 0 when nothing matches. Texts compare exactly.
     int GetDocumentTypeNode(std::u16string_view name) const;
@@ -63,6 +69,12 @@ class ModelTree {
     void Reindex();
     // Removes a node with its subtree, and from the indexes.
     void Remove(int node);
+    // Gives a node another text, and the indexes with it.
+    void Retext(int node, std::u16string text);
+    // The end of a refresh that failed: the tree as before it.
+    void Undo(Refresh& r);
+    // The end of a refresh that succeeded: the tags of the nodes it kept.
+    void Finish(Refresh& r);
 
     forms::Tree& tree_;
     WorkspaceSource workspace_;

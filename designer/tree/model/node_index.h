@@ -45,6 +45,12 @@ class NodeIndex {
     void Insert(int number, int node, bool unique);
     // Takes the node out, found by the number and its text as it stands now.
     void Erase(int number, int node);
+    // Makes room for that many entries more, so that a long list fills the table without
+    // growing it step by step.
+    void Reserve(std::size_t more) {
+        while ((count_ + more) * 2 > slots_.size())
+            Grow();
+    }
     void Clear() {
         slots_.clear();
         count_ = 0;

@@ -486,7 +486,12 @@ void TreeWindow::Refresh(std::u16string& key) {
         owner = model_.GrandparentText(current_);
         if (panelChanged) panelChanged();
     }
-    model_.RefreshTree();
+    // A key names the current node's object after the page saved it: when that was a rename,
+    // only what the rename touched is read again.
+    if (key.empty() || current_ == 0)
+        model_.RefreshTree();
+    else
+        model_.RefreshRenamed(current_, key);
     if (current_ != 0 && !tree_.Exists(current_)) current_ = 0;
     if (key.empty()) return;
     const std::u16string_view name = InfoName(page_);

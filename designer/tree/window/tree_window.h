@@ -76,7 +76,8 @@ class TreeWindow {
     void EditUserAttributeSet(std::u16string_view name);
     void EditUserProcedureSet(std::u16string_view name);
 
-    // The page container: rebuild the tree and select the renamed object named by key.
+    // The page container: bring the tree up to date and select the object named by key, the
+    // current node's object as the page saved it (renamed or not); "" when nothing is named.
     void Refresh(std::u16string& key);
     forms::Button* BtnAdd() { return &add_; }
     forms::Button* BtnDelete() { return &delete_; }

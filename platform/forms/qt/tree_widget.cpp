@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <vector>
 
 #include "platform/forms/event_guard.h"
 #include "platform/forms/keys.h"
@@ -154,6 +155,34 @@ void TreeWidget::ChildrenReordered(int parent) {
         item->setExpanded(tree_.Expanded(IndexOf(item)));
     updating_ = false;
     SelectionChanged();
+}
+
+void TreeWidget::NodeMoved(int parent, int index, int from, int to) {
+    QTreeWidgetItem* container = Container(parent);
+    QTreeWidgetItem* item = ItemOf(index);
+    if (container == nullptr || item == nullptr || container->child(from) != item) {
+        ChildrenReordered(parent);
+        return;
+    }
+    updating_ = true;
+    container->takeChild(from);
+    container->insertChild(to, item);
+    // An item taken out comes back collapsed, with everything under it.
+    ShowExpanded(item);
+    updating_ = false;
+    SelectionChanged();
+}
+
+void TreeWidget::ShowExpanded(QTreeWidgetItem* item) {
+    std::vector<QTreeWidgetItem*> stack{item};
+    while (!stack.empty()) {
+        QTreeWidgetItem* at = stack.back();
+        stack.pop_back();
+        if (!tree_.Expanded(IndexOf(at))) continue;
+        at->setExpanded(true);
+        for (int i = 0; i < at->childCount(); ++i)
+            stack.push_back(at->child(i));
+    }
 }
 
 void TreeWidget::SelectionChanged() {

@@ -66,6 +66,7 @@ class RevisedRefreshTest : public TreeTest {
     using SessionTest::Property;
     using SessionTest::UserData;
     cvo::ICvWorkspaceBuilder* Builder() { return builder_.Get(); }
+    cvo::ICvWorkspace* Workspace() { return workspace_.Get(); }
 
     void Build() {
         Open();
@@ -429,6 +430,154 @@ TEST_F(WindowTest, WhatAPageSavesShowsAtTheNextRefresh) {
         window_->ClickClose();
         EXPECT_EQ(Difference(Content(Nodes()), FreshContent(workspace_)), "");
         EXPECT_NE(NodeAt(u"Workspace/Environment/Pattern Models/Wave"), 0);
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
+    }
+}
+
+// Every node in display order with its depth, tag, text, image and boldness: a refresh after a
+// rename must also leave each node at the place a sorted folder gives its new text.
+std::string Shown(const forms::Tree& tree, int from = 0, int depth = 0) {
+    std::string out;
+    for (int c = tree.Child(from); c != 0; c = tree.Next(c)) {
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + "[" + Utf8(tree.Tag(c)) +
+               "] " + Utf8(tree.Text(c)) + " " + std::to_string(tree.Image(c)) +
+               (tree.Bold(c) ? " b" : "") + "\n";
+        out += Shown(tree, c, depth + 1);
+    }
+    return out;
+}
+
+// A change a page makes and the key it then hands its host with the node it showed.
+struct Rename {
+    const char* what;
+    const char16_t* node; // path of the node whose page made the change
+    const char16_t* key;
+    std::function<void(RevisedRefreshTest&)> apply;
+    // Whether the refresh follows the rename: the renamed node stays, expanded, with its new
+    // text (a whole read would make it anew).
+    bool followed;
+};
+
+void PrintTo(const Rename& rename, std::ostream* out) {
+    *out << rename.what;
+}
+
+class RenameRefreshTest : public RevisedRefreshTest,
+                          public ::testing::WithParamInterface<Rename> {};
+
+const Rename kRenames[] = {
+    {"a graphic type with associations, a behaviour and a sub-type, moving to the top",
+     u"Workspace/Graphic Types/Station", u"Aqueduct",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Station")->PutName(u"Aqueduct")); }, true},
+    {"a graphic type through the association that shows it",
+     u"Workspace/Document Types/Network/Associations/Station", u"Plant",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Station")->PutName(u"Plant")); }, true},
+    {"a sub-type", u"Workspace/Graphic Types/Station/Graphic Types/Valve", u"Gate",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Valve")->PutName(u"Gate")); }, true},
+    {"a type with nothing else to show, moving to the end", u"Workspace/Graphic Types/Frame",
+     u"Zone", [](RevisedRefreshTest& t) { Check(t.Graphic(u"Frame")->PutName(u"Zone")); }, true},
+    {"a document type with a sub-type", u"Workspace/Document Types/Network", u"Grid",
+     [](RevisedRefreshTest& t) { Check(t.Document(u"Network")->PutName(u"Grid")); }, true},
+    {"a document sub-type", u"Workspace/Document Types/Network/Document Types/District", u"Area",
+     [](RevisedRefreshTest& t) { Check(t.Document(u"District")->PutName(u"Area")); }, true},
+    {"an attribute a property is bound to", u"Workspace/Graphic Types/Station/Attributes/Kind",
+     u"Sort",
+     [](RevisedRefreshTest& t) {
+         Check(t.AttributeOf(t.Graphic(u"Station").Get(), u"Kind")->PutName(u"Sort"));
+     },
+     true},
+    {"an attribute of a document type", u"Workspace/Document Types/Network/Attributes/Title",
+     u"Heading",
+     [](RevisedRefreshTest& t) {
+         Check(t.AttributeOf(t.Document(u"Network").Get(), u"Title")->PutName(u"Heading"));
+     },
+     true},
+    {"a property a sub-type sees", u"Workspace/Graphic Types/Station/Properties/State - (Kind)",
+     u"Status - (Kind)",
+     [](RevisedRefreshTest& t) {
+         Check(t.PropertyOf(t.Graphic(u"Station").Get(), u"State")->PutName(u"Status"));
+     },
+     true},
+    {"a behaviour's event", u"Workspace/Behaviors/Graphic Types Behaviors/LeftClick-Station",
+     u"Click-Station",
+     [](RevisedRefreshTest& t) {
+         Check(t.BehaviorOf(u"LeftClick", 0, u"Station")->PutEventName(u"Click"));
+     },
+     true},
+    {"a flag model", u"Workspace/Environment/Flag Models/Alarm", u"Siren",
+     [](RevisedRefreshTest& t) {
+         com::Ptr<cvo::ICvFlagModel> flag;
+         Check(t.Workspace()->GetFlagModel(u"Alarm", flag.Put()));
+         Check(Need(flag)->PutName(u"Siren"));
+     },
+     true},
+    // A page that saved something else names its object as it was: the whole model is read.
+    {"a group given, the name kept", u"Workspace/Graphic Types/Main", u"Main",
+     [](RevisedRefreshTest& t) { Check(t.Graphic(u"Main")->PutIsGraphicGroup(-1)); }, false},
+    // A key the model does not hold (a rename it refused, or a stale page): read whole.
+    {"a name the model does not hold", u"Workspace/Graphic Types/Main", u"Pipe",
+     [](RevisedRefreshTest& t) { t.Attribute(t.Graphic(u"Main").Get(), u"Length", 1); }, false},
+};
+
+// A rename followed alone leaves the tree a fresh build gives, node for node in display order,
+// and keeps the renamed node (with its expansion) when it could follow it.
+TEST_P(RenameRefreshTest, TheTreeAfterARenameIsTheTreeAFreshBuildGives) {
+    Build();
+    const Rename& rename = GetParam();
+    const int node = At(rename.node);
+    ASSERT_NE(node, 0) << Utf8(rename.node);
+    tree_.SetExpanded(node, true);
+    try {
+        rename.apply(*this);
+        model_.RefreshRenamed(node, rename.key);
+        forms::Tree fresh;
+        ModelTree freshModel(fresh, [&] { return workspace_; });
+        freshModel.CreateFolders();
+        freshModel.RefreshTree();
+        EXPECT_EQ(Shown(tree_), Shown(fresh));
+        // The look-ups find what the fresh tree's find.
+        EXPECT_EQ(tree_.Text(model_.GetGraphicTypeNode(u"Main")), u"Main");
+        if (rename.followed) {
+            ASSERT_TRUE(tree_.Exists(node));
+            EXPECT_EQ(tree_.Text(node), std::u16string(rename.key));
+            EXPECT_TRUE(tree_.Expanded(node));
+        }
+        // A whole refresh after it finds nothing more to change.
+        model_.RefreshTree();
+        EXPECT_EQ(Shown(tree_), Shown(fresh));
+    } catch (const ModelError& e) {
+        FAIL() << Utf8(e.description);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renames, RenameRefreshTest, ::testing::ValuesIn(kRenames),
+                         [](const ::testing::TestParamInfo<Rename>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// Renames in turn, each followed alone, then the look-ups by the new names: nothing the index
+// kept under an old text is found.
+TEST_F(RevisedRefreshTest, RenamesInTurnKeepTheLookUpsRight) {
+    Build();
+    try {
+        const int station = At(u"Workspace/Graphic Types/Station");
+        Check(Graphic(u"Station")->PutName(u"Plant"));
+        model_.RefreshRenamed(station, u"Plant");
+        Check(Graphic(u"Plant")->PutName(u"Station2"));
+        model_.RefreshRenamed(station, u"Station2");
+        EXPECT_EQ(model_.GetGraphicTypeNode(u"Station2"), station);
+        EXPECT_EQ(model_.GetGraphicTypeNode(u"Plant"), 0);
+        EXPECT_EQ(model_.GetGraphicTypeNode(u"Station"), 0);
+        EXPECT_EQ(model_.GetBehaviorNode(u"LeftClick-Station", 0), 0);
+        EXPECT_NE(model_.GetBehaviorNode(u"LeftClick-Station2", 0), 0);
+        EXPECT_EQ(model_.GetGraphicTypeNodeFromAssociation(u"Station2", u"Network"),
+                  At(u"Workspace/Document Types/Network/Associations/Station2"));
+        EXPECT_NE(model_.GetPropertyNode(station, u"State - (Kind)"), 0);
+        EXPECT_EQ(Difference(Content(tree_), FreshContent(workspace_)), "");
     } catch (const ModelError& e) {
         FAIL() << Utf8(e.description);
     }

@@ -162,6 +162,14 @@ class MirrorView final : public TreeModelView {
         for (int n = tree_.Child(parent); n != 0; n = tree_.Next(n))
             list.push_back(n);
     }
+    void NodeMoved(int parent, int index, int from, int to) override {
+        Nodes& list = children[parent];
+        ASSERT_LT(static_cast<std::size_t>(from), list.size());
+        ASSERT_EQ(list[static_cast<std::size_t>(from)], index);
+        list.erase(list.begin() + from);
+        ASSERT_LE(static_cast<std::size_t>(to), list.size());
+        list.insert(list.begin() + to, index);
+    }
     void SelectionChanged() override {}
     std::map<int, Nodes> children;
 

@@ -250,6 +250,38 @@ TEST_F(QtControls, ManySortedNodesKeepTheModelsOrderInTheWidget) {
         ASSERT_EQ(top->child(i), tree.ItemOf(n)) << i;
 }
 
+// A renamed node moves alone to its new sorted place: the widget keeps its item, the order, the
+// expansion under it and the selection.
+TEST_F(QtControls, ARenamedNodeMovesToItsSortedPlaceExpandedAndSelected) {
+    Tree model;
+    TreeWidget tree(model);
+    const int root = model.Add(0, u"Types");
+    model.SetSorted(root, true);
+    model.SetExpanded(root, true);
+    for (int i = 0; i < 2000; ++i)
+        model.Add(root, u"T" + U(QString::number(i)));
+    const int moved = model.Child(root);
+    const int folder = model.Add(moved, u"Attributes");
+    model.Add(folder, u"Name");
+    model.SetExpanded(moved, true);
+    model.SetExpanded(folder, true);
+    model.Select(moved);
+    QTreeWidgetItem* item = tree.ItemOf(moved);
+    QTreeWidgetItem* top = tree.ItemOf(root);
+    for (const char16_t* text : {u"Zone", u"Middle", u"A"}) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        model.SetText(moved, text);
+        EXPECT_EQ(tree.ItemOf(moved), item);
+        EXPECT_EQ(item->text(0), QString::fromUtf16(text));
+        int i = 0;
+        for (int n = model.Child(root); n != 0; n = model.Next(n), ++i)
+            ASSERT_EQ(top->child(i), tree.ItemOf(n)) << i;
+        EXPECT_TRUE(item->isExpanded());
+        EXPECT_TRUE(tree.ItemOf(folder)->isExpanded());
+        EXPECT_EQ(tree.currentItem(), item);
+    }
+}
+
 TEST_F(QtControls, TypingGoesThroughTheTextBoxModel) {
     TextBox model;
     QWidget form;

@@ -38,6 +38,14 @@ class TreeModelView {
     virtual void NodeChanged(int index) = 0;
     // The node's children were put in a new order.
     virtual void ChildrenReordered(int parent) = 0;
+    // One child moved from one position to another, the others keeping their order (a new text
+    // under a sorted parent). A view that does not follow single moves takes the whole order.
+    virtual void NodeMoved(int parent, int index, int from, int to) {
+        (void)index;
+        (void)from;
+        (void)to;
+        ChildrenReordered(parent);
+    }
     virtual void SelectionChanged() = 0;
 };
 

@@ -39,6 +39,9 @@ class TreeWidget final : public QTreeWidget, private TreeModelView {
     void NodeRemoving(int index) override;
     void NodeChanged(int index) override;
     void ChildrenReordered(int parent) override;
+    void NodeMoved(int parent, int index, int from, int to) override;
+    // Shows the expanded state of an item and everything under it as the model holds it.
+    void ShowExpanded(QTreeWidgetItem* item);
     void SelectionChanged() override;
     void Forget(int index);
     void ShowNode(int index);
