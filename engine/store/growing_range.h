@@ -13,7 +13,6 @@ namespace vesk {
 // owner releases it.
 class GrowingRange {
   public:
-
     // Reserves address space for at least `bytes`, as much as `most` when the system grants
     // it; false when not even `bytes` can be had. Releases what was reserved before.
     bool Reserve(std::size_t bytes, std::size_t most);

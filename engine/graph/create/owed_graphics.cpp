@@ -6,8 +6,8 @@
 
 #include "display/interaction/graphic_index.h"
 #include "display/render/link_graphics.h"
+#include "graph/create/block_list.h"
 #include "graph/create/node_create.h"
-#include "graph/create/owed_list.h"
 #include "graph/graphic_status.h"
 #include "graph/object_record.h"
 #include "store/call_frame.h"
