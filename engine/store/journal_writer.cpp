@@ -22,6 +22,8 @@ void WriteHeld(TextFile& stream, HeldJournal& held, JournalText& out) noexcept {
         if (std::ranges::all_of(held.lines, &HeldJournalLine::text)) {
             WriteText(stream, held.text.View());
         } else {
+            // Room at once for the text and the lines made here (a line of values is short).
+            out.Reserve(held.text.Size() + 64 * held.lines.size());
             AppendHeldJournal(out, held);
             WriteText(stream, out.View());
         }
