@@ -36,18 +36,11 @@ namespace {
 
 using namespace binary_tag;
 
-// Working marks in the TAG fields while a save runs; numbers are positive. A queued object's
-// mark holds its record tag, worked out once.
+// Working marks in the TAG fields while a save runs; numbers are positive.
 constexpr std::int32_t kWriting = -1;
-constexpr std::int32_t kQueuedBase = -2;
-constexpr std::int32_t QueuedMark(int tag) {
-    return kQueuedBase - tag;
-}
+constexpr std::int32_t kQueued = -2;
 bool IsQueued(std::int32_t mark) {
-    return mark <= kQueuedBase;
-}
-int QueuedTag(std::int32_t mark) {
-    return kQueuedBase - mark;
+    return mark == kQueued;
 }
 
 struct SaveOptions {
@@ -90,6 +83,21 @@ int RecordTagOf(Record* common) {
         for (int rel : {R_ARC_ARC_NODECOMP, R_ARC_ARC_FOLDED, R_ARC_ARC_SUBNETCOMP})
             if (FirstMemberOrNull(rel, specific) != nullptr) return kCompactionLink;
         return RecGetOwner(R_TRONCON_ARC, specific) != nullptr ? kSublink : kLink;
+    default:
+        return 0;
+    }
+}
+
+// The section an object is listed under before its record tag is worked out: drawings, nodes
+// and links, from the common record alone; 0 for what the image leaves out.
+int ListedTagOf(const Record* common) {
+    switch (KindOf(common)) {
+    case T_HABILLAGE:
+        return kDrawing;
+    case T_NOEUD:
+        return kNode;
+    case T_ARC:
+        return kLink;
     default:
         return 0;
     }
@@ -293,17 +301,17 @@ void BinarySave::Reference(Record* common) {
 void BinarySave::List(Record* net) {
     for (int tag = 0; tag <= kLastRecordTag; ++tag)
         byTag_.push_back(std::make_unique<RecordRun>(pool_));
+    // Only the common records are read here: the specific records, which tell a node on a link
+    // or a sublink apart, are read once, as the objects are written.
     const auto sort = [&](Record* common) {
-        const int tag = RecordTagOf(common);
+        const int tag = ListedTagOf(common);
         if (tag == 0) return;
-        RecSetInt(common, A_OBJAPP_TAG, QueuedMark(tag));
+        RecSetInt(common, A_OBJAPP_TAG, kQueued);
         byTag_[static_cast<std::size_t>(tag)]->push_back(common);
         ++count_;
     };
     ForEachObjectFetchedAhead(
-        net,
-        [](Record* common) { FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common)); },
-        sort);
+        net, [](Record*) {}, sort);
 }
 
 // Whether the object names one still queued, which must be written before it.
@@ -350,7 +358,7 @@ void BinarySave::Emit(Record* root, int rootTag) {
         for (Record* r : refs_) {
             if (r == nullptr) continue;
             const std::int32_t mark = RecGetInt(r, A_OBJAPP_TAG);
-            if (IsQueued(mark)) stack.push_back({r, QueuedTag(mark), false});
+            if (IsQueued(mark)) stack.push_back({r, RecordTagOf(r), false});
         }
     }
 }
@@ -622,10 +630,17 @@ void BinarySave::Run(Record* net) {
         out_.Real(label.real);
     }
     // A section per record tag, creation order within each, with what the writing reads
-    // fetched ahead.
+    // fetched ahead. The nodes and links listed include those of later sections, which are
+    // set aside for theirs as they are met.
     for (int tag = kFirstRecordTag; tag <= kLastRecordTag; ++tag) {
         const RecordRun& run = *byTag_[static_cast<std::size_t>(tag)];
-        EmitFetched(run, IsLinkTag(tag), [&](Record* common) { Emit(common, tag); });
+        EmitFetched(run, IsLinkTag(tag), [&](Record* common) {
+            const int own = tag == kNode || tag == kLink ? RecordTagOf(common) : tag;
+            if (own != tag)
+                byTag_[static_cast<std::size_t>(own)]->push_back(common);
+            else
+                Emit(common, tag);
+        });
     }
 
     // Bindings: a node or drawing following another node or drawing.
