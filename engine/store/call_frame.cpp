@@ -1,6 +1,7 @@
 #include "store/call_frame.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "store/error_report.h"
@@ -23,9 +24,16 @@ Record* g_default_space = nullptr;
 int g_export_depth = 0;
 bool g_may_owe_graphics = false;
 
+// Names compared as bytes: every export asks both questions on entry, and comparing unit by
+// unit cost a build a twentieth of each node's creation.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // Exports that make the node or link whose graphic may be owed.
 bool OwesGraphics(std::u16string_view name) {
-    return name == u"FCreateNode" || name == u"FCreateLink";
+    return SameName(name, u"FCreateNode") || SameName(name, u"FCreateLink");
 }
 
 // Exports after which every owed graphic would still be made as it was owed: they change
@@ -49,7 +57,7 @@ bool KeepsOwedGraphics(std::u16string_view name) {
                                                        u"FSaveBinaryNet",
                                                        u"FCloseVesk"};
     for (std::u16string_view k : kKeeping)
-        if (name == k) return true;
+        if (SameName(name, k)) return true;
     return false;
 }
 

@@ -29,9 +29,13 @@ namespace {
 constexpr std::size_t kMaxJournalArgs = 4096;
 
 // A batch hands what it holds to the writer once it holds this many lines or units of text
-// made at once, so that memory stays bounded however many calls it spans.
-constexpr std::size_t kBatchFlushLines = 4096;
-constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 17;
+// made at once, so that memory stays bounded however many calls it spans. Small enough that
+// the two batches handed back and forth stay in the cache and take few fresh pages: on a
+// virtual machine the first touch of a page costs more than the lines written into it.
+constexpr std::size_t kBatchFlushLines = 1024;
+constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 15;
+// Room taken at once for a batch's text: what it holds when handed over, and a line more.
+constexpr std::size_t kBatchTextRoom = kBatchFlushUnits + (std::size_t{1} << 12);
 
 // Lines held, by the open batches or between calls, for the stream they were written for.
 struct PendingLines {
@@ -371,6 +375,7 @@ void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName n
     const std::size_t entryCount = held.entries.size();
     const std::size_t textSize = held.text.Size();
     try {
+        if (held.lines.capacity() < kBatchFlushLines) held.lines.reserve(kBatchFlushLines);
         if (CanHoldAsValues(name, args, entries)) {
             for (const JournalArg& arg : args) {
                 held.args.push_back(arg);
@@ -382,6 +387,7 @@ void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName n
                                   .args = static_cast<std::uint32_t>(args.size()),
                                   .entries = static_cast<std::uint32_t>(entries.size())});
         } else {
+            held.text.Reserve(kBatchTextRoom);
             AppendJournalLine(held.text, functionName, name, args, nullptr, entries);
             held.lines.push_back({.text = true, .textEnd = held.text.Size()});
         }

@@ -20,6 +20,11 @@ class JournalText {
     void Clear() { size_ = 0; }
     // Back to an earlier size: drops a line left half-written.
     void Truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
+    // Room for `units` in all, taken once: a batch fills its text to a known size, and growing
+    // there by doubling copied it over and over into fresh memory.
+    void Reserve(std::size_t units) {
+        if (capacity_ < units) Grow(units - size_);
+    }
     void Swap(JournalText& other) noexcept {
         data_.swap(other.data_);
         std::swap(size_, other.size_);

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -17,8 +18,15 @@ namespace {
 // Makes the lines' text and writes it; out is the text's room, kept for the next lines.
 void WriteHeld(TextFile& stream, HeldJournal& held, JournalText& out) noexcept {
     try {
-        AppendHeldJournal(out, held);
-        WriteText(stream, out.View());
+        // Lines made at once are their text already, in order: written as they lie.
+        if (std::ranges::all_of(held.lines, &HeldJournalLine::text)) {
+            WriteText(stream, held.text.View());
+        } else {
+            // Room at once for the text and the lines made here (a line of values is short).
+            out.Reserve(held.text.Size() + 64 * held.lines.size());
+            AppendHeldJournal(out, held);
+            WriteText(stream, out.View());
+        }
     } catch (...) {
         // Out of memory: the lines are lost, as with a failed write.
     }

@@ -1,14 +1,12 @@
 #include "store/object_index.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
+#include "store/growing_range.h"
 #include "store/registry.h"
 #include "store/relation.h"
 
@@ -33,47 +31,6 @@ constexpr IndexShape kShapes[] = {
 };
 constexpr std::size_t kIndexes = std::size(kShapes);
 
-// Arrays of a huge page or more are mapped on their own, aligned so that the system may back them
-// with huge pages by its own policy (no hint: see the record arena). The memory comes zeroed
-// either way.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-std::size_t MappedBytes(std::size_t bytes) {
-    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
-}
-
-void* AllocZeroed(std::size_t bytes) {
-    if (bytes < kHugePage) {
-        void* p = std::calloc(1, bytes);
-        if (p == nullptr) throw std::bad_alloc();
-        return p;
-    }
-    const std::size_t size = MappedBytes(bytes);
-    void* raw =
-        mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) throw std::bad_alloc();
-    // Keep only a huge-page-aligned run of the mapping.
-    auto* base = static_cast<std::byte*>(raw);
-    const auto address = reinterpret_cast<std::uintptr_t>(raw);
-    const std::size_t head = ((address + kHugePage - 1) & ~(kHugePage - 1)) - address;
-    if (head != 0) munmap(base, head);
-    if (kHugePage - head != 0) munmap(base + head + size, kHugePage - head);
-#ifdef MADV_POPULATE_WRITE
-    // The slots fill spread over the whole array, and a page first read (as empty) and then
-    // written faults twice: commit it all at once. Best effort on older systems.
-    madvise(base + head, size, MADV_POPULATE_WRITE);
-#endif
-    return base + head;
-}
-
-void FreeZeroed(void* p, std::size_t bytes) {
-    if (p == nullptr) return;
-    if (bytes < kHugePage)
-        std::free(p);
-    else
-        munmap(p, MappedBytes(bytes));
-}
-
 // Open addressing with linear probing. Every entry of a key lies between the key's home slot
 // and the next empty slot, and a new entry goes to the first empty slot after its home, so the
 // entries of one key keep their insertion order along the run. Removal shifts the following
@@ -85,15 +42,21 @@ void FreeZeroed(void* p, std::size_t bytes) {
 // an entry out places the queue first.
 constexpr std::size_t kQueueMax = 64;
 
+//
+// A table lives in an address range of its own and doubles in place (see growing_range.h).
 struct Table {
     IndexEntry* slots = nullptr;
     std::size_t size = 0;  // a power of two
     std::size_t count = 0; // placed entries
     std::size_t queued = 0;
     IndexEntry queue[kQueueMax];
+    GrowingRange range;
 };
 
 constexpr std::size_t kInitialSlots = 1024;
+// Address space each table reserves: room to double in place up to 2^28 slots (some 170
+// million entries); past that the table moves into a larger range.
+constexpr std::size_t kReservedSlots = std::size_t{1} << 28;
 
 // Grows past 5/8 full, which keeps runs within a line or two.
 bool NeedsGrowth(const Table& t, std::size_t entries) {
@@ -201,11 +164,41 @@ void PlaceAll(IndexEntry* slots, std::size_t size, const IndexEntry* entries, st
     }
 }
 
-// Doubles the slots. Reinsertion starts after an empty slot so that each run is met from its
-// start and the entries of one key keep their order.
-void Grow(Table& t) {
-    const std::size_t size = t.size == 0 ? kInitialSlots : t.size * 2;
-    auto* slots = static_cast<IndexEntry*>(AllocZeroed(size * sizeof(IndexEntry)));
+// Doubles the slots where they lie; the upper half is new and empty. Each entry is taken out
+// and placed again from its new home. The walk starts after an empty slot, so that each run is
+// met from its start and the entries of one key keep their order. Until the walk wraps round,
+// an entry lands at most the old size past its old slot, never past the table's end; after
+// that, a run wrapping round to the start meets there only slots already walked.
+void DoubleInPlace(Table& t) {
+    const std::size_t old = t.size;
+    const std::size_t mask = 2 * old - 1;
+    IndexEntry* slots = t.slots;
+    std::size_t start = 0;
+    while (slots[start].hash != 0)
+        ++start;
+    for (std::size_t k = 1; k < old; ++k) {
+        const std::size_t p = (start + k) & (old - 1);
+        const IndexEntry e = slots[p];
+        if (e.hash == 0) continue;
+        slots[p] = IndexEntry{};
+        std::size_t i = e.hash & kHashBits & mask;
+        for (; slots[i].hash != 0; i = (i + 1) & mask)
+            if (SameHash(slots[i].hash, e.hash)) slots[i].hash |= kMoreWithHash;
+        slots[i] = e;
+    }
+    t.size = 2 * old;
+}
+
+// Moves the entries into a new range of `size` slots. Reinsertion starts after an empty slot so
+// that each run is met from its start and the entries of one key keep their order.
+void MoveTo(Table& t, std::size_t size) {
+    GrowingRange range;
+    if (!range.Reserve(size * sizeof(IndexEntry), kReservedSlots * sizeof(IndexEntry)) ||
+        !range.Commit(size * sizeof(IndexEntry))) {
+        range.Release();
+        throw std::bad_alloc();
+    }
+    auto* slots = reinterpret_cast<IndexEntry*>(range.Base());
     if (t.count != 0) {
         std::size_t start = 0;
         while (t.slots[start].hash != 0)
@@ -223,9 +216,18 @@ void Grow(Table& t) {
         }
         PlaceAll(slots, size, batch, n);
     }
-    FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
+    t.range.Release();
+    t.range = range;
     t.slots = slots;
     t.size = size;
+}
+
+void Grow(Table& t) {
+    const std::size_t size = t.size == 0 ? kInitialSlots : t.size * 2;
+    if (t.size != 0 && t.range.Commit(size * sizeof(IndexEntry)))
+        DoubleInPlace(t);
+    else
+        MoveTo(t, size);
 }
 
 // Places the queued insertions, growing the table first when they would fill it too much.
@@ -481,7 +483,7 @@ void ResetObjectIndexes() {
 
 void DropObjectIndexes() {
     for (Table& t : g_tables) {
-        FreeZeroed(t.slots, t.size * sizeof(IndexEntry));
+        t.range.Release();
         t.slots = nullptr;
         t.size = 0;
         t.count = 0;

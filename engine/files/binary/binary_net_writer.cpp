@@ -36,18 +36,11 @@ namespace {
 
 using namespace binary_tag;
 
-// Working marks in the TAG fields while a save runs; numbers are positive. A queued object's
-// mark holds its record tag, worked out once.
+// Working marks in the TAG fields while a save runs; numbers are positive.
 constexpr std::int32_t kWriting = -1;
-constexpr std::int32_t kQueuedBase = -2;
-constexpr std::int32_t QueuedMark(int tag) {
-    return kQueuedBase - tag;
-}
+constexpr std::int32_t kQueued = -2;
 bool IsQueued(std::int32_t mark) {
-    return mark <= kQueuedBase;
-}
-int QueuedTag(std::int32_t mark) {
-    return kQueuedBase - mark;
+    return mark == kQueued;
 }
 
 struct SaveOptions {
@@ -95,6 +88,21 @@ int RecordTagOf(Record* common) {
     }
 }
 
+// The section an object is listed under before its record tag is worked out: drawings, nodes
+// and links, from the common record alone; 0 for what the image leaves out.
+int ListedTagOf(const Record* common) {
+    switch (KindOf(common)) {
+    case T_HABILLAGE:
+        return kDrawing;
+    case T_NOEUD:
+        return kNode;
+    case T_ARC:
+        return kLink;
+    default:
+        return 0;
+    }
+}
+
 // The oldest member of a chain that runs newest first.
 Record* OldestMember(int rel, Record* owner) {
     Record* oldest = nullptr;
@@ -118,14 +126,25 @@ Record* SublinkParent(Record* link) {
     return section != nullptr ? Common(RecGetOwner(R_ARC_TRONCON, section)) : nullptr;
 }
 
+// The common records of a link's end nodes, origin first; each found once per record written.
+struct LinkEnds {
+    Record* origin;
+    Record* extremity;
+};
+LinkEnds EndsOf(Record* link) {
+    return {Common(RecGetOwner(R_NOEUD_ARC_ORIG, link)),
+            Common(RecGetOwner(R_NOEUD_ARC_EXT, link))};
+}
+
 // What an object's record names, as common records, into out (emptied first).
 void References(Record* common, int tag, std::vector<Record*>& out) {
     out.clear();
     if (tag == kDrawing || tag == kNode) return;
     Record* specific = GetObjectSpecificRecord(common);
     const auto ends = [&] {
-        out.push_back(Common(RecGetOwner(R_NOEUD_ARC_ORIG, specific)));
-        out.push_back(Common(RecGetOwner(R_NOEUD_ARC_EXT, specific)));
+        const LinkEnds e = EndsOf(specific);
+        out.push_back(e.origin);
+        out.push_back(e.extremity);
     };
     switch (tag) {
     case kLink:
@@ -186,16 +205,26 @@ template <class Emit> void EmitFetched(const RecordRun& objects, bool links, Emi
     constexpr std::size_t kGap = 4;
     const std::size_t n = objects.size();
     constexpr int kEnds[] = {R_NOEUD_ARC_ORIG, R_NOEUD_ARC_EXT};
+    // The specific records found at the second level, kept for the levels after it.
+    constexpr std::size_t kKept = 4 * kGap;
+    Record* specifics[kKept] = {};
+    const auto specificAt = [&](std::size_t at) -> Record* {
+        if (at >= n) return nullptr;
+        // The first objects are met at the later levels only.
+        return at < 3 * kGap ? GetObjectSpecificRecord(objects[at]) : specifics[at % kKept];
+    };
     // The link of the object at, or null; its common and link records are in the cache.
     const auto linkAt = [&](std::size_t at) -> Record* {
-        Record* link = at < n ? GetObjectSpecificRecord(objects[at]) : nullptr;
+        Record* link = specificAt(at);
         return link != nullptr && link->tag == T_ARC ? link : nullptr;
     };
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 4 * kGap < n) FetchRecordOfType(objects[i + 4 * kGap], T_OBJAPP);
         if (i + 3 * kGap < n) {
             Record* common = objects[i + 3 * kGap];
-            FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common));
+            Record* specific = GetObjectSpecificRecord(common);
+            specifics[(i + 3 * kGap) % kKept] = specific;
+            FetchRecordOfType(specific, KindOf(common));
             FetchFirstGraphic(common);
             FetchName(common);
         }
@@ -226,10 +255,12 @@ class BinarySave {
     void Reference(Record* common);
     void ObjectReference(Record* specific) { Reference(Common(specific)); }
     void List(Record* net);
+    bool Waits(Record* common, int tag);
     void Emit(Record* common, int tag);
     void WriteRecord(Record* common, int tag);
-    void WriteLinkEnd(Record* link, bool origin);
-    void WriteArrowMode(Record* common);
+    void WriteLinkEnds(Record* link);
+    void WriteLinkEnd(Record* link, Record* nodeCommon, bool origin);
+    void WriteArrowMode(Record* common, Record* link);
     void WriteEffects(Record* common);
     void WriteGroupsAndMemberships();
     void WriteValues();
@@ -270,27 +301,36 @@ void BinarySave::Reference(Record* common) {
 void BinarySave::List(Record* net) {
     for (int tag = 0; tag <= kLastRecordTag; ++tag)
         byTag_.push_back(std::make_unique<RecordRun>(pool_));
+    // Only the common records are read here: the specific records, which tell a node on a link
+    // or a sublink apart, are read once, as the objects are written.
     const auto sort = [&](Record* common) {
-        const int tag = RecordTagOf(common);
+        const int tag = ListedTagOf(common);
         if (tag == 0) return;
-        RecSetInt(common, A_OBJAPP_TAG, QueuedMark(tag));
+        RecSetInt(common, A_OBJAPP_TAG, kQueued);
         byTag_[static_cast<std::size_t>(tag)]->push_back(common);
         ++count_;
     };
     ForEachObjectFetchedAhead(
-        net,
-        [](Record* common) { FetchRecordOfType(GetObjectSpecificRecord(common), KindOf(common)); },
-        sort);
+        net, [](Record*) {}, sort);
+}
+
+// Whether the object names one still queued, which must be written before it.
+bool BinarySave::Waits(Record* common, int tag) {
+    const auto queued = [](Record* r) {
+        return r != nullptr && IsQueued(RecGetInt(r, A_OBJAPP_TAG));
+    };
+    if (tag == kLink) {
+        const LinkEnds e = EndsOf(GetObjectSpecificRecord(common));
+        return queued(e.origin) || queued(e.extremity);
+    }
+    References(common, tag, refs_);
+    return std::any_of(refs_.begin(), refs_.end(), queued);
 }
 
 void BinarySave::Emit(Record* root, int rootTag) {
     if (!IsQueued(RecGetInt(root, A_OBJAPP_TAG))) return;
     // Mostly what an object names is written already: then it is written at once.
-    References(root, rootTag, refs_);
-    const bool waits = std::any_of(refs_.begin(), refs_.end(), [](Record* r) {
-        return r != nullptr && IsQueued(RecGetInt(r, A_OBJAPP_TAG));
-    });
-    if (!waits) {
+    if (!Waits(root, rootTag)) {
         RecSetInt(root, A_OBJAPP_TAG, next_++);
         WriteRecord(root, rootTag);
         return;
@@ -318,30 +358,38 @@ void BinarySave::Emit(Record* root, int rootTag) {
         for (Record* r : refs_) {
             if (r == nullptr) continue;
             const std::int32_t mark = RecGetInt(r, A_OBJAPP_TAG);
-            if (IsQueued(mark)) stack.push_back({r, QueuedTag(mark), false});
+            if (IsQueued(mark)) stack.push_back({r, RecordTagOf(r), false});
         }
     }
 }
 
-void BinarySave::WriteLinkEnd(Record* link, bool origin) {
-    Record* node = RecGetOwner(origin ? R_NOEUD_ARC_ORIG : R_NOEUD_ARC_EXT, link);
+// The end nodes' numbers, then each end's port or point.
+void BinarySave::WriteLinkEnds(Record* link) {
+    const LinkEnds e = EndsOf(link);
+    Reference(e.origin);
+    Reference(e.extremity);
+    WriteLinkEnd(link, e.origin, true);
+    WriteLinkEnd(link, e.extremity, false);
+}
+
+void BinarySave::WriteLinkEnd(Record* link, Record* nodeCommon, bool origin) {
     const std::int32_t port = RecGetInt(link, origin ? A_ARC_PORIG : A_ARC_PEXT);
     out_.Int(port);
     if (port != -1) return;
     // The point the end is at: its node's position plus the end's offset.
-    Record* common = Common(node);
+    Record* common = nodeCommon;
     const double x = common != nullptr ? RecGetDouble(common, A_OBJAPP_X) : 0.0;
     const double y = common != nullptr ? RecGetDouble(common, A_OBJAPP_Y) : 0.0;
     out_.Real(x + RecGetDouble(link, origin ? A_ARC_XORIG : A_ARC_XEXT));
     out_.Real(y + RecGetDouble(link, origin ? A_ARC_YORIG : A_ARC_YEXT));
 }
 
-void BinarySave::WriteArrowMode(Record* common) {
+void BinarySave::WriteArrowMode(Record* common, Record* link) {
     // A link in no group of its own has the default group's look.
     Record* group = FirstMemberOrNull(R_OBJAPP_ELTCLASSE, common) == nullptr
                         ? defaultLinkGroup_
                         : GetDominantGroup(common);
-    const std::int32_t mode = RecGetInt(GetObjectSpecificRecord(common), A_ARC_TYPEFLECHE);
+    const std::int32_t mode = RecGetInt(link, A_ARC_TYPEFLECHE);
     if (group != nullptr && mode == RecGetInt(group, A_CLASSE_TYPEFLECHE)) return;
     out_.Int(FArrowMode);
     out_.Int(mode);
@@ -421,10 +469,7 @@ void BinarySave::WriteRecord(Record* common, int tag) {
         position();
         break;
     case kLink: {
-        ObjectReference(RecGetOwner(R_NOEUD_ARC_ORIG, specific));
-        ObjectReference(RecGetOwner(R_NOEUD_ARC_EXT, specific));
-        WriteLinkEnd(specific, true);
-        WriteLinkEnd(specific, false);
+        WriteLinkEnds(specific);
         std::vector<Record*>& points = points_;
         points.clear();
         ForEachMember(R_ARC_POINTARC, specific, [&](Record* p) { points.push_back(p); });
@@ -434,13 +479,13 @@ void BinarySave::WriteRecord(Record* common, int tag) {
             out_.Real(RecGetDouble(*it, A_POINTARC_X));
             out_.Real(RecGetDouble(*it, A_POINTARC_Y));
         }
-        WriteArrowMode(common);
+        WriteArrowMode(common, specific);
         break;
     }
     case kParallelLink:
         Reference(RecGetOwner(R_OBJAPP_OBJAPP, common));
         position();
-        WriteArrowMode(common);
+        WriteArrowMode(common, specific);
         break;
     case kNodeOnLink:
         Reference(RecGetOwner(R_OBJAPP_OBJAPP, common));
@@ -449,11 +494,8 @@ void BinarySave::WriteRecord(Record* common, int tag) {
         break;
     case kSublink:
         Reference(SublinkParent(specific));
-        ObjectReference(RecGetOwner(R_NOEUD_ARC_ORIG, specific));
-        ObjectReference(RecGetOwner(R_NOEUD_ARC_EXT, specific));
-        WriteLinkEnd(specific, true);
-        WriteLinkEnd(specific, false);
-        WriteArrowMode(common);
+        WriteLinkEnds(specific);
+        WriteArrowMode(common, specific);
         break;
     case kCompactionNode: {
         position();
@@ -588,10 +630,17 @@ void BinarySave::Run(Record* net) {
         out_.Real(label.real);
     }
     // A section per record tag, creation order within each, with what the writing reads
-    // fetched ahead.
+    // fetched ahead. The nodes and links listed include those of later sections, which are
+    // set aside for theirs as they are met.
     for (int tag = kFirstRecordTag; tag <= kLastRecordTag; ++tag) {
         const RecordRun& run = *byTag_[static_cast<std::size_t>(tag)];
-        EmitFetched(run, IsLinkTag(tag), [&](Record* common) { Emit(common, tag); });
+        EmitFetched(run, IsLinkTag(tag), [&](Record* common) {
+            const int own = tag == kNode || tag == kLink ? RecordTagOf(common) : tag;
+            if (own != tag)
+                byTag_[static_cast<std::size_t>(own)]->push_back(common);
+            else
+                Emit(common, tag);
+        });
     }
 
     // Bindings: a node or drawing following another node or drawing.

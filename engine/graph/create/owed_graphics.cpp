@@ -6,6 +6,7 @@
 
 #include "display/interaction/graphic_index.h"
 #include "display/render/link_graphics.h"
+#include "graph/create/block_list.h"
 #include "graph/create/node_create.h"
 #include "graph/graphic_status.h"
 #include "graph/object_record.h"
@@ -25,9 +26,11 @@ struct Owed {
     bool symbolOwed;     // the link's creation deferred its symbol
 };
 
-// In the order owed; an entry whose object went unmade has common 0.
-std::vector<Owed> g_owed;
-constexpr std::size_t kKeptEntries = 1024;
+// In the order owed; an entry whose object went unmade has common 0. One block is kept once
+// the graphics are made, so that a creation whose graphic is made at once after all (an
+// attribute given with it) costs no allocation.
+using OwedList = BlockList<Owed, 1024>;
+OwedList g_owed;
 // The symbols owed node graphics join, while they are few; past that any symbol counts.
 std::vector<LinkWord> g_owedSymbols;
 constexpr std::size_t kTrackedSymbols = 16;
@@ -102,9 +105,9 @@ bool Owe(Record* common, Record* symbol, bool link) {
     if (OwingSpace(common) == nullptr) return false;
     assert(!g_relations[R_OBJAPP_OBJGRAPH].rare &&
            RecFirstMember(R_OBJAPP_OBJGRAPH, common) == nullptr);
-    g_owed.push_back({EncodeLink(common), EncodeLink(symbol),
-                      static_cast<std::uint8_t>(CreationStatus(common)), link, false});
-    LastGraphicWord(common) = static_cast<LinkWord>(g_owed.size());
+    g_owed.PushBack({EncodeLink(common), EncodeLink(symbol),
+                     static_cast<std::uint8_t>(CreationStatus(common)), link, false});
+    LastGraphicWord(common) = static_cast<LinkWord>(g_owed.Size());
     ++g_owedGraphicCount;
     if (symbol != nullptr && !IsOwedSymbol(symbol)) g_owedSymbols.push_back(EncodeLink(symbol));
     return true;
@@ -131,10 +134,10 @@ bool OweLinkGraphic(Record* common) {
 }
 
 bool OweLinkSymbol(Record* common) {
-    if (g_owedGraphicCount == 0 || g_owed.back().common != EncodeLink(common) ||
-        !g_owed.back().link)
+    if (g_owedGraphicCount == 0 || g_owed.Back().common != EncodeLink(common) ||
+        !g_owed.Back().link)
         return false;
-    g_owed.back().symbolOwed = true;
+    g_owed.Back().symbolOwed = true;
     return true;
 }
 
@@ -144,7 +147,7 @@ void ForgetOwedGraphic(Record* common) {
     g_owed[last - 1].common = 0;
     last = 0;
     if (--g_owedGraphicCount == 0) {
-        g_owed.clear();
+        g_owed.ClearKeepingOneBlock();
         g_owedSymbols.clear();
     }
 }
@@ -155,32 +158,31 @@ bool IsGraphicOwed(const Record* common) {
 
 void MakeOwedGraphics() {
     // Taken aside first: making them walks chains of graphics, which must find nothing owed.
-    std::vector<Owed> owed;
-    owed.swap(g_owed);
+    OwedList owed;
+    owed.Swap(g_owed);
     g_owedSymbols.clear();
     g_owedGraphicCount = 0;
     Record* space = GetDefaultSpace();
-    for (const Owed& o : owed) {
-        if (o.common == 0) continue;
+    owed.ForEach([&](const Owed& o) {
+        if (o.common == 0) return;
         Record* common = DecodeLink(o.common);
         LastGraphicWord(common) = 0;
         if (o.link)
             MakeLinkGraphic(common, o.status, o.symbolOwed, space);
         else
             CreateNodeGraphic(common, DecodeLink(o.symbol), o.status, space);
-    }
-    // A short list is kept for the next ones, so that a creation whose graphic is made at once
-    // after all (an attribute given with it) costs no allocation; a long one goes.
-    if (owed.capacity() <= kKeptEntries && g_owed.empty()) {
-        owed.clear();
-        g_owed.swap(owed);
+    });
+    if (g_owed.Empty()) {
+        owed.ClearKeepingOneBlock();
+        g_owed.Swap(owed);
     }
 }
 
 void DropOwedGraphics() {
-    for (const Owed& o : g_owed)
+    g_owed.ForEach([](const Owed& o) {
         if (o.common != 0) LastGraphicWord(DecodeLink(o.common)) = 0;
-    std::vector<Owed>().swap(g_owed);
+    });
+    g_owed.Release();
     g_owedSymbols.clear();
     g_owedGraphicCount = 0;
 }
@@ -190,7 +192,7 @@ void SetGraphicsOwing(bool on) {
 }
 
 std::size_t OwedGraphicsBytes() {
-    return g_owed.capacity() * sizeof(Owed);
+    return g_owed.Bytes();
 }
 
 } // namespace vesk

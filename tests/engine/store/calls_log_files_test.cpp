@@ -280,6 +280,17 @@ TEST_F(LogFiles, HeldExportLinesMatchTheLinesMadeAtOnce) {
     RecUnlinkAndFree(T_NOEUD, nodes[1]);
     EXPECT_NE(expected.find(u"FMoveNode(NOEUD(1),0.25,-2000.00,2058,FMoveMode,F_ABSOLUTE,0)\n"),
               std::u16string::npos);
+    // Hand-overs that hold only lines made at once, as a build of named objects makes them.
+    {
+        const JournalBatch batch;
+        for (int i = 0; i < 5000; ++i) {
+            const std::u16string text =
+                u"n\"" + std::u16string(static_cast<std::size_t>(i % 7), u'x');
+            const JournalArg args[] = {JournalDouble(i), JournalString(text.c_str())};
+            JournalCall(u"FText", args, &named);
+            expected += FormatJournalLine(u"FText", args, &named);
+        }
+    }
     CloseErrorStreams();
     EXPECT_EQ(Read("vesk.log"), expected);
 }

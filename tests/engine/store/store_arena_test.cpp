@@ -8,6 +8,7 @@
 
 #include "store/constructors.h"
 #include "store/destructors.h"
+#include "store/growing_range.h"
 #include "store/record_arena.h"
 #include "store_support.h"
 
@@ -81,6 +82,35 @@ TEST_F(ArenaTest, MemoryFaultedInAheadStaysZeroAndWritable) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The range an index table doubles in: committed from its start, zero where new, and never
+// past what was reserved (the table then moves to a larger range).
+TEST(GrowingRangeTest, CommitsFromItsStartWithinWhatItReserved) {
+    GrowingRange range;
+    ASSERT_TRUE(range.Reserve(8192, 1 << 20));
+    EXPECT_EQ(range.Reserved(), std::size_t{1} << 20);
+    ASSERT_TRUE(range.Commit(100));
+    std::byte* base = range.Base();
+    base[99] = std::byte{5};
+    // A larger commit keeps what the first held and adds zeroed pages after it.
+    ASSERT_TRUE(range.Commit(64 << 10));
+    EXPECT_EQ(range.Base(), base);
+    EXPECT_EQ(base[99], std::byte{5});
+    for (std::size_t i = 4096; i < (64 << 10); i += 512)
+        ASSERT_EQ(base[i], std::byte{0}) << i;
+    base[(64 << 10) - 1] = std::byte{1};
+    EXPECT_TRUE(range.Commit(10)) << "a smaller commit is no change";
+    EXPECT_FALSE(range.Commit((1 << 20) + 1));
+    EXPECT_TRUE(range.Commit(1 << 20));
+    range.Release();
+    EXPECT_EQ(range.Base(), nullptr);
+    EXPECT_FALSE(range.Commit(1));
+    // Less than asked for when the most cannot be had; never less than the least.
+    ASSERT_TRUE(range.Reserve(3 << 20, std::size_t{1} << 62));
+    EXPECT_GE(range.Reserved(), std::size_t{3} << 20);
+    EXPECT_LT(range.Reserved(), std::size_t{1} << 62);
+    range.Release();
 }
 
 } // namespace

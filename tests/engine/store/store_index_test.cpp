@@ -222,6 +222,30 @@ TEST_F(IndexTest, GrowthKeepsRunsShortAndTheOrderOfDuplicates) {
     EXPECT_LT(names.max_displacement, 64U);
 }
 
+// A table doubles where it lies, its entries taken out and placed again one by one. Long runs
+// of one key, some of them wrapping round the end of the table, must come through every
+// doubling whole: each key found, its entries newest first.
+TEST_F(IndexTest, EveryDoublingKeepsEachKeyAndTheOrderOfItsEntries) {
+    constexpr std::int32_t kKeys = 240;
+    std::vector<std::vector<Record*>> byKey(kKeys); // newest first
+    std::size_t slots = 0;
+    int doublings = 0;
+    for (std::int32_t i = 0; i < 25 * kKeys; ++i) {
+        // One key a block of eight numbers, so that the keys' home slots lie apart.
+        const std::int32_t k = i % kKeys;
+        std::vector<Record*>& entries = byKey[static_cast<std::size_t>(k)];
+        entries.insert(entries.begin(), Node(u"", 1000 + 8 * k));
+        const std::size_t now = GetObjectIndexStats(ObjectIndex::NodeNumber).slots;
+        if (now == slots) continue;
+        doublings += slots != 0;
+        slots = now;
+        for (std::int32_t key = 0; key < kKeys; ++key)
+            ASSERT_EQ(ByNumber(1000 + 8 * key), byKey[static_cast<std::size_t>(key)])
+                << "key " << key << " at " << slots << " slots";
+    }
+    EXPECT_GE(doublings, 3);
+}
+
 // Neighbouring keys share blocks of home slots; a counter's names and numbers must still
 // spread over the table, not pile up behind one another.
 TEST_F(IndexTest, CountersSpreadOverTheTable) {
