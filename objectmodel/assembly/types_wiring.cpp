@@ -53,7 +53,7 @@ com::Ptr<cvo::ICvCommand> BehaviorCommand(const schema::Behavior& behavior) {
 // The bindings of a deleted type's behaviours go with them: the model dropped the behaviours.
 void DropBindingsOfDeletedType(std::u16string_view typeName) {
     EventTable& events = Session::GetInstance().Events();
-    const std::vector<schema::Behavior>& kept = SessionModel().Behaviors();
+    const schema::BehaviorList& kept = SessionModel().Behaviors();
     std::vector<std::tuple<std::u16string, int, std::u16string>> gone;
     events.ForEachBinding([&](const EventBinding& b) {
         if (b.typeName != typeName) return;

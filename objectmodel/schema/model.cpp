@@ -95,8 +95,8 @@ bool Model::RenameType(ObjectType& type, std::u16string newName) {
     if (!IsValidModelName(newName) || newName.empty()) return false;
     auto rename = [&](auto& table, auto* self) {
         if (table.index.contains(newName)) return false;
-        for (Behavior& b : behaviors_)
-            if (b.typeName == type.Name() && BindsTypeOf(type, b.metaType)) b.typeName = newName;
+        behaviors_.RenameType(type.Name(), newName,
+                              [&](int metaType) { return BindsTypeOf(type, metaType); });
         table.index.erase(type.Name());
         table.index.emplace(newName, self);
         type.SetName(std::move(newName));
@@ -173,7 +173,7 @@ void Model::DeleteType(ObjectType& type) {
             if (list.empty()) subTypes_.erase(parent);
         }
     };
-    std::erase_if(behaviors_, [&](const Behavior& b) {
+    behaviors_.EraseIf([&](const Behavior& b) {
         return b.typeName == type.Name() && BindsTypeOf(type, b.metaType);
     });
     if (type.IsDocumentType()) {

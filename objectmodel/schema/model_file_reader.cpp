@@ -278,8 +278,8 @@ class ModelReader {
         if (!metaType || behavior.event.empty() || behavior.commandClass.empty())
             Error(u" invalid behavior");
         else
-            model_.Behaviors().push_back({behavior.event, *metaType, behavior.typeName,
-                                          behavior.commandClass, behavior.parameters});
+            model_.Behaviors().Add({behavior.event, *metaType, behavior.typeName,
+                                    behavior.commandClass, behavior.parameters});
         ExpectClose(Take());
     }
 

@@ -116,17 +116,30 @@ void EventTable::FireAll(std::u16string_view event) {
         if (FindBinding(name, metaType, typeName) != nullptr) Fire(name, metaType, typeName, u"");
 }
 
+void EventTable::Put(const Key& key, std::shared_ptr<EventBinding> binding) {
+    const auto& [event, metaType, typeName] = key;
+    bindings_.insert_or_assign(key, std::move(binding));
+    byType_.emplace(metaType, typeName, event);
+}
+
+void EventTable::Erase(Bindings::iterator at) {
+    const auto& [event, metaType, typeName] = at->first;
+    byType_.erase(TypeKey{metaType, typeName, event});
+    bindings_.erase(at);
+}
+
 EventBinding& EventTable::FindOrCreate(std::u16string_view event, int metaType,
                                        std::u16string_view typeName) {
-    auto& slot = bindings_[Key{event, metaType, typeName}];
-    if (!slot) {
-        slot = std::make_shared<EventBinding>();
-        slot->metaType = metaType;
-        slot->eventName = event;
-        slot->typeName = typeName;
-        revision_ = NewRevision();
-    }
-    return *slot;
+    const Key key{event, metaType, typeName};
+    if (const auto found = bindings_.find(key); found != bindings_.end()) return *found->second;
+    auto binding = std::make_shared<EventBinding>();
+    binding->metaType = metaType;
+    binding->eventName = event;
+    binding->typeName = typeName;
+    EventBinding& made = *binding;
+    Put(key, std::move(binding));
+    revision_ = NewRevision();
+    return made;
 }
 
 bool EventTable::BindCommandByName(std::u16string_view event, int metaType,
@@ -153,7 +166,7 @@ void EventTable::DetachBinding(std::u16string_view event, int metaType,
     const auto found = bindings_.find(Key{event, metaType, typeName});
     if (found == bindings_.end()) return;
     found->second->detached = true;
-    bindings_.erase(found);
+    Erase(found);
     revision_ = NewRevision();
 }
 
@@ -161,7 +174,7 @@ void EventTable::RemoveIfEmpty(const EventBinding& binding) {
     if (binding.command || binding.overrideCommand) return;
     const auto found = bindings_.find(KeyOf(binding));
     if (found != bindings_.end() && found->second.get() == &binding) {
-        bindings_.erase(found);
+        Erase(found);
         revision_ = NewRevision();
     }
 }
@@ -189,10 +202,10 @@ template <typename Change> void EventTable::Rekey(EventBinding& binding, Change 
         return;
     }
     std::shared_ptr<EventBinding> held = found->second;
-    bindings_.erase(found);
+    Erase(found);
     change(binding);
     // The binding that was under the new key goes, with its commands.
-    bindings_.insert_or_assign(KeyOf(binding), std::move(held));
+    Put(KeyOf(binding), std::move(held));
     revision_ = NewRevision();
 }
 
@@ -211,18 +224,19 @@ void EventTable::ChangeTypeName(EventBinding& binding, std::u16string_view name)
 void EventTable::RenameTypeInBindings(int metaType, std::u16string_view oldName,
                                       std::u16string_view newName) {
     std::vector<std::shared_ptr<EventBinding>> matching;
-    for (const auto& [key, binding] : bindings_)
-        if (binding->metaType == metaType && binding->typeName == oldName)
-            matching.push_back(binding);
+    ForEachBindingOf(metaType, oldName, [&](EventBinding& binding) {
+        matching.push_back(bindings_.at(KeyOf(binding)));
+    });
     for (const auto& binding : matching)
         ChangeTypeName(*binding, newName);
 }
 
 void EventTable::RemoveBindingsOfType(int metaType, std::u16string_view typeName) {
-    if (std::erase_if(bindings_, [&](const auto& entry) {
-            return entry.second->metaType == metaType && entry.second->typeName == typeName;
-        }) != 0)
-        revision_ = NewRevision();
+    std::vector<Key> keys;
+    ForEachBindingOf(metaType, typeName, [&](const EventBinding& b) { keys.push_back(KeyOf(b)); });
+    for (const Key& key : keys)
+        Erase(bindings_.find(key));
+    if (!keys.empty()) revision_ = NewRevision();
 }
 
 template <typename Each> void EventTable::ForEachCommand(Each each) {
@@ -248,6 +262,7 @@ void EventTable::NotifyProcedureSetRenamed(std::u16string_view oldName,
 void EventTable::Release() {
     auto bindings = std::move(bindings_);
     bindings_.clear();
+    byType_.clear();
     revision_ = NewRevision();
     for (const auto& [key, binding] : bindings)
         if (binding->command && text::EqualIgnoringCase(binding->eventName, u"OnExitApplication"))

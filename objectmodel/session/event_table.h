@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -111,10 +112,26 @@ class EventTable {
         for (const auto& entry : bindings_)
             each(*entry.second);
     }
+    // Calls each(binding) for the bindings of one meta type and type name, in key order.
+    template <typename Each>
+    void ForEachBindingOf(int metaType, std::u16string_view typeName, Each each) const {
+        for (auto at = byType_.lower_bound(TypeKey{metaType, typeName, u""});
+             at != byType_.end() && std::get<0>(*at) == metaType && std::get<1>(*at) == typeName;
+             ++at)
+            each(*bindings_.at(Key{std::get<2>(*at), metaType, std::get<1>(*at)}));
+    }
 
   private:
     using Key = std::tuple<std::u16string, int, std::u16string>;
     static Key KeyOf(const EventBinding& b) { return {b.eventName, b.metaType, b.typeName}; }
+    // The key reordered (meta type, type name, event): a type's bindings side by side, in the
+    // order of their keys.
+    using TypeKey = std::tuple<int, std::u16string, std::u16string>;
+    using Bindings = std::map<Key, std::shared_ptr<EventBinding>>;
+
+    // Every change to the table goes through these two, which keep byType_ with it.
+    void Put(const Key& key, std::shared_ptr<EventBinding> binding);
+    void Erase(Bindings::iterator at);
 
     EventBinding& FindOrCreate(std::u16string_view event, int metaType,
                                std::u16string_view typeName);
@@ -126,7 +143,8 @@ class EventTable {
 
     const ClassRegistry& registry_;
     ParentTypeLookup parentOf_;
-    std::map<Key, std::shared_ptr<EventBinding>> bindings_;
+    Bindings bindings_;
+    std::set<TypeKey, std::less<>> byType_;
     std::int64_t revision_ = NewRevision();
 };
 

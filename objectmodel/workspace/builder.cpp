@@ -106,6 +106,18 @@ com::HResult CvWorkspace::GetBehaviors(cvo::ICvBehaviors** out) {
 
 com::HResult CvWorkspace::GetBehaviorsOf(std::int32_t metaType, cvo::Text typeName,
                                          cvo::ICvBehaviors** out) {
+    if (!typeName.empty()) {
+        // One type's bindings come from the table's index, not a walk over all of them.
+        if (out == nullptr) return com::E_POINTER;
+        *out = nullptr;
+        const auto behaviors = NewCollection<cvo::ICvBehaviors>();
+        Session::GetInstance().Events().ForEachBindingOf(
+            metaType, typeName, [&](const EventBinding& b) {
+                Append(behaviors, Make(L().objects.behavior, b.metaType, b.eventName, b.typeName));
+            });
+        Give(behaviors, out);
+        return com::S_OK;
+    }
     return ListBehaviors(
         [&](const EventBinding& b) {
             return b.metaType == metaType && (typeName.empty() || b.typeName == typeName);
@@ -228,10 +240,10 @@ com::HResult CvWorkspace::CreateBehavior(cvo::Text eventName, std::int32_t metaT
     // The behaviour objects and the model file work on the model's list: the binding enters it
     // too, without a command until one is set.
     if (schema::Model* model = TheModel()) {
-        std::erase_if(model->Behaviors(), [&](const schema::Behavior& b) {
+        model->Behaviors().EraseIf([&](const schema::Behavior& b) {
             return b.event == event && b.metaType == metaType && b.typeName == objectType;
         });
-        model->Behaviors().push_back({event, metaType, std::u16string(objectType), u"", u""});
+        model->Behaviors().Add({event, metaType, std::u16string(objectType), u"", u""});
     }
     Hand(Make(L().objects.behavior, metaType, event, objectType), out);
     return com::S_OK;

@@ -13,20 +13,18 @@ com::HResult FailBehavior(std::int32_t number) {
     return ReportError(kCvBehaviorClass, number);
 }
 
-schema::Behavior* FindExact(schema::Model& model, std::u16string_view event, std::int32_t metaType,
-                            std::u16string_view typeName) {
-    for (schema::Behavior& b : model.Behaviors())
-        if (b.event == event && b.metaType == metaType && b.typeName == typeName) return &b;
-    return nullptr;
+const schema::Behavior* FindExact(schema::Model& model, std::u16string_view event,
+                                  std::int32_t metaType, std::u16string_view typeName) {
+    return model.Behaviors().Find(event, metaType, typeName);
 }
 
 // The binding of the key, else of the type's parents nearest first, else the default one.
-schema::Behavior* FindAction(schema::Model& model, std::u16string_view event, std::int32_t metaType,
-                             std::u16string_view typeName) {
-    if (schema::Behavior* b = FindExact(model, event, metaType, typeName)) return b;
+const schema::Behavior* FindAction(schema::Model& model, std::u16string_view event,
+                                   std::int32_t metaType, std::u16string_view typeName) {
+    if (const schema::Behavior* b = FindExact(model, event, metaType, typeName)) return b;
     if (const schema::ObjectType* type = ResolveType(typeName, metaType))
         for (const schema::ObjectType* at = type->Parent(); at; at = at->Parent())
-            if (schema::Behavior* b = FindExact(model, event, metaType, at->Name())) return b;
+            if (const schema::Behavior* b = FindExact(model, event, metaType, at->Name())) return b;
     return typeName.empty() ? nullptr : FindExact(model, event, metaType, u"");
 }
 
@@ -39,7 +37,7 @@ class CvBehavior final
     com::HResult GetCommand(ICvCommand** out) override {
         if (!out) return com::E_POINTER;
         *out = nullptr;
-        schema::Behavior* b = Binding();
+        const schema::Behavior* b = Binding();
         if (!b) return FailBehavior(1233);
         if (b->commandClass.empty()) return com::S_OK;
         // The command the dispatcher runs for the binding reached, borrowed.
@@ -47,7 +45,7 @@ class CvBehavior final
         return com::S_OK;
     }
     com::HResult PutCommand(ICvCommand* command) override {
-        schema::Behavior* b = Binding();
+        const schema::Behavior* b = Binding();
         if (!b) return FailBehavior(1233);
         std::u16string className, parameters;
         if (command != nullptr && (com::Failed(command->GetName(&className)) ||
@@ -55,11 +53,10 @@ class CvBehavior final
             return com::E_INVALIDARG;
         if (className.empty()) {
             // A binding without a command is no binding.
-            std::erase_if(CurrentModel()->Behaviors(),
-                          [&](const schema::Behavior& each) { return &each == b; });
+            CurrentModel()->Behaviors().EraseIf(
+                [&](const schema::Behavior& each) { return &each == b; });
         } else {
-            b->commandClass = className;
-            b->parameters = parameters;
+            CurrentModel()->Behaviors().SetCommand(*b, className, parameters);
         }
         NotifyBehaviorsChanged();
         return com::S_OK;
@@ -86,7 +83,7 @@ class CvBehavior final
     }
     com::HResult Delete() override {
         if (!Binding()) return FailBehavior(1233);
-        std::erase_if(CurrentModel()->Behaviors(), [&](const schema::Behavior& b) {
+        CurrentModel()->Behaviors().EraseIf([&](const schema::Behavior& b) {
             return b.event == event_ && b.metaType == metaType_ && b.typeName == typeName_;
         });
         event_.clear();
@@ -96,7 +93,7 @@ class CvBehavior final
     }
 
   private:
-    schema::Behavior* Binding() const {
+    const schema::Behavior* Binding() const {
         schema::Model* model = CurrentModel();
         return model ? FindAction(*model, event_, metaType_, typeName_) : nullptr;
     }
@@ -110,20 +107,19 @@ class CvBehavior final
     // leave two bindings under one key.
     com::HResult Move(std::u16string_view event, std::int32_t metaType,
                       std::u16string_view typeName, bool refuseReached) {
-        schema::Behavior* b = Binding();
+        const schema::Behavior* b = Binding();
         if (!b) return FailBehavior(1233);
         if (!schema::IsValidModelName(event) || !schema::IsValidModelName(typeName))
             return FailBehavior(1321);
         schema::Model& model = *CurrentModel();
         const bool same = event == event_ && metaType == metaType_ && typeName == typeName_;
         if (!same) {
-            schema::Behavior* there = refuseReached ? FindAction(model, event, metaType, typeName)
-                                                    : FindExact(model, event, metaType, typeName);
+            const schema::Behavior* there = refuseReached
+                                                ? FindAction(model, event, metaType, typeName)
+                                                : FindExact(model, event, metaType, typeName);
             if (there && (refuseReached || there != b)) return FailBehavior(1234);
         }
-        b->event = event;
-        b->metaType = metaType;
-        b->typeName = typeName;
+        model.Behaviors().Rekey(*b, event, metaType, typeName);
         event_ = event;
         metaType_ = metaType;
         typeName_ = typeName;

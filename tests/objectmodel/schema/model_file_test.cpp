@@ -42,10 +42,10 @@ void Fill(Model& model) {
     ASSERT_TRUE(valve->AddUserData(u"Key", node->FindAttribute(u"Id", false)));
     ASSERT_TRUE(model.Associate(net, node));
     ASSERT_TRUE(model.Associate(net, valve));
-    model.Behaviors().push_back({u"OnInitApplication", kMetaTypeUndefined, u"", u"Init", u""});
-    model.Behaviors().push_back({u"OnLoadDocument", 1, u"Net", u"Open", u"a#b"});
+    model.Behaviors().Add({u"OnInitApplication", kMetaTypeUndefined, u"", u"Init", u""});
+    model.Behaviors().Add({u"OnLoadDocument", 1, u"Net", u"Open", u"a#b"});
     // A class holding the marks its piece escapes; parameters stay as they stand.
-    model.Behaviors().push_back(
+    model.Behaviors().Add(
         {u"OnExitApplication", kMetaTypeUndefined, u"", u"Dir\\Cmd#2\\", u"x\\#y"});
     ModelParameters& p = model.Parameters();
     p.graphicFolder = u"Archives";

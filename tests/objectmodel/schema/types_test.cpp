@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace vesk::schema {
 namespace {
@@ -99,8 +100,8 @@ TEST(SchemaTypes, DeletingATypeReparentsAndDropsItsAssociations) {
     ASSERT_TRUE(model.Associate(net, mid));
     ASSERT_TRUE(model.Associate(net, leaf));
     EXPECT_FALSE(model.Associate(net, leaf));
-    model.Behaviors().push_back({u"OnClick", 0, u"Mid", u"Cmd", u""});
-    model.Behaviors().push_back({u"OnLoadDocument", 1, u"Mid", u"Cmd", u""});
+    model.Behaviors().Add({u"OnClick", 0, u"Mid", u"Cmd", u""});
+    model.Behaviors().Add({u"OnLoadDocument", 1, u"Mid", u"Cmd", u""});
     model.DeleteType(*mid);
     EXPECT_EQ(leaf->Parent(), node);
     EXPECT_EQ(model.CollectAssociations(nullptr, nullptr).size(), 1u);
@@ -196,8 +197,8 @@ TEST(SchemaTypes, RenameKeepsBehavioursOfItsKind) {
     ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
     model.AddGraphicType(u"Net", nullptr, u"", u"", u"CVGNode");
     model.AddDocumentType(u"Other", nullptr, u"", u"", u"CVGSchema");
-    model.Behaviors().push_back({u"OnLoadDocument", 1, u"Net", u"Cmd", u""});
-    model.Behaviors().push_back({u"OnClick", 0, u"Net", u"Cmd", u""});
+    model.Behaviors().Add({u"OnLoadDocument", 1, u"Net", u"Cmd", u""});
+    model.Behaviors().Add({u"OnClick", 0, u"Net", u"Cmd", u""});
     EXPECT_FALSE(model.RenameType(*net, u"Other"));
     EXPECT_FALSE(model.RenameType(*net, u"A-B"));
     ASSERT_TRUE(model.RenameType(*net, u"Water"));
@@ -205,6 +206,58 @@ TEST(SchemaTypes, RenameKeepsBehavioursOfItsKind) {
     EXPECT_FALSE(model.FindDocumentType(u"Net"));
     EXPECT_EQ(model.Behaviors()[0].typeName, u"Water");
     EXPECT_EQ(model.Behaviors()[1].typeName, u"Net");
+}
+
+// A binding is found by its key through an index by type name: after renames, rekeys and
+// removals it answers what a walk over the list answers, and the list keeps its order.
+TEST(SchemaTypes, BehavioursAreFoundByKeyAfterEveryChange) {
+    Model model;
+    GraphicType* pump = model.AddGraphicType(u"Pump", nullptr, u"", u"", u"CVGNode");
+    ObjectType* net = model.AddDocumentType(u"Net", nullptr, u"", u"", u"CVGSchema");
+    ASSERT_TRUE(pump && net);
+    BehaviorList& list = model.Behaviors();
+    list.Add({u"OnClick", 0, u"Pump", u"Cmd", u""});
+    list.Add({u"OnClick", 1, u"Pump", u"Doc", u""}); // a document meta type: stays with the name
+    list.Add({u"OnDrag", 2, u"Pump", u"Legend", u""});
+    list.Add({u"OnClick", 0, u"", u"Default", u""});
+    list.Add({u"OnLoadDocument", 1, u"Net", u"Load", u""});
+    const auto walked = [&](std::u16string_view event, int meta,
+                            std::u16string_view type) -> const Behavior* {
+        for (const Behavior& b : list)
+            if (b.event == event && b.metaType == meta && b.typeName == type) return &b;
+        return nullptr;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"as added", [] {}},
+        {"renamed", [&] { ASSERT_TRUE(model.RenameType(*pump, u"Motor")); }},
+        {"renamed again", [&] { ASSERT_TRUE(model.RenameType(*pump, u"Drive")); }},
+        {"renamed back", [&] { ASSERT_TRUE(model.RenameType(*pump, u"Pump")); }},
+        {"rekeyed", [&] { list.Rekey(*list.Find(u"OnDrag", 2, u"Pump"), u"OnDrop", 4, u"Net"); }},
+        {"command set", [&] { list.SetCommand(*list.Find(u"OnClick", 0, u""), u"Other", u"p"); }},
+        {"document type renamed", [&] { ASSERT_TRUE(model.RenameType(*net, u"Water")); }},
+        {"erased", [&] { list.EraseIf([](const Behavior& b) { return b.event == u"OnDrop"; }); }},
+        {"type deleted after a rename",
+         [&] {
+             ASSERT_TRUE(model.RenameType(*pump, u"Motor"));
+             model.DeleteType(*pump);
+         }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (std::u16string_view event : {u"OnClick", u"OnDrag", u"OnDrop", u"OnLoadDocument"})
+            for (int meta : {0, 1, 2, 4})
+                for (std::u16string_view type :
+                     {u"", u"Pump", u"Motor", u"Drive", u"Net", u"Water"})
+                    EXPECT_EQ(list.Find(event, meta, type), walked(event, meta, type))
+                        << s.step << ": " << meta;
+    }
+    std::vector<std::u16string> left;
+    for (const Behavior& b : list)
+        left.push_back(b.commandClass + u"/" + b.typeName);
+    EXPECT_EQ(left, (std::vector<std::u16string>{u"Doc/Pump", u"Other/", u"Load/Water"}));
 }
 
 TEST(SchemaFormat, SubstitutesOnlyPlaceholdersAndNeverRereadsValues) {

@@ -1,6 +1,7 @@
 #include "session/event_table.h"
 #include "trace_recorder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -154,6 +155,60 @@ TEST_F(EventTableTest, RenamingAndRemovingTypesMovesTheirBindings) {
 
     table_.RemoveBindingsOfType(0, u"Motor");
     EXPECT_EQ(table_.Size(), 1u);
+}
+
+// The bindings of one type are found through an index kept beside the table: after every
+// change the index answers what a walk over the whole table answers.
+TEST_F(EventTableTest, ATypesBindingsAreFoundAfterEveryChange) {
+    Bind(u"A", 0, u"Pump", u"a");
+    Bind(u"B", 0, u"Pump", u"b");
+    Bind(u"A", 1, u"Pump", u"document");
+    Bind(u"A", 0, u"Valve", u"valve");
+    Bind(u"C", 0, u"", u"default");
+    const auto walked = [&](int meta, std::u16string_view type) {
+        std::vector<std::u16string> events;
+        table_.ForEachBinding([&](const EventBinding& b) {
+            if (b.metaType == meta && b.typeName == type) events.push_back(b.eventName);
+        });
+        return events;
+    };
+    const auto indexed = [&](int meta, std::u16string_view type) {
+        std::vector<std::u16string> events;
+        table_.ForEachBindingOf(meta, type,
+                                [&](const EventBinding& b) { events.push_back(b.eventName); });
+        return events;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+    } steps[] = {
+        {"as bound", [] {}},
+        {"renamed", [&] { table_.RenameTypeInBindings(0, u"Pump", u"Motor"); }},
+        {"renamed again", [&] { table_.RenameTypeInBindings(0, u"Motor", u"Drive"); }},
+        {"renamed back", [&] { table_.RenameTypeInBindings(0, u"Drive", u"Pump"); }},
+        {"renamed onto a taken name", [&] { table_.RenameTypeInBindings(0, u"Valve", u"Pump"); }},
+        {"rekeyed", [&] { table_.ChangeTypeName(*table_.FindBinding(u"B", 0, u"Pump"), u"Gate"); }},
+        {"meta type changed",
+         [&] { table_.ChangeMetaType(*table_.FindBinding(u"A", 1, u"Pump"), 0); }},
+        {"cleared", [&] { table_.ClearCommand(u"A", 0, u"Pump"); }},
+        {"detached", [&] { table_.DetachBinding(u"B", 0, u"Gate"); }},
+        {"removed after a rename",
+         [&] {
+             Bind(u"D", 0, u"Pump", u"d");
+             table_.RenameTypeInBindings(0, u"Pump", u"Motor");
+             table_.RemoveBindingsOfType(0, u"Motor");
+         }},
+        {"released", [&] { table_.Release(); }},
+        {"bound after release", [&] { Bind(u"A", 0, u"Motor", u"again"); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (int meta : {0, 1})
+            for (std::u16string_view type : {u"", u"Pump", u"Motor", u"Drive", u"Valve", u"Gate"})
+                EXPECT_EQ(indexed(meta, type), walked(meta, type))
+                    << s.step << ", meta type " << meta;
+    }
+    EXPECT_EQ(indexed(0, u"Motor"), std::vector<std::u16string>{u"A"});
 }
 
 TEST_F(EventTableTest, RekeyingOntoATakenKeyDropsTheOtherBinding) {

@@ -56,8 +56,8 @@ class Bindings : public TypesFixture {
         valve = model.AddGraphicType(u"Valve", node, u"", u"", u"CVGNode");
         model.Associate(net, node);
         model.Associate(other, node);
-        model.Behaviors().push_back({u"OnClick", 0, u"Node", u"Select", u"a#b"});
-        model.Behaviors().push_back({u"OnClick", 0, u"", u"Default", u""});
+        model.Behaviors().Add({u"OnClick", 0, u"Node", u"Select", u"a#b"});
+        model.Behaviors().Add({u"OnClick", 0, u"", u"Default", u""});
     }
 
     // The command a behaviour object hands out, as "name/parameter"; the error's number else.
@@ -112,7 +112,7 @@ TEST_F(Bindings, ACommandObjectBindsItsCommandAndNoneClearsIt) {
     EXPECT_EQ(behavior->PutEventName(u"On-Click"), MessageResult(1321));
     EXPECT_EQ(model.Behaviors()[0].event, u"OnClick");
     // A binding without a command yet hands out none.
-    model.Behaviors().push_back({u"OnDrag", 0, u"Node", u"", u""});
+    model.Behaviors().Add({u"OnDrag", 0, u"Node", u"", u""});
     EXPECT_EQ(CommandOf(*NewBehaviorObject(u"OnDrag", 0, u"Node")), "none");
 }
 

@@ -2,6 +2,7 @@
 // them, the behaviours bound to events and the session parameters the model file carries.
 #pragma once
 
+#include "objectmodel/schema/behavior_list.h"
 #include "objectmodel/schema/object_type.h"
 #include "session/revision.h"
 
@@ -25,15 +26,6 @@ struct Association {
 // extension) lies in the folder, then the type name itself, each once.
 std::vector<std::u16string> CollectArchivedDocumentNames(const std::filesystem::path& folder,
                                                          std::u16string_view typeName);
-
-struct Behavior {
-    std::u16string event;
-    int metaType = 0;
-    std::u16string typeName;
-    std::u16string commandClass;
-    std::u16string parameters;
-    bool operator==(const Behavior&) const = default;
-};
 
 struct ModelParameters {
     std::u16string graphicFolder;
@@ -109,8 +101,8 @@ class Model {
     std::vector<std::u16string> CollectGraphicTypeNames(std::u16string_view instanceClass) const;
     std::vector<std::u16string> CollectAssociatedDocumentTypeNames() const;
 
-    std::vector<Behavior>& Behaviors() { return behaviors_; }
-    const std::vector<Behavior>& Behaviors() const { return behaviors_; }
+    BehaviorList& Behaviors() { return behaviors_; }
+    const BehaviorList& Behaviors() const { return behaviors_; }
     ModelParameters& Parameters() { return parameters_; }
     const ModelParameters& Parameters() const { return parameters_; }
     int Version() const { return version_; }
@@ -145,7 +137,7 @@ class Model {
     std::unordered_map<AssociationKey, std::size_t, AssociationKeyHash> associationIndex_;
     // Types by parent; a type without sub-types has no entry.
     std::unordered_map<const ObjectType*, std::vector<ObjectType*>> subTypes_;
-    std::vector<Behavior> behaviors_;
+    BehaviorList behaviors_;
     ModelParameters parameters_;
     int version_ = kModelVersion;
     std::int64_t documentTypesRevision_ = objectmodel::NewRevision();
