@@ -66,13 +66,17 @@ void ClearCollected(const std::vector<Record*>& elements) {
         RecSetInt(common, A_OBJAPP_TAG, 0);
 }
 
+bool IsOnScreen(int status) {
+    return status == kGraphicDisplayed || status == kGraphicModified || status == kGraphicRefreshed;
+}
+
 // Every drawn graphic becomes one to draw; the elements of those on or due on the screen.
 std::vector<Record*> CollectShown(Record* space) {
     std::vector<Record*> out;
     ForEachMember(R_ESPACE_OBJGRAPH, space, [&](Record* g) {
         const int s = GetGraphicStatus(g);
         if (s == kGraphicDisplayed) RecSetInt(g, A_OBJGRAPH_STATUT, kGraphicNew);
-        if (s != kGraphicDisplayed && s != kGraphicModified && s != kGraphicRefreshed) return;
+        if (!IsOnScreen(s)) return;
         Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, g);
         if (common == nullptr || RecGetInt(common, A_OBJAPP_TAG) != 0) return;
         RecSetInt(common, A_OBJAPP_TAG, 1);
@@ -80,6 +84,17 @@ std::vector<Record*> CollectShown(Record* space) {
     });
     ClearCollected(out);
     return out;
+}
+
+// Whether the zoom may have something to draw again. A space whose index is not made yet and
+// that shows nothing (a net fitted before its first display) is only walked: making the index
+// there would cost more than the rest of the zoom and find nothing on the screen.
+bool MayShowGraphics(Record* space) {
+    if (HasGraphicIndex(space)) return true;
+    for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+         g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+        if (IsOnScreen(GetGraphicStatus(g))) return true;
+    return false;
 }
 
 void SetPrecisionFrom(Record* space, const SpaceRect& box) {
@@ -163,12 +178,11 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         }
         const double m = 2 * RecGetDouble(s, A_ESPACE_TAILLEFIG);
         std::vector<Record*> near;
-        CollectGraphicsInBox(s, {box[0] - m, box[1] + m, box[2] - m, box[3] + m}, near);
+        if (MayShowGraphics(s))
+            CollectGraphicsInBox(s, {box[0] - m, box[1] + m, box[2] - m, box[3] + m}, near);
         std::vector<Record*> collected;
         for (Record* g : near) {
-            const int st = GetGraphicStatus(g);
-            if (st != kGraphicDisplayed && st != kGraphicModified && st != kGraphicRefreshed)
-                continue;
+            if (!IsOnScreen(GetGraphicStatus(g))) continue;
             if (!rebuild) {
                 QueueGraphicForDrawing(g);
                 continue;

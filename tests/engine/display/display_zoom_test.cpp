@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "display/interaction/graphic_index.h"
 #include "display_support.h"
 #include "graph/graphic_symbol.h"
 
@@ -70,6 +71,23 @@ TEST_F(DisplayZoomTest, ZoomsRebuildTheLinksThatHangOnSymbolSizes) {
     plainSymbol = symbolOf(plain);
     FZoomOut(space_);
     EXPECT_NE(symbolOf(plain), plainSymbol);
+}
+
+TEST_F(DisplayZoomTest, AZoomBeforeTheFirstDisplayMakesNoIndexAndTheDisplayDrawsTheZoomedWindow) {
+    void* node = Node(50.0, 50.0);
+    // A view fitted before its net is shown: nothing is on the screen to draw again.
+    FZoomIn(space_, 25.0, 75.0, 25.0, 75.0, 0);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(World(), (SpaceRect{25, 75, 25, 75}));
+    EXPECT_FALSE(HasGraphicIndex(R(space_)));
+    EXPECT_EQ(Status(node), kGraphicNew);
+    FDisplayNet(net_, space_, 0);
+    EXPECT_EQ(Status(node), kGraphicDisplayed);
+    EXPECT_EQ(World(), (SpaceRect{25, 75, 25, 75}));
+    // Once something is shown, a zoom finds it through the index and draws it again.
+    FZoomIn(space_, 40.0, 60.0, 40.0, 60.0, 0);
+    EXPECT_TRUE(HasGraphicIndex(R(space_)));
+    EXPECT_EQ(Status(node), kGraphicDisplayed);
 }
 
 TEST_F(DisplayZoomTest, BadZoomsChangeNothing) {
