@@ -233,8 +233,9 @@ bool Document::Open(bool display, bool restore) {
 
 void Document::TraceLoadFailure() {
     if (loadFailure_.empty()) loadFailure_ = Fill(texts::kDataNotRead, {name_});
-    Trace(objectmodel::kTraceCallFailure,
-          std::u16string(texts::kFailLoadDocument) + u" : " + loadFailure_);
+    std::u16string text(texts::kFailLoadDocument);
+    text.append(u" : ").append(loadFailure_);
+    Trace(objectmodel::kTraceCallFailure, text);
 }
 
 void Document::NoteLoadFailure(std::u16string_view why) {
