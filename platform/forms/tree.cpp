@@ -1,6 +1,7 @@
 #include "platform/forms/tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/forms/collation.h"
@@ -199,9 +200,12 @@ bool Tree::Sorted(int index) const {
     return Get(index).sorted;
 }
 
-// Each caption folded once, all in one text; captions then indices order them wholly.
+// Each caption folded once, all in one text; captions then indices order them wholly. What
+// every caption begins with decides nothing and is skipped; the next four code units, packed
+// into a number, decide most comparisons without reading the texts.
 void Tree::SortChildren(Node& node) {
     struct Keyed {
+        std::uint64_t head;
         std::size_t at;
         std::size_t size;
         int child;
@@ -211,13 +215,32 @@ void Tree::SortChildren(Node& node) {
     std::u16string captions;
     for (int child : node.children) {
         const std::u16string& text = Slot(child).text;
-        keyed.push_back({captions.size(), text.size(), child});
+        keyed.push_back({0, captions.size(), text.size(), child});
         captions += text;
     }
     const std::u16string folded = text::FoldCase(captions);
     const std::u16string_view all(folded);
+    const auto caption = [&](const Keyed& k) { return all.substr(k.at, k.size); };
+    std::size_t shared = keyed.front().size;
+    for (const Keyed& k : keyed) {
+        const std::u16string_view first = caption(keyed.front()).substr(0, shared);
+        const std::u16string_view text = caption(k);
+        std::size_t i = 0;
+        while (i < first.size() && i < text.size() && first[i] == text[i])
+            ++i;
+        shared = i;
+    }
+    for (Keyed& k : keyed) {
+        k.at += shared;
+        k.size -= shared;
+        // A caption that ends sooner packs zeros: it sorts first, and a tie with a real zero
+        // unit is settled by the texts.
+        for (std::size_t i = 0; i < 4; ++i)
+            k.head = k.head << 16 | (i < k.size ? all[k.at + i] : 0u);
+    }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        const int c = all.substr(a.at, a.size).compare(all.substr(b.at, b.size));
+        if (a.head != b.head) return a.head < b.head;
+        const int c = caption(a).compare(caption(b));
         return c != 0 ? c < 0 : a.child < b.child;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i)
