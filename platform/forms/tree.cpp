@@ -157,11 +157,23 @@ void Tree::SetText(int index, std::u16string text) {
 }
 
 const std::u16string& Tree::Tag(int index) const {
-    return Get(index).tag;
+    static const std::u16string kNone;
+    const std::u16string* tag = Get(index).tag;
+    return tag != nullptr ? *tag : kNone;
 }
 
 void Tree::SetTag(int index, std::u16string_view tag) {
-    Get(index).tag = tag;
+    Node& node = Get(index);
+    if (tag.empty()) {
+        node.tag = nullptr;
+        return;
+    }
+    if (lastTag_ == nullptr || *lastTag_ != tag) {
+        auto at = tags_.find(tag);
+        if (at == tags_.end()) at = tags_.emplace(tag).first;
+        lastTag_ = &*at;
+    }
+    node.tag = lastTag_;
 }
 
 int Tree::Image(int index) const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,7 +120,9 @@ class Tree {
     // search, and as links between siblings, so that walking them searches nothing.
     struct Node {
         std::u16string text;
-        std::u16string tag;
+        // One of the tree's tags; null for none. Most nodes share a few tags, so each text
+        // is held once.
+        const std::u16string* tag = nullptr;
         std::vector<int> children;
         int parent = 0;
         int next = 0; // the next and previous siblings, 0 at either end
@@ -155,6 +158,17 @@ class Tree {
         return blocks_[i >> kBlockBits][i & ((std::size_t{1} << kBlockBits) - 1)];
     }
     Node& Slot(int index) { return const_cast<Node&>(std::as_const(*this).Slot(index)); }
+
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view t) const {
+            return std::hash<std::u16string_view>{}(t);
+        }
+    };
+    // Every tag given to a node, kept for the tree's life; the last one given first, as a list
+    // of nodes mostly takes one tag.
+    std::unordered_set<std::u16string, TagHash, std::equal_to<>> tags_;
+    const std::u16string* lastTag_ = nullptr;
 
     Node root_;
     std::vector<std::unique_ptr<Node[]>> blocks_;
