@@ -29,7 +29,8 @@ const Tree::Node& Tree::Get(int index) const {
 // Children of a sorted node in (caption, index) order, others in index order.
 bool Tree::Before(const Node& parent, int a, int b) const {
     if (parent.sorted) {
-        const int c = CompareCaptions(Get(a).text, Get(b).text);
+        // Only children are compared: they exist.
+        const int c = CompareCaptions(Slot(a).text, Slot(b).text);
         if (c != 0) return c < 0;
     }
     return a < b;
@@ -168,12 +169,16 @@ void Tree::SetTag(int index, std::u16string_view tag) {
         node.tag = nullptr;
         return;
     }
-    if (lastTag_ == nullptr || *lastTag_ != tag) {
-        auto at = tags_.find(tag);
-        if (at == tags_.end()) at = tags_.emplace(tag).first;
-        lastTag_ = &*at;
-    }
-    node.tag = lastTag_;
+    for (const std::u16string* recent : recentTags_)
+        if (recent != nullptr && *recent == tag) {
+            node.tag = recent;
+            return;
+        }
+    auto at = tags_.find(tag);
+    if (at == tags_.end()) at = tags_.emplace(tag).first;
+    recentTags_[nextRecent_] = &*at;
+    nextRecent_ = (nextRecent_ + 1) % recentTags_.size();
+    node.tag = &*at;
 }
 
 int Tree::Image(int index) const {

@@ -7,6 +7,7 @@
 // NodeClick; a right press raises only MouseDown, and never selects: its handler decides.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,10 +166,11 @@ class Tree {
             return std::hash<std::u16string_view>{}(t);
         }
     };
-    // Every tag given to a node, kept for the tree's life; the last one given first, as a list
-    // of nodes mostly takes one tag.
+    // Every tag given to a node, kept for the tree's life; the few given last are tried first,
+    // as a tree is mostly filled a few kinds of node at a time.
     std::unordered_set<std::u16string, TagHash, std::equal_to<>> tags_;
-    const std::u16string* lastTag_ = nullptr;
+    std::array<const std::u16string*, 8> recentTags_{};
+    std::size_t nextRecent_ = 0;
 
     Node root_;
     std::vector<std::unique_ptr<Node[]>> blocks_;
