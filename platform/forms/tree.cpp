@@ -7,7 +7,7 @@
 #include "platform/forms/collation.h"
 #include "platform/forms/forms_error.h"
 #include "platform/forms/keys.h"
-#include "platform/text/path.h"
+#include "platform/text/case_compare.h"
 
 namespace vesk::forms {
 
@@ -217,47 +217,42 @@ bool Tree::Sorted(int index) const {
     return Get(index).sorted;
 }
 
-// Each caption folded once, all in one text; captions then indices order them wholly. What
-// every caption begins with decides nothing and is skipped; the next four code units, packed
-// into a number, decide most comparisons without reading the texts.
+// Captions then indices order the children wholly. What every caption begins with decides
+// nothing and is skipped; the next four units, folded and packed into a number, decide most
+// comparisons without reading the texts, and no folded copy of a long list is made.
 void Tree::SortChildren(Node& node) {
+    const auto same = [](char16_t a, char16_t b) {
+        return a == b || text::FoldCaseUnit(a) == text::FoldCaseUnit(b);
+    };
+    const std::u16string_view first = Slot(node.children.front()).text;
+    std::size_t shared = first.size();
+    for (int child : node.children) {
+        const std::u16string_view t = Slot(child).text;
+        std::size_t i = 0;
+        while (i < shared && i < t.size() && same(first[i], t[i]))
+            ++i;
+        shared = i;
+    }
     struct Keyed {
         std::uint64_t head;
-        std::size_t at;
-        std::size_t size;
         int child;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(node.children.size());
-    std::u16string captions;
     for (int child : node.children) {
-        const std::u16string& text = Slot(child).text;
-        keyed.push_back({0, captions.size(), text.size(), child});
-        captions += text;
-    }
-    const std::u16string folded = text::FoldCase(captions);
-    const std::u16string_view all(folded);
-    const auto caption = [&](const Keyed& k) { return all.substr(k.at, k.size); };
-    std::size_t shared = keyed.front().size;
-    for (const Keyed& k : keyed) {
-        const std::u16string_view first = caption(keyed.front()).substr(0, shared);
-        const std::u16string_view text = caption(k);
-        std::size_t i = 0;
-        while (i < first.size() && i < text.size() && first[i] == text[i])
-            ++i;
-        shared = i;
-    }
-    for (Keyed& k : keyed) {
-        k.at += shared;
-        k.size -= shared;
+        const std::u16string_view t = Slot(child).text;
         // A caption that ends sooner packs zeros: it sorts first, and a tie with a real zero
         // unit is settled by the texts.
-        for (std::size_t i = 0; i < 4; ++i)
-            k.head = k.head << 16 | (i < k.size ? all[k.at + i] : 0u);
+        std::uint64_t head = 0;
+        for (std::size_t i = shared; i < shared + 4; ++i)
+            head = head << 16 | (i < t.size() ? text::FoldCaseUnit(t[i]) : 0u);
+        keyed.push_back({head, child});
     }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
         if (a.head != b.head) return a.head < b.head;
-        const int c = caption(a).compare(caption(b));
+        const int c =
+            text::CompareIgnoringCase(std::u16string_view(Slot(a.child).text).substr(shared),
+                                      std::u16string_view(Slot(b.child).text).substr(shared));
         return c != 0 ? c < 0 : a.child < b.child;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i)

@@ -25,6 +25,10 @@ char16_t Fold(char16_t c) {
 
 } // namespace
 
+char16_t FoldCaseUnit(char16_t c) {
+    return Fold(c);
+}
+
 std::u16string FoldCase(std::u16string_view text) {
     std::u16string folded(text);
     for (char16_t& c : folded)

@@ -82,9 +82,10 @@ void NodeIndex::Erase(int number, int node) {
 
 // Reinsertion starts after an empty slot, so that each run is met from its start and the
 // entries of one key keep their order.
-void NodeIndex::Grow() {
+void NodeIndex::Grow(std::size_t size) {
     const std::vector<Slot> old = std::exchange(slots_, {});
-    slots_.assign(old.empty() ? first_ : old.size() * 2, Slot{});
+    if (size == 0) size = old.empty() ? first_ : old.size() * 2;
+    slots_.assign(size, Slot{});
     if (count_ == 0) return;
     std::size_t start = 0;
     while (old[start].node != 0)

@@ -48,8 +48,10 @@ class NodeIndex {
     // Makes room for that many entries more, so that a long list fills the table without
     // growing it step by step.
     void Reserve(std::size_t more) {
-        while ((count_ + more) * 2 > slots_.size())
-            Grow();
+        std::size_t size = slots_.empty() ? first_ : slots_.size();
+        while ((count_ + more) * 2 > size)
+            size *= 2;
+        if (size != slots_.size()) Grow(size);
     }
     void Clear() {
         slots_.clear();
@@ -71,7 +73,8 @@ class NodeIndex {
     static std::uint32_t Hash(int number, std::u16string_view text);
     std::size_t Home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
     std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
-    void Grow();
+    // Rehashes into a table of that size (a power of two); the next size up by default.
+    void Grow(std::size_t size = 0);
 
     const forms::Tree& tree_;
     std::vector<Slot> slots_;
