@@ -40,7 +40,7 @@ NodeIndex::Probe NodeIndex::Look(int number, std::u16string_view text) const {
 
 void NodeIndex::InsertAfter(const Probe& probe, int number, int node) {
     // The slot is still the run's end unless the table has grown or filled since.
-    if (probe.size == 0 || probe.size != slots_.size() || (count_ + 1) * 2 > slots_.size() ||
+    if (probe.size == 0 || probe.size != slots_.size() || Full(count_ + 1, slots_.size()) ||
         slots_[probe.empty].node != 0) {
         Insert(number, node, false);
         return;
@@ -50,7 +50,7 @@ void NodeIndex::InsertAfter(const Probe& probe, int number, int node) {
 }
 
 void NodeIndex::Insert(int number, int node, bool unique) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if (Full(count_ + 1, slots_.size())) Grow();
     const std::u16string_view text = tree_.Text(node);
     const std::uint32_t hash = Hash(number, text);
     std::size_t i = Home(hash);
