@@ -1,12 +1,13 @@
 #include "platform/forms/tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/forms/collation.h"
 #include "platform/forms/forms_error.h"
 #include "platform/forms/keys.h"
-#include "platform/text/path.h"
+#include "platform/text/case_compare.h"
 
 namespace vesk::forms {
 
@@ -28,7 +29,8 @@ const Tree::Node& Tree::Get(int index) const {
 // Children of a sorted node in (caption, index) order, others in index order.
 bool Tree::Before(const Node& parent, int a, int b) const {
     if (parent.sorted) {
-        const int c = CompareCaptions(Get(a).text, Get(b).text);
+        // Only children are compared: they exist.
+        const int c = CompareCaptions(Slot(a).text, Slot(b).text);
         if (c != 0) return c < 0;
     }
     return a < b;
@@ -156,11 +158,27 @@ void Tree::SetText(int index, std::u16string text) {
 }
 
 const std::u16string& Tree::Tag(int index) const {
-    return Get(index).tag;
+    static const std::u16string kNone;
+    const std::u16string* tag = Get(index).tag;
+    return tag != nullptr ? *tag : kNone;
 }
 
 void Tree::SetTag(int index, std::u16string_view tag) {
-    Get(index).tag = tag;
+    Node& node = Get(index);
+    if (tag.empty()) {
+        node.tag = nullptr;
+        return;
+    }
+    for (const std::u16string* recent : recentTags_)
+        if (recent != nullptr && *recent == tag) {
+            node.tag = recent;
+            return;
+        }
+    auto at = tags_.find(tag);
+    if (at == tags_.end()) at = tags_.emplace(tag).first;
+    recentTags_[nextRecent_] = &*at;
+    nextRecent_ = (nextRecent_ + 1) % recentTags_.size();
+    node.tag = &*at;
 }
 
 int Tree::Image(int index) const {
@@ -199,25 +217,42 @@ bool Tree::Sorted(int index) const {
     return Get(index).sorted;
 }
 
-// Each caption folded once, all in one text; captions then indices order them wholly.
+// Captions then indices order the children wholly. What every caption begins with decides
+// nothing and is skipped; the next four units, folded and packed into a number, decide most
+// comparisons without reading the texts, and no folded copy of a long list is made.
 void Tree::SortChildren(Node& node) {
+    const auto same = [](char16_t a, char16_t b) {
+        return a == b || text::FoldCaseUnit(a) == text::FoldCaseUnit(b);
+    };
+    const std::u16string_view first = Slot(node.children.front()).text;
+    std::size_t shared = first.size();
+    for (int child : node.children) {
+        const std::u16string_view t = Slot(child).text;
+        std::size_t i = 0;
+        while (i < shared && i < t.size() && same(first[i], t[i]))
+            ++i;
+        shared = i;
+    }
     struct Keyed {
-        std::size_t at;
-        std::size_t size;
+        std::uint64_t head;
         int child;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(node.children.size());
-    std::u16string captions;
     for (int child : node.children) {
-        const std::u16string& text = Slot(child).text;
-        keyed.push_back({captions.size(), text.size(), child});
-        captions += text;
+        const std::u16string_view t = Slot(child).text;
+        // A caption that ends sooner packs zeros: it sorts first, and a tie with a real zero
+        // unit is settled by the texts.
+        std::uint64_t head = 0;
+        for (std::size_t i = shared; i < shared + 4; ++i)
+            head = head << 16 | (i < t.size() ? text::FoldCaseUnit(t[i]) : 0u);
+        keyed.push_back({head, child});
     }
-    const std::u16string folded = text::FoldCase(captions);
-    const std::u16string_view all(folded);
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        const int c = all.substr(a.at, a.size).compare(all.substr(b.at, b.size));
+        if (a.head != b.head) return a.head < b.head;
+        const int c =
+            text::CompareIgnoringCase(std::u16string_view(Slot(a.child).text).substr(shared),
+                                      std::u16string_view(Slot(b.child).text).substr(shared));
         return c != 0 ? c < 0 : a.child < b.child;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i)

@@ -25,6 +25,10 @@ char16_t Fold(char16_t c) {
 
 } // namespace
 
+char16_t FoldCaseUnit(char16_t c) {
+    return Fold(c);
+}
+
 std::u16string FoldCase(std::u16string_view text) {
     std::u16string folded(text);
     for (char16_t& c : folded)
@@ -43,6 +47,8 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Texts mostly differ late: equal units need no folding.
+        if (a[i] == b[i]) continue;
         const char16_t x = Fold(a[i]);
         const char16_t y = Fold(b[i]);
         if (x != y) return x < y ? -1 : 1;

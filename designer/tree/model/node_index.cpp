@@ -40,7 +40,7 @@ NodeIndex::Probe NodeIndex::Look(int number, std::u16string_view text) const {
 
 void NodeIndex::InsertAfter(const Probe& probe, int number, int node) {
     // The slot is still the run's end unless the table has grown or filled since.
-    if (probe.size == 0 || probe.size != slots_.size() || (count_ + 1) * 2 > slots_.size() ||
+    if (probe.size == 0 || probe.size != slots_.size() || Full(count_ + 1, slots_.size()) ||
         slots_[probe.empty].node != 0) {
         Insert(number, node, false);
         return;
@@ -50,7 +50,7 @@ void NodeIndex::InsertAfter(const Probe& probe, int number, int node) {
 }
 
 void NodeIndex::Insert(int number, int node, bool unique) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    if (Full(count_ + 1, slots_.size())) Grow();
     const std::u16string_view text = tree_.Text(node);
     const std::uint32_t hash = Hash(number, text);
     std::size_t i = Home(hash);
@@ -82,9 +82,10 @@ void NodeIndex::Erase(int number, int node) {
 
 // Reinsertion starts after an empty slot, so that each run is met from its start and the
 // entries of one key keep their order.
-void NodeIndex::Grow() {
+void NodeIndex::Grow(std::size_t size) {
     const std::vector<Slot> old = std::exchange(slots_, {});
-    slots_.assign(old.empty() ? first_ : old.size() * 2, Slot{});
+    if (size == 0) size = old.empty() ? first_ : old.size() * 2;
+    slots_.assign(size, Slot{});
     if (count_ == 0) return;
     std::size_t start = 0;
     while (old[start].node != 0)

@@ -16,7 +16,8 @@ namespace vesk::designer::tree {
 
 class NodeIndex {
   public:
-    // The table starts with room for half its first size of entries (a power of two).
+    // The table starts with room for three quarters of its first size of entries (a power of
+    // two).
     NodeIndex(const forms::Tree& tree, std::size_t firstSize) : tree_(tree), first_(firstSize) {}
 
     // The node first indexed under the number and text; 0 when there is none.
@@ -48,8 +49,10 @@ class NodeIndex {
     // Makes room for that many entries more, so that a long list fills the table without
     // growing it step by step.
     void Reserve(std::size_t more) {
-        while ((count_ + more) * 2 > slots_.size())
-            Grow();
+        std::size_t size = slots_.empty() ? first_ : slots_.size();
+        while (Full(count_ + more, size))
+            size *= 2;
+        if (size != slots_.size()) Grow(size);
     }
     void Clear() {
         slots_.clear();
@@ -69,9 +72,13 @@ class NodeIndex {
         int node = 0; // 0: empty
     };
     static std::uint32_t Hash(int number, std::u16string_view text);
+    // Filled up to three quarters: the runs stay short, and a large tree's tables take fewer
+    // fresh pages of memory.
+    static bool Full(std::size_t count, std::size_t size) { return count * 4 > size * 3; }
     std::size_t Home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
     std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
-    void Grow();
+    // Rehashes into a table of that size (a power of two); the next size up by default.
+    void Grow(std::size_t size = 0);
 
     const forms::Tree& tree_;
     std::vector<Slot> slots_;

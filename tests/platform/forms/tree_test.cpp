@@ -76,6 +76,49 @@ TEST(Tree, SortedNodesKeepTheirChildrenInCaptionOrder) {
     EXPECT_EQ(tree.Children(plain), 6);
 }
 
+// Turning sorting on orders a whole list at once: the order must be the one a child at a
+// time gives, whatever the captions share or where they first differ.
+TEST(Tree, SortingAListAtOnceGivesTheOrderOfSortedInsertion) {
+    using Texts = std::vector<std::u16string>;
+    const std::u16string nul(1, u'\0');
+    const std::vector<Texts> cases = {
+        {u"T10", u"T2", u"t1", u"T100", u"T1", u"T0"},
+        // A long shared part, then the difference beyond four units.
+        {u"LeftClick-Type12345", u"leftclick-type12344", u"LeftClick-Type1234",
+         u"LEFTCLICK-TYPE12345", u"LeftClick-Type"},
+        // One caption a prefix of all the others; empty captions.
+        {u"ab", u"abc", u"", u"a", u"abd", u"", u"ABC"},
+        // A zero unit ties with a caption that ends there until the texts are read.
+        {u"ab" + nul + u"c", u"ab", u"ab" + nul, u"ab" + nul + nul, u"ab" + nul + u"b"},
+        // Units above the first byte, and letters that fold.
+        {u"\u00e9tat", u"\u00C9tat", u"\u0436a", u"\u0416", u"zz", u"\uffff", u"\u0100"},
+        {u"same", u"same", u"SAME", u"same"},
+    };
+    for (const Texts& texts : cases) {
+        Tree tree;
+        const int atOnce = tree.Add(0, u"at once");
+        const int oneByOne = tree.Add(0, u"one by one");
+        tree.SetSorted(oneByOne, true);
+        std::vector<int> made;
+        for (const std::u16string& t : texts) {
+            made.push_back(tree.Add(atOnce, t));
+            tree.Add(oneByOne, t);
+        }
+        tree.SetSorted(atOnce, true);
+        EXPECT_EQ(ChildTexts(tree, atOnce), ChildTexts(tree, oneByOne));
+        // Equal captions keep their creation order, and the links follow the list.
+        std::vector<int> order;
+        for (int n = tree.Child(atOnce); n != 0; n = tree.Next(n))
+            order.push_back(n);
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            if (text::FoldCase(tree.Text(order[i - 1])) == text::FoldCase(tree.Text(order[i])))
+                EXPECT_LT(order[i - 1], order[i]);
+            EXPECT_EQ(tree.Previous(order[i]), order[i - 1]);
+            EXPECT_EQ(tree.Position(order[i]), static_cast<int>(i));
+        }
+    }
+}
+
 TEST(Tree, RemovingTheSelectionMovesItToANeighbourOrTheParent) {
     struct Case {
         const char* what;

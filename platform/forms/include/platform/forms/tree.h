@@ -7,11 +7,13 @@
 // NodeClick; a right press raises only MouseDown, and never selects: its handler decides.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -119,7 +121,9 @@ class Tree {
     // search, and as links between siblings, so that walking them searches nothing.
     struct Node {
         std::u16string text;
-        std::u16string tag;
+        // One of the tree's tags; null for none. Most nodes share a few tags, so each text
+        // is held once.
+        const std::u16string* tag = nullptr;
         std::vector<int> children;
         int parent = 0;
         int next = 0; // the next and previous siblings, 0 at either end
@@ -155,6 +159,18 @@ class Tree {
         return blocks_[i >> kBlockBits][i & ((std::size_t{1} << kBlockBits) - 1)];
     }
     Node& Slot(int index) { return const_cast<Node&>(std::as_const(*this).Slot(index)); }
+
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view t) const {
+            return std::hash<std::u16string_view>{}(t);
+        }
+    };
+    // Every tag given to a node, kept for the tree's life; the few given last are tried first,
+    // as a tree is mostly filled a few kinds of node at a time.
+    std::unordered_set<std::u16string, TagHash, std::equal_to<>> tags_;
+    std::array<const std::u16string*, 8> recentTags_{};
+    std::size_t nextRecent_ = 0;
 
     Node root_;
     std::vector<std::unique_ptr<Node[]>> blocks_;
