@@ -279,12 +279,17 @@ struct ModelTree::Refresh {
         return GraphicTypeIcon(cls, group != 0);
     }
 
-    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
+    // A list of types read whole under its parent, sorted once at the end.
+    template <class Types, class One> void TypeList(const Types& types, int parent, One one) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
         Reserve(types.size());
         for (const auto& type : types)
-            DocumentType(type.Get(), parent);
+            one(type.Get(), parent);
+    }
+
+    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
+        TypeList(types, parent, [this](cvo::ICvDocumentType* t, int p) { DocumentType(t, p); });
     }
 
     // One document type under its parent, which the caller lists (or leaves unlisted, so that
@@ -321,11 +326,7 @@ struct ModelTree::Refresh {
     }
 
     void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
-        List(parent);
-        const SortOnce sortOnce(tree, parent, types.size());
-        Reserve(types.size());
-        for (const auto& type : types)
-            GraphicType(type.Get(), parent);
+        TypeList(types, parent, [this](cvo::ICvGraphicType* t, int p) { GraphicType(t, p); });
     }
 
     // One graphic type under its parent, which the caller lists (or leaves unlisted, so that
