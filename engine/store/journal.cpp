@@ -52,66 +52,90 @@ PendingLines& Pending() {
     return pending;
 }
 
-// Text from callers and files is written escaped, so that a quote or a line
-// break in the data can neither end a string nor forge a journal line.
-void AppendEscaped(JournalText& out, std::u16string_view text) {
-    // The text up to the first unit to escape goes in whole.
-    std::size_t plain = 0;
-    while (plain < text.size() && text[plain] >= 0x20 && text[plain] != u'"' &&
-           text[plain] != u'\\')
-        ++plain;
-    out.Append(text.substr(0, plain));
-    for (char16_t c : text.substr(plain)) {
-        switch (c) {
-        case u'"':
-            out.Append(u"\\\"");
-            break;
-        case u'\\':
-            out.Append(u"\\\\");
-            break;
-        case u'\n':
-            out.Append(u"\\n");
-            break;
-        case u'\r':
-            out.Append(u"\\r");
-            break;
-        case u'\t':
-            out.Append(u"\\t");
-            break;
-        default:
-            if (c < 0x20) {
-                out.Append(text::Format(u"\\x%02x", static_cast<unsigned>(c)));
-            } else {
-                out.Put(c);
-            }
+// The escape of a unit that needs one, written from `at` (at most four units); returns its
+// end. A unit below U+0020 without a letter of its own is written as two hex digits.
+char16_t* PutEscape(char16_t* at, char16_t c) {
+    at[0] = u'\\';
+    switch (c) {
+    case u'"':
+    case u'\\':
+        at[1] = c;
+        return at + 2;
+    case u'\n':
+        at[1] = u'n';
+        return at + 2;
+    case u'\r':
+        at[1] = u'r';
+        return at + 2;
+    case u'\t':
+        at[1] = u't';
+        return at + 2;
+    default:
+        at[1] = u'x';
+        at[2] = static_cast<char16_t>(u'0' + (c >> 4)); // c < 0x20: 0 or 1
+        at[3] = u"0123456789abcdef"[c & 0xF];
+        return at + 4;
+    }
+}
+
+bool NeedsEscape(char16_t c) {
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+// Text from callers and files is written escaped, so that a quote or a line break in the data
+// can neither end a string nor forge a journal line. The units go straight into the line, a
+// stretch at a time with one test of the room per stretch; a caller's C string (`end` null) is
+// read once, its end found on the way.
+JournalPen AppendEscapedUnits(JournalText& text, JournalPen pen, const char16_t* units,
+                              const char16_t* end) {
+    constexpr std::size_t kStretch = 64;
+    for (;;) {
+        // Room for a stretch and one escape past it.
+        pen = JournalNeed(text, pen, kStretch + 4);
+        char16_t* const stop = pen.at + kStretch;
+        while (pen.at < stop) {
+            if (units == end) return pen;
+            const char16_t c = *units;
+            if (c == 0 && end == nullptr) return pen;
+            ++units;
+            if (NeedsEscape(c))
+                pen.at = PutEscape(pen.at, c);
+            else
+                *pen.at++ = c;
         }
     }
 }
 
-void AppendQuoted(JournalText& out, const char16_t* text) {
-    out.Put(u'"');
-    if (text != nullptr) AppendEscaped(out, text);
-    out.Put(u'"');
+JournalPen AppendEscaped(JournalText& text, JournalPen pen, std::u16string_view units) {
+    if (units.empty()) return pen;
+    return AppendEscapedUnits(text, pen, units.data(), units.data() + units.size());
 }
 
-void AppendDecimal(JournalText& out, std::int32_t value) {
+JournalPen AppendQuoted(JournalText& text, JournalPen pen, const char16_t* units) {
+    pen = JournalPut(text, pen, u'"');
+    if (units != nullptr) pen = AppendEscapedUnits(text, pen, units, nullptr);
+    return JournalPut(text, pen, u'"');
+}
+
+JournalPen AppendDecimal(JournalText& text, JournalPen pen, std::int32_t value) {
+    pen = JournalNeed(text, pen, 11);
     const auto wide = static_cast<std::int64_t>(value);
-    if (wide < 0) out.Put(u'-');
-    out.AppendUnsigned(static_cast<std::uint64_t>(wide < 0 ? -wide : wide));
+    if (wide < 0) *pen.at++ = u'-';
+    pen.at = JournalText::PutUnsigned(pen.at, static_cast<std::uint64_t>(wide < 0 ? -wide : wide));
+    return pen;
 }
 
 // Two decimals, as text::AppendFixed writes them, without the general conversion: a layout
 // writes four numbers per node. A finite double is m * 2^(E - 1075) (m below 2^53, E the
 // biased exponent); m * 100 fits in 64 bits, and the hundredths are that product shifted by
 // 1075 - E, rounded half to even.
-void AppendFixed2(JournalText& out, double value) {
+JournalPen AppendFixed2(JournalText& text, JournalPen pen, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>(bits >> 52 & 0x7FF);
-    if (biased == 0x7FF || biased > 1075) { // not finite, or 2^53 and beyond
+    if (biased == 0x7FF || biased > 1075) [[unlikely]] { // not finite, or 2^53 and beyond
         std::u16string general;
         text::AppendFixed(general, value, 2);
-        out.Append(general);
-        return;
+        return JournalAppend(text, pen, std::u16string_view(general));
     }
     std::uint64_t hundredths = 0;
     if (biased != 0) { // subnormals are far below half a hundredth
@@ -127,113 +151,122 @@ void AppendFixed2(JournalText& out, double value) {
             if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
         } // else below 2^-11 hundredths: rounds to 0
     }
-    if (std::signbit(value)) out.Put(u'-');
-    out.AppendHundredths(hundredths);
+    // A sign, at most sixteen digits before the point, the point and two after it.
+    pen = JournalNeed(text, pen, 20);
+    if (std::signbit(value)) *pen.at++ = u'-';
+    pen.at = JournalText::PutHundredths(pen.at, hundredths);
+    return pen;
 }
 
-void AppendCharacter(JournalText& out, std::int32_t value) {
-    out.Put(u'\'');
+JournalPen AppendCharacter(JournalText& text, JournalPen pen, std::int32_t value) {
     const char16_t c = static_cast<char16_t>(value);
-    AppendEscaped(out, std::u16string_view(&c, 1));
-    out.Put(u'\'');
+    pen = JournalNeed(text, pen, 6);
+    *pen.at++ = u'\'';
+    if (NeedsEscape(c))
+        pen.at = PutEscape(pen.at, c);
+    else
+        *pen.at++ = c;
+    *pen.at++ = u'\'';
+    return pen;
 }
 
 // A list is walked only when the registry holds it: a freed or foreign block is "NULL".
-void AppendObjectList(JournalText& out, const void* pointer) {
-    if (pointer != nullptr && !IsObjectList(pointer)) {
-        out.Append(u"NULL");
-        return;
-    }
+JournalPen AppendObjectList(JournalText& text, JournalPen pen, const void* pointer) {
+    if (pointer != nullptr && !IsObjectList(pointer)) return JournalAppend(text, pen, u"NULL");
     const auto* list = static_cast<const FObjectList*>(pointer);
-    out.Append(u"LIST(");
+    pen = JournalAppend(text, pen, u"LIST(");
     if (list != nullptr) {
         std::int32_t n = 0;
         for (const FListCell* cell = list->first; cell != nullptr && n < list->count;
              cell = cell->next, ++n) {
-            if (n > 0) out.Put(u',');
-            AppendJournalObject(out, cell->value);
+            if (n > 0) pen = JournalPut(text, pen, u',');
+            pen = AppendJournalObject(text, pen, cell->value);
         }
     }
-    out.Append(u")");
+    return JournalPut(text, pen, u')');
 }
 
-// Writes the value and its ","; false when the value writes nothing at all.
-bool AppendNamed(JournalText& out, const AttrNames& names, std::int32_t value) {
+// Writes the value; false (and nothing written) when the value writes nothing at all.
+bool AppendNamed(JournalText& text, JournalPen& pen, const AttrNames& names, std::int32_t value) {
     for (const AttrNamedValue& named : names.values) {
         if (named.value == value) {
-            out.Append(named.name);
+            pen = JournalAppend(text, pen, named.name);
             return true;
         }
     }
     if (names.numberOtherwise) {
-        AppendDecimal(out, value);
+        pen = AppendDecimal(text, pen, value);
         return true;
     }
     if (names.otherwise.empty()) return false;
-    out.Append(names.otherwise);
+    pen = JournalAppend(text, pen, names.otherwise);
     return true;
 }
 
-void AppendPointPairs(JournalText& out, std::int32_t count, const void* array, bool asLinkPoints) {
+JournalPen AppendPointPairs(JournalText& text, JournalPen pen, std::int32_t count,
+                            const void* array, bool asLinkPoints) {
     const auto* xy = static_cast<const double*>(array);
-    if (xy == nullptr) return;
+    if (xy == nullptr) return pen;
     for (std::int32_t k = 0; k < count; ++k) {
-        if (asLinkPoints) out.Append(u"FLinkPoint,");
-        AppendFixed2(out, xy[2 * k]);
-        out.Put(u',');
-        AppendFixed2(out, xy[2 * k + 1]);
-        out.Put(u',');
+        if (asLinkPoints) pen = JournalAppend(text, pen, u"FLinkPoint,");
+        pen = AppendFixed2(text, pen, xy[2 * k]);
+        pen = JournalPut(text, pen, u',');
+        pen = AppendFixed2(text, pen, xy[2 * k + 1]);
+        pen = JournalPut(text, pen, u',');
     }
+    return pen;
 }
 
-void AppendEntry(JournalText& out, const AttrEntry& entry, std::u16string_view keyword) {
-    out.Append(keyword);
-    out.Put(u',');
+JournalPen AppendEntry(JournalText& text, JournalPen pen, const AttrEntry& entry,
+                       std::u16string_view keyword) {
+    pen = JournalAppend(text, pen, keyword);
+    pen = JournalPut(text, pen, u',');
     for (int k = 0; k < entry.count; ++k) {
         const AttrValueShape& shape = entry.layout->values[k];
         const AttrListValue& value = entry.values[k];
         switch (shape.format) {
         case AttrFormat::Decimal:
-            AppendDecimal(out, value.i);
+            pen = AppendDecimal(text, pen, value.i);
             break;
         case AttrFormat::Count:
             continue;
         case AttrFormat::Fixed2:
-            AppendFixed2(out, value.d);
+            pen = AppendFixed2(text, pen, value.d);
             break;
         case AttrFormat::Fixed6:
-            out.Append(text::Format(u"%f", value.d));
+            pen = JournalAppend(text, pen, std::u16string_view(text::Format(u"%f", value.d)));
             break;
         case AttrFormat::Quoted:
-            AppendQuoted(out, value.s);
+            pen = AppendQuoted(text, pen, value.s);
             break;
         case AttrFormat::Plain:
-            if (value.s != nullptr) AppendEscaped(out, value.s);
+            if (value.s != nullptr) pen = AppendEscapedUnits(text, pen, value.s, nullptr);
             break;
         case AttrFormat::Object:
-            AppendJournalObject(out, value.p);
+            pen = AppendJournalObject(text, pen, value.p);
             break;
         case AttrFormat::ObjectList:
-            AppendObjectList(out, value.p);
+            pen = AppendObjectList(text, pen, value.p);
             break;
         case AttrFormat::Character:
-            AppendCharacter(out, value.i);
+            pen = AppendCharacter(text, pen, value.i);
             break;
         case AttrFormat::Unsigned:
-            out.Append(text::Format(u"%u", value.u));
+            pen = JournalAppendUnsigned(text, pen, value.u);
             break;
         case AttrFormat::Named:
-            if (!AppendNamed(out, *shape.names, value.i)) continue;
+            if (!AppendNamed(text, pen, *shape.names, value.i)) continue;
             break;
         case AttrFormat::LinkPointPairs:
         case AttrFormat::PointPairs:
             // The count is the value before the array.
-            AppendPointPairs(out, k > 0 ? entry.values[k - 1].i : 0, value.p,
-                             shape.format == AttrFormat::LinkPointPairs);
+            pen = AppendPointPairs(text, pen, k > 0 ? entry.values[k - 1].i : 0, value.p,
+                                   shape.format == AttrFormat::LinkPointPairs);
             continue;
         }
-        out.Put(u',');
+        pen = JournalPut(text, pen, u',');
     }
+    return pen;
 }
 
 // The name a property-type constant is written as, or empty.
@@ -254,46 +287,47 @@ std::u16string_view PropertyTypeName(std::int32_t value) {
 
 // Appends the argument and its ","; false for a kind the journal lacks. An object argument is
 // named as `object` says when given, else from the store now.
-bool AppendArg(JournalText& out, const JournalArg& arg, const JournalObjectName* object) {
+bool AppendArg(JournalText& text, JournalPen& pen, const JournalArg& arg,
+               const JournalObjectName* object) {
     switch (arg.kind) {
     case F_JOURNAL_INT:
         if (std::u16string_view name = PropertyTypeName(arg.i); !name.empty()) {
-            out.Append(name);
+            pen = JournalAppend(text, pen, name);
         } else {
-            AppendDecimal(out, arg.i);
+            pen = AppendDecimal(text, pen, arg.i);
         }
         break;
     case F_JOURNAL_DOUBLE:
-        AppendFixed2(out, arg.d);
+        pen = AppendFixed2(text, pen, arg.d);
         break;
     case F_JOURNAL_STRING:
         if (arg.s == nullptr) {
-            out.Append(u"NULL");
+            pen = JournalAppend(text, pen, u"NULL");
         } else {
-            AppendQuoted(out, arg.s);
+            pen = AppendQuoted(text, pen, arg.s);
         }
         break;
     case F_JOURNAL_OBJECT:
         if (object != nullptr)
-            AppendJournalObjectName(out, *object);
+            pen = AppendJournalObjectName(text, pen, *object);
         else
-            AppendJournalObject(out, arg.p);
+            pen = AppendJournalObject(text, pen, arg.p);
         break;
     case F_JOURNAL_CHAR:
-        AppendCharacter(out, arg.i);
+        pen = AppendCharacter(text, pen, arg.i);
         break;
     case F_JOURNAL_LIST:
-        AppendObjectList(out, arg.p);
+        pen = AppendObjectList(text, pen, arg.p);
         break;
     case F_JOURNAL_VALUE_TYPE:
         return true;
     case F_JOURNAL_LONG:
-        AppendDecimal(out, arg.i);
+        pen = AppendDecimal(text, pen, arg.i);
         break;
     default:
         return false;
     }
-    out.Put(u',');
+    pen = JournalPut(text, pen, u',');
     return true;
 }
 
@@ -302,34 +336,35 @@ std::span<const AttrEntry> EntriesOf(const AttrList* attributes) {
     return {attributes->entries.data(), attributes->entries.size()};
 }
 
-// Appends the call's line to out, line feed included. `objects`, when given, names the object
-// arguments (beside args).
-void AppendJournalLine(JournalText& line, std::u16string_view functionName, JournalName name,
-                       std::span<const JournalArg> args, const JournalObjectName* objects,
-                       std::span<const AttrEntry> entries) {
+// Appends the call's line to the text, line feed included. `objects`, when given, names the
+// object arguments (beside args). Its writers are inlined into it: a node's line is a dozen
+// short pieces, and calls to write each cost more than the writing.
+[[gnu::flatten]] JournalPen AppendJournalLine(JournalText& text, JournalPen pen,
+                                              std::u16string_view functionName, JournalName name,
+                                              std::span<const JournalArg> args,
+                                              const JournalObjectName* objects,
+                                              std::span<const AttrEntry> entries) {
     if (name == JournalName::Plain) {
         assert(std::ranges::all_of(functionName, [](char16_t c) {
             return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
                    (c >= u'a' && c <= u'z');
         }));
-        line.Append(functionName);
+        pen = JournalAppend(text, pen, functionName);
     } else {
-        AppendEscaped(line, functionName);
+        pen = AppendEscaped(text, pen, functionName);
     }
-    line.Put(u'(');
+    pen = JournalPut(text, pen, u'(');
     for (std::size_t k = 0; k < args.size(); ++k) {
-        if (!AppendArg(line, args[k], objects != nullptr ? &objects[k] : nullptr)) {
-            line.Append(u" UNKNOWN\n");
-            return;
-        }
+        if (!AppendArg(text, pen, args[k], objects != nullptr ? &objects[k] : nullptr))
+            return JournalAppend(text, pen, u" UNKNOWN\n");
     }
     for (const AttrEntry& entry : entries) {
         // A code without keyword ends what the journal shows of the list.
         const AttrCodeInfo* info = FindAttributeCode(entry.code);
         if (info == nullptr) break;
-        AppendEntry(line, entry, info->keyword);
+        pen = AppendEntry(text, pen, entry, info->keyword);
     }
-    line.Append(u"0)\n");
+    return JournalAppend(text, pen, u"0)\n");
 }
 
 // Whether the line can be held as values: nothing in it points to what the caller owns.
@@ -388,7 +423,9 @@ void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName n
                                   .entries = static_cast<std::uint32_t>(entries.size())});
         } else {
             held.text.Reserve(kBatchTextRoom);
-            AppendJournalLine(held.text, functionName, name, args, nullptr, entries);
+            JournalText& text = held.text;
+            JournalClose(text, AppendJournalLine(text, JournalOpen(text), functionName, name, args,
+                                                 nullptr, entries));
             held.lines.push_back({.text = true, .textEnd = held.text.Size()});
         }
     } catch (...) {
@@ -404,29 +441,40 @@ void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName n
 } // namespace
 
 void AppendHeldJournal(JournalText& out, const HeldJournal& held) {
+    JournalPen pen = JournalOpen(out);
     std::size_t arg = 0;
     std::size_t entry = 0;
     std::size_t text = 0;
     for (const HeldJournalLine& line : held.lines) {
         if (line.text) {
-            out.Append(held.text.View().substr(text, line.textEnd - text));
+            pen = JournalAppend(out, pen, held.text.View().substr(text, line.textEnd - text));
             text = line.textEnd;
             continue;
         }
-        AppendJournalLine(out, line.name, JournalName::Plain,
-                          std::span(held.args).subspan(arg, line.args), held.objects.data() + arg,
-                          std::span(held.entries).subspan(entry, line.entries));
+        pen = AppendJournalLine(
+            out, pen, line.name, JournalName::Plain, std::span(held.args).subspan(arg, line.args),
+            held.objects.data() + arg, std::span(held.entries).subspan(entry, line.entries));
         arg += line.args;
         entry += line.entries;
     }
+    JournalClose(out, pen);
 }
 
 std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
                                  const AttrList* attributes) {
-    JournalText line;
-    AppendJournalLine(line, functionName, JournalName::Escaped, args, nullptr,
-                      EntriesOf(attributes));
-    return std::u16string(line.View());
+    JournalText text;
+    JournalClose(text,
+                 AppendJournalLine(text, JournalOpen(text), functionName, JournalName::Escaped,
+                                   args, nullptr, EntriesOf(attributes)));
+    return std::u16string(text.View());
+}
+
+JournalPen JournalWiden(JournalText& text, JournalPen pen, std::size_t n) {
+    // A line's pieces are short: room for several at a time.
+    constexpr std::size_t kRoom = 256;
+    if (pen.at != nullptr) text.Close(pen.at);
+    const auto [at, end] = text.Open(std::max(n, kRoom));
+    return {at, end};
 }
 
 void JournalText::Grow(std::size_t n) {

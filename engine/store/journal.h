@@ -12,6 +12,7 @@
 namespace vesk {
 
 class JournalText;
+struct JournalPen;
 
 // One typed argument; kind is that of FJournalKind (vesk/codes.h).
 struct JournalArg {
@@ -102,6 +103,6 @@ void FlushJournalLines() noexcept;
 // How the journal names an object: its record type's name and its place in
 // the type list ("NOEUD(3)"), the oldest record being 1; "NULL" for null or
 // a pointer that is no record on its type list.
-void AppendJournalObject(JournalText& out, const void* object);
+JournalPen AppendJournalObject(JournalText& text, JournalPen pen, const void* object);
 
 } // namespace vesk

@@ -24,7 +24,7 @@ struct JournalObjectName {
 };
 // Reads the store: on the engine's thread only.
 JournalObjectName NameJournalObject(const void* object);
-void AppendJournalObjectName(JournalText& out, JournalObjectName name);
+JournalPen AppendJournalObjectName(JournalText& text, JournalPen pen, JournalObjectName name);
 
 struct HeldJournalLine {
     bool text = false;         // a line made at once, ending at textEnd in HeldJournal::text

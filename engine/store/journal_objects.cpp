@@ -16,19 +16,16 @@ JournalObjectName NameJournalObject(const void* object) {
     return {g_types[type].name, static_cast<std::uint64_t>(index)};
 }
 
-void AppendJournalObjectName(JournalText& out, JournalObjectName name) {
-    if (name.place == 0) {
-        out.Append(u"NULL");
-        return;
-    }
-    if (name.type != nullptr) out.Append(name.type);
-    out.Put(u'(');
-    out.AppendUnsigned(name.place);
-    out.Put(u')');
+JournalPen AppendJournalObjectName(JournalText& text, JournalPen pen, JournalObjectName name) {
+    if (name.place == 0) return JournalAppend(text, pen, u"NULL");
+    if (name.type != nullptr) pen = JournalAppend(text, pen, std::u16string_view(name.type));
+    pen = JournalPut(text, pen, u'(');
+    pen = JournalAppendUnsigned(text, pen, name.place);
+    return JournalPut(text, pen, u')');
 }
 
-void AppendJournalObject(JournalText& out, const void* object) {
-    AppendJournalObjectName(out, NameJournalObject(object));
+JournalPen AppendJournalObject(JournalText& text, JournalPen pen, const void* object) {
+    return AppendJournalObjectName(text, pen, NameJournalObject(object));
 }
 
 } // namespace vesk

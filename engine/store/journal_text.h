@@ -31,30 +31,27 @@ class JournalText {
         std::swap(capacity_, other.capacity_);
     }
 
-    void Put(char16_t c) {
-        *Room(1) = c;
-        ++size_;
+    // Writing in place (JournalPen below): room for `units` more at the end, where writing
+    // starts and where the room ends; Close takes the text up to where the writer stopped.
+    std::pair<char16_t*, char16_t*> Open(std::size_t units) {
+        char16_t* at = Room(units);
+        return {at, data_.get() + capacity_};
     }
-    void Append(std::u16string_view s) {
-        if (s.empty()) return;
-        std::memcpy(Room(s.size()), s.data(), s.size() * sizeof(char16_t));
-        size_ += s.size();
+    void Close(const char16_t* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+
+    // The decimal digits of the value from `at`; returns their end.
+    static char16_t* PutUnsigned(char16_t* at, std::uint64_t value) {
+        char16_t* end = at + DigitCount(value);
+        WriteDigits(end, value);
+        return end;
     }
-    // The decimal digits of the value.
-    void AppendUnsigned(std::uint64_t value) {
-        const std::size_t length = DigitCount(value);
-        WriteDigits(Room(length) + length, value);
-        size_ += length;
-    }
-    // A count of hundredths with two decimals: 1234 as "12.34", 5 as "0.05".
-    void AppendHundredths(std::uint64_t hundredths) {
-        const std::uint64_t whole = hundredths / 100;
-        const std::size_t length = DigitCount(whole) + 3;
-        char16_t* end = Room(length) + length;
-        WritePair(end - 2, hundredths % 100);
-        end[-3] = u'.';
-        WriteDigits(end - 3, whole);
-        size_ += length;
+    // A count of hundredths with two decimals from `at`, 1234 as "12.34", 5 as "0.05"; returns
+    // the end.
+    static char16_t* PutHundredths(char16_t* at, std::uint64_t hundredths) {
+        char16_t* end = PutUnsigned(at, hundredths / 100);
+        end[0] = u'.';
+        WritePair(end + 1, hundredths % 100);
+        return end + 3;
     }
 
   private:
@@ -101,5 +98,53 @@ class JournalText {
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
+
+// Where a line is being written into a JournalText: the next unit and the end of the room
+// taken. Passed and returned by value, so that it stays in registers through the writers of a
+// line; each piece tests the room it needs once, instead of a size in memory being tested and
+// stored for every unit or word. The text takes its size at JournalClose.
+struct JournalPen {
+    char16_t* at = nullptr;
+    char16_t* end = nullptr;
+};
+
+// Room for at least n units (the text's own test, and its growth).
+JournalPen JournalWiden(JournalText& text, JournalPen pen, std::size_t n);
+
+inline JournalPen JournalOpen(JournalText& text) {
+    return JournalWiden(text, {}, 0);
+}
+inline void JournalClose(JournalText& text, JournalPen pen) {
+    text.Close(pen.at);
+}
+inline JournalPen JournalNeed(JournalText& text, JournalPen pen, std::size_t n) {
+    if (static_cast<std::size_t>(pen.end - pen.at) < n) [[unlikely]]
+        return JournalWiden(text, pen, n);
+    return pen;
+}
+inline JournalPen JournalPut(JournalText& text, JournalPen pen, char16_t c) {
+    pen = JournalNeed(text, pen, 1);
+    *pen.at++ = c;
+    return pen;
+}
+inline JournalPen JournalAppend(JournalText& text, JournalPen pen, std::u16string_view s) {
+    pen = JournalNeed(text, pen, s.size());
+    if (!s.empty()) std::memcpy(pen.at, s.data(), s.size() * sizeof(char16_t));
+    pen.at += s.size();
+    return pen;
+}
+// A literal: its length is known here, and the copy is a few moves.
+template <std::size_t N>
+JournalPen JournalAppend(JournalText& text, JournalPen pen, const char16_t (&s)[N]) {
+    pen = JournalNeed(text, pen, N - 1);
+    std::memcpy(pen.at, s, (N - 1) * sizeof(char16_t));
+    pen.at += N - 1;
+    return pen;
+}
+inline JournalPen JournalAppendUnsigned(JournalText& text, JournalPen pen, std::uint64_t value) {
+    pen = JournalNeed(text, pen, 20);
+    pen.at = JournalText::PutUnsigned(pen.at, value);
+    return pen;
+}
 
 } // namespace vesk

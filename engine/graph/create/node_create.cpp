@@ -140,8 +140,9 @@ extern "C" VESK_API void* FCreateNode(double x, double y, ...) {
         f.CheckCurrentNet();
         if (f.Rejected() || !f.CheckFinite({x, y})) return nullptr;
         Record* net = GetCurrentNet();
-        // Nothing to create in without an engine and a net, checks or not.
-        if (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net)) return nullptr;
+        // Nothing to create in without an engine and a net, checks or not (the checks above
+        // have made sure of both when they ran).
+        if (!f.Checking() && (!IsEngineOpen() || !IsRecordOfType(T_RESEAU, net))) return nullptr;
         Record* group = GetDefaultNodeGroup();
 
         Record* node = CreateNodeRecords(net, x, y, group);

@@ -154,6 +154,49 @@ TEST(JournalLines, TextsCannotBreakTheLine) {
               u"FCreateNet(\"q\\\"\\t\",FObjectName,\"a\\\"b\\nc\\\\d\",FTitle,x\\ry,0)\n");
 }
 
+// Every unit that needs an escape, in a quoted text, as a character and in an escaped
+// function name, against escapes spelt out here; and a long text dense with them, so that
+// escapes fall on every place where the line takes more room.
+TEST(JournalLines, EveryEscapeWrittenInFull) {
+    const auto escape = [](char16_t c) -> std::u16string {
+        switch (c) {
+        case u'"':
+            return u"\\\"";
+        case u'\\':
+            return u"\\\\";
+        case u'\n':
+            return u"\\n";
+        case u'\r':
+            return u"\\r";
+        case u'\t':
+            return u"\\t";
+        default:
+            return c < 0x20 ? text::Format(u"\\x%02x", static_cast<unsigned>(c))
+                            : std::u16string(1, c);
+        }
+    };
+    for (char16_t c = 0; c < 0x80; ++c) {
+        EXPECT_EQ(Line(u"F", {JournalChar(c)}), u"F('" + escape(c) + u"',0)\n") << int(c);
+        if (c == 0) continue; // ends a C string
+        const std::u16string text = u"a" + std::u16string(1, c) + u"b";
+        EXPECT_EQ(Line(u"F", {JournalString(text.c_str())}), u"F(\"a" + escape(c) + u"b\",0)\n")
+            << int(c);
+        EXPECT_EQ(Line(text, {}), u"a" + escape(c) + u"b(0)\n") << int(c);
+    }
+
+    std::u16string dense, written;
+    for (int i = 0; i < 5000; ++i) {
+        const char16_t c = i % 7 == 0    ? u'\n'
+                           : i % 11 == 0 ? char16_t{0x1F}
+                           : i % 13 == 0 ? u'"'
+                                         : static_cast<char16_t>(u'a' + i % 26);
+        dense += c;
+        written += escape(c);
+    }
+    EXPECT_EQ(Line(u"F", {JournalString(dense.c_str()), JournalInt(7)}),
+              u"F(\"" + written + u"\",7,0)\n");
+}
+
 class JournalObjects : public ::testing::Test {
   protected:
     void SetUp() override {
