@@ -140,10 +140,12 @@ void EventTable::Erase(Bindings::iterator at) {
 
 void EventTable::Index(EventBinding& binding) {
     if (!binding.command) return;
-    const auto found = bindings_.find(KeyOf(binding));
-    if (found == bindings_.end() || found->second.get() != &binding) return;
     HeldNames held;
     binding.command->ListHeldNames(held);
+    if (held.types.empty() && held.properties.empty() && held.procedureSets.empty()) return;
+    // A binding taken out of the table (detached, or held by a running command) is no holder.
+    const auto found = bindings_.find(KeyOf(binding));
+    if (found == bindings_.end() || found->second.get() != &binding) return;
     std::vector<NameKey> keys;
     for (std::u16string& name : held.types)
         keys.emplace_back(kTypeName, std::move(name));
@@ -151,7 +153,6 @@ void EventTable::Index(EventBinding& binding) {
         keys.emplace_back(kPropertyName, text::FoldCase(name));
     for (std::u16string& name : held.procedureSets)
         keys.emplace_back(kProcedureSetName, std::move(name));
-    if (keys.empty()) return;
     for (const NameKey& key : keys)
         byName_[key].insert(&binding);
     heldBy_.insert_or_assign(&binding, std::move(keys));

@@ -147,19 +147,20 @@ TEST_F(RenameHoldersTest, EachCommandHoldingTheNameHearsItsRenameAfterEveryChang
         s.change(walked_, false);
         EXPECT_EQ(Texts(indexed_), Texts(walked_)) << s.step;
     }
-    EXPECT_EQ(Texts(indexed_),
-              (Strings{
-                  u"All/1/Grid = CVGCommandContainer#\\ \n      CVGCommandDelegate#cvMetaTypeGraphic"
-                  u"#Hub#&&\\ \n      CVGCommandSetPropertyState#Rate#cvEnabled#cvDisplayDisabled"
-                  u"&&\\ \n      CVGCommandDelegate#cvMetaTypeView#Network#",
-                  u"Open/0/Hub = CVGCommandDelegate#cvMetaTypeDocument#Grid#Opened",
-                  u"Open/0/Line = CVGCommandDelegate#cvMetaTypeGraphic#Hub#",
-                  u"Other/0/Tap = CVGCommandDelegate#cvMetaTypeGraphic#Cistern#",
-                  u"Run/6/ = CVGCommandExecuteProcedure#Kit::Run",
-                  u"Show/0/Line = CVGCommandDelegate#cvMetaTypeGraphic#Gate#",
-                  u"Toggle/0/Gate = CVGCommandTogglePropertyState#Flow,Hub#Head#cvEnabled#"
-                  u"cvDisplayPropertyValue",
-              }));
+    EXPECT_EQ(
+        Texts(indexed_),
+        (Strings{
+            u"All/1/Grid = CVGCommandContainer#\\ \n      CVGCommandDelegate#cvMetaTypeGraphic"
+            u"#Hub#&&\\ \n      CVGCommandSetPropertyState#Rate#cvEnabled#cvDisplayDisabled"
+            u"&&\\ \n      CVGCommandDelegate#cvMetaTypeView#Network#",
+            u"Open/0/Hub = CVGCommandDelegate#cvMetaTypeDocument#Grid#Opened",
+            u"Open/0/Line = CVGCommandDelegate#cvMetaTypeGraphic#Hub#",
+            u"Other/0/Tap = CVGCommandDelegate#cvMetaTypeGraphic#Cistern#",
+            u"Run/6/ = CVGCommandExecuteProcedure#Kit::Run",
+            u"Show/0/Line = CVGCommandDelegate#cvMetaTypeGraphic#Gate#",
+            u"Toggle/0/Gate = CVGCommandTogglePropertyState#Flow,Hub#Head#cvEnabled#"
+            u"cvDisplayPropertyValue",
+        }));
 }
 
 } // namespace
