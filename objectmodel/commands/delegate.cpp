@@ -113,6 +113,10 @@ void DelegateCommand::OnTypeRenamed(int metaType, std::u16string_view oldName,
     if (metaType == targetMetaType_ && targetType_ == oldName) targetType_ = newName;
 }
 
+void DelegateCommand::ListHeldNames(HeldNames& names) const {
+    names.types.push_back(targetType_);
+}
+
 bool DelegateSubTypeCommand::Initialize(std::u16string_view parameters) {
     StringList parts;
     SplitStringByChar(parts, parameters, u'#', 0);

@@ -24,6 +24,7 @@ class DelegateCommand : public RegisteredCommand {
     void Execute() override;
     void OnTypeRenamed(int metaType, std::u16string_view oldName,
                        std::u16string_view newName) override;
+    void ListHeldNames(HeldNames& names) const override;
 
   private:
     int targetMetaType_ = 0;

@@ -62,6 +62,17 @@ void CommandListCommand::OnPropertyRenamed(std::u16string_view typeName,
         command->OnPropertyRenamed(typeName, oldName, newName);
 }
 
+void CommandListCommand::ListHeldNames(HeldNames& names) const {
+    for (const std::shared_ptr<Command>& command : commands_) {
+        HeldNames held;
+        command->ListHeldNames(held);
+        for (auto [from, to] :
+             {std::pair{&held.types, &names.types}, std::pair{&held.properties, &names.properties}})
+            to->insert(to->end(), std::make_move_iterator(from->begin()),
+                       std::make_move_iterator(from->end()));
+    }
+}
+
 bool ContainerCommand::Initialize(std::u16string_view parameters) {
     return ReadItems(parameters, false);
 }

@@ -27,6 +27,8 @@ class CommandListCommand : public RegisteredCommand {
                        std::u16string_view newName) override;
     void OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                            std::u16string_view newName) override;
+    // The type and property names of its commands: the renames it passes on.
+    void ListHeldNames(HeldNames& names) const override;
     std::size_t Size() const { return commands_.size(); }
 
   protected:

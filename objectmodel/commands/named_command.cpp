@@ -3,6 +3,7 @@
 #include "commands/command_exception.h"
 #include "commands/command_registry.h"
 #include "cvo/errors.h"
+#include "session/session.h"
 
 #include <new>
 
@@ -75,8 +76,11 @@ com::HResult NamedCommand::GetParameter(std::u16string* out) {
 
 com::HResult NamedCommand::PutParameter(std::u16string_view parameter) {
     parameter_ = parameter;
-    if (command_ && !command_->Initialize(parameter_)) return Error(kCannotInitialize);
-    return com::S_OK;
+    if (!command_) return com::S_OK;
+    const bool initialized = command_->Initialize(parameter_);
+    // A behaviour's command may now hold other names, which its renames follow.
+    if (!owns_) Session::GetInstance().Events().CommandChanged(*command_);
+    return initialized ? com::S_OK : Error(kCannotInitialize);
 }
 
 com::HResult NamedCommand::GetWorkspace(com::IUnknown** out) {

@@ -5,8 +5,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vesk::objectmodel {
+
+// The names a command changes when told of their renames. The event table tells a bound command
+// only of renames of the names it lists, so a command that follows a kind of name lists every
+// name its handler would match.
+struct HeldNames {
+    std::vector<std::u16string> types;         // compared exactly, of any meta type
+    std::vector<std::u16string> properties;    // the table meets them ignoring case
+    std::vector<std::u16string> procedureSets; // compared exactly
+};
 
 class Command {
   public:
@@ -52,6 +62,9 @@ class Command {
     virtual void OnProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName) {
         (void)oldName, (void)newName;
     }
+    // Adds the names the three handlers above would match now; a command that overrides one of
+    // them and lists nothing is never told.
+    virtual void ListHeldNames(HeldNames& names) const { (void)names; }
 };
 
 } // namespace vesk::objectmodel

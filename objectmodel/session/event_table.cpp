@@ -4,6 +4,7 @@
 
 #include "session/trace.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ bool EventTable::Assign(std::shared_ptr<Command>& slot, std::uint16_t& count,
 
 bool EventTable::SetCommand(EventBinding& binding, std::u16string_view className,
                             std::u16string_view parameters, std::uint16_t runs) {
-    return Assign(binding.command, binding.commandRuns, className, parameters, runs);
+    const bool initialized =
+        Assign(binding.command, binding.commandRuns, className, parameters, runs);
+    Reindex(binding);
+    return initialized;
 }
 
 bool EventTable::SetOverrideCommand(EventBinding& binding, std::u16string_view className,
@@ -102,8 +106,10 @@ void EventTable::Fire(std::u16string_view event, int metaType, std::u16string_vi
     std::shared_ptr<Command>& slot = isOverride ? binding->overrideCommand : binding->command;
     std::uint16_t& runs = isOverride ? binding->overrideRuns : binding->commandRuns;
     const std::shared_ptr<Command> command = slot;
-    if (RunCounted(*command, runs, event, metaType, typeName, objectName) && slot == command)
+    if (RunCounted(*command, runs, event, metaType, typeName, objectName) && slot == command) {
         slot.reset();
+        if (!isOverride) Unindex(*binding);
+    }
     RemoveIfEmpty(*binding);
 }
 
@@ -118,14 +124,55 @@ void EventTable::FireAll(std::u16string_view event) {
 
 void EventTable::Put(const Key& key, std::shared_ptr<EventBinding> binding) {
     const auto& [event, metaType, typeName] = key;
+    EventBinding& put = *binding;
+    if (const auto taken = bindings_.find(key); taken != bindings_.end()) Unindex(*taken->second);
     bindings_.insert_or_assign(key, std::move(binding));
     byType_.emplace(metaType, typeName, event);
+    Index(put);
 }
 
 void EventTable::Erase(Bindings::iterator at) {
     const auto& [event, metaType, typeName] = at->first;
+    Unindex(*at->second);
     byType_.erase(TypeKey{metaType, typeName, event});
     bindings_.erase(at);
+}
+
+void EventTable::Index(EventBinding& binding) {
+    if (!binding.command) return;
+    HeldNames held;
+    binding.command->ListHeldNames(held);
+    if (held.types.empty() && held.properties.empty() && held.procedureSets.empty()) return;
+    // A binding taken out of the table (detached, or held by a running command) is no holder.
+    const auto found = bindings_.find(KeyOf(binding));
+    if (found == bindings_.end() || found->second.get() != &binding) return;
+    std::vector<NameKey> keys;
+    for (std::u16string& name : held.types)
+        keys.emplace_back(kTypeName, std::move(name));
+    for (const std::u16string& name : held.properties)
+        keys.emplace_back(kPropertyName, text::FoldCase(name));
+    for (std::u16string& name : held.procedureSets)
+        keys.emplace_back(kProcedureSetName, std::move(name));
+    for (const NameKey& key : keys)
+        byName_[key].insert(&binding);
+    heldBy_.insert_or_assign(&binding, std::move(keys));
+}
+
+void EventTable::Unindex(const EventBinding& binding) {
+    const auto held = heldBy_.find(&binding);
+    if (held == heldBy_.end()) return;
+    for (const NameKey& key : held->second) {
+        const auto holders = byName_.find(key);
+        if (holders == byName_.end()) continue;
+        holders->second.erase(&binding);
+        if (holders->second.empty()) byName_.erase(holders);
+    }
+    heldBy_.erase(held);
+}
+
+void EventTable::Reindex(EventBinding& binding) {
+    Unindex(binding);
+    Index(binding);
 }
 
 EventBinding& EventTable::FindOrCreate(std::u16string_view event, int metaType,
@@ -150,7 +197,9 @@ bool EventTable::BindCommandByName(std::u16string_view event, int metaType,
 
 bool EventTable::BindCommand(std::u16string_view event, int metaType, std::u16string_view typeName,
                              std::shared_ptr<Command> command) {
-    FindOrCreate(event, metaType, typeName).command = std::move(command);
+    EventBinding& binding = FindOrCreate(event, metaType, typeName);
+    binding.command = std::move(command);
+    Reindex(binding);
     return true;
 }
 
@@ -183,6 +232,7 @@ void EventTable::ClearCommand(std::u16string_view event, int metaType,
                               std::u16string_view typeName) {
     if (EventBinding* binding = FindBinding(event, metaType, typeName)) {
         binding->command.reset();
+        Unindex(*binding);
         RemoveIfEmpty(*binding);
     }
 }
@@ -239,30 +289,52 @@ void EventTable::RemoveBindingsOfType(int metaType, std::u16string_view typeName
     if (!keys.empty()) revision_ = NewRevision();
 }
 
-template <typename Each> void EventTable::ForEachCommand(Each each) {
-    for (const auto& [key, binding] : bindings_)
-        if (binding->command) each(*binding->command);
+// Tells the holders in key order, then reads again what each holds: the rename changed it.
+template <typename Tell> void EventTable::TellHolders(const NameKey& key, Tell tell) {
+    const auto found = byName_.find(key);
+    if (found == byName_.end()) return;
+    std::vector<std::shared_ptr<EventBinding>> holders;
+    for (const EventBinding* binding : found->second)
+        holders.push_back(bindings_.at(KeyOf(*binding)));
+    std::sort(holders.begin(), holders.end(), [](const auto& a, const auto& b) {
+        return std::tie(a->eventName, a->metaType, a->typeName) <
+               std::tie(b->eventName, b->metaType, b->typeName);
+    });
+    for (const std::shared_ptr<EventBinding>& binding : holders) {
+        if (binding->command) tell(*binding->command);
+        Reindex(*binding);
+    }
 }
 
 void EventTable::NotifyTypeRenamed(int metaType, std::u16string_view oldName,
                                    std::u16string_view newName) {
-    ForEachCommand([&](Command& c) { c.OnTypeRenamed(metaType, oldName, newName); });
+    TellHolders({kTypeName, std::u16string(oldName)},
+                [&](Command& c) { c.OnTypeRenamed(metaType, oldName, newName); });
 }
 
 void EventTable::NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                                        std::u16string_view newName) {
-    ForEachCommand([&](Command& c) { c.OnPropertyRenamed(typeName, oldName, newName); });
+    TellHolders({kPropertyName, text::FoldCase(oldName)},
+                [&](Command& c) { c.OnPropertyRenamed(typeName, oldName, newName); });
 }
 
 void EventTable::NotifyProcedureSetRenamed(std::u16string_view oldName,
                                            std::u16string_view newName) {
-    ForEachCommand([&](Command& c) { c.OnProcedureSetRenamed(oldName, newName); });
+    TellHolders({kProcedureSetName, std::u16string(oldName)},
+                [&](Command& c) { c.OnProcedureSetRenamed(oldName, newName); });
+}
+
+void EventTable::CommandChanged(const Command& command) {
+    for (const auto& [key, binding] : bindings_)
+        if (binding->command.get() == &command) Reindex(*binding);
 }
 
 void EventTable::Release() {
     auto bindings = std::move(bindings_);
     bindings_.clear();
     byType_.clear();
+    byName_.clear();
+    heldBy_.clear();
     revision_ = NewRevision();
     for (const auto& [key, binding] : bindings)
         if (binding->command && text::EqualIgnoringCase(binding->eventName, u"OnExitApplication"))

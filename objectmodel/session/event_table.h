@@ -16,6 +16,9 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vesk::objectmodel {
 
@@ -94,11 +97,14 @@ class EventTable {
                               std::u16string_view newName);
     void RemoveBindingsOfType(int metaType, std::u16string_view typeName);
 
-    // Tell the ordinary commands that a name changed.
+    // Tell the ordinary commands that hold the name that it changed.
     void NotifyTypeRenamed(int metaType, std::u16string_view oldName, std::u16string_view newName);
     void NotifyPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                                std::u16string_view newName);
     void NotifyProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName);
+    // A bound command was initialised again from outside the table: the names it holds are read
+    // again.
+    void CommandChanged(const Command& command);
 
     // Runs the "OnExitApplication" behaviours and empties the table.
     void Release();
@@ -139,12 +145,23 @@ class EventTable {
                 std::u16string_view parameters, std::uint16_t runs);
     void RemoveIfEmpty(const EventBinding& binding);
     template <typename Change> void Rekey(EventBinding& binding, Change change);
-    template <typename Each> void ForEachCommand(Each each);
+
+    // The bindings whose ordinary command holds a name, by kind and name (a property's folded),
+    // so that a rename tells its holders alone; and the keys each went in under, which it
+    // leaves by whatever its command holds by then.
+    enum NameKind { kTypeName, kPropertyName, kProcedureSetName };
+    using NameKey = std::pair<int, std::u16string>;
+    void Index(EventBinding& binding);
+    void Unindex(const EventBinding& binding);
+    void Reindex(EventBinding& binding);
+    template <typename Tell> void TellHolders(const NameKey& key, Tell tell);
 
     const ClassRegistry& registry_;
     ParentTypeLookup parentOf_;
     Bindings bindings_;
     std::set<TypeKey, std::less<>> byType_;
+    std::map<NameKey, std::set<const EventBinding*>> byName_;
+    std::unordered_map<const EventBinding*, std::vector<NameKey>> heldBy_;
     std::int64_t revision_ = NewRevision();
 };
 

@@ -159,6 +159,11 @@ void SetPropertyStateCommand::OnPropertyRenamed(std::u16string_view typeName,
         property_ = newName;
 }
 
+void SetPropertyStateCommand::ListHeldNames(HeldNames& names) const {
+    names.types.push_back(type_);
+    names.properties.push_back(property_);
+}
+
 std::u16string SetPropertyStateCommand::GetCommandText() const {
     std::u16string text(kClassName);
     text.append(u"#").append(property_);
@@ -251,6 +256,15 @@ void TogglePropertyStateCommand::OnPropertyRenamed(std::u16string_view typeName,
                 reference = newName;
             else if (type == typeName)
                 reference = std::u16string(newName) + u"," + std::u16string(typeName);
+        }
+}
+
+void TogglePropertyStateCommand::ListHeldNames(HeldNames& names) const {
+    for (const Side* side : {&first_, &second_})
+        for (const std::u16string& reference : side->references) {
+            auto [name, type] = SplitReference(reference);
+            if (!type.empty()) names.types.push_back(std::move(type));
+            names.properties.push_back(std::move(name));
         }
 }
 

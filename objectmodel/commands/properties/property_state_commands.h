@@ -40,6 +40,7 @@ class SetPropertyStateCommand final : public Command {
                        std::u16string_view newName) override;
     void OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                            std::u16string_view newName) override;
+    void ListHeldNames(HeldNames& names) const override;
     std::u16string GetCommandText() const override;
     bool IsEnabled() override;
 
@@ -66,6 +67,7 @@ class TogglePropertyStateCommand final : public Command {
                        std::u16string_view newName) override;
     void OnPropertyRenamed(std::u16string_view typeName, std::u16string_view oldName,
                            std::u16string_view newName) override;
+    void ListHeldNames(HeldNames& names) const override;
     std::u16string GetCommandText() const override;
     bool IsEnabled() override;
     bool IsChecked() override;

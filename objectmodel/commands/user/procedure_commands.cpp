@@ -104,6 +104,10 @@ void ExecuteProcedureCommand::OnProcedureSetRenamed(std::u16string_view oldName,
     EnsureProcedureSetEntry(setName_);
 }
 
+void ExecuteProcedureCommand::ListHeldNames(HeldNames& names) const {
+    names.procedureSets.push_back(setName_);
+}
+
 bool ExecuteMacroCommand::Initialize(std::u16string_view parameters) {
     macro_ = parameters;
     return true;

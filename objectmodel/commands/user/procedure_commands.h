@@ -22,6 +22,7 @@ class ExecuteProcedureCommand : public CommandSurface {
     bool IsCheckedEvent(int metaType, std::u16string_view typeName, std::u16string_view objectName,
                         std::u16string_view eventName) override;
     void OnProcedureSetRenamed(std::u16string_view oldName, std::u16string_view newName) override;
+    void ListHeldNames(HeldNames& names) const override;
     std::u16string GetCommandText() const override;
     const std::u16string& SetName() const { return setName_; }
 

@@ -31,9 +31,11 @@ class Recording : public Command {
         Runs().push_back(parameters_ + u":" + char16_t(u'0' + meta) + u"/" + std::u16string(type) +
                          u"/" + std::u16string(object) + u"/" + std::u16string(event));
     }
-    void OnTypeRenamed(int, std::u16string_view, std::u16string_view newName) override {
-        parameters_ = newName;
+    // Its parameter text is the type name it follows.
+    void OnTypeRenamed(int, std::u16string_view oldName, std::u16string_view newName) override {
+        if (parameters_ == oldName) parameters_ = newName;
     }
+    void ListHeldNames(HeldNames& names) const override { names.types.push_back(parameters_); }
 
   private:
     std::u16string parameters_;
@@ -150,8 +152,9 @@ TEST_F(EventTableTest, RenamingAndRemovingTypesMovesTheirBindings) {
     EXPECT_NE(table_.FindBinding(u"B", 0, u"Motor"), nullptr);
     EXPECT_NE(table_.FindBinding(u"A", 1, u"Pump"), nullptr);
 
-    table_.NotifyTypeRenamed(0, u"Pump", u"renamed");
+    table_.NotifyTypeRenamed(0, u"a", u"renamed");
     EXPECT_EQ(FireOnce(u"A", 0, u"Motor"), u"renamed:0/Motor/obj/A");
+    EXPECT_EQ(FireOnce(u"B", 0, u"Motor"), u"b:0/Motor/obj/B");
 
     table_.RemoveBindingsOfType(0, u"Motor");
     EXPECT_EQ(table_.Size(), 1u);
