@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -126,14 +127,12 @@ struct ModelTree::Refresh {
     // True when the node read from the object last time still stands for what the object
     // holds; else the caller reads it, and the node takes the revision.
     bool Unchanged(int node, std::int64_t revision) {
-        const auto at = static_cast<std::size_t>(node);
-        auto& revisions = self.revisions_;
-        if (at >= revisions.size()) revisions.resize(Grown(at, revisions.size()));
-        if (!made && revision != 0 && revisions[at] == revision) return true;
+        const std::int64_t before = self.revisions_.Get(node);
+        if (!made && revision != 0 && before == revision) return true;
         List(node);
         // A node it made goes when it fails: there is no revision to take back.
-        if (!made) revised.emplace_back(node, revisions[at]);
-        revisions[at] = revision;
+        if (!made) revised.emplace_back(node, before);
+        self.revisions_.Set(node, revision);
         return false;
     }
 
@@ -143,9 +142,7 @@ struct ModelTree::Refresh {
         if (revision == 0 || !filled || Fresh(parent)) return 0;
         IndexChildren(parent);
         const int node = self.children_.Look(parent, text).found;
-        const auto at = static_cast<std::size_t>(node);
-        return node != 0 && at < self.revisions_.size() && self.revisions_[at] == revision ? node
-                                                                                           : 0;
+        return node != 0 && self.revisions_.Get(node) == revision ? node : 0;
     }
 
     bool Wanted(int node) const {
@@ -279,17 +276,29 @@ struct ModelTree::Refresh {
         return GraphicTypeIcon(cls, group != 0);
     }
 
-    // A list of types read whole under its parent, sorted once at the end.
-    template <class Types, class One> void TypeList(const Types& types, int parent, One one) {
+    // A list of types read whole under its parent, sorted once at the end. From the
+    // workspace's list of all types only those without a father go there: each is asked as it
+    // comes, so the object model finds a type once for all its calls, not first in a walk of
+    // the whole list that leaves it out of the caches when its turn comes.
+    enum class Of { Children, Workspace };
+    template <class Types, class One>
+    void TypeList(const Types& types, int parent, Of of, One one) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
         Reserve(types.size());
-        for (const auto& type : types)
+        for (const auto& type : types) {
+            if (of == Of::Workspace) {
+                com::Ptr<std::remove_pointer_t<decltype(type.Get())>> father;
+                Check(type->GetFather(father.Put()));
+                if (father) continue;
+            }
             one(type.Get(), parent);
+        }
     }
 
-    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
-        TypeList(types, parent, [this](cvo::ICvDocumentType* t, int p) { DocumentType(t, p); });
+    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent,
+                       Of of = Of::Children) {
+        TypeList(types, parent, of, [this](cvo::ICvDocumentType* t, int p) { DocumentType(t, p); });
     }
 
     // One document type under its parent, which the caller lists (or leaves unlisted, so that
@@ -325,8 +334,9 @@ struct ModelTree::Refresh {
         return attribute ? MakeAssociationLabel(name, NameOf(attribute.Get())) : name;
     }
 
-    void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
-        TypeList(types, parent, [this](cvo::ICvGraphicType* t, int p) { GraphicType(t, p); });
+    void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent,
+                      Of of = Of::Children) {
+        TypeList(types, parent, of, [this](cvo::ICvGraphicType* t, int p) { GraphicType(t, p); });
     }
 
     // One graphic type under its parent, which the caller lists (or leaves unlisted, so that
@@ -467,16 +477,6 @@ struct ModelTree::Refresh {
         for (const auto& p : Items(patterns.Get()))
             Place(self.patternModels_, NameOf(p.Get()), PatternModelIcon(TypeOf(p.Get())),
                   tag::kPatternModel, NodeKind::Object);
-    }
-
-    template <typename Item, typename Coll> static std::vector<com::Ptr<Item>> TopLevel(Coll* all) {
-        std::vector<com::Ptr<Item>> top;
-        for (auto& type : Items(all)) {
-            com::Ptr<Item> father;
-            Check(type->GetFather(father.Put()));
-            if (!father) top.push_back(std::move(type));
-        }
-        return top;
     }
 
     // Removes every node beyond the fixed folders under a parent it read that it did not
