@@ -91,8 +91,7 @@ void Tree::Link(Node& parent, int child, int after) {
     ++parent.count;
 }
 
-int Tree::Insert(int parent, int child) {
-    Node& p = Get(parent);
+int Tree::Insert(Node& p, int parent, int child) {
     const int last = Last(p);
     // Most children come in their order: one that sorts after the last needs no search.
     if (!p.sorted || last == 0 || !Before(p, child, last)) {
@@ -158,7 +157,7 @@ void Tree::Relink(int parent, std::vector<int> children) {
 }
 
 int Tree::Add(int parent, std::u16string text, int image) {
-    Get(parent);
+    Node& p = Get(parent);
     const int index = next_;
     if (static_cast<std::size_t>(index - 1) >> kBlockBits >= blocks_.size())
         blocks_.push_back(std::make_unique<Block>());
@@ -168,7 +167,7 @@ int Tree::Add(int parent, std::u16string text, int image) {
     node.text = std::move(text);
     node.image = image;
     node.parent = parent;
-    const int position = Insert(parent, index);
+    const int position = Insert(p, parent, index);
     if (view_ != nullptr) view_->NodeAdded(index, position);
     return index;
 }
@@ -225,7 +224,7 @@ void Tree::SetText(int index, std::u16string text) {
     node.text = std::move(text);
     if (sorted) {
         // Only this node moves: the view is told of the one move, not the whole order.
-        const int to = Insert(parent, index);
+        const int to = Insert(Get(parent), parent, index);
         if (view_ != nullptr && to != from) view_->NodeMoved(parent, index, from, to);
     }
     if (view_ != nullptr) view_->NodeChanged(index);
@@ -243,11 +242,15 @@ void Tree::SetTag(int index, std::u16string_view tag) {
         node.tag = 0;
         return;
     }
-    for (std::uint32_t recent : recentTags_)
+    // Nodes of one kind mostly come in a row: the last tag found is tried first.
+    for (std::size_t i = 0; i < recentTags_.size(); ++i) {
+        const std::uint32_t recent = recentTags_[(lastRecent_ + i) % recentTags_.size()];
         if (recent != 0 && *tags_[recent - 1] == tag) {
+            lastRecent_ = (lastRecent_ + i) % recentTags_.size();
             node.tag = recent;
             return;
         }
+    }
     auto at = tagNumbers_.find(tag);
     if (at == tagNumbers_.end()) {
         // The number must fit the node's field.
@@ -256,6 +259,7 @@ void Tree::SetTag(int index, std::u16string_view tag) {
         at = tagNumbers_.emplace(tag, static_cast<std::uint32_t>(tags_.size() + 1)).first;
         tags_.push_back(&at->first);
     }
+    lastRecent_ = nextRecent_;
     recentTags_[nextRecent_] = at->second;
     nextRecent_ = (nextRecent_ + 1) % recentTags_.size();
     node.tag = at->second;

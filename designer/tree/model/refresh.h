@@ -10,6 +10,7 @@
 #include "cvo/revision.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -64,15 +65,22 @@ struct ModelTree::Refresh {
     bool filled = false;
     // Whether the last Place made its node.
     bool made = false;
-    // The look-up number of the last tag asked: a list's nodes all take the same tag.
-    std::u16string lastTag;
-    int lastNumber = 0;
+    // The look-up numbers of the last few tags asked: a list's nodes take a few tags in turn
+    // (a type, its attributes, its properties).
+    struct KnownTag {
+        std::u16string tag;
+        int number = 0;
+    };
+    std::array<KnownTag, 4> knownTags;
+    std::size_t nextKnown = 0;
     int LookupNumberOf(std::u16string_view t) {
-        if (t != lastTag) {
-            lastTag = t;
-            lastNumber = LookupNumber(t);
-        }
-        return lastNumber;
+        for (const KnownTag& k : knownTags)
+            if (!k.tag.empty() && k.tag == t) return k.number;
+        KnownTag& k = knownTags[nextKnown];
+        nextKnown = (nextKnown + 1) % knownTags.size();
+        k.tag = t;
+        k.number = LookupNumber(t);
+        return k.number;
     }
     // While it lives, a sorted parent that held no children when a long list began to fill
     // it keeps them in the order they come, and sorts them once at the end: the same order
@@ -162,9 +170,9 @@ struct ModelTree::Refresh {
             self.children_.Insert(parent, c, true);
     }
 
-    // The children of the last fresh parent placed under, while it has few.
+    // The children of the last fresh parent placed under, while it has few, with their texts.
     int runParent = 0;
-    std::vector<int> run;
+    std::vector<std::pair<int, const std::u16string*>> run;
     static constexpr std::size_t kRun = 16;
 
     bool Fresh(int node) const { return firstMade != 0 && node >= firstMade; }
@@ -182,10 +190,10 @@ struct ModelTree::Refresh {
             runParent = parent;
             run.clear();
             for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
-                run.push_back(c);
+                run.emplace_back(c, &tree.Text(c));
         }
-        for (int c : run)
-            if (tree.Text(c) == text) return c;
+        for (const auto& [c, t] : run)
+            if (*t == text) return c;
         if (run.size() < kRun) return 0;
         runParent = 0;
         IndexChildren(parent);
@@ -232,7 +240,7 @@ struct ModelTree::Refresh {
             if (Indexed(parent))
                 self.children_.InsertAfter(probe, parent, node);
             else if (runParent == parent)
-                run.push_back(node);
+                run.emplace_back(node, &tree.Text(node));
             const auto at = static_cast<std::size_t>(node);
             // Its children go into the index when something asks for them there.
             if (at < self.indexed_.size()) self.indexed_[at] = false;

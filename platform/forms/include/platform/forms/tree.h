@@ -154,7 +154,7 @@ class Tree {
     std::vector<int>& Order(int parent) const;
     std::size_t PlaceOf(int parent, int child) const;
     // Puts the child among the parent's children at its place, returning its position.
-    int Insert(int parent, int child);
+    int Insert(Node& p, int parent, int child);
     // Links the child in after a sibling (0: first).
     void Link(Node& parent, int child, int after);
     // Takes the child out of the parent's children.
@@ -191,6 +191,7 @@ class Tree {
     std::vector<const std::u16string*> tags_;
     std::array<std::uint32_t, 8> recentTags_{};
     std::size_t nextRecent_ = 0;
+    std::size_t lastRecent_ = 0;
     // The children in order of the parents that keep them so, by parent.
     mutable std::unordered_map<int, std::vector<int>> orders_;
 
