@@ -12,6 +12,8 @@
 namespace vesk::forms {
 
 Tree::Tree() {
+    // A node to a cache line: a large tree is mostly its nodes.
+    static_assert(sizeof(Node) <= 64);
     root_.sorted = false;
 }
 
@@ -36,78 +38,148 @@ bool Tree::Before(const Node& parent, int a, int b) const {
     return a < b;
 }
 
-std::size_t Tree::PlaceOf(const Node& parent, int child) const {
-    const auto& list = parent.children;
-    if (parent.sorted || parent.inCreationOrder) {
+std::vector<int>& Tree::Order(int parent) const {
+    // Only the flag is set here: the order is a cache of what the links say.
+    Node& node = const_cast<Node&>(Get(parent));
+    std::vector<int>& order = orders_[parent];
+    if (!node.ordered) {
+        order.clear();
+        order.reserve(static_cast<std::size_t>(node.count));
+        for (int c = node.first; c != 0; c = Slot(c).next)
+            order.push_back(c);
+        node.ordered = true;
+    }
+    return order;
+}
+
+std::size_t Tree::PlaceOf(int parent, int child) const {
+    const Node& p = Get(parent);
+    if (!p.ordered && p.count < kOrdered) {
+        std::size_t at = 0;
+        for (int c = p.first; c != 0 && c != child; c = Slot(c).next)
+            ++at;
+        return at;
+    }
+    const std::vector<int>& list = Order(parent);
+    if (p.sorted || p.inCreationOrder) {
         const auto at = std::lower_bound(list.begin(), list.end(), child,
-                                         [&](int a, int b) { return Before(parent, a, b); });
+                                         [&](int a, int b) { return Before(p, a, b); });
         if (at != list.end() && *at == child) return static_cast<std::size_t>(at - list.begin());
     }
     return static_cast<std::size_t>(std::find(list.begin(), list.end(), child) - list.begin());
 }
 
-int Tree::Insert(Node& parent, int child) {
-    auto& list = parent.children;
-    // Most children come in their order: one that sorts after the last needs no search.
-    std::size_t at = list.size();
-    if ((parent.sorted || parent.inCreationOrder) && !list.empty() &&
-        Before(parent, child, list.back()))
-        at = static_cast<std::size_t>(
-            std::upper_bound(list.begin(), list.end(), child,
-                             [&](int a, int b) { return Before(parent, a, b); }) -
-            list.begin());
-    // A parent with children mostly has a few: one block for them from the first.
-    if (list.capacity() == 0) list.reserve(4);
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), child);
+void Tree::Link(Node& parent, int child, int after) {
     Node& node = Slot(child);
-    node.previous = at > 0 ? list[at - 1] : 0;
-    node.next = at + 1 < list.size() ? list[at + 1] : 0;
-    if (node.previous != 0) Slot(node.previous).next = child;
-    if (node.next != 0) Slot(node.next).previous = child;
-    return static_cast<int>(at);
+    if (parent.first == 0) {
+        node.previous = child;
+        node.next = 0;
+        parent.first = child;
+    } else if (after == 0) {
+        Node& first = Slot(parent.first);
+        node.previous = first.previous;
+        node.next = parent.first;
+        first.previous = child;
+        parent.first = child;
+    } else {
+        Node& before = Slot(after);
+        node.previous = after;
+        node.next = before.next;
+        before.next = child;
+        Slot(node.next != 0 ? node.next : parent.first).previous = child;
+    }
+    ++parent.count;
 }
 
-void Tree::Detach(Node& parent, int child) {
+int Tree::Insert(Node& p, int parent, int child) {
+    const int last = Last(p);
+    // Most children come in their order: one that sorts after the last needs no search.
+    if (!p.sorted || last == 0 || !Before(p, child, last)) {
+        if (p.ordered) Order(parent).push_back(child);
+        const int at = p.count;
+        Link(p, child, last);
+        return at;
+    }
+    const auto before = [&](int a, int b) { return Before(p, a, b); };
+    if (p.ordered || p.count >= kOrdered) {
+        std::vector<int>& order = Order(parent);
+        const auto it = std::upper_bound(order.begin(), order.end(), child, before);
+        const auto at = it - order.begin();
+        Link(p, child, at > 0 ? *(it - 1) : 0);
+        order.insert(it, child);
+        return static_cast<int>(at);
+    }
+    int after = 0;
+    int at = 0;
+    for (int c = p.first; c != 0 && !before(child, c); c = Slot(c).next) {
+        after = c;
+        ++at;
+    }
+    Link(p, child, after);
+    return at;
+}
+
+void Tree::Detach(int parent, int child) {
+    Node& p = Get(parent);
+    if (p.ordered) {
+        std::vector<int>& order = Order(parent);
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(PlaceOf(parent, child)));
+    }
     Node& node = Slot(child);
-    parent.children.erase(parent.children.begin() +
-                          static_cast<std::ptrdiff_t>(PlaceOf(parent, child)));
-    if (node.previous != 0) Slot(node.previous).next = node.next;
-    if (node.next != 0) Slot(node.next).previous = node.previous;
+    if (child == p.first) {
+        p.first = node.next;
+        if (node.next != 0) Slot(node.next).previous = node.previous;
+    } else {
+        Slot(node.previous).next = node.next;
+        Slot(node.next != 0 ? node.next : p.first).previous = node.previous;
+    }
     node.previous = 0;
     node.next = 0;
+    --p.count;
 }
 
-void Tree::Relink(Node& parent) {
-    int previous = 0;
-    for (int child : parent.children) {
-        Node& node = Slot(child);
-        node.previous = previous;
-        if (previous != 0) Slot(previous).next = child;
-        previous = child;
+void Tree::Relink(int parent, std::vector<int> children) {
+    Node& p = Get(parent);
+    const std::size_t n = children.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Node& node = Slot(children[i]);
+        node.previous = children[i > 0 ? i - 1 : n - 1];
+        node.next = i + 1 < n ? children[i + 1] : 0;
     }
-    if (previous != 0) Slot(previous).next = 0;
+    p.first = n > 0 ? children.front() : 0;
+    if (static_cast<int>(children.size()) >= kOrdered) {
+        orders_[parent] = std::move(children);
+        p.ordered = true;
+    } else if (p.ordered) {
+        orders_.erase(parent);
+        p.ordered = false;
+    }
 }
 
 int Tree::Add(int parent, std::u16string text, int image) {
     Node& p = Get(parent);
     const int index = next_;
     if (static_cast<std::size_t>(index - 1) >> kBlockBits >= blocks_.size())
-        blocks_.push_back(std::make_unique<Node[]>(std::size_t{1} << kBlockBits));
+        blocks_.push_back(std::make_unique<Block>());
     Node& node = Slot(index);
     ++next_;
     ++count_;
     node.text = std::move(text);
     node.image = image;
     node.parent = parent;
-    const int position = Insert(p, index);
+    const int position = Insert(p, parent, index);
     if (view_ != nullptr) view_->NodeAdded(index, position);
     return index;
 }
 
 void Tree::Erase(int index) {
     Node& node = Get(index);
-    for (int child : node.children)
+    for (int child = node.first; child != 0;) {
+        const int next = Slot(child).next;
         Erase(child);
+        child = next;
+    }
+    if (node.ordered) orders_.erase(index);
     // The entry stays, dead, so that later indices keep their places.
     node = Node();
     node.alive = false;
@@ -126,7 +198,7 @@ void Tree::Remove(int index) {
         break;
     }
     if (view_ != nullptr) view_->NodeRemoving(index);
-    Detach(Get(node.parent), index);
+    Detach(node.parent, index);
     Erase(index);
     if (newSelection != selected_) {
         selected_ = newSelection;
@@ -135,8 +207,8 @@ void Tree::Remove(int index) {
 }
 
 void Tree::Clear() {
-    for (int child : std::vector<int>(root_.children))
-        Remove(child);
+    while (root_.first != 0)
+        Remove(root_.first);
 }
 
 const std::u16string& Tree::Text(int index) const {
@@ -145,40 +217,52 @@ const std::u16string& Tree::Text(int index) const {
 
 void Tree::SetText(int index, std::u16string text) {
     Node& node = Get(index);
-    Node& parent = Get(node.parent);
-    const int from = parent.sorted ? static_cast<int>(PlaceOf(parent, index)) : 0;
-    if (parent.sorted) Detach(parent, index);
+    const int parent = node.parent;
+    const bool sorted = Get(parent).sorted;
+    const int from = sorted ? static_cast<int>(PlaceOf(parent, index)) : 0;
+    if (sorted) Detach(parent, index);
     node.text = std::move(text);
-    if (parent.sorted) {
+    if (sorted) {
         // Only this node moves: the view is told of the one move, not the whole order.
-        const int to = Insert(parent, index);
-        if (view_ != nullptr && to != from) view_->NodeMoved(node.parent, index, from, to);
+        const int to = Insert(Get(parent), parent, index);
+        if (view_ != nullptr && to != from) view_->NodeMoved(parent, index, from, to);
     }
     if (view_ != nullptr) view_->NodeChanged(index);
 }
 
 const std::u16string& Tree::Tag(int index) const {
     static const std::u16string kNone;
-    const std::u16string* tag = Get(index).tag;
-    return tag != nullptr ? *tag : kNone;
+    const std::uint32_t tag = Get(index).tag;
+    return tag != 0 ? *tags_[tag - 1] : kNone;
 }
 
 void Tree::SetTag(int index, std::u16string_view tag) {
     Node& node = Get(index);
     if (tag.empty()) {
-        node.tag = nullptr;
+        node.tag = 0;
         return;
     }
-    for (const std::u16string* recent : recentTags_)
-        if (recent != nullptr && *recent == tag) {
+    // Nodes of one kind mostly come in a row: the last tag found is tried first.
+    for (std::size_t i = 0; i < recentTags_.size(); ++i) {
+        const std::uint32_t recent = recentTags_[(lastRecent_ + i) % recentTags_.size()];
+        if (recent != 0 && *tags_[recent - 1] == tag) {
+            lastRecent_ = (lastRecent_ + i) % recentTags_.size();
             node.tag = recent;
             return;
         }
-    auto at = tags_.find(tag);
-    if (at == tags_.end()) at = tags_.emplace(tag).first;
-    recentTags_[nextRecent_] = &*at;
+    }
+    auto at = tagNumbers_.find(tag);
+    if (at == tagNumbers_.end()) {
+        // The number must fit the node's field.
+        if (tags_.size() + 1 >= std::uint32_t{1} << 26)
+            throw FormsError(FormsErrorCode::Overflow, "too many tree tags");
+        at = tagNumbers_.emplace(tag, static_cast<std::uint32_t>(tags_.size() + 1)).first;
+        tags_.push_back(&at->first);
+    }
+    lastRecent_ = nextRecent_;
+    recentTags_[nextRecent_] = at->second;
     nextRecent_ = (nextRecent_ + 1) % recentTags_.size();
-    node.tag = &*at;
+    node.tag = at->second;
 }
 
 int Tree::Image(int index) const {
@@ -220,13 +304,22 @@ bool Tree::Sorted(int index) const {
 // Captions then indices order the children wholly. What every caption begins with decides
 // nothing and is skipped; the next four units, folded and packed into a number, decide most
 // comparisons without reading the texts, and no folded copy of a long list is made.
-void Tree::SortChildren(Node& node) {
+void Tree::SortChildren(int parent) {
+    const Node& node = Get(parent);
+    std::vector<int> children;
+    if (node.ordered)
+        children = std::move(Order(parent));
+    else {
+        children.reserve(static_cast<std::size_t>(node.count));
+        for (int c = node.first; c != 0; c = Slot(c).next)
+            children.push_back(c);
+    }
     const auto same = [](char16_t a, char16_t b) {
         return a == b || text::FoldCaseUnit(a) == text::FoldCaseUnit(b);
     };
-    const std::u16string_view first = Slot(node.children.front()).text;
+    const std::u16string_view first = Slot(children.front()).text;
     std::size_t shared = first.size();
-    for (int child : node.children) {
+    for (int child : children) {
         const std::u16string_view t = Slot(child).text;
         std::size_t i = 0;
         while (i < shared && i < t.size() && same(first[i], t[i]))
@@ -238,8 +331,8 @@ void Tree::SortChildren(Node& node) {
         int child;
     };
     std::vector<Keyed> keyed;
-    keyed.reserve(node.children.size());
-    for (int child : node.children) {
+    keyed.reserve(children.size());
+    for (int child : children) {
         const std::u16string_view t = Slot(child).text;
         // A caption that ends sooner packs zeros: it sorts first, and a tie with a real zero
         // unit is settled by the texts.
@@ -256,7 +349,8 @@ void Tree::SortChildren(Node& node) {
         return c != 0 ? c < 0 : a.child < b.child;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i)
-        node.children[i] = keyed[i].child;
+        children[i] = keyed[i].child;
+    Relink(parent, std::move(children));
 }
 
 void Tree::SetSorted(int index, bool sorted) {
@@ -265,11 +359,13 @@ void Tree::SetSorted(int index, bool sorted) {
     node.sorted = sorted;
     if (!sorted) {
         // The children keep the sorted order they have; new ones go last.
-        node.inCreationOrder = std::is_sorted(node.children.begin(), node.children.end());
+        bool inOrder = true;
+        for (int c = node.first; c != 0 && inOrder; c = Slot(c).next)
+            inOrder = Slot(c).next == 0 || Slot(c).next > c;
+        node.inCreationOrder = inOrder;
         return;
     }
-    if (node.children.size() > 1) SortChildren(node);
-    Relink(node);
+    if (node.count > 1) SortChildren(index);
     if (view_ != nullptr) view_->ChildrenReordered(index);
 }
 
@@ -289,8 +385,7 @@ int Tree::Parent(int index) const {
 }
 
 int Tree::Child(int index) const {
-    const Node& node = Get(index);
-    return node.children.empty() ? 0 : node.children.front();
+    return Get(index).first;
 }
 
 int Tree::Next(int index) const {
@@ -298,16 +393,18 @@ int Tree::Next(int index) const {
 }
 
 int Tree::Previous(int index) const {
-    return index == 0 ? 0 : Get(index).previous;
+    if (index == 0) return 0;
+    const Node& node = Get(index);
+    return Get(node.parent).first == index ? 0 : node.previous;
 }
 
 int Tree::Children(int index) const {
-    return static_cast<int>(Get(index).children.size());
+    return Get(index).count;
 }
 
 int Tree::Position(int index) const {
     if (index == 0) return 0;
-    return static_cast<int>(PlaceOf(Get(Get(index).parent), index));
+    return static_cast<int>(PlaceOf(Get(index).parent, index));
 }
 
 void Tree::Select(int index) {
@@ -324,13 +421,19 @@ void Tree::EnsureVisible(int index) {
 
 std::vector<int> Tree::VisibleNodes() const {
     std::vector<int> shown;
-    std::vector<int> stack(root_.children.rbegin(), root_.children.rend());
+    std::vector<int> stack;
+    // The children go on the stack last first, so that the first comes off first.
+    const auto push = [&](const Node& node) {
+        for (int c = Last(node); c != 0; c = c == node.first ? 0 : Slot(c).previous)
+            stack.push_back(c);
+    };
+    push(root_);
     while (!stack.empty()) {
         const int index = stack.back();
         stack.pop_back();
         shown.push_back(index);
         const Node& node = Get(index);
-        if (node.expanded) stack.insert(stack.end(), node.children.rbegin(), node.children.rend());
+        if (node.expanded) push(node);
     }
     return shown;
 }

@@ -34,8 +34,7 @@ void ModelTree::Remove(int node) {
         children_.Erase(tree_.Parent(n), n);
         if (static_cast<std::size_t>(n) < indexed_.size())
             indexed_[static_cast<std::size_t>(n)] = false;
-        if (static_cast<std::size_t>(n) < revisions_.size())
-            revisions_[static_cast<std::size_t>(n)] = 0;
+        revisions_.Set(n, 0);
         if (const int number = LookupNumber(tree_.Tag(n))) byTagText_.Erase(number, n);
         for (int c = tree_.Child(n); c != 0; c = tree_.Next(c))
             stack.push_back(c);
@@ -104,14 +103,12 @@ void ModelTree::RefreshTree() {
         if (moved[0]) {
             com::Ptr<cvo::ICvDocumentTypes> documentTypes;
             Check(r.workspace->GetDocumentTypes(documentTypes.Put()));
-            r.DocumentTypes(Refresh::TopLevel<cvo::ICvDocumentType>(documentTypes.Get()),
-                            documentTypes_);
+            r.DocumentTypes(Items(documentTypes.Get()), documentTypes_, Refresh::Of::Workspace);
         }
         if (moved[1]) {
             com::Ptr<cvo::ICvGraphicTypes> graphicTypes;
             Check(r.workspace->GetGraphicTypes(graphicTypes.Put()));
-            r.GraphicTypes(Refresh::TopLevel<cvo::ICvGraphicType>(graphicTypes.Get()),
-                           graphicTypes_);
+            r.GraphicTypes(Items(graphicTypes.Get()), graphicTypes_, Refresh::Of::Workspace);
         }
         if (moved[2]) r.Behaviors(behaviors_);
         r.Environment();
@@ -141,7 +138,7 @@ void ModelTree::Undo(Refresh& r) {
     // Nothing of a failed refresh stays: the nodes it made go, the others keep their texts,
     // their tags and the revisions they were read with.
     for (const auto& [node, revision] : r.revised)
-        revisions_[static_cast<std::size_t>(node)] = revision;
+        revisions_.Set(node, revision);
     for (int node = r.lastMade; r.firstMade != 0 && node >= r.firstMade; --node)
         Remove(node);
     for (auto it = r.retexted.rbegin(); it != r.retexted.rend(); ++it)
@@ -156,7 +153,7 @@ void ModelTree::Finish(Refresh& r) {
         if (const int number = LookupNumber(t)) byTagText_.Insert(number, node, false);
     }
     for (int node = 1; node <= fixed_; ++node)
-        if (tree_.Exists(node) && tree_.Children(node) == 0) tree_.SetExpanded(node, false);
+        if (tree_.Exists(node) && tree_.Child(node) == 0) tree_.SetExpanded(node, false);
 }
 
 bool ModelTree::DepthFirstBefore(int a, int b) const {

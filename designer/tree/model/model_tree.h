@@ -8,6 +8,7 @@
 
 #include "cvo/workspace.h"
 #include "designer/tree/model/node_index.h"
+#include "designer/tree/model/node_revisions.h"
 #include "platform/forms/tree.h"
 
 #include <cstdint>
@@ -94,7 +95,7 @@ class ModelTree {
     // By node: whether the index holds every child of the node.
     std::vector<bool> indexed_;
     // By node: the revision of the type it was last read from (0: none, or not a type).
-    std::vector<std::int64_t> revisions_;
+    NodeRevisions revisions_;
     // The revisions of the lists when last read; -1 before the first read.
     std::int64_t lists_[kRevisedLists] = {-1, -1, -1};
 };

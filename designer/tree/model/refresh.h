@@ -10,9 +10,11 @@
 #include "cvo/revision.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,15 +65,22 @@ struct ModelTree::Refresh {
     bool filled = false;
     // Whether the last Place made its node.
     bool made = false;
-    // The look-up number of the last tag asked: a list's nodes all take the same tag.
-    std::u16string lastTag;
-    int lastNumber = 0;
+    // The look-up numbers of the last few tags asked: a list's nodes take a few tags in turn
+    // (a type, its attributes, its properties).
+    struct KnownTag {
+        std::u16string tag;
+        int number = 0;
+    };
+    std::array<KnownTag, 4> knownTags;
+    std::size_t nextKnown = 0;
     int LookupNumberOf(std::u16string_view t) {
-        if (t != lastTag) {
-            lastTag = t;
-            lastNumber = LookupNumber(t);
-        }
-        return lastNumber;
+        for (const KnownTag& k : knownTags)
+            if (!k.tag.empty() && k.tag == t) return k.number;
+        KnownTag& k = knownTags[nextKnown];
+        nextKnown = (nextKnown + 1) % knownTags.size();
+        k.tag = t;
+        k.number = LookupNumber(t);
+        return k.number;
     }
     // While it lives, a sorted parent that held no children when a long list began to fill
     // it keeps them in the order they come, and sorts them once at the end: the same order
@@ -126,14 +135,12 @@ struct ModelTree::Refresh {
     // True when the node read from the object last time still stands for what the object
     // holds; else the caller reads it, and the node takes the revision.
     bool Unchanged(int node, std::int64_t revision) {
-        const auto at = static_cast<std::size_t>(node);
-        auto& revisions = self.revisions_;
-        if (at >= revisions.size()) revisions.resize(Grown(at, revisions.size()));
-        if (!made && revision != 0 && revisions[at] == revision) return true;
+        const std::int64_t before = self.revisions_.Get(node);
+        if (!made && revision != 0 && before == revision) return true;
         List(node);
         // A node it made goes when it fails: there is no revision to take back.
-        if (!made) revised.emplace_back(node, revisions[at]);
-        revisions[at] = revision;
+        if (!made) revised.emplace_back(node, before);
+        self.revisions_.Set(node, revision);
         return false;
     }
 
@@ -143,9 +150,7 @@ struct ModelTree::Refresh {
         if (revision == 0 || !filled || Fresh(parent)) return 0;
         IndexChildren(parent);
         const int node = self.children_.Look(parent, text).found;
-        const auto at = static_cast<std::size_t>(node);
-        return node != 0 && at < self.revisions_.size() && self.revisions_[at] == revision ? node
-                                                                                           : 0;
+        return node != 0 && self.revisions_.Get(node) == revision ? node : 0;
     }
 
     bool Wanted(int node) const {
@@ -165,9 +170,9 @@ struct ModelTree::Refresh {
             self.children_.Insert(parent, c, true);
     }
 
-    // The children of the last fresh parent placed under, while it has few.
+    // The children of the last fresh parent placed under, while it has few, with their texts.
     int runParent = 0;
-    std::vector<int> run;
+    std::vector<std::pair<int, const std::u16string*>> run;
     static constexpr std::size_t kRun = 16;
 
     bool Fresh(int node) const { return firstMade != 0 && node >= firstMade; }
@@ -185,10 +190,10 @@ struct ModelTree::Refresh {
             runParent = parent;
             run.clear();
             for (int c = tree.Child(parent); c != 0; c = tree.Next(c))
-                run.push_back(c);
+                run.emplace_back(c, &tree.Text(c));
         }
-        for (int c : run)
-            if (tree.Text(c) == text) return c;
+        for (const auto& [c, t] : run)
+            if (*t == text) return c;
         if (run.size() < kRun) return 0;
         runParent = 0;
         IndexChildren(parent);
@@ -235,7 +240,7 @@ struct ModelTree::Refresh {
             if (Indexed(parent))
                 self.children_.InsertAfter(probe, parent, node);
             else if (runParent == parent)
-                run.push_back(node);
+                run.emplace_back(node, &tree.Text(node));
             const auto at = static_cast<std::size_t>(node);
             // Its children go into the index when something asks for them there.
             if (at < self.indexed_.size()) self.indexed_[at] = false;
@@ -279,17 +284,29 @@ struct ModelTree::Refresh {
         return GraphicTypeIcon(cls, group != 0);
     }
 
-    // A list of types read whole under its parent, sorted once at the end.
-    template <class Types, class One> void TypeList(const Types& types, int parent, One one) {
+    // A list of types read whole under its parent, sorted once at the end. From the
+    // workspace's list of all types only those without a father go there: each is asked as it
+    // comes, so the object model finds a type once for all its calls, not first in a walk of
+    // the whole list that leaves it out of the caches when its turn comes.
+    enum class Of { Children, Workspace };
+    template <class Types, class One>
+    void TypeList(const Types& types, int parent, Of of, One one) {
         List(parent);
         const SortOnce sortOnce(tree, parent, types.size());
         Reserve(types.size());
-        for (const auto& type : types)
+        for (const auto& type : types) {
+            if (of == Of::Workspace) {
+                com::Ptr<std::remove_pointer_t<decltype(type.Get())>> father;
+                Check(type->GetFather(father.Put()));
+                if (father) continue;
+            }
             one(type.Get(), parent);
+        }
     }
 
-    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent) {
-        TypeList(types, parent, [this](cvo::ICvDocumentType* t, int p) { DocumentType(t, p); });
+    void DocumentTypes(const std::vector<com::Ptr<cvo::ICvDocumentType>>& types, int parent,
+                       Of of = Of::Children) {
+        TypeList(types, parent, of, [this](cvo::ICvDocumentType* t, int p) { DocumentType(t, p); });
     }
 
     // One document type under its parent, which the caller lists (or leaves unlisted, so that
@@ -325,8 +342,9 @@ struct ModelTree::Refresh {
         return attribute ? MakeAssociationLabel(name, NameOf(attribute.Get())) : name;
     }
 
-    void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent) {
-        TypeList(types, parent, [this](cvo::ICvGraphicType* t, int p) { GraphicType(t, p); });
+    void GraphicTypes(const std::vector<com::Ptr<cvo::ICvGraphicType>>& types, int parent,
+                      Of of = Of::Children) {
+        TypeList(types, parent, of, [this](cvo::ICvGraphicType* t, int p) { GraphicType(t, p); });
     }
 
     // One graphic type under its parent, which the caller lists (or leaves unlisted, so that
@@ -467,16 +485,6 @@ struct ModelTree::Refresh {
         for (const auto& p : Items(patterns.Get()))
             Place(self.patternModels_, NameOf(p.Get()), PatternModelIcon(TypeOf(p.Get())),
                   tag::kPatternModel, NodeKind::Object);
-    }
-
-    template <typename Item, typename Coll> static std::vector<com::Ptr<Item>> TopLevel(Coll* all) {
-        std::vector<com::Ptr<Item>> top;
-        for (auto& type : Items(all)) {
-            com::Ptr<Item> father;
-            Check(type->GetFather(father.Put()));
-            if (!father) top.push_back(std::move(type));
-        }
-        return top;
     }
 
     // Removes every node beyond the fixed folders under a parent it read that it did not

@@ -30,8 +30,7 @@ int ModelTree::Refresh::Sibling(int node, std::u16string_view text) {
 
 // Reads a type's node again whatever revision it was read at.
 void ModelTree::Refresh::ForceRead(int node) {
-    if (static_cast<std::size_t>(node) < self.revisions_.size())
-        self.revisions_[static_cast<std::size_t>(node)] = 0;
+    self.revisions_.Set(node, 0);
 }
 
 // The behaviours that name a type renamed from one name to the other take their new

@@ -221,78 +221,92 @@ class MirrorView final : public TreeModelView {
 };
 
 // Random adds, renames, sorts and removals against the plain model: every node's children,
-// walked either way, by position and as the view was told, stay in the model's order.
+// walked either way, by position and as the view was told, stay in the model's order. Small
+// trees of short lists, and long lists under a few parents, which keep their order in a list
+// of their own besides the links.
 TEST(Tree, ChildrenKeepTheirOrderThroughAnyChanges) {
+    struct Shape {
+        const char* what;
+        int steps;
+        std::size_t keep;  // removals start above this many nodes
+        std::size_t under; // adds go under one of the first this many nodes; 0 for any
+    };
+    const Shape shapes[] = {{"short lists", 600, 25, 0}, {"long lists", 1500, 160, 3}};
     const std::u16string texts[] = {u"pole",  u"Pole",      u"node",      u"Node 10", u"node 9",
                                     u"arrow", u"\u00C9tat", u"\u00e9tat", u"",        u"zone"};
-    std::mt19937 random(7);
-    const auto pick = [&](std::size_t n) {
-        return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
-    };
-    Tree tree;
-    MirrorView view(tree);
-    tree.SetView(&view);
-    Reference ref;
-    for (int step = 0; step < 600; ++step) {
-        Nodes live;
-        for (const auto& [index, entry] : ref.nodes)
-            live.push_back(index);
-        const int node = live[pick(live.size())];
-        const std::u16string& text = texts[pick(std::size(texts))];
-        switch (pick(node == 0 ? 1 : 10)) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4: {
-            const int added = tree.Add(node, text);
-            ref.nodes[added] = {text, node, false, {}};
-            ref.Place(node, added);
-            break;
-        }
-        case 5:
-        case 6:
-            tree.SetText(node, text);
-            if (ref.nodes.at(ref.nodes.at(node).parent).sorted) ref.Take(node);
-            ref.nodes.at(node).text = text;
-            if (ref.nodes.at(ref.nodes.at(node).parent).sorted)
-                ref.Place(ref.nodes.at(node).parent, node);
-            break;
-        case 7:
-        case 8: {
-            const bool sorted = !ref.nodes.at(node).sorted;
-            tree.SetSorted(node, sorted);
-            ref.nodes.at(node).sorted = sorted;
-            Nodes& list = ref.nodes.at(node).children;
-            if (sorted)
-                std::stable_sort(list.begin(), list.end(),
-                                 [&](int a, int b) { return ref.Before(a, b); });
-            break;
-        }
-        default:
-            if (ref.nodes.size() < 25) break;
-            tree.Remove(node);
-            ref.Take(node);
-            ref.Drop(node);
-            break;
-        }
-        ASSERT_EQ(tree.Count(), static_cast<int>(ref.nodes.size()) - 1) << step;
-        for (const auto& [index, entry] : ref.nodes) {
-            SCOPED_TRACE("step " + std::to_string(step) + " node " + std::to_string(index));
-            Nodes forward;
-            for (int n = tree.Child(index); n != 0; n = tree.Next(n))
-                forward.push_back(n);
-            ASSERT_EQ(forward, entry.children);
-            Nodes backward;
-            for (int n = forward.empty() ? 0 : forward.back(); n != 0; n = tree.Previous(n))
-                backward.insert(backward.begin(), n);
-            ASSERT_EQ(backward, entry.children);
-            ASSERT_EQ(view.children[index], entry.children);
-            ASSERT_EQ(tree.Children(index), static_cast<int>(entry.children.size()));
-            for (std::size_t i = 0; i < entry.children.size(); ++i) {
-                ASSERT_EQ(tree.Position(entry.children[i]), static_cast<int>(i));
-                ASSERT_EQ(tree.Parent(entry.children[i]), index);
-                ASSERT_EQ(tree.Text(entry.children[i]), ref.nodes.at(entry.children[i]).text);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::mt19937 random(7);
+        const auto pick = [&](std::size_t n) {
+            return static_cast<std::size_t>(random() % static_cast<unsigned>(n));
+        };
+        Tree tree;
+        MirrorView view(tree);
+        tree.SetView(&view);
+        Reference ref;
+        for (int step = 0; step < shape.steps; ++step) {
+            Nodes live;
+            for (const auto& [index, entry] : ref.nodes)
+                live.push_back(index);
+            const int node = live[pick(live.size())];
+            const std::u16string& text = texts[pick(std::size(texts))];
+            switch (pick(node == 0 ? 1 : 10)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
+                const int parent =
+                    shape.under == 0 ? node : live[pick(std::min(shape.under, live.size()))];
+                const int added = tree.Add(parent, text);
+                ref.nodes[added] = {text, parent, false, {}};
+                ref.Place(parent, added);
+                break;
+            }
+            case 5:
+            case 6:
+                tree.SetText(node, text);
+                if (ref.nodes.at(ref.nodes.at(node).parent).sorted) ref.Take(node);
+                ref.nodes.at(node).text = text;
+                if (ref.nodes.at(ref.nodes.at(node).parent).sorted)
+                    ref.Place(ref.nodes.at(node).parent, node);
+                break;
+            case 7:
+            case 8: {
+                const bool sorted = !ref.nodes.at(node).sorted;
+                tree.SetSorted(node, sorted);
+                ref.nodes.at(node).sorted = sorted;
+                Nodes& list = ref.nodes.at(node).children;
+                if (sorted)
+                    std::stable_sort(list.begin(), list.end(),
+                                     [&](int a, int b) { return ref.Before(a, b); });
+                break;
+            }
+            default:
+                if (ref.nodes.size() < shape.keep) break;
+                tree.Remove(node);
+                ref.Take(node);
+                ref.Drop(node);
+                break;
+            }
+            ASSERT_EQ(tree.Count(), static_cast<int>(ref.nodes.size()) - 1) << step;
+            for (const auto& [index, entry] : ref.nodes) {
+                SCOPED_TRACE("step " + std::to_string(step) + " node " + std::to_string(index));
+                Nodes forward;
+                for (int n = tree.Child(index); n != 0; n = tree.Next(n))
+                    forward.push_back(n);
+                ASSERT_EQ(forward, entry.children);
+                Nodes backward;
+                for (int n = forward.empty() ? 0 : forward.back(); n != 0; n = tree.Previous(n))
+                    backward.insert(backward.begin(), n);
+                ASSERT_EQ(backward, entry.children);
+                ASSERT_EQ(view.children[index], entry.children);
+                ASSERT_EQ(tree.Children(index), static_cast<int>(entry.children.size()));
+                for (std::size_t i = 0; i < entry.children.size(); ++i) {
+                    ASSERT_EQ(tree.Position(entry.children[i]), static_cast<int>(i));
+                    ASSERT_EQ(tree.Parent(entry.children[i]), index);
+                    ASSERT_EQ(tree.Text(entry.children[i]), ref.nodes.at(entry.children[i]).text);
+                }
             }
         }
     }

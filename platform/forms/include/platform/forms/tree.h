@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,46 +117,64 @@ class Tree {
     void SetView(TreeModelView* view) { view_ = view; }
 
   private:
-    // Children are held twice: in order in a list, for positions and the sorted insert's
-    // search, and as links between siblings, so that walking them searches nothing.
+    // A node is one cache line: its children are links between siblings, with no list of
+    // their own. A parent with many children also keeps them in order in a list of its own
+    // (made when a position or a sorted insert among them is asked), so that neither walks.
     struct Node {
         std::u16string text;
-        // One of the tree's tags; null for none. Most nodes share a few tags, so each text
-        // is held once.
-        const std::u16string* tag = nullptr;
-        std::vector<int> children;
         int parent = 0;
-        int next = 0; // the next and previous siblings, 0 at either end
-        int previous = 0;
+        int next = 0;     // the next sibling, 0 after the last
+        int previous = 0; // the previous sibling; the first child's is the last one
+        int first = 0;    // the first child, 0 for none
+        int count = 0;    // the children
         int image = 0;
         int expandedImage = 0;
-        bool bold = false;
-        bool sorted = false;
-        bool expanded = false;
-        bool inCreationOrder = true; // children ordered by index (not after a sort is undone)
-        bool alive = true;
+        // One of the tree's tags, from 1; 0 for none. Most nodes share a few tags, so each
+        // text is held once.
+        std::uint32_t tag : 26 = 0;
+        std::uint32_t bold : 1 = 0;
+        std::uint32_t sorted : 1 = 0;
+        std::uint32_t expanded : 1 = 0;
+        // Children ordered by index (not after a sort is undone).
+        std::uint32_t inCreationOrder : 1 = 1;
+        std::uint32_t alive : 1 = 1;
+        // The children are also in orders_.
+        std::uint32_t ordered : 1 = 0;
     };
+    // From this many children a parent's positions and sorted inserts use a list in order.
+    static constexpr int kOrdered = 32;
+
     Node& Get(int index);
     const Node& Get(int index) const;
     bool Before(const Node& parent, int a, int b) const;
-    std::size_t PlaceOf(const Node& parent, int child) const;
-    // Puts the child into the parent's list at its place and links it to its new siblings.
-    int Insert(Node& parent, int child);
-    // Takes the child out of the parent's list and of its siblings' links.
-    void Detach(Node& parent, int child);
-    // Links the parent's children anew after they were put in a new order.
-    void Relink(Node& parent);
+    int Last(const Node& parent) const {
+        return parent.first != 0 ? Slot(parent.first).previous : 0;
+    }
+    // The parent's children in order, made from the links when it has none yet.
+    std::vector<int>& Order(int parent) const;
+    std::size_t PlaceOf(int parent, int child) const;
+    // Puts the child among the parent's children at its place, returning its position.
+    int Insert(Node& p, int parent, int child);
+    // Links the child in after a sibling (0: first).
+    void Link(Node& parent, int child, int after);
+    // Takes the child out of the parent's children.
+    void Detach(int parent, int child);
+    // Links the parent's children anew in that order.
+    void Relink(int parent, std::vector<int> children);
     // Orders the children of a sorted node.
-    void SortChildren(Node& node);
+    void SortChildren(int parent);
     void Erase(int index);
     void UserSelect(int index);
 
     // Node i, alive or not: indices are never given twice, and a removed node stays as a dead
     // entry. Nodes live in blocks that never move, so neither do their texts.
     static constexpr int kBlockBits = 8;
+    struct alignas(64) Block {
+        Node nodes[std::size_t{1} << kBlockBits];
+    };
     const Node& Slot(int index) const {
         const auto i = static_cast<std::size_t>(index - 1);
-        return blocks_[i >> kBlockBits][i & ((std::size_t{1} << kBlockBits) - 1)];
+        return blocks_[i >> kBlockBits]->nodes[i & ((std::size_t{1} << kBlockBits) - 1)];
     }
     Node& Slot(int index) { return const_cast<Node&>(std::as_const(*this).Slot(index)); }
 
@@ -166,14 +184,19 @@ class Tree {
             return std::hash<std::u16string_view>{}(t);
         }
     };
-    // Every tag given to a node, kept for the tree's life; the few given last are tried first,
-    // as a tree is mostly filled a few kinds of node at a time.
-    std::unordered_set<std::u16string, TagHash, std::equal_to<>> tags_;
-    std::array<const std::u16string*, 8> recentTags_{};
+    // Every tag given to a node, kept for the tree's life and numbered from 1 in the order
+    // first given; the few given last are tried first, as a tree is mostly filled a few kinds
+    // of node at a time.
+    std::unordered_map<std::u16string, std::uint32_t, TagHash, std::equal_to<>> tagNumbers_;
+    std::vector<const std::u16string*> tags_;
+    std::array<std::uint32_t, 8> recentTags_{};
     std::size_t nextRecent_ = 0;
+    std::size_t lastRecent_ = 0;
+    // The children in order of the parents that keep them so, by parent.
+    mutable std::unordered_map<int, std::vector<int>> orders_;
 
     Node root_;
-    std::vector<std::unique_ptr<Node[]>> blocks_;
+    std::vector<std::unique_ptr<Block>> blocks_;
     int count_ = 0;
     int next_ = 1;
     int selected_ = 0;
