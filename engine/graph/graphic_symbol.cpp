@@ -4,9 +4,11 @@
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
 #include "graph/object_record.h"
+#include "graph/open/engine_defaults.h"
 #include "store/call_frame.h"
 #include "store/store.h"
 #include "store/type_list.h"
+#include "vesk/codes.h"
 
 namespace vesk {
 
@@ -46,18 +48,45 @@ Record* GraphicSymbol(const Record* graphic) {
     return RecGetOwner(R_FIGURINE_OBJGRAPH, g);
 }
 
+namespace {
+
+// Whether the link's symbol reads its space's scale, clipping at node symbols apart: arrows
+// (sized by zoom and precision), patterns and ports (by symbol size), and points taken from a
+// followed link or a trunk.
+bool LinkSymbolHangsOnScale(const Record* graphic) {
+    Record* common = RecGetOwner(R_OBJAPP_OBJGRAPH, graphic);
+    Record* link = GetObjectSpecificRecord(common);
+    if (link == nullptr || link->tag != T_ARC) return true;
+    const int arrows = RecGetInt(link, A_ARC_TYPEFLECHE);
+    return arrows == F_ORIGIN || arrows == F_EXTREMITY || arrows == F_ENDPOINTS ||
+           FirstMemberOrNull(R_ARC_MOTIF, link) != nullptr || RecGetInt(link, A_ARC_PORIG) != 0 ||
+           RecGetInt(link, A_ARC_PEXT) != 0 || RecGetOwner(R_OBJAPP_OBJAPP, common) != nullptr ||
+           RecGetOwner(R_TRONCON_ARC, link) != nullptr;
+}
+
+// Builds the owed symbols of the space: every one, or those its scale shapes.
+void BuildOwedIn(Record* space, bool every) {
+    const bool hung = every || DefaultInt(FSymbolClipping) == 1;
+    ForEachMember(R_ESPACE_OBJGRAPH, space, [hung](Record* g) {
+        if (IsLinkSymbolPending(g) && (hung || LinkSymbolHangsOnScale(g))) GraphicSymbol(g);
+    });
+}
+
+} // namespace
+
 void BuildOwedLinkSymbols(Record* space) {
     if (space == nullptr) {
-        // Defaults are set before the store exists too, when there is nothing to build.
+        // Defaults are set before the store exists too, when there is nothing to build. A
+        // default's change (clipping, arrow scaling) may reshape any symbol.
         if (!IsEngineOpen() || g_types[T_ESPACE].head == nullptr) return;
         for (Record* s = RecFirstOfType(T_ESPACE); s != nullptr && s != RecTypeHead(T_ESPACE);
              s = RecNextOfType(T_ESPACE, s))
-            BuildOwedLinkSymbols(s);
+            BuildOwedIn(s, true);
         return;
     }
-    ForEachMember(R_ESPACE_OBJGRAPH, space, [](Record* g) {
-        if (IsLinkSymbolPending(g)) GraphicSymbol(g);
-    });
+    // A symbol that the space's scale does not shape comes out the same whenever it is built:
+    // it stays owed, so that a fit before the first display builds none of them.
+    BuildOwedIn(space, false);
 }
 
 namespace {

@@ -35,8 +35,9 @@ void OweLinkShape(Record* graphic);
 // a graphic's box or point count calls it first.
 void SettleGraphicShape(const Record* graphic);
 
-// Builds every symbol owed in the space, or in every space when null: before the space's scale
-// or a default its drawing reads changes, so that each comes out as it would have at creation.
+// Builds the symbols owed in the space that its scale shapes, or every symbol owed in every space
+// when null: before the space's scale or a default its drawing reads changes, so that each comes
+// out as it would have at creation.
 void BuildOwedLinkSymbols(Record* space);
 
 } // namespace vesk

@@ -8,6 +8,7 @@
 #include "display/interaction/draw_queue.h"
 #include "display/interaction/graphic_index.h"
 #include "display/render/background_images.h"
+#include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
@@ -201,6 +202,11 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         }
         MarkSpaceForRedraw(s);
         slot->window = box;
+        // A fit before the first display draws nothing: the window's backing is left to that
+        // display, which fills it anyway.
+        if (IsDrawQueueEmpty() && GetDeviceSelector() == kWindowDevice &&
+            !ShowsBackgroundImages(s) && ProjectBeforeFirstDrawing(s))
+            return;
         BeginDeviceDrawing(s);
         DrawSpaceBackgroundImages(s);
         DrawQueuedGraphics(s);

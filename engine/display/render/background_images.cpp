@@ -163,6 +163,15 @@ void EraseVectorImage(Record* image) {
     ShowVectorImage(image, t, locks);
 }
 
+bool ShowsBackgroundImages(Record* space) {
+    bool shown = false;
+    ForEachMember(R_ESPACE_IMAGE, space,
+                  [&](Record* i) { shown = shown || RecGetInt(i, A_IMAGE_VISIB) == 1; });
+    ForEachMember(R_ESPACE_FONDPLAN, space,
+                  [&](Record* i) { shown = shown || RecGetInt(i, A_FONDPLAN_VISIB) == 1; });
+    return shown;
+}
+
 void DrawSpaceBackgroundImages(Record* space) {
     struct Shown {
         Record* image;

@@ -23,6 +23,8 @@ void EraseRasterImage(Record* image);
 void DrawVectorImage(Record* image);
 void EraseVectorImage(Record* image);
 
+// Whether the space shows any raster or vector image.
+bool ShowsBackgroundImages(Record* space);
 // The visible raster and vector images of the space, lowest priority first.
 void DrawSpaceBackgroundImages(Record* space);
 

@@ -113,22 +113,21 @@ void SetDeviceTransformFrom(const Record* record) {
     SetDeviceTransform(t);
 }
 
-} // namespace
-
-void BeginWindowDrawing(Record* space) {
+// Projects the space on its window and keeps the coefficients in its window-number record;
+// makes its backing when it has none and `back` asks for it. The record, null without a window.
+Record* ProjectOnWindow(Record* space, bool back) {
     Record* record = SpaceWindowRecord(space);
-    if (record == nullptr) return;
+    if (record == nullptr) return nullptr;
     WindowEntry* window = FindWindowEntry(RecGetInt(record, A_NUMFEN_NUM));
-    if (window == nullptr || window->hwnd == 0) return;
+    if (window == nullptr || window->hwnd == 0) return nullptr;
     const SpaceSlot* slot = SlotOfSpace(space);
     if (slot == nullptr) {
         // A space record made without a transformation slot has nothing to project from: it
         // is drawn with the coefficients its record holds, over the whole client area.
-        if (!HasProjection(record))
+        if (back && !HasProjection(record))
             CreateWindowBacking(record, 0, 0, window->width, window->height,
                                 GetTransformBackground(RecGetInt(space, A_ESPACE_NUMTRANS)));
-        SetDeviceTransformFrom(record);
-        return;
+        return record;
     }
     const WindowGeometry geometry{
         {window->worldBox[0], window->worldBox[1], window->worldBox[2], window->worldBox[3]},
@@ -137,7 +136,7 @@ void BeginWindowDrawing(Record* space) {
         window->width,
         window->height};
     Projection p;
-    if (!ComputeProjection(slot->window, slot->viewport, geometry, &p)) return;
+    if (!ComputeProjection(slot->window, slot->viewport, geometry, &p)) return nullptr;
     window->clipLeft = p.left;
     window->clipTop = p.top;
     window->clipWidth = p.width;
@@ -146,9 +145,22 @@ void BeginWindowDrawing(Record* space) {
     RecSetDouble(record, A_NUMFEN_B, p.b);
     RecSetDouble(record, A_NUMFEN_C, p.c);
     RecSetDouble(record, A_NUMFEN_D, p.d);
-    if (!HasProjection(record))
+    if (back && !HasProjection(record))
         CreateWindowBacking(record, p.left, p.top, p.width, p.height, slot->background);
-    SetDeviceTransformFrom(record);
+    return record;
+}
+
+} // namespace
+
+void BeginWindowDrawing(Record* space) {
+    if (const Record* record = ProjectOnWindow(space, true)) SetDeviceTransformFrom(record);
+}
+
+bool ProjectBeforeFirstDrawing(Record* space) {
+    Record* record = SpaceWindowRecord(space);
+    if (record == nullptr || HasProjection(record)) return false;
+    ProjectOnWindow(space, false);
+    return true;
 }
 
 bool ConvertSpaceCoordinates(const Record* space, double* point, int mode) {

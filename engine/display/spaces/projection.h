@@ -31,6 +31,11 @@ SpaceRect NormalisedDisplayArea(const SpaceRect& area, int width, int height);
 // its backing when it has none and sets the device transform. Nothing without a window.
 void BeginWindowDrawing(Record* space);
 
+// A space whose window has no backing yet (never drawn) gets the coefficients alone, as its
+// labels are measured by them; its first drawing makes the backing. False, and nothing done,
+// for a space without a window or one drawn before.
+bool ProjectBeforeFirstDrawing(Record* space);
+
 // The space's window-number record, null when it has none.
 Record* SpaceWindowRecord(const Record* space);
 // The record's window has a backing, so the coefficients are valid.

@@ -1,7 +1,6 @@
 #include "graph/query/user_data.h"
 
 #include <cstdarg>
-#include <string_view>
 #include <vector>
 
 #include "graph/object_record.h"
@@ -24,8 +23,13 @@ constexpr int kKindClash = 9999;
 constexpr int kUserDataEvent = 140;
 constexpr int kUserDataDeletedEvent = 141;
 
-std::u16string_view NameOf(const char16_t* s) {
-    return s != nullptr ? std::u16string_view(s) : std::u16string_view();
+// Whether a datum's name (null for none) is the key, compared as they are read: most names
+// differ within their first letters, and measuring both first cost more than the comparison.
+bool SameText(const char16_t* held, const char16_t* key) {
+    if (held == nullptr) held = u"";
+    while (*held == *key && *key != u'\0')
+        ++held, ++key;
+    return *held == *key;
 }
 
 bool IsKnownKind(int kind) {
@@ -104,10 +108,10 @@ JournalArg TargetArg(const Target& target) {
 } // namespace
 
 Record* FindUserDatum(Record* common, const char16_t* name) {
-    const std::u16string_view key = NameOf(name);
+    const char16_t* key = name != nullptr ? name : u"";
     for (Record* d = RecFirstMember(R_OBJAPP_UDATA, common); d != nullptr && d != common;
          d = RecNextMember(R_OBJAPP_UDATA, d))
-        if (NameOf(RecGetString(d, A_UDATA_NOM)) == key) return d;
+        if (SameText(RecGetString(d, A_UDATA_NOM), key)) return d;
     return nullptr;
 }
 

@@ -24,6 +24,14 @@ class LabelledProperties {
         return at->second;
     }
 
+    // Whether any property shows labels: when none does, no object has a label to measure.
+    bool AnyShows() {
+        const OwnedList properties(FGetObjectsByType(F_PROPERTY_TYPE));
+        for (void* property : Elements(properties.get()))
+            if (Shows(property)) return true;
+        return false;
+    }
+
   private:
     std::unordered_map<void*, bool> shows_;
 };
@@ -49,6 +57,7 @@ std::optional<Area> FitBox(void* space, FObjectList* objects) {
         return std::nullopt;
     // The engine's box holds the graphics alone; a label may reach well past its object.
     LabelledProperties labelled;
+    if (!labelled.AnyShows()) return area;
     for (void* object : Elements(objects)) {
         const OwnedList properties(FGetObjectProperties(object));
         for (void* property : Elements(properties.get())) {

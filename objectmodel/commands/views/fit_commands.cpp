@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vesk::objectmodel::commands {
 namespace {
@@ -76,11 +77,18 @@ void FitSelectionOf(void* space) {
 
 void FitNetInto(void* net, void* space) {
     if (net == nullptr || space == nullptr) return;
-    const OwnedList all(FGetObjectsInNetByType(net, -1));
-    const OwnedList visible(FCreateList());
-    for (void* object : Elements(all.get()))
-        if (IsVisible(object)) FInsertObjectInList(object, visible.get(), 0);
-    FitObjects(space, visible.get(), FitAllMargin(), false);
+    OwnedList objects(FGetObjectsInNetByType(net, -1));
+    // Most nets hide nothing: their list is fitted as it comes, not copied object by object.
+    const FListCell* cell = objects != nullptr ? objects->first : nullptr;
+    while (cell != nullptr && IsVisible(cell->value))
+        cell = cell->next;
+    if (cell != nullptr) {
+        OwnedList visible(FCreateList());
+        for (void* object : Elements(objects.get()))
+            if (IsVisible(object)) FInsertObjectInList(object, visible.get(), 0);
+        objects = std::move(visible);
+    }
+    FitObjects(space, objects.get(), FitAllMargin(), false);
 }
 
 bool ContextViewEnabled() {

@@ -90,6 +90,38 @@ TEST_F(DisplayZoomTest, AZoomBeforeTheFirstDisplayMakesNoIndexAndTheDisplayDraws
     EXPECT_EQ(Status(node), kGraphicDisplayed);
 }
 
+// A view fitted before it was ever drawn gets its window's projection (labels are measured by
+// it) but no backing yet: the first display makes and fills that, and shows what a view drawn
+// first and zoomed afterwards shows.
+TEST_F(DisplayZoomTest, AFitBeforeAnyDrawingLeavesTheBackingToTheFirstDisplay) {
+    void* a = Node(30.0, 40.0);
+    void* b = Node(60.0, 55.0);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_EXTREMITY, 0);
+    const auto undrawn = [&] {
+        const int n = FCreateWindow(0, FVeskWindow, 0, 0, 400, 400, 0);
+        void* space = FCreateSpace(0.0, 100.0, 0.0, 100.0, FWindowNumber, n, 0);
+        FAssociateNetWithSpace(net_, space);
+        return space;
+    };
+    void* fitted = undrawn();
+    Record* window = SpaceWindowRecord(R(fitted));
+    FZoomIn(fitted, 25.0, 75.0, 25.0, 75.0, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_FALSE(HasProjection(window));
+    const double scale = RecGetDouble(window, A_NUMFEN_C);
+    EXPECT_NE(scale, 0.0);
+    FDisplayNet(net_, fitted, 0);
+    ASSERT_TRUE(HasProjection(window));
+    EXPECT_EQ(RecGetDouble(window, A_NUMFEN_C), scale);
+
+    void* drawnFirst = undrawn();
+    FDisplayNet(net_, drawnFirst, 0);
+    FZoomIn(drawnFirst, 25.0, 75.0, 25.0, 75.0, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_EQ(RecGetDouble(SpaceWindowRecord(R(drawnFirst)), A_NUMFEN_C), scale);
+    EXPECT_EQ(BackingPixels(fitted), BackingPixels(drawnFirst));
+}
+
 TEST_F(DisplayZoomTest, BadZoomsChangeNothing) {
     FDisplayNet(net_, space_, 0);
     const std::size_t before = Journal().size();

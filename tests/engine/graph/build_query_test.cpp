@@ -345,6 +345,31 @@ TEST_F(UserDataTest, EveryKindIsSetReadReplacedAndRemoved) {
     EXPECT_EQ(v.kind, -1);
 }
 
+// Names that begin alike, the empty name among them, are told apart whole: none is found
+// through another that it begins or ends.
+TEST_F(UserDataTest, NamesThatShareABeginningAreToldApart) {
+    void* node = Node(u"n");
+    const char16_t* names[] = {u"CVG_XPOS", u"CVG_X", u"CVG", u"", u"CVG_XPOSITION"};
+    for (int i = 0; i < 5; ++i)
+        FSetUserData(node, names[i], 1, i);
+    ASSERT_EQ(FErrorCode, 0);
+    for (int i = 0; i < 5; ++i) {
+        FEventParameter v{};
+        FGetUserData(node, names[i], &v);
+        EXPECT_EQ(v.kind, 1) << i;
+        EXPECT_EQ(v.integer, i) << i;
+    }
+    // A null name reads as the empty one.
+    FEventParameter v{};
+    FGetUserData(node, nullptr, &v);
+    EXPECT_EQ(v.integer, 3);
+    const char16_t* missing[] = {u"CVG_XP", u"CVG_XPOS_", u"C", u"VG_X"};
+    for (int i = 0; i < 4; ++i) {
+        FGetUserData(node, missing[i], &v);
+        EXPECT_EQ(v.kind, -1) << "missing " << i;
+    }
+}
+
 TEST_F(UserDataTest, ListsGroupsAndWrongTargets) {
     void* a = Node(u"a");
     void* b = Node(u"b");

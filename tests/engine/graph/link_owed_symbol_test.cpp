@@ -162,6 +162,72 @@ TEST_F(OwedSymbolTest, ASpaceRescaledBeforeFirstNeedLeavesTheSymbolAsCreationWou
     }
 }
 
+// A rescale builds first only the owed symbols that the scale shapes; the others stay owed (a
+// fit before the first display then builds none) and come out as if built before it. A change
+// of clipping may reshape any symbol: it builds them all.
+TEST_F(OwedSymbolTest, ARescaleBuildsOnlyTheOwedSymbolsTheScaleShapes) {
+    void* a = FCreateNode(0.0, 0.0, 0);
+    void* b = FCreateNode(40.0, 10.0, 0);
+    ASSERT_NE(FCreatePort(b, 1, 2027, FXYPosition, 3.0, 4.0, 0), nullptr);
+    struct Case {
+        const char* what;
+        bool shaped;
+        void* (*make)(void* a, void* b);
+    };
+    const Case cases[] = {
+        {"plain", false,
+         [](void* a, void* b) { return FCreateLink(FOriginNode, a, FExtremityNode, b, 0); }},
+        {"with points", false,
+         [](void* a, void* b) {
+             return FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 10.0, 30.0, 0);
+         }},
+        {"one loose end", false,
+         [](void* a, void*) { return FCreateLink(FOriginNode, a, FLinkPoint, 5.0, 5.0, 0); }},
+        {"arrows", true,
+         [](void* a, void* b) {
+             return FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_EXTREMITY, 0);
+         }},
+        {"a port", true,
+         [](void* a, void* b) {
+             return FCreateLink(FOriginNode, a, FExtremityNode, b, FExtremityPortNumber, 1, 0);
+         }},
+        {"parallel", true,
+         [](void* a, void* b) {
+             void* followed = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+             GraphicSymbol(Master(followed));
+             return FCreateParallelLink(followed, 0.0, 2.0, 0);
+         }},
+    };
+    const int attrs[] = {A_ESPACE_ZOOMP, A_ESPACE_PRECISION, A_ESPACE_TAILLEFIG};
+    for (const Case& c : cases)
+        for (int attr : attrs) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", attribute " << attr);
+            void* early = c.make(a, b);
+            void* owed = c.make(a, b);
+            ASSERT_NE(owed, nullptr);
+            GraphicSymbol(Master(early));
+            Record* space = GetDefaultSpace();
+            const double was = RecGetDouble(space, attr);
+            RecSetDouble(space, attr, 3 * was);
+            EXPECT_EQ(IsLinkSymbolPending(Master(owed)), !c.shaped);
+            GraphicSymbol(Master(owed));
+            const std::string e = Shape(Master(early));
+            const std::string o = Shape(Master(owed));
+            EXPECT_EQ(o.substr(o.find('\n')), e.substr(e.find('\n')));
+            RecSetDouble(space, attr, was);
+        }
+    // Clipping switched on: a plain link owed before is built as it was, unclipped.
+    void* early = cases[0].make(a, b);
+    void* owed = cases[0].make(a, b);
+    GraphicSymbol(Master(early));
+    FSetVeskDefault(FSymbolClipping, 1, 0);
+    EXPECT_FALSE(IsLinkSymbolPending(Master(owed)));
+    const std::string e = Shape(Master(early));
+    const std::string o = Shape(Master(owed));
+    EXPECT_EQ(o.substr(o.find('\n')), e.substr(e.find('\n')));
+    FSetVeskDefault(FSymbolClipping, 0, 0);
+}
+
 TEST_F(OwedSymbolTest, QueriesAnswerWhatTheBuiltSymbolWouldWithoutBuildingIt) {
     for (const int clipping : {0, 1}) {
         FSetVeskDefault(FSymbolClipping, clipping, 0);

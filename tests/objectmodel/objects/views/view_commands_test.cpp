@@ -135,14 +135,23 @@ TEST_F(ViewCommandsTest, RepaintAndTileTexts) {
 
 TEST_F(ViewCommandsTest, FitAllLeavesHiddenObjectsOut) {
     void* far = AddNode(u"far", 1000, 1000);
-    FSetObjectAttribute(far, FVisibility, 0, 0);
-    commands::FitAllCommand().Execute();
-    const auto shown = Shown();
-    EXPECT_LT(shown[0], 20);
-    EXPECT_LT(shown[1], 20);
-    EXPECT_LT(shown[2], 500);
-    EXPECT_LT(shown[3], 500);
-    EXPECT_GT(shown[3], 60);
+    // Shown, the far node is framed with the rest; hidden, it is left out.
+    for (const int visible : {1, 0}) {
+        SCOPED_TRACE(visible != 0 ? "shown" : "hidden");
+        FSetObjectAttribute(far, FVisibility, visible, 0);
+        commands::FitAllCommand().Execute();
+        const auto shown = Shown();
+        EXPECT_LT(shown[0], 20);
+        EXPECT_LT(shown[1], 20);
+        if (visible != 0) {
+            EXPECT_GT(shown[2], 1000);
+            EXPECT_GT(shown[3], 1000);
+        } else {
+            EXPECT_LT(shown[2], 500);
+            EXPECT_LT(shown[3], 500);
+        }
+        EXPECT_GT(shown[3], 60);
+    }
 }
 
 // A label reaching past its node is shown whole, and only labels shown count: a hidden object's
