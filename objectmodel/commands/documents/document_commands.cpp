@@ -92,9 +92,10 @@ void OpenFormDocumentCommand::Execute() {
     if (type == nullptr || !BelowViewLimit()) return;
     // The person who chose the document is told why it did not open.
     const std::u16string failure = OpenNamedDocument(*model, *type, choice->second, true);
-    if (!failure.empty())
-        documents::Layers().showMessage(std::u16string(documents::texts::kFailLoadDocument) + u" " +
-                                        choice->second + u" : " + failure);
+    if (failure.empty()) return;
+    std::u16string message(documents::texts::kFailLoadDocument);
+    message.append(u" ").append(choice->second).append(u" : ").append(failure);
+    documents::Layers().showMessage(message);
 }
 
 void SaveDocumentCommand::Execute() {
