@@ -125,6 +125,10 @@ void Tree::Detach(int parent, int child) {
         std::vector<int>& order = Order(parent);
         order.erase(order.begin() + static_cast<std::ptrdiff_t>(PlaceOf(parent, child)));
     }
+    Unlink(p, child);
+}
+
+void Tree::Unlink(Node& p, int child) {
     Node& node = Slot(child);
     if (child == p.first) {
         p.first = node.next;
@@ -136,6 +140,30 @@ void Tree::Detach(int parent, int child) {
     node.previous = 0;
     node.next = 0;
     --p.count;
+}
+
+int Tree::MoveInOrder(int parent, int child, std::size_t from) {
+    Node& p = Get(parent);
+    std::vector<int>& order = Order(parent);
+    const auto before = [&](int a, int b) { return Before(p, a, b); };
+    const auto begin = order.begin();
+    const auto at = begin + static_cast<std::ptrdiff_t>(from);
+    // Only the children between the old place and the new one shift.
+    std::size_t to = 0;
+    if (from > 0 && Before(p, child, *(at - 1))) {
+        const auto it = std::upper_bound(begin, at, child, before);
+        to = static_cast<std::size_t>(it - begin);
+        std::rotate(it, at, at + 1);
+    } else {
+        const auto it = std::upper_bound(at + 1, order.end(), child, before);
+        to = static_cast<std::size_t>(it - begin) - 1;
+        std::rotate(at, at + 1, it);
+    }
+    if (to != from) {
+        Unlink(p, child);
+        Link(p, child, to > 0 ? order[to - 1] : 0);
+    }
+    return static_cast<int>(to);
 }
 
 void Tree::Relink(int parent, std::vector<int> children) {
@@ -220,6 +248,14 @@ void Tree::SetText(int index, std::u16string text) {
     const int parent = node.parent;
     const bool sorted = Get(parent).sorted;
     const int from = sorted ? static_cast<int>(PlaceOf(parent, index)) : 0;
+    if (sorted && Get(parent).ordered) {
+        // A long list: the node moves within it, as far as its new place and no further.
+        node.text = std::move(text);
+        const int to = MoveInOrder(parent, index, static_cast<std::size_t>(from));
+        if (view_ != nullptr && to != from) view_->NodeMoved(parent, index, from, to);
+        if (view_ != nullptr) view_->NodeChanged(index);
+        return;
+    }
     if (sorted) Detach(parent, index);
     node.text = std::move(text);
     if (sorted) {

@@ -159,6 +159,11 @@ class Tree {
     void Link(Node& parent, int child, int after);
     // Takes the child out of the parent's children.
     void Detach(int parent, int child);
+    // Takes the child out of the parent's links alone.
+    void Unlink(Node& parent, int child);
+    // Moves a child whose caption changed from its place in its parent's ordered list to its
+    // sorted place, returning that place.
+    int MoveInOrder(int parent, int child, std::size_t from);
     // Links the parent's children anew in that order.
     void Relink(int parent, std::vector<int> children);
     // Orders the children of a sorted node.
