@@ -240,6 +240,13 @@ void BM_BuildTree(benchmark::State& state) {
     state.counters["nodes"] = nodes;
 }
 
+// Processor time of this thread, in milliseconds.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One graphic type renamed back and forth, then the tree brought up to date as the window does
 // after its page renamed the type of the current node; the expanded nodes stay expanded.
 void BM_RefreshAfterRename(benchmark::State& state) {
@@ -254,23 +261,21 @@ void BM_RefreshAfterRename(benchmark::State& state) {
     com::Ptr<cvo::ICvGraphicType> type;
     Check(s.workspace->GetGraphicType(u"T0", type.Put()));
     bool renamed = false;
+    // Renames in a row on one tree: the tree stays in the caches as it does between a user's
+    // renames, where BM_Ratios's refresh follows a build and tear-down of another tree.
+    const double start = ThreadMs();
     for (auto _ : state) {
         const std::u16string_view name = renamed ? u"T0" : u"Renamed";
         Check(type->PutName(name));
         renamed = !renamed;
         model.RefreshRenamed(current, name);
     }
+    state.counters["warm_refresh_ms"] =
+        (ThreadMs() - start) / static_cast<double>(state.iterations());
     if (renamed) Check(type->PutName(u"T0"));
     if (!tree.Expanded(expanded)) state.SkipWithError("expansion lost");
     if (model.GetGraphicTypeNode(renamed ? u"Renamed" : u"T0") != current)
         state.SkipWithError("renamed node lost");
-}
-
-// Processor time of this thread, in milliseconds.
-double ThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The two ratios with their sides taken in turn within each iteration (a read, a build, a
