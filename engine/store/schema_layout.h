@@ -7,7 +7,8 @@
 // relation the type owns, its first-member then last-member field; for each relation it is a
 // member of, its next, previous and owner fields; last the type-list next and previous fields.
 // A field shared by a group stands once, at the group's first relation. Members of one mixed
-// chain get padding so that their member fields sit at the same offsets in every member type.
+// chain get padding so that their member fields sit at the same offsets in every member type;
+// a later relation of the member alone whose fields fit in that padding goes there.
 //
 // The owner fields and member fields of relations that most records never use
 // (IsRareOwnerRelation, IsRareMemberRelation) live in a rare-fields block made on first need
@@ -95,7 +96,8 @@ constexpr bool IsRareOwnerRelation(int rel) {
 }
 
 // Relations whose member fields sit in the member's rare-fields block: what ties a node or
-// link to subnets, compaction and sections, or an object to its carrier.
+// link to subnets, compaction and sections, or an object to its carrier; and an effect entry's
+// symbol or pattern model, which few of a graphic's many entries have.
 constexpr bool IsRareMemberRelation(int rel) {
     switch (rel) {
     case R_SOUSRESEAU_NOEUD:
@@ -106,6 +108,8 @@ constexpr bool IsRareMemberRelation(int rel) {
     case R_ARC_ARC_FOLDED:
     case R_ARC_NOEUD:
     case R_TRONCON_ARC:
+    case R_FIGURINE_EFFDIR:
+    case R_TYPEMOTIF_EFFDIR:
         return true;
     default:
         return false;
@@ -139,6 +143,11 @@ constexpr void PlaceOwnerSlots(RelationSlots& s, const schema_source::RelationRo
 }
 constexpr void PlaceMemberSlots(RelationSlots& s, const schema_source::RelationRow& row, int& at) {
     PlaceSlots(at, {{s.next, true}, {s.prev, row.doubly_linked}, {s.owner, row.owner_stored}});
+}
+
+// Bytes of a member's next, previous and owner fields.
+constexpr int MemberSlotBytes(const schema_source::RelationRow& row) {
+    return 4 * (1 + (row.doubly_linked ? 1 : 0) + (row.owner_stored ? 1 : 0));
 }
 
 constexpr Layout ComputeLayout() {
@@ -195,9 +204,10 @@ constexpr Layout ComputeLayout() {
                 }
                 PlaceOwnerSlots(s, row, off);
             }
+            bool placed[kRelationCount] = {};
             for (int r = 0; r < kRelationCount; ++r) {
                 const RelationRow& row = kRelations[r];
-                if (row.member != t) continue;
+                if (row.member != t || placed[r]) continue;
                 RelationSlots& s = out.relation[r];
                 if (IsRareMemberRelation(r)) {
                     PlaceMemberSlots(s, row, rare_off);
@@ -209,8 +219,20 @@ constexpr Layout ComputeLayout() {
                     s.owner = out.relation[row.group].owner;
                     continue;
                 }
-                if (row.sharing == Sharing::OwnerChain && off < chain_target[row.group])
+                if (row.sharing == Sharing::OwnerChain && off < chain_target[row.group]) {
+                    // The padding before a mixed chain's fields takes the later fields of
+                    // relations of this member alone that fit in it.
+                    for (int later = r + 1; later < kRelationCount; ++later) {
+                        const RelationRow& l = kRelations[later];
+                        if (l.member != t || placed[later] || l.sharing != Sharing::None ||
+                            IsRareMemberRelation(later))
+                            continue;
+                        if (off + MemberSlotBytes(l) > chain_target[row.group]) continue;
+                        PlaceMemberSlots(out.relation[later], l, off);
+                        placed[later] = true;
+                    }
                     off = chain_target[row.group];
+                }
                 PlaceMemberSlots(s, row, off);
             }
             out.list_next[t] = out.list_prev[t] = 0;

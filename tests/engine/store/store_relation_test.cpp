@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ChainModelTest,
                                            Shape{R_OBJGRAPH_SELECTGRAPH, "SingleWalkedRare"},
                                            Shape{R_ARC_ARC_FOLDED, "SelfStoredRare"},
                                            Shape{R_SOUSRESEAU_NOEUD, "SingleWalkedRareMember"},
+                                           Shape{R_FIGURINE_EFFDIR, "DoubleStoredRareMember"},
+                                           Shape{R_TYPEMOTIF_EFFDIR, "SingleStoredRareMember"},
                                            Shape{R_OBJAPP_UDATA, "SharedMemberRare"}),
                          [](const auto& info) { return info.param.name; });
 
@@ -184,6 +186,40 @@ TEST_F(RelationTest, RareMemberFieldsLiveInTheMembersBlock) {
     EXPECT_TRUE(IsRecordOfType(T_ARC, folded));
     EXPECT_EQ(RecGetOwner(R_ARC_ARC_FOLDED, folded), nullptr);
     EXPECT_EQ(RecNextMember(R_ARC_ARC_FOLDED, folded), nullptr);
+    EXPECT_EQ(Verify(), "");
+}
+
+// An effect entry's fields for its graphic fill the padding before its filter's and group's
+// mixed chains, and its symbol's sit in its block: in all of them at once, each reads back.
+TEST_F(RelationTest, EffectEntryJoinsEveryChainWithoutOverlap) {
+    Record* graphic = New(T_OBJGRAPH);
+    Record* filter = New(T_EFFVAR);
+    Record* symbol = New(T_FIGURINE);
+    Record* other = New(T_EFFDIR);
+    RecInsertMember(R_OBJGRAPH_EFFDIR, graphic, other);
+    EXPECT_EQ(RareBlockOf(other), nullptr);
+    Record* entry = New(T_EFFDIR);
+    RecInsertMember(R_OBJGRAPH_EFFDIR, graphic, entry);
+    RecInsertMember(R_EFFVAR_EFFDIR, filter, entry);
+    RecInsertMember(R_FIGURINE_EFFDIR, symbol, entry);
+    RecSetInt(entry, A_EFFDIR_TYPEEFF, 1021);
+    RecSetDouble(entry, A_EFFDIR_VALFLOAT, 2.5);
+    ASSERT_NE(RareBlockOf(entry), nullptr);
+    EXPECT_EQ(RecGetOwner(R_OBJGRAPH_EFFDIR, entry), graphic);
+    EXPECT_EQ(RecNextMember(R_OBJGRAPH_EFFDIR, entry), other);
+    EXPECT_EQ(RecGetOwner(R_EFFVAR_EFFDIR, entry), filter);
+    EXPECT_EQ(RecGetOwner(R_EFFCLASSE_EFFDIR, entry), nullptr);
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFDIR, entry), symbol);
+    EXPECT_EQ(RecGetOwner(R_TYPEMOTIF_EFFDIR, entry), nullptr);
+    EXPECT_EQ(RecGetInt(entry, A_EFFDIR_TYPEEFF), 1021);
+    EXPECT_EQ(RecGetDouble(entry, A_EFFDIR_VALFLOAT), 2.5);
+    EXPECT_EQ(Verify(), "");
+
+    // The symbol's going takes the entry out of its chain only.
+    RecDeleteRecord(symbol);
+    EXPECT_EQ(RecGetOwner(R_FIGURINE_EFFDIR, entry), nullptr);
+    EXPECT_EQ(RecGetOwner(R_OBJGRAPH_EFFDIR, entry), graphic);
+    EXPECT_EQ(RecGetOwner(R_EFFVAR_EFFDIR, entry), filter);
     EXPECT_EQ(Verify(), "");
 }
 
