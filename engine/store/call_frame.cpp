@@ -31,9 +31,14 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
            std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
-// Exports that make the node or link whose graphic may be owed.
+// Exports that make the node or link whose graphic may be owed. The names are constants, so
+// that their lengths are known before any call: measuring them cost every export a hundred
+// instructions.
+constexpr std::u16string_view kCreateNode = u"FCreateNode";
+constexpr std::u16string_view kCreateLink = u"FCreateLink";
+
 bool OwesGraphics(std::u16string_view name) {
-    return SameName(name, u"FCreateNode") || SameName(name, u"FCreateLink");
+    return SameName(name, kCreateNode) || SameName(name, kCreateLink);
 }
 
 // Exports after which every owed graphic would still be made as it was owed: they change

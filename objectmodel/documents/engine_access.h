@@ -1,6 +1,7 @@
 // Small typed helpers over the engine's user data, attributes and lists.
 #pragma once
 
+#include "documents/held_user_data.h"
 #include "vesk/vesk.h"
 
 #include <optional>
@@ -54,18 +55,28 @@ inline bool HasIntegerData(void* object, std::u16string_view key) {
     return UserData(object, key).kind == 1;
 }
 inline void SetDoubleData(void* object, std::u16string_view key, double value) {
+    ForgetHeld(object, key);
     FSetUserData(object, CText(key).get(), 2, value);
 }
 inline void SetTextData(void* object, std::u16string_view key, std::u16string_view value) {
+    ForgetHeld(object, key);
     FSetUserData(object, CText(key).get(), 3, CText(value).get());
 }
 inline void DeleteData(void* object, std::u16string_view key) {
+    ForgetHeld(object, key);
     FDeleteUserData(object, CText(key).get());
 }
-// The same, reading first: a datum that already holds the value (or is already absent) is
-// not written again.
+// The datum, from the data read at once when they can tell (held may be null or another
+// object's).
+inline FEventParameter UserData(void* object, std::u16string_view key, const HeldUserData* held) {
+    if (held != nullptr && held->Object() == object)
+        if (const FEventParameter* value = held->Find(key)) return *value;
+    return UserData(object, key);
+}
+// The same, reading first (from the data read at once when they can tell): a datum that
+// already holds the value (or is already absent) is not written again.
 inline void RenewDoubleData(void* object, std::u16string_view key, std::optional<double> value) {
-    const FEventParameter held = UserData(object, key);
+    const FEventParameter held = UserData(object, key, CurrentHeld());
     if (!value) {
         if (held.kind != -1) DeleteData(object, key);
     } else if (held.kind != 2 || held.real != *value) {
@@ -73,7 +84,7 @@ inline void RenewDoubleData(void* object, std::u16string_view key, std::optional
     }
 }
 inline void RenewTextData(void* object, std::u16string_view key, std::u16string_view value) {
-    const FEventParameter held = UserData(object, key);
+    const FEventParameter held = UserData(object, key, CurrentHeld());
     if (held.kind != 3 || held.text == nullptr || value != held.text)
         SetTextData(object, key, value);
 }

@@ -4,6 +4,7 @@
 #include "documents/document.h"
 #include "documents/document_layers.h"
 #include "documents/engine_access.h"
+#include "documents/held_user_data.h"
 #include "documents/instance_tables.h"
 #include "documents/object_row.h"
 #include "documents/point_list.h"
@@ -267,19 +268,34 @@ void GraphicObject::DeleteEngine(void* engine) const {
     }
 }
 
+void GraphicObject::DropHeld() {
+    SetCurrentHeld(nullptr);
+}
+
 bool GraphicObject::Renew() {
-    struct Renewing {
-        explicit Renewing(GraphicObject& object) : object(object) { object.renewing_ = 1; }
-        ~Renewing() { object.renewing_ = 0; }
-        GraphicObject& object;
-    } renewing(*this);
     void* engine = EngineObject();
+    // An unchanged row compares several user data with its engine object: read in one call.
+    std::optional<HeldUserData> held;
+    if (engine != nullptr) held.emplace(engine);
+    struct Renewing {
+        Renewing(GraphicObject& object, HeldUserData* held) : object(object), outer(CurrentHeld()) {
+            object.renewing_ = 1;
+            SetCurrentHeld(held);
+        }
+        ~Renewing() {
+            object.renewing_ = 0;
+            SetCurrentHeld(outer);
+        }
+        GraphicObject& object;
+        HeldUserData* outer;
+    } renewing(*this, held ? &*held : nullptr);
     // A drawn object the data now give is made again, as in a cleared net; so is one renamed
     // by hand, which no longer answers to its name.
     void* kept = engine != nullptr && IsDataObject(engine) && HasOwnName(engine)
                      ? RenewEngineObject(engine)
                      : nullptr;
     if (kept == nullptr) {
+        DropHeld();
         if (EngineObject() != nullptr) DeleteEngine(engine_);
         ForgetEngineObject();
         return CreateOrUpdate(false);
@@ -296,7 +312,8 @@ bool GraphicObject::HasOwnName(void* engineObject) const {
 }
 
 bool GraphicObject::IsDataObject(void* engineObject) const {
-    return !type_.QueryText().empty() && !HasIntegerData(engineObject, kDigitizedKey);
+    return !type_.QueryText().empty() &&
+           UserData(engineObject, kDigitizedKey, CurrentHeld()).kind != 1;
 }
 
 void* GraphicObject::Net() const {
@@ -502,7 +519,7 @@ void GraphicObject::ApplyUserData() const {
         }
     }
     if (renewing_) {
-        const FEventParameter held = UserData(engine_, kGraphicObjectKey);
+        const FEventParameter held = UserData(engine_, kGraphicObjectKey, CurrentHeld());
         if (held.kind == 6 && held.pointer == this) return;
     }
     FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));

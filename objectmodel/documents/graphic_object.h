@@ -152,6 +152,9 @@ class GraphicObject : public pool::Pooled {
     // null when it must be made through create-or-update.
     virtual void* RenewEngineObject(void*) { return nullptr; }
     bool IsRenewing() const { return renewing_ != 0; }
+    // Before a renew deletes the engine object it began with: the user data read from it
+    // at once are no longer asked, since an engine object made next may take its address.
+    static void DropHeld();
     void DeleteEngine(void* engine) const;
     // The rest of create-or-update once the engine object is found or made: group, the
     // replaced engine object, tag, user data, property values, redisplay.

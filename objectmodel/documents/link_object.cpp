@@ -138,11 +138,13 @@ void* LinkObject::RenewEngineObject(void* link) {
     if (Matches(link, ends, points)) {
         if (points.size() >= 2) StorePoints(link, ends, points);
         // Only types with point lists write them.
-        else if (Predefined(Type()).listPoints != nullptr && UserData(link, kPointsKey).kind != -1)
+        else if (Predefined(Type()).listPoints != nullptr &&
+                 UserData(link, kPointsKey, CurrentHeld()).kind != -1)
             DeleteData(link, kPointsKey);
         return link;
     }
     // Other ends or points: the link is made again, as a cleared net would have it.
+    DropHeld();
     FDeleteLink(link);
     ForgetEngineObject();
     return CreateWith(ends, points);

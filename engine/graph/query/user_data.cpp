@@ -229,38 +229,74 @@ extern "C" VESK_API void FSetUserData(void* target, const FChar* name, int kind,
     });
 }
 
+namespace {
+
+// The common record a reading export names, after its checks; null when it must answer
+// nothing. The checks pass without looking while argument checking is off: the handle is not
+// tested then.
+Record* ReadTarget(CallFrame& f, void* object) {
+    if (f.Checking()) {
+        f.Check(IsValidObjectHandle(object) != 0, FERR_NO_SUCH_OBJECT);
+        if (f.Rejected()) return nullptr;
+        f.Check(GetObjectCommonRecord(static_cast<Record*>(object)) != nullptr,
+                FERR_MODEL_OBJECT_TYPE);
+        if (f.Rejected()) return nullptr;
+    }
+    return GetObjectCommonRecord(static_cast<Record*>(object));
+}
+
+void ReadDatum(Record* datum, FEventParameter& value) {
+    value.kind = RecGetInt(datum, A_UDATA_TYPEVAL);
+    switch (value.kind) {
+    case kUserDataInt:
+        value.integer = RecGetInt(datum, A_UDATA_VALINT);
+        break;
+    case kUserDataDouble:
+        value.real = RecGetDouble(datum, A_UDATA_VALFLOAT);
+        break;
+    case kUserDataString: {
+        const char16_t* text = RecGetString(datum, A_UDATA_VALSTR);
+        value.text = text != nullptr ? text : u"";
+        break;
+    }
+    case kUserDataPointer:
+        value.pointer = RecGetPointer(datum, A_UDATA_VALPTR);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 extern "C" VESK_API void FGetUserData(void* object, const FChar* name, FEventParameter* value) {
     RunExport(u"FGetUserData", [&](CallFrame& f) {
         if (value != nullptr) value->kind = -1;
         if (!f.Enter()) return;
-        f.Check(IsValidObjectHandle(object) != 0, FERR_NO_SUCH_OBJECT);
-        if (f.Rejected()) return;
-        f.Check(GetObjectCommonRecord(static_cast<Record*>(object)) != nullptr,
-                FERR_MODEL_OBJECT_TYPE);
-        if (f.Rejected() || value == nullptr) return;
-        Record* common = GetObjectCommonRecord(static_cast<Record*>(object));
-        if (common == nullptr) return;
-        Record* datum = FindUserDatum(common, name);
-        if (datum == nullptr) return;
-        value->kind = RecGetInt(datum, A_UDATA_TYPEVAL);
-        switch (value->kind) {
-        case kUserDataInt:
-            value->integer = RecGetInt(datum, A_UDATA_VALINT);
-            break;
-        case kUserDataDouble:
-            value->real = RecGetDouble(datum, A_UDATA_VALFLOAT);
-            break;
-        case kUserDataString: {
-            const char16_t* text = RecGetString(datum, A_UDATA_VALSTR);
-            value->text = text != nullptr ? text : u"";
-            break;
+        Record* common = ReadTarget(f, object);
+        if (common == nullptr || value == nullptr) return;
+        if (Record* datum = FindUserDatum(common, name)) ReadDatum(datum, *value);
+    });
+}
+
+extern "C" VESK_API int FGetAllUserData(void* object, int capacity, const FChar** names,
+                                        FEventParameter* values) {
+    return RunExport<int>(u"FGetAllUserData", -1, [&](CallFrame& f) -> int {
+        if (!f.Enter()) return -1;
+        Record* common = ReadTarget(f, object);
+        if (common == nullptr) return -1;
+        // Without both arrays there is nowhere to put a datum: only the count is asked.
+        if (names == nullptr || values == nullptr) capacity = 0;
+        int count = 0;
+        for (Record* d = RecFirstMember(R_OBJAPP_UDATA, common); d != nullptr && d != common;
+             d = RecNextMember(R_OBJAPP_UDATA, d), ++count) {
+            if (count >= capacity) continue;
+            const char16_t* name = RecGetString(d, A_UDATA_NOM);
+            names[count] = name != nullptr ? name : u"";
+            values[count] = FEventParameter{};
+            ReadDatum(d, values[count]);
         }
-        case kUserDataPointer:
-            value->pointer = RecGetPointer(datum, A_UDATA_VALPTR);
-            break;
-        default:
-            break;
-        }
+        return count;
     });
 }
 

@@ -1,4 +1,5 @@
 // Object lists, finding objects and user data.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -368,6 +369,51 @@ TEST_F(UserDataTest, NamesThatShareABeginningAreToldApart) {
         FGetUserData(node, missing[i], &v);
         EXPECT_EQ(v.kind, -1) << "missing " << i;
     }
+}
+
+// Every datum at once gives what FGetUserData gives each, in the order it looks through
+// them; a short array is filled as far as it goes and the count is the whole.
+TEST_F(UserDataTest, AllDataAtOnceMatchEachReadAlone) {
+    void* node = Node(u"n");
+    int anchor = 0;
+    FSetUserData(node, u"i", 1, 7);
+    FSetUserData(node, u"d", 2, 2.5);
+    FSetUserData(node, u"s", 3, u"text");
+    FSetUserData(node, u"p", 6, static_cast<void*>(&anchor));
+    FSetUserData(node, u"", 3, static_cast<const char16_t*>(nullptr));
+    FDeleteUserData(node, u"d");
+    const FChar* names[8] = {};
+    FEventParameter values[8] = {};
+    ASSERT_EQ(FGetAllUserData(node, 8, names, values), 4);
+    EXPECT_EQ(FErrorCode, 0);
+    std::vector<std::u16string> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.emplace_back(names[i]);
+        FEventParameter alone{};
+        FGetUserData(node, names[i], &alone);
+        EXPECT_EQ(values[i].kind, alone.kind) << i;
+        EXPECT_EQ(values[i].integer, alone.integer) << i;
+        EXPECT_EQ(values[i].real, alone.real) << i;
+        EXPECT_EQ(values[i].text, alone.text) << i;
+        EXPECT_EQ(values[i].pointer, alone.pointer) << i;
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"", u"i", u"p", u"s"}));
+
+    const FChar* few[2] = {};
+    FEventParameter fewValues[3] = {};
+    fewValues[2].kind = 77;
+    EXPECT_EQ(FGetAllUserData(node, 2, few, fewValues), 4);
+    EXPECT_EQ(std::u16string(few[0]), std::u16string(names[0]));
+    EXPECT_EQ(fewValues[2].kind, 77) << "nothing written past the capacity";
+    EXPECT_EQ(FGetAllUserData(node, 8, nullptr, nullptr), 4);
+    EXPECT_EQ(FGetAllUserData(Node(u"bare"), 8, names, values), 0);
+
+    int junk = 0;
+    EXPECT_EQ(FGetAllUserData(&junk, 8, names, values), -1);
+    EXPECT_EQ(FErrorCode, 9);
+    EXPECT_EQ(FGetAllUserData(net_, 8, names, values), -1);
+    EXPECT_EQ(FErrorCode, 1108);
 }
 
 TEST_F(UserDataTest, ListsGroupsAndWrongTargets) {

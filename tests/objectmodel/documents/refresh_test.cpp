@@ -214,6 +214,28 @@ TEST_F(RefreshTest, UnchangedRowsKeepTheirEngineObjects) {
     EXPECT_EQ(FGetSuperLink(Node(document, u"V1")), Link(document, u"AB"));
 }
 
+// A kept object's user data are compared with its row from one read of them all; an object
+// with more data than that read holds has the rest asked one by one. Each edited by hand is
+// written back, whichever way it was read.
+TEST_F(RefreshTest, UserDataEditedByHandAreWrittenBackHoweverManyTheObjectHolds) {
+    std::vector<std::u16string> keys;
+    for (int i = 1; i <= 20; ++i)
+        keys.push_back(u"Extra" + text::FromUtf8(std::to_string(i)));
+    for (const std::u16string& key : keys)
+        station->AddUserData(key, station->FindAttribute(u"Label", false));
+    Document& document = OpenPlan();
+    void* a = Node(document, u"A");
+    SetTextData(a, keys.front(), u"typed");
+    SetTextData(a, keys.back(), u"typed");
+    DeleteData(a, keys[12]);
+    SetDoubleData(a, u"CVG_YPOS", 7.0);
+    ASSERT_TRUE(document.Refresh(false));
+    ASSERT_EQ(Node(document, u"A"), a);
+    for (const std::u16string& key : keys)
+        EXPECT_EQ(ValueText(UserData(a, key)), u"a") << text::ToUtf8(key);
+    EXPECT_EQ(ValueText(UserData(a, u"CVG_YPOS")), u"0.000000");
+}
+
 } // namespace
 } // namespace vesk::documents::testing
 
