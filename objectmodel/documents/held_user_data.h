@@ -2,7 +2,7 @@
 // them with its row: each lookup here saves a call of its own.
 #pragma once
 
-#include "vesk/vesk.h"
+#include "vesk/vesk_private.h"
 
 #include <cstddef>
 #include <string_view>

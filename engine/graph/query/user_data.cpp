@@ -14,7 +14,7 @@
 #include "store/object_state.h"
 #include "store/record_attribute.h"
 #include "store/store.h"
-#include "vesk/vesk.h"
+#include "vesk/vesk_private.h"
 
 namespace vesk {
 namespace {

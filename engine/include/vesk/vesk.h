@@ -143,13 +143,6 @@ VESK_EXTERN_C VESK_API void FSetUserData(void* target, const FChar* name, int ki
 /* value->kind is -1 when the object has no datum of that name; a string
    stays the engine's. A pointer comes back in value->pointer. */
 VESK_EXTERN_C VESK_API void FGetUserData(void* object, const FChar* name, FEventParameter* value);
-/* Every datum of the object at once, in the order FGetUserData looks through
-   them: the first `capacity` names and values (as FGetUserData gives them;
-   names and strings stay the engine's until the datum changes). Returns how
-   many the object holds, which may be more than capacity; -1 when the handle
-   names no object. With a null array only the count is given. */
-VESK_EXTERN_C VESK_API int FGetAllUserData(void* object, int capacity, const FChar** names,
-                                           FEventParameter* values);
 VESK_EXTERN_C VESK_API void FDeleteUserData(void* target, const FChar* name);
 
 /* ---- Geometry ---- */

@@ -8,6 +8,7 @@
 #include "graph/query/object_sets.h"
 #include "store/constructors.h"
 #include "store/destructors.h"
+#include "vesk/vesk_private.h"
 
 namespace vesk::testing {
 namespace {

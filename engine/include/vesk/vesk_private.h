@@ -1,0 +1,17 @@
+/* Calls the system's own layers make beside the engine's interface. They are
+   not part of that interface: other programs keep to vesk.h. */
+#ifndef VESK_VESK_PRIVATE_H
+#define VESK_VESK_PRIVATE_H
+
+#include "vesk/vesk.h"
+
+/* Every datum of the object at once, in the order FGetUserData looks through
+   them: the first `capacity` names and values (as FGetUserData gives them;
+   names and strings stay the engine's until the datum changes). Returns how
+   many the object holds, which may be more than capacity; -1 when the handle
+   names no object. With a null array only the count is given. The document
+   layer's refresh compares a row with all of an object's data in one call. */
+VESK_EXTERN_C VESK_API int FGetAllUserData(void* object, int capacity, const FChar** names,
+                                           FEventParameter* values);
+
+#endif
