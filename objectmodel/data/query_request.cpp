@@ -386,7 +386,12 @@ std::optional<std::u16string_view> QueryRequest::KnownFieldTextIn(const void* re
     if (field.empty()) return std::nullopt;
     const std::optional<std::size_t> column = KnownColumn(reader, field);
     if (!column) return std::nullopt;
-    const data::FieldValue read = cursor_->ReadRowValue(*column);
+    return TextIn(*column, buffer);
+}
+
+std::optional<std::u16string_view> QueryRequest::TextIn(std::size_t column,
+                                                        std::span<char16_t> buffer) const {
+    const data::FieldValue read = cursor_->ReadRowValue(column);
     const std::string_view bytes = read.value.bytes;
     if (read.value.kind != data::ValueKind::Text || read.type == data::FieldType::LongBinary ||
         bytes.size() >= buffer.size())
@@ -497,8 +502,20 @@ std::u16string QueryRequest::GetRowKey() {
 }
 
 std::optional<std::u16string_view> QueryRequest::RowKeyIn(std::span<char16_t> buffer) {
-    if (keyFields_ == nullptr || keyFields_->size() != 1) return std::nullopt;
-    return KnownFieldTextIn(keyFields_, (*keyFields_)[0], buffer);
+    keyColumn_.reset();
+    if (keyFields_ == nullptr || keyFields_->size() != 1 || (*keyFields_)[0].empty())
+        return std::nullopt;
+    keyColumn_ = KnownColumn(keyFields_, (*keyFields_)[0]);
+    return keyColumn_ ? TextIn(*keyColumn_, buffer) : std::nullopt;
+}
+
+std::optional<std::u16string_view> QueryRequest::NextRowKeyIn(std::span<char16_t> buffer) const {
+    if (!keyColumn_ || !cursor_ || !cursor_->OnReadRow()) return std::nullopt;
+    const data::Value next = cursor_->PeekNextRowValue(*keyColumn_);
+    if (next.kind != data::ValueKind::Text || next.bytes.size() >= buffer.size() ||
+        !WidenAscii(next.bytes, buffer.data()))
+        return std::nullopt;
+    return std::u16string_view(buffer.data(), next.bytes.size());
 }
 
 void QueryRequest::ReadRowKey(std::u16string& key) {

@@ -101,6 +101,10 @@ class QueryRequest {
     // The key of one field as KnownFieldTextIn reads it; none when it must be read into a
     // string (ReadRowKey).
     std::optional<std::u16string_view> RowKeyIn(std::span<char16_t> buffer);
+    // The next row's key as RowKeyIn will read it there, when the last RowKeyIn read it from
+    // its row's own cell and it is plain ASCII; a hint only, for fetching ahead what the key
+    // will look up.
+    std::optional<std::u16string_view> NextRowKeyIn(std::span<char16_t> buffer) const;
     // Writes the "-"-separated values of key into the named fields; true when all were written.
     bool SetFields(const std::vector<std::u16string>& fields, std::u16string_view key);
     // Moves to the row of that key over the request's key fields; opens a closed request.
@@ -130,9 +134,13 @@ class QueryRequest {
         return FindKnownColumn(reader, field);
     }
     std::optional<std::size_t> FindKnownColumn(const void* reader, std::u16string_view field);
+    // The current row's text in that column, widened into the buffer when it is plain ASCII
+    // and fits.
+    std::optional<std::u16string_view> TextIn(std::size_t column, std::span<char16_t> buffer) const;
     void ForgetColumns() {
         columns_.clear();
         known_.clear();
+        keyColumn_.reset();
     }
 
     DataSourceEntry* entry_ = nullptr;
@@ -155,6 +163,8 @@ class QueryRequest {
     };
     std::vector<KnownField> known_;
     std::size_t nextKnown_ = 0;
+    // The column RowKeyIn last read the key from.
+    std::optional<std::size_t> keyColumn_;
     std::vector<QueryParameter> parameters_;
     // Kept alive for the cursor, even when the entry is given another connection.
     std::shared_ptr<data::Connection> connection_;

@@ -464,11 +464,20 @@ void Document::LoadFromRows(schema::GraphicType& type) {
     }
     std::size_t next = 0;
     const bool firstLoad = previous.objects.empty();
+    // A first load finds each name new at a random place of its type's table; from this many
+    // rows on, the table (half a MiB and more) no longer stays cached while the objects are
+    // made, and the next row's place is fetched while this row's object is made.
+    constexpr std::size_t kFetchAheadRows = std::size_t{1} << 15;
+    const bool fetchAhead = firstLoad && rows >= kFetchAheadRows;
     RowScope scope(currentRow_, request);
     EngineText keyText;
+    char16_t ahead[32];
     for (; !request.IsEOF(); request.MoveNext()) {
         if (const auto in = request.RowKeyIn(keyText.Buffer())) {
             keyText.InBuffer(in->size());
+            if (fetchAhead)
+                if (const auto next = request.NextRowKeyIn(ahead))
+                    GraphicTable::Instance().Prefetch(type, *next);
         } else {
             request.ReadRowKey(keyText.String());
             keyText.InString();

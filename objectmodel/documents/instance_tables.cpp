@@ -125,6 +125,11 @@ void GraphicTable::Reserve(schema::GraphicType& type, std::size_t n) {
         types_[&type].Reserve(n);
 }
 
+void GraphicTable::Prefetch(const schema::GraphicType& type, std::u16string_view name) const {
+    const auto objects = types_.find(&type);
+    if (objects != types_.end()) objects->second.Prefetch(NameIndex::Hash(name));
+}
+
 std::size_t GraphicTable::Count(const schema::GraphicType& type) const {
     const auto objects = types_.find(&type);
     return objects == types_.end() ? 0 : objects->second.size();

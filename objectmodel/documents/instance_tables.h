@@ -37,6 +37,9 @@ class GraphicTable {
     std::size_t Count(const schema::GraphicType& type) const;
     // Room for n objects of the type, so that a load of n rows sizes its table once.
     void Reserve(schema::GraphicType& type, std::size_t n);
+    // Fetches into the cache where the type's object of that name is looked for, ahead of its
+    // GetOrCreate.
+    void Prefetch(const schema::GraphicType& type, std::u16string_view name) const;
     std::size_t Count() const;
     // Releases every object of the type (before the type leaves the model): each leaves its
     // document; engine objects stay.

@@ -98,6 +98,32 @@ TEST_P(RowsInPlace, TheFirstWriteKeepsEveryRowAndValue) {
     EXPECT_EQ(read, expected);
 }
 
+// Reading ahead sees the row MoveNext goes to: a deleted row is passed over, and past the last
+// row there is nothing to read.
+TEST_P(RowsInPlace, ReadingAheadSeesTheRowMoveNextGoesTo) {
+    db->Execute(std::string("CREATE TABLE spots (id ") + dialect->whole + ", label " +
+                dialect->text + ")");
+    db->Execute("INSERT INTO spots VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+    Recordset rs = Recordset::ForTable(*db, "spots");
+    rs.Open();
+    const std::size_t label = *rs.FieldIndex("label");
+    std::vector<std::string> seen, ahead;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        seen.push_back(rs.GetFieldText("label"));
+        const Value next = rs.PeekNextRowValue(label);
+        ahead.push_back(next.kind == ValueKind::Null ? "-" : std::string(next.bytes));
+    }
+    // Table order is the back end's: what was read ahead is what came next.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(ahead, (std::vector<std::string>{seen[1], seen[2], "-"}));
+
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs.Delete();
+    rs.MoveFirst();
+    EXPECT_EQ(std::string(rs.PeekNextRowValue(label).bytes), seen[2]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RowsInPlace,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 

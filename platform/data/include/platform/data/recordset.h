@@ -76,6 +76,13 @@ class Recordset {
     bool OnReadRow() const {
         return state_ == CursorState::Open && rows_.HasRow(at_) && !rows_.IsDeleted(at_);
     }
+    // The field's value in the row MoveNext goes to, while OnReadRow holds; null past the end.
+    Value PeekNextRowValue(std::size_t index) const {
+        const std::size_t column = index + Hidden();
+        const std::size_t next = NextLive(at_ + 1);
+        return column < rows_.Width() && rows_.HasRow(next) ? rows_.Cell(next, column)
+                                                            : Value::Null();
+    }
     std::size_t RowCount() const;
     // Bytes the rows take in memory.
     std::size_t MemoryBytes() const { return rows_.MemoryBytes(); }
