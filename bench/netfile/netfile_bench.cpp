@@ -16,8 +16,11 @@
 //
 // A second engine save, in a process of its own right after the first, builds the same tree
 // and saves it over the files the first has just written, as a program saving its net again
-// does; it is set beside the save into the folder without them. Each timed save starts once
-// the engine's threads that fault in memory for the tree just built are done.
+// does; it is set beside the save into the folder without them. The two take turns three
+// times, each in a fresh process, and the ratio is of the medians: one process of either side
+// can cost half again as much as the next on a shared machine (the save set beside agwrite is
+// the first, one process as agwrite's). Each timed save starts once the engine's threads that
+// fault in memory for the tree just built are done.
 #include "bench_child.h"
 #include "bench_main.h"
 #include "bench_memory.h"
@@ -26,6 +29,7 @@
 #include "cgraph_tree.h"
 #include "cpu_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -109,6 +113,30 @@ Result SaveOver(long n) {
     return SaveTree(n, true);
 }
 
+constexpr int kTurns = 3;
+
+struct Turns {
+    Result first; // the first save into the empty folder, set beside agwrite as before
+    Result empty; // the median of the saves into the empty folder
+    Result over;  // the median of the saves over the files
+};
+
+// The saves into the empty folder and over the files taking turns, each save over right after
+// the one whose files it replaces.
+Turns SaveInTurns(long n) {
+    std::vector<Result> saves, overs;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        saves.push_back(InChild(Save, n));
+        overs.push_back(InChild(SaveOver, n));
+    }
+    const auto median = [](std::vector<Result> runs) {
+        if (std::ranges::any_of(runs, [](const Result& r) { return !r.ok; })) return Result{};
+        std::ranges::sort(runs, {}, &Result::cpuNsPerObject);
+        return runs[runs.size() / 2];
+    };
+    return {saves.front(), median(saves), median(overs)};
+}
+
 Result Load(long n) {
     Result r;
     if (FOpenVesk(nullptr) < 0) return r;
@@ -162,18 +190,20 @@ vesk::bench::CgraphFileFigures CgraphSave(long n) {
 
 void BM_SaveAndLoad(benchmark::State& state) {
     const long n = state.range(0);
-    Result save, over, load;
+    Result save, empty, over, load;
     vesk::bench::CgraphFileFigures write, read, saved;
     for (auto _ : state) {
-        save = InChild(Save, n);
-        over = InChild(SaveOver, n);
+        const Turns turns = SaveInTurns(n);
+        save = turns.first;
+        empty = turns.empty;
+        over = turns.over;
         load = InChild(Load, n);
         saved = InChild(CgraphSave, n);
         unlink(vesk::bench::kCgraphFile);
         write = InChild(vesk::bench::CgraphWrite, n);
         read = InChild(vesk::bench::CgraphRead, n);
     }
-    if (!save.ok || !over.ok || !load.ok)
+    if (!save.ok || !empty.ok || !over.ok || !load.ok)
         state.SkipWithError("the net did not save, save again and load back");
     if (!write.ok || !read.ok || !saved.ok)
         state.SkipWithError("cgraph did not write and read back");
@@ -183,7 +213,8 @@ void BM_SaveAndLoad(benchmark::State& state) {
     state.counters["save_system_ns_per_object"] = save.systemNsPerObject;
     state.counters["save_over_cpu_ns_per_object"] = over.cpuNsPerObject;
     state.counters["save_over_system_ns_per_object"] = over.systemNsPerObject;
-    state.counters["save_over_to_empty"] = over.cpuNsPerObject / save.cpuNsPerObject;
+    state.counters["save_empty_median_cpu_ns_per_object"] = empty.cpuNsPerObject;
+    state.counters["save_over_to_empty"] = over.cpuNsPerObject / empty.cpuNsPerObject;
     state.counters["load_cpu_ns_per_object"] = load.cpuNsPerObject;
     state.counters["agwrite_cpu_ns_per_object"] = saved.cpuNs;
     state.counters["plain_agwrite_cpu_ns_per_object"] = write.cpuNs;

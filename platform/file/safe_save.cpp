@@ -68,6 +68,22 @@ pid_t OwnerOf(std::string_view middle) {
     return static_cast<pid_t>(pid);
 }
 
+// Drops the cached pages of the file the rename will replace, before the new file is written,
+// so that the new file's pages take the memory they held. Kept until the rename, they double
+// what the save holds and every page of the new file comes from free memory, which can cost
+// several times the writes themselves (on a virtual machine whose host took back free memory,
+// each such page faults on the host). The bytes on disk stay, so a failed save still keeps the
+// old file. A file linked under another name, or behind a symbolic link, outlives the rename:
+// its pages stay.
+void DropPagesOfReplaced(const std::filesystem::path& target) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_size > 0)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 } // namespace
 
 const FileOps& SystemFileOps() {
@@ -137,7 +153,10 @@ SafeSave::SafeSave(std::filesystem::path target) : target_(std::move(target)) {
     if (fd_ < 0) return;
     // Held until the file is renamed or removed: it tells a later save that we still write.
     ::flock(fd_, LOCK_EX | LOCK_NB);
-    if (replacing) ::fchmod(fd_, mode); // not narrowed by the umask
+    if (replacing) {
+        ::fchmod(fd_, mode); // not narrowed by the umask
+        DropPagesOfReplaced(target_);
+    }
 }
 
 SafeSave::~SafeSave() {

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,6 +141,72 @@ TEST_F(SafeSaveTest, ThePermissionsOfTheOldFileStay) {
         ASSERT_TRUE(SaveFile(root / "private.ini", "new"));
         EXPECT_EQ(fs::status(root / "private.ini").permissions(), perms);
     }
+}
+
+// The pages of the file in the page cache; -1 when that cannot be told.
+long CachedPages(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return -1;
+    const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) return -1;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((size + page - 1) / page);
+    long count = -1;
+    if (::mincore(map, size, in.data()) == 0)
+        count = std::ranges::count_if(in, [](unsigned char c) { return (c & 1) != 0; });
+    ::munmap(map, size);
+    return count;
+}
+
+// Written and on disk, so that its pages are clean in the page cache.
+void PutSynced(const fs::path& path, std::size_t bytes) {
+    const std::string text(bytes, 'o');
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(::fsync(fd), 0);
+    ::close(fd);
+}
+
+// The file a save replaces gives up its cached pages before the new one is written (the new
+// file's pages reuse that memory); its bytes stay, so a save dropped half-way keeps it whole. A
+// file the rename would not drop (linked under another name, or behind a symbolic link) keeps
+// its pages.
+TEST_F(SafeSaveTest, TheReplacedFileGivesUpItsCachedPagesFirst) {
+    constexpr std::size_t kBytes = 1 << 20;
+    PutSynced(root / "probe", kBytes);
+    const int probe = ::open((root / "probe").c_str(), O_RDONLY);
+    ASSERT_GE(probe, 0);
+    ::posix_fadvise(probe, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(probe);
+    if (CachedPages(root / "probe") != 0) GTEST_SKIP() << "this file system keeps cached pages";
+
+    PutSynced(root / "net.RES", kBytes);
+    ASSERT_GT(CachedPages(root / "net.RES"), 0);
+    {
+        SafeSave save(root / "net.RES");
+        ASSERT_TRUE(save.Ok());
+        EXPECT_EQ(CachedPages(root / "net.RES"), 0);
+        save.Write("half");
+    }
+    EXPECT_EQ(Get("net.RES"), std::string(kBytes, 'o'));
+    ASSERT_TRUE(SaveFile(root / "net.RES", "new"));
+    EXPECT_EQ(Get("net.RES"), "new");
+
+    PutSynced(root / "shared.RES", kBytes);
+    fs::create_hard_link(root / "shared.RES", root / "other.RES");
+    PutSynced(root / "real.RES", kBytes);
+    fs::create_symlink(root / "real.RES", root / "link.RES");
+    for (const char* name : {"shared.RES", "link.RES"}) {
+        const long before = CachedPages(root / name);
+        ASSERT_GT(before, 0) << name;
+        ASSERT_TRUE(SaveFile(root / name, "new")) << name;
+        EXPECT_EQ(Get(name), "new");
+    }
+    EXPECT_EQ(CachedPages(root / "other.RES"), static_cast<long>(kBytes / ::sysconf(_SC_PAGESIZE)));
+    EXPECT_EQ(CachedPages(root / "real.RES"), static_cast<long>(kBytes / ::sysconf(_SC_PAGESIZE)));
 }
 
 // A process that starts a save of target and is killed half-way, or (alive) one that stays in

@@ -43,7 +43,8 @@ void RemoveKilledSaves(const std::filesystem::path& target);
 class SafeSave {
   public:
     // Creates the new file in the target's folder; Ok tells whether that worked (never for a
-    // target that is a folder).
+    // target that is a folder). The page cache lets go of the file the save will replace (its
+    // bytes on disk stay), so that the new file reuses that memory.
     explicit SafeSave(std::filesystem::path target);
     // Discards the new file unless it was committed.
     ~SafeSave();
