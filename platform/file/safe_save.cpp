@@ -45,8 +45,10 @@ std::string Stem(const std::filesystem::path& target) {
 
 // ".name.<pid>-<n>.tmp" beside the target: hidden, and never the name of a file we keep.
 std::filesystem::path TempName(const std::filesystem::path& target, unsigned serial) {
-    const std::string name = "." + Stem(target) + "." + std::to_string(::getpid()) + "-" +
-                             std::to_string(serial) + ".tmp";
+    // Appended, not chained: gcc 12 misreads "." + string as an unbounded copy.
+    std::string name(1, '.');
+    name.append(Stem(target)).append(".").append(std::to_string(::getpid()));
+    name.append("-").append(std::to_string(serial)).append(".tmp");
     return target.parent_path() / name;
 }
 
@@ -111,7 +113,8 @@ bool IsLeftBehind(int fd, pid_t owner) {
 
 void RemoveKilledSaves(const std::filesystem::path& target) {
     if (target.empty() || !target.has_filename()) return;
-    const std::string prefix = "." + Stem(target) + ".";
+    std::string prefix(1, '.');
+    prefix.append(Stem(target)).append(".");
     constexpr std::string_view kSuffix = ".tmp";
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
