@@ -180,7 +180,8 @@ bool CallFrame::CheckRecord(int type, const void* handle, int code) {
 bool CallFrame::CheckRecord(int type, int registeredType, const void* handle, int code) {
     if (!checking_) return true;
     // The registry answers first; only a live record of the type is read.
-    const bool passes = registeredType == type && !IsObjectAbsent(handle);
+    const bool passes = registeredType == type && type != 0 &&
+                        !IsRegisteredObjectAbsent(static_cast<const Record*>(handle));
     return Check(passes, code);
 }
 

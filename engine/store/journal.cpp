@@ -426,7 +426,11 @@ void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName n
             JournalText& text = held.text;
             JournalClose(text, AppendJournalLine(text, JournalOpen(text), functionName, name, args,
                                                  nullptr, entries));
-            held.lines.push_back({.text = true, .textEnd = held.text.Size()});
+            // Lines made at once one after another are one stretch of the text, held as one.
+            if (!held.lines.empty() && held.lines.back().text)
+                held.lines.back().textEnd = held.text.Size();
+            else
+                held.lines.push_back({.text = true, .textEnd = held.text.Size()});
         }
     } catch (...) {
         held.lines.resize(lines);

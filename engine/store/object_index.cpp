@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/growing_range.h"
 #include "store/registry.h"
 #include "store/relation.h"
@@ -149,18 +153,47 @@ std::uint32_t FullNumberHash(std::int32_t number) {
     return BlockHash(n >> 3, n);
 }
 
+// The first empty slot from slot i on, where an entry with the hash goes; the entries passed
+// on the way with the same hash learn that one follows. Keys of a block fill a group of eight
+// slots, so that a group taken pushes a whole block on and an insertion walks some ten slots
+// on average before the table doubles: the walk tests four slots at a time where it can.
+[[gnu::always_inline]] inline std::size_t FreeSlotFrom(IndexEntry* slots, std::size_t mask,
+                                                       std::size_t i, std::uint32_t hash) {
+    if (slots[i].hash == 0) return i;
+#if defined(__SSE2__)
+    static_assert(sizeof(IndexEntry) == 8 && offsetof(IndexEntry, hash) == 0);
+    // Lanes 0 and 2 of a pair of slots hold their hashes, lanes 1 and 3 their common records.
+    const __m128i hashLanes =
+        _mm_set_epi32(0, static_cast<int>(kHashBits), 0, static_cast<int>(kHashBits));
+    const auto key = static_cast<int>(hash & kHashBits); // never 0, unlike an empty slot's
+    const __m128i keyLanes = _mm_set_epi32(-1, key, -1, key);
+    const __m128i zero = _mm_setzero_si128();
+    // Whether a slot of the pair is empty or has the hash (bits 0 and 2).
+    const auto stops = [&](const IndexEntry* pair) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi32(v, zero),
+                                         _mm_cmpeq_epi32(_mm_and_si128(v, hashLanes), keyLanes));
+        return _mm_movemask_ps(_mm_castsi128_ps(hit));
+    };
+    // Four slots that neither end the run nor have the hash are passed at once, while they lie
+    // before the table's end; the rest of the walk goes one slot at a time.
+    while (i + 4 <= mask + 1 && ((stops(&slots[i]) | stops(&slots[i + 2]) << 4) & 0x55) == 0)
+        i += 4;
+    i &= mask; // the four passed last may have ended the table
+#endif
+    for (; slots[i].hash != 0; i = (i + 1) & mask)
+        if (SameHash(slots[i].hash, hash)) slots[i].hash |= kMoreWithHash;
+    return i;
+}
+
 // Places entries in their order, their home slots fetched first all together.
-// Entries passed on the way with the same hash learn that one follows.
 void PlaceAll(IndexEntry* slots, std::size_t size, const IndexEntry* entries, std::size_t n) {
     const std::size_t mask = size - 1;
     for (std::size_t k = 0; k < n; ++k)
         __builtin_prefetch(&slots[entries[k].hash & kHashBits & mask], 1);
     for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t hash = entries[k].hash;
-        std::size_t i = hash & kHashBits & mask;
-        for (; slots[i].hash != 0; i = (i + 1) & mask)
-            if (SameHash(slots[i].hash, hash)) slots[i].hash |= kMoreWithHash;
-        slots[i] = entries[k];
+        slots[FreeSlotFrom(slots, mask, hash & kHashBits & mask, hash)] = entries[k];
     }
 }
 
@@ -181,10 +214,7 @@ void DoubleInPlace(Table& t) {
         const IndexEntry e = slots[p];
         if (e.hash == 0) continue;
         slots[p] = IndexEntry{};
-        std::size_t i = e.hash & kHashBits & mask;
-        for (; slots[i].hash != 0; i = (i + 1) & mask)
-            if (SameHash(slots[i].hash, e.hash)) slots[i].hash |= kMoreWithHash;
-        slots[i] = e;
+        slots[FreeSlotFrom(slots, mask, e.hash & kHashBits & mask, e.hash)] = e;
     }
     t.size = 2 * old;
 }

@@ -183,8 +183,11 @@ void SetBeingDeleted(Record* r, int flag) {
 bool IsObjectAbsent(const void* p) {
     if (RecRegisteredType(p) == 0) return true;
     // The registry vouches for the record, so its fields may be read.
-    Record* r = static_cast<Record*>(const_cast<void*>(p));
-    Record* state = GetStateRecord(r);
+    return IsRegisteredObjectAbsent(static_cast<const Record*>(p));
+}
+
+bool IsRegisteredObjectAbsent(const Record* r) {
+    Record* state = GetStateRecord(const_cast<Record*>(r));
     if (state == nullptr) return kCoreRelation[r->tag] != 0; // a graph object without common record
     return IsBeingDeleted(state) != 0;
 }

@@ -53,6 +53,9 @@ void SetBeingDeleted(Record* r, int flag);
 
 // Whether an object reads as absent: not a live record, or its state record is being deleted.
 bool IsObjectAbsent(const void* p);
+// The same for a record the registry has already vouched for (RecRegisteredType not 0): the
+// checks of a handle ask for its type first, and the registry need not be asked twice.
+bool IsRegisteredObjectAbsent(const Record* r);
 
 // The record type behind a public type code (2000 flag ... 2018 vector image); any other
 // value comes back unchanged.
