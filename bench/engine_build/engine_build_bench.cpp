@@ -83,6 +83,7 @@ struct Round {
     double residentPerPair; // resident bytes the network added, per node-and-link pair
     double storePerPair;    // the store's slabs, per pair
     double indexPerPair;    // the four indexes' slot arrays, per pair
+    double dependentRead;   // one read at a random place of a table the name index's size
     double orderPerPair;    // the type lists' creation-order sets, per pair
     double textPerPair;     // the chunks of short texts (names), per pair
     bool ok;
@@ -103,6 +104,25 @@ template <class Order> long FindAll(Input& in, Order order, double& nameNs, doub
     }
     numberNs = NsSince(start, in.n);
     return found;
+}
+
+// The floor under a find in random order: each read of a random 8-byte slot of a table of
+// `bytes` waits for the one before (a walk of one random cycle through the table), as a find
+// waits for its slot before it reads the object the slot names.
+double DependentReadNs(std::size_t bytes, long steps) {
+    const std::size_t slots = std::max<std::size_t>(bytes / sizeof(std::size_t), 2);
+    std::vector<std::size_t> order(slots);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::shuffle(order.begin() + 1, order.end(), std::mt19937_64(7));
+    std::vector<std::size_t> next(slots);
+    for (std::size_t i = 0; i < slots; ++i)
+        next[order[i]] = order[(i + 1) % slots];
+    std::size_t at = 0;
+    const auto start = Clock::now();
+    for (long k = 0; k < steps; ++k)
+        at = next[at];
+    benchmark::DoNotOptimize(at);
+    return NsSince(start, steps);
 }
 
 // Renames every node in the shuffled order. No export renames objects yet: this is the
@@ -171,6 +191,8 @@ Round RunRound(Input& in, bool journal) {
         index += static_cast<double>(vesk::GetObjectIndexStats(i).bytes);
     }
     r.indexPerPair = index / pairs;
+    const double nameIndexBytes =
+        static_cast<double>(vesk::GetObjectIndexStats(vesk::ObjectIndex::NodeName).bytes);
     r.orderPerPair = static_cast<double>(vesk::GetStoreMemory().order_bytes) / pairs;
     r.textPerPair = static_cast<double>(vesk::GetStoreMemory().text_bytes) / pairs;
 
@@ -196,6 +218,8 @@ Round RunRound(Input& in, bool journal) {
     start = Clock::now();
     FCloseVesk();
     r.close = NsSince(start, left);
+    // Last, so that its table leaves the caches as the timed steps found them.
+    r.dependentRead = DependentReadNs(static_cast<std::size_t>(nameIndexBytes), n);
     r.ok = found == 4 * n && listed && renamed && deleted;
     return r;
 }
@@ -209,6 +233,7 @@ void Report(benchmark::State& state, const Round& r, bool withResident) {
     state.counters["ns_find_number_in_order"] = r.numberInOrder;
     state.counters["ns_find_name_shuffled"] = r.nameShuffled;
     state.counters["ns_find_number_shuffled"] = r.numberShuffled;
+    state.counters["ns_dependent_read_floor"] = r.dependentRead;
     state.counters["ns_per_listed_link"] = r.list;
     state.counters["ns_per_node_renamed"] = r.rename;
     state.counters["ns_per_node_deleted"] = r.deletion;
@@ -288,6 +313,7 @@ void BM_EngineBuildSteady(benchmark::State& state) {
             sum.numberInOrder += r.numberInOrder / kMeasured;
             sum.nameShuffled += r.nameShuffled / kMeasured;
             sum.numberShuffled += r.numberShuffled / kMeasured;
+            sum.dependentRead += r.dependentRead / kMeasured;
             sum.list += r.list / kMeasured;
             sum.rename += r.rename / kMeasured;
             sum.deletion += r.deletion / kMeasured;

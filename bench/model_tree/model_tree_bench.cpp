@@ -270,8 +270,8 @@ void BM_RefreshAfterRename(benchmark::State& state) {
         renamed = !renamed;
         model.RefreshRenamed(current, name);
     }
-    state.counters["warm_refresh_ms"] =
-        (ThreadMs() - start) / static_cast<double>(state.iterations());
+    state.counters["warm_refresh_us"] =
+        1e3 * (ThreadMs() - start) / static_cast<double>(state.iterations());
     if (renamed) Check(type->PutName(u"T0"));
     if (!tree.Expanded(expanded)) state.SkipWithError("expansion lost");
     if (model.GetGraphicTypeNode(renamed ? u"Renamed" : u"T0") != current)
