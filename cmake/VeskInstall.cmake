@@ -19,6 +19,8 @@ set(vesk_installed_internals vesk_platform_win vesk_platform_text vesk_platform_
 install(TARGETS ${vesk_installed_internals} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 set_target_properties(veskv61 ${vesk_installed_internals} PROPERTIES INSTALL_RPATH "$ORIGIN")
 file(GLOB VESK_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/include/vesk/*.h)
+# The private header serves the system's own layers; programs keep to the others.
+list(FILTER VESK_PUBLIC_HEADERS EXCLUDE REGEX "/vesk_private\\.h$")
 install(FILES ${VESK_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vesk)
 
 install(EXPORT veskv61Targets NAMESPACE veskv61:: DESTINATION ${VESK_CMAKE_PACKAGE_DIR})
