@@ -62,6 +62,10 @@ inline void SetTextData(void* object, std::u16string_view key, std::u16string_vi
     ForgetHeld(object, key);
     FSetUserData(object, CText(key).get(), 3, CText(value).get());
 }
+inline void SetPointerData(void* object, std::u16string_view key, void* value) {
+    ForgetHeld(object, key);
+    FSetUserData(object, CText(key).get(), 6, value);
+}
 inline void DeleteData(void* object, std::u16string_view key) {
     ForgetHeld(object, key);
     FDeleteUserData(object, CText(key).get());

@@ -482,7 +482,7 @@ bool GraphicObject::LeaveSharedEngineObject() {
         }
     if (other == nullptr) return false;
     if (own != nullptr && own != GroupOf(other->type_)) FRemoveObjectFromGroup(own, engine);
-    FSetUserData(engine, kGraphicObjectKey.data(), 6, other);
+    SetPointerData(engine, kGraphicObjectKey, other);
     ForgetEngineObject();
     return true;
 }
@@ -522,7 +522,7 @@ void GraphicObject::ApplyUserData() const {
         const FEventParameter held = UserData(engine_, kGraphicObjectKey, CurrentHeld());
         if (held.kind == 6 && held.pointer == this) return;
     }
-    FSetUserData(engine_, kGraphicObjectKey.data(), 6, const_cast<GraphicObject*>(this));
+    SetPointerData(engine_, kGraphicObjectKey, const_cast<GraphicObject*>(this));
 }
 
 void GraphicObject::PutTextData(void* engine, std::u16string_view key,
