@@ -12,4 +12,8 @@ namespace vesk {
 // graphic's stored box. False, and the box all zeros, when no listed object has a graphic there.
 bool GetObjectsBoundingBox(Record* space, const FObjectList* list, Box& box);
 
+// The same for every object of the net (patterns and objects being deleted apart) whose own
+// visibility does not hide it, walked where the net holds them: no list is made.
+bool GetNetBoundingBox(Record* net, Record* space, Box& box);
+
 } // namespace vesk

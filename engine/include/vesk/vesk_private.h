@@ -14,4 +14,12 @@
 VESK_EXTERN_C VESK_API int FGetAllUserData(void* object, int capacity, const FChar** names,
                                            FEventParameter* values);
 
+/* The box FGetObjectsBoundingBox gives in the space for the objects
+   FGetObjectsInNetByType(net, -1) lists, less those whose own FVisibility is
+   set to anything but 1, found in one walk of the net without a list. 1 when
+   one of them has a graphic there, else 0 and the box all zeros. The view
+   commands fit a whole net with it. */
+VESK_EXTERN_C VESK_API int FGetNetBoundingBox(void* net, void* space, double* xmin, double* xmax,
+                                              double* ymin, double* ymax);
+
 #endif

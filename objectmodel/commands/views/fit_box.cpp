@@ -1,6 +1,7 @@
 #include "commands/views/fit_box.h"
 
 #include "vesk/vesk.h"
+#include "vesk/vesk_private.h"
 
 #include <algorithm>
 #include <array>
@@ -67,6 +68,17 @@ std::optional<Area> FitBox(void* space, FObjectList* objects) {
                 AddLabel(area, corners);
         }
     }
+    return area;
+}
+
+bool AnyLabelShows() {
+    return LabelledProperties().AnyShows();
+}
+
+std::optional<Area> NetBox(void* net, void* space) {
+    Area area;
+    if (!FGetNetBoundingBox(net, space, &area.xMin, &area.xMax, &area.yMin, &area.yMax))
+        return std::nullopt;
     return area;
 }
 

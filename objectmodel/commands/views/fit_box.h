@@ -12,4 +12,11 @@ namespace vesk::objectmodel::commands {
 // space; none when no object is drawn there.
 std::optional<Area> FitBox(void* space, FObjectList* objects);
 
+// Whether any property shows its labels: when none does, a box needs no label measured.
+bool AnyLabelShows();
+
+// The engine's box of the net's objects in the space, those hidden by their own visibility left
+// out; none when no such object is drawn there. Labels are not measured.
+std::optional<Area> NetBox(void* net, void* space);
+
 } // namespace vesk::objectmodel::commands

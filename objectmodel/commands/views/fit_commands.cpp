@@ -54,19 +54,25 @@ bool Holds(const Area& outer, const Area& inner) {
            inner.yMax <= outer.yMax;
 }
 
-} // namespace
-
-void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat) {
-    const std::optional<Area> box = FitBox(space, objects);
+// Frames the box the measure gives, and once more when measured again at the new scale it
+// outgrows the area: labels of a fixed size on the screen cover more of the world once zoomed
+// out.
+template <class Measure> void FitTo(void* space, Measure measure, Margin margin, bool guardFlat) {
+    const std::optional<Area> box = measure();
     if (!box) return;
     const Area area = WithMargin(*box, margin, guardFlat);
     FZoomIn(space, area.xMin, area.xMax, area.yMin, area.yMax, 0);
-    // Labels of a fixed size on the screen cover more of the world once zoomed out: measured
-    // again at the new scale, they get one more fit when they outgrow the area.
-    const std::optional<Area> again = FitBox(space, objects);
+    const std::optional<Area> again = measure();
     if (!again || Holds(area, *again)) return;
     const Area wider = WithMargin(*again, margin, guardFlat);
     FZoomIn(space, wider.xMin, wider.xMax, wider.yMin, wider.yMax, 0);
+}
+
+} // namespace
+
+void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat) {
+    FitTo(
+        space, [&] { return FitBox(space, objects); }, margin, guardFlat);
 }
 
 void FitSelectionOf(void* space) {
@@ -77,6 +83,12 @@ void FitSelectionOf(void* space) {
 
 void FitNetInto(void* net, void* space) {
     if (net == nullptr || space == nullptr) return;
+    // Without labels to measure, the engine finds the box in one walk of the net, no list made.
+    if (!AnyLabelShows()) {
+        FitTo(
+            space, [&] { return NetBox(net, space); }, FitAllMargin(), false);
+        return;
+    }
     OwnedList objects(FGetObjectsInNetByType(net, -1));
     // Most nets hide nothing: their list is fitted as it comes, not copied object by object.
     const FListCell* cell = objects != nullptr ? objects->first : nullptr;

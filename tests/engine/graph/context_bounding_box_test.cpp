@@ -3,6 +3,7 @@
 #include "context_support.h"
 #include "graph/query/object_list.h"
 #include "vesk/codes.h"
+#include "vesk/vesk_private.h"
 
 namespace vesk::testing {
 namespace {
@@ -75,6 +76,84 @@ TEST_F(BoundingBoxTest, OneObjectSeveralObjectsAndObjectsWithoutGraphic) {
     ExpectBox(Ask(other, list), 0, {0, 0, 0, 0});
     FDeleteList(list);
     RecDeleteESPACE(other);
+}
+
+// The whole net's box, found in one walk, is the box of the net's objects listed by type with
+// those hidden by their own visibility taken out: flags, poles and drawings count, objects of
+// another net and deleted ones do not.
+TEST_F(BoundingBoxTest, ANetsBoxIsTheBoxOfItsShownObjects) {
+    const auto netBox = [](void* net, void* space) {
+        Answer a{-1, {-7, -7, -7, -7}};
+        a.result = FGetNetBoundingBox(net, space, &a.box[0], &a.box[1], &a.box[2], &a.box[3]);
+        return a;
+    };
+    const auto shownListed = [](void* net, void* space) {
+        FObjectList* all = FGetObjectsInNetByType(net, -1);
+        FObjectList* shown = FCreateList();
+        for (const FListCell* c = all->first; c != nullptr; c = c->next) {
+            FEventParameter v{};
+            FGetObjectAttribute(c->value, FVisibility, &v);
+            if (v.kind == F_EVENT_NONE || v.integer == 1) FInsertObjectInList(c->value, shown, 0);
+        }
+        FDeleteList(all);
+        const Answer a = Ask(space, shown);
+        FDeleteList(shown);
+        return a;
+    };
+    void* space = GetDefaultSpace();
+    ExpectBox(netBox(net_, space), 0, {0, 0, 0, 0});
+    EXPECT_EQ(FErrorCode, 0);
+
+    void* a = Node(10, 20);
+    void* b = Node(-5, 3);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    FCreateDrawing(40.0, -30.0, 0);
+    FCreateFlag(FDefaultFlagModel, 2056, b, FXYPosition, -60.0, 70.0, 0);
+    void* hidden = Node(500, 500);
+    FSetObjectAttribute(hidden, FVisibility, 0, 0);
+    void* shownOwn = Node(-200, 8);
+    FSetObjectAttribute(shownOwn, FVisibility, 1, 0);
+    void* gone = Node(900, -900);
+    FDeleteNode(gone);
+    void* other = FCreateNet(FObjectName, u"other", 0);
+    FSetCurrentNet(other);
+    Node(-800, -800);
+    FSetCurrentNet(net_);
+    ASSERT_EQ(FErrorCode, 0);
+
+    const Answer walked = netBox(net_, space);
+    ExpectBox(walked, 1, shownListed(net_, space).box);
+    EXPECT_LT(walked.box[0], -199.0) << "shown by its own visibility";
+    EXPECT_LT(walked.box[1], 100.0) << "the hidden node";
+    EXPECT_GT(walked.box[2], -100.0) << "the other net's node, the deleted one";
+    EXPECT_GT(walked.box[3], 69.0) << "the flag";
+    EXPECT_EQ(FErrorCode, 0);
+
+    // Shown again, the hidden node counts; a space that shows none of them finds nothing.
+    FSetObjectAttribute(hidden, FVisibility, 1, 0);
+    ExpectBox(netBox(net_, space), 1, shownListed(net_, space).box);
+    EXPECT_GT(netBox(net_, space).box[1], 499.0);
+    Record* elsewhere = RecCreateESPACE();
+    ExpectBox(netBox(net_, elsewhere), 0, {0, 0, 0, 0});
+    RecDeleteESPACE(elsewhere);
+
+    struct Case {
+        const char* name;
+        void* net;
+        void* space;
+        int error;
+    };
+    const Case cases[] = {
+        {"null net", nullptr, space, FERR_NO_SUCH_NETWORK},
+        {"node as net", a, space, FERR_NO_SUCH_NETWORK},
+        {"null space", net_, nullptr, FERR_NO_SUCH_SPACE},
+        {"net as space", net_, net_, FERR_NO_SUCH_SPACE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectBox(netBox(c.net, c.space), 0, {-7, -7, -7, -7});
+        EXPECT_EQ(FErrorCode, c.error);
+    }
 }
 
 TEST_F(BoundingBoxTest, Errors) {
