@@ -182,6 +182,11 @@ inline void RecSetDouble(Record* r, int attr, double value) {
     if (IsWatchedGraphicAttribute(attr) && g_graphicWatch.changed != nullptr)
         g_graphicWatch.changed(r);
 }
+// The same for a space's scale field without the notice: for a caller that gave the notice for
+// this space itself and knows that nothing was made owed since (see ScaleWrites in the zooms).
+inline void RecSetDoubleUnnoticed(Record* r, int attr, double value) {
+    FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset) = value;
+}
 // Null until set; the record owns the text.
 inline const char16_t* RecGetString(const Record* r, int attr) {
     return FieldAt<char16_t*>(r, CheckedAttribute(r, attr, kString).offset);

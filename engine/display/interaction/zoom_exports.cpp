@@ -1,13 +1,16 @@
 // Zooming a space onto a box, back to its extent, and back to its first display.
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <vector>
 
 #include "display/devices/device_dispatch.h"
+#include "display/devices/window/window_device.h"
 #include "display/interaction/display_selection.h"
 #include "display/interaction/draw_queue.h"
 #include "display/interaction/graphic_index.h"
 #include "display/render/background_images.h"
+#include "display/render/link_graphics.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
@@ -87,20 +90,56 @@ std::vector<Record*> CollectShown(Record* space) {
     return out;
 }
 
-// Whether the zoom may have something to draw again. A space whose index is not made yet and
-// that shows nothing (a net fitted before its first display) is only walked: making the index
-// there would cost more than the rest of the zoom and find nothing on the screen.
-bool MayShowGraphics(Record* space) {
-    if (HasGraphicIndex(space)) return true;
+// What the zoom may have to do with the space's graphics: draw some again, or mark some for the
+// redraw (MarkSpaceForRedraw acts on graphics shown, hidden, modified or obsolete). A space
+// whose index is not made yet (a net fitted before its first display) is walked once for both:
+// making the index there would cost more than the rest of the zoom and find nothing on the
+// screen.
+struct GraphicsToZoom {
+    bool mayShow = true;
+    bool toMark = true;
+};
+
+GraphicsToZoom WalkBeforeZoom(Record* space) {
+    if (HasGraphicIndex(space)) return {};
+    GraphicsToZoom found{false, false};
     for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
-         g = RecNextMember(R_ESPACE_OBJGRAPH, g))
-        if (IsOnScreen(GetGraphicStatus(g))) return true;
-    return false;
+         g = RecNextMember(R_ESPACE_OBJGRAPH, g)) {
+        const int status = GetGraphicStatus(g);
+        if (IsOnScreen(status)) return {};
+        if (status == kGraphicHidden || status == kGraphicObsolete) found.toMark = true;
+    }
+    return found;
 }
 
-void SetPrecisionFrom(Record* space, const SpaceRect& box) {
-    RecSetDouble(space, A_ESPACE_PRECISION, 0.01 * std::min(box[1] - box[0], box[3] - box[2]));
-}
+// Writes a zoom's scale fields. Before a scale field changes, the space is walked for the owed
+// link symbols the old scale shapes, which are built then (graph/graphic_symbol.cpp); once such
+// a walk built and deferred nothing, no owed symbol of the space hangs on the scale, and the
+// zoom's next changes, with no symbol built or deferred since, need no walk of their own.
+class ScaleWrites {
+  public:
+    explicit ScaleWrites(Record* space) : space_(space) {}
+
+    void Set(int attr, double value) {
+        if (RecGetDouble(space_, attr) == value) return;
+        if (settled_ && LinkSymbolWork() == work_) {
+            RecSetDoubleUnnoticed(space_, attr, value);
+            return;
+        }
+        work_ = LinkSymbolWork();
+        RecSetDouble(space_, attr, value);
+        settled_ = LinkSymbolWork() == work_;
+    }
+    void Scale(int attr, double factor) { Set(attr, RecGetDouble(space_, attr) * factor); }
+    void PrecisionFrom(const SpaceRect& box) {
+        Set(A_ESPACE_PRECISION, 0.01 * std::min(box[1] - box[0], box[3] - box[2]));
+    }
+
+  private:
+    Record* space_;
+    bool settled_ = false;
+    std::uint64_t work_ = 0;
+};
 
 // Symbols back to their world size: every link, flag and relater of the space rebuilt.
 void RebuildAllScaled(Record* space) {
@@ -167,19 +206,22 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
             box[3] = c + h * rx / 2;
         }
         RecSetInt(s, A_ESPACE_ZOOME, 1);
+        ScaleWrites scale(s);
         bool rebuild = true;
         if (mode == kNoScaleZoom) {
-            RecSetDouble(s, A_ESPACE_TAILLEFIG, RecGetDouble(s, A_ESPACE_TAILLEFIG) * r);
-            RecSetDouble(s, A_ESPACE_ZOOML, RecGetDouble(s, A_ESPACE_ZOOML) * r);
+            scale.Scale(A_ESPACE_TAILLEFIG, r);
+            scale.Scale(A_ESPACE_ZOOML, r);
         } else {
-            RecSetDouble(s, A_ESPACE_ZOOMP, RecGetDouble(s, A_ESPACE_ZOOMP) / r);
+            scale.Set(A_ESPACE_ZOOMP, RecGetDouble(s, A_ESPACE_ZOOMP) / r);
             const bool inside =
                 box[0] >= old[0] && box[1] <= old[1] && box[2] >= old[2] && box[3] <= old[3];
             rebuild = RecGetDouble(s, A_ESPACE_ZOOML) != 1.0 && !inside;
         }
         const double m = 2 * RecGetDouble(s, A_ESPACE_TAILLEFIG);
         std::vector<Record*> near;
-        if (MayShowGraphics(s))
+        const GraphicsToZoom graphics = WalkBeforeZoom(s);
+        const std::uint64_t workAtWalk = LinkSymbolWork();
+        if (graphics.mayShow)
             CollectGraphicsInBox(s, {box[0] - m, box[1] + m, box[2] - m, box[3] + m}, near);
         std::vector<Record*> collected;
         for (Record* g : near) {
@@ -194,13 +236,18 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
             collected.push_back(common);
         }
         ClearCollected(collected);
-        SetPrecisionFrom(s, box);
+        scale.PrecisionFrom(box);
         if (rebuild) {
             for (Record* common : collected)
                 RebuildScaled(common, s, false);
             QueueElementGraphics(collected, s);
         }
-        MarkSpaceForRedraw(s);
+        // With nothing for the mark found by the walk and no symbol built since, the mark would
+        // only clear the background.
+        if (graphics.toMark || LinkSymbolWork() != workAtWalk)
+            MarkSpaceForRedraw(s);
+        else
+            ClearSpaceBackground(s);
         slot->window = box;
         // A fit before the first display draws nothing: the window's backing is left to that
         // display, which fills it anyway.
@@ -225,12 +272,13 @@ extern "C" VESK_API void FZoomOut(void* space) {
         f.Journal({JournalObject(space)});
         if (!IsRecordOfType(T_ESPACE, s) || RecGetInt(s, A_ESPACE_ZOOME) == 0) return;
         const std::vector<Record*> collected = CollectShown(s);
-        SetPrecisionFrom(s, SpaceExtent(s));
-        RecSetDouble(s, A_ESPACE_ZOOMP, 1.0);
+        ScaleWrites scale(s);
+        scale.PrecisionFrom(SpaceExtent(s));
+        scale.Set(A_ESPACE_ZOOMP, 1.0);
         const double zoomL = RecGetDouble(s, A_ESPACE_ZOOML);
         if (zoomL != 1.0) {
-            RecSetDouble(s, A_ESPACE_TAILLEFIG, RecGetDouble(s, A_ESPACE_TAILLEFIG) / zoomL);
-            RecSetDouble(s, A_ESPACE_ZOOML, 1.0);
+            scale.Set(A_ESPACE_TAILLEFIG, RecGetDouble(s, A_ESPACE_TAILLEFIG) / zoomL);
+            scale.Set(A_ESPACE_ZOOML, 1.0);
             RebuildAllScaled(s);
         }
         ShowAgain(s, collected, true);
@@ -246,16 +294,17 @@ extern "C" VESK_API void FResetSpace(void* space) {
         f.Journal({JournalObject(space)});
         const std::vector<Record*> collected = CollectShown(s);
         const bool zoomed = RecGetInt(s, A_ESPACE_ZOOME) != 0;
+        ScaleWrites scale(s);
         if (zoomed) {
-            SetPrecisionFrom(s, SpaceExtent(s));
-            RecSetDouble(s, A_ESPACE_ZOOMP, 1.0);
+            scale.PrecisionFrom(SpaceExtent(s));
+            scale.Set(A_ESPACE_ZOOMP, 1.0);
         }
         RecSetDouble(s, A_ESPACE_TAILLETEXTE, RecGetDouble(s, A_ESPACE_TAILLETEXTEINI));
         const double first = RecGetDouble(s, A_ESPACE_TAILLEFIGINI);
         if (RecGetDouble(s, A_ESPACE_ZOOML) != 1.0 ||
             RecGetDouble(s, A_ESPACE_TAILLEFIG) != first) {
-            RecSetDouble(s, A_ESPACE_TAILLEFIG, first);
-            RecSetDouble(s, A_ESPACE_ZOOML, 1.0);
+            scale.Set(A_ESPACE_TAILLEFIG, first);
+            scale.Set(A_ESPACE_ZOOML, 1.0);
             RebuildAllScaled(s);
         }
         ShowAgain(s, collected, zoomed);

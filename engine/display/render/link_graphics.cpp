@@ -488,7 +488,16 @@ bool ReshapeLinkSymbol(Record* link, Record* graphic) {
     return true;
 }
 
+namespace {
+std::uint64_t g_linkSymbolWork = 0;
+} // namespace
+
+std::uint64_t LinkSymbolWork() {
+    return g_linkSymbolWork;
+}
+
 void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
+    ++g_linkSymbolWork;
     Record* symbol = RecCreateFIGURINE();
     RecInsertMember(R_FIGURINE_OBJGRAPH, symbol, graphic);
     Record* space = RecGetOwner(R_ESPACE_OBJGRAPH, graphic);
@@ -538,6 +547,7 @@ void BuildLinkSymbol(Record* link, Record*, Record*, Record* graphic) {
 }
 
 void DeferLinkSymbol(Record* link, Record* graphic) {
+    ++g_linkSymbolWork;
     LinkPath path;
     TraceLinkPath(link, RecGetOwner(R_ESPACE_OBJGRAPH, graphic), true, path);
     SetLinkShapeFigures(link, graphic, path.Points());

@@ -2,6 +2,7 @@
 // relaters), the link polyline, and the marking of what depends on a link.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "graph/transform.h"
@@ -15,6 +16,9 @@ void BuildLinkSymbol(Record* link, Record* originNode, Record* extremityNode, Re
 // Gives a link's graphic the box and point count its symbol would, and leaves the symbol to be
 // built when first needed (see graph/graphic_symbol.h).
 void DeferLinkSymbol(Record* link, Record* graphic);
+// How many link symbols BuildLinkSymbol and DeferLinkSymbol have built and deferred: a caller
+// comparing two readings knows whether any was between them.
+std::uint64_t LinkSymbolWork();
 void BuildLinkPatternSymbol(Record* link, Record* patternModel, Record* graphic);
 void BuildRerouterSymbol(Record* rerouter, Record* firstLink, Record* secondLink, Record* node,
                          Record* graphic);

@@ -122,6 +122,56 @@ TEST_F(DisplayZoomTest, AFitBeforeAnyDrawingLeavesTheBackingToTheFirstDisplay) {
     EXPECT_EQ(BackingPixels(fitted), BackingPixels(drawnFirst));
 }
 
+// Zooms before the first display, each changing several scale fields, leave owed link symbols
+// as symbols built at creation come out: those the scale shapes (arrows, a port) are built at
+// the old scale before it goes, the others when first needed. The no-scale zoom halves the
+// symbol size, which moves the port's end.
+TEST_F(DisplayZoomTest, ZoomsBeforeTheFirstDisplayLeaveOwedSymbolsAsBuiltAtCreation) {
+    const auto view = [&](bool buildAtOnce) {
+        void* net = FCreateNet(0);
+        FSetCurrentNet(net);
+        void* a = Node(30.0, 40.0);
+        void* b = Node(60.0, 55.0);
+        const int n = FCreateWindow(0, FVeskWindow, 0, 0, 400, 400, 0);
+        void* space = FCreateSpace(0.0, 100.0, 0.0, 100.0, FWindowNumber, n, 0);
+        FAssociateNetWithSpace(net, space);
+        for (void* link :
+             {FCreateLink(FOriginNode, a, FExtremityNode, b, FArrowMode, F_EXTREMITY, 0),
+              FCreateLink(FOriginNode, a, FExtremityNode, b, FLinkPoint, 45.0, 70.0, 0),
+              FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, 0)})
+            if (buildAtOnce) GraphicSymbol(FindObjectGraphic(Common(link), R(space)));
+        FZoomIn(space, 25.0, 75.0, 25.0, 75.0, 0);
+        FZoomIn(space, 35.0, 65.0, 35.0, 65.0, FZoomMode, 2057, 0);
+        EXPECT_EQ(FErrorCode, 0);
+        FDisplayNet(net, space, 0);
+        return BackingPixels(space);
+    };
+    EXPECT_EQ(view(false), view(true));
+}
+
+// A zoom of a view with no index yet still marks what waits for the redraw: a hidden graphic
+// leaves the screen's list, an obsolete one goes.
+TEST_F(DisplayZoomTest, AZoomWithoutAnIndexStillMarksHiddenAndObsoleteGraphics) {
+    void* hidden = Node(20.0, 20.0);
+    void* obsolete = Node(80.0, 80.0);
+    void* fresh = Node(50.0, 50.0);
+    ASSERT_FALSE(HasGraphicIndex(R(space_)));
+    RecSetAttribute(GraphicIn(hidden), A_OBJGRAPH_STATUT, kGraphicHidden);
+    Record* old = GraphicIn(obsolete);
+    RecSetAttribute(old, A_OBJGRAPH_STATUT, kGraphicObsolete);
+    const auto graphics = [&] {
+        int count = 0;
+        ForEachMember(R_ESPACE_OBJGRAPH, R(space_), [&](Record*) { ++count; });
+        return count;
+    };
+    const int before = graphics();
+    FZoomIn(space_, 25.0, 75.0, 25.0, 75.0, 0);
+    ASSERT_EQ(FErrorCode, 0);
+    EXPECT_EQ(Status(hidden), kGraphicHiddenOffScreen);
+    EXPECT_EQ(graphics(), before - 1) << "the obsolete graphic";
+    EXPECT_EQ(Status(fresh), kGraphicNew);
+}
+
 TEST_F(DisplayZoomTest, BadZoomsChangeNothing) {
     FDisplayNet(net_, space_, 0);
     const std::size_t before = Journal().size();
