@@ -22,7 +22,10 @@ Record* Construct(int type, Record* const* owners, Record* const* afters, int st
         if (owner == nullptr || owner->tag != g_relations[rel].owner_type) continue;
         RecInsertMemberAfter(rel, owner, afters != nullptr ? afters[arg] : nullptr, r);
     }
-    if (type == T_OBJGRAPH && g_graphicWatch.added != nullptr) g_graphicWatch.added(r);
+    if (type == T_OBJGRAPH) {
+        ++g_graphicChanges;
+        if (g_graphicWatch.added != nullptr) g_graphicWatch.added(r);
+    }
     return r;
 }
 

@@ -94,7 +94,10 @@ void RecDeleteRecord(Record* r) {
     // An owed graphic of an object that goes goes unmade; one whose space or symbol goes is made
     // first, while everything it is made from still stands.
     if (g_owedGraphicCount != 0) g_owedRecordGoing(r);
-    if (type == T_OBJGRAPH && g_graphicWatch.removed != nullptr) g_graphicWatch.removed(r);
+    if (type == T_OBJGRAPH) {
+        ++g_graphicChanges;
+        if (g_graphicWatch.removed != nullptr) g_graphicWatch.removed(r);
+    }
 
     // Index entries are found through the common record: they go while the specific record
     // still hangs under it, whichever of the two is destroyed first.

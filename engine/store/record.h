@@ -143,13 +143,20 @@ struct GraphicWatch {
     GraphicNotice removed = nullptr;
 };
 inline GraphicWatch g_graphicWatch;
+// Moves whenever the watch hears of a graphic (made, deleted, or its box or status written),
+// whether anything listens or not: two equal readings tell that no graphic changed between them.
+inline std::uint64_t g_graphicChanges = 0;
 
 inline constexpr bool IsWatchedGraphicAttribute(int attr) {
     return attr == A_OBJGRAPH_STATUT || (attr >= A_OBJGRAPH_XMIN && attr <= A_OBJGRAPH_YMAX);
 }
+inline void NoteGraphicWritten(Record* r) {
+    ++g_graphicChanges;
+    if (g_graphicWatch.changed != nullptr) g_graphicWatch.changed(r);
+}
 // For code that writes a field by its offset (undo logs): tells the watch about a graphic.
 inline void NoteRecordWritten(Record* r) {
-    if (r->tag == T_OBJGRAPH && g_graphicWatch.changed != nullptr) g_graphicWatch.changed(r);
+    if (r->tag == T_OBJGRAPH) NoteGraphicWritten(r);
 }
 
 // Notice that a space's scale (symbol size, zooms, precision) is about to change, or with a
@@ -168,8 +175,7 @@ inline std::int32_t RecGetInt(const Record* r, int attr) {
 }
 inline void RecSetInt(Record* r, int attr, std::int32_t value) {
     FieldAt<std::int32_t>(r, CheckedAttribute(r, attr, kInt).offset) = value;
-    if (IsWatchedGraphicAttribute(attr) && g_graphicWatch.changed != nullptr)
-        g_graphicWatch.changed(r);
+    if (IsWatchedGraphicAttribute(attr)) NoteGraphicWritten(r);
 }
 inline double RecGetDouble(const Record* r, int attr) {
     return FieldAt<double>(r, CheckedAttribute(r, attr, kDouble).offset);
@@ -179,8 +185,7 @@ inline void RecSetDouble(Record* r, int attr, double value) {
     if (IsSpaceScaleAttribute(attr) && g_scaleChanging != nullptr && field != value)
         g_scaleChanging(r);
     field = value;
-    if (IsWatchedGraphicAttribute(attr) && g_graphicWatch.changed != nullptr)
-        g_graphicWatch.changed(r);
+    if (IsWatchedGraphicAttribute(attr)) NoteGraphicWritten(r);
 }
 // The same for a space's scale field without the notice: for a caller that gave the notice for
 // this space itself and knows that nothing was made owed since (see ScaleWrites in the zooms).

@@ -119,3 +119,7 @@ extern "C" VESK_API int FGetNetBoundingBox(void* net, void* space, double* xmin,
         return found ? 1 : 0;
     });
 }
+
+extern "C" VESK_API unsigned long long FGetGraphicsStamp(void) {
+    return g_graphicChanges;
+}

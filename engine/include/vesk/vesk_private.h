@@ -22,4 +22,10 @@ VESK_EXTERN_C VESK_API int FGetAllUserData(void* object, int capacity, const FCh
 VESK_EXTERN_C VESK_API int FGetNetBoundingBox(void* net, void* space, double* xmin, double* xmax,
                                               double* ymin, double* ymax);
 
+/* A count that moves whenever a graphic is made or deleted or its box or
+   status is written: two equal readings tell that no graphic changed between
+   them. Reading it makes nothing and leaves FErrorCode as it is. The fit of a
+   whole net measures again after its zoom only when it moved. */
+VESK_EXTERN_C VESK_API unsigned long long FGetGraphicsStamp(void);
+
 #endif

@@ -5,6 +5,7 @@
 #include "session/context_store.h"
 #include "session/session.h"
 #include "vesk/vesk.h"
+#include "vesk/vesk_private.h"
 #include "views/document_views.h"
 
 #include <optional>
@@ -56,12 +57,16 @@ bool Holds(const Area& outer, const Area& inner) {
 
 // Frames the box the measure gives, and once more when measured again at the new scale it
 // outgrows the area: labels of a fixed size on the screen cover more of the world once zoomed
-// out.
-template <class Measure> void FitTo(void* space, Measure measure, Margin margin, bool guardFlat) {
+// out, and the zoom may build or rebuild graphics. A measure that reads graphics alone
+// (`graphicsOnly`) gives the same box again when the zoom changed no graphic.
+template <class Measure>
+void FitTo(void* space, Measure measure, Margin margin, bool guardFlat, bool graphicsOnly) {
     const std::optional<Area> box = measure();
     if (!box) return;
     const Area area = WithMargin(*box, margin, guardFlat);
+    const unsigned long long stamp = FGetGraphicsStamp();
     FZoomIn(space, area.xMin, area.xMax, area.yMin, area.yMax, 0);
+    if (graphicsOnly && FGetGraphicsStamp() == stamp) return;
     const std::optional<Area> again = measure();
     if (!again || Holds(area, *again)) return;
     const Area wider = WithMargin(*again, margin, guardFlat);
@@ -71,8 +76,8 @@ template <class Measure> void FitTo(void* space, Measure measure, Margin margin,
 } // namespace
 
 void FitObjects(void* space, FObjectList* objects, Margin margin, bool guardFlat) {
-    FitTo(
-        space, [&] { return FitBox(space, objects); }, margin, guardFlat);
+    const auto measure = [&] { return FitBox(space, objects); };
+    FitTo(space, measure, margin, guardFlat, false);
 }
 
 void FitSelectionOf(void* space) {
@@ -85,8 +90,8 @@ void FitNetInto(void* net, void* space) {
     if (net == nullptr || space == nullptr) return;
     // Without labels to measure, the engine finds the box in one walk of the net, no list made.
     if (!AnyLabelShows()) {
-        FitTo(
-            space, [&] { return NetBox(net, space); }, FitAllMargin(), false);
+        const auto measure = [&] { return NetBox(net, space); };
+        FitTo(space, measure, FitAllMargin(), false, true);
         return;
     }
     OwnedList objects(FGetObjectsInNetByType(net, -1));

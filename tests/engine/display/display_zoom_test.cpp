@@ -5,6 +5,7 @@
 #include "display/interaction/graphic_index.h"
 #include "display_support.h"
 #include "graph/graphic_symbol.h"
+#include "vesk/vesk_private.h"
 
 namespace vesk::testing {
 namespace {
@@ -170,6 +171,34 @@ TEST_F(DisplayZoomTest, AZoomWithoutAnIndexStillMarksHiddenAndObsoleteGraphics) 
     EXPECT_EQ(Status(hidden), kGraphicHiddenOffScreen);
     EXPECT_EQ(graphics(), before - 1) << "the obsolete graphic";
     EXPECT_EQ(Status(fresh), kGraphicNew);
+}
+
+// The stamp the fit compares before and after its zoom moves when a graphic's box or status is
+// written: not for a zoom that changes no graphic, but for one that rebuilds the graphics of a
+// link whose end hangs on the symbol size, and for any edit.
+TEST_F(DisplayZoomTest, TheGraphicsStampMovesWhenAGraphicsBoxOrStatusChanges) {
+    void* a = Node(30.0, 40.0);
+    void* b = Node(60.0, 55.0);
+    FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
+    void* owed = FCreateLink(FOriginNode, b, FExtremityNode, a, FArrowMode, F_ORIGIN, 0);
+    FZoomIn(space_, 25.0, 75.0, 25.0, 75.0, 0);
+    EXPECT_FALSE(IsLinkSymbolPending(GraphicIn(owed))) << "built at the old scale";
+    const unsigned long long settled = FGetGraphicsStamp();
+    FZoomIn(space_, 30.0, 70.0, 30.0, 70.0, 0);
+    EXPECT_EQ(FGetGraphicsStamp(), settled) << "nothing changed";
+
+    void* ported = FCreateLink(FOriginNode, a, FExtremityNode, b, FOriginPortNumber, -1, 0);
+    FDisplayNet(net_, space_, 0);
+    const Record* symbol = GraphicSymbol(GraphicIn(ported));
+    const unsigned long long shown = FGetGraphicsStamp();
+    EXPECT_NE(shown, settled);
+    FZoomIn(space_, 35.0, 65.0, 35.0, 65.0, FZoomMode, 2057, 0);
+    ASSERT_NE(GraphicSymbol(GraphicIn(ported)), symbol) << "rebuilt for the symbol size";
+    EXPECT_NE(FGetGraphicsStamp(), shown);
+    const unsigned long long zoomed = FGetGraphicsStamp();
+    FMoveNode(a, 5.0, 5.0, 2059, 0);
+    EXPECT_NE(FGetGraphicsStamp(), zoomed);
+    EXPECT_EQ(FErrorCode, 0);
 }
 
 TEST_F(DisplayZoomTest, BadZoomsChangeNothing) {
