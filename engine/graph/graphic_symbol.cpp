@@ -64,11 +64,23 @@ bool LinkSymbolHangsOnScale(const Record* graphic) {
            RecGetOwner(R_TRONCON_ARC, link) != nullptr;
 }
 
+} // namespace
+
+bool ScaleShapesEveryOwedSymbol() {
+    return DefaultInt(FSymbolClipping) == 1;
+}
+
+bool ScaleShapesOwedSymbol(const Record* graphic, bool every) {
+    return IsLinkSymbolPending(graphic) && (every || LinkSymbolHangsOnScale(graphic));
+}
+
+namespace {
+
 // Builds the owed symbols of the space: every one, or those its scale shapes.
 void BuildOwedIn(Record* space, bool every) {
-    const bool hung = every || DefaultInt(FSymbolClipping) == 1;
+    const bool hung = every || ScaleShapesEveryOwedSymbol();
     ForEachMember(R_ESPACE_OBJGRAPH, space, [hung](Record* g) {
-        if (IsLinkSymbolPending(g) && (hung || LinkSymbolHangsOnScale(g))) GraphicSymbol(g);
+        if (ScaleShapesOwedSymbol(g, hung)) GraphicSymbol(g);
     });
 }
 

@@ -40,4 +40,10 @@ void SettleGraphicShape(const Record* graphic);
 // out as it would have at creation.
 void BuildOwedLinkSymbols(Record* space);
 
+// Whether the space's next change of scale must first build the graphic's owed symbol (the one
+// test BuildOwedLinkSymbols makes of each graphic of the space), for a caller that walks the
+// space's graphics anyway and builds them itself: `every` is ScaleShapesEveryOwedSymbol().
+bool ScaleShapesOwedSymbol(const Record* graphic, bool every);
+bool ScaleShapesEveryOwedSymbol();
+
 } // namespace vesk

@@ -15,6 +15,7 @@
 #include "display/spaces/spaces.h"
 #include "graph/graphic_status.h"
 #include "graph/graphic_status_chain.h"
+#include "graph/graphic_symbol.h"
 #include "graph/object_record.h"
 #include "graph/open/engine_defaults.h"
 #include "store/call_frame.h"
@@ -90,28 +91,6 @@ std::vector<Record*> CollectShown(Record* space) {
     return out;
 }
 
-// What the zoom may have to do with the space's graphics: draw some again, or mark some for the
-// redraw (MarkSpaceForRedraw acts on graphics shown, hidden, modified or obsolete). A space
-// whose index is not made yet (a net fitted before its first display) is walked once for both:
-// making the index there would cost more than the rest of the zoom and find nothing on the
-// screen.
-struct GraphicsToZoom {
-    bool mayShow = true;
-    bool toMark = true;
-};
-
-GraphicsToZoom WalkBeforeZoom(Record* space) {
-    if (HasGraphicIndex(space)) return {};
-    GraphicsToZoom found{false, false};
-    for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
-         g = RecNextMember(R_ESPACE_OBJGRAPH, g)) {
-        const int status = GetGraphicStatus(g);
-        if (IsOnScreen(status)) return {};
-        if (status == kGraphicHidden || status == kGraphicObsolete) found.toMark = true;
-    }
-    return found;
-}
-
 // Writes a zoom's scale fields. Before a scale field changes, the space is walked for the owed
 // link symbols the old scale shapes, which are built then (graph/graphic_symbol.cpp); once such
 // a walk built and deferred nothing, no owed symbol of the space hangs on the scale, and the
@@ -134,12 +113,61 @@ class ScaleWrites {
     void PrecisionFrom(const SpaceRect& box) {
         Set(A_ESPACE_PRECISION, 0.01 * std::min(box[1] - box[0], box[3] - box[2]));
     }
+    // The caller walked the space as a change's notice does, from the work count `work`.
+    void Walked(std::uint64_t work) {
+        work_ = work;
+        settled_ = LinkSymbolWork() == work;
+    }
 
   private:
     Record* space_;
     bool settled_ = false;
     std::uint64_t work_ = 0;
 };
+
+// What the zoom may have to do with the space's graphics: draw some again, or mark some for the
+// redraw (MarkSpaceForRedraw acts on graphics shown, hidden, modified or obsolete). Only a space
+// whose index is not made yet (a net fitted before its first display) is summed up: making the
+// index there would cost more than the rest of the zoom and find nothing on the screen.
+struct GraphicsToZoom {
+    bool mayShow = true;
+    bool toMark = true;
+
+    void Add(const Record* graphic) {
+        const int status = GetGraphicStatus(graphic);
+        if (IsOnScreen(status))
+            mayShow = toMark = true;
+        else if (status == kGraphicHidden || status == kGraphicObsolete)
+            toMark = true;
+    }
+};
+
+GraphicsToZoom SumUp(Record* space) {
+    GraphicsToZoom found{false, false};
+    for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space);
+         g != nullptr && g != space && !found.mayShow; g = RecNextMember(R_ESPACE_OBJGRAPH, g))
+        found.Add(g);
+    return found;
+}
+
+// The walk before a zoom changes the scale: it builds the owed link symbols the old scale shapes,
+// as the first change's notice would, and sums up a space without an index on the way, so that
+// the zoom walks the space once.
+GraphicsToZoom WalkBeforeZoom(Record* space, ScaleWrites& scale) {
+    const bool indexed = HasGraphicIndex(space);
+    GraphicsToZoom found{indexed, indexed};
+    const bool every = ScaleShapesEveryOwedSymbol();
+    const std::uint64_t work = LinkSymbolWork();
+    for (Record* g = FirstMemberOrNull(R_ESPACE_OBJGRAPH, space); g != nullptr && g != space;
+         g = RecNextMember(R_ESPACE_OBJGRAPH, g)) {
+        if (ScaleShapesOwedSymbol(g, every)) GraphicSymbol(g);
+        if (!found.mayShow) found.Add(g);
+    }
+    scale.Walked(work);
+    // A symbol built on the way may have changed what was summed up before it.
+    if (!indexed && LinkSymbolWork() != work) found = SumUp(space);
+    return found;
+}
 
 // Symbols back to their world size: every link, flag and relater of the space rebuilt.
 void RebuildAllScaled(Record* space) {
@@ -207,6 +235,8 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         }
         RecSetInt(s, A_ESPACE_ZOOME, 1);
         ScaleWrites scale(s);
+        const GraphicsToZoom graphics = WalkBeforeZoom(s, scale);
+        const std::uint64_t workAtWalk = LinkSymbolWork();
         bool rebuild = true;
         if (mode == kNoScaleZoom) {
             scale.Scale(A_ESPACE_TAILLEFIG, r);
@@ -219,8 +249,6 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         }
         const double m = 2 * RecGetDouble(s, A_ESPACE_TAILLEFIG);
         std::vector<Record*> near;
-        const GraphicsToZoom graphics = WalkBeforeZoom(s);
-        const std::uint64_t workAtWalk = LinkSymbolWork();
         if (graphics.mayShow)
             CollectGraphicsInBox(s, {box[0] - m, box[1] + m, box[2] - m, box[3] + m}, near);
         std::vector<Record*> collected;
