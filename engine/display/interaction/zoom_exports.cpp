@@ -236,7 +236,7 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
         RecSetInt(s, A_ESPACE_ZOOME, 1);
         ScaleWrites scale(s);
         const GraphicsToZoom graphics = WalkBeforeZoom(s, scale);
-        const std::uint64_t workAtWalk = LinkSymbolWork();
+        const std::uint64_t graphicsAtWalk = g_graphicChanges;
         bool rebuild = true;
         if (mode == kNoScaleZoom) {
             scale.Scale(A_ESPACE_TAILLEFIG, r);
@@ -270,9 +270,9 @@ extern "C" VESK_API void FZoomIn(void* space, double xmin, double xmax, double y
                 RebuildScaled(common, s, false);
             QueueElementGraphics(collected, s);
         }
-        // With nothing for the mark found by the walk and no symbol built since, the mark would
-        // only clear the background.
-        if (graphics.toMark || LinkSymbolWork() != workAtWalk)
+        // With nothing for the mark found by the walk and no graphic changed since, the mark
+        // would only clear the background.
+        if (graphics.toMark || g_graphicChanges != graphicsAtWalk)
             MarkSpaceForRedraw(s);
         else
             ClearSpaceBackground(s);

@@ -31,14 +31,33 @@ Box GraphicBox(const Record* graphic) {
             RecGetDouble(graphic, A_OBJGRAPH_XMAX), RecGetDouble(graphic, A_OBJGRAPH_YMAX)};
 }
 
-void Widen(Box& box, const Box& b) {
-    box.xmin = std::min(box.xmin, b.xmin);
-    box.ymin = std::min(box.ymin, b.ymin);
-    box.xmax = std::max(box.xmax, b.xmax);
-    box.ymax = std::max(box.ymax, b.ymax);
-}
+// The box of the objects' graphics in a space, widened object by object; all zeros while no
+// object had a graphic there.
+class SpaceBox {
+  public:
+    explicit SpaceBox(Record* space) : space_(space) {}
 
-constexpr double kMax = std::numeric_limits<double>::max();
+    void Add(const Record* common) {
+        const Record* graphic = common != nullptr ? FindObjectGraphic(common, space_) : nullptr;
+        if (graphic == nullptr) return;
+        const Box b = GraphicBox(graphic);
+        box_.xmin = std::min(box_.xmin, b.xmin);
+        box_.ymin = std::min(box_.ymin, b.ymin);
+        box_.xmax = std::max(box_.xmax, b.xmax);
+        box_.ymax = std::max(box_.ymax, b.ymax);
+        found_ = true;
+    }
+    bool Give(Box& box) const {
+        box = found_ ? box_ : Box{};
+        return found_;
+    }
+
+  private:
+    static constexpr double kMax = std::numeric_limits<double>::max();
+    Record* space_;
+    Box box_{kMax, kMax, -kMax, -kMax};
+    bool found_ = false;
+};
 
 // Shown unless the object's own visibility says otherwise.
 bool OwnVisibilityShows(Record* common) {
@@ -46,39 +65,36 @@ bool OwnVisibilityShows(Record* common) {
     return own == -1 || own == 1;
 }
 
+// An export's answer: the box into the outputs given, 1 when one was found.
+int GiveBox(bool found, const Box& box, double* xmin, double* xmax, double* ymin, double* ymax) {
+    if (xmin != nullptr) *xmin = box.xmin;
+    if (xmax != nullptr) *xmax = box.xmax;
+    if (ymin != nullptr) *ymin = box.ymin;
+    if (ymax != nullptr) *ymax = box.ymax;
+    return found ? 1 : 0;
+}
+
 } // namespace
 
 bool GetObjectsBoundingBox(Record* space, const FObjectList* list, Box& box) {
-    box = {kMax, kMax, -kMax, -kMax};
-    bool found = false;
+    SpaceBox found(space);
     for (const ResultCell* c = FirstCell(list); c != nullptr; c = c->next) {
         // A list may outlive its objects; such cells and objects being deleted count for none.
         if (IsObjectAbsent(c->value)) continue;
-        const Record* common = GetObjectCommonRecord(static_cast<const Record*>(c->value));
-        const Record* graphic = common != nullptr ? FindObjectGraphic(common, space) : nullptr;
-        if (graphic == nullptr) continue;
-        Widen(box, GraphicBox(graphic));
-        found = true;
+        found.Add(GetObjectCommonRecord(static_cast<const Record*>(c->value)));
     }
-    if (!found) box = {};
-    return found;
+    return found.Give(box);
 }
 
 bool GetNetBoundingBox(Record* net, Record* space, Box& box) {
-    box = {kMax, kMax, -kMax, -kMax};
-    bool found = false;
+    SpaceBox found(space);
     // The objects FGetObjectsInNetByType lists for every type, read where the net holds them.
     for (Record* c = RecFirstMember(R_RESEAU_OBJAPP, net); c != nullptr && c != net;
          c = RecNextMember(R_RESEAU_OBJAPP, c)) {
         if (IsBeingDeleted(c) != 0 || RecGetInt(c, A_OBJAPP_TYPEAPP) == T_MOTIF) continue;
-        if (GetObjectSpecificRecord(c) == nullptr || !OwnVisibilityShows(c)) continue;
-        const Record* graphic = FindObjectGraphic(c, space);
-        if (graphic == nullptr) continue;
-        Widen(box, GraphicBox(graphic));
-        found = true;
+        if (GetObjectSpecificRecord(c) != nullptr && OwnVisibilityShows(c)) found.Add(c);
     }
-    if (!found) box = {};
-    return found;
+    return found.Give(box);
 }
 
 } // namespace vesk
@@ -94,11 +110,7 @@ extern "C" VESK_API int FGetObjectsBoundingBox(void* space, FObjectList* list, d
         if (f.Rejected()) return 0;
         Box box;
         const bool found = GetObjectsBoundingBox(static_cast<Record*>(space), list, box);
-        if (xmin != nullptr) *xmin = box.xmin;
-        if (xmax != nullptr) *xmax = box.xmax;
-        if (ymin != nullptr) *ymin = box.ymin;
-        if (ymax != nullptr) *ymax = box.ymax;
-        return found ? 1 : 0;
+        return GiveBox(found, box, xmin, xmax, ymin, ymax);
     });
 }
 
@@ -112,11 +124,7 @@ extern "C" VESK_API int FGetNetBoundingBox(void* net, void* space, double* xmin,
         Box box;
         const bool found =
             GetNetBoundingBox(static_cast<Record*>(net), static_cast<Record*>(space), box);
-        if (xmin != nullptr) *xmin = box.xmin;
-        if (xmax != nullptr) *xmax = box.xmax;
-        if (ymin != nullptr) *ymin = box.ymin;
-        if (ymax != nullptr) *ymax = box.ymax;
-        return found ? 1 : 0;
+        return GiveBox(found, box, xmin, xmax, ymin, ymax);
     });
 }
 
