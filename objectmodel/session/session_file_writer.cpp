@@ -71,8 +71,8 @@ const std::u16string* FirstUnreadable(std::u16string_view name, const SessionFil
 }
 
 // A kept section's lines as the reader gives them back: a continuation goes between the two
-// marks of a "//", which would otherwise start a comment, and a line ending in "\" gets one
-// more and an empty line to end on, where it would otherwise run into the next.
+// marks of a "//", which would otherwise start a comment, and a line ending in "\" or in a
+// blank (which the reader would trim) gets a continuation and an empty line to end on.
 std::u16string KeptLines(std::u16string_view sections) {
     std::u16string out;
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -80,7 +80,7 @@ std::u16string KeptLines(std::u16string_view sections) {
         const bool lineEnd = i + 1 == sections.size() || sections[i + 1] == u'\n';
         out += c;
         if (c == u'/' && !lineEnd && sections[i + 1] == u'/') out += u"\\\n";
-        if (c == u'\\' && lineEnd) out += u"\\\n";
+        if (lineEnd && c != u'\n' && (c == u'\\' || IsBlank(c))) out += u"\\\n";
     }
     return out;
 }

@@ -202,15 +202,19 @@ TEST_F(SessionFileTest, WritesTheLayoutAndReadsItBack) {
     EXPECT_EQ(content.otherSections, write.otherSections);
 }
 
-// Kept sections are read as logical lines: one made from a continuation may end in "\"
-// or hold "//", and must read back the same after every save.
+// Kept sections are read as logical lines: one made from a continuation may end in "\",
+// in a blank, or hold "//", and must read back the same after every save (a kept header
+// "[CONNECTIONS]" and a tab must not come back as the connections).
 TEST_F(SessionFileTest, KeptLinesReadBackAfterEachSave) {
     WriteBytes("s.ini", "VERSION = 220\r\n[KEPT]\r\nends in \\\\\r\n\r\n\\\\\r\n\r\n"
-                        "a/\\\r\n/b and c/\\\r\n/\\\r\n/d // comment\r\nEND\r\n");
+                        "a/\\\r\n/b and c/\\\r\n/\\\r\n/d // comment\r\n"
+                        "ends in a blank \\\r\n\r\n[CONNECTIONS]\t\\\r\n\r\nb\r\nEND\r\n");
     SessionFileContent content;
     FileReadState state;
     ASSERT_TRUE(ReadSessionFile(Name("s.ini"), content, state));
-    const std::u16string kept = u"\n[KEPT]\nends in \\\n\\\na//b and c///d\n";
+    ASSERT_TRUE(content.connectionLines.empty());
+    const std::u16string kept = u"\n[KEPT]\nends in \\\n\\\na//b and c///d\nends in a blank \n"
+                                u"\n[CONNECTIONS]\t\nb\n";
     ASSERT_EQ(content.otherSections, kept);
     for (int save = 1; save <= 2; ++save) {
         SessionFileWrite write;
@@ -218,6 +222,7 @@ TEST_F(SessionFileTest, KeptLinesReadBackAfterEachSave) {
         ASSERT_TRUE(WriteSessionFileOfVersion(220, Folder(), u"again", write, state));
         ASSERT_TRUE(ReadSessionFile(Name("again.ini"), content, state));
         EXPECT_EQ(content.otherSections, kept) << "save " << save;
+        EXPECT_TRUE(content.connectionLines.empty()) << "save " << save;
     }
 }
 
