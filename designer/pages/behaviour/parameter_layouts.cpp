@@ -216,9 +216,11 @@ UserCall ReadUserCall(TextView parameter) {
 }
 
 Text EncodeUser(std::span<const Row> rows) {
-    Text text = ValueOf(rows, label::DLLName) + u'#' + ValueOf(rows, label::DLLEntry);
+    const Text entry = ValueOf(rows, label::DLLEntry);
+    Text text = ValueOf(rows, label::DLLName) + u'#' + entry;
     const std::vector<Text> arguments = NumberedValues(rows, label::Argument);
-    if (arguments.empty()) return text;
+    // An entry with a "[" keeps the "#" after it, or it would read back as the older form.
+    if (arguments.empty()) return entry.find(u'[') == Text::npos ? text : text + u'#';
     text += u'#';
     for (std::size_t i = 0; i < arguments.size(); ++i)
         text += (i > 0 ? u"," : u"") + arguments[i];

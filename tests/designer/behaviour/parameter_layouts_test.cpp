@@ -219,6 +219,12 @@ TEST(ParameterLayoutsText, ComposedTextsFollowTheLayouts) {
               "Width,Pole#cvDisabled#cvDisplayPropertyValue#Width##");
     EXPECT_EQ(compose(u"CVGCommandUser", R{{u"DLLName", u"lib"}, {u"DLLEntry", u"entry"}}),
               "lib#entry");
+    // An entry holding "[" without arguments is not read back as the older bracket form.
+    const Text bracket = Encode(Level::Command, u"CVGCommandUser", u"",
+                                R{{u"DLLName", u"lib"}, {u"DLLEntry", u"entry["}});
+    EXPECT_EQ(A(bracket), "lib#entry[#");
+    EXPECT_EQ(Show(Decode(Level::Command, u"CVGCommandUser", bracket)),
+              "Name=CVGCommandUser|DLLName=lib|DLLEntry=entry[");
     // Arguments always follow a "#", also without a procedure; an emptied one is a placeholder.
     EXPECT_EQ(compose(u"CVGCommandExecuteProcedure",
                       R{{u"ProcedureSet", u""}, {u"Procedure Name", u""}, {u"Argument1", u"a"}}),
