@@ -15,9 +15,13 @@ namespace {
 
 using detail::IniDocument;
 
+// How the file was written, so that a write keeps it so: 8-bit text is UTF-8 when valid, else
+// Windows-1252; a UTF-8 mark stays in front.
+enum class Encoding { Utf8, Utf8Marked, Windows1252, Utf16 };
+
 struct Loaded {
     IniDocument doc;
-    bool utf16 = false;
+    Encoding encoding = Encoding::Utf8;
 };
 
 std::filesystem::path PathOf(std::u16string_view file) {
@@ -41,15 +45,17 @@ std::optional<Loaded> Load(std::u16string_view file, bool* missing = nullptr) {
     Loaded l;
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() >= 2 && b(0) == 0xFF && b(1) == 0xFE) {
-        l.utf16 = true;
+        l.encoding = Encoding::Utf16;
         std::u16string units;
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             units.push_back(static_cast<char16_t>(b(i) | (b(i + 1) << 8)));
         l.doc = IniDocument::Parse(units);
+    } else if (bytes.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
+        l.encoding = Encoding::Utf8Marked;
+        l.doc = IniDocument::Parse(text::FromUtf8(std::string_view(bytes).substr(3)));
     } else {
-        std::string_view view(bytes);
-        if (view.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) view.remove_prefix(3);
-        l.doc = IniDocument::Parse(text::FromUtf8(view));
+        if (!text::IsValidUtf8(bytes)) l.encoding = Encoding::Windows1252;
+        l.doc = IniDocument::Parse(text::FromEightBit(bytes));
     }
     return l;
 }
@@ -57,14 +63,24 @@ std::optional<Loaded> Load(std::u16string_view file, bool* missing = nullptr) {
 bool Save(std::u16string_view file, const Loaded& l) {
     std::string bytes;
     const std::u16string body = l.doc.Serialize();
-    if (l.utf16) {
+    switch (l.encoding) {
+    case Encoding::Utf16:
         bytes = "\xFF\xFE";
         for (char16_t c : body) {
             bytes.push_back(static_cast<char>(c & 0xFF));
             bytes.push_back(static_cast<char>(c >> 8));
         }
-    } else {
+        break;
+    case Encoding::Windows1252:
+        // A value the code page cannot hold turns the file to UTF-8, which reads back the same.
+        if (text::ToWindows1252(body, bytes)) break;
+        [[fallthrough]];
+    case Encoding::Utf8:
         bytes = text::ToUtf8(body);
+        break;
+    case Encoding::Utf8Marked:
+        bytes = "\xEF\xBB\xBF" + text::ToUtf8(body);
+        break;
     }
     return file::SaveFile(PathOf(file), bytes);
 }

@@ -149,6 +149,35 @@ TEST_F(IniFileTest, Utf16FilesAreReadAndStayUtf16) {
     EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"", file), u"w");
 }
 
+// 8-bit files are UTF-8 when valid, else Windows-1252, and a write keeps the file as it was
+// written: its UTF-8 mark (even a second one, which is text of the first line) and its code page
+// while the new value fits it.
+TEST_F(IniFileTest, EightBitFilesKeepTheirEncoding) {
+    const struct {
+        std::string before;
+        const char16_t* value; // written as [S] new
+        std::string after;
+    } cases[] = {
+        {"\xEF\xBB\xBF[S]\nk=\xC3\xBC\n", u"v", "\xEF\xBB\xBF[S]\nk=\xC3\xBC\nnew=v\n"},
+        {"[S]\nk=\xC3\xBC\n", u"v", "[S]\nk=\xC3\xBC\nnew=v\n"},
+        {"[S]\nk=\xFC\n", u"\u00E9", "[S]\nk=\xFC\nnew=\xE9\n"},
+        {"[S]\nk=\xFC\n", u"\u4E2D", "[S]\nk=\xC3\xBC\nnew=\xE4\xB8\xAD\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=a\n[S]\nk=b\n", u"v",
+         "\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=a\n[S]\nk=b\nnew=v\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Write(c.before);
+        const std::u16string k = GetPrivateProfileString(u"S", u"k", u"", file);
+        ASSERT_TRUE(WritePrivateProfileString(u"S", u"new", c.value, file));
+        EXPECT_EQ(Read(), c.after);
+        EXPECT_EQ(GetPrivateProfileString(u"S", u"new", u"", file), c.value);
+        EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"", file), k);
+    }
+    Write("[S]\nk=Schl\xFCssel\n");
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"", file), u"Schl\u00FCssel");
+}
+
 // A named file that is no regular file is neither read (a FIFO would block, a device never
 // end) nor replaced by a write.
 TEST_F(IniFileTest, OnlyRegularFilesAreReadOrReplaced) {
