@@ -230,7 +230,10 @@ Text EncodeUser(std::span<const Row> rows) {
 Text EncodeProcedure(std::span<const Row> rows) {
     const Text set = ValueOf(rows, label::ProcedureSet);
     const Text procedure = ValueOf(rows, label::ProcedureName);
-    Text text = set.empty() ? procedure : set + u"::" + procedure;
+    // Without a set, a procedure holding "::" keeps a "::" in front, or its start would read back
+    // as the set.
+    const bool marked = !set.empty() || procedure.find(u"::") != Text::npos;
+    Text text = marked ? set + u"::" + procedure : procedure;
     for (const Text& argument : NumberedValues(rows, label::Argument))
         text += u'#' + argument;
     return text.empty() ? Text(kUndefinedProcedure) : text;

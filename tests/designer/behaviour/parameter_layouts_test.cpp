@@ -232,6 +232,12 @@ TEST(ParameterLayoutsText, ComposedTextsFollowTheLayouts) {
     EXPECT_EQ(
         compose(u"CVGCommandExecuteProcedure", R{{u"ProcedureSet", u""}, {u"Procedure Name", u""}}),
         "UNDEFINEDPROCEDURE");
+    // A procedure holding "::" without a set is not read back as a set and a shorter name.
+    const Text colons = Encode(Level::Command, u"CVGCommandExecuteProcedure", u"",
+                               R{{u"ProcedureSet", u""}, {u"Procedure Name", u"a::b"}});
+    EXPECT_EQ(A(colons), "::a::b");
+    EXPECT_EQ(Show(Decode(Level::Command, u"CVGCommandExecuteProcedure", colons)),
+              "CurrentCommand=CVGCommandExecuteProcedure|ProcedureSet=|Procedure Name=a::b");
     EXPECT_EQ(compose(u"CVGCommandSymmetry", R{{u"Type", u""}}), "cv");
     // Rows found by label: a hidden row shifts nothing.
     EXPECT_EQ(compose(u"CVGCommandDelegate", R{{u"EventName", u"OnLoadDocument"}, {u"Type", u"P"}}),
