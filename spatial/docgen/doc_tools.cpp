@@ -85,13 +85,20 @@ void SubtypeTexts::Want(gis::ClassId class_id, gis::ObjectId oid) {
     if (cls != nullptr && cls->HasSubtypes()) features_.Want(class_id, oid);
 }
 
+void SubtypeTexts::Read() {
+    features_.Visit([&](const gis::Feature& f) {
+        const gis::FeatureClass* cls = container_->ClassById(f.class_id);
+        texts_[ElementKey{f.class_id, f.oid}] = SubtypeText(*cls, f, mode_, length_);
+    });
+}
+
 std::string SubtypeTexts::Text(gis::ClassId class_id, gis::ObjectId oid) const {
     if (!mode_) return "?";
     const gis::FeatureClass* cls =
         container_ != nullptr ? container_->ClassById(class_id) : nullptr;
     if (cls == nullptr || !cls->HasSubtypes()) return {};
-    const gis::Feature* f = features_.Get(class_id, oid);
-    return f != nullptr ? SubtypeText(*cls, *f, mode_, length_) : std::string();
+    const auto it = texts_.find(ElementKey{class_id, oid});
+    return it != texts_.end() ? it->second : std::string();
 }
 
 } // namespace vesk::spatial::docgen

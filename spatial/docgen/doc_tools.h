@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vesk::spatial::docgen {
 
@@ -50,7 +51,7 @@ class SubtypeTexts {
     SubtypeTexts(const gis::Dataset* container, bool mode, std::size_t length)
         : container_(container), mode_(mode), length_(length), features_(container) {}
     void Want(gis::ClassId class_id, gis::ObjectId oid);
-    void Read() { features_.Read(); }
+    void Read();
     std::string Text(gis::ClassId class_id, gis::ObjectId oid) const;
 
   private:
@@ -58,6 +59,8 @@ class SubtypeTexts {
     bool mode_;
     std::size_t length_;
     FeatureBatch features_;
+    // Only the texts are kept: a trace's features are read past, not held.
+    std::unordered_map<ElementKey, std::string, ElementKeyHash> texts_;
 };
 
 } // namespace vesk::spatial::docgen

@@ -7,11 +7,18 @@ void FeatureBatch::Want(gis::ClassId classId, gis::ObjectId oid) {
 }
 
 void FeatureBatch::Read() {
-    if (data_ == nullptr) wanted_.clear();
     std::size_t total = read_.size();
     for (const auto& [classId, oids] : wanted_)
         total += oids.size();
     read_.reserve(total);
+    Visit([&](gis::Feature& f) {
+        const ElementKey key{f.class_id, f.oid};
+        read_.insert_or_assign(key, std::move(f));
+    });
+}
+
+void FeatureBatch::Visit(const std::function<void(gis::Feature&)>& visit) {
+    if (data_ == nullptr) wanted_.clear();
     for (auto& [classId, oids] : wanted_) {
         gis::FeatureClass* cls = data_->ClassById(classId);
         if (cls == nullptr || oids.empty()) continue;
@@ -19,14 +26,19 @@ void FeatureBatch::Read() {
         if (static_cast<std::int64_t>(oids.size()) * 8 >= cls->Count()) {
             std::unique_ptr<gis::FeatureCursor> cursor = cls->Search();
             gis::Feature f;
-            // Every field of f is filled again by the next feature: the wanted ones are moved.
+            // Every field of f is filled again by the next feature.
             while (cursor->Next(f))
-                if (oids.contains(f.oid))
-                    read_.insert_or_assign(ElementKey{classId, f.oid}, std::move(f));
+                if (oids.contains(f.oid)) {
+                    f.class_id = classId;
+                    visit(f);
+                }
         } else {
             for (const gis::ObjectId oid : oids)
-                if (std::optional<gis::Feature> f = cls->Find(oid))
-                    read_.insert_or_assign(ElementKey{classId, oid}, std::move(*f));
+                if (std::optional<gis::Feature> f = cls->Find(oid)) {
+                    f->class_id = classId;
+                    f->oid = oid;
+                    visit(*f);
+                }
         }
     }
     wanted_.clear();

@@ -15,7 +15,11 @@
 #include "spatial/commands/application.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace vesk::spatial::docgen {
 namespace {
@@ -26,6 +30,8 @@ constexpr std::u16string_view kDelete = u"Class CvDocCGM::DeleteDocument : ";
 constexpr std::u16string_view kGetDocumentId = u"Class CvDocCGM::GetDocumentId : ";
 constexpr std::u16string_view kCreateDocType = u"Class CvDocCGM::CreateDocType : ";
 constexpr std::u16string_view kOnOpenDocument = u"Class CvDocCGM::m_cvoWorkspace_OnOpenDocument : ";
+
+constexpr std::uint32_t kNone = UINT32_MAX; // the end of a chain of graphics of one feature
 
 // The CGM builder's Initialize and DeleteDocument reports carry no icon.
 void ReportPlain(std::u16string_view prefix, std::string_view description) {
@@ -41,20 +47,28 @@ std::u16string TypeNameOf(cvo::ICvDocument& document) {
     return name;
 }
 
-// The feature's interior vertices as the link's points, and as its initial points.
-void AddFeatureLinkPoints(cvo::ICvLink& link, const gis::Feature& feature) {
+// A polyline feature's interior vertices: what its link takes as points. None for a point or a
+// line of one segment.
+std::vector<gis::Point> InteriorPoints(const gis::Feature& feature) {
     const gis::Geometry& shape = feature.shape;
-    if (shape.Type() != gis::GeometryType::Polyline) return;
-    const std::size_t n = shape.PointCount();
-    if (n < 3) return;
+    std::vector<gis::Point> points;
+    if (shape.Type() != gis::GeometryType::Polyline || shape.PointCount() < 3) return points;
+    points.reserve(shape.PointCount() - 2);
+    for (std::size_t k = 1; k + 1 < shape.PointCount(); ++k)
+        points.push_back(shape.PointAt(k));
+    return points;
+}
+
+// The feature's interior vertices as the link's points, and as its initial points.
+void AddFeatureLinkPoints(cvo::ICvLink& link, const std::vector<gis::Point>& interior) {
+    if (interior.empty()) return;
     com::Ptr<cvo::ICvPoints> points(new com::Collection<cvo::ICvPoints>);
-    for (std::size_t k = 1; k + 1 < n; ++k) {
-        const gis::Point p = shape.PointAt(k);
+    for (std::size_t k = 0; k < interior.size(); ++k) {
         auto point = New<cvo::ICvPoint>(cvo::kCvPointClass);
-        point->PutX(p.x);
-        point->PutY(p.y);
+        point->PutX(interior[k].x);
+        point->PutY(interior[k].y);
         Check(points->Add(point.Get()), "a point cannot be listed");
-        Check(link.AddPoint(static_cast<std::int32_t>(k), point.Get()),
+        Check(link.AddPoint(static_cast<std::int32_t>(k + 1), point.Get()),
               "a link point cannot be added");
     }
     Check(link.PutRefInitialPoints(points.Get()), "the initial points cannot be set");
@@ -441,7 +455,6 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
                   "the graphics cannot be read");
             std::int32_t n = 0;
             graphics->Count(&n);
-            wanted.reserve(wanted.size() + static_cast<std::size_t>(n));
             for (std::int32_t k = 1; k <= n; ++k) {
                 com::Ptr<cvo::ICvGraphic> graphic;
                 Check(graphics->GetItem(k, graphic.Put()), "a graphic cannot be read");
@@ -454,29 +467,59 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
                                   graphicClass == kGraphicLink});
             }
         }
-        features.Read();
 
         // Nodes first, then links, each link's points before its value: a link's value label is
         // placed once, where its ends and points already are, not again as a node takes its
         // symbol or a point is added.
         std::stable_partition(wanted.begin(), wanted.end(),
                               [](const Wanted& w) { return !w.link; });
-        for (const Wanted& w : wanted) {
-            const gis::Feature* feature = features.Get(w.key.class_id, w.key.oid);
-            if (feature == nullptr) continue;
-            if (w.linkPoints)
-                if (auto link = w.graphic.As<cvo::ICvLink>()) AddFeatureLinkPoints(*link, *feature);
-            if (w.property != nullptr) {
-                std::optional<com::Variant> value;
-                if (w.bounded)
-                    value = RangeValue(*feature, *w.fields);
-                else
-                    value =
-                        com::Variant(symbols::Symbology::InsertValueFilters(*feature, *w.fields));
-                if (value)
-                    Check(w.graphic->SetPropertyValue(w.property, *value),
-                          "the property value cannot be set");
+
+        // What each graphic takes of its feature, made as the features stream past: a map's
+        // features are not all kept at once. A feature may be drawn by several graphics.
+        struct Taken {
+            bool found = false;
+            std::vector<gis::Point> points;
+            std::optional<com::Variant> value;
+        };
+        std::vector<Taken> taken(wanted.size());
+        std::unordered_map<ElementKey, std::uint32_t, ElementKeyHash> first;
+        std::vector<std::uint32_t> next(wanted.size(), kNone);
+        first.reserve(wanted.size());
+        for (std::uint32_t i = static_cast<std::uint32_t>(wanted.size()); i-- > 0;) {
+            auto [at, added] = first.try_emplace(wanted[i].key, i);
+            if (!added) {
+                next[i] = at->second;
+                at->second = i;
             }
+        }
+        features.Visit([&](const gis::Feature& feature) {
+            const auto at = first.find(ElementKey{feature.class_id, feature.oid});
+            if (at == first.end()) return;
+            for (std::uint32_t i = at->second; i != kNone; i = next[i]) {
+                const Wanted& w = wanted[i];
+                Taken& t = taken[i];
+                t.found = true;
+                if (w.linkPoints) t.points = InteriorPoints(feature);
+                if (w.property == nullptr) continue;
+                if (w.bounded)
+                    t.value = RangeValue(feature, *w.fields);
+                else
+                    t.value =
+                        com::Variant(symbols::Symbology::InsertValueFilters(feature, *w.fields));
+            }
+        });
+        first.clear();
+
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const Wanted& w = wanted[i];
+            Taken& t = taken[i];
+            if (!t.found) continue;
+            if (w.linkPoints)
+                if (auto link = w.graphic.As<cvo::ICvLink>()) AddFeatureLinkPoints(*link, t.points);
+            if (t.value)
+                Check(w.graphic->SetPropertyValue(w.property, *t.value),
+                      "the property value cannot be set");
+            t = Taken();
         }
         Check(document->RefreshLegend(cvo::cvLegendCountMode), "the legend cannot be refreshed");
     } catch (const std::exception& e) {

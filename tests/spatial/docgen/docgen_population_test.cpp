@@ -3,6 +3,9 @@
 #include "docgen_fixture.h"
 #include "feature_batch.h"
 
+#include <map>
+#include <utility>
+
 namespace vesk::spatial::docgen::testing {
 namespace {
 
@@ -285,6 +288,19 @@ TEST_F(DocGenPopulation, FeaturesReadInABatchAreTheOnesLookedUp) {
     batch.Read();
     EXPECT_NE(batch.Get(kJunctions, 2), nullptr);
     EXPECT_NE(batch.Get(kPoles, 12), nullptr);
+
+    // Handed over as read instead: the same features, each once, none kept.
+    FeatureBatch passing(data_);
+    for (const auto& c : cases)
+        passing.Want(c.classId, c.oid);
+    std::map<std::pair<gis::ClassId, gis::ObjectId>, int> seen;
+    passing.Visit([&](gis::Feature& f) {
+        ++seen[{f.class_id, f.oid}];
+        EXPECT_EQ(f.values, data_->ClassById(f.class_id)->Find(f.oid)->values);
+    });
+    for (const auto& c : cases)
+        EXPECT_EQ(seen[std::pair(c.classId, c.oid)], c.found ? 1 : 0) << c.classId << "-" << c.oid;
+    EXPECT_EQ(passing.Get(kJunctions, 1), nullptr);
 }
 
 } // namespace
