@@ -26,7 +26,7 @@ void FeatureBatch::Visit(const std::function<void(gis::Feature&)>& visit) {
         if (static_cast<std::int64_t>(oids.size()) * 8 >= cls->Count()) {
             std::unique_ptr<gis::FeatureCursor> cursor = cls->Search();
             gis::Feature f;
-            // Every field of f is filled again by the next feature.
+            // Every field of f is filled again by the next feature, so visit may move from it.
             while (cursor->Next(f))
                 if (oids.contains(f.oid)) {
                     f.class_id = classId;
