@@ -61,7 +61,6 @@ std::vector<gis::Point> InteriorPoints(const gis::Feature& feature) {
 
 // The feature's interior vertices as the link's points, and as its initial points.
 void AddFeatureLinkPoints(cvo::ICvLink& link, const std::vector<gis::Point>& interior) {
-    if (interior.empty()) return;
     com::Ptr<cvo::ICvPoints> points(new com::Collection<cvo::ICvPoints>);
     for (std::size_t k = 0; k < interior.size(); ++k) {
         auto point = New<cvo::ICvPoint>(cvo::kCvPointClass);
@@ -477,7 +476,6 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
         // What each graphic takes of its feature, made as the features stream past: a map's
         // features are not all kept at once. A feature may be drawn by several graphics.
         struct Taken {
-            bool found = false;
             std::vector<gis::Point> points;
             std::optional<com::Variant> value;
         };
@@ -498,7 +496,6 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
             for (std::uint32_t i = at->second; i != kNone; i = next[i]) {
                 const Wanted& w = wanted[i];
                 Taken& t = taken[i];
-                t.found = true;
                 if (w.linkPoints) t.points = InteriorPoints(feature);
                 if (w.property == nullptr) continue;
                 if (w.bounded)
@@ -513,8 +510,7 @@ void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             const Wanted& w = wanted[i];
             Taken& t = taken[i];
-            if (!t.found) continue;
-            if (w.linkPoints)
+            if (!t.points.empty())
                 if (auto link = w.graphic.As<cvo::ICvLink>()) AddFeatureLinkPoints(*link, t.points);
             if (t.value)
                 Check(w.graphic->SetPropertyValue(w.property, *t.value),
