@@ -28,13 +28,13 @@ namespace {
 // Typed arguments of one UJournal call beyond this are not read.
 constexpr std::size_t kMaxJournalArgs = 4096;
 
-// A batch hands what it holds to the writer once it holds this many lines or units of text
-// made at once, so that memory stays bounded however many calls it spans. Small enough that
-// the two batches handed back and forth stay in the cache and take few fresh pages: on a
-// virtual machine the first touch of a page costs more than the lines written into it.
+// A batch writes what it holds once it holds this many lines or units of text made at once,
+// so that memory stays bounded however many calls it spans. Small enough that the batch stays
+// in the cache and takes few fresh pages: on a virtual machine the first touch of a page costs
+// more than the lines written into it.
 constexpr std::size_t kBatchFlushLines = 1024;
 constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 15;
-// Room taken at once for a batch's text: what it holds when handed over, and a line more.
+// Room taken at once for a batch's text: what it holds when written, and a line more.
 constexpr std::size_t kBatchTextRoom = kBatchFlushUnits + (std::size_t{1} << 12);
 
 // Lines held, by the open batches or between calls, for the stream they were written for.
@@ -515,8 +515,7 @@ void WatchExitAndFork() noexcept {
 
 void FlushJournalLines() noexcept {
     PendingLines& pending = Pending();
-    if (!pending.held.Empty()) WriteJournalAside(*pending.stream, pending.held);
-    WaitForJournalWriter();
+    if (!pending.held.Empty()) WriteJournalBatch(*pending.stream, pending.held);
     pending.stream = nullptr;
 }
 
@@ -531,7 +530,7 @@ void JournalCall(std::u16string_view functionName, std::span<const JournalArg> a
     HeldJournal& held = pending.held;
     HoldLine(held, functionName, name, args, EntriesOf(attributes));
     if (held.lines.size() >= kBatchFlushLines || held.text.Size() >= kBatchFlushUnits)
-        WriteJournalAside(*stream, held);
+        WriteJournalBatch(*stream, held);
 }
 
 } // namespace vesk

@@ -1,13 +1,12 @@
 // The journal lines a batch holds until they are written, in call order. Most are held as the
-// call's values and made into text when written, on the writer's thread: numbers, names of
-// values, and objects named as the call was made. A line with anything the caller may change
-// or free once the call returns (a text, a list, an array) is held as text made at once.
+// call's values and made into text when the batch is written: numbers, names of values, and
+// objects named as the call was made. A line with anything the caller may change or free once
+// the call returns (a text, a list, an array) is held as text made at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "store/attr_list.h"
@@ -48,13 +47,6 @@ struct HeldJournal {
         objects.clear();
         entries.clear();
         text.Clear();
-    }
-    void Swap(HeldJournal& other) noexcept {
-        lines.swap(other.lines);
-        args.swap(other.args);
-        objects.swap(other.objects);
-        entries.swap(other.entries);
-        text.Swap(other.text);
     }
 };
 

@@ -25,11 +25,6 @@ class JournalText {
     void Reserve(std::size_t units) {
         if (capacity_ < units) Grow(units - size_);
     }
-    void Swap(JournalText& other) noexcept {
-        data_.swap(other.data_);
-        std::swap(size_, other.size_);
-        std::swap(capacity_, other.capacity_);
-    }
 
     // Writing in place (JournalPen below): room for `units` more at the end, where writing
     // starts and where the room ends; Close takes the text up to where the writer stopped.

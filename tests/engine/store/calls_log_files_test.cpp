@@ -153,8 +153,7 @@ TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
 }
 
 // A batch long enough to be written in several parts: every line whole, in call order, and an
-// error reported in the middle after every line before it, though parts are still being
-// written when it comes.
+// error reported in the middle after every line before it.
 TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
     OpenErrorStreams();
     std::u16string expected;
@@ -179,8 +178,8 @@ TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
     EXPECT_EQ(Read("vesk.log"), expected);
 }
 
-// A child forked once the writer's thread ran has no such thread: its batches still reach the
-// file, with no wait for the parent's thread.
+// A child forked after batches were written writes its own, and the parent's later batches
+// follow them.
 TEST_F(LogFiles, AForkedChildWritesItsOwnBatches) {
     OpenErrorStreams();
     auto batch = [](int from) {
