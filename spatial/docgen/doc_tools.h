@@ -3,6 +3,7 @@
 // texts, and two existence tests.
 #pragma once
 
+#include "element_key.h"
 #include "feature_batch.h"
 
 #include "host.h"

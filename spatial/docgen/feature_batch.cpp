@@ -3,18 +3,7 @@
 namespace vesk::spatial::docgen {
 
 void FeatureBatch::Want(gis::ClassId classId, gis::ObjectId oid) {
-    if (!read_.contains(ElementKey{classId, oid})) wanted_[classId].insert(oid);
-}
-
-void FeatureBatch::Read() {
-    std::size_t total = read_.size();
-    for (const auto& [classId, oids] : wanted_)
-        total += oids.size();
-    read_.reserve(total);
-    Visit([&](gis::Feature& f) {
-        const ElementKey key{f.class_id, f.oid};
-        read_.insert_or_assign(key, std::move(f));
-    });
+    wanted_[classId].insert(oid);
 }
 
 void FeatureBatch::Visit(const std::function<void(gis::Feature&)>& visit) {
@@ -42,11 +31,6 @@ void FeatureBatch::Visit(const std::function<void(gis::Feature&)>& visit) {
         }
     }
     wanted_.clear();
-}
-
-const gis::Feature* FeatureBatch::Get(gis::ClassId classId, gis::ObjectId oid) const {
-    const auto it = read_.find(ElementKey{classId, oid});
-    return it != read_.end() ? &it->second : nullptr;
 }
 
 } // namespace vesk::spatial::docgen

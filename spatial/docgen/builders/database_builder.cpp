@@ -4,6 +4,7 @@
 #include "builders/new_document_dialog.h"
 #include "cvo_calls.h"
 #include "docgen_messages.h"
+#include "element_key.h"
 #include "feature_batch.h"
 #include "report.h"
 #include "settings.h"

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace vesk::spatial::docgen::testing {
 namespace {
@@ -272,35 +273,26 @@ TEST_F(DocGenPopulation, FeaturesReadInABatchAreTheOnesLookedUp) {
     };
     for (const auto& c : cases)
         batch.Want(c.classId, c.oid);
-    batch.Read();
+    // Each feature handed over once, as read: what is kept here is a copy.
+    std::map<std::pair<gis::ClassId, gis::ObjectId>, std::vector<gis::Feature>> seen;
+    const auto visit = [&](gis::Feature& f) { seen[{f.class_id, f.oid}].push_back(f); };
+    batch.Visit(visit);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.classId) + "-" + std::to_string(c.oid));
-        const gis::Feature* f = batch.Get(c.classId, c.oid);
-        ASSERT_EQ(f != nullptr, c.found);
-        if (!f) continue;
+        const std::vector<gis::Feature>& handed = seen[std::pair(c.classId, c.oid)];
+        ASSERT_EQ(handed.size(), c.found ? 1u : 0u);
+        if (!c.found) continue;
         const gis::Feature alone = *data_->ClassById(c.classId)->Find(c.oid);
-        EXPECT_EQ(f->oid, alone.oid);
-        EXPECT_EQ(f->values, alone.values);
+        EXPECT_EQ(handed[0].oid, alone.oid);
+        EXPECT_EQ(handed[0].values, alone.values);
     }
-    EXPECT_EQ(batch.Get(kJunctions, 2), nullptr) << "not wanted, not read";
-    // Wanted later: read by the next Read, the others kept.
+    EXPECT_FALSE(seen.contains({kJunctions, 2})) << "not wanted, not read";
+    // Wanted later: read by the next visit, the others not again.
+    seen.clear();
     batch.Want(kJunctions, 2);
-    batch.Read();
-    EXPECT_NE(batch.Get(kJunctions, 2), nullptr);
-    EXPECT_NE(batch.Get(kPoles, 12), nullptr);
-
-    // Handed over as read instead: the same features, each once, none kept.
-    FeatureBatch passing(data_);
-    for (const auto& c : cases)
-        passing.Want(c.classId, c.oid);
-    std::map<std::pair<gis::ClassId, gis::ObjectId>, int> seen;
-    passing.Visit([&](gis::Feature& f) {
-        ++seen[{f.class_id, f.oid}];
-        EXPECT_EQ(f.values, data_->ClassById(f.class_id)->Find(f.oid)->values);
-    });
-    for (const auto& c : cases)
-        EXPECT_EQ(seen[std::pair(c.classId, c.oid)], c.found ? 1 : 0) << c.classId << "-" << c.oid;
-    EXPECT_EQ(passing.Get(kJunctions, 1), nullptr);
+    batch.Visit(visit);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.begin()->first, std::pair(gis::ClassId{kJunctions}, gis::ObjectId{2}));
 }
 
 } // namespace
