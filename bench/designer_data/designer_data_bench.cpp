@@ -9,6 +9,7 @@
 #include "designer/fields/query_source.h"
 #include "platform/com/registry.h"
 #include "platform/data/connection.h"
+#include "shell_word.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,8 @@ void RemoveDatabases() {
     if (!g_sqlite_file.empty()) std::filesystem::remove(g_sqlite_file);
     if (!g_catalogue_file.empty()) std::filesystem::remove(g_catalogue_file);
     if (!g_pg_dir.empty())
-        std::system((std::string(VESK_PG_SERVER_SCRIPT) + " stop " + g_pg_dir).c_str());
+        std::system(
+            (vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " stop " + g_pg_dir).c_str());
 }
 
 struct Setup {
@@ -87,7 +89,8 @@ Setup& Shared() {
             setup.pg = uri;
         } else {
             g_pg_dir = "/tmp/vesk-pg-bench-dd-" + pid;
-            const std::string command = std::string(VESK_PG_SERVER_SCRIPT) + " start " + g_pg_dir;
+            const std::string command =
+                vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " start " + g_pg_dir;
             FILE* pipe = ::popen(command.c_str(), "r");
             char line[512] = {};
             if (pipe == nullptr || std::fgets(line, sizeof line, pipe) == nullptr) std::abort();

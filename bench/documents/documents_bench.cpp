@@ -30,6 +30,7 @@
 #include "platform/data/connection.h"
 #include "platform/text/utf.h"
 #include "session/session.h"
+#include "shell_word.h"
 #include "vesk/vesk.h"
 
 #include <libpq-fe.h>
@@ -69,7 +70,7 @@ std::string g_pgUri;
 
 void Remove() {
     if (!g_pgDir.empty())
-        std::system((std::string(VESK_PG_SERVER_SCRIPT) + " stop " + g_pgDir).c_str());
+        std::system((vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " stop " + g_pgDir).c_str());
     if (!g_folder.empty()) fs::remove_all(g_folder);
 }
 
@@ -129,7 +130,8 @@ std::string PostgresServer() {
         return g_pgUri = uri;
     Folder();
     g_pgDir = "/tmp/vesk-pg-docs-" + std::to_string(::getpid());
-    FILE* pipe = ::popen((std::string(VESK_PG_SERVER_SCRIPT) + " start " + g_pgDir).c_str(), "r");
+    FILE* pipe = ::popen(
+        (vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " start " + g_pgDir).c_str(), "r");
     char line[512] = {};
     if (pipe == nullptr) return {};
     if (std::fgets(line, sizeof line, pipe) == nullptr) line[0] = 0;

@@ -23,7 +23,7 @@ unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME=$PWD/config
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A sanitizer build reports what the desktop's libraries keep until exit; not ours.
-export LSAN_OPTIONS="suppressions=$e2e_dir/../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions='$e2e_dir/../platform/win/qt/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 pids=()
 # Ends every program the test started, so that none outlives it on the shared server.
 e2e_end() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }

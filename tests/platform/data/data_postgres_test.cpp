@@ -2,6 +2,7 @@
 #include "backend_fixture.h"
 #include "checkout.h"
 #include "platform/data/recordset.h"
+#include "shell_word.h"
 
 #include <chrono>
 #include <csignal>
@@ -35,17 +36,20 @@ std::string PrivatePrefix() {
     return prefix != nullptr ? prefix : "/tmp/vesk-pg-test";
 }
 
+// The script as a word of a shell command.
 std::string ServerScript() {
-    return vesk::testing::SourcePath("scripts/pg-test-server").string();
+    return vesk::testing::ShellWord(vesk::testing::SourcePath("scripts/pg-test-server").string());
 }
 
 // A server of the test's own, which it may stop and kill.
 class PrivateServer {
   public:
     PrivateServer() : dir_(PrivatePrefix() + "-" + std::to_string(::getpid())) {
-        uri_ = Run(ServerScript() + " start " + dir_);
+        uri_ = Run(ServerScript() + " start " + vesk::testing::ShellWord(dir_));
     }
-    ~PrivateServer() { std::system((ServerScript() + " stop " + dir_).c_str()); }
+    ~PrivateServer() {
+        std::system((ServerScript() + " stop " + vesk::testing::ShellWord(dir_)).c_str());
+    }
     const std::string& Uri() const { return uri_; }
     pid_t Postmaster() const {
         std::ifstream pid(dir_ + "/data/postmaster.pid");

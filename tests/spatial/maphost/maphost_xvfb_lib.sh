@@ -6,7 +6,7 @@
 # machine: every wait polls for what it waits for, with room for a slow start, and the program
 # is ended with the script so that none of its windows meets the next test.
 unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions='$(dirname "${BASH_SOURCE[0]}")/../../platform/win/qt/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 end_program() {
   [ -n "${pid:-}" ] || return 0

@@ -36,7 +36,7 @@ fi
 
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME=$PWD/config
-export LSAN_OPTIONS="suppressions=$(dirname "$self")/../../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions='$(dirname "$self")/../../../platform/win/qt/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if "$driver" shot.png "$PWD/plant.ini" >out.txt 2>err.txt &&
   "$driver" edit filter.png "$PWD/plant.ini" >>out.txt 2>>err.txt &&
   "$driver" check - "$PWD/plant.ini" >>out.txt 2>>err.txt; then

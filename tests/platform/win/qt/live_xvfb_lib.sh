@@ -19,7 +19,7 @@ fi
 
 unset QT_QPA_PLATFORM
 # A sanitizer build reports what the desktop's libraries keep until exit; not ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions='$(dirname "$0")/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; exit 1; }
 # Waits until the file has the line, for up to ten seconds.
 await() {

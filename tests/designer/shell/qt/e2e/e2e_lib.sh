@@ -31,7 +31,7 @@ fi
 
 unset QT_QPA_PLATFORM
 export XDG_CONFIG_HOME=$PWD/config
-export LSAN_OPTIONS="suppressions=$here/../../../../platform/win/qt/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions='$here/../../../../platform/win/qt/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 session=$PWD/session/plant.ini
 pid=
 say() { echo "$(date +%S.%N | cut -c1-5) $*" >>log.txt; }
