@@ -31,7 +31,7 @@ void RemoveDatabases() {
     if (!g_sqlite_file.empty()) std::filesystem::remove(g_sqlite_file);
     if (!g_pg_dir.empty())
         std::system(
-            (vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " stop " + g_pg_dir).c_str());
+            vesk::testing::PgServerCommand(VESK_PG_SERVER_SCRIPT, "stop", g_pg_dir).c_str());
 }
 
 struct Setup {
@@ -66,7 +66,7 @@ Setup& Shared() {
             setup.pg_dir = "/tmp/vesk-pg-bench-" + std::to_string(::getpid());
             g_pg_dir = setup.pg_dir;
             const std::string command =
-                vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " start " + setup.pg_dir;
+                vesk::testing::PgServerCommand(VESK_PG_SERVER_SCRIPT, "start", setup.pg_dir);
             FILE* pipe = ::popen(command.c_str(), "r");
             char line[512] = {};
             if (pipe == nullptr || std::fgets(line, sizeof line, pipe) == nullptr) std::abort();

@@ -35,7 +35,7 @@ void RemoveDatabases() {
     if (!g_catalogue_file.empty()) std::filesystem::remove(g_catalogue_file);
     if (!g_pg_dir.empty())
         std::system(
-            (vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " stop " + g_pg_dir).c_str());
+            vesk::testing::PgServerCommand(VESK_PG_SERVER_SCRIPT, "stop", g_pg_dir).c_str());
 }
 
 struct Setup {
@@ -90,7 +90,7 @@ Setup& Shared() {
         } else {
             g_pg_dir = "/tmp/vesk-pg-bench-dd-" + pid;
             const std::string command =
-                vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " start " + g_pg_dir;
+                vesk::testing::PgServerCommand(VESK_PG_SERVER_SCRIPT, "start", g_pg_dir);
             FILE* pipe = ::popen(command.c_str(), "r");
             char line[512] = {};
             if (pipe == nullptr || std::fgets(line, sizeof line, pipe) == nullptr) std::abort();

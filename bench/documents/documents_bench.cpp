@@ -70,7 +70,7 @@ std::string g_pgUri;
 
 void Remove() {
     if (!g_pgDir.empty())
-        std::system((vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " stop " + g_pgDir).c_str());
+        std::system(vesk::testing::PgServerCommand(VESK_PG_SERVER_SCRIPT, "stop", g_pgDir).c_str());
     if (!g_folder.empty()) fs::remove_all(g_folder);
 }
 
@@ -131,7 +131,7 @@ std::string PostgresServer() {
     Folder();
     g_pgDir = "/tmp/vesk-pg-docs-" + std::to_string(::getpid());
     FILE* pipe = ::popen(
-        (vesk::testing::ShellWord(VESK_PG_SERVER_SCRIPT) + " start " + g_pgDir).c_str(), "r");
+        vesk::testing::PgServerCommand(VESK_PG_SERVER_SCRIPT, "start", g_pgDir).c_str(), "r");
     char line[512] = {};
     if (pipe == nullptr) return {};
     if (std::fgets(line, sizeof line, pipe) == nullptr) line[0] = 0;

@@ -18,4 +18,11 @@ inline std::string ShellWord(std::string_view text) {
     return word + "'";
 }
 
+// A command line of the PostgreSQL test server's script: its verb (start, stop) and the
+// server's folder.
+inline std::string PgServerCommand(std::string_view script, std::string_view verb,
+                                   std::string_view folder) {
+    return ShellWord(script) + " " + std::string(verb) + " " + ShellWord(folder);
+}
+
 } // namespace vesk::testing

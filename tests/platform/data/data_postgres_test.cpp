@@ -36,20 +36,19 @@ std::string PrivatePrefix() {
     return prefix != nullptr ? prefix : "/tmp/vesk-pg-test";
 }
 
-// The script as a word of a shell command.
-std::string ServerScript() {
-    return vesk::testing::ShellWord(vesk::testing::SourcePath("scripts/pg-test-server").string());
+// The server script's command line for the verb and folder.
+std::string Command(std::string_view verb, const std::string& folder) {
+    return vesk::testing::PgServerCommand(
+        vesk::testing::SourcePath("scripts/pg-test-server").string(), verb, folder);
 }
 
 // A server of the test's own, which it may stop and kill.
 class PrivateServer {
   public:
     PrivateServer() : dir_(PrivatePrefix() + "-" + std::to_string(::getpid())) {
-        uri_ = Run(ServerScript() + " start " + vesk::testing::ShellWord(dir_));
+        uri_ = Run(Command("start", dir_));
     }
-    ~PrivateServer() {
-        std::system((ServerScript() + " stop " + vesk::testing::ShellWord(dir_)).c_str());
-    }
+    ~PrivateServer() { std::system(Command("stop", dir_).c_str()); }
     const std::string& Uri() const { return uri_; }
     pid_t Postmaster() const {
         std::ifstream pid(dir_ + "/data/postmaster.pid");
