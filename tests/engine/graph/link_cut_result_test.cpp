@@ -132,7 +132,7 @@ TEST_F(CutResultTest, EveryKindOfCutLeavesWhatItLeftBefore) {
     void* second = nullptr;
     ASSERT_NE(FCreateNodeCuttingLink(4.0, 6.0, listed, &first, &second, FLineColor, 3, FObjectName,
                                      u"middle", FLink1Attributes, FLineColor, 4, FVisibility, 0,
-                                     FObjectName, u"one", FLink2Attributes, FLineWidth, 2,
+                                     FObjectName, u"one", FLink2Attributes, FLineWidth, 2.0,
                                      FObjectName, u"two", 0),
               nullptr);
     win::Pump();

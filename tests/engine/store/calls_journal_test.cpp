@@ -179,9 +179,13 @@ TEST(JournalLines, EveryEscapeWrittenInFull) {
         EXPECT_EQ(Line(u"F", {JournalChar(c)}), u"F('" + escape(c) + u"',0)\n") << int(c);
         if (c == 0) continue; // ends a C string
         const std::u16string text = u"a" + std::u16string(1, c) + u"b";
-        EXPECT_EQ(Line(u"F", {JournalString(text.c_str())}), u"F(\"a" + escape(c) + u"b\",0)\n")
+        // Appended one by one: gcc 12 sees no bound on a string added to a literal's front.
+        std::u16string escaped = u"a";
+        escaped += escape(c);
+        escaped += u"b";
+        EXPECT_EQ(Line(u"F", {JournalString(text.c_str())}), u"F(\"" + escaped + u"\",0)\n")
             << int(c);
-        EXPECT_EQ(Line(text, {}), u"a" + escape(c) + u"b(0)\n") << int(c);
+        EXPECT_EQ(Line(text, {}), escaped + u"(0)\n") << int(c);
     }
 
     std::u16string dense, written;

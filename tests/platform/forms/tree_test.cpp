@@ -111,8 +111,9 @@ TEST(Tree, SortingAListAtOnceGivesTheOrderOfSortedInsertion) {
         for (int n = tree.Child(atOnce); n != 0; n = tree.Next(n))
             order.push_back(n);
         for (std::size_t i = 1; i < order.size(); ++i) {
-            if (text::FoldCase(tree.Text(order[i - 1])) == text::FoldCase(tree.Text(order[i])))
+            if (text::FoldCase(tree.Text(order[i - 1])) == text::FoldCase(tree.Text(order[i]))) {
                 EXPECT_LT(order[i - 1], order[i]);
+            }
             EXPECT_EQ(tree.Previous(order[i]), order[i - 1]);
             EXPECT_EQ(tree.Position(order[i]), static_cast<int>(i));
         }

@@ -276,7 +276,9 @@ TEST_F(GisOgrFiles, ShapefileFolderWithAPipeOrWithoutAnIndexSaysSo) {
         ws.reset();
         for (const std::string& file : drop)
             std::filesystem::remove(folder / file);
-        if (fifo != nullptr) EXPECT_EQ(::mkfifo((folder / fifo).c_str(), 0600), 0);
+        if (fifo != nullptr) {
+            EXPECT_EQ(::mkfifo((folder / fifo).c_str(), 0600), 0);
+        }
         return folder;
     };
     const struct {

@@ -315,8 +315,9 @@ TEST_F(QtWindowTest, AnErrorWhileAnsweringAnEventBecomesAMessage) {
     QTest::keyClick(widget_->Tree(), Qt::Key_Down);
     QApplication::processEvents();
     EXPECT_EQ(messages.size(), 1u);
-    if (!messages.empty())
+    if (!messages.empty()) {
         EXPECT_NE(messages[0].find("failed: Behavior not found"), std::string::npos);
+    }
 
     Click(m.GetGraphicTypeNode(u"Station"), Qt::LeftButton);
     EXPECT_EQ(widget_->Title()->text().toStdString(), "Station");
