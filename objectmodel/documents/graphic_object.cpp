@@ -9,6 +9,7 @@
 #include "documents/object_row.h"
 #include "documents/point_list.h"
 #include "documents/scratch_text.h"
+#include "documents/user_data_batch.h"
 #include "objectmodel/schema/engine_group.h"
 #include "objectmodel/schema/model_text.h"
 #include "session/locale_number.h"
@@ -500,21 +501,29 @@ void GraphicObject::ClearTag() const {
 }
 
 void GraphicObject::ApplyUserData() const {
+    // A new object's data go to the engine together; a renewed one's are compared first.
+    UserDataBatch batch(engine_);
     EngineText value;
-    if (type_.Parent() == nullptr) {
-        for (const schema::AttributeBinding& entry : type_.UserData()) {
-            if (entry.attribute == nullptr) continue;
+    const auto put = [&](const schema::AttributeBinding& entry) {
+        if (renewing_) {
             ReadAttribute(entry.attribute, value);
-            PutTextData(engine_, entry.name, value);
+            RenewTextData(engine_, entry.name, value.View());
+            return;
         }
+        // An evaluation may run user code, which finds the data set before it in the engine.
+        if (PlainField(*entry.attribute) == nullptr || !PlainFieldsDirect()) batch.Flush();
+        batch.Text(entry.name, [&](EngineText& text) { ReadAttribute(entry.attribute, text); });
+    };
+    if (type_.Parent() == nullptr) {
+        for (const schema::AttributeBinding& entry : type_.UserData())
+            if (entry.attribute != nullptr) put(entry);
     } else {
         std::unordered_set<std::u16string_view> done;
         for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
             for (const schema::AttributeBinding& entry : type->UserData()) {
                 // A name a nearer type defines is that type's.
                 if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
-                ReadAttribute(entry.attribute, value);
-                PutTextData(engine_, entry.name, value);
+                put(entry);
             }
         }
     }
@@ -522,15 +531,7 @@ void GraphicObject::ApplyUserData() const {
         const FEventParameter held = UserData(engine_, kGraphicObjectKey, CurrentHeld());
         if (held.kind == 6 && held.pointer == this) return;
     }
-    SetPointerData(engine_, kGraphicObjectKey, const_cast<GraphicObject*>(this));
-}
-
-void GraphicObject::PutTextData(void* engine, std::u16string_view key,
-                                const EngineText& value) const {
-    if (renewing_)
-        RenewTextData(engine, key, value.View());
-    else
-        FSetUserData(engine, CText(key).get(), 3, value.c_str());
+    batch.Pointer(kGraphicObjectKey, const_cast<GraphicObject*>(this));
 }
 
 void GraphicObject::ApplyPropertyValues() const {

@@ -169,8 +169,6 @@ class GraphicObject : public pool::Pooled {
     void ClearTag() const;
     void ApplyUserData() const;
     void ApplyPropertyValues() const;
-    // A text user datum; while renewing, written only when it differs.
-    void PutTextData(void* engine, std::u16string_view key, const EngineText& value) const;
 
   private:
     // The row the document is loading or reloading the object from; null outside.

@@ -1,6 +1,7 @@
 #include "documents/document.h"
 #include "documents/engine_access.h"
 #include "documents/graphic_object.h"
+#include "documents/user_data_batch.h"
 #include "objectmodel/schema/engine_group.h"
 
 namespace vesk::documents {
@@ -58,16 +59,18 @@ NodeObject::Placement NodeObject::PlacementFromData() const {
 }
 
 void NodeObject::ApplyPlacement(void* node, const Placement& place, bool created) {
+    UserDataBatch data(node);
     if (place.x) {
         UnplacedMarkers::Nodes() = false;
-        SetDoubleData(node, kXPositionKey, *place.x);
+        data.Double(kXPositionKey, *place.x);
     }
     if (place.y) {
         UnplacedMarkers::Nodes() = false;
-        SetDoubleData(node, kYPositionKey, *place.y);
+        data.Double(kYPositionKey, *place.y);
     }
     if (place.rotation) {
-        SetDoubleData(node, kRotationKey, *place.rotation);
+        data.Double(kRotationKey, *place.rotation);
+        data.Flush();
         if (created) FSetObjectAttribute(node, FRotation, *place.rotation, 0);
     }
 }

@@ -1,6 +1,9 @@
 #include "graph/query/user_data.h"
 
 #include <cstdarg>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "graph/object_record.h"
@@ -64,7 +67,8 @@ struct Target {
 // The objects a target reaches, as common records: a list's objects that have one, every
 // object of a predefined group's kind, an ordinary group's members, or the object itself. A
 // single object, what nearly every call names, is visited without gathering.
-template <class Visit> void ForEachReached(const Target& target, Visit&& visit) {
+template <class Visit>
+[[gnu::always_inline]] inline void ForEachReached(const Target& target, Visit&& visit) {
     if (!target.list && target.type != 0 && target.type != T_CLASSE) {
         if (Record* common = GetObjectCommonRecord(static_cast<Record*>(target.handle)))
             visit(common);
@@ -103,6 +107,43 @@ void CheckTarget(CallFrame& f, const Target& target) {
 JournalArg TargetArg(const Target& target) {
     return target.list ? JournalList(static_cast<FObjectList*>(target.handle))
                        : JournalObject(target.handle);
+}
+
+// FSetUserData's journal line for one datum, given to `write`; a kind it does not know is
+// written as such.
+template <class Write>
+void JournalDatum(const Target& reached, const FChar* name, const FEventParameter& value,
+                  Write&& write) {
+    switch (value.kind) {
+    case kUserDataInt:
+        write({TargetArg(reached), JournalString(name), JournalString(u"F_INT"),
+               JournalInt(value.integer)});
+        break;
+    case kUserDataDouble:
+        write({TargetArg(reached), JournalString(name), JournalString(u"F_DOUBLE"),
+               JournalDouble(value.real)});
+        break;
+    case kUserDataString:
+        write({TargetArg(reached), JournalString(name), JournalString(u"F_STRING"),
+               JournalString(value.text)});
+        break;
+    case kUserDataPointer:
+        write({TargetArg(reached), JournalString(name), JournalString(u"F_POINTER"),
+               JournalLong(
+                   static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(value.pointer)))});
+        break;
+    default:
+        write({TargetArg(reached), JournalString(name), JournalString(u"Invalid Type")});
+        break;
+    }
+}
+
+// The datum set on every object the target reaches that is not being deleted.
+[[gnu::always_inline]] inline void SetOnEachReached(const Target& reached, const FChar* name,
+                                                    const FEventParameter& value) {
+    ForEachReached(reached, [&](Record* common) {
+        if (IsBeingDeleted(common) == 0) SetUserDatum(common, name, value);
+    });
 }
 
 } // namespace
@@ -201,31 +242,31 @@ extern "C" VESK_API void FSetUserData(void* target, const FChar* name, int kind,
         CheckTarget(f, reached);
         f.Check(IsKnownKind(kind), kKindClash);
         if (f.Rejected()) return;
-        switch (kind) {
-        case kUserDataInt:
-            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_INT"),
-                       JournalInt(value.integer)});
-            break;
-        case kUserDataDouble:
-            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_DOUBLE"),
-                       JournalDouble(value.real)});
-            break;
-        case kUserDataString:
-            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_STRING"),
-                       JournalString(value.text)});
-            break;
-        case kUserDataPointer:
-            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"F_POINTER"),
-                       JournalLong(static_cast<std::int32_t>(
-                           reinterpret_cast<std::uintptr_t>(value.pointer)))});
-            break;
-        default:
-            f.Journal({TargetArg(reached), JournalString(name), JournalString(u"Invalid Type")});
-            return;
+        JournalDatum(reached, name, value,
+                     [&](std::initializer_list<JournalArg> args) { f.Journal(args); });
+        if (IsKnownKind(kind)) SetOnEachReached(reached, name, value);
+    });
+}
+
+extern "C" VESK_API void FSetUserDataList(void* target, int count, const FChar* const* names,
+                                          const FEventParameter* values) {
+    // Reported and journaled as the FSetUserData calls it stands for, one datum after another.
+    RunExport(u"FSetUserData", [&](CallFrame& f) {
+        if (!f.Enter()) return;
+        if (target == nullptr || count <= 0 || names == nullptr || values == nullptr) return;
+        const Target reached(target);
+        CheckTarget(f, reached);
+        if (f.Rejected()) return;
+        for (int i = 0; i < count; ++i) {
+            const FEventParameter& value = values[i];
+            if (!f.Check(IsKnownKind(value.kind), kKindClash)) continue;
+            if (GetJournalRecording() != 0)
+                JournalDatum(reached, names[i], value, [](std::initializer_list<JournalArg> args) {
+                    JournalCall(u"FSetUserData", std::span(args.begin(), args.size()), nullptr,
+                                JournalName::Plain);
+                });
+            if (IsKnownKind(value.kind)) SetOnEachReached(reached, names[i], value);
         }
-        ForEachReached(reached, [&](Record* common) {
-            if (IsBeingDeleted(common) == 0) SetUserDatum(common, name, value);
-        });
     });
 }
 

@@ -14,6 +14,15 @@
 VESK_EXTERN_C VESK_API int FGetAllUserData(void* object, int capacity, const FChar** names,
                                            FEventParameter* values);
 
+/* The data names[i] = values[i] set on the target as count FSetUserData
+   calls would set them, in that order: each value's kind and the field of
+   that kind as FGetUserData gives them (1 integer, 2 real, 3 text, 6
+   pointer). The target is checked once; each datum is reported and written to
+   the call journal as its own FSetUserData call. The document layer gives a
+   new object its data in one call. */
+VESK_EXTERN_C VESK_API void FSetUserDataList(void* target, int count, const FChar* const* names,
+                                             const FEventParameter* values);
+
 /* The box FGetObjectsBoundingBox gives in the space for the objects
    FGetObjectsInNetByType(net, -1) lists, less those whose own FVisibility is
    set to anything but 1, found in one walk of the net without a list. 1 when

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "build_support.h"
@@ -415,6 +416,82 @@ TEST_F(UserDataTest, AllDataAtOnceMatchEachReadAlone) {
     EXPECT_EQ(FErrorCode, 9);
     EXPECT_EQ(FGetAllUserData(net_, 8, names, values), -1);
     EXPECT_EQ(FErrorCode, 1108);
+}
+
+// Every datum of the object as FGetAllUserData gives them, texts copied.
+std::vector<std::tuple<std::u16string, int, int, double, std::u16string, void*>>
+AllData(void* object) {
+    const FChar* names[16] = {};
+    FEventParameter values[16] = {};
+    const int count = FGetAllUserData(object, 16, names, values);
+    std::vector<std::tuple<std::u16string, int, int, double, std::u16string, void*>> all;
+    for (int i = 0; i < count && i < 16; ++i) {
+        const FEventParameter& v = values[i];
+        all.emplace_back(names[i], v.kind, v.integer, v.real,
+                         v.kind == 3 && v.text != nullptr ? v.text : u"", v.pointer);
+    }
+    return all;
+}
+
+TEST_F(UserDataTest, DataSetTogetherAreSetAsOneCallEachWouldSetThem) {
+    void* node = Node(u"n");
+    int anchor = 0;
+    FSetUserData(node, u"held", 1, 1);
+    const FChar* names[] = {u"i", u"d", u"s", u"held", u"p", u"odd", u"i", u"none"};
+    FEventParameter values[std::size(names)] = {};
+    const int kinds[] = {1, 2, 3, 2, 6, 5, 1, 3};
+    for (std::size_t k = 0; k < std::size(names); ++k)
+        values[k].kind = kinds[k];
+    values[0].integer = 7;
+    values[1].real = 2.5;
+    values[2].text = u"text";
+    values[3].real = 9.0; // the datum holds an integer: refused, as alone
+    values[4].pointer = &anchor;
+    values[6].integer = 8; // the first again, replaced
+    values[7].text = nullptr;
+
+    // One call each; what they leave and what they write to the journal and the error file.
+    const std::size_t start = ErrorFile().size();
+    for (std::size_t k = 0; k < std::size(names); ++k) {
+        const FEventParameter& v = values[k];
+        switch (v.kind) {
+        case 1:
+            FSetUserData(node, names[k], 1, v.integer);
+            break;
+        case 2:
+            FSetUserData(node, names[k], 2, v.real);
+            break;
+        case 3:
+            FSetUserData(node, names[k], 3, v.text);
+            break;
+        case 6:
+            FSetUserData(node, names[k], 6, v.pointer);
+            break;
+        default:
+            FSetUserData(node, names[k], v.kind);
+            break;
+        }
+    }
+    const std::string apartLog = ErrorFile().substr(start);
+    const auto apart = AllData(node);
+    ASSERT_EQ(apart.size(), 6u);
+    EXPECT_NE(apartLog.find("FSetUserData(NOEUD(1),"), std::string::npos) << apartLog;
+    EXPECT_NE(apartLog.find("9999"), std::string::npos) << apartLog;
+
+    for (const char16_t* name : {u"i", u"d", u"s", u"p", u"none"})
+        FDeleteUserData(node, name);
+    const std::size_t middle = ErrorFile().size();
+    FSetUserDataList(node, static_cast<int>(std::size(names)), names, values);
+    EXPECT_EQ(ErrorFile().substr(middle), apartLog);
+    EXPECT_EQ(AllData(node), apart);
+
+    // A handle that names no object: reported, nothing set.
+    int junk = 0;
+    FSetUserDataList(&junk, 1, names, values);
+    EXPECT_EQ(FErrorCode, 9);
+    FSetUserDataList(node, 0, names, values);
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_EQ(AllData(node), apart);
 }
 
 TEST_F(UserDataTest, ListsGroupsAndWrongTargets) {

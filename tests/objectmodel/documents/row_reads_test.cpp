@@ -111,6 +111,15 @@ class RowReads : public DocumentTest {
         return steps;
     }
 
+    // Installs an evaluation counted as the built-in one; the layers it replaced.
+    static DocumentLayers InstallAsBuiltIn(Evaluation text, NumberEvaluation number) {
+        CountAsBuiltIn(text, number);
+        DocumentLayers layers = Layers();
+        layers.evaluate = text;
+        layers.evaluateNumber = number;
+        return SetDocumentLayers(layers);
+    }
+
     schema::GraphicType *spot = nullptr, *wire = nullptr;
 };
 
@@ -145,11 +154,7 @@ TEST_F(RowReads, AContextValueNamedLikeAFieldWinsDuringALoadAndBeforeAReload) {
     spot->AddAttribute(u"CVGAttributeConstant#Trigger#t");
     g_trigger = spot->FindAttribute(u"Trigger", false);
     spot->AddUserData(u"Trigger", g_trigger);
-    CountAsBuiltIn(SettingContext, SettingContextNumber);
-    DocumentLayers layers = Layers();
-    layers.evaluate = SettingContext;
-    layers.evaluateNumber = SettingContextNumber;
-    DocumentLayers kept = SetDocumentLayers(layers);
+    DocumentLayers kept = InstallAsBuiltIn(SettingContext, SettingContextNumber);
     ASSERT_TRUE(PlainFieldsDirect());
     Document& document = OpenPlan();
     const auto label = [&](const char16_t* type, const char16_t* name) {
@@ -201,6 +206,50 @@ TEST_F(RowReads, AnInstalledEvaluationIsAskedForEveryValue) {
           u"S7.CVG_InitialXPosition", u"S7.Label", u"W2.CVG_OriginNode", u"W2.CVG_ExtremityNode",
           u"W2.Label"})
         EXPECT_EQ(std::count(asked.begin(), asked.end(), what), 1) << text::ToUtf8(what);
+    SetDocumentLayers(std::move(kept));
+}
+
+// An evaluation counted as the built-in one whose "Probe" reads the object's "Copy4" datum as
+// the engine holds it, as user code run by an attribute may.
+const schema::Attribute* g_probe = nullptr;
+
+std::u16string Probing(const schema::Attribute& attribute, EvaluationSubject& subject) {
+    if (&attribute == g_probe)
+        return subject.Object() != nullptr ? subject.Object()->GetUserData(u"Copy4") : u"";
+    return ThroughText(attribute, subject);
+}
+std::optional<double> ProbingNumber(const schema::Attribute& attribute,
+                                    EvaluationSubject& subject) {
+    return NumberWhileInForce(Probing, attribute, subject);
+}
+
+TEST_F(RowReads, AnEvaluatedDatumFindsTheDataGivenBeforeItOnTheObject) {
+    // More data than the engine is given in one call, then one that user code computes.
+    for (const char16_t* copy : {u"Copy1", u"Copy2", u"Copy3", u"Copy4"})
+        spot->AddUserData(copy, spot->FindAttribute(u"Label", false));
+    spot->AddAttribute(u"CVGAttributeConstant#Probe#p");
+    g_probe = spot->FindAttribute(u"Probe", false);
+    spot->AddUserData(u"Probe", g_probe);
+    DocumentLayers kept = InstallAsBuiltIn(Probing, ProbingNumber);
+    ASSERT_TRUE(PlainFieldsDirect());
+    Document& document = OpenPlan();
+    // A short label, one longer than a short buffer, one just under it.
+    for (const char16_t* name : {u"S1", u"S6", u"S8"}) {
+        GraphicObject* object = document.FindObject(u"Spot", name);
+        ASSERT_NE(object, nullptr);
+        const std::u16string label = object->GetUserData(u"Label");
+        EXPECT_GT(label.size(), 4u);
+        for (const char16_t* key : {u"Copy1", u"Copy4", u"Probe"})
+            EXPECT_EQ(object->GetUserData(key), label) << text::ToUtf8(key);
+        // In the order they were given, which the engine lists from the newest.
+        const FChar* keys[16] = {};
+        FEventParameter values[16] = {};
+        const int count = FGetAllUserData(object->EngineObject(), 16, keys, values);
+        std::vector<std::u16string> order(keys, keys + std::clamp(count, 0, 16));
+        EXPECT_EQ(order,
+                  (std::vector<std::u16string>{u"CVG_GRO", u"Probe", u"Copy4", u"Copy3", u"Copy2",
+                                               u"Copy1", u"Label", u"CVG_YPOS", u"CVG_XPOS"}));
+    }
     SetDocumentLayers(std::move(kept));
 }
 
