@@ -98,6 +98,20 @@ const std::u16string* PlainField(const schema::Attribute& attribute) {
                                      : nullptr;
 }
 
+// Each user datum the type defines or takes from the types above it that has an attribute, the
+// nearest type's where a name repeats.
+template <class Put> void ForEachUserDatum(const schema::GraphicType& own, Put&& put) {
+    if (own.Parent() == nullptr) {
+        for (const schema::AttributeBinding& entry : own.UserData())
+            if (entry.attribute != nullptr) put(entry);
+        return;
+    }
+    std::unordered_set<std::u16string_view> done;
+    for (const schema::GraphicType* type = &own; type != nullptr; type = ParentOf(*type))
+        for (const schema::AttributeBinding& entry : type->UserData())
+            if (done.insert(entry.name).second && entry.attribute != nullptr) put(entry);
+}
+
 } // namespace
 
 void* FindNamedProperty(const std::vector<void*>& properties, std::u16string_view name) {
@@ -501,36 +515,25 @@ void GraphicObject::ClearTag() const {
 }
 
 void GraphicObject::ApplyUserData() const {
-    // A new object's data go to the engine together; a renewed one's are compared first.
-    UserDataBatch batch(engine_);
-    EngineText value;
-    const auto put = [&](const schema::AttributeBinding& entry) {
-        if (renewing_) {
+    if (renewing_) {
+        // A renewed object's data are written only where they differ.
+        EngineText value;
+        ForEachUserDatum(type_, [&](const schema::AttributeBinding& entry) {
             ReadAttribute(entry.attribute, value);
             RenewTextData(engine_, entry.name, value.View());
-            return;
-        }
+        });
+        const FEventParameter held = UserData(engine_, kGraphicObjectKey, CurrentHeld());
+        if (held.kind != 6 || held.pointer != this)
+            SetPointerData(engine_, kGraphicObjectKey, const_cast<GraphicObject*>(this));
+        return;
+    }
+    // A new object's data go to the engine together.
+    UserDataBatch batch(engine_);
+    ForEachUserDatum(type_, [&](const schema::AttributeBinding& entry) {
         // An evaluation may run user code, which finds the data set before it in the engine.
         if (PlainField(*entry.attribute) == nullptr || !PlainFieldsDirect()) batch.Flush();
         batch.Text(entry.name, [&](EngineText& text) { ReadAttribute(entry.attribute, text); });
-    };
-    if (type_.Parent() == nullptr) {
-        for (const schema::AttributeBinding& entry : type_.UserData())
-            if (entry.attribute != nullptr) put(entry);
-    } else {
-        std::unordered_set<std::u16string_view> done;
-        for (const schema::GraphicType* type = &type_; type != nullptr; type = ParentOf(*type)) {
-            for (const schema::AttributeBinding& entry : type->UserData()) {
-                // A name a nearer type defines is that type's.
-                if (!done.insert(entry.name).second || entry.attribute == nullptr) continue;
-                put(entry);
-            }
-        }
-    }
-    if (renewing_) {
-        const FEventParameter held = UserData(engine_, kGraphicObjectKey, CurrentHeld());
-        if (held.kind == 6 && held.pointer == this) return;
-    }
+    });
     batch.Pointer(kGraphicObjectKey, const_cast<GraphicObject*>(this));
 }
 
