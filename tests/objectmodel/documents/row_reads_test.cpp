@@ -111,6 +111,15 @@ class RowReads : public DocumentTest {
         return steps;
     }
 
+    // A constant attribute of the spots, given to them as the user datum of its name.
+    const schema::Attribute* AddConstantDatum(const std::u16string& name,
+                                              const std::u16string& value) {
+        spot->AddAttribute(u"CVGAttributeConstant#" + name + u"#" + value);
+        const schema::Attribute* attribute = spot->FindAttribute(name, false);
+        spot->AddUserData(name, attribute);
+        return attribute;
+    }
+
     // Installs an evaluation counted as the built-in one; the layers it replaced.
     static DocumentLayers InstallAsBuiltIn(Evaluation text, NumberEvaluation number) {
         CountAsBuiltIn(text, number);
@@ -151,9 +160,7 @@ std::optional<double> SettingContextNumber(const schema::Attribute& attribute,
 }
 
 TEST_F(RowReads, AContextValueNamedLikeAFieldWinsDuringALoadAndBeforeAReload) {
-    spot->AddAttribute(u"CVGAttributeConstant#Trigger#t");
-    g_trigger = spot->FindAttribute(u"Trigger", false);
-    spot->AddUserData(u"Trigger", g_trigger);
+    g_trigger = AddConstantDatum(u"Trigger", u"t");
     DocumentLayers kept = InstallAsBuiltIn(SettingContext, SettingContextNumber);
     ASSERT_TRUE(PlainFieldsDirect());
     Document& document = OpenPlan();
@@ -227,9 +234,7 @@ TEST_F(RowReads, AnEvaluatedDatumFindsTheDataGivenBeforeItOnTheObject) {
     // More data than the engine is given in one call, then one that user code computes.
     for (const char16_t* copy : {u"Copy1", u"Copy2", u"Copy3", u"Copy4"})
         spot->AddUserData(copy, spot->FindAttribute(u"Label", false));
-    spot->AddAttribute(u"CVGAttributeConstant#Probe#p");
-    g_probe = spot->FindAttribute(u"Probe", false);
-    spot->AddUserData(u"Probe", g_probe);
+    g_probe = AddConstantDatum(u"Probe", u"p");
     DocumentLayers kept = InstallAsBuiltIn(Probing, ProbingNumber);
     ASSERT_TRUE(PlainFieldsDirect());
     Document& document = OpenPlan();
