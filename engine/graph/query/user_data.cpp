@@ -66,7 +66,8 @@ struct Target {
 
 // The objects a target reaches, as common records: a list's objects that have one, every
 // object of a predefined group's kind, an ordinary group's members, or the object itself. A
-// single object, what nearly every call names, is visited without gathering.
+// single object, what nearly every call names, is visited without gathering. Inlined into each
+// export: out of line it cost every FSetUserData a call of its own.
 template <class Visit>
 [[gnu::always_inline]] inline void ForEachReached(const Target& target, Visit&& visit) {
     if (!target.list && target.type != 0 && target.type != T_CLASSE) {
