@@ -262,8 +262,8 @@ extern "C" VESK_API void FSetUserDataList(void* target, int count, const FChar* 
             const FEventParameter& value = values[i];
             if (!f.Check(IsKnownKind(value.kind), kKindClash)) continue;
             if (GetJournalRecording() != 0)
-                JournalDatum(reached, names[i], value, [](std::initializer_list<JournalArg> args) {
-                    JournalCall(u"FSetUserData", std::span(args.begin(), args.size()), nullptr,
+                JournalDatum(reached, names[i], value, [&](std::initializer_list<JournalArg> args) {
+                    JournalCall(f.Name(), std::span(args.begin(), args.size()), nullptr,
                                 JournalName::Plain);
                 });
             if (IsKnownKind(value.kind)) SetOnEachReached(reached, names[i], value);
