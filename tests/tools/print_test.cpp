@@ -148,7 +148,7 @@ struct ScriptedSetup final : SetupPresenter {
     SetupPresenter* previous;
 };
 
-TEST_F(PrintTest, SetupPrintsWithTheDialogsChoicesOnlyOnce) {
+TEST_F(PrintTest, SetupPrintsWithTheDialogsChoicesAndLaterPrintsKeepThem) {
     ScriptedSetup setup;
     setup.act = [](SetupDialog& d) {
         EXPECT_EQ(d.View().names, (std::vector<std::u16string>{u"Standard", u"Bare"}));
@@ -159,18 +159,29 @@ TEST_F(PrintTest, SetupPrintsWithTheDialogsChoicesOnlyOnce) {
         d.ChooseSize(2);
         d.Print();
     };
+    // A view of its own, twice as wide as the active one: its prints scale to 40.
     auto other = com::Make<testing::FakeView>(world_);
+    other->width = 40;
     ASSERT_EQ(print_->Setup(other), com::S_OK);
     EXPECT_NE(std::find(world_.log.begin(), world_.log.end(),
-                        "print with Standard at 12 scaling 5 symbol a4frame 'Plan of the north'"),
+                        "print with Standard at 12 scaling 10 symbol a4frame 'Plan of the north'"),
               world_.log.end());
-    EXPECT_EQ(world_.atPrint[u"NUMBER"], "0.05 port 4 value B-2");
+    EXPECT_EQ(world_.atPrint[u"NUMBER"], "0.1 port 4 value B-2");
 
-    // Later prints by the host use the view of that set-up, not the dialog's title.
+    // Later prints by the host print the view of that set-up with the dialog's title, and no
+    // longer fill empty zones from the document.
     world_.log.clear();
     print_->PutTitle(u"Host title");
     EXPECT_EQ(print_->PrintDirect(u"", nullptr), com::S_OK);
-    EXPECT_EQ(world_.log, (Log{"print view 'Host title'"}));
+    EXPECT_EQ(world_.log, (Log{"print view 'Plan of the north'"}));
+    print_->titleBlocks().Find(u"Standard")->Attributs().Items()[0]->value = com::Variant(u"");
+    world_.log.clear();
+    EXPECT_EQ(print_->PrintDirect(u"Standard", nullptr), com::S_OK);
+    EXPECT_NE(std::find(world_.log.begin(), world_.log.end(),
+                        "print with Standard at 12 scaling 10 symbol a4frame 'Plan of the north'"),
+              world_.log.end());
+    EXPECT_EQ(world_.atPrint[u"DATE"], "0.075 port 3 value ");
+    EXPECT_EQ(world_.atPrint[u"NUMBER"], "0.1 port 4 value B-2");
 
     // Cancel prints nothing.
     setup.act = [](SetupDialog& d) { d.Cancel(); };

@@ -270,15 +270,12 @@ com::HResult Print::Setup(com::Ptr<cvo::ICvView> view) {
     dialog_.Show();
     GetSetupPresenter().Run(dialog_);
     if (!dialog_.Imprime()) return com::S_OK;
-    return Print1(dialog_.nomCartouche(), view_, true);
+    // From now on every print takes the dialog's title and values.
+    dialogValues_ = true;
+    return PrintDirect(dialog_.nomCartouche(), view_);
 }
 
 com::HResult Print::PrintDirect(std::u16string_view titleBlockName, com::Ptr<cvo::ICvView> view) {
-    return Print1(titleBlockName, std::move(view), false);
-}
-
-com::HResult Print::Print1(std::u16string_view titleBlockName, com::Ptr<cvo::ICvView> view,
-                           bool dialogValues) {
     if (!view) view = view_;
     if (!view && workspace_) workspace_->GetActiveView(view.Put());
     TitleBlock* block = nullptr;
@@ -291,7 +288,7 @@ com::HResult Print::Print1(std::u16string_view titleBlockName, com::Ptr<cvo::ICv
     job.builder = builder_.Get();
     job.view = view.Get();
     job.block = block;
-    job.dialogValues = dialogValues;
+    job.dialogValues = dialogValues_;
     job.dialogTitle = dialog_.Titre();
     job.fallbackTitle = title_;
     job.resolveType = [this]() -> com::HResult {

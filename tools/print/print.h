@@ -44,8 +44,6 @@ class Print final : public com::DispatchObject<Print, com::IDispatch> {
   private:
     com::HResult ResolveTitleBlockType(std::u16string_view name);
     com::HResult ApplyConfig(std::u16string_view text, bool* out);
-    com::HResult Print1(std::u16string_view titleBlockName, com::Ptr<cvo::ICvView> view,
-                        bool dialogValues);
 
     com::Ptr<cvo::ICvWorkspace> workspace_;
     com::Ptr<cvo::ICvWorkspaceBuilder> builder_;
@@ -55,6 +53,8 @@ class Print final : public com::DispatchObject<Print, com::IDispatch> {
     com::Ptr<cvo::ICvView> view_;
     SetupDialog dialog_;
     std::u16string title_;
+    // Set once a set-up dialog ended with Print, and kept.
+    bool dialogValues_ = false;
 };
 
 } // namespace vesk::tools

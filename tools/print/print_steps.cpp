@@ -266,7 +266,7 @@ void PrintView(const PrintJob& job, cvo::ICvDocument* document) {
     } restore{document, modified};
     if (job.block == nullptr) {
         const std::u16string& title =
-            job.dialogValues && !job.dialogTitle.empty() ? job.dialogTitle : job.fallbackTitle;
+            !job.dialogTitle.empty() ? job.dialogTitle : job.fallbackTitle;
         StepCheck(job.view->PrintView(title, -1));
         return;
     }

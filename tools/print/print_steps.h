@@ -18,9 +18,10 @@ struct PrintJob {
     cvo::ICvWorkspaceBuilder* builder = nullptr;
     cvo::ICvView* view = nullptr;
     TitleBlock* block = nullptr; // null: no title block
-    // True only for the print the set-up dialog starts: its title and values serve it.
+    // True once a set-up dialog ended with Print: the title is the dialog's and empty zones
+    // are no longer filled from the document.
     bool dialogValues = false;
-    std::u16string dialogTitle;
+    std::u16string dialogTitle; // the dialog's last title; "" until it printed once
     std::u16string fallbackTitle;
     std::function<com::HResult()> resolveType;
     std::function<cvo::ICvGraphicType*()> type;
