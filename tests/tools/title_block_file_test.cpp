@@ -73,8 +73,10 @@ TEST(TitleBlockFileTest, LinesBecomeSteps) {
          {"type 'TITLEBLOCK'", "block 'Standard' 'a4frame' 'CVG_DOCUMENTNAME'",
           "attribut 3 'DATE' 'Date' 0.015 10 locked 1 23"}},
         {u"$", {"type ''"}},
-        // Fields are trimmed, so spaces after a comma name nothing of their own.
-        {u"  [A, B, C]", {"block 'A' 'B' 'C'"}},
+        // The line is trimmed, its fields are not: spaces after a comma stay in the field.
+        {u"  [A, B, C]  ", {"block 'A' ' B' ' C'"}},
+        {u"[A]\n{ 3, DATE, Date, 0.015, 10, LOCKED, 2, cvalignmenttopleft}",
+         {"block 'A' '' ''", "attribut 3 ' DATE' ' Date' 0.015 10 open 2 13"}},
         {u"[A]", {"block 'A' '' ''"}},
         {u"[A,,T]", {"block 'A' '' 'T'"}},
         {u"[A]\n{2,NAME,Label,abc}",
@@ -158,16 +160,17 @@ TEST_F(ReadConfigTest, ReadsBlocksWithTheirAttributs) {
     EXPECT_FALSE(read);
 }
 
-TEST_F(ReadConfigTest, StopsWithoutHalfReadBlocks) {
+// A read that stops answers false (or its error) and keeps every block and zone read before.
+TEST_F(ReadConfigTest, StopsKeepingWhatWasRead) {
     const struct {
         std::string_view text;
         com::HResult hr;
         std::u16string_view description;
         std::vector<std::string> blocks;
     } cases[] = {
-        {"[A]\n{1,X}\n[B]\n{1,Y}\n{,Z}\n", com::S_OK, u"", {"A: X"}},
-        {"[A]\n{1,Date}\n{2,DATE}\n", com::S_OK, u"", {}},
-        {"[A]\n{1,N}\n{2,N}\n", com::S_OK, u"", {}},
+        {"[A]\n{1,X}\n[B]\n{1,Y}\n{,Z}\n{2,W}\n", com::S_OK, u"", {"A: X", "B: Y"}},
+        {"[A]\n{1,Date}\n{2,DATE}\n", com::S_OK, u"", {"A: Date"}},
+        {"[A]\n{1,N}\n{2,N}\n", com::S_OK, u"", {"A: N"}},
         {"{1,N}\n[A]\n", com::S_OK, u"", {}},
         {"[A]\n{1,X}\n[B\n",
          ComponentResult(1001),
@@ -176,8 +179,8 @@ TEST_F(ReadConfigTest, StopsWithoutHalfReadBlocks) {
         {"[A]\n{1,X}\n[B]\n{2,Y\n",
          ComponentResult(1001),
          u"Error in Config File Missing the TitleBlockAttribut's delimiters",
-         {"A: X"}},
-        {"[A]\n[a]\n", com::S_OK, u"", {"A:"}},
+         {"A: X", "B:"}},
+        {"[A]\n[a]\n{1,N}\n", com::S_OK, u"", {"A:"}},
     };
     for (const auto& c : cases) {
         print_ = com::Make<Print>();

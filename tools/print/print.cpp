@@ -198,16 +198,9 @@ com::HResult Print::ReadConfig(std::u16string_view fileName, bool* out) {
 
 com::HResult Print::ApplyConfig(std::u16string_view text, bool* out) {
     using Kind = ConfigStep::Kind;
-    // A block joins the collection once all its lines are read, so a read that stops never
-    // leaves a half-read block behind; blocks read before stay.
-    com::Ptr<TitleBlock> pending;
-    const auto commit = [&]() -> bool {
-        if (!pending) return true;
-        const bool added = com::Succeeded(AddTitleBlock(std::move(pending)));
-        pending = nullptr;
-        return added;
-    };
-    const auto stop = [&] {
+    // Each block and zone is registered as its line is read; a read that stops keeps them.
+    TitleBlock* current = nullptr;
+    const auto stop = [] {
         com::TakeErrorInfo();
         return com::S_OK;
     };
@@ -218,17 +211,12 @@ com::HResult Print::ApplyConfig(std::u16string_view text, bool* out) {
             if (com::Failed(ResolveTitleBlockType(typeName_))) return stop();
             break;
         case Kind::TitleBlock: {
-            if (!commit()) return stop();
             auto block = com::Make<TitleBlock>();
             block->name = step.block.name;
             block->cgmName = step.block.cgmName;
             block->titleAttribut = step.block.titleAttribut;
-            const bool taken =
-                std::any_of(blocks_.Items().begin(), blocks_.Items().end(), [&](const auto& b) {
-                    return text::EqualIgnoringCase(b->name, block->name);
-                });
-            if (taken) return stop();
-            pending = std::move(block);
+            current = block.Get();
+            if (com::Failed(AddTitleBlock(std::move(block)))) return stop();
             break;
         }
         case Kind::Attribut: {
@@ -241,13 +229,10 @@ com::HResult Print::ApplyConfig(std::u16string_view text, bool* out) {
             attribut->locked = step.attribut.locked;
             attribut->font = step.attribut.font;
             attribut->textAlignment = step.attribut.textAlignment;
-            if (com::Failed(pending->AddAttribut(std::move(attribut)))) return stop();
+            if (com::Failed(current->AddAttribut(std::move(attribut)))) return stop();
             break;
         }
         case Kind::MissingBlockEnd:
-            // The block before it is whole: its lines ended where this one begins.
-            commit();
-            com::TakeErrorInfo();
             return RaiseComponentError(1001, kMissingBlockDelimiters);
         case Kind::MissingAttributEnd:
             return RaiseComponentError(1001, kMissingAttributDelimiters);
@@ -256,7 +241,6 @@ com::HResult Print::ApplyConfig(std::u16string_view text, bool* out) {
             return stop();
         }
     }
-    if (!commit()) return stop();
     *out = true;
     return com::S_OK;
 }

@@ -80,10 +80,10 @@ std::vector<std::u16string> SplitConfigFields(std::u16string_view content) {
     while (true) {
         const std::size_t comma = content.find(u',');
         if (comma == std::u16string_view::npos) break;
-        fields.emplace_back(TrimSpaces(content.substr(0, comma)));
+        fields.emplace_back(content.substr(0, comma));
         content.remove_prefix(comma + 1);
     }
-    if (!content.empty()) fields.emplace_back(TrimSpaces(content));
+    if (!content.empty()) fields.emplace_back(content);
     return fields;
 }
 

@@ -53,8 +53,8 @@ std::u16string DecodeTextFile(std::string_view bytes);
 // The steps of a file's text, up to and including the first one that stops the read.
 std::vector<ConfigStep> ReadConfigSteps(std::u16string_view text);
 
-// Fields of a line's content: split at every ",", each field trimmed; an empty last field
-// does not count.
+// Fields of a line's content: split at every ","; spaces next to a comma stay part of the
+// field, and an empty last field does not count.
 std::vector<std::u16string> SplitConfigFields(std::u16string_view content);
 
 // The alignment of a name (any letter case); 13 for a name not in the table.
