@@ -25,18 +25,7 @@ template <typename Collection> std::vector<std::u16string> NamesOf(Collection* i
     return names;
 }
 
-char16_t Lower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 } // namespace
-
-bool SameNameAnyCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 template <typename T>
 EffectModelPage<T>::EffectModelPage(std::u16string name, WorkspaceOf workspace)
@@ -93,11 +82,9 @@ template <typename T> rows::Row EffectModelPage<T>::NameRow() {
     row.save = [this](const std::u16string& text) -> rows::CellText {
         const std::u16string current = ModelName();
         if (text == current) return std::nullopt;
-        // Another model's name in other letters is as taken as the same name; the model's own
-        // name in other letters is free.
+        // Models are found by their exact name: only the same letters in the same case are taken.
         for (const std::u16string& other : OtherNames())
-            if (other != current && SameNameAnyCase(other, text))
-                throw rows::Refusal(Caption(caption::ThisNameAlreadyExists));
+            if (other == text) throw rows::Refusal(Caption(caption::ThisNameAlreadyExists));
         Check(effects_.Object()->PutName(text), "Name");
         Container().Refresh(ModelName());
         return text;

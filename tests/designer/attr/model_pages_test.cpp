@@ -116,7 +116,9 @@ TEST_F(ModelPages, FlagModelEditsReachTheModel) {
     }
 }
 
-TEST_F(ModelPages, RenamesAreUniqueWhateverTheCase) {
+// Models are found by their exact name: only another model's name in the same letters and case
+// is taken.
+TEST_F(ModelPages, RenamesRefuseOnlyAnotherModelsExactName) {
     struct Case {
         std::u16string typed;
         std::u16string name; // after
@@ -126,8 +128,9 @@ TEST_F(ModelPages, RenamesAreUniqueWhateverTheCase) {
     const Case cases[] = {
         {u"Alarm", u"Alarm", u"", false},
         {u"Valve", u"Alarm", u"This Name already exists", false},
-        {u"VALVE", u"Alarm", u"This Name already exists", false},
-        {u"ALARM", u"ALARM", u"", true}, // its own name in other letters
+        {u"VALVE", u"VALVE", u"", true}, // another model's name in other letters
+        {u"Valve", u"VALVE", u"This Name already exists", false},
+        {u"ALARM", u"ALARM", u"", true},
         {u"Bad#Name", u"ALARM", u"Invalid identifier", false},
         {u"Siren", u"Siren", u"", true},
     };
@@ -187,8 +190,16 @@ TEST_F(ModelPages, PatternModelRowsFollowItsType) {
     Commit(m(), u"Draw Mode", u"Continuous");
     EXPECT_EQ(Stored(arrow.Get(), 1080), u"2071");
     Messages();
-    Commit(m(), u"Name", u"tag");
+    Commit(m(), u"Name", u"Tag");
     EXPECT_THAT(Messages(), ElementsAre(u"This Name already exists"));
+    // The same name in other letters is another name: each model is still found by its own.
+    Commit(m(), u"Name", u"TAG");
+    EXPECT_THAT(Messages(), IsEmpty());
+    com::Ptr<cvo::ICvPatternModel> found;
+    Check(workspace_->GetPatternModel(u"Tag", found.Put()));
+    EXPECT_EQ(Stored(found.Get(), 1109), u""); // the text model's emptied pattern text
+    Check(workspace_->GetPatternModel(u"TAG", found.Put()));
+    EXPECT_EQ(Stored(found.Get(), 1087), u"2048"); // the symbol model's positioning mode
 }
 
 } // namespace

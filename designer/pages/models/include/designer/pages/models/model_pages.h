@@ -37,10 +37,12 @@ class EffectModelPage : public rows::RowPage, public panel::IInformationSymbol {
     std::function<panel::FontList*()> Fonts() {
         return [this] { return Manager().CvFont(); };
     }
-    // The "Name" row: renamed only to a name no other model of the kind has, in any case.
+    // The "Name" row: refuses only a name that another model of the kind has in exactly the
+    // same letters and case.
     rows::Row NameRow();
     // The "Text Font" row with the font picker behind its button.
     rows::Row TextFontRow(std::int32_t effect);
+    // The names of every model of the kind, this one included.
     virtual std::vector<std::u16string> OtherNames() = 0;
     virtual void ShowPreview(std::u16string_view name) = 0;
     std::u16string ModelName();
@@ -70,8 +72,5 @@ class PatternModelPage final : public EffectModelPage<cvo::ICvPatternModel> {
 
 inline constexpr char16_t kFlagModelPageName[] = u"InfoFlagModel";
 inline constexpr char16_t kPatternModelPageName[] = u"InfoPatternModel";
-
-// Names compared as the model's uniqueness rule compares them: ASCII letters without case.
-bool SameNameAnyCase(std::u16string_view a, std::u16string_view b);
 
 } // namespace vesk::designer::pages::models
