@@ -71,10 +71,9 @@ void CreatePropertyDialog::SetListLabel(std::u16string text) {
     NotifyChanged();
 }
 
-void CreatePropertyDialog::FillValueTypes(bool numbersOnly) {
+void CreatePropertyDialog::FillValueTypes() {
     valueType.Clear();
-    // Bounds compare numbers: a bounded property holds no text.
-    if (!numbersOnly) valueType.AddItem(captions_(C::ValueTypeString));
+    valueType.AddItem(captions_(C::ValueTypeString));
     valueType.AddItem(captions_(C::ValueTypeInteger));
     valueType.AddItem(captions_(C::ValueTypeDouble));
     valueType.SetListIndex(0);
@@ -92,7 +91,7 @@ void CreatePropertyDialog::KindClicked(int index) {
         propertyType_ = cvo::cvDiscretePropertyType;
         break;
     case PropertyKind::Bounded:
-        FillValueTypes(true);
+        FillValueTypes();
         propertyType_ = cvo::cvBoundedPropertyType;
         break;
     case PropertyKind::Direct: {

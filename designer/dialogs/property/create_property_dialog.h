@@ -49,7 +49,7 @@ class CreatePropertyDialog final : public DialogFrame {
     void OnLoad() override;
     void OnOk() override;
     void OnClose() override;
-    void FillValueTypes(bool numbersOnly = false);
+    void FillValueTypes();
     void KindClicked(int index);
     void SetListLabel(std::u16string text);
 

@@ -56,7 +56,7 @@ TEST_F(CreatePropertyTest, LoadOffersTextualWithStringSelected) {
 }
 
 // The direct kind lists the driven effects (fewer for links and sub-links), "Symbol Name"
-// preselected; going back restores the value types, the numeric ones for a bounded property.
+// preselected; going back to any other kind restores the three value types, "String" selected.
 TEST_F(CreatePropertyTest, DirectKindListsEffectsByClass) {
     const struct {
         cvo::ICvGraphicType* type;
@@ -69,10 +69,10 @@ TEST_F(CreatePropertyTest, DirectKindListsEffectsByClass) {
         EXPECT_EQ(d->valueType.Text(), u"Symbol Name");
         EXPECT_EQ(d->ListLabel(), u"Direct Effect");
         EXPECT_EQ(d->PropertyType(), cvo::cvDirectPropertyType);
-        // Bounds compare numbers: a bounded property offers no String.
         d->kind.UserClick(static_cast<int>(PropertyKind::Bounded));
-        EXPECT_EQ(Entries(d->valueType), (std::vector<std::u16string>{u"Integer", u"Double"}));
-        EXPECT_EQ(d->valueType.Text(), u"Integer");
+        EXPECT_EQ(Entries(d->valueType),
+                  (std::vector<std::u16string>{u"String", u"Integer", u"Double"}));
+        EXPECT_EQ(d->valueType.Text(), u"String");
         EXPECT_EQ(d->ListLabel(), u"Value Type");
         EXPECT_EQ(d->PropertyType(), cvo::cvBoundedPropertyType);
         d->kind.UserClick(static_cast<int>(PropertyKind::Discrete));
@@ -93,6 +93,7 @@ TEST_F(CreatePropertyTest, CreatesEachKind) {
         {PropertyKind::Textual, u"Caption", u"String", 2063, 3, -1, 0},
         {PropertyKind::Discrete, u"State", u"Integer", 2060, 1, 0, 0},
         {PropertyKind::Bounded, u"Load", u"Double", 2061, 2, 0, 0},
+        {PropertyKind::Bounded, u"Zone", u"String", 2061, 3, 0, 0},
         {PropertyKind::Direct, u"Width", u"Line Width", 2064, 2, -1, 1002},
         {PropertyKind::Direct, u"Icon", u"Symbol Name", 2064, 3, -1, 1021},
         {PropertyKind::Direct, u"Colour", u"Fill Color", 2064, 1, -1, 1006},
