@@ -388,8 +388,8 @@ std::optional<std::u16string> FilterPage::SaveSymbol(const std::u16string& t) {
         Check(filter_->RemoveEffect(kSymbolName));
     else
         Check(filter_->SetEffect(kSymbolName, com::Variant(t)));
-    // Sub-symbol effects follow the new symbol; a name the workspace does not know prunes
-    // nothing, so a typo loses no effect.
+    // Sub-symbol effects follow the new symbol; a name the workspace does not know prunes and
+    // marks nothing, so a typo loses no effect.
     std::optional<std::vector<std::u16string>> subs = named;
     if (t.empty()) subs = GraphicTypeSubSymbols(GraphicType(), workspace.Get());
     if (subs) {
@@ -404,6 +404,14 @@ std::optional<std::u16string> FilterPage::SaveSymbol(const std::u16string& t) {
                 Check(filter_->RemoveSubSymbolEffect(sub, type));
         }
         std::erase_if(added_, [&](const std::u16string& sub) { return !Holds(*subs, sub); });
+        // Every sub-symbol of the new symbol is listed among the filter's effects from now on.
+        for (const std::u16string& sub : *subs) {
+            std::int16_t marked = 0;
+            Check(filter_->IsSubSymbolEffectSet(sub, kTextPrecision, &marked));
+            if (marked == 0)
+                Check(filter_->SetSubSymbolEffect(sub, kTextPrecision,
+                                                  com::Variant::Integer(com::VarType::I2, 2)));
+        }
     }
     InitTab(SelectedKey());
     return t;

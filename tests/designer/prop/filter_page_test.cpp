@@ -223,6 +223,57 @@ TEST_F(FilterPageTest, AddedSubSymbolsStayOutOfTheModel) {
     EXPECT_EQ(m().tabStrip.SelectedKey(), u"General"); // the tab went with its last name
 }
 
+// The effects of the filter's sub-symbols, sorted, as "name effect=value".
+Lines SubSymbolEffects(cvo::ICvPropertyFilter* f) {
+    com::Ptr<cvo::ICvFilterEffects> effects;
+    Check(f->GetFilterEffects(effects.Put()));
+    Lines out;
+    for (const auto& effect : tree::Items(effects.Get())) {
+        std::u16string sub;
+        std::int32_t type = 0;
+        com::Variant value;
+        Check(effect->GetSubSymbolName(&sub));
+        Check(effect->GetEffectType(&type));
+        Check(effect->GetEffectValue(&value));
+        if (!sub.empty())
+            out.push_back(Utf8(sub) + " " + std::to_string(type) + "=" + Utf8(AsText(value)));
+    }
+    std::ranges::sort(out);
+    return out;
+}
+
+// A new symbol keeps the effects of the sub-symbols it still has, drops the others and marks
+// each of its own sub-symbols with text precision 2 unless it has one.
+TEST_F(FilterPageTest, ASymbolChangeCarriesTheSubSymbolEffectsOver) {
+    const auto symbol = [this](const std::string& name, const std::string& subs) {
+        Write(name + ".CGM", "BEGMF 'x'; MFVERSION 1; BEGPIC 'p'; BEGPICBODY; LINE 0,0 1,1; " +
+                                 subs + " ENDPIC; ENDMF;");
+    };
+    symbol("PANEL", "GDP -10 (0,0) (1,0) 'inlet:#65'; GDP -10 (1,1) (1,0) 'outlet:#65';");
+    symbol("GAUGE", "GDP -10 (0,0) (1,0) 'outlet:#65'; GDP -10 (1,1) (1,0) 'dial:#65';");
+    auto filter = FilterOf(discrete_.Get(), 1);
+    Check(filter->SetSubSymbolEffect(u"inlet", 1006, com::Variant(std::int32_t{255})));
+    Check(filter->SetSubSymbolEffect(u"outlet", 1013, com::Variant(std::int32_t{3})));
+    Check(filter->SetSubSymbolEffect(u"gone", 1006, com::Variant(std::int32_t{1})));
+    OpenWindow(discrete_.Get(), 1);
+    const struct {
+        const char16_t* symbol;
+        Lines effects;
+    } steps[] = {
+        {u"PANEL", {"inlet 1006=255", "inlet 1013=2", "outlet 1013=3"}},
+        {u"GAUGE", {"dial 1013=2", "outlet 1013=3"}},
+        {u"GAUGE", {"dial 1013=2", "outlet 1013=3"}}, // the same name changes nothing
+        {u"", {}}, // no symbol: the graphic type's, and the pump has none
+    };
+    for (const auto& step : steps) {
+        Tab(u"General");
+        Edit(u"Symbol Name", step.symbol);
+        EXPECT_EQ(EffectText(filter.Get(), 1021).value_or(u""), step.symbol);
+        EXPECT_EQ(SubSymbolEffects(filter.Get()), step.effects) << Utf8(step.symbol);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(FilterPageTest, WindowDeleteMarksModifiedOnlyAfterAChange) {
     OpenWindow(linkProperty_.Get(), 1);
     attachPattern_ = false;
