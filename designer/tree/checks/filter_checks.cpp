@@ -4,6 +4,7 @@
 #include "platform/com/variant.h"
 #include "platform/forms/numbers.h"
 
+#include <cmath>
 #include <string>
 
 namespace vesk::designer::tree {
@@ -26,6 +27,13 @@ double NumberOf(const com::Variant& value) {
     com::Variant number;
     Check(com::ChangeType(value, com::VarType::R8, number));
     return number.RealValue();
+}
+
+// The number a typed value is stored as: a whole number, rounded half to even, on an integer
+// property.
+double StoredNumber(std::u16string_view text, std::int32_t type) {
+    const double number = forms::Val(text);
+    return type == 1 ? std::nearbyint(number) : number;
 }
 
 std::int32_t ValueType(cvo::ICvProperty* property) {
@@ -66,7 +74,7 @@ bool CheckDiscreteFilter(cvo::ICvProperty* property, std::u16string_view name,
             if (n == number) continue;
             if (NameOf(f.Get()) == name) ok = false;
             const com::Variant v = Effect(f.Get(), kDiscreteValue);
-            if (numeric ? NumberOf(v) == forms::Val(value) : TextOf(v) == value) ok = false;
+            if (numeric ? NumberOf(v) == StoredNumber(value, type) : TextOf(v) == value) ok = false;
         }
         return ok;
     } catch (const ModelError&) {

@@ -11,8 +11,9 @@
 
 namespace vesk::designer::tree {
 
-// Values compare as the property's value type: numbers as numbers, so "12", "12.0" and "012"
-// are one value; texts as they are.
+// Values compare as the property stores them: on a numeric property as numbers, so "12",
+// "12.0" and "012" (and "12.4" on an integer property) are one value, since of two filters of
+// one value only the first is ever chosen; texts as they are.
 bool CheckDiscreteFilter(cvo::ICvProperty* property, std::u16string_view name,
                          std::u16string_view value, std::int32_t number);
 // Floating-point ranges are half-open [lower, upper) and may touch; integer ranges are closed

@@ -96,10 +96,12 @@ TEST_F(FilterChecksTest, DiscreteValuesCompareAsTheValueType) {
         std::int32_t number;
         bool ok;
     } cases[] = {
-        {number.Get(), u"other", u"12", -1, false},  {number.Get(), u"other", u"12.0", -1, false},
-        {number.Get(), u"other", u"012", -1, false}, {number.Get(), u"other", u"13", -1, true},
-        {number.Get(), u"twelve", u"13", -1, false}, {number.Get(), u"Twelve", u"13", -1, true},
-        {number.Get(), u"twelve", u"12", 1, true},   {label.Get(), u"other", u"12", -1, false},
+        {number.Get(), u"other", u"12", -1, false},   {number.Get(), u"other", u"12.0", -1, false},
+        {number.Get(), u"other", u"012", -1, false},  {number.Get(), u"other", u"13", -1, true},
+        {number.Get(), u"other", u"12.4", -1, false}, // stored as 12
+        {number.Get(), u"other", u"12.5", -1, false}, {number.Get(), u"other", u"12.6", -1, true},
+        {number.Get(), u"twelve", u"13", -1, false},  {number.Get(), u"Twelve", u"13", -1, true},
+        {number.Get(), u"twelve", u"12", 1, true},    {label.Get(), u"other", u"12", -1, false},
         {label.Get(), u"other", u"012", -1, true}, // texts are different values
     };
     for (const auto& c : cases)
