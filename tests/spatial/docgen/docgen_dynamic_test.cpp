@@ -377,6 +377,15 @@ TEST_F(DocGenDynamic, AMultiElementEdgeGoesOnPastAnElementWithoutEnds) {
     EXPECT_EQ(UserData(*doc, u"M-22", u"FOID"), "1");
 }
 
+TEST_F(DocGenDynamic, ClosingTheSessionUnregistersWhicheverBuilderIsRegistered) {
+    ASSERT_EQ(Application().ISpatialDocument(), builder);
+    auto other = std::make_shared<ICvSpatialDocument>();
+    Application().PutISpatialDocument(other);
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_FALSE(Application().ISpatialDocument());
+}
+
 TEST_F(DocGenDynamic, BuilderFlows) {
     // A cancelled dialog makes nothing.
     com::Ptr<cvo::ICvDocument> out;
