@@ -139,6 +139,11 @@ TEST_P(PluginFlows, NothingIsStoredWhenTheProviderCannotOrWillNot) {
     }
     host = {};
     EXPECT_FALSE(CreateNewDocument(context, false)) << "dialog cancelled";
+    // The refresh flow tells it in its own words: the identifier straight after the text.
+    StoredDocument doc{"Power", "1", "No.Such", "x", "", ""};
+    EXPECT_FALSE(RefreshFromProvider(context, doc));
+    EXPECT_EQ(host.shown, std::vector<std::string>{
+                              "Error during Pallimor Varoroviro extension creating.No.Such"});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KVR_SCHEMA"), std::vector<std::string>{"0"});
 }
 
