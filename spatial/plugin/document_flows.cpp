@@ -14,10 +14,9 @@ constexpr const char* kNewProviderError = "Error during Pallimor Varoroviro exte
 constexpr const char* kRefreshProviderError =
     "Error during Pallimor Varoroviro extension creating.";
 
-std::unique_ptr<GraphDataProvider> MakeProvider(const FlowContext& context, const std::string& name,
-                                                const char* error) {
-    std::unique_ptr<GraphDataProvider> provider =
-        context.providers ? context.providers->Create(name) : nullptr;
+com::Ptr<GraphDataProvider> MakeProvider(const FlowContext& context, const std::string& name,
+                                         const char* error) {
+    com::Ptr<GraphDataProvider> provider = CreateProvider(name);
     if (!provider) {
         context.host->Show(error + name);
         return nullptr;
