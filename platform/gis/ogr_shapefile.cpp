@@ -92,6 +92,27 @@ class Workspace final : public ShapefileWorkspace {
         return source_.AddOgrClass(std::move(info), LayerFields(*layer));
     }
 
+    void AddAttributeIndex(std::string_view name, std::string_view field) override {
+        CheckName(name);
+        GDALDataset& ds = source_.Gdal();
+        OGRLayer* layer = ds.GetLayerByName(std::string(name).c_str());
+        if (layer == nullptr)
+            throw NotFound(folder_.string() + ": no shapefile \"" + std::string(name) + "\"");
+        if (field.find('"') != std::string_view::npos ||
+            layer->GetLayerDefn()->GetFieldIndex(std::string(field).c_str()) < 0)
+            throw NotFound(folder_.string() + ": shapefile \"" + std::string(name) +
+                           "\" has no field \"" + std::string(field) + "\"");
+        // Both names are plain (no quote), so quoting them keeps the statement one statement.
+        const std::string sql =
+            "CREATE INDEX ON \"" + std::string(name) + "\" USING \"" + std::string(field) + "\"";
+        ErrorTrap trap;
+        if (OGRLayer* result = ds.ExecuteSQL(sql.c_str(), nullptr, nullptr))
+            ds.ReleaseResultSet(result);
+        if (trap.Failed())
+            throw Error(folder_.string() + ": no index on \"" + std::string(field) + "\" of \"" +
+                        std::string(name) + "\" " + trap.Message());
+    }
+
     Dataset& Data() override { return source_; }
 
   private:

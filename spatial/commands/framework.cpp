@@ -31,10 +31,6 @@ com::HResult AskText(std::u16string_view member, std::u16string_view text, std::
     return hr;
 }
 
-bool IsLayoutCommand(std::u16string_view text) {
-    return text.substr(0, 4) == u"Algo";
-}
-
 } // namespace
 
 com::HResult GetCVO(Session** out) {
@@ -68,12 +64,9 @@ com::HResult GetCommandStatus(std::u16string_view text, std::u16string* out) {
     return AskText(u"GetCommandStatus", text, out);
 }
 
+// The wrapper runs an object-model command only while it is enabled; a layout command runs
+// whenever it is asked to.
 com::HResult ExecuteCommand(std::u16string_view text) {
-    if (IsLayoutCommand(text)) {
-        bool enabled = false;
-        const com::HResult hr = IsCommandEnabled(text, &enabled);
-        if (com::Failed(hr) || !enabled) return hr;
-    }
     return AskWrapper(u"ExecuteCommand", text, nullptr);
 }
 

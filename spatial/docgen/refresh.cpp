@@ -146,8 +146,12 @@ void Generator::RefreshDocument(DocumentHandle& document) {
         const std::int32_t link_count = document.GraphicCount(kGraphicLink);
         const std::u16string type_name = document.TypeName();
         if (!db_) return;
-        // The stored modes become the generator's only once the user agrees.
+        // A stored record's modes become the generator's, whether or not the refresh goes on.
         const std::optional<StoredModes> stored = ReadDocumentId(document);
+        if (stored) {
+            build_mode_ = stored->build_mode;
+            subtype_mode_ = stored->subtype_mode;
+        }
         if (type_name != doc_type_name_ || !stored) return;
         gis::Dataset* container = tools_.GetFeatureClassContainer();
         if (container == nullptr) return;
@@ -155,8 +159,6 @@ void Generator::RefreshDocument(DocumentHandle& document) {
         question += text::FromUtf8(container->Name());
         question += u" ?";
         if (Ask(question, win::MB_YESNO, flavour_.refreshTitle) != win::IDYES) return;
-        build_mode_ = stored->build_mode;
-        subtype_mode_ = stored->subtype_mode;
 
         Transaction t(*db_);
         Population p(*db_, kStateRefreshing, stored->id);

@@ -3,6 +3,7 @@
 #include "automation_support.h"
 #include "messages.h"
 #include "platform/com/registry.h"
+#include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
 #include "shapefile_export.h"
@@ -348,7 +349,7 @@ class ExportObject final : public com::DispatchObject<ExportObject, com::IDispat
             const ExportDocument read =
                 ReadForExport(workspace_.Get(), *document, relation.get(), containers_.Get());
             const ExportResult result =
-                ExportShapefiles(read, std::filesystem::path(folder.Text()), [] {
+                ExportShapefiles(read, std::filesystem::path(text::ToOsPath(folder.Text())), [] {
                     return win::MessageBox(0, kOverwriteQuestion, u"", win::MB_YESNO) == win::IDYES;
                 });
             if (result.failedRecords > 0)

@@ -21,11 +21,11 @@ namespace fs = std::filesystem;
 constexpr std::size_t kTextBytes = 30;
 // A shapefile's name leaves room for its extension within a file name's 255 bytes.
 constexpr std::size_t kNameBytes = 200;
-constexpr const char* kCompanions[] = {".shp", ".shx", ".dbf", ".cpg", ".prj",
-                                       ".sbn", ".sbx", ".qix", ".atx"};
+constexpr const char* kCompanions[] = {".shp", ".shx", ".dbf", ".cpg", ".prj", ".sbn",
+                                       ".sbx", ".qix", ".atx", ".idm", ".ind"};
 
 struct Layout {
-    std::vector<gis::Field> fields;
+    std::vector<gis::Field> fields; // the identifier first
     gis::GeometryType geometry;
 };
 
@@ -255,13 +255,15 @@ double ComposedRotation(const ExportType& type, const ExportGraphic& g) {
     return type.rotation.value_or(0) + rotation;
 }
 
-ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& folder,
+ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& given,
                               const std::function<bool()>& askOverwrite) {
     ExportResult result;
-    if (!folder.is_absolute())
-        throw ComponentError(kCannotCreateWorkspace,
-                             u"(\"" + folder.u16string() + u"\" is not an absolute path)");
     std::error_code ec;
+    // A relative folder is taken in the process's current folder.
+    const fs::path folder = given.is_absolute() ? given : fs::current_path(ec) / given;
+    if (ec)
+        throw ComponentError(kCannotCreateWorkspace,
+                             text::FromUtf8(given.string() + ": " + ec.message()));
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder))
         throw ComponentError(kCannotCreateWorkspace,
@@ -334,6 +336,12 @@ ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& fo
                 }
             }
             data.StopEditing(true);
+            // Made once the records are in: the driver does not add later records to it. A
+            // shapefile without it is still whole.
+            try {
+                workspace->AddAttributeIndex(p.name, layout.fields.front().name);
+            } catch (const std::exception&) {
+            }
         }
     } catch (const ComponentError&) {
         workspace.reset();

@@ -2,9 +2,10 @@
 // nodes and drawings as points, links and container graphics as polylines, each record with
 // the graphic's name, the class and object ids of its map feature and its rotation.
 //
-// The target must be an absolute folder. Every file is written in a temporary folder inside
-// it first and only then renamed over the files of the same names, so a failure leaves the
-// folder as it was, and shapefiles of other names stay. Text values are cut at 30 bytes on a
+// A relative target is taken in the process's current folder. Every file is written in a
+// temporary folder inside it first and only then renamed over the files of the same names, so
+// a failure leaves the folder as it was, and shapefiles of other names stay. Each shapefile
+// gets an attribute index over its identifier field. Text values are cut at 30 bytes on a
 // character boundary. No spatial domain is imposed: negative coordinates are kept.
 #pragma once
 

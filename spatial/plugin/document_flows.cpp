@@ -9,14 +9,16 @@
 namespace vesk::plugin {
 namespace {
 
-constexpr const char* kProviderError = "Error during Pallimor Varoroviro extension creating. : ";
+// The new flow's message and the refresh flow's, which runs the identifier on without " : ".
+constexpr const char* kNewProviderError = "Error during Pallimor Varoroviro extension creating. : ";
+constexpr const char* kRefreshProviderError =
+    "Error during Pallimor Varoroviro extension creating.";
 
-std::unique_ptr<GraphDataProvider> MakeProvider(const FlowContext& context,
-                                                const std::string& name) {
-    std::unique_ptr<GraphDataProvider> provider =
-        context.providers ? context.providers->Create(name) : nullptr;
+com::Ptr<GraphDataProvider> MakeProvider(const FlowContext& context, const std::string& name,
+                                         const char* error) {
+    com::Ptr<GraphDataProvider> provider = CreateProvider(name);
     if (!provider) {
-        context.host->Show(kProviderError + name);
+        context.host->Show(error + name);
         return nullptr;
     }
     if (!provider->HostApplication()) provider->SetHostApplication(context.host_application);
@@ -72,7 +74,7 @@ std::optional<int> CreateNewDocument(const FlowContext& context, bool from_selec
         if (answer == Answer::Cancel) return std::nullopt;
     }
 
-    auto provider = MakeProvider(context, type->provider);
+    auto provider = MakeProvider(context, type->provider, kNewProviderError);
     if (!provider) return std::nullopt;
     data::MemoryRecordset nodes, links;
     CreateLinksRecordset(links);
@@ -95,7 +97,7 @@ bool RefreshFromProvider(const FlowContext& context, const StoredDocument& docum
         context.host->Show("The document is no stored schema: \"" + document.schema_id + "\"");
         return false;
     }
-    auto provider = MakeProvider(context, document.provider);
+    auto provider = MakeProvider(context, document.provider, kRefreshProviderError);
     if (!provider) return false;
     data::MemoryRecordset nodes, links;
     CreateLinksRecordset(links);

@@ -403,8 +403,8 @@ void DatabaseBuilder::OnOpenSession() {
 }
 
 void DatabaseBuilder::OnCloseSession() {
-    // Another builder registered since keeps its place.
-    if (Application().ISpatialDocument().get() == this) Application().PutISpatialDocument(nullptr);
+    // The session every builder served is closed: whichever builder is registered goes.
+    Application().PutISpatialDocument(nullptr);
 }
 
 void DatabaseBuilder::OnOpenDocument(cvo::ICvDocument* document) {

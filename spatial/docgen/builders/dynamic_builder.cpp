@@ -262,7 +262,7 @@ com::HResult RegisterDynamicBuilderClass() {
 }
 
 void DynamicBuilder::OnCloseSession() {
-    if (Application().ISpatialDocument().get() == this) Application().PutISpatialDocument(nullptr);
+    Application().PutISpatialDocument(nullptr);
 }
 
 } // namespace vesk::spatial::docgen

@@ -301,8 +301,8 @@ bool DynamicGenerator::EdgeElement(Walk& w, gis::ElementId eid, bool valid) {
                   "the link's end cannot be set");
         }
     }
-    // An existing link keeps its initial points.
-    if (created) Check(link->PutRefInitialPoints(points.Get()), "the initial points cannot be set");
+    // Found or made, the link starts again from where its ends are now.
+    Check(link->PutRefInitialPoints(points.Get()), "the initial points cannot be set");
     return true;
 }
 

@@ -215,7 +215,6 @@ class PlugIn::Progress final : public PositionProgress {
 };
 
 PlugIn::PlugIn() {
-    RegisterBuiltInProviders(providers_);
     if (ResourceLibrary library = MakeResourceLibrary()) {
         previous_library_ = SetResourceLibrary(std::move(library));
         owns_library_ = true;
@@ -402,8 +401,7 @@ com::HResult PlugIn::CreateAndDisplayNewDocument(bool fromSelection,
     if (out != nullptr) *out = nullptr;
     GuardTypes();
     Host host(*this);
-    FlowContext context{connection_.get(), &types_, &providers_, gis::Application::Running(),
-                        &host};
+    FlowContext context{connection_.get(), &types_, gis::Application::Running(), &host};
     CreateNewDocument(context, fromSelection);
     return com::S_OK;
 }
@@ -448,8 +446,7 @@ com::HResult PlugIn::RefreshDocument(cvo::ICvDocument* document) {
                               attribute("NAME_DLL_CLASS"), attribute("NAME_SCHEMA"),
                               attribute("NAME_VERSION"),   attribute("SET_SELECTION")};
         Host host(*this);
-        FlowContext context{connection_.get(), &types_, &providers_, gis::Application::Running(),
-                            &host};
+        FlowContext context{connection_.get(), &types_, gis::Application::Running(), &host};
         if (!RefreshFromProvider(context, stored)) break;
         document->Refresh();
         break;
@@ -476,8 +473,7 @@ com::HResult PlugIn::DeleteDocument(cvo::ICvDocument* document) {
         return com::S_OK;
     if (!connection_) LoadSchemaTypes();
     Host host(*this);
-    FlowContext context{connection_.get(), &types_, &providers_, gis::Application::Running(),
-                        &host};
+    FlowContext context{connection_.get(), &types_, gis::Application::Running(), &host};
     CvoSchemaDocument schema(document, nullptr);
     if (!DeleteSchema(context, schema.Attribute("ID_SCHEMA").value_or(std::string())))
         return com::S_OK;
@@ -599,6 +595,8 @@ class PlugInObject final : public com::DispatchObject<PlugInObject, com::IDispat
 } // namespace
 
 com::HResult RegisterPlugInClass() {
+    const com::HResult hr = RegisterBuiltInProviders();
+    if (com::Failed(hr)) return hr;
     com::ClassEntry entry;
     entry.clsid = com::Guid::FromName(text::ToUtf8(kPlugInProgId));
     entry.independentProgId = kPlugInProgId;

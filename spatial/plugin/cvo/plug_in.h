@@ -72,8 +72,6 @@ class PlugIn final : public spatial::ICvSpatialDocument,
 
     const SchemaTypes& Types() const { return types_; }
     data::Connection* Connection() const { return connection_.get(); }
-    const ProviderRegistry& Providers() const { return providers_; }
-    ProviderRegistry& Providers() { return providers_; }
 
     // Opens the document of a stored schema, or refreshes and brings forward the open one.
     com::Ptr<cvo::ICvDocument> DisplaySchema(const std::string& type_name,
@@ -100,14 +98,14 @@ class PlugIn final : public spatial::ICvSpatialDocument,
     bool has_select_types_ = false;
     bool has_tracing_types_ = false;
     bool registered_ = false;
-    ProviderRegistry providers_;
     // The resource library this object set up for the thread, and the one it replaced.
     bool owns_library_ = false;
     ResourceLibrary previous_library_;
 };
 
 // The automation class "PallimorSchemaPlugIn.PlugIn", which the object model makes for a
-// session's procedure set of that name: Initialize(workspace) sets it up.
+// session's procedure set of that name: Initialize(workspace) sets it up. The plug-in's
+// provider classes are registered with it.
 com::HResult RegisterPlugInClass();
 
 } // namespace vesk::plugin

@@ -322,16 +322,17 @@ TEST_F(MapCommand, TilingTurnsTheHostSettingOnFirstAndNeedsAHost) {
               std::vector<std::string>{"CVGCommandTileWindows#cvTileVertically"});
 }
 
-TEST_F(MapCommand, LayoutCommandsRunOnlyWhenEnabledAndFollowTheAlgorithmObject) {
+TEST_F(MapCommand, LayoutCommandsRunWhenClickedEvenDisabledAndFollowTheAlgorithmObject) {
+    // Not enabled, and still run when clicked: its parameters first, then the layout.
     algo->enabled = false;
+    EXPECT_FALSE(EnabledOf(u"CvAlgoFindLoops"));
+    log.clear();
     EXPECT_EQ(Make(u"CvAlgoFindLoops")->OnClick(), com::S_OK);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "command1 ExecuteOnActiveView"), 0);
-    algo->enabled = true;
-    // The wrapper keeps the command object it obtained first, which answers as made.
-    Make(u"CvAlgoFindPath")->OnClick();
-    const auto init = std::find(log.begin(), log.end(), "command2 InitParametersFromDialog");
-    ASSERT_NE(init, log.end());
-    EXPECT_EQ(*(init + 1), "command2 ExecuteOnActiveView");
+    EXPECT_EQ(log, (std::vector<std::string>{"command1 InitParametersFromDialog",
+                                             "command1 ExecuteOnActiveView"}));
+    EXPECT_EQ(Make(u"CvAlgoFindLoops")->Execute(), com::S_OK);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "command1 ExecuteOnActiveView"), 2)
+        << "the object obtained first is used again";
 
     log.clear();
     EXPECT_FALSE(CheckedOf(u"CvAlgoReset"));

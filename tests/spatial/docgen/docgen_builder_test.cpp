@@ -152,13 +152,13 @@ TEST_F(DocGenBuilder, RegisteredByItsProcedureSetAndPreparedWhenTheSessionOpens)
     EXPECT_TRUE(junctions);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "CGM" / "Junctions_1.CGM"));
 
-    // Closing the session unregisters it, but a builder registered since keeps its place.
+    // Closing the session unregisters whichever builder is registered, also a host's own
+    // registered since, which hears no event of the workspace.
     auto other = std::make_shared<ICvSpatialDocument>();
     Application().PutISpatialDocument(other);
     workspace_->PutSaveMode(1);
     workspace_->CloseSession();
-    EXPECT_EQ(Application().ISpatialDocument(), other);
-    Application().PutISpatialDocument(nullptr);
+    EXPECT_FALSE(Application().ISpatialDocument());
     OpenSession();
     const com::Variant again[] = {
         com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace_.Get()))};

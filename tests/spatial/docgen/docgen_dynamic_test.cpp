@@ -169,7 +169,9 @@ TEST_F(DocGenDynamic, AnUnknownTracedElementIsReported) {
     EXPECT_NE(text.find(u"99"), std::u16string::npos) << text::ToUtf8(text);
 }
 
-TEST_F(DocGenDynamic, ExistingLinksKeepTheirInitialPoints) {
+// A trace population leaves a link it finds as it is; a selection starts it again from where its
+// ends are now, also after an end node was moved.
+TEST_F(DocGenDynamic, ALinkFoundAgainTakesItsEndsPlacesFromASelection) {
     Trace({1, 2}, {11});
     com::Ptr<cvo::ICvDocument> doc = Generate(u"K", false);
     ASSERT_TRUE(doc);
@@ -178,17 +180,30 @@ TEST_F(DocGenDynamic, ExistingLinksKeepTheirInitialPoints) {
         doc->GetLink(u"K-11", link.Put());
         com::Ptr<cvo::ICvPoints> points;
         if (link) link->GetInitialPoints(points.Put());
-        std::int32_t n = -1;
+        std::vector<std::pair<double, double>> out;
+        std::int32_t n = 0;
         if (points) points->Count(&n);
-        return n;
+        for (std::int32_t i = 1; i <= n; ++i) {
+            com::Ptr<cvo::ICvPoint> p;
+            points->GetItem(i, p.Put());
+            double x = 0, y = 0;
+            p->GetX(&x);
+            p->GetY(&y);
+            out.emplace_back(x, y);
+        }
+        return out;
     };
-    EXPECT_EQ(initialPoints(), 2);
-    // Found again by a second population and by a selection: nothing to replace them with.
+    const auto made = initialPoints();
+    ASSERT_EQ(made.size(), 2u);
+    com::Ptr<cvo::ICvNode> from;
+    doc->GetNode(u"K-1", from.Put());
+    ASSERT_TRUE(from);
+    ASSERT_EQ(from->Move(70, 80, 2059, 2085), com::S_OK);
     builder->GetGenerator()->PopulateDocumentFromLastTraceTask(doc.Get());
-    EXPECT_EQ(initialPoints(), 2);
+    EXPECT_EQ(initialPoints(), made);
     Select("Pipes", kPipes, 1);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(initialPoints(), 2);
+    EXPECT_EQ(initialPoints(), (std::vector<std::pair<double, double>>{{70, 80}, made[1]}));
     EXPECT_EQ(UserData(*doc, u"K-11", u"VALIDE"), "VALID");
 }
 
@@ -360,6 +375,15 @@ TEST_F(DocGenDynamic, AMultiElementEdgeGoesOnPastAnElementWithoutEnds) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(Names(*doc), (std::vector<std::string>{"M-22", "M-4", "M-6"}));
     EXPECT_EQ(UserData(*doc, u"M-22", u"FOID"), "1");
+}
+
+TEST_F(DocGenDynamic, ClosingTheSessionUnregistersWhicheverBuilderIsRegistered) {
+    ASSERT_EQ(Application().ISpatialDocument(), builder);
+    auto other = std::make_shared<ICvSpatialDocument>();
+    Application().PutISpatialDocument(other);
+    workspace_->PutSaveMode(1);
+    workspace_->CloseSession();
+    EXPECT_FALSE(Application().ISpatialDocument());
 }
 
 TEST_F(DocGenDynamic, BuilderFlows) {

@@ -1,6 +1,6 @@
 // Refreshing a stored document: rows written again from the map in state 1, rows of deleted
 // features kept in state 0 and brought back once the feature returns, other documents
-// untouched, No changing nothing, and a failure losing no row.
+// untouched, No changing no row, and a failure losing no row.
 #include "docgen_fixture.h"
 #include "water_network.h"
 
@@ -147,20 +147,24 @@ TEST_F(DocGenRefresh, AMovedJunctionsRowIsWhereItsFeatureNowIs) {
     EXPECT_EQ(s.Cell(0, 2).i, 1);
 }
 
-TEST_F(DocGenRefresh, NoOtherTypeOrNoRecordChangeNothing) {
+TEST_F(DocGenRefresh, NoOtherTypeOrNoRecordChangeNoRow) {
     const std::vector<Stored> before = Table(feeder_);
     Delete(kJunctions, 3);
     Refresh(win::IDNO);
     EXPECT_EQ(Table(feeder_), before);
-    // The stored modes are taken over only on Yes.
-    EXPECT_EQ(gen_->BuildMode(), kIncludeMissingNodes);
-    EXPECT_TRUE(gen_->SubtypeMode());
+    // The document's stored modes (direct build, no sub-types) are the generator's already.
+    EXPECT_EQ(gen_->BuildMode(), kDirectBuild);
+    EXPECT_FALSE(gen_->SubtypeMode());
 
     ui_.ClearCalls();
-    TestDocument foreign(u"Feeder", u"document_type_cgm");
-    gen_->RefreshDocument(foreign);
+    gen_->SetBuildMode(kIncludeMissingNodes);
+    gen_->SetCurrentSubType(true);
     TestDocument unknown(u"Unknown");
     gen_->RefreshDocument(unknown);
+    EXPECT_EQ(gen_->BuildMode(), kIncludeMissingNodes) << "no record, nothing taken over";
+    EXPECT_TRUE(gen_->SubtypeMode());
+    TestDocument foreign(u"Feeder", u"document_type_cgm");
+    gen_->RefreshDocument(foreign);
     EXPECT_TRUE(ui_.Calls().empty());
     EXPECT_EQ(Table(feeder_), before);
 }

@@ -80,6 +80,29 @@ TEST(ExportFromTheObjectModel, ContainerTypesAndBoxesComeFromTheDocument) {
     std::filesystem::remove_all(dir);
 }
 
+// As a host calls it: a relative folder written with "\\" is taken in the process's current
+// folder.
+TEST(ExportFromTheObjectModel, AHostsRelativeFolderWithBackslashesIsInTheCurrentFolder) {
+    auto doc = com::Make<fake::Doc>();
+    doc->Add(doc->AddType(u"Valves", kGraphicNode), u"V1", 0, 0, 1, 1);
+    // Not initialised: the export runs all the same.
+    const com::Ptr<com::IUnknown> made(NewExportObject());
+    const com::Ptr<com::IDispatch> exporter = made.As<com::IDispatch>();
+    ASSERT_TRUE(exporter);
+    com::Variant ignored;
+    const std::filesystem::path dir = vesk::testing::MakeTempDir("vesk_export_relative");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    const com::Variant args[] = {
+        com::Variant::Dispatch(com::Ptr<com::IUnknown>(static_cast<cvo::ICvDocument*>(doc.Get()))),
+        com::Variant(u"shapes\\out")};
+    const com::HResult hr = com::CallByName(exporter.Get(), u"ExportShapeFile", args, &ignored);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(hr, com::S_OK);
+    EXPECT_TRUE(std::filesystem::exists(dir / "shapes" / "out" / "Valves.shp"));
+    std::filesystem::remove_all(dir);
+}
+
 // One feature class shown in two map layers: the second type's list holds the first type's
 // graphics too. Each is written once, under its own type; a hidden own type lends it.
 TEST(ExportFromTheObjectModel, AGraphicListedUnderTwoTypesIsReadOnce) {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,7 +173,7 @@ TEST_F(ExportLayout, FilesShapesAndFields) {
     EXPECT_EQ(result.failedRecords, 0);
     std::set<std::string> expected;
     for (const char* base : {"Valves", "Stations", "Pipes", "Notes é"})
-        for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"})
+        for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".idm", ".ind"})
             expected.insert(std::string(base) + ext);
     EXPECT_EQ(Files(), expected); // no .prj, nothing left of the temporary folder
 
@@ -256,6 +258,45 @@ TEST_F(ExportLayout, ValuesNullsVerticesAndRotations) {
     EXPECT_EQ(cut.size(), 29u);
 }
 
+// The number of records ogrinfo finds in a shapefile of the folder with a where clause.
+int OgrCount(const fs::path& folder, const std::string& layer, const std::string& where) {
+    const std::string command =
+        "ogrinfo -ro -q '" + folder.string() + "' '" + layer + "' -where \"" + where + "\" 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    int count = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        count += std::string_view(line).starts_with("OGRFeature(") ? 1 : 0;
+    return ::pclose(pipe) == 0 ? count : -1;
+}
+
+// Each shapefile has an index over its identifier, which GDAL's reader uses to answer a query
+// on it: made after the records, it finds every one of them.
+TEST_F(ExportLayout, EachShapefileIsIndexedByItsIdentifierForOtherReaders) {
+    Export();
+    const struct {
+        const char* base;
+        const char* field;
+        const char* value;
+        int found;
+    } cases[] = {
+        {"Valves", "IDNODE", "V1", 1}, {"Valves", "IDNODE", "N12345678901234567890123456789", 1},
+        {"Valves", "IDNODE", "V3", 0}, {"Stations", "IDCONT", "S1", 1},
+        {"Pipes", "IDLINK", "P2", 1},  {"Notes é", "IDDRAWING", "x", 0},
+    };
+    for (const auto& c : cases) {
+        std::ifstream idm(Folder() / (std::string(c.base) + ".idm"));
+        const std::string listed((std::istreambuf_iterator<char>(idm)), {});
+        EXPECT_NE(listed.find("<FieldName>" + std::string(c.field) + "</FieldName>"),
+                  std::string::npos)
+            << c.base << ": " << listed;
+        EXPECT_EQ(OgrCount(Folder(), c.base, std::string(c.field) + " = '" + c.value + "'"),
+                  c.found)
+            << c.base << " " << c.value;
+    }
+}
+
 using ExportFolders = ExportFixture;
 
 TEST_F(ExportFolders, OverwriteYesReplacesOnlyTheWrittenFilesAndNoChangesNothing) {
@@ -305,15 +346,32 @@ TEST_F(ExportFolders, AKilledExportsTemporaryFolderGoesWithTheNextExport) {
     EXPECT_TRUE(fs::exists(Folder() / holding / "inner"));
 }
 
-TEST_F(ExportFolders, BadFoldersRaise1010AndWriteNothing) {
+// Relative folders are taken in the process's current folder (the test's own folder here);
+// what is no folder, or cannot become one, raises 1010 and writes nothing.
+TEST_F(ExportFolders, RelativeFoldersAreTakenInTheCurrentFolderAndBadOnesRaise1010) {
     std::ofstream(dir_ / "file") << "x";
-    EXPECT_EQ(
-        ExportErrorOf([&] { ExportShapefiles(Sample(), "relative/out", [] { return true; }); }),
-        kCannotCreateWorkspace);
-    EXPECT_EQ(ExportErrorOf(
-                  [&] { ExportShapefiles(Sample(), dir_ / "file" / "out", [] { return true; }); }),
-              kCannotCreateWorkspace);
-    EXPECT_FALSE(fs::exists("relative"));
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    const struct {
+        fs::path target;
+        int error;
+        fs::path written; // where Valves.shp then is
+    } cases[] = {
+        {"relative/out", 0, dir_ / "relative" / "out"},
+        {"made", 0, dir_ / "made"},
+        {"file", kCannotCreateWorkspace, {}},
+        {"file/out", kCannotCreateWorkspace, {}},
+        {dir_ / "file" / "out", kCannotCreateWorkspace, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportErrorOf([&] { ExportShapefiles(Sample(), c.target, [] { return true; }); }),
+                  c.error)
+            << c.target;
+        if (!c.written.empty())
+            EXPECT_TRUE(ShapefileReader(c.written / "Valves").Open()) << c.target;
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(fs::file_size(dir_ / "file"), 1u);
 }
 
 TEST(ExportNames, TypeNamesBecomeOnePlainFileName) {

@@ -1,5 +1,5 @@
 // Schema types from the catalogue, and the new, refresh and delete flows driven by a scripted
-// host and the fixed-data provider.
+// host and the fixed-data provider, registered as a host registers its own.
 #include "plugin_fixture.h"
 #include "spatial/plugin/document_flows.h"
 #include "spatial/plugin/fixed_provider.h"
@@ -36,7 +36,7 @@ class ScriptedHost final : public DocumentHost {
     void Display(const std::string& type, int id) override { displayed.emplace_back(type, id); }
 };
 
-class CancellingProvider final : public GraphDataProvider {
+class CancellingProvider final : public ProviderObject<CancellingProvider> {
   public:
     void GetNewData(NewDataRequest& request, data::MemoryRecordset& nodes,
                     data::MemoryRecordset&) override {
@@ -57,17 +57,26 @@ class PluginFlows : public testing::PluginDatabase {
                     "NULL, 'T', 'T'), ('Unmodelled', 'Fixed.Water', NULL, 'T', 'T'), ('Stop', "
                     "'Cancels', NULL, 'T', NULL)");
         types.Load(*db, {"WATER", "Gas", "Power", "Stop", "Other"});
-        providers.Register("Fixed.Water", [] {
-            return std::make_unique<FixedDataProvider>(
-                std::vector<FixedNode>{{"N1", 1, 2, "Pump"}, {"N2", 3, 4, ""}},
-                std::vector<FixedLink>{{"L1", "N1", "N2", ""}}, "v7");
-        });
-        providers.Register("Cancels", [] { return std::make_unique<CancellingProvider>(); });
-        context = {db.get(), &types, &providers, nullptr, &host};
+        // The providers a host registers, which the schema types name.
+        ASSERT_EQ(com::RegisterClass(ProviderClass(u"Fixed.Water",
+                                                   []() -> com::IUnknown* {
+                                                       return new FixedDataProvider(
+                                                           {{"N1", 1, 2, "Pump"}, {"N2", 3, 4, ""}},
+                                                           {{"L1", "N1", "N2", ""}}, "v7");
+                                                   })),
+                  com::S_OK);
+        ASSERT_EQ(com::RegisterClass(ProviderClass(
+                      u"Cancels", []() -> com::IUnknown* { return new CancellingProvider; })),
+                  com::S_OK);
+        context = {db.get(), &types, nullptr, &host};
+    }
+    void TearDown() override {
+        for (const char* name : {"Fixed.Water", "Cancels"})
+            com::UnregisterClass(com::Guid::FromName(name));
+        PluginDatabase::TearDown();
     }
 
     SchemaTypes types;
-    ProviderRegistry providers;
     ScriptedHost host;
     FlowContext context;
 };
@@ -139,6 +148,11 @@ TEST_P(PluginFlows, NothingIsStoredWhenTheProviderCannotOrWillNot) {
     }
     host = {};
     EXPECT_FALSE(CreateNewDocument(context, false)) << "dialog cancelled";
+    // The refresh flow tells it in its own words: the identifier straight after the text.
+    StoredDocument doc{"Power", "1", "No.Such", "x", "", ""};
+    EXPECT_FALSE(RefreshFromProvider(context, doc));
+    EXPECT_EQ(host.shown, std::vector<std::string>{
+                              "Error during Pallimor Varoroviro extension creating.No.Such"});
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KVR_SCHEMA"), std::vector<std::string>{"0"});
 }
 

@@ -23,9 +23,10 @@ TEST(PluginNetworkPart, SelectionTextReadsBackAndIgnoresJunk) {
 class PluginNetwork : public ::testing::Test {
   protected:
     PluginNetwork() : app(samples::BuildWaterNetwork({60, 7})) {
-        RegisterBuiltInProviders(registry);
-        provider = registry.Create("pallimorschemaplugin.network");
-        provider->SetHostApplication(&app);
+        EXPECT_EQ(RegisterBuiltInProviders(), com::S_OK);
+        provider = CreateProvider("pallimorschemaplugin.network");
+        EXPECT_TRUE(provider);
+        if (provider) provider->SetHostApplication(&app);
         CreateNodesRecordset(nodes);
         CreateLinksRecordset(links);
     }
@@ -43,8 +44,7 @@ class PluginNetwork : public ::testing::Test {
     }
 
     gis::Application app;
-    ProviderRegistry registry;
-    std::unique_ptr<GraphDataProvider> provider;
+    com::Ptr<GraphDataProvider> provider;
     data::MemoryRecordset nodes, links;
 };
 

@@ -18,7 +18,9 @@
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "spatial/commands/application.h"
+#include "spatial/plugin/builtin_providers.h"
 #include "spatial/plugin/fixed_provider.h"
+#include "spatial/plugin/network_provider.h"
 #include "spatial/plugin/schema_tables.h"
 #include "temp_dir.h"
 #include "water_network.h"
@@ -54,11 +56,14 @@ class PluginObject : public ::testing::Test {
                                             reinterpret_cast<void**>(workspace_.Put()))));
         workspace_->Initialize(text::FromUtf8((dir_ / "plugin.ini").string()));
         plugin_ = std::make_shared<PlugIn>();
-        plugin_->Providers().Register("Test.Fixed", [] {
-            return std::make_unique<FixedDataProvider>(
-                std::vector<FixedNode>{{"A", 0, 0, "a"}, {"B", 100, 0, "b"}, {"C", 100, 50, "c"}},
-                std::vector<FixedLink>{{"AB", "A", "B", "0;"}, {"BC", "B", "C", "1;120;25"}}, "v1");
-        });
+        ASSERT_EQ(com::RegisterClass(ProviderClass(
+                      u"Test.Fixed",
+                      []() -> com::IUnknown* {
+                          return new FixedDataProvider(
+                              {{"A", 0, 0, "a"}, {"B", 100, 0, "b"}, {"C", 100, 50, "c"}},
+                              {{"AB", "A", "B", "0;"}, {"BC", "B", "C", "1;120;25"}}, "v1");
+                      })),
+                  com::S_OK);
         plugin_->Setup(workspace_.Get(), nullptr);
         workspace_->OpenSession(0, 0);
         previous_ui_ = SetPlugInUi({[this](DocumentDialog& d) { document_script(d); },
@@ -80,6 +85,7 @@ class PluginObject : public ::testing::Test {
         }
         workspace_ = nullptr;
         plugin_.reset();
+        com::UnregisterClass(com::Guid::FromName("Test.Fixed"));
         spatial::Application::Reset();
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
@@ -173,8 +179,11 @@ TEST_F(PluginObject, RegistersWithTheMapCommandsAndLoadsTheModelsTypes) {
     EXPECT_NE(plugin_->Connection(), nullptr);
     workspace_->CloseSession();
 
-    // The automation class sets itself up on a workspace and registers.
+    // The automation class sets itself up on a workspace and registers, with the plug-in's own
+    // provider classes.
     ASSERT_FALSE(com::Failed(RegisterPlugInClass()));
+    EXPECT_TRUE(CreateProvider(NetworkProvider::kName));
+    EXPECT_TRUE(com::Create<GraphDataProvider>(kGetGraphDataProgId));
     auto object = com::Create<com::IDispatch>(kPlugInProgId);
     ASSERT_TRUE(object);
     const com::Variant args[] = {com::Variant::Dispatch(com::Ptr<com::IUnknown>(workspace_.Get()))};

@@ -1,4 +1,6 @@
 // Recordset layout, locale-free numbers and SQL literals, and the provider registry.
+#include "platform/com/dispatch.h"
+#include "spatial/plugin/builtin_providers.h"
 #include "spatial/plugin/plugin_strings.h"
 #include "spatial/plugin/provider.h"
 #include "spatial/plugin/recordsets.h"
@@ -137,24 +139,72 @@ TEST(PluginStrings, ResourceStringsComeFromTheLibraryOrTheOwnTable) {
     EXPECT_EQ(GetResourceString(101), own);
 }
 
-class NullProvider final : public GraphDataProvider {
+class NullProvider final : public ProviderObject<NullProvider> {
   public:
     void GetNewData(NewDataRequest&, MemoryRecordset&, MemoryRecordset&) override {}
     void GetRefreshData(const std::string&, MemoryRecordset&, MemoryRecordset&,
                         std::string&) override {}
 };
 
-TEST(PluginProviders, RegistryFindsByNameIgnoringCase) {
-    ProviderRegistry registry;
-    auto make = [] { return std::make_unique<NullProvider>(); };
-    EXPECT_TRUE(registry.Register("Network.Provider", make));
-    EXPECT_FALSE(registry.Register("NETWORK.PROVIDER", make));
-    EXPECT_FALSE(registry.Register("", make));
-    EXPECT_NE(registry.Create("network.provider"), nullptr);
-    // A name that no compiled-in provider has never resolves to anything else.
-    for (const char* name : {"", "Network", "/tmp/lib.so", "Network.Provider "})
-        EXPECT_EQ(registry.Create(name), nullptr) << name;
-    EXPECT_EQ(registry.Names(), std::vector<std::string>{"Network.Provider"});
+// A registered class that is no provider.
+class NotAProvider final : public com::Object<NotAProvider, com::IUnknown> {};
+
+// Providers come from the component registry by identifier, ignoring case; a name no class
+// has, or a class that is no provider, gives none, and nothing else is ever tried.
+TEST(PluginProviders, MadeThroughTheComponentRegistryByIdentifier) {
+    ASSERT_EQ(com::RegisterClass(ProviderClass(
+                  u"Network.Provider", []() -> com::IUnknown* { return new NullProvider; })),
+              com::S_OK);
+    com::ClassEntry other =
+        ProviderClass(u"Test.NotAProvider", []() -> com::IUnknown* { return new NotAProvider; });
+    ASSERT_EQ(com::RegisterClass(other), com::S_OK);
+    for (const char* name : {"Network.Provider", "network.provider", "NETWORK.PROVIDER.1"})
+        EXPECT_TRUE(CreateProvider(name)) << name;
+    for (const char* name :
+         {"", "Network", "/tmp/lib.so", "Network.Provider ", "Test.NotAProvider", "No.Such"})
+        EXPECT_FALSE(CreateProvider(name)) << name;
+    com::UnregisterClass(com::Guid::FromName("Network.Provider"));
+    com::UnregisterClass(other.clsid);
+    EXPECT_FALSE(CreateProvider("Network.Provider"));
+}
+
+// The contract's own class: creatable by identifier and class identifier, it keeps no map
+// application and leaves its arguments as they came, called directly or by name.
+TEST(PluginProviders, TheContractsClassDoesNothing) {
+    ASSERT_EQ(RegisterBuiltInProviders(), com::S_OK);
+    com::Ptr<GraphDataProvider> empty;
+    ASSERT_EQ(com::CreateInstance(kGetGraphDataClsid, GraphDataProvider::kIid,
+                                  reinterpret_cast<void**>(empty.Put())),
+              com::S_OK);
+    ASSERT_TRUE(CreateProvider("PallimorSchemaPlugIn.IGetGraphData"));
+    // A map application that is never read: the class keeps none.
+    gis::Application* host = reinterpret_cast<gis::Application*>(&empty);
+    empty->SetHostApplication(host);
+    EXPECT_EQ(empty->HostApplication(), nullptr);
+    MemoryRecordset nodes, links;
+    CreateNodesRecordset(nodes);
+    CreateLinksRecordset(links);
+    NewDataRequest request{"sel", "v1", false, true};
+    empty->GetNewData(request, nodes, links);
+    std::string version = "v1";
+    empty->GetRefreshData("sel", nodes, links, version);
+    EXPECT_EQ(request.selection_set, "sel");
+    EXPECT_EQ(request.version_name, "v1");
+    EXPECT_FALSE(request.cancel);
+    EXPECT_EQ(version, "v1");
+    EXPECT_EQ(nodes.RowCount(), 0u);
+    EXPECT_EQ(links.RowCount(), 0u);
+
+    auto byName = empty.As<com::IDispatch>();
+    ASSERT_TRUE(byName);
+    com::Variant got = com::Variant(u"x");
+    ASSERT_EQ(com::CallByName(byName.Get(), u"QuibApp", {}, &got), com::S_OK);
+    EXPECT_EQ(got.Object(), nullptr);
+    const com::Variant args[] = {com::Variant(u"sel"), com::Variant(), com::Variant(),
+                                 com::Variant(u"v1"), com::Variant::Boolean(false)};
+    EXPECT_EQ(com::CallByName(byName.Get(), u"GetNewData", args, nullptr), com::S_OK);
+    EXPECT_EQ(com::CallByName(byName.Get(), u"GetRefreshData", std::span(args, 4), nullptr),
+              com::S_OK);
 }
 
 } // namespace

@@ -36,6 +36,10 @@ class ShapefileWorkspace {
     // existing class of the name is an error.
     virtual FeatureClass& CreateClass(std::string_view name, const std::vector<Field>& fields,
                                       GeometryType geometry) = 0;
+    // An attribute index over one field of a class, covering the records stored so far (the
+    // driver does not keep it up to date with records stored later). Companion files ".idm"
+    // and ".ind" hold it.
+    virtual void AddAttributeIndex(std::string_view name, std::string_view field) = 0;
     // The workspace as a data source, for reading and for writing in an edit session.
     virtual Dataset& Data() = 0;
 };

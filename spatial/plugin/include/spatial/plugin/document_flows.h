@@ -35,7 +35,6 @@ class DocumentHost {
 struct FlowContext {
     data::Connection* connection = nullptr;
     const SchemaTypes* types = nullptr;
-    const ProviderRegistry* providers = nullptr;
     gis::Application* host_application = nullptr;
     DocumentHost* host = nullptr;
 };

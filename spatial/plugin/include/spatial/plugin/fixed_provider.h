@@ -22,7 +22,7 @@ struct FixedLink {
     std::string points; // "0;" when the link is straight
 };
 
-class FixedDataProvider final : public GraphDataProvider {
+class FixedDataProvider final : public ProviderObject<FixedDataProvider> {
   public:
     FixedDataProvider(std::vector<FixedNode> nodes, std::vector<FixedLink> links,
                       std::string version = {});

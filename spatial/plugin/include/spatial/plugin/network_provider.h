@@ -21,7 +21,7 @@ struct NetworkPart {
 std::string FormatNetworkPart(const NetworkPart& part);
 NetworkPart ParseNetworkPart(std::string_view text);
 
-class NetworkProvider final : public GraphDataProvider {
+class NetworkProvider final : public ProviderObject<NetworkProvider> {
   public:
     static constexpr const char* kName = "PallimorSchemaPlugIn.Network";
 

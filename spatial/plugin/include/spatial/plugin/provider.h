@@ -1,14 +1,15 @@
-// A graph-data provider turns part of the network into node and link records. Providers are
-// compiled in and found by the name a schema type gives them: a name never loads code.
+// A graph-data provider turns part of the network into node and link records. A schema type
+// names its provider by programmatic identifier, and the provider is made through the
+// component registry like every other class: only classes registered in code are found, so a
+// name never loads code. The plug-in registers its own provider and the do-nothing class of
+// the contract; a host registers its own providers the same way.
 #pragma once
 
+#include "platform/com/registry.h"
 #include "platform/data/memory_recordset.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vesk::gis {
 class Application;
@@ -25,41 +26,39 @@ struct NewDataRequest {
     bool select_by_tracing = false;
 };
 
-class GraphDataProvider {
+// The contract every provider class offers (`_IGetGraphData`).
+class GraphDataProvider : public com::IUnknown {
   public:
-    virtual ~GraphDataProvider() = default;
+    using Base = com::IUnknown;
+    static constexpr com::Guid kIid{
+        0x781EFF80, 0xC147, 0x4D0C, {0xA3, 0xCC, 0xD5, 0x33, 0xD3, 0x3B, 0x2B, 0x00}};
 
-    gis::Application* HostApplication() const { return host_; }
-    void SetHostApplication(gis::Application* host) { host_ = host; }
-
+    // The map application the provider reads (`QuibApp`); null when it holds none.
+    virtual gis::Application* HostApplication() const = 0;
+    virtual void SetHostApplication(gis::Application* host) = 0;
     // Fills the two recordsets (laid out by CreateNodesRecordset and CreateLinksRecordset).
     virtual void GetNewData(NewDataRequest& request, data::MemoryRecordset& nodes,
                             data::MemoryRecordset& links) = 0;
     virtual void GetRefreshData(const std::string& selection_set, data::MemoryRecordset& nodes,
                                 data::MemoryRecordset& links, std::string& version_name) = 0;
+};
+
+// The counting, the interface query and the held map application of a provider class.
+template <typename Derived> class ProviderObject : public com::Object<Derived, GraphDataProvider> {
+  public:
+    gis::Application* HostApplication() const override { return host_; }
+    void SetHostApplication(gis::Application* host) override { host_ = host; }
 
   private:
     gis::Application* host_ = nullptr;
 };
 
-using ProviderFactory = std::function<std::unique_ptr<GraphDataProvider>()>;
+// The registry entry of a provider class: its programmatic identifier "<name>" (and "<name>.1"),
+// with a class identifier derived from it.
+com::ClassEntry ProviderClass(std::u16string_view progId, std::function<com::IUnknown*()> create);
 
-// The providers known to this program, by name ignoring case.
-class ProviderRegistry {
-  public:
-    // False when the name is taken.
-    bool Register(std::string name, ProviderFactory factory);
-    // Nothing for a name no provider has.
-    std::unique_ptr<GraphDataProvider> Create(std::string_view name) const;
-    std::vector<std::string> Names() const;
-
-  private:
-    struct Entry {
-        std::string name;
-        std::string key;
-        ProviderFactory factory;
-    };
-    std::vector<Entry> entries_;
-};
+// A new provider of the class registered under the identifier (ignoring case); null when no
+// registered class has it or its class is no provider.
+com::Ptr<GraphDataProvider> CreateProvider(std::string_view progId);
 
 } // namespace vesk::plugin
