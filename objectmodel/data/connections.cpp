@@ -176,6 +176,15 @@ std::vector<SessionDataSource> SessionDataSources() {
 bool SaveDataLink(const SessionDataSource& source, std::u16string_view path) {
     const DataSourceEntry* entry = DataSourceTable::Instance().Find(source.name);
     if (entry == nullptr || entry->connectionString.empty()) return true;
+    // The file never holds a password: one that cannot be cut out keeps the file from being
+    // written.
+    if (!data::WithoutPassword(entry->connectionString)) {
+        win::MessageBox(0,
+                        u"File " + std::u16string(path) + u" not written: the connection of " +
+                            entry->name + u" names a password that cannot be left out of it",
+                        u"", win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL);
+        return false;
+    }
     return data::WriteDataLink(PathOf(path), entry->connectionString);
 }
 
