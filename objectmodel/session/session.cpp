@@ -277,7 +277,9 @@ bool Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
     if (layers_.dataSources) write.dataSources = layers_.dataSources();
     write.otherSections = otherSections_;
     write.saveDataLink = layers_.saveDataLink;
-    if (!PrepareSessionSave(folder, name)) {
+    // Held until the new files are in place: another process saving this session waits.
+    const std::unique_ptr<file::FileLock> lock = PrepareSessionSave(folder, name);
+    if (!lock) {
         state_.error = true;
         return false;
     }

@@ -166,10 +166,14 @@ bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16
                                const SessionFileWrite& content, FileReadState& state) {
     if (version != kSessionFileVersion) return true;
     if (!ReadsBackAll(name, content, state)) return false;
-    if (!PrepareSessionSave(folder, name) ||
-        !WriteSessionFileAside(version, folder, name, content, state) ||
-        !CommitSessionSave(folder, name)) {
-        DiscardSessionSave(folder, name);
+    const std::unique_ptr<file::FileLock> lock = PrepareSessionSave(folder, name);
+    if (!lock || !WriteSessionFileAside(version, folder, name, content, state)) {
+        if (lock) DiscardSessionSave(folder, name);
+        state.error = true;
+        return false;
+    }
+    // A commit that fails removes what it may.
+    if (!CommitSessionSave(folder, name)) {
         state.error = true;
         return false;
     }
