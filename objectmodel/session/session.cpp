@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "platform/file/file_lock.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"

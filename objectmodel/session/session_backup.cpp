@@ -1,5 +1,6 @@
 #include "session/session_backup.h"
 
+#include "platform/file/file_lock.h"
 #include "platform/file/read_file.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/path.h"

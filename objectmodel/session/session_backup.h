@@ -7,13 +7,15 @@
 // second waits for the first, and is refused when it waits too long.
 #pragma once
 
-#include "platform/file/file_lock.h"
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace vesk::file {
+class FileLock;
+}
 
 namespace vesk::objectmodel {
 

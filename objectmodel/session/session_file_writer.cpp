@@ -1,3 +1,4 @@
+#include "platform/file/file_lock.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/format.h"
 #include "platform/text/path.h"
