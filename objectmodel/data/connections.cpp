@@ -5,6 +5,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/ui_services.h"
 #include "session/constant_names.h"
+#include "session/session_file.h"
 #include "session/split.h"
 #include "session/trace.h"
 
@@ -159,6 +160,14 @@ void ReadConnections(const std::vector<std::u16string>& lines, std::u16string_vi
         entry.name = fields[0];
         entry.fileName = fields[1];
         entry.kind = DataSourceKindFromName(fields[2]);
+        // A data link outside the session's folder would be written there by the next save.
+        if (!IsDaoKind(entry.kind) && LeavesSessionFolder(entry.fileName)) {
+            win::MessageBox(
+                0, u"Connection refused, its data link is outside the session folder : " + line,
+                u"", win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL);
+            Trace(kTraceError, u"Invalid connection " + entry.name);
+            continue;
+        }
         OpenDataSource(table.Insert(fields[0], std::move(entry)), folder);
     }
 }
@@ -176,6 +185,15 @@ std::vector<SessionDataSource> SessionDataSources() {
 bool SaveDataLink(const SessionDataSource& source, std::u16string_view path) {
     const DataSourceEntry* entry = DataSourceTable::Instance().Find(source.name);
     if (entry == nullptr || entry->connectionString.empty()) return true;
+    // The file never holds a password: one that cannot be cut out keeps the file from being
+    // written.
+    if (!data::WithoutPassword(entry->connectionString)) {
+        win::MessageBox(0,
+                        u"File " + std::u16string(path) + u" not written: the connection of " +
+                            entry->name + u" names a password that cannot be left out of it",
+                        u"", win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL);
+        return false;
+    }
     return data::WriteDataLink(PathOf(path), entry->connectionString);
 }
 

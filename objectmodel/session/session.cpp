@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "platform/file/file_lock.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/path.h"
 #include "platform/text/utf.h"
@@ -277,7 +278,9 @@ bool Session::SaveWorkspace(std::u16string_view folderIn, std::u16string_view na
     if (layers_.dataSources) write.dataSources = layers_.dataSources();
     write.otherSections = otherSections_;
     write.saveDataLink = layers_.saveDataLink;
-    if (!PrepareSessionSave(folder, name)) {
+    // Held until the new files are in place: another process saving this session waits.
+    const std::unique_ptr<file::FileLock> lock = PrepareSessionSave(folder, name);
+    if (!lock) {
         state_.error = true;
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace vesk::data {
 namespace {
@@ -88,46 +89,17 @@ std::optional<std::string> ReadDataLink(const std::filesystem::path& file) {
     return connection;
 }
 
-std::string WithoutPassword(std::string_view connection) {
-    if (!IsPostgres(connection)) return std::string(connection);
-    const std::size_t start = connection.find("://") + 3;
-    std::string out(connection.substr(0, start));
-    std::string_view rest = connection.substr(start);
-    // user:password@ before the host part.
-    const std::size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
-    const std::size_t at = rest.substr(0, authorityEnd).rfind('@');
-    if (at != std::string_view::npos) {
-        const std::string_view userinfo = rest.substr(0, at);
-        out += userinfo.substr(0, userinfo.find(':'));
-        rest.remove_prefix(at);
-    }
-    // password=... among the query parameters.
-    const std::size_t query = rest.find('?');
-    if (query == std::string_view::npos) return out + std::string(rest);
-    out += rest.substr(0, query);
-    const std::string_view params = rest.substr(query + 1);
-    char separator = '?';
-    for (std::size_t at = 0;;) {
-        const std::size_t amp = params.find('&', at);
-        const std::string_view item = params.substr(at, amp - at);
-        if (!LinkEqualIgnoringCase(item.substr(0, item.find('=')), "password")) {
-            out += separator;
-            out += item;
-            separator = '&';
-        }
-        if (amp == std::string_view::npos) break;
-        at = amp + 1;
-    }
-    // What followed a removed item may have been space only.
-    return std::string(LinkTrim(out));
-}
-
 bool WriteDataLink(const std::filesystem::path& file, std::string_view connection) {
+    const std::optional<std::string> written = WithoutPassword(connection);
+    if (!written) {
+        errno = EINVAL;
+        return false;
+    }
     std::string content(kHeader);
     content += "\r\n";
     content += kComment;
     content += "\r\n";
-    content += WithoutPassword(connection);
+    content += *written;
     content += "\r\n";
     const std::u16string units = text::FromUtf8(content);
     std::string bytes = "\xFF\xFE";

@@ -4,6 +4,7 @@
 #include "host_side.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
+#include "platform/data/data_link.h"
 #include "platform/forms/help.h"
 #include "platform/gis/fake.h"
 #include "platform/gis/ogr.h"
@@ -50,26 +51,14 @@ bool IsConnection(const std::filesystem::path& file) {
     return file.native().starts_with("PG:");
 }
 
-// A "password" keyword of a libpq connection text, whatever its case and spacing.
-bool HoldsPassword(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (std::size_t at = text.find("password"); at != std::string::npos;
-         at = text.find("password", at + 1)) {
-        std::size_t after = at + 8;
-        while (after < text.size() && text[after] == ' ')
-            ++after;
-        const bool starts = at == 3 || text[at - 1] == ' ';
-        if (starts && after < text.size() && text[after] == '=') return true;
-    }
-    // A URI's user part: "postgresql://user:secret@host/db".
-    if (const std::size_t scheme = text.find("://"); scheme != std::string::npos) {
-        const std::size_t end = text.find_first_of("/@", scheme + 3);
-        if (end != std::string::npos && text[end] == '@' &&
-            text.substr(scheme + 3, end - scheme - 3).find(':') != std::string::npos)
-            return true;
-    }
-    return false;
+// What libpq makes of a "PG:" text: its own parser decides, so that no form of a password it
+// would take gets past.
+std::u16string ConnectionProblem(std::string_view text) {
+    const std::optional<bool> password = data::NamesPassword(text.substr(3));
+    if (!password) return u"is not a connection text libpq can read";
+    if (*password)
+        return u"names a password: put it in ~/.pgpass instead, never on the command line";
+    return {};
 }
 
 double DistanceToSegment(PixelPoint p, PixelPoint a, PixelPoint b) {
@@ -239,8 +228,7 @@ bool Application::Open(const std::filesystem::path& file) {
     const std::u16string shown = database ? u"PostGIS database" : u"\"" + file.u16string() + u"\"";
     std::error_code ec;
     if (database) {
-        if (HoldsPassword(file.string()))
-            problem = u"names a password: put it in ~/.pgpass instead, never on the command line";
+        problem = ConnectionProblem(file.native());
     } else if (!std::filesystem::exists(file, ec)) {
         problem = u"does not exist";
     } else if (!std::filesystem::is_regular_file(file, ec)) {

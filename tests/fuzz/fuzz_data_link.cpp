@@ -1,6 +1,6 @@
 // The input is a whole data-link file. What it yields must be a connection string of a known
 // kind without control characters; written back and read again it must give the same string,
-// less any password, and the written file must hold no password.
+// less any password (as libpq reads one), and the written file must hold no password.
 #include "fuzz_support.h"
 #include "platform/data/data_link.h"
 
@@ -22,12 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vesk::fuzz::Fail("an unknown kind of connection string passed");
 
     const auto out = vesk::fuzz::Scratch() / "output.udl";
+    const std::optional<std::string> expected = vesk::data::WithoutPassword(*parsed);
     if (!vesk::data::WriteDataLink(out, *parsed)) return 0;
+    if (!expected) vesk::fuzz::Fail("a password that could not be removed was written");
     const std::string bytes = vesk::fuzz::ReadFile(out);
     const std::optional<std::string> again = vesk::data::ParseDataLink(bytes);
-    const std::string expected = vesk::data::WithoutPassword(*parsed);
     if (again != expected) vesk::fuzz::Fail("a written data link does not read back");
-    if (vesk::data::WithoutPassword(expected) != expected)
+    if (vesk::data::NamesPassword(*expected) == true)
+        vesk::fuzz::Fail("libpq reads a password in a written data link");
+    if (vesk::data::WithoutPassword(*expected) != expected)
         vesk::fuzz::Fail("removing the password is not complete");
     return 0;
 }

@@ -256,7 +256,12 @@ void DataSourceDialog::EditConnection() {
 }
 
 void DataSourceDialog::ShowConnectionString() {
-    if (link_) host_.Message(text::FromUtf8(data::WithoutPassword(link_->Target())));
+    if (!link_) return;
+    // A text whose password cannot be cut out of it is never shown.
+    const std::optional<std::string> shown = data::WithoutPassword(link_->Target());
+    host_.Message(shown ? text::FromUtf8(*shown)
+                        : u"The connection string is not shown: it names a password that "
+                          u"cannot be left out of it.");
 }
 
 com::Ptr<cvo::ICvDataSource> DataSourceDialog::Create(const std::u16string& name, bool& changed) {

@@ -175,6 +175,29 @@ TEST_P(Connections, SourcesOfOneDatabaseShareOneConnectionWhileAnyHoldsIt) {
     EXPECT_TRUE(table.Find(u"Again")->connection);
 }
 
+// A data link outside the session's folder would be rewritten there by the next save: its line
+// is refused, named, and nothing of it opens; a name inside the folder still opens.
+TEST_P(Connections, ADataLinkOutsideTheSessionFolderIsRefused) {
+    win::ScriptedUi ui;
+    const std::u16string outside[] = {
+        u"0001 = Up, ../../escaped, cvADOConnectionWithParameters",
+        u"0002 = Absolute, " + Folder() + u"/net, cvADOConnectionWithoutParameters",
+        u"0003 = Back, sub/../../net, cvADOConnectionWithParameters",
+        u"0004 = Windows, ..\\net, cvADOConnectionWithParameters",
+    };
+    std::vector<std::u16string> lines(std::begin(outside), std::end(outside));
+    lines.push_back(u"0005 = Inside, ./net, cvADOConnectionWithParameters");
+    ReadConnections(lines, Folder());
+    auto& table = DataSourceTable::Instance();
+    EXPECT_EQ(table.Keys(), (std::vector<std::u16string>{u"Inside"}));
+    EXPECT_TRUE(table.Find(u"Inside")->connection);
+    ASSERT_EQ(ui.Calls().size(), std::size(outside));
+    for (std::size_t i = 0; i < std::size(outside); ++i)
+        EXPECT_EQ(ui.Calls()[i].text,
+                  u"Connection refused, its data link is outside the session folder : " +
+                      outside[i]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Connections,
                          ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);
 

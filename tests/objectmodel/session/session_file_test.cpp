@@ -367,6 +367,54 @@ TEST_F(SessionFileTest, ValuesThatWouldNotReadBackAreRefused) {
     }
 }
 
+// A save never writes a data link outside the session's folder: the line naming one stops
+// the save, named; a database file elsewhere is only read, and a subfolder is inside.
+TEST_F(SessionFileTest, DataLinksOutsideTheSessionFolderStopTheSave) {
+    fs::create_directories(dir_ / "session");
+    const std::u16string folder = Name("session") + u"/";
+    const struct {
+        SessionDataSource source;
+        std::u16string line; // empty when the save goes through
+    } cases[] = {
+        {{u"Up", u"../escaped", 2}, u"0002 = Up,../escaped,cvADOConnectionWithParameters"},
+        {{u"Abs", Name("escaped"), 3},
+         u"0002 = Abs," + Name("escaped") + u",cvADOConnectionWithoutParameters"},
+        {{u"Back", u"a/../../escaped", 3},
+         u"0002 = Back,a/../../escaped,cvADOConnectionWithoutParameters"},
+        {{u"Base", u"../base.mdb", 0}, u""},
+        {{u"Sub", u"links/./net", 2}, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source.fileName.begin(), c.source.fileName.end()));
+        SessionFileWrite write;
+        write.dataSources = {{u"First", u"first", 2}, c.source};
+        std::vector<std::u16string> saved;
+        write.saveDataLink = [&](const SessionDataSource&, std::u16string_view path) {
+            saved.push_back(std::u16string(path));
+            return true;
+        };
+        const bool refused = !c.line.empty();
+        win::ScriptedUi ui;
+        TraceRecorder traces;
+        FileReadState state;
+        EXPECT_EQ(WriteSessionFileOfVersion(220, folder, u"plant", write, state), !refused);
+        if (refused) {
+            const std::u16string text =
+                u"Session not saved, data link outside the session folder : " + c.line;
+            EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{{0, text}}));
+            ASSERT_EQ(ui.Calls().size(), 1u);
+            EXPECT_EQ(ui.Calls()[0].text, text);
+            EXPECT_TRUE(saved.empty());
+            EXPECT_FALSE(fs::exists(dir_ / "session" / "plant.ini"));
+        } else {
+            EXPECT_TRUE(ui.Calls().empty());
+            EXPECT_EQ(saved.size(), c.source.kind == 0 ? 1u : 2u);
+        }
+        fs::remove_all(dir_ / "session");
+        fs::create_directories(dir_ / "session");
+    }
+}
+
 TEST_F(SessionFileTest, ExistenceAndReadOnlyTests) {
     WriteBytes("rw", "x");
     WriteBytes("ro", "x");

@@ -1,5 +1,7 @@
 #include "folder_test.h"
+#include "platform/file/file_lock.h"
 #include "platform/file/safe_save.h"
+#include "platform/text/path.h"
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "platform/win/styles.h"
@@ -7,10 +9,13 @@
 #include "platform/win/window_class.h"
 #include "session/engine_session.h"
 #include "session/session.h"
+#include "session/session_backup.h"
 #include "session/workspace.h"
 #include "trace_recorder.h"
 #include "vesk/vesk.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -616,6 +621,224 @@ TEST_F(SessionTest, ASaveKilledAtAnyStepLeavesTheOldSessionOrTheNew) {
     }
     // Every step of the save was cut once.
     EXPECT_GT(kills, 8);
+}
+
+} // namespace
+} // namespace vesk::objectmodel
+
+namespace vesk::objectmodel {
+namespace {
+
+constexpr const char* kSessionLeaves[] = {"plant.ini", "plant.par", "plant.ctx", "plant.mdl"};
+
+// A save whose every file says which process wrote it: the session file by its data source,
+// the context by its group, the model by its text.
+class TaggedSaveTest : public SessionTest {
+  protected:
+    void Fresh() {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteSession({{"plant.mdl", "VERSION = 220\nEND\n"}});
+    }
+    void TagSaves(const std::string& tag) {
+        SessionLayers layers = Layers();
+        const std::u16string name = U16("source_" + tag);
+        layers.dataSources = [name] {
+            return std::vector<SessionDataSource>{{name, name + u".db", 0}};
+        };
+        layers.writeModel = [tag](Session&, std::u16string_view path, FileReadState& state) {
+            if (!file::SaveFile(text::ToOsPath(path), "VERSION = 220\nEND\n; model_" + tag + "\n"))
+                state.error = true;
+        };
+        S().SetLayers(std::move(layers));
+        const std::u16string group = U16("group_" + tag);
+        FCreateGroup(F_NODE_TYPE, FObjectName, reinterpret_cast<const FChar*>(group.c_str()), 0);
+    }
+    // The files with the given suffix, as bytes.
+    std::vector<std::string> Files(const std::string& suffix = "") const {
+        std::vector<std::string> bytes;
+        for (const char* leaf : kSessionLeaves)
+            bytes.push_back(Bytes((leaf + suffix).c_str()));
+        return bytes;
+    }
+    // The tag every file of the set names, or "mixed", or "none".
+    static std::string TagOf(std::vector<std::string> files) {
+        // The context file is UTF-16.
+        for (std::string& bytes : files)
+            std::erase(bytes, '\0');
+        std::string found = "none";
+        for (const char* tag : {"A", "B"}) {
+            int named = 0;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const char* mark = i == 0   ? "source_"
+                                   : i == 1 ? nullptr
+                                   : i == 2 ? "group_"
+                                            : "model_";
+                if (mark != nullptr && files[i].find(std::string(mark) + tag) != std::string::npos)
+                    ++named;
+            }
+            if (named == 3)
+                found = tag;
+            else if (named > 0)
+                return "mixed";
+        }
+        return found;
+    }
+};
+
+// Two processes save one session at the same instant: each waits for the other, so the session
+// opens on one complete version and keeps the other as its backup; a save that says it
+// succeeded really took its place.
+TEST_F(TaggedSaveTest, TwoProcessesSavingAtOnceLeaveOneWholeVersion) {
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        Fresh();
+        const std::vector<std::string> original = Files();
+        S().OpenSession(Name("plant.ini"));
+        ASSERT_TRUE(S().IsOpen());
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::map<std::string, pid_t> children;
+        for (const char* tag : {"A", "B"}) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                TagSaves(tag);
+                char byte;
+                (void)!::read(go[0], &byte, 1); // both start when the pipe closes
+                ::_exit(S().SaveWorkspace(u"", u"") ? 0 : 1);
+            }
+            children[tag] = child;
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        std::map<std::string, bool> saved;
+        for (const auto& [tag, child] : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            saved[tag] = WEXITSTATUS(status) == 0;
+        }
+        S().CloseSession();
+
+        const std::string live = TagOf(Files());
+        const std::string backup = TagOf(Files(".bak"));
+        ASSERT_TRUE(live == "A" || live == "B") << live;
+        EXPECT_TRUE(saved[live]);
+        const std::string other = live == "A" ? "B" : "A";
+        // The other save came first, or was refused and left the original as the backup.
+        if (saved[other])
+            EXPECT_EQ(backup, other);
+        else
+            EXPECT_EQ(Files(".bak"), original);
+        S().OpenSession(Name("plant.ini"));
+        EXPECT_TRUE(S().IsOpen());
+        S().CloseSession();
+        for (const std::string& leaf : Leaves())
+            EXPECT_TRUE(!leaf.ends_with(".new") && !leaf.ends_with(".commit") &&
+                        !leaf.ends_with(".tmp") && !leaf.ends_with(".lock"))
+                << leaf;
+    }
+}
+
+// While another process holds the session's lock, a save waits, then is refused naming it, and
+// changes nothing; once it lets go, the save goes through.
+TEST_F(TaggedSaveTest, ASaveWhileAnotherProcessSavesIsRefusedNamingIt) {
+    Fresh();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    const std::vector<std::string> before = Files();
+    SetSessionLockWaitForTesting(std::chrono::milliseconds(100));
+    {
+        file::FileLock other(dir_ / "plant.ini.lock", std::chrono::milliseconds(0));
+        ASSERT_EQ(other.GetState(), file::FileLock::State::Held);
+        win::ScriptedUi ui;
+        EXPECT_FALSE(S().SaveWorkspace(u"", u""));
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        EXPECT_EQ(ui.Calls()[0].text.find(u"Session is being saved by process " +
+                                          U16(std::to_string(::getpid()))),
+                  0u);
+        EXPECT_NE(ui.Calls()[0].text.find(u"Session not saved"), std::u16string::npos);
+        EXPECT_EQ(Files(), before);
+    }
+    SetSessionLockWaitForTesting(kSessionLockWait);
+    EXPECT_TRUE(S().SaveWorkspace(u"", u""));
+    EXPECT_EQ(Files(".bak"), before);
+    EXPECT_FALSE(fs::exists(dir_ / "plant.ini.lock"));
+}
+
+// Fails one rename, the nth a save makes.
+struct FailRename {
+    static int& Left() {
+        static int left = 0;
+        return left;
+    }
+    static int Rename(const char* from, const char* to) {
+        if (--Left() == 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    }
+};
+
+// A save that cannot put one of its files in place says so and leaves the old session whole,
+// whichever rename failed.
+TEST_F(TaggedSaveTest, ASaveThatCannotPutAFileInPlaceKeepsTheOldSession) {
+    file::FileOps ops = file::SystemFileOps();
+    ops.rename = FailRename::Rename;
+    int failures = 0, told = 0;
+    for (int call = 1; call < 100; ++call) {
+        SCOPED_TRACE(call);
+        Fresh();
+        S().OpenSession(Name("plant.ini"));
+        ASSERT_TRUE(S().IsOpen());
+        TagSaves("A");
+        const std::vector<std::string> before = Files();
+        FailRename::Left() = call;
+        file::SetFileOpsForTesting(&ops);
+        win::ScriptedUi ui;
+        const bool saved = S().SaveWorkspace(u"", u"");
+        file::SetFileOpsForTesting(nullptr);
+        S().CloseSession();
+        if (FailRename::Left() > 0) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(TagOf(Files()), "A");
+            break;
+        }
+        ++failures;
+        EXPECT_FALSE(saved);
+        EXPECT_LE(ui.Calls().size(), 1u);
+        // A file that could not be put in place is named.
+        if (!ui.Calls().empty()) ++told;
+        EXPECT_EQ(Files(), before);
+        for (const std::string& leaf : Leaves())
+            EXPECT_TRUE(!leaf.ends_with(".new") && !leaf.ends_with(".commit")) << leaf;
+        S().OpenSession(Name("plant.ini"));
+        EXPECT_TRUE(S().IsOpen());
+        S().CloseSession();
+    }
+    // Each of the four files' write aside, the mark and both moves of each file.
+    EXPECT_GE(failures, 13);
+    EXPECT_GE(told, 10);
+}
+
+// A save that an older version committed but did not finish (its new files all named ".new",
+// an empty mark) is finished by the next open.
+TEST_F(TaggedSaveTest, AnOlderVersionsCommittedSaveIsFinishedAtOpen) {
+    Fresh();
+    const std::vector<std::string> before = Files();
+    WriteBytes("plant.mdl.new", "VERSION = 220\nEND\n; newer\n");
+    WriteBytes("plant.ini.commit", "");
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_TRUE(S().IsOpen());
+    S().CloseSession();
+    EXPECT_EQ(Bytes("plant.mdl"), "VERSION = 220\nEND\n; newer\n");
+    EXPECT_EQ(Bytes("plant.mdl.bak"), before[3]);
+    EXPECT_FALSE(fs::exists(dir_ / "plant.ini.commit"));
+    EXPECT_FALSE(fs::exists(dir_ / "plant.mdl.new"));
 }
 
 } // namespace

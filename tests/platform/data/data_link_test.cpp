@@ -4,6 +4,7 @@
 #include "platform/file/safe_save.h"
 #include "temp_dir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -70,21 +71,65 @@ TEST_F(DataLinkFiles, RelativeDatabasePathsAreTheLinkFilesFolder) {
     EXPECT_EQ(ReadDataLink(root), std::nullopt);
 }
 
+// libpq's own reading decides what a password is: every form it takes is removed, and a text
+// whose password cannot be cut out without changing the rest is neither written nor shown.
 TEST_F(DataLinkFiles, PasswordsAreNeverWritten) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"postgresql://u:secret@h/d", "postgresql://u@h/d"},
         {"postgresql://u:secret@h/d?password=secret&sslmode=require",
          "postgresql://u@h/d?sslmode=require"},
-        {"postgres:///d?host=/tmp/s&PASSWORD=x&user=u", "postgres:///d?host=/tmp/s&user=u"},
+        {"postgres:///d?host=/tmp/s&password=x&user=u", "postgres:///d?host=/tmp/s&user=u"},
+        {"postgresql:///db?pass%77ord=secret", "postgresql:///db"},
+        {"postgresql:///db?sslmode=require&%70assword=secret", "postgresql:///db?sslmode=require"},
+        {"postgresql://h/d?sslpassword=secret", "postgresql://h/d"},
+        {"dbname=x\tpassword=secret", "dbname='x'"},
+        {"host=h\npassword=secret user='o\\'k'", "host='h' user='o\\'k'"},
         {"postgresql://h/d#frag", "postgresql://h/d#frag"},
+        {"postgresql://u@h/d?password=", "postgresql://u@h/d"},
         {"sqlite:/a:b@c", "sqlite:/a:b@c"},
+        // Unknown to libpq (its keys are case-sensitive), so it says nothing about a password.
+        {"postgres:///d?host=/tmp/s&PASSWORD=secret&user=u", std::nullopt},
+        {"postgresql://u:secret@h/d?password=secret&bogus=1", std::nullopt},
+        // libpq reads the host as "RET@h": cut at the last "@" the rest would change.
+        {"postgresql://u:SEC@secret@h/d", std::nullopt},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(WithoutPassword(in), out) << in;
-    ASSERT_TRUE(WriteDataLink(root / "p.udl", "postgresql://u:secret@h/d"));
-    std::string bytes;
-    file::ReadRegularFile(root / "p.udl", bytes);
-    EXPECT_EQ(bytes.find(Utf16("secret").substr(2)), std::string::npos);
+
+    for (const char* in : {"postgresql://u:secret@h/d", "postgresql:///db?pass%77ord=secret"}) {
+        ASSERT_TRUE(WriteDataLink(root / "p.udl", in)) << in;
+        std::string bytes;
+        file::ReadRegularFile(root / "p.udl", bytes);
+        EXPECT_EQ(bytes.find(Utf16("secret").substr(2)), std::string::npos) << in;
+    }
+    fs::remove(root / "p.udl");
+    errno = 0;
+    EXPECT_FALSE(WriteDataLink(root / "p.udl", "postgresql://u:SEC@secret@h/d"));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_FALSE(fs::exists(root / "p.udl"));
+}
+
+// Every form in which libpq takes a password is seen, and only those.
+TEST(ConnectionPassword, NamesPasswordAsLibpqReadsIt) {
+    const std::pair<const char*, std::optional<bool>> cases[] = {
+        {"dbname=water password=secret", true},
+        {"dbname=water\tpassword=secret", true},
+        {"dbname=water\npassword=secret", true},
+        {"dbname=water password = secret", true},
+        {"postgresql://vesk:secret@localhost/water", true},
+        {"postgresql:///water?sslmode=disable&password=secret", true},
+        {"postgresql:///water?pass%77ord=secret", true},
+        {"postgresql:///water?sslpassword=secret", true},
+        {"dbname=water", false},
+        {"host=/tmp user=vesk dbname=water", false},
+        {"dbname=water password=''", false},
+        {"dbname=water_password=x", false},
+        {"postgresql://vesk@localhost/water?connect_timeout=5", false},
+        {"dbname=water bogus=secret", std::nullopt},
+        {"sqlite:/x.db", std::nullopt},
+    };
+    for (const auto& [in, expected] : cases)
+        EXPECT_EQ(NamesPassword(in), expected) << in;
 }
 
 TEST_F(DataLinkFiles, AFailedWriteKeepsTheOldFile) {

@@ -246,6 +246,11 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         {folder_, "is not a file"},
         {"PG:dbname=water password=secret", "names a password"},
         {"PG:postgresql://vesk:secret@localhost/water", "names a password"},
+        {"PG:dbname=water\tpassword=secret", "names a password"},
+        {"PG:dbname=water\npassword=secret", "names a password"},
+        {"PG:postgresql:///water?sslmode=disable&password=secret", "names a password"},
+        {"PG:postgresql:///water?pass%77ord=secret", "names a password"},
+        {"PG:dbname=water secret", "is not a connection text libpq can read"},
     };
     for (const auto& c : cases) {
         win::ScriptedUi ui;
