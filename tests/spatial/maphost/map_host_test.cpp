@@ -349,8 +349,9 @@ TEST_F(MapHostTest, TheTraceToolTracesFromTheFeatureClicked) {
     EXPECT_FALSE(map->TraceAt({-500, -500}));
 }
 
-// One unreadable hydrant (a bad envelope flag) and a junction at infinity: each is told by layer
-// and row, the rest of the map is drawn, and a drag over the whole map selects without failing.
+// One unreadable hydrant (a bad envelope flag), a junction at infinity and another hydrant at
+// 1e308 (finite, but it would shrink the map to a dot): each is told by layer and row, the rest
+// of the map is drawn at its own extent, and a drag over the whole map selects without failing.
 TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
     ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
     std::size_t hydrants = 0;
@@ -369,6 +370,10 @@ TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
                        "X'47500001000000000101000000000000000000F07F0000000000000000' "
                        "WHERE fid = (SELECT MIN(fid) FROM junctions)",
                        nullptr, nullptr);
+        ds->ExecuteSQL("UPDATE hydrants SET geom = "
+                       "X'475000010000000001010000000000000000000000A0C8EB85F3CCE17F' "
+                       "WHERE fid = (SELECT MAX(fid) FROM hydrants)",
+                       nullptr, nullptr);
         CPLPopErrorHandler();
         GDALClose(ds);
     }
@@ -376,16 +381,18 @@ TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
     ASSERT_TRUE(map->Open(damaged));
     ASSERT_EQ(ui.Calls().size(), 1u);
     const std::string told = Utf8(ui.Calls()[0].text);
-    EXPECT_NE(told.find("2 feature(s)"), std::string::npos) << told;
+    EXPECT_NE(told.find("3 feature(s)"), std::string::npos) << told;
     EXPECT_NE(told.find("layer \"Hydrants\""), std::string::npos) << told;
     EXPECT_NE(told.find("row "), std::string::npos) << told;
     EXPECT_NE(told.find("layer \"Junctions\", feature "), std::string::npos) << told;
+    EXPECT_NE(told.find("outside finite coordinates"), std::string::npos) << told;
+    EXPECT_NE(told.find("outside any usable extent"), std::string::npos) << told;
     std::size_t drawn = 0;
     for (const DrawnFeature& item : map->Drawing().Items())
         drawn += item.layer->name == "Hydrants" ? 1 : 0;
-    EXPECT_EQ(drawn, hydrants - 1);
+    EXPECT_EQ(drawn, hydrants - 2);
     const gis::Envelope& bounds = map->Drawing().Bounds();
-    EXPECT_TRUE(std::isfinite(bounds.xmax) && std::isfinite(bounds.ymin));
+    EXPECT_TRUE(bounds.xmax < 1e9 && bounds.ymax < 1e9 && bounds.xmin > -1e9) << bounds.xmax;
     ui.ClearCalls();
     map->Press({0, 0});
     map->Release({double(map->View().Width()), double(map->View().Height())});
