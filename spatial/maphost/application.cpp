@@ -4,6 +4,7 @@
 #include "host_side.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
+#include "platform/data/connection_text.h"
 #include "platform/forms/help.h"
 #include "platform/gis/fake.h"
 #include "platform/gis/ogr.h"
@@ -48,6 +49,13 @@ bool MovesGraphics(const spatial::CommandRow& row) {
 
 bool IsConnection(const std::filesystem::path& file) {
     return file.native().starts_with("PG:");
+}
+
+// The map document as messages name it: a file by its path, a database by its name and host.
+std::u16string Shown(const std::filesystem::path& file) {
+    if (IsConnection(file))
+        return text::FromUtf8("PostGIS " + data::DescribeConnectionText(file.native().substr(3)));
+    return u"\"" + file.u16string() + u"\"";
 }
 
 // A "password" keyword of a libpq connection text, whatever its case and spacing.
@@ -236,7 +244,7 @@ bool Application::Open(const std::filesystem::path& file) {
     // A PostGIS database: its connection text names no password (libpq reads ~/.pgpass), and
     // is never repeated, as it may hold one.
     const bool database = IsConnection(file);
-    const std::u16string shown = database ? u"PostGIS database" : u"\"" + file.u16string() + u"\"";
+    const std::u16string shown = Shown(file);
     std::error_code ec;
     if (database) {
         if (HoldsPassword(file.string()))
@@ -578,7 +586,7 @@ bool Application::RefreshMap() {
         Load(std::move(data), true);
     } catch (const std::exception& e) {
         // The map shown before stays.
-        Tell(u"The map document \"" + file_.u16string() + u"\" cannot be read again: " +
+        Tell(u"The map document " + Shown(file_) + u" cannot be read again: " +
              text::FromUtf8(e.what()));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "spatial/commands/application.h"
+#include "spatial/commands/session.h"
 #include "spatial/maphost/application.h"
 #include "spatial_fixture.h"
 #include "stubs.h"
@@ -246,6 +247,9 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         {folder_, "is not a file"},
         {"PG:dbname=water password=secret", "names a password"},
         {"PG:postgresql://vesk:secret@localhost/water", "names a password"},
+        // Named by its database and host only, never by the rest of its connection text.
+        {"PG:host=/nonexistent-vesk user=vesk dbname=water",
+         "PostGIS database \"water\" on host \"/nonexistent-vesk\" cannot be read"},
     };
     for (const auto& c : cases) {
         win::ScriptedUi ui;
@@ -254,9 +258,31 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         EXPECT_NE(Utf8(ui.Calls()[0].text).find(c.says), std::string::npos)
             << Utf8(ui.Calls()[0].text);
         EXPECT_EQ(Utf8(ui.Calls()[0].text).find("secret"), std::string::npos);
+        EXPECT_EQ(Utf8(ui.Calls()[0].text).find("user="), std::string::npos);
         EXPECT_TRUE(map->Drawing().Items().empty());
         EXPECT_EQ(map->SelectAt({10, 10}), 0u);
         EXPECT_EQ(map->Toolbar().size(), 61u);
+    }
+}
+
+// A database has no file: the session is named after the database, in the working folder, and
+// no part of the connection text becomes a file name.
+TEST_F(MapHostTest, ADatabaseSessionIsNamedAfterTheDatabase) {
+    const struct {
+        const char* map;
+        const char* session;
+    } cases[] = {
+        {"PG:host=/nonexistent-vesk user=vesk dbname=water", "water.ini"},
+        {"PG:postgresql:///network?host=/nonexistent-vesk", "network.ini"},
+        {"PG:host=/nonexistent-vesk dbname=a/b", "a_b.ini"},
+        {"PG:host=/nonexistent-vesk", "postgis.ini"},
+    };
+    for (const auto& c : cases) {
+        win::ScriptedUi ui;
+        map->Open(c.map);
+        std::u16string file;
+        ASSERT_EQ(spatial::Application().osApp()->DocumentFileName(&file), com::S_OK);
+        EXPECT_EQ(fs::path(spatial::SessionFileOf(file)), fs::current_path() / c.session) << c.map;
     }
 }
 
