@@ -108,7 +108,9 @@ class Generator {
     void AddGraphicObjects(bool from_selection, DocumentHandle& document);
     void StockObjectsInCollection(MembershipSet& set, std::int32_t id);
 
-    void RefreshDocument(DocumentHandle& document);
+    // False when the refresh failed (told, every row kept as it was): the document is then
+    // left as it is shown.
+    bool RefreshDocument(DocumentHandle& document);
 
     // The working data of one population (population.h).
     struct Population;

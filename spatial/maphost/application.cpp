@@ -559,8 +559,13 @@ void Application::RefreshToolbar() {
 
 com::HResult Application::Click(std::size_t index) {
     ToolbarButton& b = toolbar_.at(index);
-    // A refreshed schematic reads the network as it is now, and the map shows the same.
-    if (b.row->own == spatial::Own::ReloadDocument) RefreshMap();
+    // A refreshed schematic reads the network as it is now, and the map shows the same. A map
+    // that cannot be read again (RefreshMap said why) refreshes nothing: the schematic stays.
+    if (b.row->own == spatial::Own::ReloadDocument && !RefreshMap()) {
+        SetStatus(u"The map cannot be read: the schematic document is left as it was");
+        RefreshToolbar();
+        return com::S_OK;
+    }
     const com::HResult hr = b.command->OnClick();
     if (com::Succeeded(hr) && MovesGraphics(*b.row)) FitAfterLayout();
     if (com::Failed(hr)) ShowFailure(b.row->nameLiteral);

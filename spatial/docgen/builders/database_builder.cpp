@@ -294,7 +294,8 @@ com::HResult DatabaseBuilder::IsDocumentDeleteEnabled(cvo::ICvDocument*, bool* o
 com::HResult DatabaseBuilder::RefreshDocument(cvo::ICvDocument* document) {
     if (!generator_ || document == nullptr) return com::S_OK;
     CvoDocument handle(document);
-    generator_->RefreshDocument(handle);
+    // A failed refresh changed no row: the document keeps what it shows.
+    if (!generator_->RefreshDocument(handle)) return com::S_OK;
     return document->Refresh();
 }
 
