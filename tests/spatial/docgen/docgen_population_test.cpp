@@ -253,6 +253,33 @@ TEST_F(DocGenPopulation, AddingFromTheSelectionWritesOnlyWhatTheDocumentLacks) {
                              u"record in the document database");
 }
 
+// Selected features the document cannot take are told in one message, each named with why; the
+// others are added.
+TEST_F(DocGenPopulation, AddingTellsTheSelectedFeaturesLeftOut) {
+    Init();
+    Select("Junctions", kJunctions, 1);
+    const std::int32_t id = NewDocument(u"Told");
+    gen_->PopulateDocumentFromSelection(id);
+    gis::Feature off = data_->ClassById(kJunctions)->Create();
+    off.oid = 77;
+    off.shape = gis::Geometry::MakePoint({1, 1});
+    data_->Put(std::move(off));
+    Select("Junctions", kJunctions, 77);
+    Select("Poles", kPoles, 1);
+    Select("Pipes", kPipes, 1);
+    TestDocument doc(u"Told");
+    gen_->AddGraphicObjects(true, doc);
+    EXPECT_EQ(Rows(id), (Rowset{"L11", "N1", "N2"}));
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::u16string told = Messages()[0];
+    EXPECT_EQ(told.rfind(u"2 selected feature(s) are not added to the document:", 0), 0u)
+        << text::ToUtf8(told);
+    EXPECT_NE(told.find(u"\nfeature 77 of \"Junctions\" is not on the network"), told.npos)
+        << text::ToUtf8(told);
+    EXPECT_NE(told.find(u"\nfeature 1 of \"Poles\" is no junction or edge of a network"), told.npos)
+        << text::ToUtf8(told);
+}
+
 // Features gathered for many graphics come back as one lookup each would give them, whether
 // their class is read whole (many of it wanted) or by id (few of it).
 TEST_F(DocGenPopulation, FeaturesReadInABatchAreTheOnesLookedUp) {
