@@ -175,7 +175,7 @@ Application::Application()
 Application::~Application() {
     // Nothing is asked of the commands any more: that would make a session afresh.
     onToolbarChanged = onMapChanged = onSelectionChanged = onStatusChanged = onToolbarStale =
-        onSelectionStale = nullptr;
+        onSelectionStale = onProgressPump = nullptr;
     showIdentify = showAttributes = nullptr;
     host_->DocumentClosed();
     // The selection manager offered to the workspace holds the workspace, which holds it among
@@ -220,8 +220,17 @@ void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
         selectionStale_ = true;
         if (onSelectionStale) onSelectionStale();
     };
-    gis_->Progress().on_change = [this](const gis::ProgressIndicator&) {
+    gis_->Progress().on_change = [this](const gis::ProgressIndicator& progress) {
+        // A walk starts when the bar shows; one cancelled says so once it hides.
+        if (progress.visible && !walking_) cancelRequested_ = false;
+        if (!progress.visible && walking_ && cancelRequested_)
+            status_ = u"Cancelled: nothing was made";
+        walking_ = progress.visible;
         if (onStatusChanged) onStatusChanged();
+    };
+    gis_->on_cancel_check = [this] {
+        if (onProgressPump) onProgressPump();
+        return cancelRequested_;
     };
     gis::ProgressIndicator& progress = gis_->Progress();
     progress.SetMessage("Reading the map");
@@ -645,6 +654,12 @@ void Application::FitAfterLayout() {
 
 bool Application::Help(std::size_t index) {
     return forms::GetHelpService().ShowTopic(toolbar_.at(index).row->helpContextId);
+}
+
+void Application::CancelWalk() {
+    if (!Busy()) return;
+    cancelRequested_ = true;
+    SetStatus(u"Cancelling");
 }
 
 void Application::SetStatus(std::u16string text) {
