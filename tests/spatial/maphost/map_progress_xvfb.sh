@@ -89,7 +89,7 @@ shoot running.png
 "$probe" crop running.png "$l" "$t" $((r - l + 1)) $((b - t + 1)) bar.png
 [ "$("$probe" colours bar.png)" -gt 3 ] || fail "the progress bar is not drawn on the screen"
 # Moving while the walk runs.
-sleep 0.5
+sleep 0.2
 state
 grep -q "^progress " state.txt || fail "the walk ended before it could be cancelled; give it more junctions"
 second=$(sed -n 's/^progress \([0-9]*\) of.*/\1/p' state.txt)
