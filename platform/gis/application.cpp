@@ -42,7 +42,9 @@ void ProgressIndicator::Step() {
 
 bool CancelTracker::Continue() {
     int check = checks_++;
-    return !stop_at || check < *stop_at;
+    if (stop_at && check >= *stop_at) cancelled_ = true;
+    if (!cancelled_ && user_cancelled) cancelled_ = user_cancelled();
+    return !cancelled_;
 }
 
 const TraceResult& TraceExtension::Trace(ElementId start, std::span<const ElementId> barriers) {
@@ -193,6 +195,12 @@ void Application::Build() {
 Application* Application::Running() {
     return running.load();
 }
+CancelTracker Application::NewCancelTracker() {
+    CancelTracker tracker;
+    tracker.user_cancelled = [this] { return on_cancel_check && on_cancel_check(); };
+    return tracker;
+}
+
 void Application::MakeRunning() {
     running.store(this);
 }

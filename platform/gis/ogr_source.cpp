@@ -1,5 +1,6 @@
 #include "ogr_source.h"
 
+#include "platform/data/connection_text.h"
 #include "platform/gis/ogr.h"
 
 #include <cctype>
@@ -73,8 +74,11 @@ Source::Source(std::string target, Kind kind, bool update)
     : Dataset(""), target_(std::move(target)), kind_(kind), stay_updating_(update) {
     RegisterOnce();
     if (kind_ == Kind::Postgis) {
-        describe_ = "PostGIS source";
-        SetName("postgis");
+        // Shown by its database and host only: the rest of the text may hold a secret.
+        const std::string_view text = std::string_view(target_).substr(3);
+        describe_ = "PostGIS " + data::DescribeConnectionText(text);
+        const auto parts = data::ParseConnectionText(text);
+        SetName(parts && !parts->database.empty() ? parts->database : "postgis");
     } else {
         describe_ = target_;
         std::filesystem::path p(target_);

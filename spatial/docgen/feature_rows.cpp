@@ -35,15 +35,25 @@ void Failed(const Generator::Population& p, std::u16string_view prefix, const st
 
 } // namespace
 
+void PassOver(Generator::Population& p, const gis::Feature& f, const gis::FeatureClass* cls,
+              std::string_view why) {
+    if (p.passed_over == nullptr) return;
+    const std::string name = cls != nullptr
+                                 ? cls->Info().alias.empty() ? cls->Info().name : cls->Info().alias
+                                 : "class " + std::to_string(f.class_id);
+    p.passed_over->push_back("feature " + std::to_string(f.oid) + " of \"" + name + "\" " +
+                             std::string(why));
+}
+
 void Generator::AddSimpleJunction(Population& p, const gis::Feature& f) {
     try {
         const ElementKey key{f.class_id, f.oid};
         if (p.members.contains(key)) return;
         const gis::FeatureClass* cls = ClassOf(f);
         const gis::Network* net = NetworkOf(cls);
-        if (net == nullptr) return;
+        if (net == nullptr) return PassOver(p, f, cls, kNoNetwork);
         const gis::ElementId eid = net->Eid(f.class_id, f.oid, -1, gis::ElementType::Junction);
-        if (eid == 0) return; // not an element of the network
+        if (eid == 0) return PassOver(p, f, cls, kNotOnNetwork);
         const gis::Point at = JunctionAt(*net, eid, &f);
         p.nodes.Add(NodeRow{p.doc_id, eid, f.class_id, f.oid, -1, at.x, at.y, p.state,
                             SubtypeText(*cls, f, subtype_mode_, kSubtypeLength)});
@@ -86,9 +96,9 @@ void Generator::AddSimpleEdge(Population& p, const gis::Feature& f) {
     try {
         const gis::FeatureClass* cls = ClassOf(f);
         const gis::Network* net = NetworkOf(cls);
-        if (net == nullptr) return;
+        if (net == nullptr) return PassOver(p, f, cls, kNoNetwork);
         const gis::ElementId eid = net->Eid(f.class_id, f.oid, -1, gis::ElementType::Edge);
-        if (eid == 0) return;
+        if (eid == 0) return PassOver(p, f, cls, kNotOnNetwork);
         AddEdgeElement(p, *net, net->At(eid, gis::ElementType::Edge), 0, f, *cls);
     } catch (const std::exception& e) {
         Failed(p, Prefix(u"Class CvSchematicCGM::AddSimpleEdge : "), e);
@@ -99,8 +109,10 @@ void Generator::AddComplexEdge(Population& p, const gis::Feature& f) {
     try {
         const gis::FeatureClass* cls = ClassOf(f);
         const gis::Network* net = NetworkOf(cls);
-        if (net == nullptr) return;
-        for (gis::ElementId eid : net->ComplexEdge(f.class_id, f.oid)) {
+        if (net == nullptr) return PassOver(p, f, cls, kNoNetwork);
+        const std::span<const gis::ElementId> elements = net->ComplexEdge(f.class_id, f.oid);
+        if (elements.empty()) return PassOver(p, f, cls, kNotOnNetwork);
+        for (gis::ElementId eid : elements) {
             const gis::Element& edge = net->At(eid, gis::ElementType::Edge);
             AddEdgeElement(p, *net, edge, edge.sub_id, f, *cls);
         }

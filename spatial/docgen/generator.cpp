@@ -130,7 +130,9 @@ bool Generator::Ready(std::u16string_view prefix) {
 }
 
 gis::CancelTracker Generator::NewCancelTracker() const {
-    gis::CancelTracker t = host_.cancel_tracker ? host_.cancel_tracker() : gis::CancelTracker{};
+    gis::CancelTracker t = host_.cancel_tracker ? host_.cancel_tracker()
+                           : host_.application  ? host_.application->NewCancelTracker()
+                                                : gis::CancelTracker{};
     t.check_messages = true;
     t.progress_dialog = true;
     return t;

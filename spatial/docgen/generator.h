@@ -80,9 +80,10 @@ class Generator {
     void SetCurrentSubType(bool on) { subtype_mode_ = on; }
     bool SubtypeMode() const { return subtype_mode_; }
 
-    // Populations: the document's rows from the last trace or the focus map's selection.
-    void PopulateDocumentFromLastTraceTask(std::int32_t doc_id);
-    void PopulateDocumentFromSelection(std::int32_t doc_id);
+    // Populations: the document's rows from the last trace or the focus map's selection. False
+    // when the walk was cancelled: then no row is written.
+    bool PopulateDocumentFromLastTraceTask(std::int32_t doc_id);
+    bool PopulateDocumentFromSelection(std::int32_t doc_id);
 
     // Records.
     bool DocumentId(std::u16string_view name, std::int32_t& id);
@@ -96,6 +97,8 @@ class Generator {
     void UpdateDocument(std::int32_t id);
     std::vector<std::u16string> GetExistingDocuments();
     void DeleteDocument(const DocumentHandle& document);
+    // The record and its rows.
+    void DeleteDocumentRecord(std::int32_t id);
     void DeleteDocumentObjects(std::int32_t id);
     // Names the document of a generation (cut to 50 characters): a new record, or, after Yes
     // to the overwrite question, the existing record emptied of its rows.
@@ -108,7 +111,9 @@ class Generator {
     void AddGraphicObjects(bool from_selection, DocumentHandle& document);
     void StockObjectsInCollection(MembershipSet& set, std::int32_t id);
 
-    void RefreshDocument(DocumentHandle& document);
+    // False when the refresh failed (told, every row kept as it was): the document is then
+    // left as it is shown.
+    bool RefreshDocument(DocumentHandle& document);
 
     // The working data of one population (population.h).
     struct Population;

@@ -7,8 +7,10 @@
 #include "schema.h"
 
 #include "platform/text/utf.h"
+#include "platform/win/ui_services.h"
 
 #include <charconv>
+#include <unordered_set>
 
 namespace vesk::spatial::docgen {
 namespace {
@@ -23,6 +25,22 @@ std::optional<std::int32_t> EidOf(std::u16string_view name) {
     if (ec != std::errc() || end != rest.data() + rest.size() || rest.empty())
         throw data::Error("the graphic's name does not end with an element id");
     return eid;
+}
+
+constexpr std::size_t kPassedOverShown = 10;
+
+// One message for all the features left out: the first few named, and how many in all. A
+// feature selected in two layers of its class is told once.
+void TellPassedOver(std::vector<std::string> passed_over) {
+    std::unordered_set<std::string> seen;
+    std::erase_if(passed_over, [&](const std::string& line) { return !seen.insert(line).second; });
+    if (passed_over.empty()) return;
+    std::string text =
+        std::to_string(passed_over.size()) + " selected feature(s) are not added to the document:";
+    for (std::size_t i = 0; i < passed_over.size() && i < kPassedOverShown; ++i)
+        text += "\n" + passed_over[i];
+    if (passed_over.size() > kPassedOverShown) text += "\n...";
+    win::MessageBox(0, text::FromUtf8(text), kTitle, win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -84,6 +102,9 @@ void Generator::AddGraphicObjects(bool from_selection, DocumentHandle& document)
         Transaction t(*db_);
         Population p(*db_, kStateCurrent, id);
         p.members = held;
+        // What the user selected and does not get is told, with why.
+        std::vector<std::string> passed_over;
+        p.passed_over = &passed_over;
         gis::Map& map = host_.application->Document().View().FocusMap();
         for (bool nodes : {true, false}) {
             if (map.SelectionCount() == 0) break;
@@ -94,16 +115,20 @@ void Generator::AddGraphicObjects(bool from_selection, DocumentHandle& document)
                 const gis::FeatureType kind = cls->Info().type;
                 // Features the document holds already are left as they are.
                 if (held.contains({f->class_id, f->oid})) continue;
-                if (nodes && (kind == gis::FeatureType::SimpleJunction ||
-                              kind == gis::FeatureType::ComplexJunction))
-                    AddSimpleJunction(p, *f);
+                const bool junction = kind == gis::FeatureType::SimpleJunction ||
+                                      kind == gis::FeatureType::ComplexJunction;
+                const bool edge =
+                    kind == gis::FeatureType::SimpleEdge || kind == gis::FeatureType::ComplexEdge;
+                if (nodes && junction) AddSimpleJunction(p, *f);
                 if (!nodes && kind == gis::FeatureType::SimpleEdge) AddSimpleEdge(p, *f);
                 if (!nodes && kind == gis::FeatureType::ComplexEdge) AddComplexEdge(p, *f);
+                if (nodes && !junction && !edge) PassOver(p, *f, cls, kNoNetworkFeature);
             }
         }
         p.Flush();
         t.Commit();
         document.Refresh();
+        TellPassedOver(std::move(passed_over));
     } catch (const std::exception& e) {
         Report(Prefix(prefix), e.what());
     }

@@ -7,7 +7,10 @@
 #include "generator.h"
 #include "rows.h"
 
+#include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace vesk::spatial::docgen {
 
@@ -28,6 +31,16 @@ struct Generator::Population {
     std::unordered_set<gis::ElementId> edges;
     // Every failure ends the operation (a refresh).
     bool strict = false;
+    // When set, the features the writers pass over as not on the network, each named and why.
+    std::vector<std::string>* passed_over = nullptr;
 };
+
+// Why the writers pass a feature over.
+inline constexpr std::string_view kNotOnNetwork = "is not on the network";
+inline constexpr std::string_view kNoNetwork = "belongs to no network";
+inline constexpr std::string_view kNoNetworkFeature = "is no junction or edge of a network";
+// Notes the feature as passed over, when the population keeps such notes.
+void PassOver(Generator::Population& p, const gis::Feature& f, const gis::FeatureClass* cls,
+              std::string_view why);
 
 } // namespace vesk::spatial::docgen

@@ -112,9 +112,13 @@ void Generator::DeleteDocumentObjects(std::int32_t id) {
 }
 
 void Generator::DeleteDocument(const DocumentHandle& document) {
-    constexpr std::u16string_view prefix = u"Class CvSchematicCGM::DeleteDocument : ";
     std::int32_t id = 0;
-    if (!DocumentId(document.Name(), id)) return;
+    if (DocumentId(document.Name(), id)) DeleteDocumentRecord(id);
+}
+
+void Generator::DeleteDocumentRecord(std::int32_t id) {
+    constexpr std::u16string_view prefix = u"Class CvSchematicCGM::DeleteDocument : ";
+    if (!Ready(Prefix(prefix))) return;
     try {
         Transaction t(*db_);
         DeleteDocumentObjects(id);

@@ -69,7 +69,9 @@ class FeatureLookup {
         }
     }
 
-    // None when the row's class or feature no longer exists.
+    // None when the row's class or feature no longer exists. A source that cannot be read
+    // (a lost server, a damaged file) throws: that is no proof the feature is gone, and the
+    // refresh must fail rather than mark every row so.
     std::optional<gis::Feature> Find(const StoredRow& row) const {
         if (auto it = read_.find(row.class_id); it != read_.end()) {
             auto f = it->second.find(row.oid);
@@ -78,7 +80,7 @@ class FeatureLookup {
         try {
             gis::FeatureClass* cls = container_->ClassById(row.class_id);
             return cls != nullptr ? cls->Find(row.oid) : std::nullopt;
-        } catch (const gis::Error&) {
+        } catch (const gis::NotFound&) {
             return std::nullopt;
         }
     }
@@ -139,26 +141,26 @@ void Generator::UpdateTables(std::int32_t id) {
     db_->Execute("UPDATE CVIT_LINK SET STATE = 1 WHERE STATE = 3 AND DOCID = ?", p);
 }
 
-void Generator::RefreshDocument(DocumentHandle& document) {
+bool Generator::RefreshDocument(DocumentHandle& document) {
     try {
-        if (host_.session_open && !host_.session_open()) return;
+        if (host_.session_open && !host_.session_open()) return true;
         const std::int32_t node_count = document.GraphicCount(kGraphicNode);
         const std::int32_t link_count = document.GraphicCount(kGraphicLink);
         const std::u16string type_name = document.TypeName();
-        if (!db_) return;
+        if (!db_) return true;
         // A stored record's modes become the generator's, whether or not the refresh goes on.
         const std::optional<StoredModes> stored = ReadDocumentId(document);
         if (stored) {
             build_mode_ = stored->build_mode;
             subtype_mode_ = stored->subtype_mode;
         }
-        if (type_name != doc_type_name_ || !stored) return;
+        if (type_name != doc_type_name_ || !stored) return true;
         gis::Dataset* container = tools_.GetFeatureClassContainer();
-        if (container == nullptr) return;
+        if (container == nullptr) return true;
         std::u16string question = host_.text ? host_.text(kAskRefreshDocument) : u"";
         question += text::FromUtf8(container->Name());
         question += u" ?";
-        if (Ask(question, win::MB_YESNO, flavour_.refreshTitle) != win::IDYES) return;
+        if (Ask(question, win::MB_YESNO, flavour_.refreshTitle) != win::IDYES) return true;
 
         Transaction t(*db_);
         Population p(*db_, kStateRefreshing, stored->id);
@@ -177,7 +179,9 @@ void Generator::RefreshDocument(DocumentHandle& document) {
     } catch (const std::exception& e) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(Prefix(kRefreshPrefix), e.what());
+        return false;
     }
+    return true;
 }
 
 } // namespace vesk::spatial::docgen

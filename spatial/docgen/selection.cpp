@@ -37,10 +37,10 @@ void Generator::WalkSelection(Population& p, bool nodes, gis::CancelTracker& tra
     bar.Hide();
 }
 
-void Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
+bool Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
     constexpr std::u16string_view prefix =
         u"Class CvSchematicCGM::PopulateDocumentFromSelection : ";
-    if (!Ready(Prefix(prefix))) return;
+    if (!Ready(Prefix(prefix))) return true;
     gis::CancelTracker tracker = NewCancelTracker();
     std::optional<Transaction> transaction;
     std::optional<Population> p;
@@ -54,12 +54,18 @@ void Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(Prefix(prefix), e.what());
     }
+    // A cancel leaves no half-made document: nothing written stays.
+    if (tracker.Cancelled()) {
+        if (host_.application != nullptr) host_.application->Progress().Hide();
+        return false;
+    }
     try {
         if (p) p->Flush();
         if (transaction) transaction->Commit();
     } catch (const std::exception& e) {
         Report(Prefix(prefix), e.what());
     }
+    return true;
 }
 
 } // namespace vesk::spatial::docgen

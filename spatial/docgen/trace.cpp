@@ -22,8 +22,8 @@ void StartProgress(gis::ProgressIndicator& bar, std::string message, std::size_t
 
 } // namespace
 
-void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
-    if (!Ready(Prefix(kPrefix))) return;
+bool Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
+    if (!Ready(Prefix(kPrefix))) return true;
     gis::CancelTracker tracker = NewCancelTracker();
     std::optional<Transaction> transaction;
     std::optional<Population> p;
@@ -110,13 +110,19 @@ void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(Prefix(kPrefix), e.what());
     }
-    // What was written before a cancel or a failure stays.
+    // A cancel leaves no half-made document: nothing written stays. What was written before a
+    // failure stays.
+    if (tracker.Cancelled()) {
+        if (host_.application != nullptr) host_.application->Progress().Hide();
+        return false;
+    }
     try {
         if (p) p->Flush();
         if (transaction) transaction->Commit();
     } catch (const std::exception& e) {
         Report(Prefix(kPrefix), e.what());
     }
+    return true;
 }
 
 } // namespace vesk::spatial::docgen

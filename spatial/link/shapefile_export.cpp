@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vesk::spatial::link {
@@ -192,6 +193,28 @@ class StagingLock {
     int fd_;
 };
 
+// The room left for this process's writes (root may write into the reserved blocks).
+unsigned long long Room(const fs::path& folder) {
+    struct statvfs room {};
+    if (::statvfs(folder.c_str(), &room) != 0) return ~0ULL;
+    return static_cast<unsigned long long>(::geteuid() == 0 ? room.f_bfree : room.f_bavail) *
+           room.f_frsize;
+}
+
+// After a write failed, less room than this means the disk is full (the shapefile driver tells
+// a write cut short as an unreadable or corrupt file).
+constexpr unsigned long long kFullBelow = 256 * 1024;
+
+bool DiskFull(const fs::path& folder) {
+    return Room(folder) < kFullBelow;
+}
+
+ComponentError FullDisk(const fs::path& folder) {
+    return ComponentError(
+        kCannotCreateShapefile,
+        text::FromUtf8("(the disk is full: no room left in " + folder.string() + ")"));
+}
+
 } // namespace
 
 bool SameValue(const ExportValue& a, const ExportValue& b) {
@@ -343,16 +366,23 @@ ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& gi
             } catch (const std::exception&) {
             }
         }
-    } catch (const ComponentError&) {
-        workspace.reset();
-        RemoveQuietly(staging);
-        throw;
+        // Records refused for want of room would leave shapefiles cut short.
+        if (result.failedRecords > 0 && DiskFull(staging)) throw FullDisk(folder);
     } catch (const std::exception& e) {
+        // Asked before the clean-up gives the room back.
+        const bool full = DiskFull(staging);
         workspace.reset();
         RemoveQuietly(staging);
+        if (full) throw FullDisk(folder);
+        if (dynamic_cast<const ComponentError*>(&e) != nullptr) throw;
         throw ComponentError(kCannotCreateShapefile, Describe(e));
     }
     workspace.reset(); // closes the files
+    // Closing writes what the driver held back: no room at all left means some of it was lost.
+    if (Room(staging) == 0) {
+        RemoveQuietly(staging);
+        throw FullDisk(folder);
+    }
 
     // Every file is there: now each replaces its namesake, companions of the old one included.
     for (const Planned& p : plan) {

@@ -4,6 +4,7 @@
 #include "host_side.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
+#include "platform/data/connection_text.h"
 #include "platform/data/data_link.h"
 #include "platform/forms/help.h"
 #include "platform/gis/fake.h"
@@ -59,6 +60,13 @@ std::u16string ConnectionProblem(std::string_view text) {
     if (*password)
         return u"names a password: put it in ~/.pgpass instead, never on the command line";
     return {};
+}
+
+// The map document as messages name it: a file by its path, a database by its name and host.
+std::u16string Shown(const std::filesystem::path& file) {
+    if (IsConnection(file))
+        return text::FromUtf8("PostGIS " + data::DescribeConnectionText(file.native().substr(3)));
+    return u"\"" + file.u16string() + u"\"";
 }
 
 double DistanceToSegment(PixelPoint p, PixelPoint a, PixelPoint b) {
@@ -156,7 +164,7 @@ Application::Application()
 Application::~Application() {
     // Nothing is asked of the commands any more: that would make a session afresh.
     onToolbarChanged = onMapChanged = onSelectionChanged = onStatusChanged = onToolbarStale =
-        onSelectionStale = nullptr;
+        onSelectionStale = onProgressPump = nullptr;
     showIdentify = showAttributes = nullptr;
     host_->DocumentClosed();
     // The selection manager offered to the workspace holds the workspace, which holds it among
@@ -201,8 +209,17 @@ void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
         selectionStale_ = true;
         if (onSelectionStale) onSelectionStale();
     };
-    gis_->Progress().on_change = [this](const gis::ProgressIndicator&) {
+    gis_->Progress().on_change = [this](const gis::ProgressIndicator& progress) {
+        // A walk starts when the bar shows; one cancelled says so once it hides.
+        if (progress.visible && !walking_) cancelRequested_ = false;
+        if (!progress.visible && walking_ && cancelRequested_)
+            status_ = u"Cancelled: nothing was made";
+        walking_ = progress.visible;
         if (onStatusChanged) onStatusChanged();
+    };
+    gis_->on_cancel_check = [this] {
+        if (onProgressPump) onProgressPump();
+        return cancelRequested_;
     };
     gis::ProgressIndicator& progress = gis_->Progress();
     progress.SetMessage("Reading the map");
@@ -225,7 +242,7 @@ bool Application::Open(const std::filesystem::path& file) {
     // A PostGIS database: its connection text names no password (libpq reads ~/.pgpass), and
     // is never repeated, as it may hold one.
     const bool database = IsConnection(file);
-    const std::u16string shown = database ? u"PostGIS database" : u"\"" + file.u16string() + u"\"";
+    const std::u16string shown = Shown(file);
     std::error_code ec;
     if (database) {
         problem = ConnectionProblem(file.native());
@@ -539,8 +556,13 @@ void Application::RefreshToolbar() {
 
 com::HResult Application::Click(std::size_t index) {
     ToolbarButton& b = toolbar_.at(index);
-    // A refreshed schematic reads the network as it is now, and the map shows the same.
-    if (b.row->own == spatial::Own::ReloadDocument) RefreshMap();
+    // A refreshed schematic reads the network as it is now, and the map shows the same. A map
+    // that cannot be read again (RefreshMap said why) refreshes nothing: the schematic stays.
+    if (b.row->own == spatial::Own::ReloadDocument && !RefreshMap()) {
+        SetStatus(u"The map cannot be read: the schematic document is left as it was");
+        RefreshToolbar();
+        return com::S_OK;
+    }
     const com::HResult hr = b.command->OnClick();
     if (com::Succeeded(hr) && MovesGraphics(*b.row)) FitAfterLayout();
     if (com::Failed(hr)) ShowFailure(b.row->nameLiteral);
@@ -566,7 +588,7 @@ bool Application::RefreshMap() {
         Load(std::move(data), true);
     } catch (const std::exception& e) {
         // The map shown before stays.
-        Tell(u"The map document \"" + file_.u16string() + u"\" cannot be read again: " +
+        Tell(u"The map document " + Shown(file_) + u" cannot be read again: " +
              text::FromUtf8(e.what()));
         return false;
     }
@@ -620,6 +642,12 @@ void Application::FitAfterLayout() {
 
 bool Application::Help(std::size_t index) {
     return forms::GetHelpService().ShowTopic(toolbar_.at(index).row->helpContextId);
+}
+
+void Application::CancelWalk() {
+    if (!Busy()) return;
+    cancelRequested_ = true;
+    SetStatus(u"Cancelling");
 }
 
 void Application::SetStatus(std::u16string text) {

@@ -49,12 +49,20 @@ void Walk(const std::vector<gis::Layer>& layers, std::vector<const gis::Layer*>&
     }
 }
 
-bool Finite(const gis::Geometry& shape) {
+// Farther from the origin than any map's coordinates reach (metres, feet or degrees): a point
+// out there would shrink the rest of the map to a dot.
+constexpr double kUsableExtent = 1e9;
+
+// Why the shape cannot be drawn; empty when it can.
+std::string Unusable(const gis::Geometry& shape) {
+    bool far = false;
     for (std::size_t i = 0; i < shape.PointCount(); ++i) {
         const gis::Point p = shape.PointAt(i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return "a point lies outside finite coordinates";
+        far = far || std::abs(p.x) > kUsableExtent || std::abs(p.y) > kUsableExtent;
     }
-    return true;
+    return far ? "a point lies outside any usable extent (farther than 1e9 from the origin)" : "";
 }
 
 constexpr std::size_t kProblemsKept = 10;
@@ -125,9 +133,8 @@ DrawList DrawList::Build(const gis::Map& map) {
                 continue;
             }
             if (f.shape.IsNull()) continue;
-            if (!Finite(f.shape)) {
-                list.LeaveOut(where + ", feature " + std::to_string(f.oid) +
-                              ": a point lies outside finite coordinates");
+            if (const std::string why = Unusable(f.shape); !why.empty()) {
+                list.LeaveOut(where + ", feature " + std::to_string(f.oid) + ": " + why);
                 continue;
             }
             const std::optional<Look> look = LookOf(*layer, f);

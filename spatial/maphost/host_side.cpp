@@ -1,10 +1,29 @@
 #include "host_side.h"
 
 #include "platform/com/error_info.h"
+#include "platform/data/connection_text.h"
 #include "platform/text/utf.h"
 #include "spatial/maphost/application.h"
 
+#include <algorithm>
+
 namespace vesk::maphost {
+namespace {
+
+// A database has no file: the name its session takes is the database's, in the working folder,
+// never the connection text (which may hold a secret, and is no file name).
+std::filesystem::path DatabaseFileName(const std::string& connection) {
+    const auto parts = data::ParseConnectionText(std::string_view(connection).substr(3));
+    std::string name = parts && !parts->database.empty() ? parts->database : "postgis";
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }, '_');
+    if (name == "." || name == "..") name = "postgis";
+    std::error_code ec;
+    return std::filesystem::current_path(ec) / name;
+}
+
+} // namespace
 
 void HostSide::DocumentClosed() {
     // A subscriber may drop its own or another's token while it is told.
@@ -22,7 +41,9 @@ com::HResult HostSide::DocumentFileName(std::u16string* out) {
     out->clear();
     if (app_ == nullptr || app_->File().empty())
         return com::ReportError(u"Map host", u"No map document is open", com::E_FAIL);
-    *out = app_->File().u16string();
+    const std::filesystem::path& file = app_->File();
+    *out = file.native().starts_with("PG:") ? DatabaseFileName(file.native()).u16string()
+                                            : file.u16string();
     return com::S_OK;
 }
 

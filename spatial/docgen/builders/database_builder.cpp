@@ -231,7 +231,7 @@ std::optional<DatabaseBuilder::DocumentName> DatabaseBuilder::GetDocumentId() {
             switch (r.outcome) {
             case Record::Outcome::Created:
             case Record::Outcome::Overwritten:
-                return DocumentName{r.id, r.name};
+                return DocumentName{r.id, r.name, r.outcome == Record::Outcome::Created};
             case Record::Outcome::Declined:
                 continue;
             case Record::Outcome::Cancelled:
@@ -252,11 +252,14 @@ com::HResult DatabaseBuilder::CreateAndDisplayNewDocument(bool fromSelection,
         const std::optional<DocumentName> doc = GetDocumentId();
         if (!doc) return com::S_OK;
         workspace_->BeginWaitCursor();
-        if (fromSelection)
-            generator_->PopulateDocumentFromSelection(doc->id);
-        else
-            generator_->PopulateDocumentFromLastTraceTask(doc->id);
+        const bool done = fromSelection ? generator_->PopulateDocumentFromSelection(doc->id)
+                                        : generator_->PopulateDocumentFromLastTraceTask(doc->id);
         workspace_->EndWaitCursor();
+        // Cancelled: no row was written; a record made for it goes too, and nothing opens.
+        if (!done) {
+            if (doc->created) generator_->DeleteDocumentRecord(doc->id);
+            return com::S_OK;
+        }
         com::Ptr<cvo::ICvDocumentType> type;
         Check(workspace_->GetDocumentType(generator_->GetDocTypeName(), type.Put()),
               "the document type cannot be read");
@@ -294,7 +297,8 @@ com::HResult DatabaseBuilder::IsDocumentDeleteEnabled(cvo::ICvDocument*, bool* o
 com::HResult DatabaseBuilder::RefreshDocument(cvo::ICvDocument* document) {
     if (!generator_ || document == nullptr) return com::S_OK;
     CvoDocument handle(document);
-    generator_->RefreshDocument(handle);
+    // A failed refresh changed no row: the document keeps what it shows.
+    if (!generator_->RefreshDocument(handle)) return com::S_OK;
     return document->Refresh();
 }
 

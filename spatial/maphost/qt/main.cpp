@@ -14,7 +14,8 @@
 // the layer's features are, in pixels of the window, once shown; --screenshot-on-signal writes
 // what the display shows of the window as a PNG on SIGUSR1; --print-state-on-signal prints, on
 // SIGUSR2, the text of a message box that shows, where each toolbar button is (window pixels)
-// and whether it is enabled, where the schematic views' pane is and how many views it holds, how
+// and whether it is enabled, a walk's progress bar and Cancel button while they show, the status
+// pane's text, where the schematic views' pane is and how many views it holds, how
 // many features the map draws, and how many features and graphics are selected on either side.
 // --print-toolbar prints where each toolbar button is, in pixels of the window, and whether it
 // is enabled, whenever that changes.
@@ -31,6 +32,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -102,6 +105,20 @@ void PrintState(vesk::maphost::Application& app, QWidget* window, QWidget* canva
             std::printf("button %s at pixel %d %d %s\n", action->text().toUtf8().constData(),
                         at.x(), at.y(), action->isEnabled() ? "enabled" : "disabled");
         }
+    // A walk's progress bar and its Cancel button, while they show.
+    if (auto* bar = window->findChild<QProgressBar*>(QStringLiteral("progress"));
+        bar != nullptr && bar->isVisible()) {
+        const QRect r(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        std::printf("progress %d of %d \"%s\" at pixel %d %d %d %d\n", bar->value(), bar->maximum(),
+                    bar->text().toUtf8().constData(), r.left(), r.top(), r.right(), r.bottom());
+    }
+    if (auto* cancel = window->findChild<QPushButton*>(QStringLiteral("cancelWalk"));
+        cancel != nullptr && cancel->isVisible()) {
+        const QPoint at = cancel->mapTo(window, cancel->rect().center());
+        std::printf("cancel button at pixel %d %d\n", at.x(), at.y());
+    }
+    std::printf("status %s\n",
+                app.Status().empty() ? "-" : vesk::text::ToUtf8(app.Status()).c_str());
     if (auto* pane = window->findChild<QTabWidget*>(QStringLiteral("schematicViews"))) {
         const QRect r(pane->mapTo(window, QPoint(0, 0)), pane->size());
         std::printf("views %d at pixel %d %d %d %d\n", pane->count(), r.left(), r.top(), r.right(),

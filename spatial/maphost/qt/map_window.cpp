@@ -12,11 +12,15 @@
 #include "view_pane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -156,9 +160,46 @@ class MapCanvas final : public QWidget {
     PixelPoint from_, to_;
 };
 
+// While a walk runs, its progress drawn between elements: the user's input reaches only its
+// Cancel button, and Escape anywhere cancels. Nothing else is clicked into the walk's middle.
+class WalkInput final : public QObject {
+  public:
+    WalkInput(Application& app, QWidget& cancel) : app_(app), cancel_(cancel) {}
+
+  protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) app_.CancelWalk();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            // The window hands the mouse on to the widget under it, where it is sorted out.
+            return target->isWidgetType() && target != &cancel_;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    Application& app_;
+    QWidget& cancel_;
+};
+
 } // namespace canvas
 
 using canvas::MapCanvas;
+using canvas::WalkInput;
 
 struct MapWindow::Parts {
     Parts(Application& a, win::QtHost& h) : app(a), host(h) {}
@@ -171,6 +212,9 @@ struct MapWindow::Parts {
     HostActions* own = nullptr;
     QLabel* status = nullptr;
     QProgressBar* progress = nullptr;
+    QPushButton* cancel = nullptr;
+    std::unique_ptr<WalkInput> walkInput;
+    QElapsedTimer drawn;
     QAction* trace = nullptr;
     FeatureWindow* attributes = nullptr;
     QTimer refresh;
@@ -254,9 +298,17 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
     p.status = new QLabel(this);
     p.progress = new QProgressBar(this);
     p.progress->setMaximumWidth(200);
+    p.progress->setObjectName(QStringLiteral("progress"));
     p.progress->hide();
+    p.cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    p.cancel->setObjectName(QStringLiteral("cancelWalk"));
+    p.cancel->setFocusPolicy(Qt::NoFocus);
+    p.cancel->hide();
+    QObject::connect(p.cancel, &QPushButton::clicked, this, [&app] { app.CancelWalk(); });
     statusBar()->addWidget(p.status, 1);
     statusBar()->addPermanentWidget(p.progress);
+    statusBar()->addPermanentWidget(p.cancel);
+    p.walkInput = std::make_unique<WalkInput>(app, *p.cancel);
 
     const auto showToolbar = [&app, &p] {
         for (std::size_t i = 0; i < p.actions.size(); ++i) {
@@ -271,7 +323,11 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
     };
     // Workspace events only mark the toolbar stale; it is asked again once they are over.
     p.refresh.setSingleShot(true);
-    QObject::connect(&p.refresh, &QTimer::timeout, this, [&app] { app.RefreshToolbar(); });
+    QObject::connect(&p.refresh, &QTimer::timeout, this, [&app, &p] {
+        // Not in the middle of a walk: once it is over.
+        if (app.Busy()) return p.refresh.start(100);
+        app.RefreshToolbar();
+    });
     app.onToolbarChanged = showToolbar;
     app.onToolbarStale = [&p] {
         if (!p.refresh.isActive()) p.refresh.start(0);
@@ -285,10 +341,25 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
     app.onStatusChanged = [&app, &p] {
         p.status->setText(Q(app.Status()));
         const gis::ProgressIndicator& progress = app.Progress();
+        if (progress.visible != p.progress->isVisible()) {
+            // The user's input goes to the Cancel button only while the bar shows.
+            if (progress.visible)
+                qApp->installEventFilter(p.walkInput.get());
+            else
+                qApp->removeEventFilter(p.walkInput.get());
+            p.drawn.invalidate();
+        }
         p.progress->setVisible(progress.visible);
+        p.cancel->setVisible(progress.visible);
         p.progress->setRange(progress.min, progress.max);
         p.progress->setValue(progress.position);
-        p.progress->setFormat(QString::fromStdString(progress.message));
+        p.progress->setFormat(QString::fromStdString(progress.message) + QStringLiteral(" %p%"));
+    };
+    // Between a walk's elements: the bar drawn and the user's input read, a few times a second.
+    app.onProgressPump = [&p] {
+        if (p.drawn.isValid() && p.drawn.elapsed() < 50) return;
+        p.drawn.restart();
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     };
     // F1 shows the help topic of the command last pointed at.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -307,7 +378,8 @@ MapWindow::~MapWindow() {
     forms::SetFailureNotice(std::move(parts_->previousNotice));
     Application& app = parts_->app;
     app.onToolbarChanged = app.onToolbarStale = app.onMapChanged = app.onSelectionChanged =
-        app.onStatusChanged = app.onSelectionStale = nullptr;
+        app.onStatusChanged = app.onSelectionStale = app.onProgressPump = nullptr;
+    qApp->removeEventFilter(parts_->walkInput.get());
     app.openViewWindow = nullptr;
     app.closeViewWindow = nullptr;
     app.showIdentify = app.showAttributes = nullptr;

@@ -200,21 +200,41 @@ TEST_F(DocGenPopulation, ProgressNamesItsPassAndEndsHidden) {
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(DocGenPopulation, ACancelKeepsTheRowsWrittenSoFar) {
+// A cancel half way, by a test's count or by the user through the application's tracker, leaves
+// no half-made document: no row stays, and the population says it was cancelled.
+TEST_F(DocGenPopulation, ACancelLeavesNoRow) {
     Init();
     Trace(std::vector<gis::ElementId>{1, 2, 3, 4}, std::vector<gis::ElementId>{11, 12});
     stop_at_ = 2;
     const std::int32_t id = NewDocument(u"Cancelled");
-    gen_->PopulateDocumentFromLastTraceTask(id);
-    EXPECT_EQ(Rows(id), (Rowset{"N1", "N2"}));
+    EXPECT_FALSE(gen_->PopulateDocumentFromLastTraceTask(id));
+    EXPECT_TRUE(Rows(id).empty());
     EXPECT_FALSE(app_->Progress().visible);
 
     Select("Junctions", kJunctions, 1);
     Select("Junctions", kJunctions, 2);
     Select("Junctions", kJunctions, 3);
     const std::int32_t sel = NewDocument(u"Cancelled too");
-    gen_->PopulateDocumentFromSelection(sel);
-    EXPECT_EQ(Rows(sel), (Rowset{"N1", "N2"}));
+    EXPECT_FALSE(gen_->PopulateDocumentFromSelection(sel));
+    EXPECT_TRUE(Rows(sel).empty());
+    EXPECT_TRUE(Messages().empty());
+
+    // The user, asked between elements while the bar shows.
+    stop_at_.reset();
+    int asked = 0;
+    app_->on_cancel_check = [&] { return ++asked == 3 && app_->Progress().visible; };
+    Host host = MakeHost();
+    host.cancel_tracker = nullptr;
+    gen_ = std::make_unique<Generator>(host);
+    Init();
+    const std::int32_t user = NewDocument(u"Stopped by the user");
+    EXPECT_FALSE(gen_->PopulateDocumentFromLastTraceTask(user));
+    EXPECT_TRUE(Rows(user).empty());
+    EXPECT_EQ(asked, 3);
+    app_->on_cancel_check = nullptr;
+    const std::int32_t whole = NewDocument(u"Whole");
+    EXPECT_TRUE(gen_->PopulateDocumentFromLastTraceTask(whole));
+    EXPECT_FALSE(Rows(whole).empty());
 }
 
 TEST_F(DocGenPopulation, WithoutATraceOneMessageAndNoRows) {
@@ -251,6 +271,33 @@ TEST_F(DocGenPopulation, AddingFromTheSelectionWritesOnlyWhatTheDocumentLacks) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], u"Class CvSchematicCGM::AddGraphicObjects : the document has no "
                              u"record in the document database");
+}
+
+// Selected features the document cannot take are told in one message, each named with why; the
+// others are added.
+TEST_F(DocGenPopulation, AddingTellsTheSelectedFeaturesLeftOut) {
+    Init();
+    Select("Junctions", kJunctions, 1);
+    const std::int32_t id = NewDocument(u"Told");
+    gen_->PopulateDocumentFromSelection(id);
+    gis::Feature off = data_->ClassById(kJunctions)->Create();
+    off.oid = 77;
+    off.shape = gis::Geometry::MakePoint({1, 1});
+    data_->Put(std::move(off));
+    Select("Junctions", kJunctions, 77);
+    Select("Poles", kPoles, 1);
+    Select("Pipes", kPipes, 1);
+    TestDocument doc(u"Told");
+    gen_->AddGraphicObjects(true, doc);
+    EXPECT_EQ(Rows(id), (Rowset{"L11", "N1", "N2"}));
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::u16string told = Messages()[0];
+    EXPECT_EQ(told.rfind(u"2 selected feature(s) are not added to the document:", 0), 0u)
+        << text::ToUtf8(told);
+    EXPECT_NE(told.find(u"\nfeature 77 of \"Junctions\" is not on the network"), told.npos)
+        << text::ToUtf8(told);
+    EXPECT_NE(told.find(u"\nfeature 1 of \"Poles\" is no junction or edge of a network"), told.npos)
+        << text::ToUtf8(told);
 }
 
 // Features gathered for many graphics come back as one lookup each would give them, whether

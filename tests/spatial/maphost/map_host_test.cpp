@@ -8,6 +8,7 @@
 #include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "spatial/commands/application.h"
+#include "spatial/commands/session.h"
 #include "spatial/maphost/application.h"
 #include "spatial_fixture.h"
 #include "stubs.h"
@@ -251,6 +252,9 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         {"PG:postgresql:///water?sslmode=disable&password=secret", "names a password"},
         {"PG:postgresql:///water?pass%77ord=secret", "names a password"},
         {"PG:dbname=water secret", "is not a connection text libpq can read"},
+        // Named by its database and host only, never by the rest of its connection text.
+        {"PG:host=/nonexistent-vesk user=vesk dbname=water",
+         "PostGIS database \"water\" on host \"/nonexistent-vesk\" cannot be read"},
     };
     for (const auto& c : cases) {
         win::ScriptedUi ui;
@@ -259,9 +263,31 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         EXPECT_NE(Utf8(ui.Calls()[0].text).find(c.says), std::string::npos)
             << Utf8(ui.Calls()[0].text);
         EXPECT_EQ(Utf8(ui.Calls()[0].text).find("secret"), std::string::npos);
+        EXPECT_EQ(Utf8(ui.Calls()[0].text).find("user="), std::string::npos);
         EXPECT_TRUE(map->Drawing().Items().empty());
         EXPECT_EQ(map->SelectAt({10, 10}), 0u);
         EXPECT_EQ(map->Toolbar().size(), 61u);
+    }
+}
+
+// A database has no file: the session is named after the database, in the working folder, and
+// no part of the connection text becomes a file name.
+TEST_F(MapHostTest, ADatabaseSessionIsNamedAfterTheDatabase) {
+    const struct {
+        const char* map;
+        const char* session;
+    } cases[] = {
+        {"PG:host=/nonexistent-vesk user=vesk dbname=water", "water.ini"},
+        {"PG:postgresql:///network?host=/nonexistent-vesk", "network.ini"},
+        {"PG:host=/nonexistent-vesk dbname=a/b", "a_b.ini"},
+        {"PG:host=/nonexistent-vesk", "postgis.ini"},
+    };
+    for (const auto& c : cases) {
+        win::ScriptedUi ui;
+        map->Open(c.map);
+        std::u16string file;
+        ASSERT_EQ(spatial::Application().osApp()->DocumentFileName(&file), com::S_OK);
+        EXPECT_EQ(fs::path(spatial::SessionFileOf(file)), fs::current_path() / c.session) << c.map;
     }
 }
 
@@ -354,8 +380,9 @@ TEST_F(MapHostTest, TheTraceToolTracesFromTheFeatureClicked) {
     EXPECT_FALSE(map->TraceAt({-500, -500}));
 }
 
-// One unreadable hydrant (a bad envelope flag) and a junction at infinity: each is told by layer
-// and row, the rest of the map is drawn, and a drag over the whole map selects without failing.
+// One unreadable hydrant (a bad envelope flag), a junction at infinity and another hydrant at
+// 1e308 (finite, but it would shrink the map to a dot): each is told by layer and row, the rest
+// of the map is drawn at its own extent, and a drag over the whole map selects without failing.
 TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
     ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
     std::size_t hydrants = 0;
@@ -374,6 +401,10 @@ TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
                        "X'47500001000000000101000000000000000000F07F0000000000000000' "
                        "WHERE fid = (SELECT MIN(fid) FROM junctions)",
                        nullptr, nullptr);
+        ds->ExecuteSQL("UPDATE hydrants SET geom = "
+                       "X'475000010000000001010000000000000000000000A0C8EB85F3CCE17F' "
+                       "WHERE fid = (SELECT MAX(fid) FROM hydrants)",
+                       nullptr, nullptr);
         CPLPopErrorHandler();
         GDALClose(ds);
     }
@@ -381,16 +412,18 @@ TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
     ASSERT_TRUE(map->Open(damaged));
     ASSERT_EQ(ui.Calls().size(), 1u);
     const std::string told = Utf8(ui.Calls()[0].text);
-    EXPECT_NE(told.find("2 feature(s)"), std::string::npos) << told;
+    EXPECT_NE(told.find("3 feature(s)"), std::string::npos) << told;
     EXPECT_NE(told.find("layer \"Hydrants\""), std::string::npos) << told;
     EXPECT_NE(told.find("row "), std::string::npos) << told;
     EXPECT_NE(told.find("layer \"Junctions\", feature "), std::string::npos) << told;
+    EXPECT_NE(told.find("outside finite coordinates"), std::string::npos) << told;
+    EXPECT_NE(told.find("outside any usable extent"), std::string::npos) << told;
     std::size_t drawn = 0;
     for (const DrawnFeature& item : map->Drawing().Items())
         drawn += item.layer->name == "Hydrants" ? 1 : 0;
-    EXPECT_EQ(drawn, hydrants - 1);
+    EXPECT_EQ(drawn, hydrants - 2);
     const gis::Envelope& bounds = map->Drawing().Bounds();
-    EXPECT_TRUE(std::isfinite(bounds.xmax) && std::isfinite(bounds.ymin));
+    EXPECT_TRUE(bounds.xmax < 1e9 && bounds.ymax < 1e9 && bounds.xmin > -1e9) << bounds.xmax;
     ui.ClearCalls();
     map->Press({0, 0});
     map->Release({double(map->View().Width()), double(map->View().Height())});

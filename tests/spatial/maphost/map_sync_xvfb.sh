@@ -8,7 +8,8 @@
 #   Refresh Document gives the junction's row its new place and keeps the pipe's rows in state 0
 #   (sqlite3 on the schematic's database), and the map no longer draws the pipe;
 # - a junction and a pipe added: Refresh Map draws them, and Add Map Selection to Document adds
-#   their rows;
+#   their rows; another two added to the map but not to its network are left out, and a message
+#   names them and says they are not on the network;
 # - the host is ended and started again: Open Document Form's dialog reopens the stored schematic;
 # - a copy with its pipes stored as points is refused with a message naming the layer.
 #
@@ -211,6 +212,30 @@ await_sql "SELECT COUNT(*) FROM CVIT_NODE WHERE DOCID = $doc AND CLASSID = $junc
   "the added junction has no row" "SELECT COUNT(*) FROM CVIT_NODE WHERE DOCID = $doc"
 await_sql "SELECT COUNT(*) FROM CVIT_LINK WHERE DOCID = $doc AND CLASSID = $pipes AND OID = $newPipe AND STATE = 1" 1 \
   "the added pipe has no row" "SELECT COUNT(*) FROM CVIT_LINK WHERE DOCID = $doc"
+
+# A junction and a pipe added to the map but not to the stored network: Add Map Selection to
+# Document leaves them out and says which, and why.
+ogrinfo -q water.gpkg -sql "INSERT INTO junctions (geom, subtype) SELECT geom, 1 FROM junctions WHERE fid = $centre" >/dev/null
+offJunction=$(gpkg "SELECT max(fid) FROM junctions")
+ogrinfo -q water.gpkg -sql "INSERT INTO pipes (geom, diameter) SELECT geom, 150 FROM pipes WHERE fid = $template" >/dev/null
+offPipe=$(gpkg "SELECT max(fid) FROM pipes")
+nodes=$(sql "SELECT COUNT(*) FROM CVIT_NODE WHERE DOCID = $doc")
+state
+shown=$(value "map features drawn")
+click "Refresh Map"
+await_value "map features drawn" "-gt $shown"
+read -r x y < <(sed -n "s/^feature Junctions $centre at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p" state.txt) || true
+[ -n "${x:-}" ] || fail "junction $centre is out of the map's view"
+drag $((x - 12)) $((y - 12)) $((x + 12)) $((y + 12))
+click "Add Map Selection to Document"
+for _ in $(seq 240); do state; grep -q "^message " state.txt && break; sleep 0.3; done
+message=$(grep "^message " state.txt | head -1)
+for part in "are not added to the document" "feature $offJunction of \"" "feature $offPipe of \"" \
+  "is not on the network"; do
+  case $message in *"$part"*) ;; *) fail "the message does not say $part: ${message:-no message}" ;; esac
+done
+answer "^CvSpatialDocument$" xdotool key Return
+[ "$(sql "SELECT COUNT(*) FROM CVIT_NODE WHERE DOCID = $doc")" = "$nodes" ] || fail "a row was added for a feature off the network"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 

@@ -42,11 +42,16 @@ class CancelTracker {
     bool progress_dialog = true;
     // Tests: answer false from this check on (0 is the first).
     std::optional<int> stop_at;
+    // The host's answer to whether the user asked to stop (Application::NewCancelTracker).
+    std::function<bool()> user_cancelled;
     bool Continue();
     int Checks() const { return checks_; }
+    // The walk was told to stop (by the user, or a test's stop_at); it stays stopped.
+    bool Cancelled() const { return cancelled_; }
 
   private:
     int checks_ = 0;
+    bool cancelled_ = false;
 };
 
 // What an application or editor finds by class identifier.
@@ -249,6 +254,10 @@ class Application {
 
     MapDocument& Document() { return *document_; }
     ProgressIndicator& Progress() { return progress_; }
+    // A tracker that asks on_cancel_check, the host's "has the user asked to stop?" (it may let
+    // the host draw its progress and read the user's input meanwhile).
+    CancelTracker NewCancelTracker();
+    std::function<bool()> on_cancel_check;
     // By class identifier, ignoring case; nullptr when absent (no network: no trace extension).
     Extension* FindExtension(std::string_view id);
     // A new dialog each call; a host shows it through on_identify.

@@ -106,6 +106,14 @@ class Application {
     void SetStatus(std::u16string text);
     gis::ProgressIndicator& Progress() { return gis_->Progress(); }
 
+    // A long walk of the components (a generation's rows) shows its progress and asks, between
+    // elements, whether to go on: onProgressPump lets the widgets draw the progress and read the
+    // user's input meanwhile (they take none but the cancel), and CancelWalk, from Escape or the
+    // Cancel button, stops the walk, which then leaves nothing half made.
+    bool Busy() const { return gis_->Progress().visible; }
+    void CancelWalk();
+    std::function<void()> onProgressPump;
+
     // The host's windows for schematic views, as the pane beside the map shows them: made when
     // a view opens (none made, 0: the view opens in a top-level window of its own), and closed
     // when the object model closes the view (false: no such window of the host's).
@@ -154,6 +162,7 @@ class Application {
     std::u16string status_;
     bool tileSetting_ = false;
     bool selectionStale_ = false, settling_ = false;
+    bool cancelRequested_ = false, walking_ = false;
     struct WorkspaceLink;
     std::unique_ptr<WorkspaceLink> link_;
 };

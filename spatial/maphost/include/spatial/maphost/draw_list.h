@@ -29,7 +29,8 @@ struct DrawnFeature {
 class DrawList {
   public:
     // Reads every feature of the map's visible feature layers. A feature that cannot be read,
-    // or lies outside finite coordinates, is left out and told in Problems.
+    // or lies outside finite coordinates or any usable extent (beyond 1e9 from the origin), is
+    // left out and told in Problems.
     static DrawList Build(const gis::Map& map);
 
     const std::vector<DrawnFeature>& Items() const { return items_; }
