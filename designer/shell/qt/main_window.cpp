@@ -186,11 +186,10 @@ win::Hwnd MainWindow::CreateViewWindow(const std::shared_ptr<ViewWindow>& window
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(Q(window->Caption()));
     sub->installEventFilter(view);
-    // The size the frame gives a new child: three quarters of its client area, or all of it
-    // while the children are maximised.
+    // A new child takes the next place of a cascade: three quarters of the client area, inside
+    // it; or all of it while the children are maximised.
     const QMdiSubWindow* active = area_->activeSubWindow();
-    const QSize client = area_->viewport()->size();
-    sub->resize(std::max(client.width() * 3 / 4, 240), std::max(client.height() * 3 / 4, 180));
+    forms::qt::PlaceNewWindow(area_, sub);
     if (active != nullptr && active->isMaximized())
         sub->showMaximized();
     else

@@ -355,6 +355,33 @@ TEST_F(QtControls, TilingStacksOrSetsSideBySide) {
     Arrange(&area, MdiArrangement::TileVertically);
     for (QMdiSubWindow* w : area.subWindowList())
         EXPECT_EQ(w->height(), client.height());
+    // A cascade keeps three quarters of the area, each window inside it and below the last.
+    Arrange(&area, MdiArrangement::Cascade);
+    int top = -1;
+    for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder)) {
+        EXPECT_EQ(w->size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
+        EXPECT_TRUE(client.contains(w->geometry()));
+        EXPECT_GT(w->y(), top);
+        top = w->y();
+    }
+}
+
+TEST_F(QtControls, ANewChildWindowTakesTheNextPlaceOfTheCascadeInsideTheArea) {
+    QMdiArea area;
+    area.resize(600, 400);
+    Show(area);
+    const QRect client = area.viewport()->rect();
+    QRect last;
+    for (int i = 0; i < 12; ++i) {
+        QMdiSubWindow* w = area.addSubWindow(new QWidget);
+        w->resize(480, 360);
+        PlaceNewWindow(&area, w);
+        w->show();
+        EXPECT_EQ(w->size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
+        EXPECT_TRUE(client.contains(w->geometry())) << i;
+        if (i > 0 && w->pos() != QPoint(0, 0)) EXPECT_GT(w->y(), last.y());
+        last = w->geometry();
+    }
 }
 
 TEST_F(QtControls, AFormWithEveryControlRendersToAPicture) {
