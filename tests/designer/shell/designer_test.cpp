@@ -274,17 +274,32 @@ TEST_F(ShellTest, ADocumentThatOpensEmptySaysWhy) {
     com::Ptr<cvo::ICvDocument> north;
     ASSERT_EQ(documents->GetItem(1, north.Put()), com::S_OK);
     ASSERT_EQ(north->Close(), com::S_OK);
-    for (const char16_t* name : {u"Station", u"Main"}) {
+    // Without its stations, the document's mains have no ends to be drawn between; without its
+    // mains too, it holds nothing at all.
+    struct Case {
+        const char16_t* deleted;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"Station", "The document Network::North shows nothing: its links cannot be drawn "
+                     "without the nodes at their ends"},
+        {u"Main", "The document Network::North shows nothing: none of its data is drawn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.deleted));
         com::Ptr<cvo::ICvGraphicType> type;
-        ASSERT_EQ(Workspace().GetGraphicType(name, type.Put()), com::S_OK);
+        ASSERT_EQ(Workspace().GetGraphicType(c.deleted, type.Put()), com::S_OK);
         ASSERT_EQ(type->Delete(0), com::S_OK);
+        boxes_.ClearCalls();
+        forms::MenuItem& again = Item(u"mnuDocumentOpenDocument");
+        ASSERT_TRUE(again.enabled);
+        d.GetFrame().menus.Choose(again);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].rfind(c.why, 0), 0u) << Boxes()[0];
+        ASSERT_EQ(Workspace().GetOpenedDocuments(documents.Put()), com::S_OK);
+        ASSERT_EQ(documents->GetItem(1, north.Put()), com::S_OK);
+        ASSERT_EQ(north->Close(), com::S_OK);
     }
-    boxes_.ClearCalls();
-    forms::MenuItem& again = Item(u"mnuDocumentOpenDocument");
-    ASSERT_TRUE(again.enabled);
-    d.GetFrame().menus.Choose(again);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("The document Network::North shows nothing"), std::string::npos);
 }
 
 } // namespace
