@@ -479,8 +479,11 @@ void Designer::OnButton(ToolbarId toolbar, const forms::ToolButton& button) {
     RefreshCommandStates();
 }
 
-void Designer::QueryUnload() {
-    if (app_ && Workspace() != nullptr) app_->CloseSession();
+bool Designer::QueryUnload() {
+    if (!app_ || Workspace() == nullptr) return true;
+    if (SessionOpen().value_or(false) && !app_->MayCloseSession()) return false;
+    app_->CloseSession();
+    return true;
 }
 
 void Designer::Unload() {
@@ -492,8 +495,8 @@ void Designer::Unload() {
 }
 
 void Designer::Quit() {
-    ui_.CloseMain();
-    app_.reset();
+    // The work stays when the user kept it.
+    if (ui_.CloseMain()) app_.reset();
 }
 
 void Designer::ToolbarPointerMoved(ToolbarId toolbar, int x, int y) {

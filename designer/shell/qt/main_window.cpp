@@ -76,13 +76,18 @@ void MainWindow::ShowMain() {
     show();
 }
 
-void MainWindow::CloseMain() {
-    close();
+bool MainWindow::CloseMain() {
+    return close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!std::exchange(closing_, true)) {
-        designer_->QueryUnload();
+        if (!designer_->QueryUnload()) {
+            // The user kept the work: the designer runs on.
+            closing_ = false;
+            event->ignore();
+            return;
+        }
         area_->closeAllSubWindows();
         designer_->Unload();
     }
