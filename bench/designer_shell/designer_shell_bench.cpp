@@ -52,7 +52,7 @@ class MemorySettings final : public SettingsStore {
 class QuietUi final : public ShellUi {
   public:
     void ShowMain() override {}
-    void CloseMain() override {}
+    bool CloseMain() override { return true; }
     void Place(const Placement&) override {}
     Bounds CurrentBounds() override { return {}; }
     bool IsMinimized() override { return false; }

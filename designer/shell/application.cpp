@@ -9,6 +9,7 @@
 #include "cvo/views.h"
 #include "designer/shell/texts.h"
 #include "platform/com/registry.h"
+#include "platform/win/box_watch.h"
 #include "platform/win/ui_services.h"
 
 namespace vesk::designer::shell {
@@ -125,6 +126,31 @@ com::Ptr<com::IDispatch> Application::PrepareWrapper() {
     Call(wrapper.Get(), u"CvWorkspace", {com::Variant::Dispatch(workspace_)});
     Call(wrapper.Get(), u"CvAlgo", {com::Variant::Dispatch(algo_)});
     return wrapper;
+}
+
+bool Application::MayCloseSession() {
+    if (!modified_ || !workspace_) return true;
+    const int answer =
+        win::MessageBox(0, ShellText(kSaveWorkspaceQuestion), kProgramTitle, win::MB_YESNO);
+    if (answer == win::IDNO) {
+        // Answered: the close that follows asks no more.
+        modified_ = false;
+        return true;
+    }
+    if (answer != win::IDYES) return false;
+    const auto builder = workspace_.As<cvo::ICvWorkspaceBuilder>();
+    win::BoxWatch watch;
+    const com::HResult hr = builder ? builder->SaveWorkspace(u"", u"") : com::E_NOINTERFACE;
+    if (com::Failed(hr)) {
+        const auto info = com::TakeErrorInfo();
+        // The object model may have said why in a box of its own: once is enough.
+        if (watch.Shown() == 0)
+            win::MessageBox(0, info ? info->description : u"The workspace could not be saved",
+                            kProgramTitle, win::MB_OK | win::MB_ICONEXCLAMATION);
+        return false;
+    }
+    modified_ = false;
+    return true;
 }
 
 com::HResult Application::CloseSession() {

@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "cvo/document.h"
+#include "cvo/graphics.h"
 #include "cvo/views.h"
 #include "designer/shell/command_line.h"
 #include "designer/shell/command_states.h"
@@ -43,9 +45,9 @@ com::Ptr<cvo::ICvView> FindView(cvo::ICvWorkspace* workspace, std::u16string_vie
     return nullptr;
 }
 
-// The open documents, as "type::name", each with the number of graphics it holds.
-std::map<std::u16string, std::int32_t> OpenDocuments(cvo::ICvWorkspace* workspace) {
-    std::map<std::u16string, std::int32_t> open;
+// The open documents, as "type::name".
+std::map<std::u16string, com::Ptr<cvo::ICvDocument>> OpenDocuments(cvo::ICvWorkspace* workspace) {
+    std::map<std::u16string, com::Ptr<cvo::ICvDocument>> open;
     com::Ptr<cvo::ICvDocuments> documents;
     if (workspace == nullptr || com::Failed(workspace->GetOpenedDocuments(documents.Put())) ||
         !documents)
@@ -55,32 +57,76 @@ std::map<std::u16string, std::int32_t> OpenDocuments(cvo::ICvWorkspace* workspac
     for (std::int32_t i = 1; i <= count; ++i) {
         com::Ptr<cvo::ICvDocument> document;
         com::Ptr<cvo::ICvDocumentType> type;
-        com::Ptr<cvo::ICvGraphics> graphics;
         std::u16string name, typeName;
-        std::int32_t held = 0;
         if (com::Failed(documents->GetItem(i, document.Put())) || !document ||
             com::Failed(document->GetName(&name)) || com::Failed(document->GetType(type.Put())) ||
             !type || com::Failed(type->GetName(&typeName)))
             continue;
-        if (com::Succeeded(document->GetGraphics(graphics.Put())) && graphics)
-            graphics->Count(&held);
-        open[typeName + u"::" + name] = held;
+        open[typeName + u"::" + name] = document;
     }
     com::TakeErrorInfo();
     return open;
 }
 
-// What a person is told of documents a command opened that hold nothing to draw (their type
-// lost the graphic types their data is read with, say); empty when there are none.
-std::u16string EmptyDocumentsNotice(const std::map<std::u16string, std::int32_t>& before,
-                                    const std::map<std::u16string, std::int32_t>& after) {
+// A link is drawn between its two end nodes; a node on a link along a link that is drawn.
+bool LinkDrawn(cvo::ICvLink* link) {
+    com::Ptr<cvo::ICvNode> from, to;
+    return link != nullptr && com::Succeeded(link->GetFromNode(from.Put())) && from &&
+           com::Succeeded(link->GetToNode(to.Put())) && to;
+}
+
+bool Drawn(const com::Ptr<cvo::ICvGraphic>& graphic) {
+    if (const auto link = graphic.As<cvo::ICvLink>()) return LinkDrawn(link.Get());
+    if (const auto onLink = graphic.As<cvo::ICvNodeOnLink>()) {
+        com::Ptr<cvo::ICvLink> along;
+        return com::Succeeded(onLink->GetReferenceLink(along.Put())) && LinkDrawn(along.Get());
+    }
+    return true;
+}
+
+// What a document holds to draw.
+struct DocumentContent {
+    std::int32_t graphics = 0;
+    std::int32_t drawn = 0;
+};
+
+DocumentContent ContentOf(cvo::ICvDocument* document) {
+    DocumentContent content;
+    com::Ptr<cvo::ICvGraphics> graphics;
+    if (com::Failed(document->GetGraphics(graphics.Put())) || !graphics) return content;
+    graphics->Count(&content.graphics);
+    for (std::int32_t i = 1; i <= content.graphics && content.drawn == 0; ++i) {
+        com::Ptr<cvo::ICvGraphic> graphic;
+        if (com::Succeeded(graphics->GetItem(i, graphic.Put())) && graphic && Drawn(graphic))
+            ++content.drawn;
+    }
+    com::TakeErrorInfo();
+    return content;
+}
+
+// Why a document shows nothing; empty when it draws something.
+std::u16string NothingShownReason(const DocumentContent& content) {
+    if (content.graphics == 0)
+        return u"none of its data is drawn by a graphic type of its document type (one it used "
+               u"may have been deleted).";
+    if (content.drawn == 0)
+        return u"its links cannot be drawn without the nodes at their ends (the graphic type of "
+               u"those nodes may have been deleted).";
+    return {};
+}
+
+// What a person is told of documents a command opened that show nothing; empty when there are
+// none.
+std::u16string
+EmptyDocumentsNotice(const std::map<std::u16string, com::Ptr<cvo::ICvDocument>>& before,
+                     const std::map<std::u16string, com::Ptr<cvo::ICvDocument>>& after) {
     std::u16string notice;
-    for (const auto& [key, held] : after) {
-        if (held != 0 || before.contains(key)) continue;
+    for (const auto& [key, document] : after) {
+        if (before.contains(key)) continue;
+        const std::u16string reason = NothingShownReason(ContentOf(document.Get()));
+        if (reason.empty()) continue;
         if (!notice.empty()) notice += u"\n";
-        notice += u"The document " + key +
-                  u" shows nothing: none of its data is drawn by a graphic type of its document "
-                  u"type (one it used may have been deleted).";
+        notice += u"The document " + key + u" shows nothing: " + reason;
     }
     return notice;
 }
@@ -433,8 +479,11 @@ void Designer::OnButton(ToolbarId toolbar, const forms::ToolButton& button) {
     RefreshCommandStates();
 }
 
-void Designer::QueryUnload() {
-    if (app_ && Workspace() != nullptr) app_->CloseSession();
+bool Designer::QueryUnload() {
+    if (!app_ || Workspace() == nullptr) return true;
+    if (SessionOpen().value_or(false) && !app_->MayCloseSession()) return false;
+    app_->CloseSession();
+    return true;
 }
 
 void Designer::Unload() {
@@ -446,8 +495,8 @@ void Designer::Unload() {
 }
 
 void Designer::Quit() {
-    ui_.CloseMain();
-    app_.reset();
+    // The work stays when the user kept it.
+    if (ui_.CloseMain()) app_.reset();
 }
 
 void Designer::ToolbarPointerMoved(ToolbarId toolbar, int x, int y) {

@@ -76,13 +76,18 @@ void MainWindow::ShowMain() {
     show();
 }
 
-void MainWindow::CloseMain() {
-    close();
+bool MainWindow::CloseMain() {
+    return close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!std::exchange(closing_, true)) {
-        designer_->QueryUnload();
+        if (!designer_->QueryUnload()) {
+            // The user kept the work: the designer runs on.
+            closing_ = false;
+            event->ignore();
+            return;
+        }
         area_->closeAllSubWindows();
         designer_->Unload();
     }
@@ -186,11 +191,10 @@ win::Hwnd MainWindow::CreateViewWindow(const std::shared_ptr<ViewWindow>& window
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(Q(window->Caption()));
     sub->installEventFilter(view);
-    // The size the frame gives a new child: three quarters of its client area, or all of it
-    // while the children are maximised.
+    // A new child takes the next place of a cascade: three quarters of the client area, inside
+    // it; or all of it while the children are maximised.
     const QMdiSubWindow* active = area_->activeSubWindow();
-    const QSize client = area_->viewport()->size();
-    sub->resize(std::max(client.width() * 3 / 4, 240), std::max(client.height() * 3 / 4, 180));
+    forms::qt::PlaceNewWindow(area_, sub);
     if (active != nullptr && active->isMaximized())
         sub->showMaximized();
     else

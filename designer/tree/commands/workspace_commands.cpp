@@ -1,10 +1,10 @@
 #include "workspace_commands.h"
 
 #include "designer/tree/model/object_model.h"
-#include "designer/tree/window/box_watch.h"
 #include "designer/tree/window/tree_window.h"
 #include "platform/com/error_info.h"
 #include "platform/text/utf.h"
+#include "platform/win/box_watch.h"
 #include "platform/win/ui_services.h"
 
 #include <filesystem>
@@ -99,7 +99,7 @@ bool WorkspaceCommands::Save() {
     if (!w) return true;
     const auto builder = w.As<cvo::ICvWorkspaceBuilder>();
     if (!builder) return false;
-    BoxWatch watch;
+    win::BoxWatch watch;
     if (const com::HResult hr = builder->SaveWorkspace(u"", u""); com::Failed(hr)) {
         // Said once: by the object model's own box, else here.
         if (watch.Shown() == 0) Check(hr);

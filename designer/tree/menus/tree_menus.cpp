@@ -5,9 +5,9 @@
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
-#include "designer/tree/window/box_watch.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
+#include "platform/win/box_watch.h"
 #include "platform/win/ui_services.h"
 
 #include <algorithm>
@@ -154,7 +154,7 @@ void TreeMenus::Dispatch(const MenuItem& item) {
     switch (item.action) {
     case Action::SaveWorkspace: {
         const auto builder = com::Ptr<cvo::ICvWorkspace>(w).As<cvo::ICvWorkspaceBuilder>();
-        BoxWatch watch;
+        win::BoxWatch watch;
         const com::HResult hr = Need(builder)->SaveWorkspace(u"", u"");
         // A failure the object model has already shown in its box is not said twice.
         if (com::Failed(hr) && watch.Shown() > 0) return;

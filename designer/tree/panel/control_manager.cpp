@@ -507,6 +507,9 @@ void ControlManager::GridEdit(Editor editor, int keyAscii) {
     if (editor == Editor::None) return;
     if (keyAscii >= 0 && keyAscii <= 32) {
         SetEditorText(editor, grid.Text());
+        // The old value selected: what is typed replaces it, a caret key keeps it.
+        if (editor == Editor::TxtAscii) txtAscii.SelectAll();
+        if (editor == Editor::TxtUnicode) txtUnicode.SelectAll();
     } else if (editor != Editor::CmbList) {
         SetEditorText(editor, std::u16string(1, static_cast<char16_t>(keyAscii)));
         if (editor == Editor::TxtAscii) txtAscii.SetSelStart(1);

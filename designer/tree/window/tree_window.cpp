@@ -1,11 +1,11 @@
 #include "tree_window.h"
 
-#include "box_watch.h"
 #include "designer/tree/model/labels.h"
 #include "designer/tree/model/object_model.h"
 #include "designer/tree/model/vocabulary.h"
 #include "platform/com/registry.h"
 #include "platform/text/utf.h"
+#include "platform/win/box_watch.h"
 #include "platform/win/settings.h"
 #include "platform/win/ui_services.h"
 
@@ -559,7 +559,7 @@ bool TreeWindow::ClickSave() {
         com::TakeErrorInfo();
     }
     const auto builder = workspace_.As<cvo::ICvWorkspaceBuilder>();
-    BoxWatch watch;
+    win::BoxWatch watch;
     const com::HResult hr = builder ? builder->SaveWorkspace(u"", u"") : com::E_NOINTERFACE;
     if (com::Failed(hr)) {
         const auto info = com::TakeErrorInfo();

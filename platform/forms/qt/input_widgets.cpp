@@ -121,9 +121,9 @@ TextBoxBinding::TextBoxBinding(TextBox& box, QWidget* parent) : QObject(parent),
         line_ = new QLineEdit(parent);
         widget_ = line_;
         connect(line_, &QLineEdit::textEdited, this, [this](const QString& t) { TakeText(t); });
-        connect(line_, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
-            if (!updating_) box_.SetSelStart(now);
-        });
+        // The caret and the selection a person makes with the editing keys or the mouse.
+        connect(line_, &QLineEdit::selectionChanged, this, [this] { TakeSelection(); });
+        connect(line_, &QLineEdit::cursorPositionChanged, this, [this] { TakeSelection(); });
     }
     widget_->installEventFilter(this);
     box_.SetView(this);
@@ -139,6 +139,18 @@ TextBoxBinding::~TextBoxBinding() {
 void TextBoxBinding::TakeText(const QString& text) {
     if (!box_.Locked()) AnswerEvent(u"The typing", [this, &text] { box_.SetText(U(text)); });
     ContentChanged();
+}
+
+void TextBoxBinding::TakeSelection() {
+    if (updating_ || taking_ || line_ == nullptr) return;
+    taking_ = true;
+    if (line_->hasSelectedText()) {
+        box_.SetSelStart(line_->selectionStart());
+        box_.SetSelLength(line_->selectionLength());
+    } else {
+        box_.SetSelStart(line_->cursorPosition());
+    }
+    taking_ = false;
 }
 
 bool TextBoxBinding::eventFilter(QObject* watched, QEvent* event) {
@@ -163,7 +175,16 @@ void TextBoxBinding::ContentChanged() {
     const QString text = Q(box_.Text());
     if (line_ != nullptr) {
         if (line_->text() != text) line_->setText(text);
-        line_->setCursorPosition(box_.SelStart());
+        // The model's selection, unless the editor shows it already (its caret at either end).
+        const int start = box_.SelStart();
+        const int length = box_.SelLength();
+        if (taking_) {
+            // The editor's own selection, on its way into the model.
+        } else if (length == 0 && (line_->hasSelectedText() || line_->cursorPosition() != start))
+            line_->setCursorPosition(start);
+        else if (length > 0 &&
+                 (line_->selectionStart() != start || line_->selectionLength() != length))
+            line_->setSelection(start, length);
         line_->setReadOnly(box_.Locked());
     } else {
         if (lines_->toPlainText() != text) lines_->setPlainText(text);

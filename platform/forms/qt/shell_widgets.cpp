@@ -5,8 +5,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/forms/event_guard.h"
@@ -135,24 +137,48 @@ StatusBarBinding::StatusBarBinding(StatusBar& status, QStatusBar* bar)
     }
 }
 
-void Arrange(QMdiArea* area, MdiArrangement how) {
+namespace {
+
+std::vector<QMdiSubWindow*> ArrangedWindows(QMdiArea* area, const QMdiSubWindow* except) {
     std::vector<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : area->subWindowList())
-        if (w->isVisible() && !w->isMinimized()) windows.push_back(w);
-    if (how == MdiArrangement::Cascade) {
-        area->cascadeSubWindows();
-        return;
-    }
+        if (w != except && w->isVisible() && !w->isMinimized()) windows.push_back(w);
+    return windows;
+}
+
+Rect ClientOf(const QMdiArea* area) {
     const QRect client = area->viewport()->rect();
-    const Rect r{client.left(), client.top(), client.width(), client.height()};
+    return {client.left(), client.top(), client.width(), client.height()};
+}
+
+// A cascade steps by a title bar, so that every window's caption shows.
+int CascadeStep(const QMdiArea* area) {
+    return std::max(area->style()->pixelMetric(QStyle::PM_TitleBarHeight), 16);
+}
+
+} // namespace
+
+void Arrange(QMdiArea* area, MdiArrangement how) {
+    const std::vector<QMdiSubWindow*> windows = ArrangedWindows(area, nullptr);
+    const Rect r = ClientOf(area);
     const int n = static_cast<int>(windows.size());
+    // Qt's own cascade shrinks the windows to their smallest size: ours keeps them usable.
     const std::vector<Rect> places =
-        how == MdiArrangement::TileHorizontally ? TileHorizontally(r, n) : TileVertically(r, n);
+        how == MdiArrangement::Cascade            ? Cascade(r, n, CascadeStep(area))
+        : how == MdiArrangement::TileHorizontally ? TileHorizontally(r, n)
+                                                  : TileVertically(r, n);
     for (int i = 0; i < n; ++i) {
         const Rect& p = places[static_cast<std::size_t>(i)];
         windows[static_cast<std::size_t>(i)]->showNormal();
         windows[static_cast<std::size_t>(i)]->setGeometry(p.left, p.top, p.width, p.height);
     }
+    if (how == MdiArrangement::Cascade && n > 0) area->setActiveSubWindow(windows.back());
+}
+
+void PlaceNewWindow(QMdiArea* area, QMdiSubWindow* window) {
+    const int before = static_cast<int>(ArrangedWindows(area, window).size());
+    const Rect p = Cascade(ClientOf(area), before + 1, CascadeStep(area)).back();
+    window->setGeometry(p.left, p.top, p.width, p.height);
 }
 
 FolderHelp::Opener DesktopBrowser() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -55,6 +57,31 @@ QColor UiColorOf(ColorRef c) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
+// A Yes/No box closes on Escape or its close box answering neither (IDCANCEL): Qt would take No
+// for the answer, and a question closed unanswered must not count as one.
+class AnswerBox final : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+    bool closeWithoutAnswer = false;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (closeWithoutAnswer && event->key() == Qt::Key_Escape && event->modifiers() == 0) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (closeWithoutAnswer) {
+            // QDialog's own close: no button clicked.
+            QDialog::closeEvent(event);
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
 } // namespace
 
 QStringList NameFiltersOf(std::u16string_view filter) {
@@ -71,7 +98,7 @@ QStringList NameFiltersOf(std::u16string_view filter) {
 int QtUiServices::MessageBox(const MessageBoxRequest& r) {
     const std::vector<int> answers = ButtonsOf(r.type);
     if (answers.empty()) return 0;
-    QMessageBox box(IconOf(r.type), Q(r.caption), Q(r.text), QMessageBox::NoButton, Owner(r.owner));
+    AnswerBox box(IconOf(r.type), Q(r.caption), Q(r.text), QMessageBox::NoButton, Owner(r.owner));
     std::vector<std::pair<QPushButton*, int>> made;
     for (const int id : answers) {
         QPushButton* b = nullptr;
@@ -88,6 +115,11 @@ int QtUiServices::MessageBox(const MessageBoxRequest& r) {
     // Escape answers cancel where the set has it, as the platform's boxes do.
     for (const auto& [b, id] : made)
         if (id == IDCANCEL) box.setEscapeButton(b);
+    // Yes and No alone: Escape and the close box leave the question unanswered.
+    const auto has = [&answers](int id) {
+        return std::find(answers.begin(), answers.end(), id) != answers.end();
+    };
+    box.closeWithoutAnswer = has(IDYES) && has(IDNO) && !has(IDCANCEL);
     box.exec();
     for (const auto& [b, id] : made)
         if (box.clickedButton() == b) return id;

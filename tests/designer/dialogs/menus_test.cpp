@@ -181,6 +181,44 @@ TEST_F(MenusTest, DeletionsAskThenDeleteMarkAndRefresh) {
     }
 }
 
+// After a delete the page shows the node the tree selected, and the next click shows the node
+// clicked: an edit on the page reaches the object the user sees selected. A type with a sub-type
+// too, whose sub-type moves up in its place.
+TEST_F(MenusTest, AfterADeleteThePageFollowsTheSelection) {
+    LoadMenus();
+    struct Case {
+        const char16_t* deleted;
+        const char16_t* clicked;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"Workspace/Graphic Types/Main", u"Workspace/Graphic Types/Station",
+         "Init InfoGraphicType graphic:Station"},
+        {u"Workspace/Graphic Types/Station", u"Workspace/Graphic Types/Valve",
+         "Init InfoGraphicType graphic:Valve"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.deleted));
+        ui_.AnswerMessageBox(win::IDYES);
+        Pick(c.deleted, c.deleted == std::u16string_view(u"Workspace/Graphic Types/Main")
+                            ? u"mnuNotGroupGraphicTypeDelete"
+                            : u"mnuGraphicTypeDelete");
+        ASSERT_EQ(NodeAt(c.deleted), 0);
+        // The page of the node the tree selected in its place.
+        const int selected = Nodes().Selected();
+        ASSERT_NE(selected, 0);
+        EXPECT_EQ(window_->CurrentNode(), selected);
+        EXPECT_NE(pages_.Last().find(Utf8(Nodes().Text(selected))), std::string::npos)
+            << pages_.Last();
+        const int clicked = NodeAt(c.clicked);
+        ASSERT_NE(clicked, 0);
+        window_->NodeClick(clicked);
+        EXPECT_EQ(window_->CurrentNode(), clicked);
+        EXPECT_EQ(Nodes().Selected(), clicked);
+        EXPECT_EQ(pages_.Last(), c.shown);
+    }
+}
+
 TEST_F(MenusTest, RecursiveDeletionTakesTheSubTypes) {
     LoadMenus();
     ASSERT_NE(NodeAt(u"Workspace/Graphic Types/Station/Graphic Types/Valve"), 0);

@@ -40,6 +40,12 @@ TEST_F(PanelTest, AClickOpensTheRowsEditorWithItsValue) {
     EXPECT_TRUE(m().txtAscii.Visible());
     EXPECT_EQ(m().txtAscii.Text(), u"Pump");
     EXPECT_EQ(m().FocusTarget(), Focus::TxtAscii);
+    // Opened with its value selected: what is typed replaces it.
+    EXPECT_EQ(m().txtAscii.SelStart(), 0);
+    EXPECT_EQ(m().txtAscii.SelLength(), 4);
+    m().txtAscii.UserTypeText(u"Q");
+    EXPECT_EQ(m().txtAscii.Text(), u"Q");
+    m().txtAscii.UserKey(forms::kKeyEscape);
 
     // Another row: the first editor closes, the list opens on the row's word.
     Click(u"Line Style");

@@ -104,6 +104,58 @@ TEST_F(ShellTest, ASessionThatDoesNotOpenEndsTheProgramWithItsMessage) {
     }
 }
 
+// Quitting a modified workspace: a question closed unanswered, or a save that fails, keeps the
+// designer running with the change; No quits without saving, Yes saves and quits.
+TEST_F(ShellTest, QuittingKeepsAModifiedWorkspaceUnlessAnsweredAndSaved) {
+    const fs::path model = dir_ / "plant.mdl";
+    const auto stamp = [&] { return fs::last_write_time(model); };
+    const std::string question = "Do You Want To Save The Workspace?";
+    {
+        Designer& d = Make();
+        ASSERT_TRUE(d.Load(session_));
+        d.App()->SetModified(true);
+        boxes_.AnswerMessageBox(win::IDCANCEL);
+        d.Quit();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+        // The files may not be written (the owner's write bit, whoever runs the test).
+        const auto before = stamp();
+        for (const auto& entry : fs::directory_iterator(dir_))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
+                            fs::perm_options::remove);
+        boxes_.ClearCalls();
+        boxes_.AnswerMessageBox(win::IDYES);
+        d.Quit();
+        for (const auto& entry : fs::directory_iterator(dir_))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        // Said once, by the save itself.
+        EXPECT_EQ(Boxes(),
+                  (std::vector<std::string>{question, "Session is read only\n Session not saved"}));
+        EXPECT_EQ(stamp(), before);
+        EXPECT_FALSE(ui_.closed);
+        ASSERT_NE(d.App(), nullptr);
+        EXPECT_TRUE(d.App()->Modified());
+        EXPECT_TRUE(SessionOpen());
+    }
+    for (const int answer : {win::IDNO, win::IDYES}) {
+        SCOPED_TRACE(answer);
+        designer_.reset();
+        ui_ = FakeUi();
+        Designer& d = Make();
+        ASSERT_TRUE(d.Load(session_));
+        d.App()->SetModified(true);
+        const auto before = stamp();
+        boxes_.ClearCalls();
+        boxes_.AnswerMessageBox(answer);
+        d.Quit();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{question});
+        EXPECT_TRUE(ui_.closed);
+        EXPECT_EQ(d.App(), nullptr);
+        EXPECT_EQ(stamp() != before, answer == win::IDYES);
+    }
+}
+
 TEST_F(ShellTest, MinimisedAtCloseKeepsTheSavedPlacement) {
     settings_.values[u"MainLeft"] = u"50";
     Designer& d = Make();
@@ -274,17 +326,32 @@ TEST_F(ShellTest, ADocumentThatOpensEmptySaysWhy) {
     com::Ptr<cvo::ICvDocument> north;
     ASSERT_EQ(documents->GetItem(1, north.Put()), com::S_OK);
     ASSERT_EQ(north->Close(), com::S_OK);
-    for (const char16_t* name : {u"Station", u"Main"}) {
+    // Without its stations, the document's mains have no ends to be drawn between; without its
+    // mains too, it holds nothing at all.
+    struct Case {
+        const char16_t* deleted;
+        const char* why;
+    };
+    const Case cases[] = {
+        {u"Station", "The document Network::North shows nothing: its links cannot be drawn "
+                     "without the nodes at their ends"},
+        {u"Main", "The document Network::North shows nothing: none of its data is drawn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.deleted));
         com::Ptr<cvo::ICvGraphicType> type;
-        ASSERT_EQ(Workspace().GetGraphicType(name, type.Put()), com::S_OK);
+        ASSERT_EQ(Workspace().GetGraphicType(c.deleted, type.Put()), com::S_OK);
         ASSERT_EQ(type->Delete(0), com::S_OK);
+        boxes_.ClearCalls();
+        forms::MenuItem& again = Item(u"mnuDocumentOpenDocument");
+        ASSERT_TRUE(again.enabled);
+        d.GetFrame().menus.Choose(again);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].rfind(c.why, 0), 0u) << Boxes()[0];
+        ASSERT_EQ(Workspace().GetOpenedDocuments(documents.Put()), com::S_OK);
+        ASSERT_EQ(documents->GetItem(1, north.Put()), com::S_OK);
+        ASSERT_EQ(north->Close(), com::S_OK);
     }
-    boxes_.ClearCalls();
-    forms::MenuItem& again = Item(u"mnuDocumentOpenDocument");
-    ASSERT_TRUE(again.enabled);
-    d.GetFrame().menus.Choose(again);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("The document Network::North shows nothing"), std::string::npos);
 }
 
 } // namespace

@@ -37,13 +37,14 @@ namespace fs = std::filesystem;
 class FakeUi final : public ShellUi {
   public:
     void ShowMain() override { shown = true; }
-    void CloseMain() override {
-        if (closed) return;
+    bool CloseMain() override {
+        if (closed) return true;
+        if (designer != nullptr && !designer->QueryUnload()) return false;
         closed = true;
-        if (designer != nullptr) designer->QueryUnload();
         for (const auto& w : std::vector(windows))
             Close(*w);
         if (designer != nullptr) designer->Unload();
+        return true;
     }
     void Place(const Placement& p) override { placed = p; }
     Bounds CurrentBounds() override { return bounds; }

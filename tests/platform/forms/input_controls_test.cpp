@@ -202,6 +202,24 @@ TEST(TextBox, CodeRaisesChangeOnlyForANewTextAndTheCaretFollowsTyping) {
     box.UserTypeText(u"\u00E9\u4E2D");
     EXPECT_EQ(box.Text(), u"abc\u00E9\u4E2D");
     EXPECT_EQ(box.SelStart(), 5);
+    // A selection is replaced by what is typed, removed alone by Backspace; the caret keys'
+    // SelStart empties it.
+    box.SetText(u"1234");
+    box.SetSelStart(1);
+    box.SetSelLength(99);
+    EXPECT_EQ(box.SelLength(), 3);
+    box.UserTypeText(u"x");
+    EXPECT_EQ(box.Text(), u"1x");
+    EXPECT_EQ(box.SelStart(), 2);
+    EXPECT_EQ(box.SelLength(), 0);
+    box.SelectAll();
+    box.UserKey(kKeyBack, 0, kKeyBack);
+    EXPECT_EQ(box.Text(), u"");
+    box.SetText(u"34");
+    box.SelectAll();
+    box.SetSelStart(2);
+    box.UserTypeText(u"5");
+    EXPECT_EQ(box.Text(), u"345");
     TextBox many(true);
     many.UserTypeText(u"a\nb");
     EXPECT_EQ(many.Text(), u"a\nb");

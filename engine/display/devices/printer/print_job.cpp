@@ -64,7 +64,8 @@ bool ConfirmSplit(Record* space, const PrintArea& area, const PrintPages& pages)
         win::MessageBox(OwnerOf(space), u"Valider ce decoupage ?", u"Impression multi-pages",
                         win::MB_YESNO | win::MB_ICONQUESTION);
     ShowPageGrid(space, area, pages.width, pages.height);
-    return answer != win::IDNO;
+    // Only Yes prints: a question closed unanswered prints nothing.
+    return answer == win::IDYES;
 }
 
 } // namespace

@@ -6,6 +6,11 @@ Usage: xshot.py WINDOW|root png FILE            the picture as a PNG
                                                 how many pixels lie within TOL of the colour
                                                 (in the rectangle of the window, if given)
        xshot.py WINDOW|root colours [X Y W H]   how many distinct colours the picture has
+       xshot.py WINDOW|root box R G B TOL MIN [X Y W H]
+                                                the smallest rectangle holding the pixels near
+                                                the colour on rows holding at least MIN of them
+                                                (in the rectangle, if given), as "left top right
+                                                bottom" (none: "")
 WINDOW is a decimal window id (xdotool's); the picture is what the screen shows there.
 """
 import ctypes
@@ -130,6 +135,28 @@ def main():
             for i in range(left * 3, min(left + w, width) * 3, 3):
                 seen.add(row[i:i + 3])
         print(len(seen))
+    elif what == "box":
+        r, g, b = (int(v) for v in sys.argv[3:6])
+        tolerance, least = int(sys.argv[6]), int(sys.argv[7])
+        def table(value):
+            return bytes(1 if abs(v - value) <= tolerance else 0 for v in range(256))
+        tables = (table(r), table(g), table(b))
+        left, top, w, h = 0, 0, width, height
+        if len(sys.argv) > 11:
+            left, top, w, h = (int(v) for v in sys.argv[8:12])
+        right = min(left + w, width)
+        xs, ys = [], []
+        for y in range(top, min(top + h, height)):
+            row = rows[y][left * 3:right * 3]
+            # As for count: a row's pixels near the colour are the one bits of the and-ed maps,
+            # the first pixel the highest byte.
+            hits = [int.from_bytes(row[c::3].translate(tables[c]), "big") for c in range(3)]
+            hit = hits[0] & hits[1] & hits[2]
+            if hit and bin(hit).count("1") >= least:
+                xs += [right - 1 - (hit.bit_length() - 1) // 8,
+                       right - 1 - ((hit & -hit).bit_length() - 1) // 8]
+                ys.append(y)
+        print("%d %d %d %d" % (min(xs), ys[0], max(xs), ys[-1]) if ys else "")
     else:
         sys.exit(__doc__.strip())
 

@@ -306,6 +306,42 @@ TEST_F(QtControls, TypingGoesThroughTheTextBoxModel) {
     EXPECT_EQ(model.Text(), u"\u00C9tat \u4E2D");
 }
 
+// The editing keys select as in any line editor, and what is typed then replaces the
+// selection; a selection the model makes shows in the editor.
+TEST_F(QtControls, TheEditingKeysSelectAndTypingReplacesTheSelection) {
+    TextBox model;
+    QWidget form;
+    TextBoxBinding binding(model, &form);
+    Show(form);
+    binding.Widget()->setFocus();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", {{Qt::Key_A, Qt::ControlModifier}}, u"4"},
+        {"Shift+Home", {{Qt::Key_Home, Qt::ShiftModifier}}, u"4"},
+        {"Shift+Left", {{Qt::Key_Left, Qt::ShiftModifier}}, u"34"},
+        {"Home, Shift+End", {{Qt::Key_Home, {}}, {Qt::Key_End, Qt::ShiftModifier}}, u"4"},
+        {"End", {{Qt::Key_End, {}}}, u"354"},
+    };
+    for (const Case& c : cases) {
+        model.SetText(u"35");
+        model.SetSelStart(2);
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(binding.Widget(), key, modifiers);
+        QTest::keyClicks(binding.Widget(), QStringLiteral("4"));
+        EXPECT_EQ(model.Text(), c.text) << c.what;
+        EXPECT_EQ(binding.Line()->text(), QString::fromUtf16(c.text)) << c.what;
+    }
+    model.SetText(u"Valve");
+    model.SelectAll();
+    EXPECT_EQ(binding.Line()->selectedText(), QStringLiteral("Valve"));
+    QTest::keyClick(binding.Widget(), Qt::Key_Backspace);
+    EXPECT_EQ(model.Text(), u"");
+}
+
 TEST_F(QtControls, TilingStacksOrSetsSideBySide) {
     QMdiArea area;
     area.resize(600, 400);
@@ -319,6 +355,33 @@ TEST_F(QtControls, TilingStacksOrSetsSideBySide) {
     Arrange(&area, MdiArrangement::TileVertically);
     for (QMdiSubWindow* w : area.subWindowList())
         EXPECT_EQ(w->height(), client.height());
+    // A cascade keeps three quarters of the area, each window inside it and below the last.
+    Arrange(&area, MdiArrangement::Cascade);
+    int top = -1;
+    for (QMdiSubWindow* w : area.subWindowList(QMdiArea::CreationOrder)) {
+        EXPECT_EQ(w->size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
+        EXPECT_TRUE(client.contains(w->geometry()));
+        EXPECT_GT(w->y(), top);
+        top = w->y();
+    }
+}
+
+TEST_F(QtControls, ANewChildWindowTakesTheNextPlaceOfTheCascadeInsideTheArea) {
+    QMdiArea area;
+    area.resize(600, 400);
+    Show(area);
+    const QRect client = area.viewport()->rect();
+    QRect last;
+    for (int i = 0; i < 12; ++i) {
+        QMdiSubWindow* w = area.addSubWindow(new QWidget);
+        w->resize(480, 360);
+        PlaceNewWindow(&area, w);
+        w->show();
+        EXPECT_EQ(w->size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
+        EXPECT_TRUE(client.contains(w->geometry())) << i;
+        if (i > 0 && w->pos() != QPoint(0, 0)) EXPECT_GT(w->y(), last.y());
+        last = w->geometry();
+    }
 }
 
 TEST_F(QtControls, AFormWithEveryControlRendersToAPicture) {

@@ -35,6 +35,15 @@ TEST_F(QtHostTest, AMessageBoxAnswersWithTheButtonPressed) {
 TEST_F(QtHostTest, EscapeOnAMessageBoxAnswersCancel) {
     AnswerBox({});
     EXPECT_EQ(win::MessageBox(0, u"Go on?", u"vesk", win::MB_OKCANCEL), win::IDCANCEL);
+    // A Yes/No question closed by Escape or its close box is answered neither Yes nor No.
+    AnswerBox({});
+    EXPECT_EQ(win::MessageBox(0, u"Save?", u"vesk", win::MB_YESNO), win::IDCANCEL);
+    QTimer::singleShot(50, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    EXPECT_EQ(win::MessageBox(0, u"Save?", u"vesk", win::MB_YESNO), win::IDCANCEL);
+    AnswerBox(QStringLiteral("No"));
+    EXPECT_EQ(win::MessageBox(0, u"Save?", u"vesk", win::MB_YESNO), win::IDNO);
 }
 
 TEST_F(QtHostTest, AMessageBoxForAWindowAlreadyGoneShowsNothing) {

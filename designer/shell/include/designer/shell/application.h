@@ -72,6 +72,10 @@ class Application final : public ObjApp {
     com::Ptr<com::IDispatch> PrepareWrapper();
     com::Ptr<com::IDispatch> Wrapper() const { return wrapper_; }
 
+    // Before the designer closes the session, a modified workspace asks whether to save it.
+    // False keeps the session open with its changes: the question was closed without an
+    // answer, or the save failed (said in a box). No, or a save that happened, lets it close.
+    bool MayCloseSession();
     // Session calls that may close a session: the data sources go once the close is over.
     com::HResult CloseSession();
     com::HResult OpenSession(cvo::VariantBool restore, cvo::VariantBool selectIfNotSet);

@@ -43,8 +43,9 @@ class Designer final : public ApplicationHost {
     void UpdateSetting(std::u16string_view fileName);
     void RefreshCommandStates() override;
 
-    // The main window closing: the session first, then the settings.
-    void QueryUnload();
+    // The main window closing: the session first, then the settings. False when the window
+    // stays open: the user kept a modified workspace (no answer, or a save that failed).
+    bool QueryUnload();
     void Unload();
     // Closes the main window and lets the application object go.
     void Quit();

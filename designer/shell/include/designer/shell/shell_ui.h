@@ -20,8 +20,8 @@ class ShellUi {
     virtual ~ShellUi() = default;
     virtual void ShowMain() = 0;
     // Closes the main window as its close box does: the designer's query-unload and unload run,
-    // then the program ends.
-    virtual void CloseMain() = 0;
+    // then the program ends. False when the query-unload kept the window open.
+    virtual bool CloseMain() = 0;
     // The main window's edges and size in twips; absent values keep the window's own.
     virtual void Place(const Placement& placement) = 0;
     virtual Bounds CurrentBounds() = 0;

@@ -107,8 +107,9 @@ await_box() {
   echo "$id"
 }
 # Ends the program from File > Quit (Up from the opened File menu reaches its last enabled
-# item), answering No (Escape) to a question about unsaved changes, and waits for it to end.
+# item), answering No (its key N) to a question about unsaved changes, and waits for it to end.
 quit() {
+  local box
   say "quitting"
   focus "$main"
   click_at "$main" 20 10
@@ -120,8 +121,11 @@ quit() {
       return 0
     fi
     # A question about unsaved changes: No.
-    if [ -n "$(xdotool search --all --onlyvisible --pid "$pid" --name "^Pallimor Varoroviro Designer$|CvDesigner" 2>/dev/null | grep -v "^$main$")" ]; then
-      xdotool key Escape
+    box=$(xdotool search --all --onlyvisible --pid "$pid" --name "^Pallimor Varoroviro Designer$|CvDesigner" 2>/dev/null | grep -v "^$main$" | tail -1)
+    if [ -n "$box" ]; then
+      xdotool windowfocus --sync "$box" 2>/dev/null || true
+      xdotool key n
+      sleep 0.3
     fi
     sleep 0.1
   done

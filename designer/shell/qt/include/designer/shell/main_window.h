@@ -50,7 +50,7 @@ class MainWindow final : public QMainWindow, public ShellUi {
 
     // ShellUi.
     void ShowMain() override;
-    void CloseMain() override;
+    bool CloseMain() override;
     void Place(const Placement& placement) override;
     Bounds CurrentBounds() override;
     bool IsMinimized() override;

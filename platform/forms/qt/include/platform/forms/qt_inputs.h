@@ -48,12 +48,15 @@ class TextBoxBinding final : public QObject, private ControlView {
     void ContentChanged() override;
     void PlacementChanged() override;
     void TakeText(const QString& text);
+    // The editor's caret and selection into the model.
+    void TakeSelection();
 
     TextBox& box_;
     QWidget* widget_ = nullptr;
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* lines_ = nullptr;
     bool updating_ = false;
+    bool taking_ = false;
 };
 
 class ListWidget final : public QListWidget, private ControlView {

@@ -17,6 +17,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace vesk::forms::qt {
@@ -70,6 +71,9 @@ class StatusBarBinding final : public QObject {
 enum class MdiArrangement { Cascade, TileHorizontally, TileVertically };
 // Places the area's visible, not minimised child windows.
 void Arrange(QMdiArea* area, MdiArrangement how);
+// Places a new child window where the cascade of the windows already there would put the next:
+// three quarters of the client area, inside it.
+void PlaceNewWindow(QMdiArea* area, QMdiSubWindow* window);
 
 // Desktop help: topics are pages of the folder opened in the desktop's browser.
 FolderHelp::Opener DesktopBrowser();
