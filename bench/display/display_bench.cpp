@@ -1,6 +1,7 @@
 // Displaying a net in an engine window on the headless host, with the engine's defaults (the
 // journal on): nodes on a grid, each drawn as a circle symbol and linked to its right-hand
-// neighbour, about N objects in all, drawn into a 2000 x 2000 backing. Reports the first display,
+// neighbour, about N objects in all, drawn into a window of 2000 x 2000 pixels, and at 10^6 also
+// into the live window's default 900 x 600 and into 1000 x 1000. Reports the first display,
 // a full redraw, and an incremental redraw after one node moved (which should stay flat as N
 // grows); beside them the cairo floor: a plain cairo program drawing the same circles and lines
 // into an image of the same size, and the ratios to it. Figures are CPU time.
@@ -8,6 +9,7 @@
 #include "bench_main.h"
 #include "cpu_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,7 +27,7 @@ using vesk::bench::NsSince;
 using vesk::bench::ProcessCpuNs;
 
 constexpr int kKeepLinkPoints = 2059;
-constexpr int kBackingSide = 2000;
+constexpr int kLargestSide = 2000;
 constexpr double kStep = 10.0;
 constexpr double kRadius = 3.0;
 constexpr const char16_t* kSymbol = u"BENCHCIRCLE";
@@ -33,9 +35,14 @@ constexpr const char16_t* kSymbol = u"BENCHCIRCLE";
 // A screen that holds the whole window.
 vesk::win::ScreenMetrics Screen() {
     vesk::win::ScreenMetrics m;
-    m.widthPx = m.heightPx = 2 * kBackingSide;
+    m.widthPx = m.heightPx = 2 * kLargestSide;
     return m;
 }
+
+// The window's size in pixels.
+struct Backing {
+    int width = kLargestSide, height = kLargestSide;
+};
 
 struct GridNet {
     void* net = nullptr;
@@ -60,7 +67,7 @@ bool MakeCircleSymbol() {
 
 // A side x side grid of nodes, each linked to its right-hand neighbour: about 2 side^2 objects.
 // The net is shown once; the CPU time of that first display is kept.
-bool BuildGrid(long objects, GridNet& g, double* firstDisplayNs = nullptr) {
+bool BuildGrid(long objects, GridNet& g, double* firstDisplayNs = nullptr, Backing b = {}) {
     if (FOpenVesk(nullptr) < 0) return false;
     g.side = SideOf(objects);
     g.net = FCreateNet(FObjectName, u"grid", 0);
@@ -77,7 +84,8 @@ bool BuildGrid(long objects, GridNet& g, double* firstDisplayNs = nullptr) {
             FCreateLink(FOriginNode, g.nodes[static_cast<std::size_t>(r * g.side + c)],
                         FExtremityNode, g.nodes[static_cast<std::size_t>(r * g.side + c + 1)], 0);
     const double extent = static_cast<double>(g.side) * kStep;
-    const int window = FCreateWindow(0, FVeskWindow, 0, 0, kBackingSide, kBackingSide, 0);
+    // FVeskWindow takes the height before the width.
+    const int window = FCreateWindow(0, FVeskWindow, 0, 0, b.height, b.width, 0);
     g.space = FCreateSpace(-kStep, extent, -kStep, extent, FWindowNumber, window, 0);
     FAssociateNetWithSpace(g.net, g.space);
     const double start = ProcessCpuNs();
@@ -85,7 +93,7 @@ bool BuildGrid(long objects, GridNet& g, double* firstDisplayNs = nullptr) {
     if (firstDisplayNs != nullptr) *firstDisplayNs = ProcessCpuNs() - start;
     int width = 0, height = 0;
     FGetEffectiveDisplayArea(window, &width, &height);
-    return FErrorCode == 0 && g.space != nullptr && width == kBackingSide && height == kBackingSide;
+    return FErrorCode == 0 && g.space != nullptr && width == b.width && height == b.height;
 }
 
 // Builds and shows the grid, or tells the benchmark why not.
@@ -100,17 +108,19 @@ bool Shown(benchmark::State& state, GridNet& g, double* firstDisplayNs = nullptr
 // symbol's circle is filled by default) and a one-pixel line for each link, with the grey
 // antialiasing the engine's window draws with;
 // nanoseconds of CPU time of the fastest of the rounds.
-double CairoFloorNs(long side, int rounds) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBackingSide, kBackingSide);
+double CairoFloorNs(long side, int rounds, Backing b) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
     cairo_set_line_width(cr, 1.0);
-    const double scale = kBackingSide / (static_cast<double>(side) * kStep + kStep);
+    // The space is square: it fills the window's smaller side.
+    const double scale = std::min(b.width, b.height) / (static_cast<double>(side) * kStep + kStep);
     const auto px = [&](long i) {
         return std::floor((static_cast<double>(i) * kStep + kStep) * scale);
     };
-    const double radius = std::floor(kRadius * scale + 0.5);
+    // The engine fills the ellipse of a box 2k + 1 pixels wide, k the rounded radius: even a
+    // circle under a pixel across is one pixel.
+    const double radius = std::floor(kRadius * scale + 0.5) + 0.5;
     double fastest = 0;
     for (int round = 0; round < rounds; ++round) {
         const double start = ProcessCpuNs();
@@ -153,11 +163,17 @@ int RedrawRounds(long objects) {
     return objects >= 1'000'000 ? 3 : 8;
 }
 
-DisplayFigures DisplayPhase(long objects) {
+struct DisplayCase {
+    long objects = 0;
+    Backing backing;
+};
+
+DisplayFigures DisplayPhase(DisplayCase c) {
+    const long objects = c.objects;
     DisplayFigures f;
     vesk::win::HeadlessHost host(Screen());
     GridNet g;
-    if (!BuildGrid(objects, g, &f.firstNs)) return f;
+    if (!BuildGrid(objects, g, &f.firstNs, c.backing)) return f;
     for (int round = 0; round < RedrawRounds(objects); ++round) {
         const double start = ProcessCpuNs();
         FDisplayNet(g.net, g.space, FDisplayMode, 1, 0);
@@ -170,20 +186,22 @@ DisplayFigures DisplayPhase(long objects) {
     return f;
 }
 
-DisplayFigures FloorPhase(long objects) {
+DisplayFigures FloorPhase(DisplayCase c) {
     DisplayFigures f;
-    f.floorNs = CairoFloorNs(SideOf(objects), RedrawRounds(objects));
+    f.floorNs = CairoFloorNs(SideOf(c.objects), RedrawRounds(c.objects), c.backing);
     f.ok = f.floorNs > 0;
     return f;
 }
 
 void BM_FullRedraw(benchmark::State& state) {
     constexpr int kRounds = 3;
+    const DisplayCase c{state.range(0),
+                        {static_cast<int>(state.range(1)), static_cast<int>(state.range(2))}};
     DisplayFigures best;
     for (auto _ : state)
         for (int round = 0; round < kRounds; ++round) {
-            const DisplayFigures shown = vesk::bench::InChild(DisplayPhase, state.range(0));
-            const DisplayFigures floor = vesk::bench::InChild(FloorPhase, state.range(0));
+            const DisplayFigures shown = vesk::bench::InChild(DisplayPhase, c);
+            const DisplayFigures floor = vesk::bench::InChild(FloorPhase, c);
             if (!shown.ok || !floor.ok) {
                 state.SkipWithError("the grid could not be built and shown");
                 return;
@@ -227,7 +245,17 @@ void BM_IncrementalRedraw(benchmark::State& state) {
 } // namespace
 
 // First: its phases fork from this process before it ever opens the engine.
-BENCHMARK(BM_FullRedraw)->Apply(vesk::bench::OneRoundPerNetSize);
+// Objects, then the window's width and height: every size in the largest window, and the
+// largest net also in the live window's default size and in a square of 1000.
+BENCHMARK(BM_FullRedraw)
+    ->Args({10'000, kLargestSide, kLargestSide})
+    ->Args({100'000, kLargestSide, kLargestSide})
+    ->Args({1'000'000, kLargestSide, kLargestSide})
+    ->Args({1'000'000, 900, 600})
+    ->Args({1'000'000, 1000, 1000})
+    ->ArgNames({"n", "width", "height"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IncrementalRedraw)
     ->Arg(10'000)
     ->Arg(100'000)

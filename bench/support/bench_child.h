@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <type_traits>
+
 namespace vesk::bench {
 
 // Runs step(n) in a fresh child process and hands its result (a plain struct with an ok flag)
 // back through a pipe; a result that did not arrive reads as not ok.
-template <class Result> Result InChild(Result (*step)(long), long n) {
+template <class Result, class Arg>
+Result InChild(Result (*step)(Arg), std::type_identity_t<Arg> n) {
     int fds[2];
     Result r;
     if (pipe(fds) != 0) return r;
