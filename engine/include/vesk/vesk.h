@@ -45,7 +45,9 @@ VESK_EXTERN_C VESK_API void UJournal(const FChar* functionName, const FAttrSlot*
 VESK_EXTERN_C VESK_API int FOpenVesk(const FChar* parameterFile);
 
 /* Deletes everything the engine holds and closes its files; every handle
-   becomes invalid and the default groups below read null. */
+   becomes invalid and the default groups below read null. Argument checking
+   and the journal are on again afterwards, also after a close of a closed
+   engine with checking off (which has nothing else to do). */
 VESK_EXTERN_C VESK_API void FCloseVesk(void);
 
 /* The net that creation operations use by default; null when none. */
