@@ -406,7 +406,10 @@ VESK_EXTERN_C VESK_API FObjectList* FGetSpacesAssociatedWithNet(void* net);
 /* Number 0 takes the highest free number. List closed by 0: FTitle,
    FVeskWindow (x, y, height, width), FExternalWindow (adopt a host window),
    FWindowProjection, FEffectiveDisplayArea, FBackgroundColor,
-   FParentWindow. The number, 0 when none. */
+   FParentWindow. A title of "X" or "x" and decimal digits only adopts the
+   host window of that handle, as FExternalWindow does (its title becomes
+   "X<handle>"); a handle that names no host window gives 0 and error 1701.
+   The number, 0 when none. */
 VESK_EXTERN_C VESK_API int FCreateWindow(int number, int code, ...);
 VESK_EXTERN_C VESK_API void FDeleteWindow(int number);
 VESK_EXTERN_C VESK_API void FAssociateSpaceWithWindow(void* space, int number);
