@@ -130,7 +130,7 @@ constexpr DefaultRow kRows[] = {
     Row(1184, K::Int, Int(1024)),
     Kept(SetOnly(Unnamed(Row(1205, K::Int, Int(0)), A::INT))),
     Kept(Unnamed(WithRule(Row(1207, K::Double, Real(0.0)), R::Absolute), A::DOUBLE)),
-    Kept(SetOnly(Unnamed(WithRule(Row(1235, K::Pointer, {}), R::ErrorCallback), A::OBJECT))),
+    SetOnly(Unnamed(WithRule(Row(1235, K::Pointer, {}), R::ErrorCallback), A::OBJECT)),
     Unnamed(Row(1241, K::String, Text(u"Legend")), A::STRING),
     Kept(Unnamed(Row(1243, K::Double, Real(0.25)), A::DOUBLE)),
     Kept(Unnamed(Row(1244, K::Double, Real(0.25)), A::DOUBLE)),

@@ -40,8 +40,10 @@ VESK_EXTERN_C VESK_API void UJournal(const FChar* functionName, const FAttrSlot*
    built-in defaults). Returns 610 (VESK_VERSION) when the engine is open;
    -1 with FErrorCode 100 when it already was, 101 when the file cannot be
    opened, 102 when it does not follow its grammar. A failed open leaves the
-   engine closed. An error callback set before the open (engine default
-   1235) stays set and hears these errors. */
+   engine closed. The open removes the error callback (engine default 1235):
+   set it after the open. The parameter file's errors (101, 102, 13) come
+   before the error file is open: they reach no file and no callback; read
+   FErrorCode. */
 VESK_EXTERN_C VESK_API int FOpenVesk(const FChar* parameterFile);
 
 /* Deletes everything the engine holds and closes its files; every handle
