@@ -589,8 +589,8 @@ void ShowInWindow() {
     }
 }
 
-// The background plan samples/plan.dxf, read from the symbol folder the first time its name is
-// asked for, and its extent (from the plan's header).
+// The background plan samples/plan.dxf, read from the symbol folder for the query only, and its
+// extent (from the plan's header).
 int PrintPlanExtent() {
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     FErrorCode = 0;

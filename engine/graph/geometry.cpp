@@ -292,7 +292,9 @@ int IsPointNearSegment(const Record* space, Point a, Point b, Point p) {
     if (Same(p, a)) return 1;
     if (Same(a, b)) return 0;
     const Point ab = Sub(b, a), ap = Sub(p, a);
-    if (std::fabs(CrossProduct(ab, ap)) / (Length(ab) * Length(ap)) >= e) return 0;
+    // The precision is a length: it bounds the point's distance to the line (held against the
+    // sine of the angle at a, it would let every point pass at a precision of 1).
+    if (std::fabs(CrossProduct(ab, ap)) / Length(ab) >= e) return 0;
     const bool onX = std::fabs(a.x - b.x) >= e || a.y == b.y;
     const double t = onX ? (p.x - a.x) / (b.x - a.x) : (p.y - a.y) / (b.y - a.y);
     return t >= 0 && t <= 1 ? 1 : 0;

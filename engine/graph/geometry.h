@@ -76,7 +76,8 @@ int IntersectSegmentWithCircle(Point centre, double radius, Point p0, Point p1, 
 
 // 1 when the graphic's box meets the rectangle (touching counts).
 int GraphicOverlapsZone(const Record* graphic, double xmin, double xmax, double ymin, double ymax);
-// 1 when p lies on the segment a-b within the space's precision.
+// 1 when p lies on the segment a-b within the space's precision: its distance to the line is
+// below the precision and it lies between a and b along the segment.
 int IsPointNearSegment(const Record* space, Point a, Point b, Point p);
 
 // The foot of the perpendicular from p on the line a-b, and its parameter t along a-b.

@@ -30,8 +30,7 @@ void OpenErrorStreams();
 void CloseErrorStreams();
 
 // Back to the state of a fresh engine open: both names "vesk.log", no
-// streams, FErrorCode 0. The error callback stays: a caller registers it
-// before the open to hear the open's own errors.
+// streams, FErrorCode 0. (The open's defaults drop the error callback.)
 void ResetErrorReporting();
 
 // The open streams, or null.

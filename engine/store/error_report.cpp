@@ -80,9 +80,11 @@ std::u16string FormatErrorLine(std::u16string_view functionName, int code) {
 
 void SetEngineError(std::u16string_view functionName, int code) {
     FErrorCode = code;
+    // Without an error file only the code is kept: the callback is not told either.
+    TextFile* stream = ErrorStream();
+    if (stream == nullptr) return;
     // A failed write is ignored: the report itself has been made.
-    if (TextFile* stream = ErrorStream()) WriteText(*stream, FormatErrorLine(functionName, code));
-    // The caller asked to hear of errors: it does so whether or not there is an error file.
+    WriteText(*stream, FormatErrorLine(functionName, code));
     if (g_callback != nullptr && code != FERR_MESSAGE) g_callback(code);
 }
 

@@ -415,6 +415,21 @@ void DeleteAllEvents() {
         DropOldestEvent();
 }
 
+void DeleteEventsButDeletionNotices() {
+    std::int32_t serial = g_first_serial;
+    for (Record*& slot : g_events) {
+        if (slot != nullptr && !IsLiveEvent(slot, serial)) slot = nullptr;
+        if (slot != nullptr && RecGetInt(slot, A_EVENEMENT_ACTION) != F_EVENT_OBJECT_DELETED) {
+            RecDeleteEVENEMENT(slot);
+            slot = nullptr;
+        }
+        serial = static_cast<std::int32_t>(static_cast<std::uint32_t>(serial) + 1u);
+    }
+    // The window starts again at the oldest event kept.
+    while (!g_events.empty() && g_events.front() == nullptr)
+        DropOldestEvent();
+}
+
 Record* GetObjectNetForEvents(Record* object) {
     if (object == nullptr) return nullptr;
     switch (object->tag) {

@@ -75,6 +75,9 @@ Record* GetEventParameter(const Record* event, int index);
 void DeleteEventsBefore(std::int32_t serial);
 // Deletes every live event; the engine close does.
 void DeleteAllEvents();
+// Deletes every live event except the deletion notifications, whose deletions are still owed:
+// what turning the event mask off does.
+void DeleteEventsButDeletionNotices();
 
 // ---- Deferred deletion ----
 

@@ -103,9 +103,14 @@ bool OpenEngine(const EngineFiles& files, const std::function<void(std::u16strin
         if (opened > 0) ResolveSymbolPath(files);
     }
     if (opened <= 0) {
+        // The engine reports a refused parameter file before it has an error file, so not to
+        // the callback: its code is traced here.
+        if (FErrorCode != 0) OnEngineError(FErrorCode);
         Trace(kTraceError, u"Error in parameter file " + parameterFile);
         return false;
     }
+    // The open drops the callback: it is registered again for the rest of the opening.
+    FSetVeskDefault(1235, reinterpret_cast<void*>(&OnEngineError), 0);
     FSetVeskDefault(FLogRecording, 0, 0);
     FSetVeskDefault(1241, u"Legend", 0);
 
@@ -129,8 +134,6 @@ bool OpenEngine(const EngineFiles& files, const std::function<void(std::u16strin
 
 void CloseEngine() {
     FCloseVesk();
-    // A failed open leaves the callback in place until here, so that the
-    // close of a half-open engine is still traced; nothing after it is.
     FSetVeskDefault(1235, nullptr, 0);
     opening = false;
 }

@@ -36,8 +36,9 @@ constexpr int kNodeGraphic[] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 
 constexpr int kFlagGraphic[] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
                                 1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019,
                                 1020, 1186, 1187, 1188, 1189, 1190, 1191, 1192, 1193, 1194};
-// A link's own fill values can be removed as they can be set.
-constexpr int kLinkGraphic[] = {1000, 1001, 1002, 1006, 1007, 1008};
+// A link's own line values can be removed, its fill values not (set, they stay set).
+constexpr int kLinkGraphic[] = {1000, 1001, 1002};
+constexpr int kLineFillGraphic[] = {1000, 1001, 1002, 1006, 1007, 1008};
 constexpr int kPoleGraphic[] = {1000, 1001, 1002};
 constexpr int kPortGraphic[] = {1003, 1004, 1005};
 constexpr int kLinkUnsetOther[] = {1022, 1023, 1024, 1025, 1030, 1031, 1170, 1171, 1173, 1174};
@@ -99,7 +100,7 @@ OwnCode UnsetCodeOf(int type, int code) {
     case T_ARC:
         return Classify({kLinkGraphic, {}, kLinkUnsetOther}, code);
     case T_INDIC:
-        return Classify({kLinkGraphic, {}, kRerouterUnsetOther}, code);
+        return Classify({kLineFillGraphic, {}, kRerouterUnsetOther}, code);
     case T_HAMPE:
         return Classify({kPoleGraphic, {}, kPoleUnsetOther}, code);
     case T_DRAPEAU:
@@ -107,7 +108,7 @@ OwnCode UnsetCodeOf(int type, int code) {
     case T_POINTOBJET:
         return Classify({kPortGraphic, {}, kPortUnsetOther}, code);
     case T_TRAITUNION:
-        return Classify({kLinkGraphic, {}, kRerouterUnsetOther}, code);
+        return Classify({kLineFillGraphic, {}, kRerouterUnsetOther}, code);
     default:
         return OwnCode::None;
     }

@@ -129,7 +129,8 @@ struct DeviceWindowRequest {
     double area[4] = {0, 1, 0, 1};               // effective display area
     int x = 0, y = 0, width = 100, height = 100; // client position and size
     std::u16string title;
-    win::Hwnd adopt = 0; // the host window to adopt instead of creating one
+    bool adopting = false; // adopt the host window `adopt` (0 names none) instead of creating one
+    win::Hwnd adopt = 0;
     int number = 0;
     int background = 7;
     win::Hwnd parent = 0; // the host window to create a child window of

@@ -41,6 +41,16 @@ bool SymbolScalingForRatio(const SpaceRect& extent, double ratio, double* scalin
 // scales); false for any other code.
 bool ApplySharedSpaceEntry(Record* space, const AttrEntry& e);
 
+// While one lives, FCreateWindow reads no title as the handle of a host window to adopt: a
+// window that an outside file describes is always one the engine makes.
+class TitlesAdoptNoWindow {
+  public:
+    TitlesAdoptNoWindow();
+    ~TitlesAdoptNoWindow();
+    TitlesAdoptNoWindow(const TitlesAdoptNoWindow&) = delete;
+    TitlesAdoptNoWindow& operator=(const TitlesAdoptNoWindow&) = delete;
+};
+
 // Binds the space to a window number (a window-number record, no backing yet).
 Record* BindSpaceToWindow(Record* space, int number);
 // Drops a window-number record with its backing.

@@ -2,12 +2,15 @@
 // them.
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "display/devices/window/window_device.h"
 #include "display/devices/window/window_table.h"
 #include "display/spaces/projection.h"
 #include "display/spaces/spaces.h"
+#include "platform/text/utf.h"
 #include "platform/win/window.h"
 #include "store/attr_list.h"
 #include "store/call_frame.h"
@@ -76,12 +79,38 @@ bool CheckDrawnSpace(CallFrame& f, void* space) {
     return f.Check(drawn, FERR_UNKNOWN_WINDOW) && drawn;
 }
 
+// A title "X" or "x" followed by decimal digits, and nothing else, names the host window of that
+// handle to adopt; any other title (such as "Xylem") is only a title. A number too large for a
+// handle names no window (0).
+int g_titlesAdoptNoWindow = 0;
+
+bool ReadAdoptionTitle(std::u16string_view title, win::Hwnd& handle) {
+    if (g_titlesAdoptNoWindow > 0 || title.size() < 2 || (title[0] != u'X' && title[0] != u'x'))
+        return false;
+    std::uint64_t value = 0;
+    for (char16_t c : title.substr(1)) {
+        if (c < u'0' || c > u'9') return false;
+        if (value <= UINT32_MAX) value = value * 10 + static_cast<unsigned>(c - u'0');
+    }
+    handle = value <= UINT32_MAX ? static_cast<win::Hwnd>(value) : 0;
+    return true;
+}
+
 void CopyRect(const AttrEntry& e, double out[4]) {
     for (std::size_t i = 0; i < 4; ++i)
         out[i] = e.values[i].d;
 }
 
 } // namespace
+
+TitlesAdoptNoWindow::TitlesAdoptNoWindow() {
+    ++g_titlesAdoptNoWindow;
+}
+
+TitlesAdoptNoWindow::~TitlesAdoptNoWindow() {
+    --g_titlesAdoptNoWindow;
+}
+
 } // namespace vesk
 
 using namespace vesk;
@@ -113,7 +142,8 @@ extern "C" VESK_API int FCreateWindow(int number, int code, ...) {
                 r.width = e.values[3].i;
                 break;
             case FExternalWindow:
-                r.adopt = e.values[0].u;
+                // Reaches the device as a title that names the handle.
+                r.title = u"X" + text::FromUtf8(std::to_string(e.values[0].u));
                 break;
             case FWindowProjection:
                 CopyRect(e, r.box);
@@ -131,12 +161,13 @@ extern "C" VESK_API int FCreateWindow(int number, int code, ...) {
                 break;
             }
         }
+        r.adopting = ReadAdoptionTitle(r.title, r.adopt);
         r.number = number != 0 ? number : FirstFreeNumber();
         if (r.number == 0) return 0;
         if (GetEngineWindowHandle(r.number) != 0) return r.number;
         if (!CreateDeviceWindow(r)) {
             // Only a live host window that is not an engine window already is adopted.
-            if (r.adopt != 0) f.Check(false, FERR_UNKNOWN_WINDOW);
+            if (r.adopting) f.Check(false, FERR_UNKNOWN_WINDOW);
             return 0;
         }
         return r.number;

@@ -1,5 +1,6 @@
 // Space records: a space over world bounds shown in an engine window placed on the screen by
 // fractions of its size, with its display settings and its net.
+#include "display/spaces/spaces.h"
 #include "files/exchange/exchange_import.h"
 #include "graph/graphic_status_chain.h"
 #include "store/store.h"
@@ -43,6 +44,8 @@ void ImportSpace(const ExchangeLine& line, const ExchangeImport&) {
     const int a = part(9, width, width), b = part(10, height, height);
     const int c = part(11, width, 0), d = part(12, height, 0);
     const auto makeWindow = [&](int number) {
+        // The file's title stays a title: a file never hands a host window to the engine.
+        const TitlesAdoptNoWindow titlesOnly;
         return FCreateWindow(number, FVeskWindow, c, d, a, b, FTitle, title.c_str(),
                              FBackgroundColor, background, 0);
     };

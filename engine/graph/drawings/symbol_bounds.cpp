@@ -197,11 +197,8 @@ Box GetSymbolBounds(const char16_t* name) {
     const Box none{DBL_MAX, DBL_MAX, DBL_MAX, DBL_MAX};
     if (name == nullptr) return none;
     if (Record* symbol = FindSymbolByName(name)) return StoredBox(symbol);
-    if (IsDxfSymbolName(name)) {
-        Record* plan = LoadDxfSymbol(name);
-        return plan != nullptr ? StoredBox(plan) : none;
-    }
-    Record* loaded = LoadSymbol(name);
+    // A symbol read for the query goes again: only its box was asked for.
+    Record* loaded = IsDxfSymbolName(name) ? LoadDxfSymbol(name) : LoadSymbol(name);
     if (loaded == nullptr || loaded == GetEngineDefaultSymbol()) return none;
     const Box box = StoredBox(loaded);
     if (IsSymbolDisposable(loaded)) RecDeleteFIGURINE(loaded);

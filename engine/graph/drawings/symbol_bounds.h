@@ -21,8 +21,9 @@ Box TextBoundingBox(Point anchor, std::u16string_view text, const TextAttributes
 // The text attributes every measure starts from: the engine's defaults.
 TextAttributes DefaultTextAttributes();
 
-// The box of the symbol of that name; loading it for the query when it is not in memory (and
-// deleting it again). DBL_MAX four times when only the default symbol comes back.
+// The box of the symbol of that name; loading it for the query (from its symbol or DXF file)
+// when it is not in memory, and deleting it again. DBL_MAX four times when only the default
+// symbol comes back.
 Box GetSymbolBounds(const char16_t* name);
 
 // The box of the subsymbol's symbol carried by its placement (rotation and scale, then the

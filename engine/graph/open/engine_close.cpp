@@ -108,9 +108,13 @@ extern "C" VESK_API void FCloseVesk() {
     RunExport(u"FCloseVesk", [](CallFrame& f) {
         f.Journal({});
         if (!f.Enter()) return;
-        // With argument checking off a closed engine is not tested for; closing twice must
-        // still release nothing twice.
-        if (!IsEngineOpen()) return;
+        // With argument checking off a closed engine is not tested for: there is nothing left
+        // to release, but the close still turns checking and the journal back on.
+        if (!IsEngineOpen()) {
+            SetFlag(1073, 1);
+            SetFlag(1074, 1);
+            return;
+        }
         if (g_process_ending) {
             // The rest goes with the process.
             CloseErrorStreams();

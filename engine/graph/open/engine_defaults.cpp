@@ -6,6 +6,7 @@
 #include "platform/text/path.h"
 #include "store/call_frame.h"
 #include "store/error_report.h"
+#include "store/event.h"
 #include "store/journal.h"
 #include "vesk/vesk.h"
 
@@ -129,7 +130,7 @@ constexpr DefaultRow kRows[] = {
     Row(1184, K::Int, Int(1024)),
     Kept(SetOnly(Unnamed(Row(1205, K::Int, Int(0)), A::INT))),
     Kept(Unnamed(WithRule(Row(1207, K::Double, Real(0.0)), R::Absolute), A::DOUBLE)),
-    Kept(SetOnly(Unnamed(WithRule(Row(1235, K::Pointer, {}), R::ErrorCallback), A::OBJECT))),
+    SetOnly(Unnamed(WithRule(Row(1235, K::Pointer, {}), R::ErrorCallback), A::OBJECT)),
     Unnamed(Row(1241, K::String, Text(u"Legend")), A::STRING),
     Kept(Unnamed(Row(1243, K::Double, Real(0.25)), A::DOUBLE)),
     Kept(Unnamed(Row(1244, K::Double, Real(0.25)), A::DOUBLE)),
@@ -355,6 +356,8 @@ void StoreDefaultValue(const DefaultRow& row, const DefaultValue& value) {
         if (old.i[0] != value.i[0] || old.d[0] != value.d[0]) g_scaleChanging(nullptr);
     }
     Put(row, value);
+    // Events no longer asked for go; a deletion still owed stays with its notification.
+    if (row.rule == R::EventMask && value.i[0] == 0) DeleteEventsButDeletionNotices();
     if (row.code == 0) return;
     if (DefaultObserver observer = Engine().observers[row.code - kFirstCode]) observer(row.code);
 }

@@ -41,7 +41,7 @@ enum class DefaultRule : std::uint8_t {
     ErrorCallback, // the caller's error callback; a call that sets it is not journaled
     CheckFlag,     // the call frame's argument checking; not journaled
     JournalFlag,   // the call frame's journal recording; not journaled
-    EventMask,     // the call frame's event mask
+    EventMask,     // the call frame's event mask; 0 drops the pending events
 };
 
 // How the parameter file reads and writes a setting.

@@ -40,12 +40,16 @@ VESK_EXTERN_C VESK_API void UJournal(const FChar* functionName, const FAttrSlot*
    built-in defaults). Returns 610 (VESK_VERSION) when the engine is open;
    -1 with FErrorCode 100 when it already was, 101 when the file cannot be
    opened, 102 when it does not follow its grammar. A failed open leaves the
-   engine closed. An error callback set before the open (engine default
-   1235) stays set and hears these errors. */
+   engine closed. The open removes the error callback (engine default 1235):
+   set it after the open. The parameter file's errors (101, 102, 13) come
+   before the error file is open: they reach no file and no callback; read
+   FErrorCode. */
 VESK_EXTERN_C VESK_API int FOpenVesk(const FChar* parameterFile);
 
 /* Deletes everything the engine holds and closes its files; every handle
-   becomes invalid and the default groups below read null. */
+   becomes invalid and the default groups below read null. Argument checking
+   and the journal are on again afterwards, also after a close of a closed
+   engine with checking off (which has nothing else to do). */
 VESK_EXTERN_C VESK_API void FCloseVesk(void);
 
 /* The net that creation operations use by default; null when none. */
@@ -404,7 +408,10 @@ VESK_EXTERN_C VESK_API FObjectList* FGetSpacesAssociatedWithNet(void* net);
 /* Number 0 takes the highest free number. List closed by 0: FTitle,
    FVeskWindow (x, y, height, width), FExternalWindow (adopt a host window),
    FWindowProjection, FEffectiveDisplayArea, FBackgroundColor,
-   FParentWindow. The number, 0 when none. */
+   FParentWindow. A title of "X" or "x" and decimal digits only adopts the
+   host window of that handle, as FExternalWindow does (its title becomes
+   "X<handle>"); a handle that names no host window gives 0 and error 1701.
+   The number, 0 when none. */
 VESK_EXTERN_C VESK_API int FCreateWindow(int number, int code, ...);
 VESK_EXTERN_C VESK_API void FDeleteWindow(int number);
 VESK_EXTERN_C VESK_API void FAssociateSpaceWithWindow(void* space, int number);

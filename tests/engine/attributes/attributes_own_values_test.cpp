@@ -69,7 +69,12 @@ TEST_F(OwnValueTest, KindsTakeTheirCodes) {
         {"net colour", [&] { FSetObjectAttribute(net_, FLineColor, 1); }, FERR_NO_SUCH_ATTRIBUTE},
         {"net notes unset", [&] { FUnsetObjectAttribute(net_, FNotes, nullptr); },
          FERR_NO_SUCH_ATTRIBUTE},
-        {"link fill unset", [&] { FUnsetObjectAttribute(link_, FFillColor, nullptr); }, 0},
+        // A link's own fill values, once set, cannot be removed; its line values can.
+        {"link fill unset", [&] { FUnsetObjectAttribute(link_, FFillColor, nullptr); },
+         FERR_NO_SUCH_ATTRIBUTE},
+        {"link hatch unset", [&] { FUnsetObjectAttribute(link_, FHatchIndex, nullptr); },
+         FERR_NO_SUCH_ATTRIBUTE},
+        {"link width unset", [&] { FUnsetObjectAttribute(link_, FLineWidth, nullptr); }, 0},
         {"node frame unset", [&] { FUnsetObjectAttribute(a_, FFrameLineWidth, nullptr); }, 0},
         {"link pattern", [&] { FSetObjectAttribute(link_, FPatternModel, a_); },
          FERR_NO_SUCH_PATTERN_MODEL},
@@ -86,7 +91,7 @@ TEST_F(OwnValueTest, KindsTakeTheirCodes) {
         EXPECT_EQ(FErrorCode, c.error) << c.what;
     }
     EXPECT_EQ(Own(a_, FRotation).size(), 1u);
-    EXPECT_EQ(Own(link_, FFillColor).size(), 0u);
+    EXPECT_EQ(Own(link_, FFillColor).size(), 1u);
     EXPECT_EQ(std::u16string(RecGetString(net_, A_RESEAU_LIBELLE)), u"n");
     EXPECT_EQ(Own(link_, FLineColor).size(), 0u);
 }

@@ -361,6 +361,34 @@ TEST_F(EventProcedureTest, DeletionNoticesAreCarriedOutWithoutProcedures) {
         EXPECT_NE(seen.action, F_EVENT_OBJECT_DELETED);
 }
 
+// Turning the events off drops every pending event but the deletion notices: the deletions
+// they carry are still owed.
+TEST_F(EventProcedureTest, TurningEventsOffDropsAllButTheDeletionNotices) {
+    void* doomed = Node(7, 7);
+    win::Pump();
+    const std::int32_t first = PeekEventSerial();
+    Node(1, 1);                       // 40 and its attributes
+    ASSERT_NE(Send(space_, 8197), 0); // a caller's own
+    FDeleteNode(doomed);              // 70 and the notice
+    std::vector<std::pair<std::int32_t, int>> pending;
+    for (std::int32_t s = first; s < PeekEventSerial(); ++s)
+        pending.emplace_back(s, RecGetInt(FindEventBySerial(s), A_EVENEMENT_ACTION));
+    ASSERT_GE(pending.size(), 4u);
+
+    FAddEventProcedure(nullptr, 0x8000, 1, &Proc<1>, nullptr);
+    FSetVeskDefault(FVeskEventGeneration, 0, 0);
+    for (const auto& [serial, action] : pending) {
+        FEventParameter p;
+        const bool kept = action == F_EVENT_OBJECT_DELETED;
+        EXPECT_EQ(FGetActionParameter(serial, 0, &p), kept ? 1 : 0) << action;
+        EXPECT_EQ(FErrorCode, kept ? 0 : 1710) << action;
+    }
+    EXPECT_TRUE(IsRecordOfType(T_NOEUD, doomed));
+    win::Pump();
+    EXPECT_FALSE(IsRecordOfType(T_NOEUD, doomed)) << "the notice still deletes";
+    EXPECT_TRUE(g_seen.empty()) << "no dropped event reaches a procedure";
+}
+
 TEST_F(EventProcedureTest, AttributeActionsOnePerAnnouncedPair) {
     FAddEventProcedure(net_, 0x8000, 1, &ReadParameters, nullptr);
     void* node = FCreateNode(3.0, 4.0, FLineColor, 5, FLineWidth, 2.5, 0);

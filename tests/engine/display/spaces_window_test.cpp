@@ -1,4 +1,5 @@
 #include "platform/text/format.h"
+#include "platform/text/utf.h"
 #include "spaces_support.h"
 
 namespace vesk::testing {
@@ -77,13 +78,48 @@ TEST_F(EngineWindowTest, OnlyLiveHostWindowsAreAdopted) {
         EXPECT_EQ(FGetWindowHandle(5), 0u);
     }
     EXPECT_EQ(GetEngineWindowNumber(FGetWindowHandle(7)), 7);
-    // A title is only a title, whatever it starts with.
-    const win::Hwnd host = HostWindow(10, 10);
+}
+
+// A title of "X" or "x" and digits names the host window to adopt by its decimal handle; any
+// other title is only a title.
+TEST_F(EngineWindowTest, ATitleOfXAndDigitsAdoptsTheHostWindowItNames) {
+    const win::Hwnd host = HostWindow(30, 20);
+    const win::Hwnd other = HostWindow(40, 10);
     const win::WndProc own = win::GetWindowProc(host);
-    const std::u16string title = u"X" + std::u16string(1, u'0' + static_cast<char16_t>(host % 10));
-    EXPECT_EQ(FCreateWindow(6, FTitle, title.c_str(), 0), 6);
-    EXPECT_EQ(FGetWindowType(6), 2087);
-    EXPECT_NE(FGetWindowHandle(6), host);
+    auto named = [](char16_t x, win::Hwnd h) {
+        return std::u16string(1, x) + text::FromUtf8(std::to_string(h));
+    };
+    struct Case {
+        std::u16string title;
+        int result; // FCreateWindow(6, FTitle, title, 0)
+        int error;
+        win::Hwnd handle; // of window 6; 0: a new engine window
+    };
+    const Case cases[] = {
+        {named(u'X', host), 6, 0, host},
+        {named(u'x', other), 6, 0, other},
+        {u"X999999", 0, 1701, 0},
+        {u"X0", 0, 1701, 0},
+        {u"X99999999999", 0, 1701, 0},
+        {u"Xylem", 6, 0, 0},
+        {u"X", 6, 0, 0},
+        {named(u'X', host) + u"a", 6, 0, 0},
+        {u" " + named(u'X', host), 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title.begin(), c.title.end()));
+        EXPECT_EQ(FCreateWindow(6, FTitle, c.title.c_str(), 0), c.result);
+        EXPECT_EQ(FErrorCode, c.error);
+        if (c.result == 0) {
+            EXPECT_EQ(FGetWindowHandle(6), 0u);
+            continue;
+        }
+        EXPECT_EQ(FGetWindowType(6), c.handle != 0 ? 2086 : 2087);
+        if (c.handle != 0) EXPECT_EQ(FGetWindowHandle(6), c.handle);
+        if (c.handle != host) EXPECT_EQ(win::GetWindowProc(host), own);
+        FDeleteWindow(6);
+    }
+    EXPECT_TRUE(win::IsWindow(host));
     EXPECT_EQ(win::GetWindowProc(host), own);
 }
 

@@ -193,7 +193,8 @@ TEST_F(WindowResizeTest, OnlyALiveHostWindowIsAdopted) {
     const win::WndProc previous = win::GetWindowProc(host);
     DeviceWindowRequest r;
     r.number = 11;
-    for (win::Hwnd refused : {win::Hwnd{999999}, hwnd_, GetHiddenEngineWindow()}) {
+    r.adopting = true;
+    for (win::Hwnd refused : {win::Hwnd{0}, win::Hwnd{999999}, hwnd_, GetHiddenEngineWindow()}) {
         r.adopt = refused;
         EXPECT_FALSE(CreateDeviceWindow(r)) << refused;
         EXPECT_EQ(GetEngineWindowHandle(11), 0u);

@@ -154,27 +154,31 @@ void Listen(FErrorCallback callback) {
     FSetVeskDefault(1235, reinterpret_cast<void*>(callback), 0);
 }
 
-// A callback registered before the open hears the open's own errors, and the errors after a
-// successful open whatever error file the parameter file names.
-TEST_F(OpenTest, CallbackSetBeforeTheOpenHearsItsErrorsWithOrWithoutErrorFile) {
+// The open drops the callback: one set before it hears neither the open's errors (no error
+// file is open yet) nor the later ones. Set after the open, it hears each error written to the
+// error file, and nothing when the parameter file names none.
+TEST_F(OpenTest, TheOpenDropsTheCallbackAndOnlyErrorsWrittenReachIt) {
     struct Case {
         const char* label;
         const char* file; // written as vesk.par when not null
         int opened;
-        std::vector<int> heard;
+        int openError;
+        std::vector<int> heard; // from a callback set after the open
     };
     const Case cases[] = {
-        {"missing", nullptr, -1, {101}},
-        {"not valid", "FVERSION 610\nFNoSuchThing 3\n", -1, {102}},
+        {"missing", nullptr, -1, 101, {}},
+        {"not valid", "FVERSION 610\nFNoSuchThing 3\n", -1, 102, {}},
         {"no symbol folder",
          "FVERSION 610\nFSymbolPath \"no/such\"\nFErrorFile \"vesk.log\"\n"
          "FLogFile \"vesk.log\"\n",
          610,
-         {13, 201}},
+         13,
+         {201}},
         {"error file stdout",
          "FVERSION 610\nFSymbolPath \".\"\nFErrorFile \"stdout\"\nFLogFile \"stdout\"\n",
          610,
-         {201}},
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -183,26 +187,34 @@ TEST_F(OpenTest, CallbackSetBeforeTheOpenHearsItsErrorsWithOrWithoutErrorFile) {
         g_heard.clear();
         Listen(&Hear);
         EXPECT_EQ(FOpenVesk(u"vesk.par"), c.opened);
+        EXPECT_EQ(FErrorCode, c.openError);
         if (IsEngineOpen()) {
             FSetCurrentNet(nullptr);
+            EXPECT_EQ(g_heard, std::vector<int>{}) << "set before the open";
+            Listen(&Hear);
+            FSetCurrentNet(nullptr);
+            EXPECT_EQ(FErrorCode, 201);
             FCloseVesk();
         }
         EXPECT_EQ(g_heard, c.heard);
     }
 }
 
-TEST_F(OpenTest, CallbackOutlivesCloseAndReopenUntilRemoved) {
+// The callback lasts until the next open; with the error file closed it is not called.
+TEST_F(OpenTest, TheCallbackLastsUntilTheNextOpen) {
     g_heard.clear();
+    ASSERT_EQ(FOpenVesk(nullptr), 610);
     Listen(&Hear);
-    ASSERT_EQ(FOpenVesk(nullptr), 610);
+    EXPECT_EQ(FOpenVesk(nullptr), -1);
     FCloseVesk();
-    FCloseVesk(); // not open
+    EXPECT_EQ(GetErrorCallback(), &Hear);
+    FCloseVesk(); // not open, no error file
+    EXPECT_EQ(FErrorCode, 10);
     ASSERT_EQ(FOpenVesk(nullptr), 610);
-    FSetCurrentNet(nullptr);
-    Listen(nullptr);
+    EXPECT_EQ(GetErrorCallback(), nullptr);
     FSetCurrentNet(nullptr);
     EXPECT_EQ(FErrorCode, 201);
-    EXPECT_EQ(g_heard, (std::vector<int>{10, 201}));
+    EXPECT_EQ(g_heard, (std::vector<int>{100}));
 }
 
 // The parameter file is read only when it is a regular file of a sane size: a device would be

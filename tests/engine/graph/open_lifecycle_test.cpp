@@ -223,19 +223,27 @@ TEST_F(LifecycleTest, CloseAndReopenTwiceLeaksNothingAndLeavesNoHandleValid) {
     }
 }
 
-TEST_F(LifecycleTest, CloseOfAClosedEngineDoesNothingTwice) {
+// With checks off a close of a closed engine still runs: it releases nothing twice but turns
+// checking and the journal back on.
+TEST_F(LifecycleTest, CloseOfAClosedEngineReleasesNothingTwiceAndRestoresTheFlags) {
     FCloseVesk();
     EXPECT_EQ(FErrorCode, 10);
 
     ASSERT_EQ(FOpenVesk(nullptr), 610);
     FCloseVesk();
-    SetArgumentChecking(0);
+    const std::size_t live = Live();
+    FSetVeskDefault(FErrorTesting, 0, FLogRecording, 0, 0);
     FErrorCode = 0;
-    FCloseVesk(); // nothing left to release: no double release
+    FCloseVesk();
     EXPECT_EQ(FErrorCode, 0);
     EXPECT_FALSE(IsEngineOpen());
+    EXPECT_EQ(Live(), live);
+    EXPECT_EQ(GetJournalRecording(), 1);
+    FErrorCode = 55;
+    EXPECT_EQ(FGetCurrentNet(), nullptr);
+    EXPECT_EQ(FErrorCode, 10) << "checking is on again";
     ASSERT_EQ(FOpenVesk(nullptr), 610);
-    EXPECT_EQ(GetArgumentChecking(), 1) << "open turns checking back on";
+    EXPECT_EQ(GetArgumentChecking(), 1);
 }
 
 TEST_F(LifecycleTest, CurrentNetIsSetOnlyToALiveNet) {

@@ -86,8 +86,8 @@ TEST_F(LogFiles, ErrorLinesAndCallback) {
     EXPECT_EQ(g_reported, (std::vector<int>{1, 2, 508, 201}));
 }
 
-// No error file means no line, not no report: the callback still hears.
-TEST_F(LogFiles, WithoutErrorStreamTheCodeAndCallbackStillReport) {
+// No error file: the code is kept, but nothing is written and the callback is not told.
+TEST_F(LogFiles, WithoutErrorStreamOnlyTheCodeIsSet) {
     SetErrorCallback(RecordCallback);
     SetEngineError(u"FOpenVesk", 101); // before any stream is open
     EXPECT_EQ(FErrorCode, 101);
@@ -101,7 +101,7 @@ TEST_F(LogFiles, WithoutErrorStreamTheCodeAndCallbackStillReport) {
     UJournal(u"FCreateNet", &end, F_JOURNAL_END);
     SetEngineError(u"CGM syntax in line 3", 99);
     EXPECT_EQ(FErrorCode, 99);
-    EXPECT_EQ(g_reported, (std::vector<int>{101, 10}));
+    EXPECT_TRUE(g_reported.empty());
     CloseErrorStreams();
     EXPECT_TRUE(fs::is_empty(root));
 }

@@ -163,17 +163,14 @@ TEST_F(SessionTest, AFailedOpenLeavesNothingOpen) {
         {"truncated session file",
          {{"plant.ini", noEnd}},
          {{0, u"File Error - line 3 - Incomplet file"}}},
-        // The engine's own errors reach the trace, the close of the half-open engine too.
+        // The engine's own error reaches the trace; the close of the closed engine, which has
+        // no error file, does not.
         {"parameter file missing",
          {{"plant.par", "-"}},
-         {{0, FGetErrorMessage(101)},
-          {0, u"Error in parameter file plant.par"},
-          {0, FGetErrorMessage(10)}}},
+         {{0, FGetErrorMessage(101)}, {0, u"Error in parameter file plant.par"}}},
         {"parameter file refused",
          {{"plant.par", "FVERSION 610\nnonsense\n"}},
-         {{0, FGetErrorMessage(102)},
-          {0, u"Error in parameter file plant.par"},
-          {0, FGetErrorMessage(10)}}},
+         {{0, FGetErrorMessage(102)}, {0, u"Error in parameter file plant.par"}}},
         {"context file not valid",
          {{"plant.ctx", "FVERSION 610\nBEGIN_GROUP\n"}},
          {{0, u"Error in context file plant.ctx"}}},
@@ -238,7 +235,6 @@ TEST(EngineSessionTest, HarmlessEngineErrorsAreNotTraced) {
                                   {0, FGetErrorMessage(101)},
                                   {0, u"Error in parameter file /no/such/folder/plant.par"},
                                   {0, FGetErrorMessage(1506)},
-                                  {0, FGetErrorMessage(10)},
                               }));
 }
 

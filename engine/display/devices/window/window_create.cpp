@@ -89,7 +89,7 @@ bool WindowCreateDeviceWindow(const DeviceWindowRequest& r) {
         entry->worldBox[i] = r.box[i];
         entry->displayArea[i] = r.area[i];
     }
-    if (r.adopt != 0) return Adopt(*entry, r.number, r.adopt);
+    if (r.adopting) return Adopt(*entry, r.number, r.adopt);
     entry->x = r.x;
     entry->y = r.y;
     entry->width = r.width;

@@ -208,6 +208,34 @@ TEST_F(LinkSegmentTest, WithoutAnOriginTheFirstPointIsLinkPointOne) {
     EXPECT_EQ(a.second, 0);
 }
 
+// A segment counts only when the point lies within the space's precision (1 here) of it: the
+// foot of the perpendicular falling inside the segment is not enough.
+TEST_F(LinkSegmentTest, OnlyPointsWithinThePrecisionOfASegmentCount) {
+    void* flat = FCreateLink(FOriginNode, Node(0, 0), FExtremityNode, Node(100, 0), 0);
+    FDisplayNet(nullptr, space_, 0);
+    struct Case {
+        const char* what;
+        void* link;
+        Point p;
+        int first, second, error;
+    };
+    const Case cases[] = {
+        {"inside the precision", link_, {20, 10.9}, 0, 1, 0},
+        {"just outside it", link_, {20, 11.1}, -1, -1, 1204},
+        {"far above the first segment", link_, {20, 30}, -1, -1, 1204},
+        {"far below the last segment", link_, {45, 20}, -1, -1, 1204},
+        {"far above a long link", flat, {50, 80}, -1, -1, 1204},
+        {"on the long link", flat, {50, 0.5}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Answer a = At(c.link, c.p);
+        EXPECT_EQ(a.result, -1) << c.what;
+        EXPECT_EQ(a.first, c.first) << c.what;
+        EXPECT_EQ(a.second, c.second) << c.what;
+        EXPECT_EQ(FErrorCode, c.error) << c.what;
+    }
+}
+
 TEST_F(LinkSegmentTest, RefusalsLeaveTheStartingValues) {
     void* unshown = FCreateSpace(0, 100, 0, 100, 0);
     struct Case {

@@ -29,21 +29,30 @@ Bounds BoundsOf(const char16_t* name) {
     return b;
 }
 
-// A name of a DXF file is read once, from the symbol folder, into a symbol of that name.
-TEST_F(DxfTest, ASymbolNamedByAPlanIsReadOnce) {
+// A name of a DXF file is read from the symbol folder into a symbol of that name, once; a bounds
+// query reads it only for itself and leaves no symbol behind (the blocks it brought in stay).
+TEST_F(DxfTest, ASymbolNamedByAPlanIsReadOnceAndABoundsQueryKeepsNone) {
+    const std::string withBlock = Dxf({{0, "BLOCK"}, {2, "Pump"}, {0, "ENDBLK"}}) + kPlan;
     Put("plans/site.DXF", kPlan);
-    Put("site.dxf", kPlan);
+    Put("site.dxf", withBlock);
     for (const char16_t* name : {u"site.DXF", u"site.dxf"}) {
+        SCOPED_TRACE(name == std::u16string_view(u"site.dxf") ? "site.dxf" : "site.DXF");
         const Bounds b = BoundsOf(name);
         EXPECT_EQ(b.xmin, -1);
         EXPECT_EQ(b.ymin, -2);
         EXPECT_EQ(b.xmax, 30);
         EXPECT_EQ(b.ymax, 20);
-        Record* symbol = FindSymbolByName(name);
+        EXPECT_EQ(FindSymbolByName(name), nullptr);
+        EXPECT_EQ(FIsSymbolLoaded(name), 0);
+        Record* symbol = LoadDxfSymbol(name);
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(LoadDxfSymbol(name), symbol);
         EXPECT_EQ(Items(symbol).size(), 2u);
+        // Loaded, it answers from memory and stays.
+        EXPECT_EQ(BoundsOf(name).xmax, 30);
+        EXPECT_EQ(FindSymbolByName(name), symbol);
     }
+    EXPECT_NE(FindSymbolByName(u"Pump"), nullptr);
 }
 
 TEST_F(DxfTest, APlanNameNeverLeavesTheSymbolFolder) {

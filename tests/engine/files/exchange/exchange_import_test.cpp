@@ -1,5 +1,8 @@
 #include "display/devices/window/window_table.h"
 #include "exchange_support.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+#include "platform/win/window_class.h"
 #include "store/registry.h"
 
 #include <algorithm>
@@ -206,6 +209,37 @@ TEST_F(ExchangeImport, AScreenFractionPastAnyIntegerCountsAsNotGiven) {
             EXPECT_EQ(window(field, huge), window(field, "")) << field << " " << huge;
     }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+static win::LResult FileHostProcedure(win::Hwnd h, std::uint32_t m, win::WParam w, win::LParam l) {
+    return win::DefWindowProc(h, m, w, l);
+}
+
+// A title that would name a host window by its handle stays a title when a file gives it: the
+// file's space gets a window of the engine's own.
+TEST_F(ExchangeImport, ATitleFromTheFileNeverAdoptsAHostWindow) {
+    win::WndClass cls;
+    cls.proc = &FileHostProcedure;
+    cls.name = u"FileHost";
+    win::RegisterClass(cls);
+    const win::Hwnd host =
+        win::CreateWindowEx(0, u"FileHost", u"host", win::WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0);
+    ASSERT_NE(host, 0u);
+    const win::WndProc own = win::GetWindowProc(host);
+    Import("S;taken;0;10;0;10;;X" + std::to_string(host) + ";;0.5;0.5;0.1;0.1;;;;;;;;;;;;\n");
+    void* space = FGetObjectByName(F_SPACE_TYPE, u"taken");
+    ASSERT_NE(space, nullptr);
+    const int number = FGetWindowAssociatedWithSpace(space);
+    EXPECT_EQ(FGetWindowType(number), 2087);
+    EXPECT_NE(FGetWindowHandle(number), host);
+    EXPECT_EQ(win::GetWindowProc(host), own);
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    // The caller's own call still adopts by title.
+    const std::u16string title = u"X" + text::FromUtf8(std::to_string(host));
+    EXPECT_EQ(FCreateWindow(50, FTitle, title.c_str(), 0), 50);
+    EXPECT_EQ(FGetWindowHandle(50), host);
+    FDeleteWindow(50);
+    win::DestroyWindow(host);
 }
 
 TEST_F(ExchangeImport, LinksBetweenTheSameNodesSpreadAroundTheFirst) {
