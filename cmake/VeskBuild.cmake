@@ -24,6 +24,15 @@ endif()
 # only: every library a target lists stays needed, in every build.
 add_link_options(LINKER:--no-as-needed)
 
+# Every shared library names the libraries it calls: one that leans on a symbol of a library it
+# does not link (one above it, or the program's) fails to link instead of loading by luck. A
+# sanitized library's calls into the sanitizers' runtime stay undefined until a program links
+# that runtime, so there the check is scripts/check-duplicates', which reads each library's
+# undefined symbols and leaves out the sanitizers' own.
+if(NOT (VESK_SANITIZE OR VESK_FUZZ))
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined -Wl,-z,defs")
+endif()
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # GCC 12 warns falsely on std::basic_string inserts and replaces at -O2.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
