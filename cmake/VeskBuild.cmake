@@ -61,6 +61,16 @@ endif()
 # library, not every test. The shipped libraries still export only what their version
 # scripts name; the internal ones export everything, since their users are each other.
 
+# Only the public libraries (veskv61, CVO22) install into the library folder. The internal ones,
+# whose names are the project's business, go into a folder of its own below it, so that no
+# other software's library of the same name meets them. Run paths relative to each library find
+# the rest: a public library looks in that folder and beside itself (CVO22 loads veskv61), an
+# internal one beside itself and in the library folder above.
+include(GNUInstallDirs)
+set(VESK_INTERNAL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/vesk)
+set(VESK_PUBLIC_RPATH "$ORIGIN/vesk" "$ORIGIN")
+set(VESK_INTERNAL_RPATH "$ORIGIN" "$ORIGIN/..")
+
 # vesk_add_internal_library(<name> [sources...])
 function(vesk_add_internal_library name)
   add_library(${name} SHARED ${ARGN})
