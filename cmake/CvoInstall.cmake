@@ -1,21 +1,25 @@
-# What `cmake --install` puts under the prefix for hosts of the object model: the shared
-# library CVO22 and the automation runtime its interfaces are built on, the headers under
-# include/cvo22 (cvo/ with the generated enumerations and the message table, and the
-# platform/com and platform/win headers they include), a pkg-config file and a CMake package
-# with the imported target CVO22::CVO22. Like the engine's, both find the prefix from where
-# they lie. The package names the installed files itself: CVO22 loads its internal
-# libraries from beside it, and no host links them.
+# What `cmake --install` puts under the prefix for hosts of the object model (the component
+# CVO22): the shared library CVO22 in the library folder; its internal libraries, among them
+# the automation runtime its interfaces are built on and the object model's own runtime (its
+# errors and texts), in the engine's folder of internal libraries (VESK_INTERNAL_LIBDIR); the
+# headers under include/cvo22 (cvo/ with the generated enumerations and the message table, and
+# the platform/com and platform/win headers they include), a pkg-config file and a CMake
+# package with the imported target CVO22::CVO22. Like the engine's, both find the prefix from
+# where they lie. The package names the installed files itself: CVO22 loads its internal
+# libraries through its run path, and a host links only the two runtimes its headers call.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME CVO22)
 
 set(CVO_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/cvo22)
 set(CVO_LIB_DIR ${CMAKE_INSTALL_LIBDIR})
+set(CVO_INTERNAL_LIB_DIR ${VESK_INTERNAL_LIBDIR})
 set(CVO_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/CVO22)
 set(CVO_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # CVO22 loads the internal libraries it is built from; each finds the others beside it. They
 # are the shared libraries its link libraries name, followed through (the engine's own install
-# brings veskv61 and the layers below it).
+# brings veskv61 and the layers below it). CVO22 itself lies in the library folder.
 set(cvo_installed)
 set(cvo_pending CVO22)
 while(cvo_pending)
@@ -34,9 +38,12 @@ while(cvo_pending)
     list(APPEND cvo_pending ${links})
   endif()
 endwhile()
-list(REMOVE_ITEM cvo_installed veskv61 vesk_platform_win vesk_platform_text vesk_platform_file)
-install(TARGETS ${cvo_installed} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-set_target_properties(${cvo_installed} PROPERTIES INSTALL_RPATH "$ORIGIN")
+list(REMOVE_ITEM cvo_installed CVO22 veskv61 vesk_platform_win vesk_platform_text
+     vesk_platform_file)
+install(TARGETS CVO22 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set_target_properties(CVO22 PROPERTIES INSTALL_RPATH "${VESK_PUBLIC_RPATH}")
+install(TARGETS ${cvo_installed} LIBRARY DESTINATION ${CVO_INTERNAL_LIB_DIR})
+set_target_properties(${cvo_installed} PROPERTIES INSTALL_RPATH "${VESK_INTERNAL_RPATH}")
 
 file(GLOB cvo_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/objectmodel/include/cvo/*.h
      ${PROJECT_SOURCE_DIR}/objectmodel/include/cvo/*.def
@@ -52,7 +59,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/platform/win/include/platform/win/types.h
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/CVO22Config.cmake.in
   ${PROJECT_BINARY_DIR}/CVO22Config.cmake INSTALL_DESTINATION ${CVO_CMAKE_PACKAGE_DIR}
-  PATH_VARS CVO_INCLUDE_DIR CVO_LIB_DIR)
+  PATH_VARS CVO_INCLUDE_DIR CVO_LIB_DIR CVO_INTERNAL_LIB_DIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/CVO22ConfigVersion.cmake
   VERSION 2.2 COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/CVO22Config.cmake ${PROJECT_BINARY_DIR}/CVO22ConfigVersion.cmake

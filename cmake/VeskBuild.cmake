@@ -24,6 +24,15 @@ endif()
 # only: every library a target lists stays needed, in every build.
 add_link_options(LINKER:--no-as-needed)
 
+# Every shared library names the libraries it calls: one that leans on a symbol of a library it
+# does not link (one above it, or the program's) fails to link instead of loading by luck. A
+# sanitized library's calls into the sanitizers' runtime stay undefined until a program links
+# that runtime, so there the check is scripts/check-duplicates', which reads each library's
+# undefined symbols and leaves out the sanitizers' own.
+if(NOT (VESK_SANITIZE OR VESK_FUZZ))
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined -Wl,-z,defs")
+endif()
+
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # GCC 12 warns falsely on std::basic_string inserts and replaces at -O2.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -51,6 +60,16 @@ endif()
 # table (scripts/check-duplicates proves it). A change to one file then also relinks one
 # library, not every test. The shipped libraries still export only what their version
 # scripts name; the internal ones export everything, since their users are each other.
+
+# Only the public libraries (veskv61, CVO22) install into the library folder. The internal ones,
+# whose names are the project's business, go into a folder of its own below it, so that no
+# other software's library of the same name meets them. Run paths relative to each library find
+# the rest: a public library looks in that folder and beside itself (CVO22 loads veskv61), an
+# internal one beside itself and in the library folder above.
+include(GNUInstallDirs)
+set(VESK_INTERNAL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/vesk)
+set(VESK_PUBLIC_RPATH "$ORIGIN/vesk" "$ORIGIN")
+set(VESK_INTERNAL_RPATH "$ORIGIN" "$ORIGIN/..")
 
 # vesk_add_internal_library(<name> [sources...])
 function(vesk_add_internal_library name)

@@ -6,9 +6,20 @@
 #include "assembly/object_layers.h"
 #include "runtime/library_state.h"
 
+#include <dlfcn.h>
+
 namespace vesk::cvo {
 
 namespace {
+
+// The folder of the library file holding this code: CVO22's, wherever its layers lie.
+std::filesystem::path OwnFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
 
 // The library starts when it is loaded and stops when it is unloaded.
 [[gnu::constructor]] void StartOnLoad() {
@@ -25,7 +36,7 @@ com::HResult Start(const std::filesystem::path& moduleFolder) {
     const com::HResult hr = RegisterClasses();
     if (com::Failed(hr)) return hr;
     objectmodel::InstallObjectLayers();
-    SetLibraryStarted(moduleFolder);
+    SetLibraryStarted(moduleFolder.empty() ? OwnFolder() : moduleFolder);
     return com::S_OK;
 }
 

@@ -6,8 +6,6 @@
 #include "platform/text/utf.h"
 #include "string_file.h"
 
-#include <dlfcn.h>
-
 namespace vesk::cvo {
 
 namespace {
@@ -21,14 +19,6 @@ struct LibraryState {
 LibraryState& State() {
     static LibraryState* state = new LibraryState; // used until the library is unloaded
     return *state;
-}
-
-std::filesystem::path OwnFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || info.dli_fname == nullptr) {
-        return {};
-    }
-    return std::filesystem::path(info.dli_fname).parent_path();
 }
 
 // A translation file is only ever read: it holds texts, never code.
@@ -46,11 +36,10 @@ StringTable ReadTranslations(const std::filesystem::path& folder) {
 
 void SetLibraryStarted(const std::filesystem::path& moduleFolder) {
     LibraryState& s = State();
-    const std::filesystem::path folder = moduleFolder.empty() ? OwnFolder() : moduleFolder;
-    std::u16string text = text::FromUtf8(folder.generic_string());
+    std::u16string text = text::FromUtf8(moduleFolder.generic_string());
     if (!text.empty() && text.back() != u'/') text.push_back(u'/');
     s.moduleFolder = std::move(text);
-    s.translations = ReadTranslations(folder);
+    s.translations = ReadTranslations(moduleFolder);
     s.started = true;
 }
 

@@ -7,9 +7,8 @@
 
 namespace vesk::cvo {
 
-// Fixes the module folder (moduleFolder, or the folder of the library file
-// when empty), reads the translated texts found there and marks the library
-// started.
+// Fixes the module folder, reads the translated texts found there and marks
+// the library started.
 void SetLibraryStarted(const std::filesystem::path& moduleFolder);
 // Drops the translated texts and the module folder; the library is stopped.
 void SetLibraryStopped();

@@ -28,11 +28,13 @@ void Print(const char* what, std::u16string_view text) {
     std::printf("session: %s%s\n", what, vesk::text::ToUtf8(text).c_str());
 }
 
-// The host side: shows status texts and traces.
+// The host side: shows status texts and traces. It saves the session itself before closing it,
+// so the close asks nothing (no one is there to answer).
 class PrintingWorkspace final : public Workspace {
   public:
     void FireOnStatusChange(std::u16string_view text) override { Print("status  ", text); }
     void FireOnCloseSession() override { Print("event   ", u"OnCloseSession"); }
+    int SaveMode() const override { return kNotSaveByHost; }
 };
 
 const char* YesNo(bool value) {

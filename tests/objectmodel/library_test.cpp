@@ -28,6 +28,9 @@ TEST(Library, StartsWhenLoadedWithItsOwnTexts) {
     const std::u16string folder = ModuleFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), u'/');
+    // CVO22's own folder, where its translations lie, not that of the runtime below it.
+    EXPECT_TRUE(std::filesystem::exists(text::ToUtf8(folder) + "libCVO22.so"))
+        << text::ToUtf8(folder);
 }
 
 class Translated : public ::testing::Test {

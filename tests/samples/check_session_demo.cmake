@@ -25,6 +25,11 @@ foreach(run IN ITEMS first second)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "the ${run} run failed (${status}); see ${WORK}/${run}.txt\n${err}")
   endif()
+  # The demo saves the session itself: closing it asks no one anything.
+  string(FIND "${err}" "Do you want" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the ${run} run asked a question nobody can answer:\n${err}")
+  endif()
   foreach(expected IN ITEMS
           "session: open yes,"
           "data source Plant (plant.db), open yes, tables: networks, stations, mains"

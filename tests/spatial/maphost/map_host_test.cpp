@@ -1,6 +1,7 @@
 // The map host without widgets over a generated water network GeoPackage: drawing, selection
 // by click and rectangle, the host's own tools, the toolbar's states, bad map files, and the
 // schematic session of the real object model opened from the map's ini.
+#include "checkout.h"
 #include "gdal_priv.h"
 #include "ogrsf_frmts.h"
 #include "platform/com/registry.h"
@@ -458,7 +459,7 @@ class MapHostSessionTest : public ::testing::Test {
 };
 
 TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap) {
-    const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
+    const fs::path samples = vesk::testing::SourcePath("samples/spatial");
     for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
         fs::copy_file(samples / (std::string("water") + ext),
                       folder / (std::string("water") + ext));
@@ -511,7 +512,7 @@ TEST_F(MapHostSessionTest, OpensTheSessionNamedAfterTheMapAndClosesItWithTheMap)
 // selects its node through the select-in-schematic command, the other node selected in the
 // schematic selects its feature on the map, and the export writes them all.
 TEST_F(MapHostSessionTest, SelectInSchematicAndExportShapeFileFollowTheMap) {
-    const fs::path samples = fs::path(std::getenv("VESK_SOURCE_DIR")) / "samples" / "spatial";
+    const fs::path samples = vesk::testing::SourcePath("samples/spatial");
     for (const char* ext : {".ini", ".par", ".ctx", ".mdl"})
         fs::copy_file(samples / (std::string("water") + ext),
                       folder / (std::string("water") + ext));

@@ -211,7 +211,12 @@ TEST_F(BinaryNet, AReferenceToAnObjectOfAnotherNetIsWrittenAsNone) {
     void* b = FCreateNode(1.0, 0.0, FObjectName, u"b", 0);
     FSetCurrentNet(net_);
     void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, FObjectName, u"across", 0);
-    if (link == nullptr) GTEST_SKIP() << "links do not cross nets";
+    if (link == nullptr) {
+        // The engine refuses a link between nets, with an error, so no save meets one; should
+        // it ever make one, the save below must write the other net's node as none.
+        EXPECT_NE(FErrorCode, 0);
+        return;
+    }
     ImageDecoder d(Image(net_));
     EXPECT_EQ(FErrorCode, FERR_REFERENCED_OBJECT_NOT_SAVED);
 }
