@@ -2,6 +2,8 @@
 // that no form libpq accepts slips past a check of our own.
 #include "platform/data/data_link.h"
 
+#include "conninfo.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 namespace vesk::data {
 namespace {
 
-using ParsedText = std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)>;
 using GivenValues = std::map<std::string, std::string, std::less<>>;
 
 constexpr std::string_view kSecrets[] = {"password", "sslpassword"};
@@ -22,18 +23,6 @@ bool IsSecret(std::string_view key) {
 
 bool IsUri(std::string_view s) {
     return s.starts_with("postgresql://") || s.starts_with("postgres://");
-}
-
-// libpq's reading of the text; null when it cannot read it. A NUL would end the text early
-// for libpq but not for us.
-ParsedText Parse(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos) return ParsedText(nullptr, PQconninfoFree);
-    const std::string copy(text);
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(copy.c_str(), &error);
-    // The message may quote the text: it is never shown.
-    if (error != nullptr) PQfreemem(error);
-    return ParsedText(options, PQconninfoFree);
 }
 
 // The options the text gives, with or without its secrets.
@@ -121,15 +110,25 @@ std::string KeywordsWithoutSecrets(const GivenValues& given) {
 
 } // namespace
 
+// A NUL would end the text early for libpq but not for us.
+ParsedConnInfo ParseConnInfo(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return ParsedConnInfo(nullptr, PQconninfoFree);
+    const std::string copy(text);
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(copy.c_str(), &error);
+    if (error != nullptr) PQfreemem(error);
+    return ParsedConnInfo(options, PQconninfoFree);
+}
+
 std::optional<bool> NamesPassword(std::string_view connection) {
-    const ParsedText options = Parse(connection);
+    const ParsedConnInfo options = ParseConnInfo(connection);
     if (!options) return std::nullopt;
     return HoldsSecret(GivenOptions(options.get(), true));
 }
 
 std::optional<std::string> WithoutPassword(std::string_view connection) {
     if (connection.starts_with("sqlite:")) return std::string(connection);
-    const ParsedText options = Parse(connection);
+    const ParsedConnInfo options = ParseConnInfo(connection);
     if (!options) return std::nullopt;
     const GivenValues all = GivenOptions(options.get(), true);
     const GivenValues kept = GivenOptions(options.get(), false);
@@ -137,7 +136,7 @@ std::optional<std::string> WithoutPassword(std::string_view connection) {
     const std::string without =
         IsUri(connection) ? UriWithoutSecrets(connection) : KeywordsWithoutSecrets(kept);
     // Kept only when libpq reads it as the same connection, less the secrets.
-    const ParsedText check = Parse(without);
+    const ParsedConnInfo check = ParseConnInfo(without);
     if (!check || GivenOptions(check.get(), true) != kept) return std::nullopt;
     return without;
 }

@@ -1,17 +1,11 @@
 #include "platform/data/connection_text.h"
 
-#include <libpq-fe.h>
-#include <memory>
+#include "conninfo.h"
 
 namespace vesk::data {
 
 std::optional<ConnectionTextParts> ParseConnectionText(std::string_view text) {
-    char* error = nullptr;
-    const std::string owned(text);
-    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(
-        PQconninfoParse(owned.c_str(), &error), &PQconninfoFree);
-    // The parser's own message may quote the text.
-    if (error != nullptr) PQfreemem(error);
+    const ParsedConnInfo options = ParseConnInfo(text);
     if (!options) return std::nullopt;
     ConnectionTextParts parts;
     for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
