@@ -137,6 +137,8 @@ bool AppendLog::Grow(std::uint64_t end) {
                      : ::mremap(view_, viewSize_, size, MREMAP_MAYMOVE);
     if (view == MAP_FAILED) return false;
     view_ = static_cast<std::byte*>(view);
+    // The new pages faulted in at once: one call instead of a fault per page as lines reach it.
+    ::madvise(view_ + viewSize_, size - viewSize_, MADV_POPULATE_WRITE);
     viewSize_ = size;
     return true;
 }
