@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,35 @@ constexpr std::size_t kLargestStep = std::size_t{1} << 20;
 std::vector<AppendLog*>& OpenLogs() {
     static auto& logs = *new std::vector<AppendLog*>;
     return logs;
+}
+
+struct sigaction& PreviousBusAction() {
+    static struct sigaction previous {};
+    return previous;
+}
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+    if (AppendLog::TakeFault(info->si_addr)) return;
+    // Not a log's: as the handler before would have it. The default ends the process once the
+    // faulting access runs again.
+    const struct sigaction& previous = PreviousBusAction();
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+        previous.sa_sigaction(signal, info, context);
+    } else if (previous.sa_handler == SIG_DFL || previous.sa_handler == SIG_IGN) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        ::sigaction(SIGBUS, &fallback, nullptr);
+    } else {
+        previous.sa_handler(signal);
+    }
+}
+
+void InstallBusHandler() {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &PreviousBusAction());
 }
 
 // Writes all the bytes at the end the descriptor stands at.
@@ -82,6 +112,7 @@ std::unique_ptr<AppendLog> AppendLog::Open(const std::filesystem::path& path) {
     static const bool handlers = [] {
         pthread_atfork(nullptr, nullptr, AfterFork);
         std::atexit(AtExit);
+        InstallBusHandler();
         return true;
     }();
     (void)handlers;
@@ -101,9 +132,13 @@ bool AppendLog::Append(std::string_view bytes) {
         const std::uint64_t at = shared_->end.fetch_add(bytes.size(), std::memory_order_relaxed);
         if (at + bytes.size() <= viewSize_ || Grow(at + bytes.size())) {
             std::memcpy(view_ + at, bytes.data(), bytes.size());
-            return true;
+            if (faulted_ == 0) [[likely]]
+                return true;
         }
-        Unmap(); // the file cannot grow: every write from now on is a call of its own
+        // The file cannot grow, or was cut under the mapping: every write from now on is a
+        // call of its own, this one too.
+        faulted_ = 0;
+        Unmap();
         ok = WriteAt(at, bytes);
         break;
     }
@@ -168,6 +203,19 @@ bool AppendLog::Close() {
     mode_ = Mode::Closed;
     std::erase(OpenLogs(), this);
     return !failed_;
+}
+
+bool AppendLog::TakeFault(const void* address) noexcept {
+    const auto* at = static_cast<const std::byte*>(address);
+    for (AppendLog* log : OpenLogs()) {
+        if (log->view_ == nullptr || at < log->view_ || at >= log->view_ + log->viewSize_) continue;
+        if (::mmap(log->view_, log->viewSize_, PROT_READ | PROT_WRITE,
+                   MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
+            return false;
+        log->faulted_ = 1;
+        return true;
+    }
+    return false;
 }
 
 void AppendLog::AfterFork() {

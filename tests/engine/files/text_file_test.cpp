@@ -87,6 +87,19 @@ TEST_F(TextFileTest, LogLinesAreInTheFileAtOnce) {
     EXPECT_EQ(OpenLogFile(Root()), nullptr);
 }
 
+// A log whose file another program cuts while it is written (a second engine opening it anew,
+// a shell's "> vesk.log") goes on writing its lines after where it stood, and the process lives.
+TEST_F(TextFileTest, ALogCutUnderItsWriterGoesOn) {
+    TextFile* f = OpenLogFile(Path("vesk.log"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(WriteLine(*f, u"a"));
+    fs::resize_file(root / "vesk.log", 0);
+    EXPECT_TRUE(WriteLine(*f, u"b"));
+    EXPECT_TRUE(WriteLine(*f, u"c"));
+    EXPECT_TRUE(CloseTextFile(f));
+    EXPECT_EQ(Get("vesk.log"), std::string(6, '\0') + Le("b\nc\n"));
+}
+
 // A log that cannot be mapped, a pipe here, still takes each finished line at once.
 TEST_F(TextFileTest, ALogThatIsAPipeTakesEachLine) {
     ASSERT_TRUE(vesk::testing::MakeFifo(root / "pipe.log"));

@@ -5,6 +5,10 @@
 // on past the last line in zero bytes. A file that cannot be mapped (a device, a pipe, a file
 // system without the calls) takes a system call per write instead.
 //
+// A file cut under the mapping by another program (another process opening it anew, a shell's
+// "> file") costs the lines written since, never the process: a write that finds its page gone
+// lands in memory of the process's own, and the log goes on by calls.
+//
 // Forked processes go on writing the one log: each write lands after everything any of them
 // wrote before. Only the process that opened the log maps and cuts it; a child writes with a
 // system call per write, so that nothing it does can leave the other's mapping past the end of
@@ -51,10 +55,17 @@ class AppendLog {
     static void AfterFork();
     static void AtExit();
 
+  public:
+    // Called for a bus error at address: true when it lies in a log's mapping, which then
+    // becomes memory of the process's own so that the faulting write can finish.
+    static bool TakeFault(const void* address) noexcept;
+
+  private:
     int fd_ = -1;
     Mode mode_ = Mode::Stream;
     bool owner_ = true;
     bool failed_ = false;
+    volatile int faulted_ = 0; // set by TakeFault, in the middle of a write
     Shared* shared_ = nullptr; // where every process of the log appends next
     std::byte* view_ = nullptr;
     std::size_t viewSize_ = 0;
