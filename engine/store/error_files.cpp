@@ -1,7 +1,6 @@
 #include "store/error_files.h"
 
 #include "files/text/text_file.h"
-#include "store/journal.h"
 #include "vesk/vesk.h"
 
 namespace vesk {
@@ -58,7 +57,6 @@ void OpenErrorStreams() {
 }
 
 void CloseErrorStreams() {
-    FlushJournalLines();
     ErrorFiles& s = State();
     s.journal.reset();
     s.error.reset();
@@ -74,8 +72,6 @@ void ResetErrorReporting() {
 }
 
 TextFile* ErrorStream() {
-    // Journal lines held by a batch go first: the two may share one file.
-    FlushJournalLines();
     return State().error.get();
 }
 

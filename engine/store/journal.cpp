@@ -3,14 +3,10 @@
 #include "files/text/text_file.h"
 #include "platform/text/format.h"
 #include "store/error_files.h"
-#include "store/journal_held.h"
 #include "store/journal_text.h"
-#include "store/journal_writer.h"
 #include "store/list_registry.h"
 #include "vesk/codes.h"
 #include "vesk/vesk.h"
-
-#include <pthread.h>
 
 #include <algorithm>
 #include <bit>
@@ -27,30 +23,6 @@ namespace {
 
 // Typed arguments of one UJournal call beyond this are not read.
 constexpr std::size_t kMaxJournalArgs = 4096;
-
-// A batch writes what it holds once it holds this many lines or units of text made at once,
-// so that memory stays bounded however many calls it spans. Small enough that the batch stays
-// in the cache and takes few fresh pages: on a virtual machine the first touch of a page costs
-// more than the lines written into it.
-constexpr std::size_t kBatchFlushLines = 1024;
-constexpr std::size_t kBatchFlushUnits = std::size_t{1} << 15;
-// Room taken at once for a batch's text: what it holds when written, and a line more.
-constexpr std::size_t kBatchTextRoom = kBatchFlushUnits + (std::size_t{1} << 12);
-
-// Lines held, by the open batches or between calls, for the stream they were written for.
-struct PendingLines {
-    int depth = 0;
-    bool watched = false; // flushed at exit and before a fork
-    TextFile* stream = nullptr;
-    HeldJournal held;
-};
-
-// Never destroyed: a program may close the engine from an exit handler of its own, which can
-// run after the statics made since it was registered are gone.
-PendingLines& Pending() {
-    static PendingLines& pending = *new PendingLines;
-    return pending;
-}
 
 // The escape of a unit that needs one, written from `at` (at most four units); returns its
 // end. A unit below U+0020 without a letter of its own is written as two hex digits.
@@ -285,10 +257,8 @@ std::u16string_view PropertyTypeName(std::int32_t value) {
     }
 }
 
-// Appends the argument and its ","; false for a kind the journal lacks. An object argument is
-// named as `object` says when given, else from the store now.
-bool AppendArg(JournalText& text, JournalPen& pen, const JournalArg& arg,
-               const JournalObjectName* object) {
+// Appends the argument and its ","; false for a kind the journal lacks.
+bool AppendArg(JournalText& text, JournalPen& pen, const JournalArg& arg) {
     switch (arg.kind) {
     case F_JOURNAL_INT:
         if (std::u16string_view name = PropertyTypeName(arg.i); !name.empty()) {
@@ -308,10 +278,7 @@ bool AppendArg(JournalText& text, JournalPen& pen, const JournalArg& arg,
         }
         break;
     case F_JOURNAL_OBJECT:
-        if (object != nullptr)
-            pen = AppendJournalObjectName(text, pen, *object);
-        else
-            pen = AppendJournalObject(text, pen, arg.p);
+        pen = AppendJournalObject(text, pen, arg.p);
         break;
     case F_JOURNAL_CHAR:
         pen = AppendCharacter(text, pen, arg.i);
@@ -336,13 +303,11 @@ std::span<const AttrEntry> EntriesOf(const AttrList* attributes) {
     return {attributes->entries.data(), attributes->entries.size()};
 }
 
-// Appends the call's line to the text, line feed included. `objects`, when given, names the
-// object arguments (beside args). Its writers are inlined into it: a node's line is a dozen
-// short pieces, and calls to write each cost more than the writing.
+// Appends the call's line to the text, line feed included. Its writers are inlined into it: a
+// node's line is a dozen short pieces, and calls to write each cost more than the writing.
 [[gnu::flatten]] JournalPen AppendJournalLine(JournalText& text, JournalPen pen,
                                               std::u16string_view functionName, JournalName name,
                                               std::span<const JournalArg> args,
-                                              const JournalObjectName* objects,
                                               std::span<const AttrEntry> entries) {
     if (name == JournalName::Plain) {
         assert(std::ranges::all_of(functionName, [](char16_t c) {
@@ -355,8 +320,7 @@ std::span<const AttrEntry> EntriesOf(const AttrList* attributes) {
     }
     pen = JournalPut(text, pen, u'(');
     for (std::size_t k = 0; k < args.size(); ++k) {
-        if (!AppendArg(text, pen, args[k], objects != nullptr ? &objects[k] : nullptr))
-            return JournalAppend(text, pen, u" UNKNOWN\n");
+        if (!AppendArg(text, pen, args[k])) return JournalAppend(text, pen, u" UNKNOWN\n");
     }
     for (const AttrEntry& entry : entries) {
         // A code without keyword ends what the journal shows of the list.
@@ -367,109 +331,13 @@ std::span<const AttrEntry> EntriesOf(const AttrList* attributes) {
     return JournalAppend(text, pen, u"0)\n");
 }
 
-// Whether the line can be held as values: nothing in it points to what the caller owns.
-bool CanHoldAsValues(JournalName name, std::span<const JournalArg> args,
-                     std::span<const AttrEntry> entries) {
-    if (name != JournalName::Plain) return false; // a caller's name may be a buffer reused
-    for (const JournalArg& arg : args) {
-        switch (arg.kind) {
-        case F_JOURNAL_INT:
-        case F_JOURNAL_DOUBLE:
-        case F_JOURNAL_OBJECT:
-        case F_JOURNAL_CHAR:
-        case F_JOURNAL_VALUE_TYPE:
-        case F_JOURNAL_LONG:
-            break;
-        default:
-            return false;
-        }
-    }
-    for (const AttrEntry& entry : entries) {
-        for (int k = 0; k < entry.count; ++k) {
-            switch (entry.layout->values[k].format) {
-            case AttrFormat::Decimal:
-            case AttrFormat::Fixed2:
-            case AttrFormat::Fixed6:
-            case AttrFormat::Character:
-            case AttrFormat::Unsigned:
-            case AttrFormat::Named:
-                break;
-            default:
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// Adds the line to those held; on a failure the held lines are as they were.
-void HoldLine(HeldJournal& held, std::u16string_view functionName, JournalName name,
-              std::span<const JournalArg> args, std::span<const AttrEntry> entries) {
-    const std::size_t lines = held.lines.size();
-    const std::size_t argCount = held.args.size();
-    const std::size_t entryCount = held.entries.size();
-    const std::size_t textSize = held.text.Size();
-    try {
-        if (held.lines.capacity() < kBatchFlushLines) held.lines.reserve(kBatchFlushLines);
-        if (CanHoldAsValues(name, args, entries)) {
-            for (const JournalArg& arg : args) {
-                held.args.push_back(arg);
-                held.objects.push_back(arg.kind == F_JOURNAL_OBJECT ? NameJournalObject(arg.p)
-                                                                    : JournalObjectName{});
-            }
-            held.entries.insert(held.entries.end(), entries.begin(), entries.end());
-            held.lines.push_back({.name = functionName,
-                                  .args = static_cast<std::uint32_t>(args.size()),
-                                  .entries = static_cast<std::uint32_t>(entries.size())});
-        } else {
-            held.text.Reserve(kBatchTextRoom);
-            JournalText& text = held.text;
-            JournalClose(text, AppendJournalLine(text, JournalOpen(text), functionName, name, args,
-                                                 nullptr, entries));
-            // Lines made at once one after another are one stretch of the text, held as one.
-            if (!held.lines.empty() && held.lines.back().text)
-                held.lines.back().textEnd = held.text.Size();
-            else
-                held.lines.push_back({.text = true, .textEnd = held.text.Size()});
-        }
-    } catch (...) {
-        held.lines.resize(lines);
-        held.args.resize(argCount);
-        held.objects.resize(argCount);
-        held.entries.resize(entryCount);
-        held.text.Truncate(textSize);
-        throw;
-    }
-}
-
 } // namespace
-
-void AppendHeldJournal(JournalText& out, const HeldJournal& held) {
-    JournalPen pen = JournalOpen(out);
-    std::size_t arg = 0;
-    std::size_t entry = 0;
-    std::size_t text = 0;
-    for (const HeldJournalLine& line : held.lines) {
-        if (line.text) {
-            pen = JournalAppend(out, pen, held.text.View().substr(text, line.textEnd - text));
-            text = line.textEnd;
-            continue;
-        }
-        pen = AppendJournalLine(
-            out, pen, line.name, JournalName::Plain, std::span(held.args).subspan(arg, line.args),
-            held.objects.data() + arg, std::span(held.entries).subspan(entry, line.entries));
-        arg += line.args;
-        entry += line.entries;
-    }
-    JournalClose(out, pen);
-}
 
 std::u16string FormatJournalLine(std::u16string_view functionName, std::span<const JournalArg> args,
                                  const AttrList* attributes) {
     JournalText text;
-    JournalClose(text,
-                 AppendJournalLine(text, JournalOpen(text), functionName, JournalName::Escaped,
-                                   args, nullptr, EntriesOf(attributes)));
+    JournalClose(text, AppendJournalLine(text, JournalOpen(text), functionName,
+                                         JournalName::Escaped, args, EntriesOf(attributes)));
     return std::u16string(text.View());
 }
 
@@ -489,48 +357,17 @@ void JournalText::Grow(std::size_t n) {
     capacity_ = capacity;
 }
 
-JournalBatch::JournalBatch() {
-    ++Pending().depth;
-}
-
-JournalBatch::~JournalBatch() {
-    if (--Pending().depth == 0) FlushJournalLines();
-}
-
-namespace {
-
-void FlushBeforeFork() {
-    // Lines held outside a batch would otherwise be written twice, by parent and child.
-    if (Pending().depth == 0) FlushJournalLines();
-}
-
-void WatchExitAndFork() noexcept {
-    Pending().watched = true;
-    // Registered after the streams were made, so run before they go.
-    std::atexit([] { FlushJournalLines(); });
-    pthread_atfork(FlushBeforeFork, nullptr, nullptr);
-}
-
-} // namespace
-
-void FlushJournalLines() noexcept {
-    PendingLines& pending = Pending();
-    if (!pending.held.Empty()) WriteJournalBatch(*pending.stream, pending.held);
-    pending.stream = nullptr;
-}
-
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
                  const AttrList* attributes, JournalName name) {
     TextFile* stream = JournalStream();
     if (stream == nullptr) return;
-    PendingLines& pending = Pending();
-    if (pending.stream != stream) FlushJournalLines();
-    if (!pending.watched) WatchExitAndFork();
-    pending.stream = stream;
-    HeldJournal& held = pending.held;
-    HoldLine(held, functionName, name, args, EntriesOf(attributes));
-    if (held.lines.size() >= kBatchFlushLines || held.text.Size() >= kBatchFlushUnits)
-        WriteJournalBatch(*stream, held);
+    // Made in one buffer kept from call to call, whose pages stay in the cache, and handed to
+    // the file at once: the line is there however the process ends.
+    static JournalText& text = *new JournalText;
+    text.Clear();
+    JournalClose(text, AppendJournalLine(text, JournalOpen(text), functionName, name, args,
+                                         EntriesOf(attributes)));
+    WriteText(*stream, text.View());
 }
 
 } // namespace vesk

@@ -76,29 +76,11 @@ std::u16string FormatJournalLine(std::u16string_view functionName, std::span<con
 // own export names, letters and digits only, need no look at each unit).
 enum class JournalName : bool { Escaped, Plain };
 
-// Writes the call's line to the journal file; nothing when none is open. The
-// caller tests the journal flag.
+// Writes the call's line to the journal file, where it is as the call returns
+// however the process ends; nothing when none is open. The caller tests the
+// journal flag.
 void JournalCall(std::u16string_view functionName, std::span<const JournalArg> args,
                  const AttrList* attributes, JournalName name = JournalName::Escaped);
-
-// Journal lines are held and written in blocks, not one write per line: a build or a load
-// makes a call per object. What is held is written before anything goes to the error file
-// (which the journal may share, so every error line follows the calls before it), when the
-// streams close, before a fork, at exit, and when a batch ends. The text and order of the
-// lines do not change.
-//
-// While a batch lives, its lines are written together when the outermost batch ends: a layout
-// makes two calls per node and returns with every line in the file.
-class JournalBatch {
-  public:
-    JournalBatch();
-    ~JournalBatch();
-    JournalBatch(const JournalBatch&) = delete;
-    JournalBatch& operator=(const JournalBatch&) = delete;
-};
-
-// Writes the lines held; nothing when none are.
-void FlushJournalLines() noexcept;
 
 // How the journal names an object: its record type's name and its place in
 // the type list ("NOEUD(3)"), the oldest record being 1; "NULL" for null or

@@ -24,15 +24,16 @@ constexpr std::u16string_view kDefaultGraphicFolder = u"GraphicFolder";
 constexpr std::u16string_view kDefaultGraphicBackup = u"GraphicBackup";
 constexpr std::u16string_view kRecordEnabled = u"cvEnabled";
 
-// Binds the model's behaviours; one that cannot be bound fails the open.
-void BindBehaviors(EventTable& events, const schema::Model& model, FileReadState& state) {
-    for (const schema::Behavior& b : model.Behaviors()) {
-        if (events.BindCommandByName(b.event, b.metaType, b.typeName, b.commandClass, b.parameters,
-                                     0))
-            continue;
-        ReportFileError(state, u" invalid behavior");
+// Binds a behaviour as soon as its block is read; "OnInitApplication" runs at once, before the
+// blocks after it are read. One that cannot be bound fails the open.
+bool BindBehavior(EventTable& events, const schema::Behavior& b) {
+    if (!events.BindCommandByName(b.event, b.metaType, b.typeName, b.commandClass, b.parameters,
+                                  0)) {
         events.ClearCommand(b.event, b.metaType, b.typeName);
+        return false;
     }
+    if (b.event == u"OnInitApplication") events.Fire(b.event, b.metaType, b.typeName, u"");
+    return true;
 }
 
 // A folder named by the model, from the folder of the model file unless absolute.
@@ -78,7 +79,10 @@ void ReadSessionModel(Session& session, std::u16string_view path, FileReadState&
     { UnicodeFile opened(path, UnicodeFile::Mode::Read); } // a missing file throws
     schema::Model& model = SessionModel();
     std::vector<schema::ModelFileMessage> messages;
-    if (!schema::ReadModelFile(text::ToOsPath(path), model, messages)) {
+    EventTable& events = session.Events();
+    if (!schema::ReadModelFile(
+            text::ToOsPath(path), model, messages,
+            [&](const schema::Behavior& b) { return BindBehavior(events, b); })) {
         for (const schema::ModelFileMessage& message : messages) {
             state.lineNumber = message.line;
             ReportFileError(state, message.text);
@@ -93,7 +97,6 @@ void ReadSessionModel(Session& session, std::u16string_view path, FileReadState&
     session.SetExecutionMode(parameters.executeMode);
     FSetVeskDefault(FLogRecording, parameters.graphicRecord == kRecordEnabled ? 1 : 0, 0);
     state.lineNumber = 0;
-    BindBehaviors(session.Events(), model, state);
     // The engine is open by now: property entries are checked against its groups.
     schema::BindPropertiesToEngine(model);
     schema::RegisterModelUserSets(model);

@@ -1,6 +1,6 @@
 // The session's schematic model: read when a session opens, written when it
-// is saved, released when it closes. Reading runs nothing; the behaviours it
-// names are bound, and those of "OnInitApplication" run once the open succeeded.
+// is saved, released when it closes. Each behaviour is bound as its block is
+// read, and one of "OnInitApplication" runs then, before the rest is read.
 #pragma once
 
 #include "data/data_source_table.h"
@@ -18,8 +18,9 @@ schema::Model& SessionModel();
 
 // Reads the model file at path into the session's model, which is replaced
 // only when the whole file was read; then sets the model version, the graphic
-// folders, the execution mode and the engine's log recording, and binds the
-// behaviours. A failure is reported as a file error and sets state.error.
+// folders, the execution mode and the engine's log recording. The behaviours
+// are bound, and "OnInitApplication" run, while it reads. A failure is
+// reported as a file error and sets state.error.
 void ReadSessionModel(Session& session, std::u16string_view path, FileReadState& state);
 
 // Writes the session's model at path, aside and renamed, with the session's

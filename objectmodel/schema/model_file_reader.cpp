@@ -100,8 +100,9 @@ class LineReader {
 
 class ModelReader {
   public:
-    ModelReader(std::u16string_view text, std::vector<ModelFileMessage>& messages)
-        : lines_(text), messages_(messages) {}
+    ModelReader(std::u16string_view text, std::vector<ModelFileMessage>& messages,
+                const BehaviorRead& behaviorRead)
+        : lines_(text), messages_(messages), behaviorRead_(behaviorRead) {}
 
     bool Read(Model& target) {
         std::u16string line;
@@ -275,11 +276,13 @@ class ModelReader {
         if (!parts.empty()) behavior.commandClass = parts[0];
         if (parts.size() > 1) behavior.parameters = parts[1];
         const std::optional<int> metaType = MetaTypeFromName(metaName);
-        if (!metaType || behavior.event.empty() || behavior.commandClass.empty())
+        if (!metaType || behavior.event.empty() || behavior.commandClass.empty()) {
             Error(u" invalid behavior");
-        else
-            model_.Behaviors().Add({behavior.event, *metaType, behavior.typeName,
-                                    behavior.commandClass, behavior.parameters});
+        } else {
+            behavior.metaType = *metaType;
+            model_.Behaviors().Add(behavior);
+            if (behaviorRead_ && !behaviorRead_(behavior)) Error(u" invalid behavior");
+        }
         ExpectClose(Take());
     }
 
@@ -323,6 +326,7 @@ class ModelReader {
 
     LineReader lines_;
     std::vector<ModelFileMessage>& messages_;
+    const BehaviorRead& behaviorRead_;
     Model model_;
     bool incomplete_ = false;
 };
@@ -333,13 +337,14 @@ std::u16string ModelFileMessage::Describe() const {
     return text::Format(u"File Error - line %d - %s", line, text);
 }
 
-bool ReadModelText(std::u16string_view text, Model& model,
-                   std::vector<ModelFileMessage>& messages) {
+bool ReadModelText(std::u16string_view text, Model& model, std::vector<ModelFileMessage>& messages,
+                   const BehaviorRead& behaviorRead) {
     messages.clear();
-    return ModelReader(text, messages).Read(model);
+    return ModelReader(text, messages, behaviorRead).Read(model);
 }
 
-bool ReadModelBytes(std::string_view bytes, Model& model, std::vector<ModelFileMessage>& messages) {
+bool ReadModelBytes(std::string_view bytes, Model& model, std::vector<ModelFileMessage>& messages,
+                    const BehaviorRead& behaviorRead) {
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         std::u16string text;
@@ -347,18 +352,18 @@ bool ReadModelBytes(std::string_view bytes, Model& model, std::vector<ModelFileM
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                                  static_cast<unsigned char>(bytes[i + 1]) << 8));
-        return ReadModelText(text::ReplaceLoneSurrogates(text), model, messages);
+        return ReadModelText(text::ReplaceLoneSurrogates(text), model, messages, behaviorRead);
     }
-    return ReadModelText(text::FromEightBit(bytes), model, messages);
+    return ReadModelText(text::FromEightBit(bytes), model, messages, behaviorRead);
 }
 
 bool ReadModelFile(const std::filesystem::path& path, Model& model,
-                   std::vector<ModelFileMessage>& messages) {
+                   std::vector<ModelFileMessage>& messages, const BehaviorRead& behaviorRead) {
     std::string bytes;
     messages.clear();
     switch (file::ReadRegularFile(path, bytes, kMaxModelFileBytes)) {
     case file::ReadStatus::Ok:
-        return ReadModelBytes(bytes, model, messages);
+        return ReadModelBytes(bytes, model, messages, behaviorRead);
     case file::ReadStatus::TooLarge:
         messages.push_back({0, u"File too large"});
         return false;

@@ -113,15 +113,6 @@ void EventTable::Fire(std::u16string_view event, int metaType, std::u16string_vi
     RemoveIfEmpty(*binding);
 }
 
-void EventTable::FireAll(std::u16string_view event) {
-    // Keys first: a command may bind or remove behaviours while it runs.
-    std::vector<Key> keys;
-    for (const auto& [key, binding] : bindings_)
-        if (text::EqualIgnoringCase(binding->eventName, event)) keys.push_back(key);
-    for (const auto& [name, metaType, typeName] : keys)
-        if (FindBinding(name, metaType, typeName) != nullptr) Fire(name, metaType, typeName, u"");
-}
-
 void EventTable::Put(const Key& key, std::shared_ptr<EventBinding> binding) {
     const auto& [event, metaType, typeName] = key;
     EventBinding& put = *binding;

@@ -72,9 +72,6 @@ class EventTable {
                              std::u16string_view typeName) const;
     void Fire(std::u16string_view event, int metaType, std::u16string_view typeName,
               std::u16string_view objectName);
-    // Fires the event for every binding of it (its name in any case), in
-    // table order, with no object: the application-wide events.
-    void FireAll(std::u16string_view event);
 
     bool BindCommandByName(std::u16string_view event, int metaType, std::u16string_view typeName,
                            std::u16string_view className, std::u16string_view parameters,

@@ -129,11 +129,14 @@ std::u16string Session::Resolve(std::u16string_view base) const {
 }
 
 void Session::OpenSession(std::u16string_view name) {
+    // A behaviour run while the model is read may ask for an open: the one under way stands.
+    if (opening_) return;
     if (open_) {
         if (!text::EqualIgnoringCase(sessionFileName_, name)) CloseSession();
         if (open_) return;
     }
     state_ = {};
+    opening_ = true;
     try {
         OpenSteps(name);
     } catch (const FileException& e) {
@@ -142,14 +145,13 @@ void Session::OpenSession(std::u16string_view name) {
         // Whatever went wrong, nothing may stay half open.
         ReportFileError(state_, text::FromUtf8(e.what()));
     }
+    opening_ = false;
     if (state_.error) {
         Reset();
         return;
     }
     sessionFileName_ = name;
     open_ = true;
-    // Reading the model only records behaviours: they run once the session stands.
-    events_->FireAll(u"OnInitApplication");
 }
 
 void Session::OpenSteps(std::u16string_view name) {

@@ -142,6 +142,7 @@ class Session {
     int executionMode_ = 0;
     FileReadState state_;
     bool open_ = false;
+    bool opening_ = false;
     int previousCursor_ = 0;
     ClassRegistry classes_;
     std::unique_ptr<EventTable> events_;

@@ -1,5 +1,6 @@
 #include "files/text/text_file.h"
 
+#include "platform/file/append_log.h"
 #include "platform/file/read_file.h"
 #include "platform/file/safe_save.h"
 #include "platform/text/path.h"
@@ -23,8 +24,9 @@ enum class Encoding : std::uint8_t { Utf16, Utf8, Windows1252 };
 
 struct TextFile {
     // Writing.
-    std::FILE* out = nullptr;              // logs and appending, written in place
-    bool flushLines = false;               // logs: every finished line on disk at once
+    std::FILE* out = nullptr;              // appending, written in place
+    std::unique_ptr<file::AppendLog> log;  // logs: every finished line in the file at once
+    std::u16string unfinished;             // logs: the text of a line not finished yet
     std::unique_ptr<file::SafeSave> saved; // mode 0, written aside
     std::string asidePath;                 // the target of a file written aside
     TextFile* into = nullptr;              // appending to a file of this process written aside
@@ -245,27 +247,20 @@ std::string OsPathOf(std::u16string_view path) {
     return text::ToOsPath(path);
 }
 
-TextFile* OpenInPlace(std::u16string_view path, const char* mode, bool mark, bool log) {
+TextFile* OpenForAppending(std::u16string_view path) {
     const std::string osPath = OsPathOf(path);
     if (osPath.empty()) return nullptr;
-    if (!log) {
-        // Appending to a file this process is writing aside goes to the new file.
-        for (TextFile* aside : AsideFiles())
-            if (aside->asidePath == osPath) {
-                auto* file = new TextFile;
-                file->into = aside;
-                return file;
-            }
-    }
-    std::FILE* f = std::fopen(osPath.c_str(), mode);
+    // Appending to a file this process is writing aside goes to the new file.
+    for (TextFile* aside : AsideFiles())
+        if (aside->asidePath == osPath) {
+            auto* file = new TextFile;
+            file->into = aside;
+            return file;
+        }
+    std::FILE* f = std::fopen(osPath.c_str(), "ab");
     if (f == nullptr) return nullptr;
     auto* file = new TextFile;
     file->out = f;
-    file->flushLines = log;
-    if (mark && !WriteText(*file, u"\uFEFF")) {
-        CloseTextFile(file);
-        return nullptr;
-    }
     return file;
 }
 
@@ -375,14 +370,24 @@ TextFile* OpenTextFile(std::u16string_view path, int mode) {
     case kTextFileRead:
         return ReadTextFile(path, file::kNoSizeLimit);
     case kTextFileAppend:
-        return OpenInPlace(path, "ab", false, false);
+        return OpenForAppending(path);
     default:
         return nullptr;
     }
 }
 
 TextFile* OpenLogFile(std::u16string_view path) {
-    return OpenInPlace(path, "wb", true, true);
+    const std::string osPath = OsPathOf(path);
+    if (osPath.empty()) return nullptr;
+    std::unique_ptr<file::AppendLog> log = file::AppendLog::Open(osPath);
+    if (log == nullptr) return nullptr;
+    auto* file = new TextFile;
+    file->log = std::move(log);
+    if (!WriteText(*file, u"\uFEFF")) {
+        CloseTextFile(file);
+        return nullptr;
+    }
+    return file;
 }
 
 bool PrepareTextFile(TextFile& file) {
@@ -393,9 +398,44 @@ bool PrepareTextFile(TextFile& file) {
     return true;
 }
 
+namespace {
+
+// The log's bytes of the text: UTF-16LE.
+bool AppendToLog(file::AppendLog& log, std::u16string_view text) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return log.Append({reinterpret_cast<const char*>(text.data()), text.size() * 2});
+    } else {
+        std::string bytes;
+        bytes.reserve(text.size() * 2);
+        for (char16_t unit : text) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+        }
+        return log.Append(bytes);
+    }
+}
+
+// A log takes whole lines, so that the lines of processes forked from one another never mix;
+// the text of a line not finished waits for its end.
+bool WriteToLog(TextFile& file, std::u16string_view text) {
+    if (file.unfinished.empty() && text.ends_with(u'\n')) return AppendToLog(*file.log, text);
+    file.unfinished.append(text);
+    const std::size_t end = file.unfinished.rfind(u'\n');
+    if (end == std::u16string::npos) return true;
+    const bool ok = AppendToLog(*file.log, std::u16string_view(file.unfinished).substr(0, end + 1));
+    file.unfinished.erase(0, end + 1);
+    return ok;
+}
+
+} // namespace
+
 bool CloseTextFile(TextFile* file) {
     if (file == nullptr) return true;
     bool ok = !file->failed;
+    if (file->log != nullptr) {
+        if (!file->unfinished.empty() && !AppendToLog(*file->log, file->unfinished)) ok = false;
+        if (!file->log->Close()) ok = false;
+    }
     if (file->out != nullptr && std::fclose(file->out) != 0) ok = false;
     if (file->fd >= 0) ::close(file->fd);
     if (file->saved != nullptr) {
@@ -471,6 +511,11 @@ bool WriteText(TextFile& file, std::u16string_view text) {
         if (!ok) file.failed = true;
         return ok;
     }
+    if (file.log != nullptr) {
+        const bool ok = WriteToLog(file, text);
+        if (!ok) file.failed = true;
+        return ok;
+    }
     if (file.out == nullptr && file.saved == nullptr) return false;
     std::string swapped;
     std::string_view bytes;
@@ -490,9 +535,6 @@ bool WriteText(TextFile& file, std::u16string_view text) {
         ok = file.saved->Write(bytes);
     } else {
         ok = std::fwrite(bytes.data(), 1, bytes.size(), file.out) == bytes.size();
-        if (file.flushLines && text.find(u'\n') != std::u16string_view::npos &&
-            std::fflush(file.out) != 0)
-            ok = false;
     }
     if (!ok) file.failed = true;
     return ok;

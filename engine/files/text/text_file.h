@@ -47,7 +47,9 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes,
 TextFile* ReadTextBytes(std::string_view bytes);
 
 // A log (error file, journal): created or truncated in place, each finished
-// line on disk at once. None for "stdout".
+// line in the file at once, so that it outlives the process however it ends
+// (file::AppendLog: until the log closes the file runs on in zero bytes). None
+// for "stdout".
 TextFile* OpenLogFile(std::u16string_view path);
 
 // Finishes a file written aside without putting it in place: the rest written,
@@ -99,10 +101,9 @@ TextCursor& ReadCursor(TextFile& file);
 bool ReadLine(TextFile& file, std::u16string& line);
 
 // Writing (modes 0 and 2, logs). Writes the units as UTF-16LE exactly as given
-// (no carriage return is added); in a log text holding a
-// line feed is flushed at once, so every finished line is on disk; saved and
-// appended files are buffered until they close. False when
-// the stream is not for writing or the write failed.
+// (no carriage return is added); a log takes each finished line at once;
+// saved and appended files are buffered until they close. False when the
+// stream is not for writing or the write failed.
 bool WriteText(TextFile& file, std::u16string_view text);
 
 // Writes the text and a line feed.

@@ -92,17 +92,13 @@ void QueuePoleRebuild(Record* pole);
 
 // While one lives, the rebuilds that moves and link-point edits ask for wait until the
 // outermost one ends, each record rebuilt once: a layout moves every node of a net and adds
-// its bends, and each link would otherwise be rebuilt once per end and once per bend. The
-// journal lines of the calls made meanwhile are written together as well.
+// its bends, and each link would otherwise be rebuilt once per end and once per bend.
 class DeferredRebuilds {
   public:
     DeferredRebuilds();
     ~DeferredRebuilds();
     DeferredRebuilds(const DeferredRebuilds&) = delete;
     DeferredRebuilds& operator=(const DeferredRebuilds&) = delete;
-
-  private:
-    JournalBatch journal_;
 };
 // Queues the link's rebuild when rebuilds are deferred; false when they are not.
 bool DeferLinkRebuild(Record* link);

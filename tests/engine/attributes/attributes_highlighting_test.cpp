@@ -1,5 +1,6 @@
 // The engine-wide highlighting attributes: read, set and unset by code, with or without an open
 // engine, and unknown codes refused without a change.
+#include "log_text.h"
 #include "store/journal.h"
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ const Slot kSlots[] = {{1000, false}, {1001, false}, {1002, true},  {1006, false
 
 // The journal and error file as plain ASCII.
 std::string Log() {
-    FlushJournalLines(); // the journal is written in blocks
-    std::ifstream in("vesk.log", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = testing::ReadLogBytes("vesk.log");
     std::erase(text, '\0');
     return text;
 }

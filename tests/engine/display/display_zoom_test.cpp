@@ -1,3 +1,4 @@
+#include "log_text.h"
 #include "store/journal.h"
 #include <fstream>
 #include <sstream>
@@ -14,13 +15,7 @@ class DisplayZoomTest : public DisplayTest {
   protected:
     SpaceRect World() const { return SlotOfSpace(R(space_))->window; }
     double Get(int attr) const { return RecGetDouble(R(space_), attr); }
-    static std::string Journal() {
-        FlushJournalLines(); // the journal is written in blocks
-        std::ifstream in("vesk.log", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Journal() { return testing::ReadLogBytes("vesk.log"); }
 };
 
 TEST_F(DisplayZoomTest, AStandardZoomTakesTheWindowsAspect) {

@@ -3,8 +3,11 @@
 #include "platform/file/read_file.h"
 
 #include "fifo.h"
+#include "log_text.h"
 #include "temp_folder.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <iterator>
 #include <unistd.h>
 
@@ -67,15 +70,50 @@ TEST_F(TextFileTest, ADiscardedSaveLeavesTheOldFile) {
     EXPECT_EQ(Entries(), 1);
 }
 
-TEST_F(TextFileTest, LogLinesAreOnDiskAtOnce) {
+// A log takes each finished line at once; until it closes, the file runs on in zero bytes.
+TEST_F(TextFileTest, LogLinesAreInTheFileAtOnce) {
     Put("vesk.log", "the log of yesterday");
     TextFile* f = OpenLogFile(Path("vesk.log"));
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(WriteLine(*f, u"FOpenVesk"));
-    EXPECT_EQ(Get("vesk.log"), kMark + Le("FOpenVesk\n"));
+    EXPECT_TRUE(WriteText(*f, u"FCloseV"));
+    EXPECT_EQ(vesk::testing::WithoutZeroTail(Get("vesk.log")), kMark + Le("FOpenVesk\n"));
+    EXPECT_TRUE(WriteText(*f, u"esk\n"));
+    EXPECT_EQ(vesk::testing::WithoutZeroTail(Get("vesk.log")),
+              kMark + Le("FOpenVesk\nFCloseVesk\n"));
     EXPECT_TRUE(CloseTextFile(f));
+    EXPECT_EQ(Get("vesk.log"), kMark + Le("FOpenVesk\nFCloseVesk\n"));
     EXPECT_EQ(OpenLogFile(u"stdout"), nullptr);
     EXPECT_EQ(OpenLogFile(Root()), nullptr);
+}
+
+// A log whose file another program cuts while it is written (a second engine opening it anew,
+// a shell's "> vesk.log") goes on writing its lines after where it stood, and the process lives.
+TEST_F(TextFileTest, ALogCutUnderItsWriterGoesOn) {
+    TextFile* f = OpenLogFile(Path("vesk.log"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(WriteLine(*f, u"a"));
+    fs::resize_file(root / "vesk.log", 0);
+    EXPECT_TRUE(WriteLine(*f, u"b"));
+    EXPECT_TRUE(WriteLine(*f, u"c"));
+    EXPECT_TRUE(CloseTextFile(f));
+    EXPECT_EQ(Get("vesk.log"), std::string(6, '\0') + Le("b\nc\n"));
+}
+
+// A log that cannot be mapped, a pipe here, still takes each finished line at once.
+TEST_F(TextFileTest, ALogThatIsAPipeTakesEachLine) {
+    ASSERT_TRUE(vesk::testing::MakeFifo(root / "pipe.log"));
+    const int reader = ::open((root / "pipe.log").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    TextFile* f = OpenLogFile(Path("pipe.log"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(WriteLine(*f, u"FOpenVesk"));
+    char bytes[64];
+    const ssize_t n = ::read(reader, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+              kMark + Le("FOpenVesk\n"));
+    EXPECT_TRUE(CloseTextFile(f));
+    ::close(reader);
 }
 
 // A named file is read only when it is a regular file: a device would never end and a FIFO

@@ -1,5 +1,6 @@
 // Objects are named by their place among the live records of their type, the oldest being 1:
 // in the journal and by the object-set helper, whatever was deleted before them.
+#include "log_text.h"
 #include "store/journal.h"
 #include <fstream>
 #include <iterator>
@@ -15,9 +16,7 @@ class ObjectPlaces : public BuildTest {
   protected:
     // The journal so far (UTF-16LE after its byte-order mark, all ASCII here).
     static std::string Journal() {
-        FlushJournalLines(); // the journal is written in blocks
-        std::ifstream in("vesk.log", std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = testing::ReadLogBytes("vesk.log");
         std::string text;
         for (std::size_t i = 2; i < bytes.size(); i += 2)
             text.push_back(bytes[i]);

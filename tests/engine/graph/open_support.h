@@ -2,6 +2,7 @@
 // parameter files of one test never meet another's.
 #pragma once
 
+#include "log_text.h"
 #include "store/journal.h"
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,7 @@ class EngineTest : public ::testing::Test {
 
     // The error file vesk.log (UTF-16LE with its mark) as ASCII.
     static std::string ErrorFile() {
-        FlushJournalLines(); // the journal is written in blocks
-        std::ifstream in("vesk.log", std::ios::binary);
-        const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string raw = ReadLogBytes("vesk.log");
         std::string ascii;
         for (std::size_t i = 2; i < raw.size(); i += 2)
             ascii.push_back(raw[i]);

@@ -1,3 +1,4 @@
+#include "log_text.h"
 #include "store/journal.h"
 #include <gtest/gtest.h>
 
@@ -265,9 +266,7 @@ TEST_F(PortTest, APortJoinsTheSubnetsOfItsObject) {
 TEST_F(PortTest, JournalsTheSegmentAsANumber) {
     void* link = Link(Node(u"a"), Node(u"b", 10), {5});
     auto journal = [] {
-        FlushJournalLines(); // the journal is written in blocks
-        std::ifstream in("vesk.log", std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = testing::ReadLogBytes("vesk.log");
         std::string text;
         for (std::size_t i = 2; i < bytes.size(); i += 2)
             text.push_back(bytes[i]);

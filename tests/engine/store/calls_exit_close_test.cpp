@@ -1,8 +1,11 @@
-// Closing the engine from an exit handler that a program registered before it opened the engine:
-// everything the open made is still there when the handler runs, and the journal ends with
-// each of its lines once. Each case runs in a fresh process, so that nothing of the engine is
-// made before the handler is registered.
+// The journal at the end of a process: closing the engine from an exit handler that a program
+// registered before it opened the engine (everything the open made is still there when the
+// handler runs, and the journal ends with each of its lines once), and a process that ends
+// without closing it at all. Each case runs in a fresh process, so that nothing of the engine
+// is made before the handler is registered.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "log_text.h"
 #include "temp_dir.h"
 #include "vesk/vesk.h"
 
@@ -28,10 +32,12 @@ fs::path SharedFolder() {
     return made;
 }
 
-// The log's UTF-16LE text after its byte-order mark, as ASCII.
-std::string ReadLog(const fs::path& path) {
+// The log's UTF-16LE text after its byte-order mark, as ASCII; the zero bytes past its last
+// line kept unless asked.
+std::string ReadLog(const fs::path& path, bool zeroTail = true) {
     std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!zeroTail) bytes = testing::WithoutZeroTail(std::move(bytes));
     std::string text;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
         text.push_back(bytes[i]);
@@ -52,7 +58,7 @@ TEST(ExitClose, CloseFromAnExitHandlerAtEitherSideOfTheOpen) {
                 if (FOpenVesk(nullptr) < 0) std::_Exit(3);
                 if (!beforeOpen) std::atexit(close);
                 void* net = FCreateNet(0);
-                // More lines than the journal holds before it writes: some go on its writer.
+                // Lines enough to take the file past its first step of room.
                 for (int i = 0; i < 5000; ++i)
                     FSetCurrentNet(net);
                 std::exit(0);
@@ -64,6 +70,42 @@ TEST(ExitClose, CloseFromAnExitHandlerAtEitherSideOfTheOpen) {
             expected += "FSetCurrentNet(RESEAU(1),0)\n";
         expected += "FCloseVesk(0)\n";
         EXPECT_EQ(ReadLog(folder / "vesk.log"), expected) << beforeOpen;
+        fs::remove(folder / "vesk.log");
+    }
+    fs::remove_all(folder);
+}
+
+// A process that ends without closing the engine, by _exit or killed, leaves every line of the
+// calls it made in the journal, followed by nothing but zero bytes.
+TEST(ExitClose, EveryLineOutlivesAnAbruptEnd) {
+    const fs::path folder = testing::MakeTempDir("vesk_abrupt_end");
+    std::string expected = "FCreateNet(0)\nFSetCurrentNet(RESEAU(1),0)\n";
+    for (int i = 0; i < 10; ++i)
+        expected += "FCreateNode(" + std::to_string(i) + ".00,1.00,0)\n";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "_exit");
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(60); // a child left waiting fails instead of hanging
+            fs::current_path(folder);
+            if (FOpenVesk(nullptr) < 0) _exit(3);
+            FSetCurrentNet(FCreateNet(0));
+            for (int i = 0; i < 10; ++i)
+                FCreateNode(i, 1.0, 0);
+            if (killed) raise(SIGKILL);
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killed)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(ReadLog(folder / "vesk.log", false), expected);
+        const std::string all = ReadLog(folder / "vesk.log");
+        EXPECT_EQ(all.substr(0, expected.size()), expected);
+        EXPECT_EQ(all.find_first_not_of('\0', expected.size()), std::string::npos);
         fs::remove(folder / "vesk.log");
     }
     fs::remove_all(folder);

@@ -1,3 +1,4 @@
+#include "log_text.h"
 #include "platform/text/format.h"
 #include "platform/text/utf.h"
 #include "store/error_files.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -50,11 +52,16 @@ class LogFiles : public ::testing::Test {
         fs::remove_all(root);
     }
 
-    // The file's UTF-16LE text after its byte-order mark; "?" when it has none.
+    // The file's UTF-16LE text after its byte-order mark; "?" when it has none. A log still
+    // open runs on past its last line in zero units: Written leaves them out.
     static std::u16string Read(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        return Decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+    static std::u16string Written(const std::string& name) {
+        return Decode(testing::ReadLogBytes(name));
+    }
+    static std::u16string Decode(const std::string& bytes) {
         if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return u"?";
         std::u16string text;
         for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -118,43 +125,37 @@ TEST_F(LogFiles, SharedFileKeepsCallOrder) {
                                 u"FSetVeskDefault(0)\n");
 }
 
-TEST_F(LogFiles, BatchWritesItsLinesTogetherInCallOrder) {
+// Every line is in the file as its call returns, in call order with the error lines of the
+// shared file; at close the file ends with the last line, the room taken ahead cut away.
+TEST_F(LogFiles, EveryLineIsInTheFileAsItsCallReturns) {
     OpenErrorStreams();
-    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
-    {
-        const JournalBatch outer;
-        UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 1.0, F_JOURNAL_END);
-        {
-            const JournalBatch inner;
-            UJournal(u"FAddLinkPoint", nullptr, F_JOURNAL_INT, 1, F_JOURNAL_END);
-        }
-        // Held, the line before the batch too: nothing is on disk yet.
-        EXPECT_EQ(fs::file_size("vesk.log"), 0U);
-        // An error line in the shared file comes after the calls made before it.
-        SetEngineError(u"FMoveNode", 301);
-        EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFMoveNode(1.00,0)\nFAddLinkPoint(1,0)\n"
-                                    u"FMoveNode\t301\tno such node\n");
-        UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 2.0, F_JOURNAL_END);
-    }
-    // The end of the outermost batch writes what it holds; a line after it waits for the next.
-    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
-    EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFMoveNode(1.00,0)\nFAddLinkPoint(1,0)\n"
-                                u"FMoveNode\t301\tno such node\nFMoveNode(2.00,0)\n");
-    // Closing the streams inside a batch writes what it holds first.
+    std::u16string expected;
+    const auto step = [&](const std::function<void()>& call, std::u16string_view line) {
+        call();
+        expected += line;
+        EXPECT_EQ(Written("vesk.log"), expected);
+    };
+    step([] { UJournal(u"FClearNet", nullptr, F_JOURNAL_END); }, u"FClearNet(0)\n");
+    step([] { UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 1.0, F_JOURNAL_END); },
+         u"FMoveNode(1.00,0)\n");
+    step([] { SetEngineError(u"FMoveNode", 301); }, u"FMoveNode\t301\tno such node\n");
+    step([] { UJournal(u"FAddLinkPoint", nullptr, F_JOURNAL_INT, 1, F_JOURNAL_END); },
+         u"FAddLinkPoint(1,0)\n");
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"), expected);
+    EXPECT_EQ(fs::file_size("vesk.log"), 2 * (expected.size() + 1));
+    // Opening again starts a file of its own; a call after the close writes nothing.
     SetJournalFileName(u"calls.log");
     OpenErrorStreams();
-    {
-        const JournalBatch batch;
-        UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
-        CloseErrorStreams();
-        UJournal(u"FClearNet", nullptr, F_JOURNAL_END); // no journal open: dropped
-    }
+    UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
+    CloseErrorStreams();
+    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
     EXPECT_EQ(Read("calls.log"), u"FSetVeskDefault(0)\n");
 }
 
-// A batch long enough to be written in several parts: every line whole, in call order, and an
+// A journal that grows through many steps of room: every line whole, in call order, and an
 // error reported in the middle after every line before it.
-TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
+TEST_F(LogFiles, ALongJournalKeepsEveryLineWholeAndInOrder) {
     OpenErrorStreams();
     std::u16string expected;
     auto call = [&](int i) {
@@ -163,73 +164,104 @@ TEST_F(LogFiles, LongBatchKeepsEveryLineWholeAndInOrder) {
         expected += u"FMoveNode(" + text::Format(u"%d", i) + u"," + text::Format(u"%.2f", i / 8.0) +
                     u",0)\n";
     };
-    {
-        const JournalBatch batch;
-        for (int i = 0; i < 20000; ++i)
-            call(i);
-        SetEngineError(u"FMoveNode", 301);
-        expected += u"FMoveNode\t301\tno such node\n";
-        EXPECT_EQ(Read("vesk.log"), expected);
-        for (int i = 20000; i < 40000; ++i)
-            call(i);
-    }
-    EXPECT_EQ(Read("vesk.log"), expected);
+    for (int i = 0; i < 20000; ++i)
+        call(i);
+    SetEngineError(u"FMoveNode", 301);
+    expected += u"FMoveNode\t301\tno such node\n";
+    EXPECT_EQ(Written("vesk.log"), expected);
+    for (int i = 20000; i < 40000; ++i)
+        call(i);
+    EXPECT_EQ(Written("vesk.log"), expected);
     CloseErrorStreams();
     EXPECT_EQ(Read("vesk.log"), expected);
 }
 
-// A child forked after batches were written writes its own, and the parent's later batches
-// follow them.
-TEST_F(LogFiles, AForkedChildWritesItsOwnBatches) {
+// A forked child goes on writing the journal after its parent's lines, and the parent's later
+// lines follow the child's, whichever of them closes first.
+TEST_F(LogFiles, AForkedChildAppendsToTheSameJournal) {
     OpenErrorStreams();
-    auto batch = [](int from) {
-        const JournalBatch held;
+    auto lines = [](int from) {
         for (int i = from; i < from + 20000; ++i)
             UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_END);
     };
-    batch(0);
+    std::u16string expected;
+    for (int i = 0; i < 60000; ++i)
+        expected += u"FMoveNode(" + text::Format(u"%d", i) + u",0)\n";
+    lines(0);
     const pid_t child = fork();
     if (child == 0) {
         alarm(60); // a child left waiting fails instead of hanging
-        batch(20000);
+        lines(20000);
         CloseErrorStreams();
-        const std::u16string text = Read("vesk.log");
-        const std::u16string last = u"FMoveNode(39999,0)\n";
-        _exit(text.size() >= last.size() && text.ends_with(last) ? 0 : 1);
+        _exit(Written("vesk.log") == expected.substr(0, expected.find(u"FMoveNode(40000,")) ? 0
+                                                                                            : 1);
     }
     ASSERT_GT(child, 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    batch(40000);
+    lines(40000);
     CloseErrorStreams();
-    EXPECT_TRUE(Read("vesk.log").ends_with(u"FMoveNode(59999,0)\n"));
+    EXPECT_EQ(Read("vesk.log"), expected);
 }
 
-// Lines held between calls: written before a fork, so a child that exits does not write them
-// again, and written at exit by a process that never closed its streams.
-TEST_F(LogFiles, HeldLinesAreWrittenOnceAcrossAForkAndAtExit) {
+// A child goes on writing after its parent closed the journal and cut the file: its lines follow
+// the parent's, and none of them falls past the end of the file.
+TEST_F(LogFiles, AChildWritesOnAfterItsParentClosed) {
     OpenErrorStreams();
     UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
     const pid_t child = fork();
     if (child == 0) {
         alarm(60);
-        UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
-        std::exit(0);
+        char c = 0;
+        if (read(go[0], &c, 1) != 1) _exit(2);
+        for (int i = 0; i < 20000; ++i)
+            UJournal(u"FMoveNode", nullptr, F_JOURNAL_LONG, i, F_JOURNAL_END);
+        CloseErrorStreams();
+        _exit(0);
     }
     ASSERT_GT(child, 0);
+    CloseErrorStreams();
+    EXPECT_EQ(write(go[1], "x", 1), 1);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFSetVeskDefault(0)\n");
-    UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 1.0, F_JOURNAL_END);
-    CloseErrorStreams();
-    EXPECT_EQ(Read("vesk.log"), u"FClearNet(0)\nFSetVeskDefault(0)\nFMoveNode(1.00,0)\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(go[0]);
+    close(go[1]);
+    std::u16string expected = u"FClearNet(0)\n";
+    for (int i = 0; i < 20000; ++i)
+        expected += u"FMoveNode(" + text::Format(u"%d", i) + u",0)\n";
+    EXPECT_EQ(Read("vesk.log"), expected);
 }
 
-// Export lines held in a batch as their values come out as the lines made at once would, with
-// their objects named as at the call, though the object is gone by the time they are written;
-// mixed with lines that can only be held as text, across several hand-overs.
-TEST_F(LogFiles, HeldExportLinesMatchTheLinesMadeAtOnce) {
+// A child that writes a line and exits without closing: its line stays between its parent's,
+// and the parent's close still ends the file at its last line.
+TEST_F(LogFiles, AChildsLinesStayWhenItExitsWithoutClosing) {
+    OpenErrorStreams();
+    UJournal(u"FClearNet", nullptr, F_JOURNAL_END);
+    for (const bool quick : {false, true}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(60);
+            UJournal(u"FSetVeskDefault", nullptr, F_JOURNAL_END);
+            if (quick) _exit(0);
+            std::exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    EXPECT_EQ(Written("vesk.log"), u"FClearNet(0)\nFSetVeskDefault(0)\nFSetVeskDefault(0)\n");
+    UJournal(u"FMoveNode", nullptr, F_JOURNAL_DOUBLE, 1.0, F_JOURNAL_END);
+    CloseErrorStreams();
+    EXPECT_EQ(Read("vesk.log"),
+              u"FClearNet(0)\nFSetVeskDefault(0)\nFSetVeskDefault(0)\nFMoveNode(1.00,0)\n");
+}
+
+// Export lines come out as FormatJournalLine makes them, their objects named as at the call.
+TEST_F(LogFiles, ExportLinesMatchTheLinesFormatted) {
     BuildSchema();
     Record* nodes[2] = {};
     for (Record*& node : nodes) {
@@ -250,46 +282,32 @@ TEST_F(LogFiles, HeldExportLinesMatchTheLinesMadeAtOnce) {
     };
     OpenErrorStreams();
     std::u16string expected;
-    {
-        const JournalBatch batch;
-        for (int i = 0; i < 2000; ++i) {
-            const Call calls[] = {
-                {u"FMoveNode",
-                 JournalName::Plain,
-                 {JournalObject(nodes[i % 2]), JournalDouble(i / 8.0), JournalDouble(-i * 1e3),
-                  JournalInt(2058)},
-                 &move},
-                {u"FAddLinkPoint",
-                 JournalName::Plain,
-                 {JournalObject(nodes[1]), JournalInt(i), JournalChar(u'x'), JournalLong(-i)},
-                 &point},
-                {u"F\"q", JournalName::Escaped, {JournalObject(nodes[0])}, nullptr},
-                {u"FString", JournalName::Plain, {JournalString(u"a\tb")}, nullptr},
-                {u"FUnknown", JournalName::Plain, {JournalInt(1), JournalArg{6, {}}}, nullptr},
-                {u"FNamed", JournalName::Plain, {JournalObject(nullptr)}, &named},
-            };
-            for (const Call& c : calls) {
-                JournalCall(c.name, c.args, c.list, c.kind);
-                expected += FormatJournalLine(c.name, c.args, c.list);
-            }
+    for (int i = 0; i < 2000; ++i) {
+        const Call calls[] = {
+            {u"FMoveNode",
+             JournalName::Plain,
+             {JournalObject(nodes[i % 2]), JournalDouble(i / 8.0), JournalDouble(-i * 1e3),
+              JournalInt(2058)},
+             &move},
+            {u"FAddLinkPoint",
+             JournalName::Plain,
+             {JournalObject(nodes[1]), JournalInt(i), JournalChar(u'x'), JournalLong(-i)},
+             &point},
+            {u"F\"q", JournalName::Escaped, {JournalObject(nodes[0])}, nullptr},
+            {u"FString", JournalName::Plain, {JournalString(u"a\tb")}, nullptr},
+            {u"FUnknown", JournalName::Plain, {JournalInt(1), JournalArg{6, {}}}, nullptr},
+            {u"FNamed", JournalName::Plain, {JournalObject(nullptr)}, &named},
+        };
+        for (const Call& c : calls) {
+            JournalCall(c.name, c.args, c.list, c.kind);
+            expected += FormatJournalLine(c.name, c.args, c.list);
         }
-        // Gone before its lines are written; the other node is then the first.
-        RecUnlinkAndFree(T_NOEUD, nodes[0]);
     }
+    // Gone after its lines were written: they keep its name.
+    RecUnlinkAndFree(T_NOEUD, nodes[0]);
     RecUnlinkAndFree(T_NOEUD, nodes[1]);
     EXPECT_NE(expected.find(u"FMoveNode(NOEUD(1),0.25,-2000.00,2058,FMoveMode,F_ABSOLUTE,0)\n"),
               std::u16string::npos);
-    // Hand-overs that hold only lines made at once, as a build of named objects makes them.
-    {
-        const JournalBatch batch;
-        for (int i = 0; i < 5000; ++i) {
-            const std::u16string text =
-                u"n\"" + std::u16string(static_cast<std::size_t>(i % 7), u'x');
-            const JournalArg args[] = {JournalDouble(i), JournalString(text.c_str())};
-            JournalCall(u"FText", args, &named);
-            expected += FormatJournalLine(u"FText", args, &named);
-        }
-    }
     CloseErrorStreams();
     EXPECT_EQ(Read("vesk.log"), expected);
 }

@@ -37,6 +37,30 @@ std::string WithBehaviours() {
     return model;
 }
 
+// What the model's "OnInitApplication" behaviour saw when it ran: whether the session stood, and
+// whether the behaviours of the blocks before and after its own were bound.
+struct InitRun {
+    bool sessionOpen;
+    bool earlierBound;
+    bool laterBound;
+    bool operator==(const InitRun&) const = default;
+};
+std::vector<InitRun>& InitRuns() {
+    static std::vector<InitRun> runs;
+    return runs;
+}
+
+class InitRecorder : public Command {
+  public:
+    void Execute() override {
+        const EventTable& events = Session::GetInstance().Events();
+        InitRuns().push_back(
+            {Session::GetInstance().IsOpen(),
+             events.FindBinding(u"LeftClick", kMetaTypeGraphic, u"Station") != nullptr,
+             events.FindBinding(u"RightClick", kMetaTypeGraphic, u"Station") != nullptr});
+    }
+};
+
 class HostAutomationTest : public ObjectLayersTest {
   protected:
     com::Ptr<cvo::ICvDocumentType> Network() {
@@ -224,6 +248,45 @@ TEST_F(HostAutomationTest, BehaviourObjectsExchangeCommandObjects) {
     // The model keeps it for the next save; none clears it.
     ASSERT_EQ(made->PutCommand(nullptr), com::S_OK);
     EXPECT_EQ(TextOf(*made), "error 1233");
+}
+
+// The model's "OnInitApplication" runs while the model is read, after the blocks before it and
+// before those after it: also when a later line then fails the open.
+TEST_F(HostAutomationTest, OnInitApplicationRunsAsItsBlockIsRead) {
+    const std::string behaviours =
+        "BEHAVIOR\n{\n LeftClick\n cvMetaTypeGraphic\n Station\n CVGCommandFitAll\n}\n"
+        "BEHAVIOR\n{\n OnInitApplication\n NULL\n NULL\n InitRecorder\n}\n"
+        "BEHAVIOR\n{\n RightClick\n cvMetaTypeGraphic\n Station\n CVGCommandFitAll\n}\n";
+    const struct {
+        const char* label;
+        std::string after; // put after the behaviours
+        std::string end;   // put after "END"
+        bool opens;
+    } cases[] = {
+        {"a sound model", "", "", true},
+        {"an association of no type", "ASSOCIATION\n{\n Network\n Valve\n}\n", "", false},
+        {"a behaviour of no command", "BEHAVIOR\n{\n OnSelect\n NULL\n NULL\n Nothing\n}\n", "",
+         false},
+        {"a line after END", "", "STRAY\n", false},
+    };
+    WriteSession();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string model = kModel;
+        model.insert(model.find("PARAMETER"), behaviours + c.after);
+        WriteSessionFiles(model + c.end);
+        InitRuns().clear();
+        workspace_->Initialize(Name("net.ini"));
+        // The classes are registered anew when an open fails.
+        RegisterCommandClass<InitRecorder>(Session::GetInstance().Classes(), u"InitRecorder");
+        sink_->Clear();
+        workspace_->OpenSession(0, 0);
+        EXPECT_EQ(Session::GetInstance().IsOpen(), c.opens);
+        // The host hears of the fault through its trace events.
+        EXPECT_EQ(Traced(u"File Error - line"), !c.opens);
+        EXPECT_EQ(InitRuns(), (std::vector<InitRun>{{false, true, false}}));
+        if (c.opens) ASSERT_EQ(workspace_->CloseSession(), com::S_OK);
+    }
 }
 
 // Every host mode reads back as set, drag and drop included.

@@ -48,6 +48,22 @@ class Recorder : public Command {
     std::u16string parameters_;
 };
 
+// A behaviour that asks for the session to be opened, as a model's command may.
+class Reopener : public Command {
+  public:
+    bool Initialize(std::u16string_view parameters) override {
+        file_ = parameters;
+        return true;
+    }
+    void Execute() override {
+        Seen().parameters.push_back(file_);
+        Session::GetInstance().OpenSession(file_);
+    }
+
+  private:
+    std::u16string file_;
+};
+
 constexpr const char* kIni =
     "VERSION = 220\r\n[FILES]\r\nPAR = plant\r\nCTX = plant\r\nMDL = plant\r\n"
     "[CONNECTIONS]\r\n0000 = Net, net, cvADOConnectionWithoutParameters\r\n"
@@ -86,6 +102,7 @@ class SessionLayersTest : public testing::FolderTest {
         SessionLayers layers = MakeSessionLayers();
         layers.registerClasses = [](ClassRegistry& registry) {
             RegisterCommandClass<Recorder>(registry, u"Recorder");
+            RegisterCommandClass<Reopener>(registry, u"Reopener");
         };
         Session::InstallLayers(std::move(layers));
         Seen() = {};
@@ -143,9 +160,9 @@ TEST_F(SessionLayersTest, OpeningReadsTheDataSourcesAndTheModel) {
     EXPECT_EQ(S().Events().FindAction(u"OnInitApplication", 6, u""),
               S().Events().FindBinding(u"OnInitApplication", 6, u""));
 
-    // The model's "OnInitApplication" ran once, after the session stood.
+    // The model's "OnInitApplication" ran once, while the model was read.
     EXPECT_EQ(Seen().parameters, std::vector<std::u16string>{u"hello"});
-    EXPECT_EQ(Seen().sessionOpen, std::vector<bool>{true});
+    EXPECT_EQ(Seen().sessionOpen, std::vector<bool>{false});
 
     S().CloseSession();
     EXPECT_TRUE(SessionModel().GraphicTypes().empty());
@@ -181,30 +198,47 @@ TEST_F(SessionLayersTest, GraphicRecordSwitchesTheEngineLog) {
 }
 
 // A model that cannot be read, or whose behaviours cannot be bound, fails the
-// open whole: engine closed, no types, no behaviour run.
+// open whole: engine closed, no types. An "OnInitApplication" read before the
+// fault has run all the same.
 TEST_F(SessionLayersTest, AModelThatFailsLeavesNothingOpen) {
     const struct {
         const char* label;
         std::string model;
         std::u16string trace;
+        std::vector<std::u16string> runs;
     } cases[] = {
-        {"text after END", Model() + "STRAY\n", u"File Error - line 50 - End error"},
-        {"cut short", Model().substr(0, 60), u"File Error - line 7 - Incomplet file"},
-        {"unknown command", Model("220", "enabled", "NoSuchCommand"),
-         u"File Error - line 0 -  invalid behavior"},
+        {"text after END", Model() + "STRAY\n", u"File Error - line 50 - End error", {u"hello"}},
+        {"cut short", Model().substr(0, 60), u"File Error - line 7 - Incomplet file", {}},
+        {"unknown command",
+         Model("220", "enabled", "NoSuchCommand"),
+         u"File Error - line 40 -  invalid behavior",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         WriteSession(c.model);
         TraceRecorder traces;
+        Seen() = {};
         S().OpenSession(Name("plant.ini"));
         EXPECT_FALSE(S().IsOpen());
         EXPECT_TRUE(SessionModel().GraphicTypes().empty());
-        EXPECT_TRUE(Seen().parameters.empty());
+        EXPECT_EQ(Seen().parameters, c.runs);
         ASSERT_FALSE(traces.Lines().empty());
         EXPECT_EQ(traces.Lines().back(), (TraceLine{0, c.trace}));
         fs::remove(dir_ / "net.db");
     }
+}
+
+// An "OnInitApplication" that opens a session while the model is read leaves the open under way
+// as it stands: the model is not read again, and the behaviour runs once.
+TEST_F(SessionLayersTest, AnOpenAskedForWhileTheModelIsReadDoesNothing) {
+    const std::string ini = text::ToUtf8(Name("plant.ini"));
+    WriteSession(Model("220", "enabled", "Reopener#" + ini));
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_TRUE(S().IsOpen());
+    EXPECT_EQ(S().GetSessionFileName(), Name("plant.ini"));
+    EXPECT_EQ(Seen().parameters, std::vector<std::u16string>{Name("plant.ini")});
+    EXPECT_EQ(SessionModel().GraphicTypes().size(), 2u);
 }
 
 TEST_F(SessionLayersTest, SavingWritesTheModelAndTheDataSources) {

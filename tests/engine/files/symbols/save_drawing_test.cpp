@@ -70,8 +70,9 @@ TEST_F(SaveDrawingTest, WritesTheSymbolAtTheDrawingsPlaceAndNamesItSo) {
     EXPECT_NE(ReadSymbolFile("block.CGM").find("GDP -8 (-1.50000,2.00000) ' Reference Point'"),
               std::string::npos);
     // The journal keeps the drawing and the name.
-    FlushJournalLines(); // the journal is written in blocks
-    const std::string journal = ReadSymbolFile("vesk.log");
+    // Read while the engine is open: the room past its last line is zero units.
+    std::string journal = ReadSymbolFile("vesk.log");
+    std::erase(journal, '\0');
     EXPECT_EQ(journal.substr(journal.size() - 2 * 37),
               std::string("FSaveDrawing(HABILLAGE(1),\"block\",0)\n") +
                   "FSaveDrawing(HABILLAGE(1),\"block\",0)\n");
