@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vesk::spatial::docgen {
@@ -101,7 +102,8 @@ class Generator {
     void DeleteDocumentRecord(std::int32_t id);
     void DeleteDocumentObjects(std::int32_t id);
     // Names the document of a generation (cut to 50 characters): a new record, or, after Yes
-    // to the overwrite question, the existing record emptied of its rows.
+    // to the overwrite question, the existing record, emptied of its rows (and given the build
+    // mode) by the population that follows, in its transaction: a cancelled one keeps them.
     Record PrepareRecord(std::u16string_view typed_name);
 
     // Graphics of a stored document.
@@ -120,6 +122,8 @@ class Generator {
 
   private:
     bool Ready(std::u16string_view prefix);
+    // Empties the record the overwrite question was answered Yes for, when it is this one.
+    void EmptyOverwritten(std::int32_t doc_id);
     gis::CancelTracker NewCancelTracker() const;
     std::string Text(std::int32_t message) const;
     gis::FeatureClass* ClassOf(const gis::Feature& f) const;
@@ -148,6 +152,8 @@ class Generator {
     std::u16string doc_type_name_;
     std::u16string current_doc_name_;
     std::int32_t build_mode_ = 0;
+    // The record to empty as its population starts, and the build mode it then takes.
+    std::optional<std::pair<std::int32_t, std::int32_t>> overwrite_;
     bool subtype_mode_ = false;
 };
 

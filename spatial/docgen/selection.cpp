@@ -47,6 +47,7 @@ bool Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
     try {
         if (host_.application == nullptr) throw gis::Error("there is no map application");
         transaction.emplace(*db_);
+        EmptyOverwritten(doc_id);
         p.emplace(*db_, kStateCurrent, doc_id);
         WalkSelection(*p, true, tracker);
         WalkSelection(*p, false, tracker);

@@ -48,6 +48,7 @@ bool Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         subtypes.Read();
 
         transaction.emplace(*db_);
+        EmptyOverwritten(doc_id);
         p.emplace(*db_, kStateCurrent, doc_id);
         // The missing-end test is a lookup, not a walk of the junction list per edge.
         std::unordered_set<gis::ElementId> traced;

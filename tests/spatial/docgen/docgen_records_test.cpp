@@ -1,4 +1,5 @@
-// Document records: created, listed, found by name, overwritten on Yes, kept on No and Cancel,
+// Document records: created, listed, found by name, overwritten on Yes as the new rows are
+// written (a cancelled generation keeps the old ones), kept on No and Cancel,
 // deleted with their rows; names with quotes or past 50 characters; the row behind a graphic.
 #include "docgen_fixture.h"
 
@@ -57,24 +58,29 @@ TEST_F(DocGenRecords, CreateListAndFind) {
     EXPECT_TRUE(ui_.Calls().empty());
 }
 
-TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYes) {
+TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYesWhenTheNewRowsAreWritten) {
     Init();
     gen_->SetBuildMode(kIncludeMissingNodes);
     const std::int32_t a = Generated(u"Feeder");
     const std::int32_t other = Generated(u"Other");
     const std::vector<std::string> rows = Rows(a);
     ASSERT_EQ(rows, (std::vector<std::string>{"L11", "N1", "N2"}));
+    const auto mode = [&] {
+        return Count("SELECT BUILD_MODE FROM CVIT_DOC WHERE DOCID = " + std::to_string(a));
+    };
 
     struct Case {
         int answer;
         Record::Outcome outcome;
+        bool cancelled; // the population that follows is cancelled
         bool emptied;
     };
-    const Case cases[] = {{win::IDNO, Record::Outcome::Declined, false},
-                          {win::IDCANCEL, Record::Outcome::Cancelled, false},
-                          {win::IDYES, Record::Outcome::Overwritten, true}};
+    const Case cases[] = {{win::IDNO, Record::Outcome::Declined, false, false},
+                          {win::IDCANCEL, Record::Outcome::Cancelled, false, false},
+                          {win::IDYES, Record::Outcome::Overwritten, true, false},
+                          {win::IDYES, Record::Outcome::Overwritten, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(::testing::Message() << c.answer << (c.cancelled ? " cancelled" : ""));
         ui_.ClearCalls();
         ui_.AnswerMessageBox(c.answer);
         gen_->SetBuildMode(kDirectBuild);
@@ -85,12 +91,18 @@ TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYes) {
         EXPECT_EQ(ui_.Calls()[0].text, u"Document already exist. Do you want to overwrite it ?");
         EXPECT_EQ(ui_.Calls()[0].caption, u"Pallimor Schematic");
         EXPECT_EQ(ui_.Calls()[0].flags & 0xF, win::MB_YESNOCANCEL);
-        EXPECT_EQ(Rows(a), c.emptied ? std::vector<std::string>{} : rows);
-        EXPECT_EQ(Count("SELECT BUILD_MODE FROM CVIT_DOC WHERE DOCID = " + std::to_string(a)),
-                  c.emptied ? kDirectBuild : kIncludeMissingNodes);
-        if (c.emptied) {
-            EXPECT_EQ(r.id, a);
-        }
+        // Nothing goes before the new rows are written.
+        EXPECT_EQ(Rows(a), rows);
+        EXPECT_EQ(mode(), kIncludeMissingNodes);
+        if (r.outcome != Record::Outcome::Overwritten) continue;
+        EXPECT_EQ(r.id, a);
+        gen_->Tools().GetUtilityNetworkAnalysisExt()->SetResult(
+            {std::vector<gis::ElementId>{1}, std::vector<gis::ElementId>{}});
+        if (c.cancelled) stop_at_ = 0;
+        EXPECT_EQ(gen_->PopulateDocumentFromLastTraceTask(a), !c.cancelled);
+        stop_at_.reset();
+        EXPECT_EQ(Rows(a), c.emptied ? std::vector<std::string>{"N1"} : rows);
+        EXPECT_EQ(mode(), c.emptied ? kDirectBuild : kIncludeMissingNodes);
     }
     EXPECT_EQ(Rows(other), rows);
     EXPECT_EQ(gen_->GetExistingDocuments().size(), 2u);
