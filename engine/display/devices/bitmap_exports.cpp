@@ -12,18 +12,9 @@ namespace vesk {
 
 std::u16string LegendBitmapName(std::u16string_view file) {
     constexpr std::u16string_view kSuffix = u"_Legend.bmp";
-    constexpr std::u16string_view kExtension = u".bmp";
-    std::u16string name(file);
-    if (name.size() >= kExtension.size()) {
-        const std::u16string_view tail =
-            std::u16string_view(name).substr(name.size() - kExtension.size());
-        bool bmp = true;
-        for (std::size_t i = 0; i < kExtension.size(); ++i) {
-            const char16_t c = tail[i] >= u'A' && tail[i] <= u'Z' ? tail[i] + 32 : tail[i];
-            bmp = bmp && c == kExtension[i];
-        }
-        if (bmp) name.resize(name.size() - kExtension.size());
-    }
+    // The last four characters give way to the suffix, whatever they are; a shorter name keeps
+    // all of its own.
+    std::u16string name(file.size() >= 4 ? file.substr(0, file.size() - 4) : file);
     name += kSuffix;
     return name;
 }

@@ -13,8 +13,8 @@ namespace vesk {
 // at the name then.
 int WriteSpaceBitmapFile(Record* space, std::u16string_view file);
 
-// The legend companion of a bitmap file: a final ".bmp" (any case) becomes "_Legend.bmp", any
-// other name gets "_Legend.bmp" appended.
+// The legend companion of a bitmap file: its last four characters replaced by "_Legend.bmp"
+// (plan.bmp gives plan_Legend.bmp, plan gives _Legend.bmp); a shorter name gets it appended.
 std::u16string LegendBitmapName(std::u16string_view file);
 
 inline constexpr int kPictureSlotCount = 100;

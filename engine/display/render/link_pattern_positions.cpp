@@ -21,8 +21,10 @@ double PatternScale(Record* model, Record* space) {
 std::vector<Point> PlacePatternsOnSegment(Point p1, Point p2, double length, double first,
                                           double half, double spacing, double& carried) {
     std::vector<Point> out;
+    if (spacing == 0) return out;
     double d = std::max(first, half);
-    if (spacing <= 0 || length <= 0 || d + half > length) {
+    // A negative spacing would never reach the segment's end.
+    if (spacing < 0 || length <= 0 || d + half > length) {
         carried += length;
         return out;
     }

@@ -44,7 +44,8 @@ double PatternScale(Record* model, Record* space);
 
 // Positions p1 + d·u on the segment p1 -> p2 of length `length`, for d from max(first, half)
 // in steps of `spacing` while d + half <= length. `carried` becomes the length left after the
-// last position, or grows by the length when none fits. A spacing of 0 places nothing.
+// last position, or grows by the length when none fits. A spacing of 0 places nothing and
+// leaves `carried` as it was.
 std::vector<Point> PlacePatternsOnSegment(Point p1, Point p2, double length, double first,
                                           double half, double spacing, double& carried);
 

@@ -2,8 +2,6 @@
 
 #include "commands/layout/tree_walks.h"
 
-#include <cmath>
-
 namespace vesk::objectmodel::commands {
 namespace {
 
@@ -35,31 +33,10 @@ double LinkAngles::Of(TreeGraph& g, int link, int node) {
     const Point at = g.Position(node);
     void* handle = g.LinkHandle(link);
     const bool fromOrigin = g.Origin(link) == node;
-    if (!unclipped_) return LinkAngle(space_, handle, at, fromOrigin, direction_);
     Point near;
-    if (g.Port(link, fromOrigin) != 0 || !Shown(g, node, near))
+    if (!unclipped_ || g.Port(link, fromOrigin) != 0 || !Shown(g, node, near))
         return LinkAngle(space_, handle, at, fromOrigin, direction_);
-    // A far end without a port lies where its node is shown, as the near one does; any other
-    // is asked, and that query also brings the points of a link that follows another up to
-    // date before they are counted.
-    Point far;
-    const int farNode = g.OtherEnd(link, node);
-    if (g.Port(link, !fromOrigin) != 0 || farNode == TreeGraph::kNone || !Shown(g, farNode, far)) {
-        double p[2] = {at.x, at.y};
-        if (FGetLinkEndpointXY(space_, handle, fromOrigin ? F_EXTREMITY : F_ORIGIN, p) == 0)
-            return LinkAngle(space_, handle, at, fromOrigin, direction_);
-        far = {p[0], p[1]};
-    }
-    if (FGetNumberOfLinkPoints(handle) != 0)
-        return LinkAngle(space_, handle, at, fromOrigin, direction_);
-    double dx = near.x - at.x;
-    double dy = near.y - at.y;
-    if (std::sqrt(dx * dx + dy * dy) <= 0.00001) {
-        // The end lies on the node's centre: the link leaves towards its far end.
-        dx = far.x - at.x;
-        dy = far.y - at.y;
-    }
-    return DirectionAngle(dx, dy, direction_);
+    return DirectionAngle(near.x - at.x, near.y - at.y, direction_);
 }
 
 } // namespace vesk::objectmodel::commands

@@ -6,10 +6,9 @@
 
 namespace vesk::objectmodel::commands {
 
-// A link without points and without a port at its node, drawn unclipped,
-// leaves from where the node is shown towards its far end: that case needs
-// one end query per link and one position query per node, where the full
-// measure asks both ends of every link. Any other link gets the full measure.
+// A link without a port at its node, drawn unclipped, ends where the node is
+// shown: that case needs one position query per node, where the full measure
+// asks the link's end. Any other link gets the full measure.
 class LinkAngles {
   public:
     LinkAngles(void* space, std::size_t nodes, int direction);

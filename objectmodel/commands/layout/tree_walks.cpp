@@ -13,17 +13,6 @@ constexpr double kPi = 3.1415926535;
 constexpr double kThreeHalvesPi = 4.71238898025;
 constexpr double kTwoPi = 6.283185307;
 
-// The point after the link's end at the node: its nearest intermediate point,
-// else its other end.
-Point NextPointAlong(void* space, void* link, bool fromOrigin, Point fallback) {
-    const int count = FGetNumberOfLinkPoints(link);
-    if (count > 0) {
-        double p[2] = {fallback.x, fallback.y};
-        if (FGetLinkPointXY(space, link, fromOrigin ? 1 : count, p) != 0) return {p[0], p[1]};
-    }
-    return LinkEndPoint(space, link, fromOrigin ? F_EXTREMITY : F_ORIGIN, fallback);
-}
-
 } // namespace
 
 int CountIncidentLinks(void* node) {
@@ -92,16 +81,9 @@ void ReverseBack(const Objects& links) {
 }
 
 double LinkAngle(void* space, void* link, Point at, bool fromOrigin, int direction) {
+    // A link that ends on the node's centre has no direction of its own: it measures as (1, 0).
     const Point end = LinkEndPoint(space, link, fromOrigin ? F_ORIGIN : F_EXTREMITY, at);
-    double dx = end.x - at.x;
-    double dy = end.y - at.y;
-    if (std::sqrt(dx * dx + dy * dy) <= 0.00001) {
-        // Links end on the node's centre here: the way the link leaves is its first segment.
-        const Point next = NextPointAlong(space, link, fromOrigin, at);
-        dx = next.x - at.x;
-        dy = next.y - at.y;
-    }
-    return DirectionAngle(dx, dy, direction);
+    return DirectionAngle(end.x - at.x, end.y - at.y, direction);
 }
 
 double DirectionAngle(double dx, double dy, int direction) {

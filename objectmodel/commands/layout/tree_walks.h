@@ -30,12 +30,13 @@ void OrientTreeFromRoot(void* root, const Objects& nodes, const Objects& links);
 // Reverses back every link of the list that carries "REVERSE" and deletes it.
 void ReverseBack(const Objects& links);
 
-// The angle at which the link leaves its node, at `at`, from its origin end
-// or its extremity end in the space, measured for the direction so that
-// siblings sort across it.
-// The angle of the way (dx, dy) for the direction.
+// The angle of the way (dx, dy) for the direction; a way shorter than
+// 0.00001 measures as (1, 0).
 double DirectionAngle(double dx, double dy, int direction);
 
+// The angle at which the link leaves its node, at `at`: the way from `at` to
+// its origin end or its extremity end in the space, measured for the
+// direction so that siblings sort across it.
 double LinkAngle(void* space, void* link, Point at, bool fromOrigin, int direction);
 
 } // namespace vesk::objectmodel::commands

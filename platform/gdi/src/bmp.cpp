@@ -185,9 +185,8 @@ bool ParseBmp(std::span<const std::uint8_t> file, Dib* out, std::string* error) 
         !(compression == BI_RLE4 && bitCount == 4)) {
         return Fail(error, "unsupported compression");
     }
-    const bool topDown = height < 0;
-    if (topDown && compression != BI_RGB) return Fail(error, "top-down RLE bitmap");
-    height = topDown ? -height : height;
+    // Rows stored top row first (a negative height) are not read.
+    if (height < 0) return Fail(error, "top-down bitmap");
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         width * height > kMaxPixels) {
         return Fail(error, "bad dimensions");
@@ -217,13 +216,8 @@ bool ParseBmp(std::span<const std::uint8_t> file, Dib* out, std::string* error) 
         const std::uint64_t stride = dib.Stride();
         const std::uint64_t need = stride * static_cast<std::uint64_t>(height);
         if (need > available) return Fail(error, "pixel data past the end of the file");
-        dib.bits.resize(static_cast<std::size_t>(need));
-        for (long long y = 0; y < height; ++y) {
-            // Kept bottom-up whatever the file's order.
-            const long long from = topDown ? height - 1 - y : y;
-            std::copy_n(file.begin() + offBits + from * stride, stride,
-                        dib.bits.begin() + y * stride);
-        }
+        dib.bits.assign(file.begin() + offBits,
+                        file.begin() + offBits + static_cast<std::ptrdiff_t>(need));
     } else {
         const std::uint64_t n = sizeImage && sizeImage < available ? sizeImage : available;
         if (!BytesCanHold(width, height, 0, dib.compression, n))

@@ -122,15 +122,12 @@ TEST(BmpReader, AcceptedLayoutsAndRefusals) {
     }
 }
 
-TEST(BmpReader, ANegativeHeightIsTopDown) {
-    // Rows stored top row first are kept bottom row first.
+TEST(BmpReader, ANegativeHeightIsRefused) {
+    // Uncompressed or run-length encoded: rows stored top row first are not read.
     gdi::Dib dib;
-    ASSERT_TRUE(gdi::ParseBmp(Bmp(1, -2, 8, 0, {1, 0, 0, 0, 2, 0, 0, 0}), &dib, nullptr));
-    EXPECT_EQ(dib.height, 2);
-    EXPECT_EQ(dib.bits[0], 2);
-    EXPECT_EQ(dib.bits[4], 1);
-    // Run-length data cannot be top-down.
+    EXPECT_FALSE(gdi::ParseBmp(Bmp(1, -2, 8, 0, {1, 0, 0, 0, 2, 0, 0, 0}), &dib, nullptr));
     EXPECT_FALSE(gdi::ParseBmp(Bmp(2, -2, 8, 1, {0, 1}), &dib, nullptr));
+    EXPECT_TRUE(gdi::ParseBmp(Bmp(1, 2, 8, 0, {1, 0, 0, 0, 2, 0, 0, 0}), &dib, nullptr));
 }
 
 class BitmapFileTest : public SpaceTest {

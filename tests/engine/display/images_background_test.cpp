@@ -1,7 +1,9 @@
 // Raster and vector images of a space shown in a window: creation with its refusals, moves by
 // mode, drawing and erasing on the window device, symbols shared by vector images.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "graph/graphic_status_chain.h"
 #include "graph/open/symbols_default.h"
@@ -28,6 +30,14 @@ class ImageTest : public WindowDeviceTest {
         dib.bits.assign(dib.Stride() * 2, 0x80);
         ASSERT_TRUE(gdi::WriteBmpFile(folder_ / "plan.bmp", dib, nullptr));
         std::ofstream(folder_ / "broken.bmp", std::ios::binary) << "BM not a bitmap";
+        // The same picture with its rows stored top row first: a negative height.
+        std::vector<std::uint8_t> topDown = gdi::EncodeBmp(dib);
+        const std::uint32_t height = static_cast<std::uint32_t>(-2);
+        for (int i = 0; i < 4; ++i)
+            topDown[22 + i] = static_cast<std::uint8_t>(height >> (8 * i));
+        std::ofstream(folder_ / "topdown.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(topDown.data()),
+                   static_cast<std::streamsize>(topDown.size()));
         for (const char* name : {"site.dxf", "site.DXF", "site.Dxf", "site.cgm"})
             std::ofstream(folder_ / name) << "0\nEOF\n";
         RecordDrawing();
@@ -105,6 +115,7 @@ TEST_F(ImageTest, ARasterImageThatCannotBeMadeLeavesNothing) {
         {"no such file", Path("none.bmp"), space_, 1903},
         {"a space without window", Path("plan.bmp"), bare, 1908},
         {"not a bitmap", Path("broken.bmp"), space_, 1906},
+        {"a top-down bitmap", Path("topdown.bmp"), space_, 1906},
         {"a folder", text::FromUtf8(folder_.string()), space_, 1906},
     };
     for (const Case& c : cases) {

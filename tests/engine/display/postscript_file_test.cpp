@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,8 +130,8 @@ TEST_F(PostscriptFileTest, HeaderTrailerAndPageChoices) {
     FCreatePostscriptFile(nullptr, space, FPageSize, u"a3", FTitle, u"", 0);
     const std::string text = ReadBytes("Corvane.ps");
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.rfind("%!PS-Adobe-2.0\n%%Title: (Corvane.ps)\n%%Creator: Corvane\n", 0), 0u);
-    EXPECT_NE(text.find("%%BoundingBox: 0 0 595 842\n%%DocumentPaperSizes: A4\n"
+    EXPECT_EQ(text.rfind("%!PS-Adobe-2.0\n%%Title: Corvane.psw\n%%Creator: Corvane\n", 0), 0u);
+    EXPECT_NE(text.find("%%BoundingBox: 0 0 595 842\n%%DocumentPaperSizers: A4\n"
                         "%%Orientation: Portrait\n%%EndComments\n"),
               std::string::npos);
     // An empty title is none: the full height and an empty header1.
@@ -140,44 +141,44 @@ TEST_F(PostscriptFileTest, HeaderTrailerAndPageChoices) {
                             "Times-Roman\n%%Pages: 1";
     ASSERT_GE(text.size(), end.size());
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
-
-    FCreatePostscriptFile(nullptr, space, FOrientation, F_LANDSCAPE, FPageSize, u"A3", 0);
-    const std::string a3 = ReadBytes("Corvane.ps");
-    EXPECT_NE(a3.find("%%BoundingBox: 0 0 1191 842\n%%DocumentPaperSizes: A3\n"
-                      "%%Orientation: Landscape\n"),
-              std::string::npos);
 }
 
-// The title comment names the page as the caller did (its file when it gave no title), and a
-// landscape page lies on a landscape box, drawn upright.
-TEST_F(PostscriptFileTest, TheTitleAndBoxAreThePagesOwn) {
+// The header is the same whatever the caller asked, but for the box, which is the paper's; a
+// landscape page is turned on the portrait paper.
+TEST_F(PostscriptFileTest, TheHeaderIsFixedAndALandscapePageIsTurned) {
     void* space = EmptySpace();
     const struct {
         const char16_t* title;
         int orientation;
-        const char* header;
+        const char16_t* paper;
+        const char* box;
+        const char* placing;
     } cases[] = {
-        {u"Riverside (north)", F_PORTRAIT,
-         "%%Title: (Riverside \\(north\\))\n%%Creator: Corvane\n%%For:\n"
-         "%%DocumentFonts: (atend)\n%%Pages: (atend)\n%%BoundingBox: 0 0 595 842\n"},
-        {u"Two\nlines \u00e9", F_LANDSCAPE,
-         "%%Title: (Two\\012lines \\351)\n%%Creator: Corvane\n%%For:\n"
-         "%%DocumentFonts: (atend)\n%%Pages: (atend)\n%%BoundingBox: 0 0 842 595\n"},
-        {nullptr, F_LANDSCAPE,
-         "%%Title: (plan.ps)\n%%Creator: Corvane\n%%For:\n"
-         "%%DocumentFonts: (atend)\n%%Pages: (atend)\n%%BoundingBox: 0 0 842 595\n"},
+        {u"Riverside (north)", F_PORTRAIT, u"A4", "0 0 595 842",
+         "gsave\n30 353 translate\nheader\n"},
+        {nullptr, F_LANDSCAPE, u"A4", "0 0 595 842",
+         "gsave\n396 20 translate\n90 rotate\nheader\n"},
+        {u"Two\nlines \u00e9", F_LANDSCAPE, u"A3", "0 0 842 1191", "90 rotate\nheader\n"},
     };
     for (const auto& c : cases) {
         if (c.title != nullptr)
             FCreatePostscriptFile(nullptr, space, FOrientation, c.orientation, FTitle, c.title,
-                                  FFileName, u"plan", 0);
+                                  FPageSize, c.paper, FFileName, u"plan", 0);
         else
-            FCreatePostscriptFile(nullptr, space, FOrientation, c.orientation, FFileName, u"plan",
-                                  0);
+            FCreatePostscriptFile(nullptr, space, FOrientation, c.orientation, FPageSize, c.paper,
+                                  FFileName, u"plan", 0);
         ASSERT_EQ(FErrorCode, 0);
         const std::string text = ReadBytes("plan.ps");
-        EXPECT_EQ(text.find(c.header), std::string("%!PS-Adobe-2.0\n").size()) << c.header;
-        EXPECT_EQ(text.find("rotate\n"), std::string::npos) << "nothing is turned";
+        const std::string header = std::string("%!PS-Adobe-2.0\n%%Title: Corvane.psw\n"
+                                               "%%Creator: Corvane\n%%For:\n"
+                                               "%%DocumentFonts: (atend)\n%%Pages: (atend)\n"
+                                               "%%BoundingBox: ") +
+                                   c.box +
+                                   "\n%%DocumentPaperSizers: A4\n%%Orientation: Portrait\n"
+                                   "%%EndComments\n";
+        EXPECT_EQ(text.rfind(header, 0), 0u) << c.box;
+        EXPECT_NE(text.find(c.placing), std::string::npos) << c.placing;
+        EXPECT_EQ(text.find("setpagedevice"), std::string::npos);
     }
 }
 
@@ -334,25 +335,107 @@ TEST_F(PostscriptFileTest, AnInterpreterRendersTheFile) {
     EXPECT_EQ(pixels[(841 - 400) * 595 + 10], 0xffffffu);
 }
 
-// A landscape page comes out lying on its long side with the drawing upright: the border's
-// left side runs up the page, not across it.
-TEST_F(PostscriptFileTest, AnInterpreterShowsALandscapePageUpright) {
+// A landscape page comes out turned on the portrait paper: the area's left side runs across
+// the page near its foot, its lower side up the page.
+TEST_F(PostscriptFileTest, AnInterpreterShowsALandscapePageTurned) {
     if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
     void* space = EmptySpace();
     FCreatePostscriptFile(nullptr, space, FOrientation, F_LANDSCAPE, FBorder, FTitle, u"Plan", 0);
     int status = -1;
-    const std::vector<std::uint32_t> pixels = Render(dir_ / "Corvane.ps", &status, 842, 595);
+    const std::vector<std::uint32_t> pixels = Render(dir_ / "Corvane.ps", &status);
     EXPECT_EQ(status, 0) << ReadBytes("gs.log");
-    ASSERT_EQ(pixels.size(), 842u * 595u) << ReadBytes("gs.log");
-    // The area is 760 x 190 points at (40, 201): its left side is grey half way up.
+    ASSERT_EQ(pixels.size(), 595u * 842u) << ReadBytes("gs.log");
+    // The area is 760 x 190 points, turned: x 201 to 391, y 40 to 800 on the page.
     const auto grey = [&](int x, int y) {
         for (int dx = -1; dx <= 1; ++dx)
-            if (pixels[static_cast<std::size_t>(594 - y) * 842 + x + dx] == 0xcccccc) return true;
+            for (int dy = -1; dy <= 1; ++dy)
+                if (pixels[static_cast<std::size_t>(841 - y - dy) * 595 + x + dx] == 0xcccccc)
+                    return true;
         return false;
     };
-    EXPECT_TRUE(grey(40, 296));
-    EXPECT_TRUE(grey(800, 296));
-    EXPECT_FALSE(grey(400, 296));
+    EXPECT_TRUE(grey(391, 420));
+    EXPECT_TRUE(grey(201, 420));
+    EXPECT_TRUE(grey(296, 40));
+    EXPECT_TRUE(grey(296, 800));
+    EXPECT_FALSE(grey(296, 420));
+}
+
+// The page rendered on a sheet the size of its bounding box, placed by it, as a program that
+// takes the page in by its box does; empty when the file has no box or does not render.
+std::vector<std::uint32_t> RenderInItsBox(const fs::path& file, int* width, int* height) {
+    const std::string text = ReadBytes(file);
+    int box[4] = {};
+    const std::size_t at = text.find("%%BoundingBox: ");
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "%%%%BoundingBox: %d %d %d %d",
+                                               &box[0], &box[1], &box[2], &box[3]) != 4)
+        return {};
+    *width = box[2] - box[0], *height = box[3] - box[1];
+    const fs::path shown = file.string() + ".box.ps";
+    std::ofstream(shown) << "<< /PageOffset [" << -box[0] << ' ' << -box[1]
+                         << "] >> setpagedevice\n"
+                         << text;
+    const fs::path png = file.string() + ".box.png";
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -dFIXEDMEDIA -dDEVICEWIDTHPOINTS=" +
+        std::to_string(*width) + " -dDEVICEHEIGHTPOINTS=" + std::to_string(*height) +
+        " -sOutputFile='" + png.string() + "' '" + shown.string() + "' >gs.log 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    std::vector<std::uint32_t> pixels;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_width(s) == *width &&
+        cairo_image_surface_get_height(s) == *height) {
+        cairo_surface_flush(s);
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < *height; ++y)
+            for (int x = 0; x < *width; ++x)
+                pixels.push_back(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] &
+                                 0xffffff);
+    }
+    cairo_surface_destroy(s);
+    return pixels;
+}
+
+// A program that takes the page in by its bounding box shows the whole frame: a full-height A4
+// area reaches 820 points up, an A3 one 962, above any letter-size box.
+TEST_F(PostscriptFileTest, TheBoundingBoxHoldsTheWholeDrawing) {
+    if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
+    const struct {
+        double width, height;
+        const char16_t* paper;
+        int orientation;
+        int left, bottom, right, top; // the frame on the page
+    } cases[] = {
+        {100, 400, u"A4", F_PORTRAIT, 196, 20, 396, 820},
+        {400, 100, u"A4", F_LANDSCAPE, 196, 20, 396, 820},
+        {100, 100, u"A3", F_PORTRAIT, 30, 182, 810, 962},
+    };
+    for (const auto& c : cases) {
+        void* space = FCreateSpace(0.0, c.width, 0.0, c.height, 0);
+        FCreatePostscriptFile(nullptr, space, FOrientation, c.orientation, FPageSize, c.paper,
+                              FBorder, FFileName, u"boxed", 0);
+        ASSERT_EQ(FErrorCode, 0);
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> pixels = RenderInItsBox(dir_ / "boxed.ps", &w, &h);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h) << ReadBytes("gs.log");
+        ASSERT_FALSE(pixels.empty());
+        const auto grey = [&](int x, int y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const int px = x + dx, py = h - 1 - y - dy;
+                    if (px >= 0 && px < w && py >= 0 && py < h &&
+                        pixels[static_cast<std::size_t>(py) * w + px] == 0xcccccc)
+                        return true;
+                }
+            return false;
+        };
+        const int midX = (c.left + c.right) / 2, midY = (c.bottom + c.top) / 2;
+        EXPECT_TRUE(grey(c.left, midY)) << c.left;
+        EXPECT_TRUE(grey(c.right, midY)) << c.right;
+        EXPECT_TRUE(grey(midX, c.bottom)) << c.bottom;
+        EXPECT_TRUE(grey(midX, c.top)) << c.top;
+    }
 }
 
 } // namespace

@@ -119,6 +119,9 @@ TEST(PatternPlacement, CarriedLengthWhenNothingFits) {
     ASSERT_EQ(at.size(), 3u);
     EXPECT_EQ(at[2].y, 9);
     EXPECT_EQ(carried, 1);
+    // No spacing places nothing and carries nothing further.
+    EXPECT_TRUE(PlacePatternsOnSegment({0, 0}, {0, 10}, 10, 0, 1, 0, carried).empty());
+    EXPECT_EQ(carried, 1);
 }
 
 TEST(Intervals, MergingAndUnion) {

@@ -33,6 +33,7 @@ TEST_F(TreeLayoutTest, AChainGrowsAlongItsDirectionAndKeepsItsLinks) {
     EXPECT_EQ(modified_, std::vector<std::u16string>{kViewName});
 }
 
+// The links leave the root from ports towards their children, so each has its own angle.
 TEST_F(TreeLayoutTest, SiblingsFollowTheAngleOfTheirLinksOnTheChosenSide) {
     struct Case {
         const char16_t* side;
@@ -44,13 +45,35 @@ TEST_F(TreeLayoutTest, SiblingsFollowTheAngleOfTheirLinksOnTheChosenSide) {
         void* root = Node(0, 0);
         void* left = Node(-10, -10);
         void* right = Node(10, -10);
-        Link(root, right);
-        Link(root, left);
+        FCreatePort(root, 1, kLinkPort, FXYPosition, 2.0, -2.0, 0);
+        FCreatePort(root, 2, kLinkPort, FXYPosition, -2.0, -2.0, 0);
+        FCreateLink(FOriginNode, root, FExtremityNode, right, FOriginPortNumber, 1, 0);
+        FCreateLink(FOriginNode, root, FExtremityNode, left, FOriginPortNumber, 2, 0);
         FUnselectAll(space_);
         Select({root});
         Run(std::u16string(u"TOP_BOTTOM#10#10#0#") + c.side);
         EXPECT_AT(Pos(left), c.first.x, c.first.y);
         EXPECT_AT(Pos(right), c.second.x, c.second.y);
+        for (void* n : TakeObjects(FGetObjectsInNetByType(net_, -1)))
+            FDeleteNode(n);
+    }
+}
+
+// Links that end on their node's centre have no way of their own: they all measure as (1, 0),
+// and siblings keep the order in which they were collected, wherever the children lie.
+TEST_F(TreeLayoutTest, LinksEndingOnTheNodesCentreKeepTheirOrder) {
+    for (const bool rightFirst : {true, false}) {
+        SCOPED_TRACE(rightFirst ? "right linked first" : "left linked first");
+        void* root = Node(0, 0);
+        void* left = Node(-10, -10);
+        void* right = Node(10, -10);
+        Link(root, rightFirst ? right : left);
+        Link(root, rightFirst ? left : right);
+        FUnselectAll(space_);
+        Select({root});
+        Run(u"TOP_BOTTOM#10#10#0#RIGHT");
+        EXPECT_AT(Pos(rightFirst ? right : left), 0, -10);
+        EXPECT_AT(Pos(rightFirst ? left : right), 10, -10);
         for (void* n : TakeObjects(FGetObjectsInNetByType(net_, -1)))
             FDeleteNode(n);
     }
@@ -62,10 +85,12 @@ TEST_F(TreeLayoutTest, TheMainLineStaysStraightWithBranchesOnBothSides) {
     void* m2 = Node(25, -2);
     void* up = Node(5, 30);
     void* down = Node(5, -30);
+    FCreatePort(root, 1, kLinkPort, FXYPosition, 0.0, 2.0, 0);
+    FCreatePort(root, 2, kLinkPort, FXYPosition, 0.0, -2.0, 0);
     Link(root, m1);
     Link(m1, m2);
-    Link(root, up);
-    Link(root, down);
+    FCreateLink(FOriginNode, root, FExtremityNode, up, FOriginPortNumber, 1, 0);
+    FCreateLink(FOriginNode, root, FExtremityNode, down, FOriginPortNumber, 2, 0);
     Select({root});
     Run(u"LEFT_RIGHT#10#10#0#MAIN_LINE");
     EXPECT_AT(Pos(m1), 10, 0);

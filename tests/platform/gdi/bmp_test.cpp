@@ -236,16 +236,15 @@ TEST(Bmp, ColourCountIsCutToWhatTheBitsIndex) {
     EXPECT_EQ(dib.colors.size(), 16u);
 }
 
-TEST(Bmp, TopDownFilesAreKeptBottomUp) {
-    Dib dib = Pattern(24, 2, 3);
-    Bytes file = EncodeBmp(dib);
-    Put32(file, 22, static_cast<std::uint32_t>(-3));
-    Dib back;
-    ASSERT_TRUE(ParseBmp(file, &back, nullptr));
-    const std::size_t s = dib.Stride();
-    for (int y = 0; y < 3; ++y) {
-        EXPECT_TRUE(std::equal(back.bits.begin() + y * s, back.bits.begin() + (y + 1) * s,
-                               dib.bits.begin() + (2 - y) * s));
+TEST(Bmp, TopDownFilesAreRefused) {
+    for (const int compression : {BI_RGB, BI_RLE8}) {
+        Bytes file = EncodeBmp(Pattern(8, 2, 3));
+        Put32(file, 22, static_cast<std::uint32_t>(-3));
+        Put32(file, 30, static_cast<std::uint32_t>(compression));
+        Dib back;
+        std::string error;
+        EXPECT_FALSE(ParseBmp(file, &back, &error)) << compression;
+        EXPECT_EQ(error, "top-down bitmap");
     }
 }
 

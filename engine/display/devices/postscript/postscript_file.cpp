@@ -44,20 +44,16 @@ void WriteBody(std::string& out, const PostscriptPage& page, const PostscriptLay
     }
     out += "} def\n";
     out += "gsave\n";
-    // A landscape page is drawn upright on its landscape box.
-    PsFormat(out, "%d %d translate\n", {l.x, l.y});
+    if (page.landscape) {
+        PsFormat(out, "%d %d translate\n", {l.y + l.height, l.x});
+        out += "90 rotate\n";
+    } else {
+        PsFormat(out, "%d %d translate\n", {l.x, l.y});
+    }
     out += "header\nheader1\nnewpath\n0 0 moveto\n";
     PsFormat(out, "0 %d rlineto\n", {l.height});
     PsFormat(out, "%d 0 rlineto\n", {l.width});
     PsFormat(out, "0 -%d rlineto\nclosepath clip\n", {l.height});
-}
-
-// The title given, else the file's name.
-std::u16string_view DocumentTitle(const PostscriptPage& page) {
-    if (!page.title.empty()) return page.title;
-    const std::u16string_view file = page.file;
-    const std::size_t slash = file.find_last_of(u"/\\");
-    return slash == std::u16string_view::npos ? file : file.substr(slash + 1);
 }
 
 bool IsNetOrSubnet(const void* handle) {
@@ -112,7 +108,7 @@ bool WritePostscriptFile(Record* space, const PostscriptPage& page) {
         return false;
     }
     std::string out;
-    WritePostscriptHeader(out, DocumentTitle(page), page.landscape, page.a3);
+    WritePostscriptHeader(out, page.a3);
     WriteBody(out, page, l);
     device.out = &out;
     BeginDeviceDrawing(space);

@@ -40,29 +40,17 @@ constexpr const char* kProcedures[] = {
 
 } // namespace
 
-void WritePostscriptHeader(std::string& out, std::u16string_view title, bool landscape, bool a3) {
-    out += "%!PS-Adobe-2.0\n";
-    // A string of the comment's own syntax: line breaks cannot end the comment.
-    PsFormat(out, "%%%%Title: (%s)\n", {PsStringBody(title)});
-    PsFormat(out, "%s\n%s\n%s\n%s\n",
-             {"%%Creator: Corvane", "%%For:", "%%DocumentFonts: (atend)", "%%Pages: (atend)"});
-    // The paper as the page is drawn on it: a landscape page lies on its long side.
-    const int shortSide = a3 ? 842 : 595, longSide = a3 ? 1191 : 842;
-    PsFormat(out, "%%%%BoundingBox: 0 0 %d %d\n",
-             {landscape ? longSide : shortSide, landscape ? shortSide : longSide});
-    PsFormat(out, "%%%%DocumentPaperSizes: %s\n", {a3 ? "A3" : "A4"});
-    PsFormat(out, "%%%%Orientation: %s\n", {landscape ? "Landscape" : "Portrait"});
-    out += "%%EndComments\n";
+void WritePostscriptHeader(std::string& out, bool a3) {
+    PsFormat(out, "%s\n%s\n%s\n", {"%!PS-Adobe-2.0", "%%Title: Corvane.psw", "%%Creator: Corvane"});
+    PsFormat(out, "%s\n%s\n%s\n", {"%%For:", "%%DocumentFonts: (atend)", "%%Pages: (atend)"});
+    // The paper's own box: a reader that places the page by its box would cut the top of a
+    // full-height A4 drawing, and most of an A3 one, at a fixed letter-size box.
+    PsFormat(out, "%%%%BoundingBox: 0 0 %d %d\n", {a3 ? 842 : 595, a3 ? 1191 : 842});
+    PsFormat(out, "%s\n%s\n%s\n",
+             {"%%DocumentPaperSizers: A4", "%%Orientation: Portrait", "%%EndComments"});
     for (const char* p : kProcedures)
         out += p;
     out += "%%EndProlog\n";
-    // A printer that can take the page's size is told it (a level 1 one prints it as before).
-    if (landscape) {
-        out += "%%BeginSetup\n";
-        PsFormat(out, "/setpagedevice where {pop << /PageSize [%d %d] >> setpagedevice} if\n",
-                 {longSide, shortSide});
-        out += "%%EndSetup\n";
-    }
 }
 
 void WritePostscriptTrailer(std::string& out) {

@@ -11,14 +11,14 @@
 namespace vesk::testing {
 namespace {
 
-TEST(LegendBitmapName, AFinalBmpIsReplacedAnyOtherNameExtended) {
+TEST(LegendBitmapName, TheLastFourCharactersGiveWay) {
     const struct {
         std::u16string file, legend;
     } cases[] = {
         {u"plan.bmp", u"plan_Legend.bmp"}, {u"dir/PLAN.BMP", u"dir/PLAN_Legend.bmp"},
-        {u"plan", u"plan_Legend.bmp"},     {u"plan.png", u"plan.png_Legend.bmp"},
-        {u".bmp", u"_Legend.bmp"},         {u"a.bmpx", u"a.bmpx_Legend.bmp"},
-        {u"bmp", u"bmp_Legend.bmp"},       {u"x.bMp", u"x_Legend.bmp"},
+        {u"plan", u"_Legend.bmp"},         {u"plan.png", u"plan_Legend.bmp"},
+        {u".bmp", u"_Legend.bmp"},         {u"a.bmpx", u"a._Legend.bmp"},
+        {u"bmp", u"bmp_Legend.bmp"},       {u"", u"_Legend.bmp"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LegendBitmapName(c.file), c.legend) << text::ToUtf8(c.file);
@@ -43,6 +43,11 @@ TEST_F(LegendBitmapTest, TheLegendGoesBesideTheSpacesPicture) {
     EXPECT_FALSE(std::filesystem::exists("alone_Legend.bmp"));
 
     Show();
+    // A name of four characters leaves the suffix alone.
+    FCreateBmpFile(space_, u"plan");
+    EXPECT_EQ(FErrorCode, 0);
+    EXPECT_TRUE(std::filesystem::exists("plan"));
+    EXPECT_TRUE(std::filesystem::exists("_Legend.bmp"));
     FCreateBmpFile(space_, u"plan.bmp");
     EXPECT_EQ(FErrorCode, 0);
     // Each file holds its own window's backing.

@@ -1,6 +1,7 @@
 #include "net_support.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "faulty_disk.h"
 #include "store/constructors.h"
@@ -170,6 +171,22 @@ TEST_F(SessionFile, ASessionWithoutPicturesEmptiesThePicturesFile) {
     FLoadSession(u"B", 0);
     EXPECT_EQ(FErrorCode, 0) << ErrorFile();
     EXPECT_EQ(FGetObjectByName(F_DRAWING_TYPE, u"plan"), nullptr);
+}
+
+// Why the pictures of all nets share one metafile: the reader takes nothing after the first end
+// of metafile, so a second one, as a metafile per net would give, makes the set unreadable.
+TEST_F(SessionFile, APicturesFileOfTwoMetafilesDoesNotLoad) {
+    BuildSession();
+    DrawInBothNets();
+    FSaveSession(u"B", 0);
+    ASSERT_EQ(FErrorCode, 0) << ErrorFile();
+    const std::string cgm = Raw("B.CGM");
+    ASSERT_GT(cgm.size(), 2u);
+    std::ofstream(std::string("B.CGM"), std::ios::binary | std::ios::app) << cgm.substr(2);
+    Reopen();
+    FLoadSession(u"B", 0);
+    EXPECT_EQ(FErrorCode, 1506);
+    EXPECT_NE(ErrorFile().find("B.CGM"), std::string::npos) << ErrorFile();
 }
 
 TEST_F(SessionFile, AFailedReadNamesItsFileAndLine) {
