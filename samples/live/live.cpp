@@ -1,7 +1,7 @@
 // The sample net in a real window on the desktop, with the built-in tools, until the window is
-// closed. Keys: S select and move, N create nodes, L draw links between stations (Escape drops
-// one being drawn), P pan, Z and O zoom in and out, + and - or the wheel zoom, Home the whole
-// net, Ctrl+Q closes.
+// closed. Keys: S select and move, N create nodes, L draw links between stations (a double
+// click or L again drops one being drawn), P pan, Z and O zoom in and out, + and - or the wheel
+// zoom, Home the whole net, Ctrl+Q closes.
 //
 //   vesk_live [parameter file] [--print-positions] [--screenshot-on-signal FILE]
 //

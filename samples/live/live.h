@@ -17,8 +17,8 @@ void* ShowNet(int* window);
 void RefreshLegend(void* space);
 
 // Keys and the wheel on the window: tools, zoom and the whole view.
-//   S select and move, N create nodes, L draw links from station to station (press on one and
-//   let go on another, or click both; Escape drops a link being drawn), P pan, Z zoom into a box or
+//   S select and move, N create nodes, L draw links from station to station (click one, then the
+//   other; a double click or L again drops a link being drawn), P pan, Z zoom into a box or
 //   click, O zoom out, + and - or the wheel zoom around the pointer, Home shows the whole net,
 //   Ctrl+Q closes the window.
 // `closed` runs when the window is destroyed, `redisplay` when a tool changed the net or the

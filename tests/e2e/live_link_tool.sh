@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The live window's link tool as a person uses it: a link begun on empty canvas and dropped
-# with Escape makes nothing, a link dragged from Depot and let go on North joins them, a station
-# added with N; the legend's counts follow what was added.
+# The live window's link tool as a person uses it: a link begun on Depot and dropped with a
+# double click makes nothing, a link dragged from Depot and let go on North waits for a click on
+# North and then joins them, a station added with N; the legend's counts follow what was added.
 #
 #   live_link_tool.sh LIVE_PROGRAM SAMPLES_DIR
 set -euo pipefail
@@ -26,26 +26,27 @@ read -r dx dy < <(pixel_of Depot)
 read -r nx ny < <(pixel_of North)
 [ -n "${dy:-}" ] && [ -n "${ny:-}" ] || fail "no positions for Depot and North"
 
-# L; a drag from empty canvas, let go, Escape; then a press and release on Depot and a click
-# elsewhere: Escape dropped the first link, so what follows begins afresh and makes no link.
+# L; a click on Depot, a move, a double click on empty canvas: the link is dropped. A click on
+# North then begins afresh (it would end a link still drawn from Depot); L again drops that one
+# at the next move.
 xdotool windowfocus --sync "$wid" key l
-ex=$((dx - 120)) ey=$((dy + 150))
-xdotool mousemove --window "$wid" "$ex" "$ey" mousedown 1
-for i in 1 2 3 4; do xdotool mousemove --window "$wid" $((ex + 15 * i)) $((ey - 10 * i)); sleep 0.05; done
-xdotool mouseup 1
 sleep 0.2
-xdotool key Escape
-sleep 0.2
+ex=$((dx - 40)) ey=$((dy + 60))
 xdotool mousemove --window "$wid" "$dx" "$dy" click 1
-sleep 0.2
-xdotool mousemove --window "$wid" $((dx - 40)) $((dy + 60)) click 1
-sleep 0.2
-xdotool key Escape
-sleep 0.5
+for i in 1 2 3 4; do xdotool mousemove --window "$wid" $((dx + (ex - dx) * i / 4)) $((dy + (ey - dy) * i / 4)); sleep 0.05; done
+xdotool click --repeat 2 --delay 80 1
+sleep 0.3
+xdotool mousemove --window "$wid" "$nx" "$ny" click 1
+sleep 0.3
 positions
-[ "$(counts)" = "5 5" ] || fail "a link dropped with Escape was made: $(counts)"
+[ "$(counts)" = "5 5" ] || fail "a link dropped with a double click was made: $(counts)"
+xdotool key l
+sleep 0.2
+xdotool mousemove --window "$wid" $((dx + 5)) $((dy + 5))
+sleep 0.2
 
-# Pressed on Depot, dragged onto North and let go there: one more line, drawn between them.
+# Pressed on Depot, dragged onto North and let go there: letting go ends nothing. A click on
+# North ends the link: one more line, drawn between them.
 xdotool mousemove --window "$wid" "$dx" "$dy" mousedown 1
 for i in 1 2 3 4 5 6 7 8; do
   xdotool mousemove --window "$wid" $((dx + (nx - dx) * i / 8)) $((dy + (ny - dy) * i / 8))
@@ -54,7 +55,11 @@ done
 xdotool mouseup 1
 sleep 0.5
 positions
-[ "$(counts)" = "5 6" ] || fail "the link dragged from Depot to North was not made: $(counts)"
+[ "$(counts)" = "5 5" ] || fail "letting go on North ended the link: $(counts)"
+xdotool click 1
+sleep 0.5
+positions
+[ "$(counts)" = "5 6" ] || fail "the link from Depot clicked on North was not made: $(counts)"
 screen linked.png
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 ox=$X oy=$Y
@@ -75,4 +80,4 @@ cmp -s legend-before.png legend-after.png && fail "the legend still shows the co
 
 xdotool windowfocus --sync "$wid" key ctrl+q 2>/dev/null || true
 gone "vesk sample net" || fail "Ctrl+Q did not close the window"
-pass "live link tool: Escape dropped a link begun on empty canvas, Depot dragged onto North made a line, N made a station, the legend's counts followed"
+pass "live link tool: a double click dropped a link begun on Depot, Depot dragged onto North and clicked there made a line, N made a station, the legend's counts followed"

@@ -1,6 +1,7 @@
 // The input is a whole parameter file, read into the open engine's settings as
-// FOpenVesk reads it. A file that reads is saved, read again and saved again: the
-// second read must succeed and both saves must write the same bytes. One such file
+// FOpenVesk reads it. A file that reads is saved, read again and saved again, twice:
+// every read must succeed and the last two saves must write the same bytes (the first
+// save leaves out a style without a word, whose reread takes the default). One such file
 // in eight (by its bytes, so that a run replays alike) is instead opened through
 // FOpenVesk itself, which also opens the log files and loads the symbols it names,
 // and goes round through whole opens. After every input the engine must still
@@ -60,32 +61,36 @@ bool LogsStayInScratch() {
     return InScratch(vesk::GetErrorFileName()) && InScratch(vesk::GetJournalFileName());
 }
 
-// Saves, reads the saved file into fresh settings, saves again: both saves alike.
+constexpr const char* kSaves[] = {"first.par", "second.par", "third.par"};
+
+// Saves, then twice reads the saved file into fresh settings and saves again: the last two
+// saves alike.
 void CheckSavedFileReads(const std::filesystem::path& scratch) {
-    const std::u16string first = Name(scratch / "first.par");
-    const std::u16string second = Name(scratch / "second.par");
-    FSaveParameterFile(first.c_str());
-    ResetSettings();
-    if (!Read(first)) vesk::fuzz::Fail("a saved parameter file does not read again");
-    FSaveParameterFile(second.c_str());
-    if (vesk::fuzz::ReadFile(scratch / "first.par") != vesk::fuzz::ReadFile(scratch / "second.par"))
+    FSaveParameterFile(Name(scratch / kSaves[0]).c_str());
+    for (int i = 1; i < 3; ++i) {
+        ResetSettings();
+        if (!Read(Name(scratch / kSaves[i - 1])))
+            vesk::fuzz::Fail("a saved parameter file does not read again");
+        FSaveParameterFile(Name(scratch / kSaves[i]).c_str());
+    }
+    if (vesk::fuzz::ReadFile(scratch / kSaves[1]) != vesk::fuzz::ReadFile(scratch / kSaves[2]))
         vesk::fuzz::Fail("saving a saved parameter file again changes it");
 }
 
 // As above through whole opens, the engine closed before and after.
 void CheckOpenedFileOpens(const std::filesystem::path& scratch, const std::u16string& input) {
-    const std::u16string first = Name(scratch / "first.par");
-    const std::u16string second = Name(scratch / "second.par");
     FCloseVesk();
     ResetSettings();
     if (FOpenVesk(input.c_str()) != VESK_VERSION) return;
-    FSaveParameterFile(first.c_str());
+    FSaveParameterFile(Name(scratch / kSaves[0]).c_str());
     FCloseVesk();
-    if (FOpenVesk(first.c_str()) != VESK_VERSION)
-        vesk::fuzz::Fail("a saved parameter file does not open again");
-    FSaveParameterFile(second.c_str());
-    FCloseVesk();
-    if (vesk::fuzz::ReadFile(scratch / "first.par") != vesk::fuzz::ReadFile(scratch / "second.par"))
+    for (int i = 1; i < 3; ++i) {
+        if (FOpenVesk(Name(scratch / kSaves[i - 1]).c_str()) != VESK_VERSION)
+            vesk::fuzz::Fail("a saved parameter file does not open again");
+        FSaveParameterFile(Name(scratch / kSaves[i]).c_str());
+        FCloseVesk();
+    }
+    if (vesk::fuzz::ReadFile(scratch / kSaves[1]) != vesk::fuzz::ReadFile(scratch / kSaves[2]))
         vesk::fuzz::Fail("saving a saved parameter file again changes it");
 }
 

@@ -77,9 +77,10 @@ extern "C" VESK_API int FGetHighlightingGraphicEffect(int code, FEventParameter*
         value->integer = 0;
         value->real = 0;
         const HighlightingSlot* slot = FindSlot(code);
+        // An unknown code reads as unset; the error tells it apart when checking.
         if (slot == nullptr) {
             if (GetArgumentChecking() != 0) ReportUnknownCode(f);
-            return 0;
+            return 1;
         }
         const H& h = Highlighting();
         if (slot->integer != nullptr && h.*slot->integer != kUnsetInt)

@@ -126,8 +126,9 @@ win::LResult EngineWindowProcedure(win::Hwnd hwnd, std::uint32_t message, win::W
         defaultProcessing = false;
         break;
     case win::WM_TIMER:
-        if (w == kEngineTimerId && (number >= 0 || hwnd == GetHiddenEngineWindow()))
-            CountTimerTick(hwnd, number);
+        // Only a window's own timer counts down; the engine-wide one on the hidden window runs
+        // until it is stopped with a count of 0.
+        if (w == kEngineTimerId && number >= 0) CountTimerTick(hwnd, number);
         defaultProcessing = false;
         break;
     case win::WM_HSCROLL:

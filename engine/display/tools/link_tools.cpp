@@ -1,8 +1,7 @@
 // The link drawing tools: a link from a node or port (or a free point) through the points
 // clicked on the way to a node or port (or a free end closed by a double click). A link drawn
 // between nodes already joined becomes a parallel beside them; Ctrl on a link copies it as a
-// parallel at once. A link dragged from its origin and let go on a node ends there, as if that
-// node had been clicked; Escape drops the link being drawn.
+// parallel at once. Only presses end a link: releases and keys do not reach these tools.
 #include <cmath>
 #include <vector>
 
@@ -320,15 +319,12 @@ int RunLinkTool(FEventBlock* block, int* resetWord, int bit) {
     const int kind = block->kind;
     const bool press = kind == F_EVENT_BUTTON_PRESSED;
     const bool doubleClick = kind == F_EVENT_DOUBLE_CLICKED;
-    const bool release = kind == F_EVENT_BUTTON_RELEASED;
-    if ((press || doubleClick || release) &&
+    if ((press || doubleClick) &&
         (block->space == nullptr || block->button != ToolMouseButton(bit)))
         return 0;
-    // A click's own release, or one with nothing drawn, leaves the screen alone.
-    if (release && !g_link.drawing) return 0;
     g_link.band.Erase();
-    if (g_link.anchor.Aborts(*block) || g_link.anchor.Escapes(*block) ||
-        (resetWord != nullptr && *resetWord != 0) || (doubleClick && bit == kDrawStraightLinkBit))
+    if (g_link.anchor.Aborts(*block) || (resetWord != nullptr && *resetWord != 0) ||
+        (doubleClick && bit == kDrawStraightLinkBit))
         Reset(resetWord);
     if (block->space == nullptr) return 0;
     if (press && !g_link.started && !g_link.drawing) {
@@ -342,10 +338,6 @@ int RunLinkTool(FEventBlock* block, int* resetWord, int bit) {
         FollowPointer(block, bit);
     } else if (press && g_link.drawing) {
         PressWhileDrawing(block, bit, EventPick(block));
-    } else if (release && g_link.drawing && block->space == g_link.anchor.space) {
-        // Let go on a node after a drag: that node is the end. Elsewhere the link goes on.
-        const FPickResult& pick = EventPick(block);
-        if (IsPlainNode(pick.object) && Closes(pick.object)) EndAt(bit, pick);
     } else if (doubleClick && g_link.drawing && bit == kDrawLinkBit &&
                (g_link.destination != g_link.origin || g_link.intermediate > 0)) {
         CreateLink(bit, nullptr);

@@ -47,10 +47,6 @@ bool GestureAnchor::Aborts(const FEventBlock& block) const {
     return (block.kind & kToolAbortKinds) != 0 && block.window == window;
 }
 
-bool GestureAnchor::Escapes(const FEventBlock& block) const {
-    return block.kind == F_EVENT_KEY_PRESSED && block.key == kKeyEscape && block.window == window;
-}
-
 bool GestureAnchor::Follows(const FEventBlock& block) const {
     return block.space != nullptr && (block.state & heldBit) != 0;
 }

@@ -25,8 +25,6 @@ inline constexpr int kRightButton = 3;
 inline constexpr int kShiftHeld = 1;
 inline constexpr int kCtrlHeld = 2;
 inline constexpr int kAltHeld = 4;
-// The engine's key code of Escape.
-inline constexpr int kKeyEscape = 43;
 int HeldBitOfButton(int button);
 
 // The button a tool answers to: its FMouseButton preference, else the engine default 1182.
@@ -56,8 +54,6 @@ struct GestureAnchor {
     bool InSpace(const FEventBlock& block) const;
     // A close, focus-lost or hidden event of the gesture's window.
     bool Aborts(const FEventBlock& block) const;
-    // Escape pressed in the gesture's window.
-    bool Escapes(const FEventBlock& block) const;
     // A mouse move the gesture follows: with a space and the held button in its state.
     bool Follows(const FEventBlock& block) const;
 };

@@ -26,7 +26,6 @@ constexpr int kPRMCFH = 0xB52;
 constexpr int kPRMKdKuCFH = 0x3B52;
 constexpr int kP = 0x100;
 constexpr int kPDMCFH = 0xD52;
-constexpr int kPRDMKdCFH = 0x1F52;
 constexpr int kPCFH = 0x152;
 constexpr int kPMCFH = 0x952;
 constexpr int kPRMKuCFFgH = 0x2B5A;
@@ -52,8 +51,8 @@ constexpr ToolRow kTools[] = {
     {kResizeObjectBit, &ResizeObjectTool, kPRMCFH, Datum::Drag},
     {kCreateNodeBit, &CreateNodeTool, kP, Datum::None},
     {kCreateDrawingBit, &CreateDrawingTool, kP, Datum::None},
-    {kDrawLinkBit, &DrawLinkTool, kPRDMKdCFH, Datum::LinkReset},
-    {kDrawStraightLinkBit, &DrawStraightLinkTool, kPRDMKdCFH, Datum::LinkReset},
+    {kDrawLinkBit, &DrawLinkTool, kPDMCFH, Datum::LinkReset},
+    {kDrawStraightLinkBit, &DrawStraightLinkTool, kPDMCFH, Datum::LinkReset},
     {kCreateFlagBit, &CreateFlagTool, kP, Datum::None},
     {kCreateNodeFlagBit, &CreateNodeFlagTool, kP, Datum::None},
     {kCreateLinkFlagBit, &CreateLinkFlagTool, kP, Datum::None},

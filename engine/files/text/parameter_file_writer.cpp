@@ -1,7 +1,7 @@
 // The parameter file writer: the current settings in the form the reader
 // takes back. Numbers keep the usual decimals when those hold the value
 // exactly, else as many as it needs, so that a save and a reopen keep every
-// setting.
+// setting that has a written form; a style or hatch without a word has none.
 #include "display/colour_table.h"
 #include "display/font_table.h"
 #include "files/text/parameter_file.h"
@@ -75,14 +75,10 @@ bool SameValue(const DefaultRow& row, const DefaultValue& a, const DefaultValue&
     }
 }
 
-// A value of a form written as a word. Line and fill styles and hatches are read back as
-// numbers too, so a value without a word is written as its number rather than dropped.
+// A value of a form written as a word; empty for a value without one, whose line is left out
+// (a reopen then keeps the reader's default for it).
 std::u16string WordValue(FileForm form, int value) {
-    const std::u16string_view word = WordOf(WordSetOf(form), value);
-    if (!word.empty()) return std::u16string(word);
-    const bool readAsNumber =
-        form == FileForm::LineStyle || form == FileForm::FillStyle || form == FileForm::Hatch;
-    return readAsNumber ? text::Format(u"%d", value) : std::u16string();
+    return std::u16string(WordOf(WordSetOf(form), value));
 }
 
 // One setting's line, or nothing when its value has no written form.

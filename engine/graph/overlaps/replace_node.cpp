@@ -65,17 +65,21 @@ Record* FirstPoint(Record* link) {
     return p == link ? nullptr : p;
 }
 
+// An unknown code refuses the call before anything changes, so that a caller's null result
+// never leaves a link it has no handle to.
 bool ListIsValid(CallFrame& f, const AttrList& list) {
     for (const AttrEntry& e : list.entries) {
         if (!e.accepted) {
             f.Report(FERR_NO_SUCH_ATTRIBUTE);
             return false;
         }
-        if (e.code == FLinkPointsArray &&
-            !f.Check(e.values[0].i >= 1 && e.values[1].p != nullptr, FERR_NUMBER_OF_POINTS))
-            return false;
     }
     return true;
+}
+
+// An array of points with no points (or none given) adds nothing to the new link.
+bool IsEmptyPointArray(const AttrEntry& e) {
+    return e.code == FLinkPointsArray && (e.values[0].i < 1 || e.values[1].p == nullptr);
 }
 
 } // namespace
@@ -176,6 +180,8 @@ extern "C" VESK_API void* FReplaceNodeWithLink(void* nodeHandle, ...) {
                     models.push_back(AsRecord(e.values[0].p));
                 continue;
             }
+            // Reported with the node already replaced; the rest of the list still applies.
+            if (IsEmptyPointArray(e)) f.Check(false, FERR_NUMBER_OF_POINTS);
             ApplyLinkPointEntry(e, mode, lastAdded, addPoint);
         }
         // Points of the list go between the loose ends: the extremity's stays last.

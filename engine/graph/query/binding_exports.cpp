@@ -121,9 +121,8 @@ extern "C" VESK_API void* FGetObjectPort(void* object, int number, int kind) {
         f.Check(port != nullptr, FERR_NO_SUCH_POINT);
         f.Check(number >= 1, FERR_POINT_NUMBER);
         f.Check(carrier, FERR_PORT_OBJECT_TYPE);
-        // The rule FCreatePort applies: only a node takes link ports.
-        f.Check(kind != kLinkPortPointKind || IsRecordOfType(T_NOEUD, object),
-                FERR_POINT_TYPE_OBJECT);
+        // Label ports are looked up on nodes only.
+        f.Check(kind != kLabelPortKind || IsRecordOfType(T_NOEUD, object), FERR_POINT_TYPE_OBJECT);
         if (f.Rejected()) return nullptr;
         return port;
     });

@@ -96,8 +96,9 @@ TEST_F(HighlightingTest, UnknownCodesAreRefusedAndChangeNothing) {
     for (int code : {0, 1003, 1010, 1185, 1193, -1}) {
         FErrorCode = 5;
         int result = -1;
+        // Read as unset, with the result of any read: only the error tells.
         EXPECT_EQ(Get(code, &result).kind, -1) << code;
-        EXPECT_EQ(result, 0) << code;
+        EXPECT_EQ(result, 1) << code;
         EXPECT_EQ(FErrorCode, 801) << code;
         FErrorCode = 5;
         FSetHighlightingGraphicEffect(code, 9);
@@ -111,6 +112,14 @@ TEST_F(HighlightingTest, UnknownCodesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Count(log, "FSetHighlightingGraphicEffect("), 1u) << log;
     EXPECT_EQ(Count(log, "FUnsetHighlightingGraphicEffect("), 6u) << log;
     EXPECT_EQ(FGetHighlightingGraphicEffect(FLineColor, nullptr), 0);
+    // Without checking nothing is reported and the read still gives 1.
+    SetArgumentChecking(0);
+    FErrorCode = 5;
+    int result = -1;
+    EXPECT_EQ(Get(1003, &result).kind, -1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(FErrorCode, 5);
+    SetArgumentChecking(1);
 }
 
 TEST_F(HighlightingTest, TheSettingsAreKeptWithTheEngineClosed) {

@@ -309,6 +309,7 @@ TEST_F(EventProcedureTest, ActionsKeepTheirOrderAcrossWindowsAndNetsGoToTheirFir
     EXPECT_EQ(RecFirstMember(R_RESEAU_ESPACE, R(net_)), R(b));
 }
 
+// A window's timer stops after its count; the engine-wide timer only when stopped with 0.
 TEST_F(EventProcedureTest, TimerTicksStopAfterTheirCount) {
     int number = 0;
     void* space = DrawnSpace(0, 100, 0, 100, 100, 100, &number);
@@ -322,10 +323,8 @@ TEST_F(EventProcedureTest, TimerTicksStopAfterTheirCount) {
         int id;
     };
     const Case cases[] = {
-        {space, 3, 3, 1},
-        {space, 0, 0, 1},
-        {space, 0xFFFFFFFFu, 6, 1},
-        {nullptr, 2, 2, 2}, // the engine-wide timer counts too
+        {space, 3, 3, 1},   {space, 0, 0, 1},   {space, 0xFFFFFFFFu, 6, 1},
+        {nullptr, 2, 6, 2}, {nullptr, 0, 0, 2},
     };
     for (const Case& c : cases) {
         g_seen.clear();

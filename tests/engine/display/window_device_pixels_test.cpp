@@ -165,14 +165,14 @@ TEST_F(WindowPixelsTest, TimersStartReArmAndStop) {
     EXPECT_EQ(win::NextTimerDueMs(), std::nullopt);
     EXPECT_EQ(ticks(), 0u);
 
-    // The engine-wide timer counts its ticks too; for ever means for ever.
+    // The engine-wide timer does not count its ticks: it runs past its count until stopped.
     SetWindowTimer(nullptr, 10, 3);
     for (int i = 0; i < 5; ++i) {
         host_->Advance(10);
         win::Pump();
     }
-    EXPECT_EQ(FindWindowEntry(0)->timerTicks, 0u);
-    EXPECT_EQ(win::NextTimerDueMs(), std::nullopt);
+    EXPECT_EQ(FindWindowEntry(0)->timerTicks, 3u);
+    EXPECT_NE(win::NextTimerDueMs(), std::nullopt);
     SetWindowTimer(nullptr, 10, kTimerForEver);
     for (int i = 0; i < 5; ++i) {
         host_->Advance(10);

@@ -242,22 +242,59 @@ TEST_F(ParameterFile, DefaultSettingsWriteTheUsualFile) {
 TEST_F(ParameterFile, NamedEntriesAndOddValuesAreWrittenReadably) {
     SetDeviceColor(20, u"red", 255, 0, 0);
     SetPostscriptFontName(64, u"Helvetica");
-    FSetVeskDefault(FLineStyle, 7, FMetafilePath, u"/tmp/meta", 0);
+    FSetVeskDefault(FMetafilePath, u"/tmp/meta", 0);
     Highlighting().lineWidth = 2.5;
     ASSERT_TRUE(WriteParameterFile(Path("odd.par")));
     const std::u16string text = Text("odd.par");
     EXPECT_NE(text.find(u"FColor  20  \"red\"   255.  0.  0.\n\n"), std::u16string::npos);
     EXPECT_NE(text.find(u"FPostscriptFont  64   \"Helvetica\"\n"), std::u16string::npos);
-    // A style without a word is written as its number, which reads back.
-    EXPECT_NE(text.find(u"FLineStyle   7\n"), std::u16string::npos);
     // Kept whole, not rounded to "2." or "3.".
     EXPECT_NE(text.find(u"{\nFLineWidth   2.5\n}"), std::u16string::npos);
     EXPECT_TRUE(text.ends_with(u"FMetafilePath   \"/tmp/meta\"\n"));
     Clean();
     ASSERT_EQ(Parse("odd.par"), 0);
-    EXPECT_EQ(DefaultInt(FLineStyle), 7);
     EXPECT_EQ(GetEngineFileFolder(), u"/tmp/meta");
     EXPECT_EQ(Highlighting().lineWidth, 2.5);
+}
+
+// Styles and hatches are written only as their words: a value without one writes no line, and
+// reading the file back leaves the reader's default (unset in the highlighting block).
+TEST_F(ParameterFile, AStyleOrHatchWithoutAWordWritesNoLine) {
+    using H = HighlightingAttributes;
+    const struct {
+        const char* what;
+        int code;               // an engine default, or 0
+        std::int32_t H::*field; // else a highlighting attribute
+        int value;
+        std::u16string_view line; // the keyword as it would stand in the file
+    } cases[] = {
+        {"line style 7", FLineStyle, nullptr, 7, u"\nFLineStyle   "},
+        {"line style 0", FLineStyle, nullptr, 0, u"\nFLineStyle   "},
+        {"fill style 2", FFillStyle, nullptr, 2, u"\nFFillStyle   "},
+        {"hatch 5", FHatchIndex, nullptr, 5, u"\nFHatchIndex   "},
+        {"highlighting line style 9", 0, &H::lineStyle, 9, u"{\nFLineStyle   "},
+        {"highlighting frame fill style 2", 0, &H::frameFillStyle, 2, u"{\nFFrameFillStyle"},
+        {"highlighting frame hatch -1", 0, &H::frameHatchIndex, -1, u"{\nFFrameHatchIndex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clean();
+        const int initial = c.code != 0 ? DefaultInt(c.code) : 0;
+        if (c.code != 0)
+            FSetVeskDefault(c.code, c.value, 0);
+        else
+            Highlighting().*c.field = c.value;
+        ASSERT_TRUE(WriteParameterFile(Path("word.par")));
+        const std::u16string text = Text("word.par");
+        EXPECT_EQ(text.find(c.line), std::u16string::npos) << text::ToUtf8(text);
+        EXPECT_NE(text.find(u"{\n}\n"), std::u16string::npos) << "nothing else in the block";
+        Clean();
+        ASSERT_EQ(Parse("word.par"), 0);
+        if (c.code != 0)
+            EXPECT_EQ(DefaultInt(c.code), initial);
+        else
+            EXPECT_EQ(Highlighting().*c.field, kUnsetInt);
+    }
 }
 
 TEST_F(ParameterFile, ReadsTheGrammar) {

@@ -129,7 +129,9 @@ TEST_F(HostileCallTest, NoCurrentNetReports200Then201Everywhere) {
     EXPECT_EQ(FGetObjectPort(a, 1, 2028), port);
 }
 
-TEST_F(HostileCallTest, EveryPortMadeIsFetchedBackByItsKind) {
+// Only a node takes link ports; every object takes label and pole ports, but the look-up
+// finds label ports on nodes only: elsewhere it reports 1210 and returns null.
+TEST_F(HostileCallTest, PortsMadeAreFetchedBackByKindLabelPortsOnNodesOnly) {
     void* a = Node(u"a");
     void* b = Node(u"b", 10, 0);
     void* link = FCreateLink(FOriginNode, a, FExtremityNode, b, 0);
@@ -137,20 +139,33 @@ TEST_F(HostileCallTest, EveryPortMadeIsFetchedBackByItsKind) {
     FCreateFlag(FDefaultFlagModel, 2056, b, 0);
     void* flag = FGetObjectFlag(b, FDefaultFlagModel);
     ASSERT_NE(flag, nullptr);
-    for (void* object : {a, link, flag, drawing}) {
-        for (const int kind : {2026, 2027, 2028}) {
-            SCOPED_TRACE(::testing::Message() << FGetObjectType(object) << " kind " << kind);
-            void* port = FCreatePort(object, 3, kind, 0);
-            if (port == nullptr) {
-                // Only a node takes link ports, and the look-up says so too.
-                EXPECT_EQ(FErrorCode, 1210);
-                EXPECT_EQ(FGetObjectPort(object, 3, kind), nullptr);
-                EXPECT_EQ(FErrorCode, 1210);
-                continue;
-            }
-            EXPECT_EQ(FGetObjectPort(object, 3, kind), port);
-            EXPECT_EQ(FErrorCode, 0);
-        }
+    const struct {
+        const char* what;
+        void* object;
+        int kind;
+        bool made;
+        int lookUpError; // 0: the port made comes back
+    } cases[] = {
+        {"node, label", a, 2026, true, 0},
+        {"node, link", a, 2027, true, 0},
+        {"node, pole", a, 2028, true, 0},
+        {"link, label", link, 2026, true, 1210},
+        {"link, link", link, 2027, false, 1205},
+        {"link, pole", link, 2028, true, 0},
+        {"flag, label", flag, 2026, true, 1210},
+        {"flag, link", flag, 2027, false, 1205},
+        {"flag, pole", flag, 2028, true, 0},
+        {"drawing, label", drawing, 2026, true, 1210},
+        {"drawing, link", drawing, 2027, false, 1205},
+        {"drawing, pole", drawing, 2028, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        void* port = FCreatePort(c.object, 3, c.kind, 0);
+        EXPECT_EQ(port != nullptr, c.made);
+        EXPECT_EQ(FErrorCode, c.made ? 0 : 1210);
+        EXPECT_EQ(FGetObjectPort(c.object, 3, c.kind), c.lookUpError == 0 ? port : nullptr);
+        EXPECT_EQ(FErrorCode, c.lookUpError);
     }
 }
 

@@ -1,5 +1,5 @@
 // A pass-through node replaced by one link that takes over the loose ends and end settings of
-// the two links at it; refused calls change nothing.
+// the two links at it; refused calls change nothing, an empty array of points does not refuse.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -118,27 +118,23 @@ TEST_F(ReplaceNodeTest, RefusedCallsChangeNothing) {
     Link(fork, a_);
     Link(fork, b_);
     Link(a_, fork);
-    const double xy[] = {1, 1};
     const struct {
         const char* what;
         void* node;
         bool badList;
-        bool emptyArray;
         int error;
     } cases[] = {
-        {"a link is no node", in, false, false, FERR_NO_SUCH_NODE},
-        {"null", nullptr, false, false, FERR_NO_SUCH_NODE},
-        {"a loop on the node", loop, false, false, FERR_NODE_TO_SUPPRESS},
-        {"two links leaving", fork, false, false, FERR_NODE_TO_SUPPRESS},
-        {"only a link arriving", b_, false, false, FERR_NODE_TO_SUPPRESS},
-        {"unknown code", n_, true, false, FERR_NO_SUCH_ATTRIBUTE},
-        {"empty array of points", n_, false, true, FERR_NUMBER_OF_POINTS},
+        {"a link is no node", in, false, FERR_NO_SUCH_NODE},
+        {"null", nullptr, false, FERR_NO_SUCH_NODE},
+        {"a loop on the node", loop, false, FERR_NODE_TO_SUPPRESS},
+        {"two links leaving", fork, false, FERR_NODE_TO_SUPPRESS},
+        {"only a link arriving", b_, false, FERR_NODE_TO_SUPPRESS},
+        {"unknown code", n_, true, FERR_NO_SUCH_ATTRIBUTE},
     };
     for (const auto& c : cases) {
         const std::size_t before = Live();
-        void* link = c.badList      ? FReplaceNodeWithLink(c.node, FLineColor, 2, 1500, 0)
-                     : c.emptyArray ? FReplaceNodeWithLink(c.node, FLinkPointsArray, 0, xy, 0)
-                                    : FReplaceNodeWithLink(c.node, 0);
+        void* link = c.badList ? FReplaceNodeWithLink(c.node, FLineColor, 2, 1500, 0)
+                               : FReplaceNodeWithLink(c.node, 0);
         EXPECT_EQ(link, nullptr) << c.what;
         EXPECT_EQ(FErrorCode, c.error) << c.what;
         EXPECT_EQ(Live(), before) << c.what;
@@ -146,6 +142,43 @@ TEST_F(ReplaceNodeTest, RefusedCallsChangeNothing) {
     EXPECT_FALSE(Gone(n_));
     EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, R(in)), n_);
     EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, R(out)), n_);
+}
+
+// An array of points without points is reported once the node is replaced; the call goes on
+// with the rest of its list and returns the new link.
+TEST_F(ReplaceNodeTest, AnEmptyArrayOfPointsIsReportedAndTheReplacementGoesOn) {
+    const double xy[] = {1, 1};
+    const struct {
+        const char* what;
+        int count;
+        const double* points;
+        bool checking;
+    } cases[] = {
+        {"no points", 0, xy, true},
+        {"a count below 0", -3, xy, true},
+        {"no array for its count", 2, nullptr, true},
+        {"no points, checks off", 0, xy, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        void* n = FCreateNode(10.0, 0.0, 0);
+        void* in = Link(a_, n);
+        void* out = Link(n, b_);
+        FErrorCode = 0;
+        SetArgumentChecking(c.checking ? 1 : 0);
+        void* link = FReplaceNodeWithLink(n, FLinkPointsArray, c.count, c.points, FLinkPoint, 9.0,
+                                          9.0, FObjectNumber, 41, 0);
+        SetArgumentChecking(1);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(FErrorCode, c.checking ? FERR_NUMBER_OF_POINTS : 0);
+        EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_ORIG, R(link)), a_);
+        EXPECT_EQ(RecGetOwner(R_NOEUD_ARC_EXT, R(link)), b_);
+        EXPECT_EQ(Points(link), (std::vector<XY>{{9, 9}}));
+        EXPECT_EQ(FGetObjectByNumber(F_LINK_TYPE, 41), link);
+        for (void* gone : {n, in, out})
+            EXPECT_TRUE(Gone(gone));
+        FDeleteLink(link);
+    }
 }
 
 TEST_F(ReplaceNodeTest, EndsFoldedDifferentlyAreNotJoined) {

@@ -261,11 +261,15 @@ TEST_F(RelaterTest, BindingAndBoundObjects) {
     FGetBoundObjects(link, 2004);
     EXPECT_EQ(FErrorCode, 1108);
 
-    void* label = FCreatePort(drawing, 1, 2026, 0);
-    EXPECT_EQ(FGetObjectPort(drawing, 1, 2026), label);
-    EXPECT_EQ(FErrorCode, 0);
-    EXPECT_EQ(FGetObjectPort(drawing, 1, 2027), nullptr);
+    // A label port is looked up on nodes only, even where one was made.
+    ASSERT_NE(FCreatePort(drawing, 1, 2026, 0), nullptr);
+    EXPECT_EQ(FGetObjectPort(drawing, 1, 2026), nullptr);
     EXPECT_EQ(FErrorCode, 1210);
+    // Every check is made; the kind on a drawing comes after the missing port.
+    EXPECT_EQ(FGetObjectPort(drawing, 2, 2026), nullptr);
+    EXPECT_EQ(FErrorCode, 1210);
+    EXPECT_EQ(FGetObjectPort(drawing, 1, 2027), nullptr);
+    EXPECT_EQ(FErrorCode, 1205);
     EXPECT_EQ(FGetObjectPort(drawing, 2, 2028), nullptr);
     EXPECT_EQ(FErrorCode, 1205);
     void* port = FCreatePort(other, 1, 2028, 0);

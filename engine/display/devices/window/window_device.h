@@ -166,8 +166,8 @@ bool CopyMetafileToClipboard(Record* space, const std::filesystem::path& file);
 void SetWindowTimer(Record* space, std::uint32_t interval, std::uint32_t count);
 inline constexpr std::uintptr_t kEngineTimerId = 1;
 inline constexpr std::uint32_t kTimerForEver = 0xFFFFFFFFu;
-// A tick of timer 1 of the window of that reference number (-1 with the hidden window):
-// counted down, and the timer stopped at 0.
+// A tick of timer 1 of the window of that reference number: counted down, and the timer
+// stopped at 0.
 void CountTimerTick(win::Hwnd hwnd, int number);
 
 // Adapts the space to its window's new client size: code 1124 with a mode (32, 34, 12, 14 or

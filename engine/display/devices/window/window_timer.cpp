@@ -1,5 +1,5 @@
 // Timer 1 of a space's window, or of the hidden engine window for the engine-wide timer; the
-// window procedure counts its ticks down.
+// window procedure counts a window's ticks down, the engine-wide timer's not.
 #include "display/devices/window/window_device.h"
 #include "display/devices/window/window_table.h"
 #include "graph/graphic_status_chain.h"
@@ -28,8 +28,7 @@ void SetWindowTimer(Record* space, std::uint32_t interval, std::uint32_t count) 
 }
 
 void CountTimerTick(win::Hwnd hwnd, int number) {
-    WindowEntry* entry =
-        FindWindowEntry(number < 0 && hwnd == GetHiddenEngineWindow() ? 0 : number);
+    WindowEntry* entry = FindWindowEntry(number);
     if (entry == nullptr) return;
     if (entry->timerTicks != kTimerForEver && entry->timerTicks > 0) --entry->timerTicks;
     if (entry->timerTicks == 0) win::KillTimer(hwnd, kEngineTimerId);

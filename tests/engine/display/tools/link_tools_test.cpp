@@ -1,6 +1,6 @@
 // Drawing links with the mouse: straight links between nodes and the parallels laid beside
-// links already there, the Ctrl copy, free links closed by a double click, links dragged from
-// node to node, Shift at 45 degrees, and gestures that end without a link.
+// links already there, the Ctrl copy, free links closed by a double click, Shift at 45 degrees,
+// gestures that end without a link, and the events that end nothing (releases, keys).
 #include <functional>
 #include <string>
 
@@ -190,29 +190,17 @@ TEST_F(LinkToolTest, GesturesThatEndWithoutALink) {
              Move({40, 40});
              Hide();
          }},
-        {"Escape while drawing from a node", kDrawStraightLinkBit,
-         [this] {
-             Click({20, 50});
-             Move({40, 40});
-             Tap(win::VK_ESCAPE);
-         }},
-        // What follows Escape starts afresh: a press on a node is an origin, not an end.
-        {"Escape while drawing from empty space, then a node clicked", kDrawLinkBit,
+        // The first event after an installation drops the link; what follows starts afresh: a
+        // press on a node is an origin, not an end.
+        {"the tool installed again while drawing, then a node clicked", kDrawLinkBit,
          [this] {
              Click({50, 20});
              Move({60, 30});
-             Tap(win::VK_ESCAPE);
+             Install(kDrawLinkBit);
              Move({80, 50});
              Click({80, 50});
              Move({70, 40});
-             Tap(win::VK_ESCAPE);
-         }},
-        {"a drag from a node let go on empty space, then Escape", kDrawLinkBit,
-         [this] {
-             Press({20, 50});
-             Move({40, 40});
-             Release({50, 20});
-             Tap(win::VK_ESCAPE);
+             LoseFocus();
          }},
         {"the origin pressed again", kDrawStraightLinkBit,
          [this] {
@@ -237,32 +225,30 @@ TEST_F(LinkToolTest, GesturesThatEndWithoutALink) {
     }
 }
 
-TEST_F(LinkToolTest, ALinkDraggedFromANodeEndsOnTheNodeItIsLetGoOn) {
+// The tools take presses, double clicks, moves and the window's close, focus and hide events
+// only: a link dragged onto a node and let go there goes on, as it does after Escape, and the
+// next press on a node ends it.
+TEST_F(LinkToolTest, ReleasesAndKeysEndNothingAPressEndsTheLink) {
     for (int tool : {kDrawLinkBit, kDrawStraightLinkBit}) {
+        SCOPED_TRACE(tool);
         Install(tool);
         actions_.clear();
         Press({20, 50});
         Move({40, 45});
         Move({80, 50});
         Release({80, 50});
-        const std::vector<PostedAction> created = Actions(8199);
-        ASSERT_EQ(created.size(), 1u) << tool;
-        void* link = created[0].params.at(0).object;
-        void *from = nullptr, *to = nullptr;
-        FGetNodesConnectedToLink(link, &from, &to);
-        EXPECT_EQ(from, a_) << tool;
-        EXPECT_EQ(to, b_) << tool;
-        EXPECT_TRUE(WindowShowsBacking()) << "no band left after the link: " << tool;
-        // Let go on its origin, a drag adds nothing and the band goes on.
-        Press({80, 50});
-        Move({60, 40});
-        Move({80, 50});
-        Release({80, 50});
-        EXPECT_EQ(Actions(8199).size(), 1u) << tool;
-        Move({60, 40});
-        EXPECT_FALSE(WindowShowsBacking()) << tool;
         Tap(win::VK_ESCAPE);
-        EXPECT_TRUE(WindowShowsBacking()) << tool;
+        Move({70, 45});
+        EXPECT_TRUE(Actions(8199).empty());
+        EXPECT_FALSE(WindowShowsBacking()) << "the band goes on";
+        Click({80, 50});
+        const std::vector<PostedAction> created = Actions(8199);
+        ASSERT_EQ(created.size(), 1u);
+        void *from = nullptr, *to = nullptr;
+        FGetNodesConnectedToLink(created[0].params.at(0).object, &from, &to);
+        EXPECT_EQ(from, a_);
+        EXPECT_EQ(to, b_);
+        EXPECT_TRUE(WindowShowsBacking()) << "no band left after the link";
     }
     EXPECT_EQ(Links().size(), 2u);
 }

@@ -111,7 +111,7 @@ TEST_F(ToolInstallTest, EveryToolTakesTheMaskAndDatumOfItsRow) {
         {&MoveLabelTool, 0xB52, 0, drag},         {&MoveSelectionTool, 0x3B52, 0, drag},
         {&EditLinkPointsTool, 0xB52, 0, drag},    {&ResizeObjectTool, 0xB52, 0, drag},
         {&CreateNodeTool, 0x100, 0, nullptr},     {&CreateDrawingTool, 0x100, 0, nullptr},
-        {&DrawLinkTool, 0x1F52, 0, link},         {&DrawStraightLinkTool, 0x1F52, 0, link},
+        {&DrawLinkTool, 0xD52, 0, link},          {&DrawStraightLinkTool, 0xD52, 0, link},
         {&CreateFlagTool, 0x100, 0, nullptr},     {&CreateNodeFlagTool, 0x100, 0, nullptr},
         {&CreateLinkFlagTool, 0x100, 0, nullptr}, {&CreateRerouterTool, 0x152, 0, rerouter},
         {&DrawPolylineTool, 0xD52, 0, points},    {&DrawPolygonTool, 0xD52, 0, points},
