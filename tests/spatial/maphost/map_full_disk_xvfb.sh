@@ -53,7 +53,9 @@ case $probe in
   *"No space left on device"*) rm -f "$full/probe" ;;
   *) fail "a write into the full folder does not fail for want of room: $probe" ;;
 esac
-[ "$(full_disk df --output=avail "$full" | tail -1)" -eq 0 ] || fail "the full folder reports room"
+room=$(full_disk python3 -c 'import os, sys; print(os.statvfs(sys.argv[1]).f_bavail)' "$full")
+[ "$room" = 0 ] || fail "the full folder reports room: $room blocks"
+# Not through full_disk: $pid must be the program itself, which the signals reach.
 LD_PRELOAD=$PWD/full_disk.so VESK_FULL_DISK_FOLDER=$full "$maphost" water.gpkg --builder cgm \
   --print-toolbar --print-features Junctions --print-state-on-signal >out.txt 2>err.txt &
 pid=$!
