@@ -76,6 +76,26 @@ function(vesk_add_internal_library name)
   add_library(${name} SHARED ${ARGN})
 endfunction()
 
+# vesk_version_shared_libraries(<folder> <version>)
+# Gives every shared library defined in the folder and below it that has no version of its own
+# that version (x.y): its file is libX.so.x.y.0, its soname libX.so.x, and libX.so, the name a
+# program links against, leads to it, as distributions expect of an installed library.
+function(vesk_version_shared_libraries folder version)
+  string(REGEX MATCH "^[0-9]+" major "${version}")
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(has ${target} VERSION)
+    if(type STREQUAL "SHARED_LIBRARY" AND NOT has)
+      set_target_properties(${target} PROPERTIES VERSION ${version}.0 SOVERSION ${major})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(below IN LISTS folders)
+    vesk_version_shared_libraries(${below} ${version})
+  endforeach()
+endfunction()
+
 # Adds every listed subfolder that exists; folders appear as their code does.
 function(vesk_add_subdirectories)
   foreach(dir IN LISTS ARGN)

@@ -7,11 +7,15 @@
 
 using namespace vesk;
 
-// Hears every event of the workspace (docs/workspace.md lists them with their arguments).
+// Hears every event of the workspace (docs/workspace.md lists them with their arguments) and
+// prints an error's trace, which says what failed (such as a session file it could not open).
 struct Printer final : com::Object<Printer, cvo::ICvWorkspaceEvents> {
     com::HResult Invoke(std::int32_t id, std::span<const com::Variant> args,
                         com::Variant*) override {
         std::printf("event %d with %zu arguments\n", id, args.size());
+        if (id == static_cast<std::int32_t>(cvo::WorkspaceEvent::OnTrace) &&
+            args[0].IntegerValue() == 0) // level 0: an error
+            std::printf("error: %s\n", std::filesystem::path(args[1].Text()).c_str());
         return com::S_OK;
     }
 };

@@ -107,8 +107,11 @@ int main(int argc, char** argv) try {
     InstallObjectLayers();
     PrintingWorkspace workspace;
     SetCurrentWorkspace(&workspace);
+    // Errors and failed calls are shown; notes are left out, as the other samples do: they are
+    // the system's account of ordinary events, such as a first open finding no saved view
+    // state ("Can't open file ....ses"), not failures.
     SetTraceSink([](int level, std::u16string_view text) {
-        Print(level == 0 ? "trace 0 " : "trace   ", text);
+        if (level < kTraceNote) Print(level == kTraceError ? "trace 0 " : "trace   ", text);
     });
 
     Session& session = Session::GetInstance();

@@ -47,6 +47,11 @@ foreach(run IN ITEMS first second)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "an error was traced: see ${WORK}/${run}.txt")
   endif()
+  # The first run finds no saved view state: a note of the system's, not shown as a failure.
+  string(FIND "${out}" "Can't open file" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "a note is shown as a failure: see ${WORK}/${run}.txt")
+  endif()
   # Run from the folder above it, the session still finds its symbols beside it, and saves
   # its symbol folder as its file wrote it.
   file(STRINGS "${WORK}/session/plant.par" symbol_path REGEX "^FSymbolPath")

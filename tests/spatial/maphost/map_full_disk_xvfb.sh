@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# A shapefile export onto a full disk, on a virtual X server. The map host runs in a mount
-# namespace of its own where a small file system, filled to the last byte, holds the export's
-# folder (the filling is the one step outside the window system). Pipes and junctions are
-# selected by a rubber band, a schematic is generated from them and "Export ShapeFile" clicked
-# with that folder typed into its dialog: the message says the disk is full (not that a file
-# is unreadable or corrupt), and the folder keeps no shapefile and no temporary folder.
+# A shapefile export onto a full disk, on a virtual X server. The map host runs with a small
+# library preloaded (full_disk_shim.c, built here with the suite's C compiler) under which one
+# folder behaves as a full file system: files can be made there but every write into one fails
+# with "No space left on device", and the folder's file system reports no free block. It needs
+# no mount, no namespace and no privilege, so it runs as any user, in a chroot or a container
+# as well. Pipes and junctions are selected by a rubber band, a schematic is generated from them
+# and "Export ShapeFile" clicked with that folder typed into its dialog: the message says the
+# disk is full (not that a file is unreadable or corrupt), and the folder keeps no shapefile
+# and no temporary folder.
 #
-#   map_full_disk_xvfb.sh MAPHOST MAKE_WATER_NETWORK SAMPLES_DIR
+#   map_full_disk_xvfb.sh MAPHOST MAKE_WATER_NETWORK SAMPLES_DIR C_COMPILER
 set -euo pipefail
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth unshare nsenter python3; do
+  for tool in xvfb-run xdotool xauth python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   # The suite's one X server when it runs, else a server of the test's own.
@@ -18,11 +21,10 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   trap 'rm -rf "$work"' EXIT
   cd "$work"
   VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = skipped ] && exit 77
   [ "$(cat verdict 2>/dev/null)" = passed ]
   exit
 fi
-maphost=$1 make_network=$2 samples=$3
+maphost=$1 make_network=$2 samples=$3 cc=$4
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
 state() {
   local n; n=$(grep -c "^state printed" out.txt || true)
@@ -39,28 +41,26 @@ state() {
 
 cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
 "$make_network" water.gpkg >/dev/null
-mkdir full
-# Mounts a small file system on ./full, fills it, then runs the program there; as root, or as
-# the root of a user namespace of its own.
-cat >in_full_disk.sh <<'SH'
-mount -t tmpfs -o size=256k tmpfs "$1" || exit 77
-dd if=/dev/zero of="$1/filler" bs=4k >/dev/null 2>&1
-shift
-exec "$@"
-SH
-how=""
-for try in "unshare -m --propagation private" "unshare -r -m --propagation private"; do
-  if $try sh -c 'mount -t tmpfs -o size=64k tmpfs "$1"' sh "$PWD/full" 2>/dev/null; then how=$try; break; fi
-done
-[ -n "$how" ] || { echo "skipped: no mount namespace for a small file system"; echo skipped >verdict; exit 0; }
-$how sh in_full_disk.sh "$PWD/full" "$maphost" water.gpkg --builder cgm --print-toolbar \
-  --print-features Junctions --print-state-on-signal >out.txt 2>err.txt &
+# The folder's name as the program will be given it, with no link in it.
+full=$(pwd -P)/full
+mkdir "$full"
+"$cc" -shared -fPIC -O1 -U_FORTIFY_SOURCE -Wall -Wextra -Werror -o full_disk.so \
+  "$(dirname "$0")/full_disk_shim.c" -ldl 2>err.txt || fail "the full-disk library does not build"
+full_disk() { LD_PRELOAD=$PWD/full_disk.so VESK_FULL_DISK_FOLDER=$full "$@"; }
+# The folder is full for a program that writes as the map host does.
+probe=$(LC_ALL=C full_disk dd if=/dev/zero of="$full/probe" bs=4k count=1 2>&1 || true)
+case $probe in
+  *"No space left on device"*) rm -f "$full/probe" ;;
+  *) fail "a write into the full folder does not fail for want of room: $probe" ;;
+esac
+room=$(full_disk python3 -c 'import os, sys; print(os.statvfs(sys.argv[1]).f_bavail)' "$full")
+[ "$room" = 0 ] || fail "the full folder reports room: $room blocks"
+# Not through full_disk: $pid must be the program itself, which the signals reach.
+LD_PRELOAD=$PWD/full_disk.so VESK_FULL_DISK_FOLDER=$full "$maphost" water.gpkg --builder cgm \
+  --print-toolbar --print-features Junctions --print-state-on-signal >out.txt 2>err.txt &
 pid=$!
 await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
-# A command in the program's mount namespace, where the small file system is.
-inside() { nsenter -t "$pid" -m "$@" 2>/dev/null || nsenter -t "$pid" -U -m --preserve-credentials "$@"; }
-[ "$(inside df --output=avail "$PWD/full" | tail -1)" -eq 0 ] || fail "the export's disk is not full"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
 read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
@@ -74,7 +74,7 @@ xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
 click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile
-name_folder "$PWD/full/shapes"
+name_folder "$full/shapes"
 box=""
 for _ in $(seq 600); do
   state
@@ -87,7 +87,8 @@ case $message in
   *) fail "the export does not say the disk is full: ${message:-no message}" ;;
 esac
 case $message in *corrupt* | *unreadable*) fail "the full disk is called a damaged file: $message" ;; esac
-left=$(inside ls -A "$PWD/full/shapes" 2>/dev/null || true)
+[ -d "$full/shapes" ] || fail "the export made no folder"
+left=$(ls -A "$full/shapes")
 [ -z "$left" ] || fail "the export left $left"
 box=$(xdotool search --onlyvisible --name "^(Map|Export ShapeFile|CvSpatialTools)\$" 2>/dev/null | tail -1 || true)
 [ -n "$box" ] && { xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Return; }
