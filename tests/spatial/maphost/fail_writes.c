@@ -21,11 +21,19 @@ static int Failing(int fd) {
     return a >= b && strcmp(path + a - b, suffix) == 0;
 }
 
+// The next definition of a symbol, the library's own (a function pointer read from dlsym's
+// object pointer without a cast that ISO C forbids).
+static void* Next(const char* name) {
+    return dlsym(RTLD_NEXT, name);
+}
+
 size_t fwrite(const void* data, size_t size, size_t count, FILE* file) {
     static size_t (*real)(const void*, size_t, size_t, FILE*);
-    if (real == NULL)
-        real = (size_t(*)(const void*, size_t, size_t, FILE*))dlsym(RTLD_NEXT, "fwrite");
-    if (file != NULL && Failing(fileno(file))) {
+    if (real == NULL) {
+        void* found = Next("fwrite");
+        memcpy(&real, &found, sizeof real);
+    }
+    if (Failing(fileno(file))) {
         errno = EIO;
         return 0;
     }
@@ -34,7 +42,10 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* file) {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static ssize_t (*real)(int, const void*, size_t);
-    if (real == NULL) real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+    if (real == NULL) {
+        void* found = Next("write");
+        memcpy(&real, &found, sizeof real);
+    }
     if (Failing(fd)) {
         errno = EIO;
         return -1;
