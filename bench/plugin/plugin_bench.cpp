@@ -280,7 +280,7 @@ class BenchDocument final : public SchemaDocument {
         if (it == vertices_.end()) return std::nullopt;
         return it->second;
     }
-    void SetLinkVertices(std::string_view, const std::vector<Vertex>&) override {}
+    void AddLinkVertices(std::string_view, const std::vector<Vertex>&) override {}
     ViewScalings Scalings() const override { return {}; }
     void SetScalings(const ViewScalings&) override {}
 

@@ -154,7 +154,9 @@ class OgrClass final : public FeatureClass {
         copy.oid = -1;
         OGRFeatureUniquePtr row = ToOgr(copy);
         ErrorTrap trap;
-        if (Layer().CreateFeature(row.get()) != OGRERR_NONE)
+        // A driver may report a write that failed (the shapefile driver's, of the record it
+        // held back) and still answer success.
+        if (Layer().CreateFeature(row.get()) != OGRERR_NONE || trap.Failed())
             throw Error(source_->Describe() + ": table \"" + Info().name +
                         "\": a feature cannot be added" +
                         (trap.Failed() ? " (" + trap.Message() + ")" : ""));

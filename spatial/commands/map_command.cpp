@@ -117,7 +117,8 @@ com::HResult MapCommand::Enabled(bool* out) {
         if (com::Failed(hr) || !enabled) return hr;
         const std::shared_ptr<HostApplication> app = State().osApp;
         HostDocument* document = app ? app->Document() : nullptr;
-        // A document that is no map document has no map selection.
+        if (document != nullptr && !document->IsMapDocument())
+            return com::ReportError(kSource, u"Type mismatch", com::DISP_E_TYPEMISMATCH);
         const std::optional<std::size_t> selected =
             document != nullptr ? document->FocusMapSelectionCount() : std::nullopt;
         *out = selected && *selected > 0;
@@ -390,13 +391,13 @@ com::HResult MapCommand::OnClick() {
     }
     case Own::DocDelete:
     case Own::ReloadDocument: {
-        if (!builder) {
-            return row_.own == Own::ReloadDocument ? framework::ExecuteCommand(row_.commandText)
-                                                   : com::S_OK;
-        }
+        if (!builder && row_.own == Own::ReloadDocument)
+            return framework::ExecuteCommand(row_.commandText);
+        // The active view is asked even without a builder, so that outside a session the
+        // delete fails with the workspace's "Session not open".
         com::Ptr<cvo::ICvDocument> document;
         const com::HResult hr = ActiveDocument(&document);
-        if (com::Failed(hr) || !document) return hr;
+        if (com::Failed(hr) || !document || !builder) return hr;
         return row_.own == Own::DocDelete ? builder->DeleteDocument(document.Get())
                                           : builder->RefreshDocument(document.Get());
     }

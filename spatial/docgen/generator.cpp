@@ -72,6 +72,11 @@ std::u16string Generator::Prefix(std::u16string_view cgmPrefix) const {
     swap(u"CvSchematicCGM", flavour_.generatorClass) ||
         swap(u"SchematicCGM", flavour_.generatorClass);
     swap(u"CvDocCGM", flavour_.builderClass);
+    if (flavour_.bareOpenAndListMessages) {
+        for (std::u16string_view bare :
+             {u"::InitializeSchematicWorkspace : ", u"::GetExistingDocuments : "})
+            if (text.ends_with(bare)) text.resize(text.size() - 3);
+    }
     return text;
 }
 

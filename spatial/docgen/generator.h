@@ -32,10 +32,13 @@ struct Flavour {
     std::u16string_view generatorClass;
     std::u16string_view builderClass;
     std::u16string_view refreshTitle = u"CvSpatialDocument";
+    // The failure to open the database and that of the document list put the description
+    // straight after the operation's name, with no " : ".
+    bool bareOpenAndListMessages = false;
 };
 inline constexpr Flavour kCgmFlavour{};
 inline constexpr Flavour kInDbFlavour{kInDbDocType, u"CvSchematicInDB", u"CvDocInDB",
-                                      u"Pallimor Schematic"};
+                                      u"Pallimor Schematic", true};
 
 // Build modes.
 inline constexpr std::int32_t kIncludeMissingNodes = 1;
@@ -87,7 +90,8 @@ class Generator {
     bool PopulateDocumentFromSelection(std::int32_t doc_id);
 
     // Records.
-    bool DocumentId(std::u16string_view name, std::int32_t& id);
+    // failed, when given, tells a lookup that could not be made (reported) from no record.
+    bool DocumentId(std::u16string_view name, std::int32_t& id, bool* failed = nullptr);
     struct StoredModes {
         std::int32_t id = 0;
         std::int32_t build_mode = 0;

@@ -49,20 +49,24 @@ bool Generator::DeleteGraphicObject(GraphicHandle& graphic) {
     constexpr std::u16string_view prefix = u"Class SchematicCGM::DeleteGraphicObject : ";
     try {
         std::int32_t id = 0;
-        // A graphic that names no row answers False: removed, it would come back at the next
-        // refresh.
-        if (!DocumentId(graphic.DocumentName(), id)) return false;
-        const std::int32_t cls = graphic.GraphicClass();
-        if (cls == kGraphicNode && graphic.IncidentLinkCount() > 0) return false;
-        if (cls != kGraphicNode && cls != kGraphicLink) return false;
-        const std::optional<std::int32_t> eid = EidOf(graphic.Name());
-        if (!eid) return false;
-        const data::OwnedValue p[] = {IntParam(id), IntParam(*eid)};
-        const std::int64_t deleted =
-            db_->Execute(cls == kGraphicNode ? "DELETE FROM CVIT_NODE WHERE DOCID = ? AND EID = ?"
-                                             : "DELETE FROM CVIT_LINK WHERE DOCID = ? AND EID = ?",
-                         p);
-        if (deleted == 0) return false;
+        bool failed = false;
+        // A graphic that names no row (its document has no record, its name no "-") has
+        // nothing to delete: it is only deselected. A lookup that could not be made (told
+        // already) keeps the graphic, as its row stays.
+        const bool found = DocumentId(graphic.DocumentName(), id, &failed);
+        if (failed) return false;
+        if (found) {
+            const std::int32_t cls = graphic.GraphicClass();
+            if (cls == kGraphicNode && graphic.IncidentLinkCount() > 0) return false;
+            if (const std::optional<std::int32_t> eid = EidOf(graphic.Name())) {
+                if (cls != kGraphicNode && cls != kGraphicLink) return false;
+                const data::OwnedValue p[] = {IntParam(id), IntParam(*eid)};
+                db_->Execute(cls == kGraphicNode
+                                 ? "DELETE FROM CVIT_NODE WHERE DOCID = ? AND EID = ?"
+                                 : "DELETE FROM CVIT_LINK WHERE DOCID = ? AND EID = ?",
+                             p);
+            }
+        }
         graphic.Unselect();
         return true;
     } catch (const std::exception& e) {

@@ -35,13 +35,15 @@ std::int64_t IntCell(const data::Snapshot& s, std::size_t row, std::size_t colum
 
 } // namespace
 
-bool Generator::DocumentId(std::u16string_view name, std::int32_t& id) {
+bool Generator::DocumentId(std::u16string_view name, std::int32_t& id, bool* failed) {
     constexpr std::u16string_view prefix = u"Class CvSchematicCGM::DocumentId : ";
+    if (failed != nullptr) *failed = true;
     if (!Ready(Prefix(prefix))) return false;
     try {
         data::Snapshot rows;
         const data::OwnedValue p[] = {TextParam(name)};
         db_->Select(ByName(*db_), p, rows);
+        if (failed != nullptr) *failed = false;
         if (rows.RowCount() == 0) return false;
         id = static_cast<std::int32_t>(IntCell(rows, 0, 0));
         return true;

@@ -348,9 +348,13 @@ class ExportObject final : public com::DispatchObject<ExportObject, com::IDispat
             }
             const ExportDocument read =
                 ReadForExport(workspace_.Get(), *document, relation.get(), containers_.Get());
-            const ExportResult result =
-                ExportShapefiles(read, std::filesystem::path(text::ToOsPath(folder.Text())), [] {
+            const ExportResult result = ExportShapefiles(
+                read, std::filesystem::path(text::ToOsPath(folder.Text())),
+                [] {
                     return win::MessageBox(0, kOverwriteQuestion, u"", win::MB_YESNO) == win::IDYES;
+                },
+                [](std::u16string_view title, std::u16string_view text) {
+                    win::MessageBox(0, text, title, win::MB_OK | win::MB_ICONINFORMATION);
                 });
             if (result.failedRecords > 0)
                 win::MessageBox(0,

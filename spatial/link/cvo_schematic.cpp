@@ -254,7 +254,12 @@ void CvoSchematic::FitSelectionInFirstViews() {
         Check(views->GetItem(1, first.Put()));
         if (!first) continue;
         Check(first->FitSelection());
-        KeepNeighbourhood(*document, *first);
+        // An empty selection fits nothing: the view keeps what it shows.
+        com::Ptr<cvo::ICvGraphics> selected;
+        std::int32_t selectedCount = 0;
+        Check(first->GetSelectedGraphics(selected.Put()));
+        if (selected) Check(selected->Count(&selectedCount));
+        if (selectedCount > 0) KeepNeighbourhood(*document, *first);
     }
 }
 

@@ -4,19 +4,33 @@
 #include "platform/gis/value.h"
 
 #include <charconv>
+#include <clocale>
 #include <string>
 
 namespace vesk::spatial::link {
 
+namespace {
+
+// The user's decimal separator (one character; "." when the locale names none).
+char16_t DecimalSeparator() {
+    const char* point = std::localeconv()->decimal_point;
+    return point != nullptr && point[0] != '\0' && static_cast<unsigned char>(point[0]) < 0x80 &&
+                   point[1] == '\0'
+               ? static_cast<char16_t>(point[0])
+               : u'.';
+}
+
+} // namespace
+
 std::u16string NumberText(double value) {
     if (value == 0) return u"0"; // never "-0"
     char buffer[40];
-    // to_chars writes the C locale's way whatever the user's locale.
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+    const char16_t separator = DecimalSeparator();
     std::u16string text;
     for (const char* c = buffer; c != end; ++c)
-        text += *c == 'e' ? u'E' : static_cast<char16_t>(*c);
+        text += *c == 'e' ? u'E' : *c == '.' ? separator : static_cast<char16_t>(*c);
     return text;
 }
 

@@ -22,19 +22,17 @@ void SelectionSync::SelectInSchematic() {
     if (app_ == nullptr) throw ComponentError(kNoApplication);
     if (schematic_ == nullptr) throw ComponentError(kNoWorkspace);
     gis::MapDocument& document = app_->Document();
-    // Without a map there is nothing to follow: the schematic selection stays as it is.
-    if (document.MapCount() == 0) return;
+    // The schematic selection is emptied before the maps are looked at, even without a map.
     schematic_->UnselectAll();
-    std::size_t selected = 0;
+    if (document.MapCount() == 0) return;
     for (int i = 0; i < document.MapCount(); ++i) {
         gis::Map& map = document.MapAt(i);
         if (map.SelectionCount() == 0) continue;
         gis::SelectionCursor cursor = map.Selected();
         while (std::optional<gis::Feature> f = cursor.Next())
-            selected += SelectInSchematic(*f);
+            SelectInSchematic(*f);
     }
-    // An empty selection is never fitted: the views keep what they show.
-    if (zoomToSelectedInViews && selected > 0) schematic_->FitSelectionInFirstViews();
+    if (zoomToSelectedInViews) schematic_->FitSelectionInFirstViews();
 }
 
 std::size_t SelectionSync::SelectInSchematic(const gis::Feature& feature) {

@@ -279,7 +279,8 @@ double ComposedRotation(const ExportType& type, const ExportGraphic& g) {
 }
 
 ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& given,
-                              const std::function<bool()>& askOverwrite) {
+                              const std::function<bool()>& askOverwrite,
+                              const WriterStopped& stopped) {
     ExportResult result;
     std::error_code ec;
     // A relative folder is taken in the process's current folder.
@@ -349,13 +350,23 @@ ExportResult ExportShapefiles(const ExportDocument& document, const fs::path& gi
             } catch (const std::exception& e) {
                 throw ComponentError(kCannotCreateShapefile, Describe(e));
             }
+            const char16_t* writer = p.kind == ShapefileKind::Node      ? u"CreateFeatureNodes"
+                                     : p.kind == ShapefileKind::Drawing ? u"CreateFeatureDrawings"
+                                                                        : nullptr;
             data.StartEditing();
             for (const ExportGraphic& g : p.type->graphics) {
                 try {
                     gis::Feature f = Record(*cls, p.kind, *p.type, g);
                     cls->Store(f);
-                } catch (const std::exception&) {
-                    ++result.failedRecords;
+                } catch (const std::exception& e) {
+                    // Records refused for want of room would leave shapefiles cut short.
+                    if (DiskFull(staging)) throw FullDisk(folder);
+                    if (writer == nullptr) {
+                        ++result.failedRecords;
+                        continue;
+                    }
+                    if (stopped) stopped(writer, Describe(e));
+                    break;
                 }
             }
             data.StopEditing(true);

@@ -40,9 +40,16 @@ struct ExportResult {
 inline constexpr std::u16string_view kOverwriteQuestion =
     u"ShapeFiles already exist in Directory. Do you want to overwrite them?";
 
+// Told when a node or drawing record cannot be stored: the writer's title
+// ("CreateFeatureNodes", "CreateFeatureDrawings") and the failure's description. The records
+// stored before stay; the rest of that type is not written and the next type follows.
+using WriterStopped = std::function<void(std::u16string_view title, std::u16string_view text)>;
+
 // askOverwrite is asked when the folder holds shapefiles already; false cancels. Component
-// errors 1010 (folder), 1011 (a shapefile cannot be made), 1012 (one cannot be replaced).
+// errors 1010 (folder), 1011 (a shapefile cannot be made), 1012 (one cannot be replaced). A
+// link or container record that cannot be stored is counted and the writer goes on.
 ExportResult ExportShapefiles(const ExportDocument& document, const std::filesystem::path& folder,
-                              const std::function<bool()>& askOverwrite);
+                              const std::function<bool()>& askOverwrite,
+                              const WriterStopped& stopped = {});
 
 } // namespace vesk::spatial::link

@@ -256,12 +256,16 @@ void UserDataRelation::AddRelation(Graphic& graphic, const gis::Feature& feature
         const std::u16string classes = graphic.UserData(classKey);
         const auto oidItems = SplitList(oids, sep_);
         const auto classItems = SplitList(classes, sep_);
-        // Present when an item of the id has its class beside it; a shorter class list lends
-        // its last item to the ids beyond its end.
-        for (std::size_t k = 0; k < oidItems.size(); ++k)
-            if (SameText(oidItems[k], oid) && !classItems.empty() &&
-                SameText(classItems[std::min(k, classItems.size() - 1)], value))
-                return;
+        // Present when the first place of the id is the first place of the class; a one-item
+        // class list counts as place 1 only, so 9 of class 12 in 5-9 / 12 is added again.
+        const auto firstPlace = [](const std::vector<std::u16string_view>& items,
+                                   std::u16string_view item) {
+            for (std::size_t k = 0; k < items.size(); ++k)
+                if (SameText(items[k], item)) return k + 1;
+            return std::size_t{0};
+        };
+        const std::size_t oidPlace = firstPlace(oidItems, oid);
+        if (oidPlace != 0 && oidPlace == firstPlace(classItems, value)) return;
         const std::u16string newOids = oids.empty() ? oid : oids + sep_ + oid;
         const std::u16string newClasses =
             oids.empty() ? value : ExtendList(classes, oidItems.size(), sep_) + sep_ + value;

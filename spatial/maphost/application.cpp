@@ -52,10 +52,14 @@ bool IsConnection(const std::filesystem::path& file) {
     return file.native().starts_with("PG:");
 }
 
-// What libpq makes of a "PG:" text: its own parser decides, so that no form of a password it
-// would take gets past.
+// What libpq makes of a "PG:" text once GDAL's driver has taken its own keys out: libpq's own
+// parser decides, so that no form of a password it would take gets past.
 std::u16string ConnectionProblem(std::string_view text) {
-    const std::optional<bool> password = data::NamesPassword(text.substr(3));
+    const std::optional<std::string> libpq = gis::ogr::LibpqText(text.substr(3));
+    if (!libpq)
+        return u"holds active_schema=, schemas= or tables= elsewhere than once as a plain key "
+               u"of its own";
+    const std::optional<bool> password = data::NamesPassword(*libpq);
     if (!password) return u"is not a connection text libpq can read";
     if (*password)
         return u"names a password: put it in ~/.pgpass instead, never on the command line";
@@ -64,8 +68,10 @@ std::u16string ConnectionProblem(std::string_view text) {
 
 // The map document as messages name it: a file by its path, a database by its name and host.
 std::u16string Shown(const std::filesystem::path& file) {
-    if (IsConnection(file))
-        return text::FromUtf8("PostGIS " + data::DescribeConnectionText(file.native().substr(3)));
+    if (IsConnection(file)) {
+        const std::optional<std::string> libpq = gis::ogr::LibpqText(file.native().substr(3));
+        return text::FromUtf8("PostGIS " + data::DescribeConnectionText(libpq.value_or("")));
+    }
     return u"\"" + file.u16string() + u"\"";
 }
 

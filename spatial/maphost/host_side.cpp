@@ -2,6 +2,7 @@
 
 #include "platform/com/error_info.h"
 #include "platform/data/connection_text.h"
+#include "platform/gis/ogr.h"
 #include "platform/text/utf.h"
 #include "spatial/maphost/application.h"
 
@@ -13,7 +14,9 @@ namespace {
 // A database has no file: the name its session takes is the database's, in the working folder,
 // never the connection text (which may hold a secret, and is no file name).
 std::filesystem::path DatabaseFileName(const std::string& connection) {
-    const auto parts = data::ParseConnectionText(std::string_view(connection).substr(3));
+    const std::optional<std::string> libpq =
+        gis::ogr::LibpqText(std::string_view(connection).substr(3));
+    const auto parts = libpq ? data::ParseConnectionText(*libpq) : std::nullopt;
     std::string name = parts && !parts->database.empty() ? parts->database : "postgis";
     std::replace_if(
         name.begin(), name.end(),

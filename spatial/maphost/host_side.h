@@ -23,6 +23,7 @@ class HostSide final : public spatial::HostApplication, public spatial::HostDocu
     com::HResult DocumentFileName(std::u16string* out) override;
     com::HResult SetStatusMessage(int pane, std::u16string_view text) override;
     com::HResult SetTileSetting(bool on) override;
+    bool IsMapDocument() override { return true; }
     std::optional<std::size_t> FocusMapSelectionCount() override;
     bool ExecuteCommand(const spatial::Uid& uid) override;
     std::shared_ptr<void> SubscribeClosed(std::function<void()> closed) override;

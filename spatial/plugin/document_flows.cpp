@@ -104,10 +104,12 @@ bool RefreshFromProvider(const FlowContext& context, const StoredDocument& docum
     CreateNodesRecordset(nodes);
     std::string version = document.version_name;
     provider->GetRefreshData(document.selection_set, nodes, links, version);
-    return StoreSchema(context.connection, &nodes, &links,
-                       {document.type_name, document.schema_name, version, document.selection_set},
-                       *ParseSchemaId(document.schema_id), Messages(context.host))
-        .stored;
+    // A store that fails has told the user why and kept the schema as it was: the document is
+    // refreshed from it all the same.
+    StoreSchema(context.connection, &nodes, &links,
+                {document.type_name, document.schema_name, version, document.selection_set},
+                *ParseSchemaId(document.schema_id), Messages(context.host));
+    return true;
 }
 
 bool DeleteSchema(const FlowContext& context, const std::string& schema_id) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 
 namespace vesk::plugin {
 
@@ -75,20 +76,30 @@ void NewDocumentModel::Reload() {
         return;
     }
     const std::array<data::OwnedValue, 1> params{data::OwnedValue::Text(current_->name)};
+    // A type named "TEST" lists the schemas of every type.
+    const bool every_type = Upper(current_->name) == "TEST";
     data::Snapshot rows;
     try {
-        connection_->Select("SELECT SCHEMA_ID, SCHEMA_NAME, VERSION_NAME FROM KVR_SCHEMA WHERE "
-                            "SCHEMA_TYPE_NAME = ? ORDER BY SCHEMA_ID",
-                            params, rows);
+        if (every_type)
+            connection_->Select(
+                "SELECT SCHEMA_ID, SCHEMA_NAME, VERSION_NAME FROM KVR_SCHEMA ORDER BY SCHEMA_ID",
+                {}, rows);
+        else
+            connection_->Select("SELECT SCHEMA_ID, SCHEMA_NAME, VERSION_NAME FROM KVR_SCHEMA "
+                                "WHERE SCHEMA_TYPE_NAME = ? ORDER BY SCHEMA_ID",
+                                params, rows);
     } catch (const data::Error& e) {
         messages_(e.what());
         return;
     }
+    // One row per name, whatever its letter case: the first stored.
+    std::set<std::string> names;
     for (std::size_t r = 0; r < rows.RowCount(); ++r) {
         data::Value id = rows.Cell(r, 0), name = rows.Cell(r, 1), version = rows.Cell(r, 2);
         if (id.kind != data::ValueKind::Int) continue;
-        rows_.push_back({static_cast<int>(id.i),
-                         name.kind == data::ValueKind::Text ? std::string(name.bytes) : "",
+        std::string text = name.kind == data::ValueKind::Text ? std::string(name.bytes) : "";
+        if (!names.insert(Upper(text)).second) continue;
+        rows_.push_back({static_cast<int>(id.i), std::move(text),
                          version.kind == data::ValueKind::Text ? std::string(version.bytes) : ""});
     }
     descending_ = !descending_;

@@ -192,7 +192,8 @@ void RestorePositions(SchemaDocument& document, PositionProgress* shown) {
         if (!IsFlagSet(document.UserData(name, "INITIALIZE").value_or(std::string()))) continue;
         auto points = document.UserData(name, "SAVE_POINTS");
         if (!points) continue;
-        document.SetLinkVertices(name, ParsePointList(*points));
+        // Moving the end nodes above has removed the vertices the link had.
+        document.AddLinkVertices(name, ParsePointList(*points));
     }
 }
 

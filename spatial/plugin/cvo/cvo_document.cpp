@@ -198,15 +198,12 @@ std::optional<std::vector<Vertex>> CvoSchemaDocument::LinkVertices(std::string_v
     });
 }
 
-void CvoSchemaDocument::SetLinkVertices(std::string_view name,
+void CvoSchemaDocument::AddLinkVertices(std::string_view name,
                                         const std::vector<Vertex>& vertices) {
     Try([&] {
         com::Ptr<cvo::ICvLink> link = LinkOf(name);
         if (!link) return 0;
-        // Moving its end nodes has mostly removed them already.
-        std::int32_t count = 0;
-        if (com::Failed(link->GetNumberOfPoints(&count)) || count > 0)
-            Check(link->RemoveAllPoints(), "the link's points cannot be removed");
+        if (vertices.empty()) Check(link->RemoveAllPoints(), "the link's points cannot be removed");
         std::int32_t number = 0;
         for (const Vertex& v : vertices) {
             auto point = New<cvo::ICvPoint>(cvo::kCvPointClass);

@@ -31,7 +31,7 @@ class CvoSchemaDocument final : public SchemaDocument {
     void MoveNode(std::string_view name, double x, double y) override;
     void SetNodeRotation(std::string_view name, double angle) override;
     std::optional<std::vector<Vertex>> LinkVertices(std::string_view name) const override;
-    void SetLinkVertices(std::string_view name, const std::vector<Vertex>& vertices) override;
+    void AddLinkVertices(std::string_view name, const std::vector<Vertex>& vertices) override;
     ViewScalings Scalings() const override;
     void SetScalings(const ViewScalings& scalings) override;
 

@@ -52,6 +52,32 @@ class GisOgrFiles : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
+// GDAL's PostgreSQL driver takes active_schema=, schemas= and tables= out of the text in any
+// letter case and wherever they stand, then hands the rest to libpq: only a plain key of its
+// own is cut alike here; anywhere else the text is refused.
+TEST(GisOgrConnectionText, WhatLibpqReadsOnceTheDriverKeysAreOut) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"host=/s dbname=water", "host=/s dbname=water"},
+        {"dbname=water active_schema=public", "dbname=water  "},
+        {"tables=sch_map,sch_layer dbname=water schemas=a,b", "  dbname=water  "},
+        // Inside a value the driver's cut would join "password=" to the keys libpq reads.
+        {"dbname=water application_name=zzactive_schema=\\ password=secret", std::nullopt},
+        {"dbname=water application_name=zzACTIVE_SCHEMA=\\ password=secret", std::nullopt},
+        {"dbname=water application_name=zztables=a,b\\ password=secret", std::nullopt},
+        {"dbname=water application_name='x schemas = y z' password=secret", std::nullopt},
+        {"dbname=water active_schema='a b' password=secret", std::nullopt},
+        {"dbname=water active_schema = public", std::nullopt},
+        {"dbname=water Tables=sch_map", std::nullopt},
+        {"dbname=water tables=a tables=b", std::nullopt},
+        {"dbname=water active_schema=pu\\ blic", std::nullopt},
+        {"postgresql:///water?tables=sch_map", std::nullopt},
+        // A key name that is not followed by "=" is not the driver's.
+        {"dbname=water application_name=mytables", "dbname=water application_name=mytables"},
+    };
+    for (const auto& [in, expected] : cases)
+        EXPECT_EQ(ogr::LibpqText(in), expected) << in;
+}
+
 TEST_F(GisOgrFiles, DamagedTablesGiveOneErrorNamingTableAndRow) {
     struct Case {
         const char* name;

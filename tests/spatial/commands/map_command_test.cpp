@@ -236,13 +236,28 @@ TEST_F(MapCommand, SaveWorkspaceSplitsThePathSavesTheWorkspaceInUseAndShowsAFail
 TEST_F(MapCommand, DocumentCommandsGoThroughTheRegisteredBuilder) {
     const auto builder = std::make_shared<FakeBuilder>();
     const char16_t* builderCommands[] = {u"CvDocFromSel", u"CvDocFromTra", u"CvDocDelete"};
+    // Outside a session the delete, and with a builder the refresh, fail with the workspace's
+    // error; the generate commands do nothing.
+    const auto sessionNotOpen = [](const char16_t* name) {
+        EXPECT_EQ(Make(name)->Execute(), com::E_FAIL) << Utf8(name);
+        const auto error = com::TakeErrorInfo();
+        ASSERT_TRUE(error) << Utf8(name);
+        EXPECT_EQ(error->description, u"Session not open") << Utf8(name);
+    };
     for (const auto* name : builderCommands) {
         EXPECT_FALSE(EnabledOf(name)) << "no builder: " << Utf8(name);
-        EXPECT_EQ(Make(name)->OnClick(), com::S_OK);
+        if (std::u16string_view(name) == u"CvDocDelete")
+            sessionNotOpen(name);
+        else
+            EXPECT_EQ(Make(name)->OnClick(), com::S_OK);
     }
+    EXPECT_EQ(Make(u"CvReloadDocument")->Execute(), com::S_OK) << "the engine's refresh";
+    workspace->executed.clear();
     app.PutISpatialDocument(builder);
     for (const auto* name : builderCommands)
         EXPECT_FALSE(EnabledOf(name)) << "no session: " << Utf8(name);
+    sessionNotOpen(u"CvDocDelete");
+    sessionNotOpen(u"CvReloadDocument");
     EXPECT_TRUE(builder->calls.empty());
 
     workspace->enabled = {u"CVGCommandCloseSession", u"CVGCommandRefreshDocument"};
@@ -290,7 +305,7 @@ TEST_F(MapCommand, SelectInSchematicViewsNeedsTheMapSelection) {
     const struct {
         bool wrapperEnabled;
         bool hasHost;
-        std::optional<std::size_t> selected; // nullopt: no map document
+        std::optional<std::size_t> selected; // nullopt: no focus map
         bool expected;
     } cases[] = {
         {true, true, 1, true},
@@ -307,6 +322,17 @@ TEST_F(MapCommand, SelectInSchematicViewsNeedsTheMapSelection) {
         if (c.wrapperEnabled) workspace->enabled = {u"CVGCommandSelectInCorvane"};
         EXPECT_EQ(EnabledOf(u"CvSelectInCorvane"), c.expected);
     }
+    // A document that is no map document fails the question rather than answer it.
+    host->mapDocument = false;
+    host->selected = 1;
+    bool enabled = true;
+    EXPECT_EQ(Make(u"CvSelectInCorvane")->Enabled(&enabled), com::DISP_E_TYPEMISMATCH);
+    EXPECT_FALSE(enabled);
+    const auto error = com::TakeErrorInfo();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description, u"Type mismatch");
+    workspace->enabled.clear();
+    EXPECT_EQ(Make(u"CvSelectInCorvane")->Enabled(&enabled), com::S_OK) << "the wrapper says no";
 }
 
 TEST_F(MapCommand, TilingTurnsTheHostSettingOnFirstAndNeedsAHost) {

@@ -200,6 +200,7 @@ class FakeHost final : public HostApplication, public HostDocument {
         tileSetting.push_back(on);
         return com::S_OK;
     }
+    bool IsMapDocument() override { return mapDocument; }
     std::optional<std::size_t> FocusMapSelectionCount() override { return selected; }
     bool ExecuteCommand(const Uid& uid) override {
         hostCommands.push_back(Utf8(uid.value));
@@ -225,7 +226,8 @@ class FakeHost final : public HostApplication, public HostDocument {
 
     bool hasDocument = true, fileUnknown = false;
     std::u16string documentFile;
-    std::optional<std::size_t> selected = 0;
+    std::optional<std::size_t> selected = 0; // nullopt: no focus map
+    bool mapDocument = true;
     std::vector<std::string> status, hostCommands;
     std::vector<bool> tileSetting;
     std::vector<std::weak_ptr<std::function<void()>>> listeners;

@@ -184,6 +184,41 @@ TEST_F(DocGenIndb, MessagesAndTheRefreshQuestionAreItsOwn) {
     EXPECT_EQ(ui_.Calls().back().caption, u"Pallimor Schematic");
 }
 
+// Two of its messages run the description straight on from the operation's name.
+TEST_F(DocGenIndb, OpeningAndListingFailuresHaveNoSeparator) {
+    Init();
+    Generator indb(MakeHost(), kInDbFlavour);
+    EXPECT_EQ(indb.Prefix(u"Class CvSchematicCGM::InitializeSchematicWorkspace : "),
+              u"Class CvSchematicInDB::InitializeSchematicWorkspace");
+    EXPECT_EQ(indb.Prefix(u"Class SchematicCGM::GetExistingDocuments : "),
+              u"Class CvSchematicInDB::GetExistingDocuments");
+    EXPECT_EQ(gen_->Prefix(u"Class SchematicCGM::GetExistingDocuments : "),
+              u"Class SchematicCGM::GetExistingDocuments : ");
+
+    std::filesystem::remove(dir_ / "MySchematic.mdb");
+    {
+        data::Options create;
+        create.create = true;
+        data::Connection::Open("sqlite:" + (dir_ / "MySchematic.mdb").string(), create)
+            ->Execute("CREATE TABLE CVIT_NODE (ID INTEGER, NAME TEXT)");
+    }
+    sources_.entries.clear();
+    ui_.ClearCalls();
+    indb.Initialize(Settings());
+    EXPECT_EQ(indb.GetConnection(), nullptr);
+    EXPECT_TRUE(indb.GetExistingDocuments().empty());
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{
+                              u"Class CvSchematicInDB::InitializeSchematicWorkspacethe table "
+                              u"CVIT_NODE of the document database does not have the expected "
+                              u"columns",
+                              u"Class CvSchematicInDB::GetExistingDocumentsthe document database "
+                              u"is not open"}));
+    for (const win::UiCall& c : ui_.Calls()) {
+        EXPECT_EQ(c.caption, u"CvSpatialDocument");
+        EXPECT_EQ(c.flags & win::MB_ICONINFORMATION, win::MB_ICONINFORMATION);
+    }
+}
+
 // The builder over a session whose model has the in-database document type.
 class DocGenIndbBuilder : public DocGenSession {};
 

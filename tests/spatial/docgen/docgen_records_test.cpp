@@ -123,7 +123,7 @@ TEST_F(DocGenRecords, DeleteTakesTheRecordAndItsRowsOnly) {
     EXPECT_TRUE(ui_.Calls().empty());
 }
 
-TEST_F(DocGenRecords, TheRowBehindAGraphicGoesOnlyWhenOneIsFound) {
+TEST_F(DocGenRecords, TheRowBehindAGraphicGoesAndAGraphicThatNamesNoneIsOnlyDeselected) {
     Init();
     const std::int32_t a = Generated(u"Feeder");
     struct Case {
@@ -136,16 +136,22 @@ TEST_F(DocGenRecords, TheRowBehindAGraphicGoesOnlyWhenOneIsFound) {
     };
     const std::vector<Case> cases = {
         {"node with a link", u"Feeder", u"J-1", kGraphicNode, 1, false, {"L11", "N1", "N2"}},
-        {"name without a hyphen", u"Feeder", u"J1", kGraphicNode, 0, false, {"L11", "N1", "N2"}},
+        {"link name without a hyphen",
+         u"Feeder",
+         u"P11",
+         kGraphicLink,
+         0,
+         true,
+         {"L11", "N1", "N2"}},
         {"document without a record",
          u"Unknown",
          u"J-1",
          kGraphicNode,
          0,
-         false,
+         true,
          {"L11", "N1", "N2"}},
         {"another class", u"Feeder", u"T-1", 2005, 0, false, {"L11", "N1", "N2"}},
-        {"no row of that id", u"Feeder", u"J-99", kGraphicNode, 0, false, {"L11", "N1", "N2"}},
+        {"no row of that id", u"Feeder", u"J-99", kGraphicNode, 0, true, {"L11", "N1", "N2"}},
         {"link", u"Feeder", u"P-11", kGraphicLink, 0, true, {"N1", "N2"}},
         {"node without links", u"Feeder", u"J-1", kGraphicNode, 0, true, {"N2"}},
         {"an id that is not a number", u"Feeder", u"J-2 OR 1=1", kGraphicNode, 0, false, {"N2"}},
@@ -161,6 +167,15 @@ TEST_F(DocGenRecords, TheRowBehindAGraphicGoesOnlyWhenOneIsFound) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], u"Class SchematicCGM::DeleteGraphicObject : the graphic's name does "
                              u"not end with an element id");
+
+    // A document database that cannot be read: the lookup says so, the graphic stays selected.
+    ui_.ClearCalls();
+    Db().Execute("DROP TABLE CVIT_DOC");
+    TestGraphic kept(u"Feeder", u"J-2", kGraphicNode, 0);
+    EXPECT_FALSE(gen_->DeleteGraphicObject(kept));
+    EXPECT_TRUE(kept.selected);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind(u"Class CvSchematicCGM::DocumentId : ", 0), 0u);
 }
 
 } // namespace

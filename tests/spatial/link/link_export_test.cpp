@@ -2,11 +2,14 @@
 // shape types, field layout, values and NULLs, vertices and rings, composed rotations, cut
 // names, and the folder's other files left alone.
 #include "messages.h"
+#include "platform/text/utf.h"
 #include "shapefile_export.h"
 #include "temp_dir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <shapefil.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -408,6 +411,40 @@ TEST_F(ExportFolders, ClashingNamesAreToldApart) {
     d.types[2].name = u"a:b";
     const ExportResult r = ExportShapefiles(d, Folder(), [] { return true; });
     EXPECT_EQ(r.written, (std::vector<std::string>{"Valves", "a_b", "a_b_2", "Notes é"}));
+}
+
+// Files that may not grow beyond 200 bytes, as on a disk that refuses writes while it has room:
+// the driver holds each record back until the next, so the valves' second record is refused.
+// The node writer stops there with its message and the export goes on with the next types.
+TEST_F(ExportFolders, ANodeRecordThatCannotBeStoredStopsItsWriterWithAMessage) {
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 200;
+    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<std::pair<std::u16string, std::string>> told;
+    ExportResult r;
+    try {
+        r = ExportShapefiles(
+            Sample(), Folder(), [] { return true; },
+            [&](std::u16string_view title, std::u16string_view text) {
+                told.emplace_back(title, vesk::text::ToUtf8(text));
+            });
+    } catch (...) {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signal_before);
+        throw;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signal_before);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0].first, u"CreateFeatureNodes");
+    EXPECT_NE(told[0].second.find("Valves"), std::string::npos) << told[0].second;
+    for (const auto& [title, text] : told)
+        EXPECT_NE(title, u"CreateFeatureLinks") << text;
+    EXPECT_EQ(r.written, (std::vector<std::string>{"Valves", "Stations", "Pipes", "Notes é"}))
+        << "the export goes on after the node writer stopped";
 }
 
 } // namespace

@@ -243,8 +243,10 @@ TEST_F(LinkRelation, AddingARelationKeepsBothListsAligned) {
         {u"5", u"12", kValves, 5, u"5", u"12"},
         {u"5", u"12", kMains, 5, u"5-5", u"12-30"},
         {u"5-9-14", u"12", kMains, 20, u"5-9-14-20", u"12-12-12-30"},
-        // A one-item class list stands for every id: 9 of class 12 is there already.
-        {u"5-9", u"12", kValves, 9, u"5-9", u"12"},
+        // The pair is there only where id and class first stand at one place: 9 stands second,
+        // class 12 first, so 9 of class 12 is added.
+        {u"5-9", u"12", kValves, 9, u"5-9-9", u"12-12-12"},
+        {u"9-5", u"12", kValves, 9, u"9-5", u"12"},
         {u"5-9", u"12-30", kMains, 9, u"5-9", u"12-30"},
         {u"5-9", u"12-30", kValves, 9, u"5-9-9", u"12-30-12"},
     };

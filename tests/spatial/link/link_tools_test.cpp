@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "selection_sync.h"
 
+#include <algorithm>
 #include <clocale>
 
 namespace vesk::spatial::link::testing {
@@ -61,11 +62,16 @@ TEST_F(LinkSelection, MapToSchematicInEveryDocumentOrOnlyTheActiveOne) {
     EXPECT_EQ(schematic_.fits, 2);
 }
 
-TEST_F(LinkSelection, NothingSelectedEmptiesTheSchematicSelectionWithoutFitting) {
+TEST_F(LinkSelection, NothingSelectedEmptiesTheSchematicSelectionAndStillFits) {
     a_->selected = true;
     sync_.SelectInSchematic();
     EXPECT_FALSE(a_->selected);
-    EXPECT_EQ(schematic_.fits, 0);
+    EXPECT_EQ(schematic_.fits, 1);
+    sync_.zoomToSelectedInViews = false;
+    b_->selected = true;
+    sync_.SelectInSchematic();
+    EXPECT_FALSE(b_->selected);
+    EXPECT_EQ(schematic_.fits, 1);
 }
 
 TEST_F(LinkSelection, SchematicToMapSkipsHiddenLayersAndHonoursTheOptions) {
@@ -234,13 +240,19 @@ TEST(LinkGeometry, TextsOfPointsSegmentsAndLines) {
     };
     const char* before = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = before != nullptr ? before : "C";
+    // Under a comma locale the decimal points become commas; nothing else changes.
     for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-        std::setlocale(LC_NUMERIC, locale);
+        if (std::setlocale(LC_NUMERIC, locale) == nullptr) continue; // not installed
+        const bool comma = std::localeconv()->decimal_point[0] == ',';
         for (const auto& [g, text] : cases) {
-            EXPECT_EQ(GeometryText(g), text) << locale;
-            EXPECT_EQ(GeometryTextOfWkb(g.ToWkb()), text) << locale;
+            std::u16string expected = text;
+            if (comma) std::replace(expected.begin(), expected.end(), u'.', u',');
+            EXPECT_EQ(GeometryText(g), expected) << locale;
+            EXPECT_EQ(GeometryTextOfWkb(g.ToWkb()), expected) << locale;
         }
     }
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/setup installs it";
+    EXPECT_EQ(GeometryText(gis::Geometry::MakePoint({10.5, -3})), u"10,5;-3");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

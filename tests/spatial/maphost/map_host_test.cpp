@@ -253,6 +253,11 @@ TEST_F(MapHostTest, BadMapFilesOpenEmptyWithAMessage) {
         {"PG:postgresql:///water?sslmode=disable&password=secret", "names a password"},
         {"PG:postgresql:///water?pass%77ord=secret", "names a password"},
         {"PG:dbname=water secret", "is not a connection text libpq can read"},
+        // GDAL's driver cuts its own keys out of a value, which would free the password.
+        {"PG:host=/nonexistent-vesk user=vesk dbname=water application_name=zzactive_schema=\\ "
+         "password=secret",
+         "holds active_schema=, schemas= or tables= elsewhere"},
+        {"PG:dbname=water active_schema=public password=secret", "names a password"},
         // Named by its database and host only, never by the rest of its connection text.
         {"PG:host=/nonexistent-vesk user=vesk dbname=water",
          "PostGIS database \"water\" on host \"/nonexistent-vesk\" cannot be read"},

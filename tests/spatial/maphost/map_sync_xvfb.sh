@@ -3,7 +3,8 @@
 # through its toolbar button once the program shows it enabled (real X clicks, xdotool):
 # - the map's selection (a rubber band) generates a schematic; Select in Schematic Views and,
 #   after the map's selection is cleared, Select in Mendrel count the same selection on both
-#   sides, drawn on the map;
+#   sides, drawn on the map; Select in Schematic Views for a junction outside the schematic
+#   empties the schematic's selection;
 # - a junction moved and a pipe deleted in the GeoPackage (ogrinfo -sql while the host runs):
 #   Refresh Document gives the junction's row its new place and keeps the pipe's rows in state 0
 #   (sqlite3 on the schematic's database), and the map no longer draws the pipe;
@@ -165,6 +166,20 @@ shoot selected.png
 [ "$("$probe" count selected.png 00ffff | cut -d' ' -f1 || true)" -gt 100 ] || fail "no selection colour on the map"
 [ "$(value "schematic selection")" = "$inSchematic" ] || fail "the schematic's selection changed"
 echo "selection: $selected features -> $inSchematic graphics -> $selected features"
+
+# The junction farthest from the band, which no graphic stands for: Select in Schematic Views
+# empties the schematic's selection rather than keep the one before.
+read -r fx fy < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
+  awk -v x="$x" -v y="$y" '{ d = ($1 - x) ^ 2 + ($2 - y) ^ 2; if (d > best) { best = d; p = $1 " " $2 } }
+    END { print p }') || true
+[ -n "${fy:-}" ] || fail "no junction away from the band"
+drag $((fx - 6)) $((fy - 6)) $((fx + 6)) $((fy + 6))
+await_value "map selection" "-ge 1"
+click "Select in Schematic Views"
+await_value "schematic selection" "-eq 0"
+xdotool mousemove --window "$wid" 6 70 click 1
+await_value "map selection" "-eq 0"
+echo "a feature outside the schematic: its selection emptied"
 
 # A junction of the schematic moved onto another's place, a pipe of it deleted.
 moved=$(sql "SELECT OID FROM CVIT_NODE WHERE DOCID = $doc AND CLASSID = $junctions AND OID <> $centre LIMIT 1")

@@ -170,6 +170,16 @@ TEST_P(PluginFlows, RefreshStoresAgainAndDeleteRemovesEveryRow) {
     for (const char* bad : {"", "abc", "1; DROP TABLE KVR_NODES"})
         EXPECT_FALSE(DeleteSchema(context, bad)) << bad;
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM KVR_NODES"), std::vector<std::string>{"2"});
+    // A store that fails says so and keeps the schema; the document is refreshed from it.
+    testing::FailingConnection storing(*db, 2);
+    FlowContext storing_context = context;
+    storing_context.connection = &storing;
+    host.shown.clear();
+    EXPECT_TRUE(RefreshFromProvider(storing_context, doc));
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].rfind("Error : server closed the connection", 0), 0u) << host.shown[0];
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM KVR_NODES"), std::vector<std::string>{"2"});
+
     testing::FailingConnection failing(*db, 2);
     FlowContext failing_context = context;
     failing_context.connection = &failing;

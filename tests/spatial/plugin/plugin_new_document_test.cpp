@@ -43,13 +43,15 @@ TEST_P(PluginNewDocument, TypeBoxListsTheSchemasOfTheChosenType) {
     EXPECT_EQ(m.TypeEntries(), (std::vector<std::string>{"Water mains", "O'Neil's", "TEST"}));
     EXPECT_TRUE(m.Rows().empty());
     m.ChooseType(0);
-    // Every stored schema is a row of its own, even two of one name.
-    EXPECT_EQ(Names(m), (std::vector<std::string>{"a-side/v9", "b-main/v2", "b-main/v1"}));
+    // One row per name: of two schemas of one name the first stored.
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"a-side/v9", "b-main/v2"}));
     m.ChooseType(1);
     EXPECT_EQ(Names(m), std::vector<std::string>{"quoted/"});
     EXPECT_EQ(m.DocType(), "O'Neil's");
     m.ChooseType(2);
-    EXPECT_TRUE(m.Rows().empty()) << "a test type lists only its own schemas";
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"a-side/v9", "b-main/v2", "gas-1/", "quoted/"}))
+        << "a test type lists the schemas of every type";
+    EXPECT_EQ(m.DocType(), "TEST");
     m.TypeText("Nothing like it");
     EXPECT_EQ(m.CurrentType(), nullptr);
     EXPECT_TRUE(m.Rows().empty());
@@ -62,9 +64,9 @@ TEST_P(PluginNewDocument, SortingByAColumnAndBack) {
     NewDocumentModel m = Model();
     m.ChooseType(0);
     m.SortBy(1);
-    EXPECT_EQ(Names(m), (std::vector<std::string>{"b-main/v1", "b-main/v2", "a-side/v9"}));
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"b-main/v2", "a-side/v9"}));
     m.SortBy(1);
-    EXPECT_EQ(Names(m), (std::vector<std::string>{"a-side/v9", "b-main/v2", "b-main/v1"}));
+    EXPECT_EQ(Names(m), (std::vector<std::string>{"a-side/v9", "b-main/v2"}));
     m.SortBy(0);
     EXPECT_EQ(Names(m).front(), "a-side/v9");
 }
@@ -77,7 +79,7 @@ TEST_P(PluginNewDocument, TakingARowAndTheCreateRule) {
     EXPECT_EQ(m.Name(), "") << "a type change empties the name";
     EXPECT_FALSE(m.CreateEnabled());
     m.SortBy(1);
-    m.TakeRow(1); // b-main/v2
+    m.TakeRow(0); // b-main/v2
     EXPECT_TRUE(m.CreateEnabled());
     ASSERT_TRUE(m.Taken());
     EXPECT_EQ(m.Taken()->name, "b-main");
@@ -150,12 +152,12 @@ TEST_P(PluginDocumentDialog, NewDialogTakesARowTypesANameAndAccepts) {
 
     d->type_box.UserSelect(0);
     EXPECT_EQ(d->name_box.Text(), u"") << "a type change empties the name";
-    EXPECT_EQ(Column(d->list, 0), (std::vector<std::u16string>{u"a-side", u"b-main", u"b-main"}));
+    EXPECT_EQ(Column(d->list, 0), (std::vector<std::u16string>{u"a-side", u"b-main"}));
     // A click on the version header sorts by versions, a second one reverses them.
     ClickCell(d->list, 0, 1);
-    EXPECT_EQ(Column(d->list, 1), (std::vector<std::u16string>{u"v1", u"v2", u"v9"}));
+    EXPECT_EQ(Column(d->list, 1), (std::vector<std::u16string>{u"v2", u"v9"}));
     ClickCell(d->list, 0, 1);
-    EXPECT_EQ(Column(d->list, 1), (std::vector<std::u16string>{u"v9", u"v2", u"v1"}));
+    EXPECT_EQ(Column(d->list, 1), (std::vector<std::u16string>{u"v9", u"v2"}));
 
     ClickCell(d->list, 2, 0); // b-main v2
     EXPECT_EQ(d->name_box.Text(), u"b-main");

@@ -5,6 +5,7 @@
 #include "spatial/plugin/positions.h"
 #include "spatial/plugin/sql_text.h"
 
+#include <algorithm>
 #include <map>
 
 namespace vesk::plugin {
@@ -66,6 +67,7 @@ class FakeDocument final : public SchemaDocument {
         std::vector<Vertex> vertices;
         std::map<std::string, std::string, std::less<>> user;
         bool moved = false;
+        std::vector<std::string> ends; // a link's nodes
     };
     std::map<std::string, std::string, std::less<>> attributes;
     std::map<std::string, Graphic, std::less<>> nodes, links;
@@ -99,6 +101,9 @@ class FakeDocument final : public SchemaDocument {
         g.place.x = x;
         g.place.y = y;
         g.moved = true;
+        // As the object model moves a node: its links lose their vertices.
+        for (auto& [link, l] : links)
+            if (std::find(l.ends.begin(), l.ends.end(), name) != l.ends.end()) l.vertices.clear();
     }
     void SetNodeRotation(std::string_view name, double angle) override {
         nodes.find(name)->second.place.rotation = angle;
@@ -108,8 +113,10 @@ class FakeDocument final : public SchemaDocument {
         if (it == links.end()) return std::nullopt;
         return it->second.vertices;
     }
-    void SetLinkVertices(std::string_view name, const std::vector<Vertex>& v) override {
-        links.find(name)->second.vertices = v;
+    void AddLinkVertices(std::string_view name, const std::vector<Vertex>& v) override {
+        std::vector<Vertex>& vertices = links.find(name)->second.vertices;
+        if (v.empty()) vertices.clear();
+        vertices.insert(vertices.begin(), v.begin(), v.end());
     }
     ViewScalings Scalings() const override { return scalings; }
     void SetScalings(const ViewScalings& s) override { scalings = s; }
@@ -179,6 +186,8 @@ class PluginPositions : public testing::PluginDatabase {
                          {"INITIALIZE", text(rows.Cell(r, 2))}};
             link.vertices = {{-1, -1}}; // what the model drew before the restore
         }
+        again.links["L1-" + id].ends = {"N1-" + id, "N2-" + id};
+        again.links["L2-" + id].ends = {"N2-" + id, "N1-" + id};
         return again;
     }
 
@@ -267,6 +276,29 @@ TEST_P(PluginPositions, RestoreTakesOnlyGraphicsMarkedSaved) {
     EXPECT_FALSE(d.nodes["e"].moved) << "not a number";
     EXPECT_EQ(d.scalings.label, 1);
     EXPECT_EQ(d.scalings.symbol, 1.5);
+
+    // Saved vertices become the link's first ones; none of its own is removed but by moving
+    // its nodes, and "0;" removes them all.
+    auto& kept = d.links["f"];
+    kept.user = {{"INITIALIZE", "T"}, {"SAVE_POINTS", "1;5;6"}};
+    kept.vertices = {{-1, -1}};
+    auto& moved = d.links["g"];
+    moved.user = kept.user;
+    moved.vertices = {{-1, -1}};
+    moved.ends = {"a"};
+    auto& emptied = d.links["h"];
+    emptied.user = {{"INITIALIZE", "T"}, {"SAVE_POINTS", "0;"}};
+    emptied.vertices = {{-1, -1}};
+    RestorePositions(d);
+    const auto xs = [&](const char* link) {
+        std::vector<double> out;
+        for (const Vertex& v : d.links[link].vertices)
+            out.insert(out.end(), {v.x, v.y});
+        return out;
+    };
+    EXPECT_EQ(xs("f"), (std::vector<double>{5, 6, -1, -1}));
+    EXPECT_EQ(xs("g"), (std::vector<double>{5, 6}));
+    EXPECT_TRUE(xs("h").empty());
 }
 
 TEST_P(PluginPositions, VerticesTooLongToKeepAreReportedNotReset) {

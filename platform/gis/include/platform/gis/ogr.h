@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ namespace vesk::gis::ogr {
 // Throws Error naming the table and row of whatever it cannot read. A "PG:" text is never
 // repeated in a message: it may hold a password.
 std::unique_ptr<Dataset> Open(const std::string& target);
+
+// What libpq reads of the text after "PG:": GDAL's driver first takes its own keys
+// (active_schema=, schemas=, tables=) out of it. None when one of them stands anywhere but
+// once as a plain key of its own ("tables=a,b" between blanks): inside another value, quoted,
+// escaped, twice, or in a URI, where the driver would change what libpq reads.
+std::optional<std::string> LibpqText(std::string_view connection);
 
 // A folder of shapefiles, one class per file.
 class ShapefileWorkspace {

@@ -25,6 +25,8 @@ struct Uid {
 class VESK_SPATIAL_API HostDocument {
   public:
     virtual ~HostDocument();
+    // False for a document that cannot be taken as a map document.
+    virtual bool IsMapDocument() = 0;
     // The number of features selected in the focus map; nullopt when the document is no map
     // document or has no focus map.
     virtual std::optional<std::size_t> FocusMapSelectionCount() = 0;

@@ -52,7 +52,9 @@ struct StoredDocument {
     std::string selection_set;
 };
 
-// Stores the provider's data for the document's selection again; false when it could not.
+// Stores the provider's data for the document's selection again; true when the document is
+// then to be refreshed: also after a store that failed (told to the host), false when the
+// document is no stored schema or its provider cannot be made (told to the host).
 bool RefreshFromProvider(const FlowContext& context, const StoredDocument& document);
 
 // Deletes a schema's rows in one transaction; false (told to the host) for an identifier that

@@ -44,7 +44,9 @@ class SchemaDocument {
     virtual void SetNodeRotation(std::string_view name, double angle) = 0;
 
     virtual std::optional<std::vector<Vertex>> LinkVertices(std::string_view name) const = 0;
-    virtual void SetLinkVertices(std::string_view name, const std::vector<Vertex>& vertices) = 0;
+    // Adds the vertices as the link's vertices 1, 2, ... before those it still has; none
+    // removes all its vertices.
+    virtual void AddLinkVertices(std::string_view name, const std::vector<Vertex>& vertices) = 0;
 
     // The scalings of the document's own view.
     virtual ViewScalings Scalings() const = 0;
