@@ -1,6 +1,8 @@
 # Runs the host program and checks what it printed, in order: on a fresh copy
 # of the sample session, or, with MAKE_SESSION, on a session folder made for
-# the district model, opening its document "Riverside".
+# the district model, opening its document "Riverside". That folder is whole
+# (its context file holds the groups the model's types need), so an error
+# trace there is a fault of the folder or of the opening.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 if(DEFINED MAKE_SESSION)
@@ -21,6 +23,7 @@ if(DEFINED MAKE_SESSION)
                      "event: OnOpenDocument" "event: OnOpenView"
                      "host: document District::#::Riverside opened: 181 nodes, 220 links"
                      "event: OnCloseSession" "event: OnCloseDocument" "event: OnCloseView")
+  set(refused_lines "event: OnTrace \"0\"")
 else()
   file(MAKE_DIRECTORY "${WORK}/session")
   file(GLOB session_files "${SAMPLES}/session/plant.*")
@@ -46,4 +49,12 @@ foreach(expected IN LISTS expected_lines)
     message(FATAL_ERROR "\"${expected}\" missing or out of order in ${WORK}/output.txt")
   endif()
   math(EXPR from "${from} + ${at}")
+endforeach()
+foreach(refused IN LISTS refused_lines)
+  string(FIND "${out}" "${refused}" at)
+  if(NOT at EQUAL -1)
+    string(SUBSTRING "${out}" ${at} -1 rest)
+    string(REGEX MATCH "^[^\n]*" line "${rest}")
+    message(FATAL_ERROR "an error trace in ${WORK}/output.txt: ${line}")
+  endif()
 endforeach()
