@@ -160,14 +160,6 @@ void ReadConnections(const std::vector<std::u16string>& lines, std::u16string_vi
         entry.name = fields[0];
         entry.fileName = fields[1];
         entry.kind = DataSourceKindFromName(fields[2]);
-        // A data link outside the session's folder would be written there by the next save.
-        if (!IsDaoKind(entry.kind) && LeavesSessionFolder(entry.fileName)) {
-            win::MessageBox(
-                0, u"Connection refused, its data link is outside the session folder : " + line,
-                u"", win::MB_OK | win::MB_ICONWARNING | win::MB_SYSTEMMODAL);
-            Trace(kTraceError, u"Invalid connection " + entry.name);
-            continue;
-        }
         OpenDataSource(table.Insert(fields[0], std::move(entry)), folder);
     }
 }

@@ -156,8 +156,13 @@ void Session::OpenSession(std::u16string_view name) {
 
 void Session::OpenSteps(std::u16string_view name) {
     SetStatusText(texts::kReadingConfiguration);
-    // A save killed after it committed is finished first.
-    SettleSessionSaveOf(name);
+    // Read under the session's lock: a save elsewhere is waited for, or waits, so that the open
+    // reads one version of every file. A save killed after it committed is finished first.
+    std::unique_ptr<file::FileLock> lock;
+    if (!LockSessionForOpen(name, lock)) {
+        state_.error = true;
+        return;
+    }
     SessionFileContent content;
     if (!ReadSessionFile(name, content, state_)) return;
     sessionFileVersion_ = content.version;

@@ -237,18 +237,33 @@ bool IsFileReadOnly(std::u16string_view name) {
     return !known || (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-void SettleSessionSaveOf(std::u16string_view iniFile) {
+bool LockSessionForOpen(std::u16string_view iniFile, std::unique_ptr<file::FileLock>& lock) {
+    lock.reset();
     if (iniFile.size() < 4 || !text::EqualIgnoringCase(iniFile.substr(iniFile.size() - 4), u".ini"))
-        return;
+        return true;
     const std::u16string_view base = iniFile.substr(0, iniFile.size() - 4);
     const std::size_t slash = base.find_last_of(u"\\/");
     const std::size_t split = slash == std::u16string_view::npos ? 0 : slash + 1;
     const std::u16string_view folder = base.substr(0, split);
     const std::u16string_view name = base.substr(split);
-    // A save still running elsewhere finishes its own files; in a folder where no lock can be
-    // made, nothing else can save either.
-    const std::unique_ptr<file::FileLock> lock = Lock(folder, name);
-    if (lock->GetState() != file::FileLock::State::Busy) SettleSessionSave(folder, name);
+    lock = Lock(folder, name);
+    switch (lock->GetState()) {
+    case file::FileLock::State::Held:
+        break;
+    case file::FileLock::State::Busy:
+        // Read now, the files could be half of one save and half of the one before.
+        ShowWarning(u"Session is being saved by " +
+                    (lock->Holder().empty() ? std::u16string(u"another program")
+                                            : text::FromUtf8(lock->Holder())) +
+                    u"\n Session not opened");
+        lock.reset();
+        return false;
+    case file::FileLock::State::Failed:
+        lock.reset();
+        break;
+    }
+    SettleSessionSave(folder, name);
+    return true;
 }
 
 std::unique_ptr<file::FileLock> PrepareSessionSave(std::u16string_view folder,

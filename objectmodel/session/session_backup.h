@@ -4,7 +4,8 @@
 // before the mark leaves the old session; one killed after it is finished by the next open or
 // save of the same session. A save holds the session's lock from its first file written aside
 // until its files are in place, so that two processes never save one session at once: the
-// second waits for the first, and is refused when it waits too long.
+// second waits for the first, and is refused when it waits too long. An open reads under the
+// same lock, so that it reads one version whole.
 #pragma once
 
 #include <chrono>
@@ -26,10 +27,13 @@ std::vector<std::u16string> SessionFileNames(std::u16string_view folder, std::u1
 // Where this process writes the new version of a session file until the save commits.
 std::u16string PendingFileName(std::u16string_view file);
 
-// Finishes a committed save of the session whose ".ini" file is given (nothing for another
-// extension) or, without a commit mark, removes what a save killed before its commit left
-// behind. Waits for a save running elsewhere, and leaves its files to it when it runs too long.
-void SettleSessionSaveOf(std::u16string_view iniFile);
+// Takes the lock of the session whose ".ini" file is given for an open that reads its files, so
+// that a save elsewhere never commits in the middle of the reading: waits for a save in
+// progress, then finishes a committed save or, without a commit mark, removes what a save
+// killed before its commit left behind. lock holds it until it is destroyed; it stays null for
+// another extension, and in a folder where no lock can be made (nothing can save there either).
+// False, with a message box, when a save kept the lock for the whole wait: the open is refused.
+bool LockSessionForOpen(std::u16string_view iniFile, std::unique_ptr<file::FileLock>& lock);
 
 // Takes the session's lock, settles earlier saves and checks that the files and their backups
 // may be written. The lock, held until it is destroyed; null when the save is refused (with a

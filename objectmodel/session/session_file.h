@@ -67,11 +67,10 @@ bool WriteSessionFileAside(int version, std::u16string_view folder, std::u16stri
 bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16string_view name,
                                const SessionFileWrite& content, FileReadState& state);
 
-// Whether a data-link name of a session's connections leads outside the session's folder: an
-// absolute name, or one whose ".." parts climb above it. Such a name is refused when a session
-// is opened and when it is saved, so that saving a session someone else wrote never writes a
-// file outside its folder.
-bool LeavesSessionFolder(std::u16string_view name);
+// Whether a file lies inside the session's folder (or a folder below it): path is the
+// folder joined to a relative name, or an absolute name. A save writes no data link outside it,
+// so that saving a session someone else wrote never writes a file anywhere else.
+bool InSessionFolder(std::u16string_view folder, std::u16string_view path);
 
 // Whether the file exists: only a missing file or folder counts as absent.
 bool FileExists(std::u16string_view name);

@@ -98,7 +98,9 @@ std::u16string SessionText(std::u16string_view folder, std::u16string_view name,
         out += text::Format(u"%.4d = %s,%s,%s\n", ++counter, source.name, source.fileName,
                             KindName(source.kind));
         if (!HasDataLink(source.kind) || !content.saveDataLink) continue;
-        if (!content.saveDataLink(source, DataLinkPath(folder, source.fileName)))
+        // A data link outside the session's folder keeps its line and its file as they are.
+        const std::u16string path = DataLinkPath(folder, source.fileName);
+        if (!InSessionFolder(folder, path) || !content.saveDataLink(source, path))
             Trace(kTraceError, u"Can't save udl file : " + source.fileName);
     }
     if (!content.otherSections.empty()) out += KeptLines(content.otherSections) + u"\n";
@@ -145,31 +147,12 @@ bool ReadsBackAll(std::u16string_view name, const SessionFileWrite& content, Fil
     return true;
 }
 
-// False, traced and told with state.error set, when a data link would be written outside the
-// session's folder: the connection line that names it is given.
-bool DataLinksInFolder(const SessionFileWrite& content, FileReadState& state) {
-    int counter = 0;
-    for (const SessionDataSource& source : content.dataSources) {
-        if (source.fileName.empty()) continue;
-        ++counter;
-        if (!HasDataLink(source.kind) || !LeavesSessionFolder(source.fileName)) continue;
-        const std::u16string text = text::Format(
-            u"Session not saved, data link outside the session folder : %.4d = %s,%s,%s", counter,
-            source.name, source.fileName, KindName(source.kind));
-        Trace(kTraceError, text);
-        ShowFileError(text);
-        state.error = true;
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool WriteSessionFileAside(int version, std::u16string_view folder, std::u16string_view name,
                            const SessionFileWrite& content, FileReadState& state) {
     if (version != kSessionFileVersion) return true;
-    if (!ReadsBackAll(name, content, state) || !DataLinksInFolder(content, state)) return false;
+    if (!ReadsBackAll(name, content, state)) return false;
     const std::u16string iniName = SessionFileNames(folder, name).front();
     file::SafeSave out(text::ToOsPath(PendingFileName(iniName)));
     if (!out.Ok() || !out.Write(KeptFileBytes(iniName, SessionText(folder, name, content))) ||
@@ -185,7 +168,7 @@ bool WriteSessionFileAside(int version, std::u16string_view folder, std::u16stri
 bool WriteSessionFileOfVersion(int version, std::u16string_view folder, std::u16string_view name,
                                const SessionFileWrite& content, FileReadState& state) {
     if (version != kSessionFileVersion) return true;
-    if (!ReadsBackAll(name, content, state) || !DataLinksInFolder(content, state)) return false;
+    if (!ReadsBackAll(name, content, state)) return false;
     const std::unique_ptr<file::FileLock> lock = PrepareSessionSave(folder, name);
     if (!lock || !WriteSessionFileAside(version, folder, name, content, state)) {
         if (lock) DiscardSessionSave(folder, name);

@@ -1,25 +1,19 @@
 #include "platform/text/path.h"
 #include "session/session_file.h"
 
-#include <algorithm>
+#include <filesystem>
 
 namespace vesk::objectmodel {
 
-bool LeavesSessionFolder(std::u16string_view name) {
-    const std::u16string normal = text::NormalizeSeparators(name);
-    if (normal.starts_with(u'/')) return true;
-    int depth = 0;
-    for (std::size_t start = 0; start <= normal.size();) {
-        const std::size_t end = std::min(normal.find(u'/', start), normal.size());
-        const std::u16string_view part = std::u16string_view(normal).substr(start, end - start);
-        if (part == u"..") {
-            if (--depth < 0) return true;
-        } else if (!part.empty() && part != u".") {
-            ++depth;
-        }
-        start = end + 1;
-    }
-    return false;
+bool InSessionFolder(std::u16string_view folder, std::u16string_view path) {
+    namespace fs = std::filesystem;
+    // By the names alone: ".." parts climb, "." parts stay.
+    std::error_code error;
+    const fs::path base = fs::absolute(text::ToOsPath(folder.empty() ? u"." : folder), error);
+    const fs::path file = fs::absolute(text::ToOsPath(path), error);
+    if (error) return false;
+    const fs::path inside = file.lexically_normal().lexically_relative(base.lexically_normal());
+    return !inside.empty() && *inside.begin() != ".." && inside != ".";
 }
 
 } // namespace vesk::objectmodel

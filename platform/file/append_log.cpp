@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace vesk::file {
@@ -78,29 +80,97 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes all the bytes from offset at; past the end the file grows.
-bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at) {
+// Writes all the bytes from offset at; past the end the file grows. written counts the bytes
+// that reached the file.
+bool WriteAllAt(int fd, std::string_view bytes, std::uint64_t at, std::size_t& written) {
+    written = 0;
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
         at += static_cast<std::uint64_t>(n);
+        written += static_cast<std::size_t>(n);
     }
     return true;
 }
 
+// The names tried beside a file that another log holds.
+constexpr int kOwnNames = 100;
+
+// "<stem>-<n><extension>" beside the file.
+std::filesystem::path OwnName(const std::filesystem::path& path, int n) {
+    std::filesystem::path own = path;
+    own.replace_filename(path.stem().string() + "-" + std::to_string(n) +
+                         path.extension().string());
+    return own;
+}
+
+struct Opened {
+    int fd = -1;
+    bool regular = false;
+    bool notAFile = false;
+};
+
+// Opens the file for writing without emptying it (another log may hold it) and without
+// blocking: a FIFO opened for writing waits for a reader, and one opened for reading and
+// writing would block every write once full, so only a regular file or a character device is
+// kept.
+Opened OpenUnlocked(const std::filesystem::path& path) {
+    // Read and write: a shared mapping that is written must be readable too.
+    constexpr int kFlags = O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | kFlags, 0666);
+    if (fd < 0 && errno != ENXIO) fd = ::open(path.c_str(), O_WRONLY | kFlags, 0666);
+    Opened opened;
+    if (fd < 0) {
+        opened.notAFile = errno == ENXIO; // a FIFO without reader, a socket
+        return opened;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+        opened.notAFile = true;
+        ::close(fd);
+        return opened;
+    }
+    // A terminal takes its writes as it always does.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    opened.fd = fd;
+    opened.regular = S_ISREG(st.st_mode);
+    return opened;
+}
+
 } // namespace
 
-std::unique_ptr<AppendLog> AppendLog::Open(const std::filesystem::path& path) {
-    // Read and write: a shared mapping that is written must be readable too.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+std::unique_ptr<AppendLog> AppendLog::Open(const std::filesystem::path& path, Opening* opening) {
+    Opening scratch;
+    Opening& how = opening != nullptr ? *opening : scratch;
+    how = {};
+    int fd = -1;
+    bool regular = false;
+    for (int n = 1; n <= kOwnNames && fd < 0; ++n) {
+        how.path = n == 1 ? path : OwnName(path, n);
+        const Opened opened = OpenUnlocked(how.path);
+        if (opened.fd < 0) {
+            how.notAFile = opened.notAFile;
+            return nullptr;
+        }
+        regular = opened.regular;
+        // Another log writes this file: it keeps it. A file system without locks cannot tell,
+        // and the file is written as before.
+        if (regular && ::flock(opened.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(opened.fd);
+            continue;
+        }
+        fd = opened.fd;
+    }
     if (fd < 0) return nullptr;
+    if (regular && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     std::unique_ptr<AppendLog> log(new AppendLog);
     log->fd_ = fd;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (regular) {
         void* shared = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
                               MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (shared != MAP_FAILED) {
@@ -156,7 +226,19 @@ bool AppendLog::Append(std::string_view bytes) {
 }
 
 bool AppendLog::WriteAt(std::uint64_t at, std::string_view bytes) {
-    return WriteAllAt(fd_, bytes, at);
+    std::size_t written = 0;
+    if (WriteAllAt(fd_, bytes, at, written)) return true;
+    // A full disk let part of it through: that part goes back to zero bytes (its blocks are
+    // taken, so this needs no room), and the room is given back unless a later write took room
+    // after it, so that the next write lands where this one would have.
+    if (written > 0) {
+        const std::string zeros(written, '\0');
+        std::size_t cleared = 0;
+        WriteAllAt(fd_, zeros, at, cleared);
+    }
+    std::uint64_t end = at + bytes.size();
+    shared_->end.compare_exchange_strong(end, at, std::memory_order_relaxed);
+    return false;
 }
 
 bool AppendLog::Grow(std::uint64_t end) {

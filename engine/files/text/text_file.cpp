@@ -376,10 +376,16 @@ TextFile* OpenTextFile(std::u16string_view path, int mode) {
     }
 }
 
-TextFile* OpenLogFile(std::u16string_view path) {
+TextFile* OpenLogFile(std::u16string_view path, LogOpening* opening) {
+    if (opening != nullptr) *opening = {std::u16string(path), false};
     const std::string osPath = OsPathOf(path);
     if (osPath.empty()) return nullptr;
-    std::unique_ptr<file::AppendLog> log = file::AppendLog::Open(osPath);
+    file::AppendLog::Opening how;
+    std::unique_ptr<file::AppendLog> log = file::AppendLog::Open(osPath, &how);
+    if (opening != nullptr) {
+        opening->notAFile = how.notAFile;
+        if (how.path != osPath) opening->name = text::FromUtf8(how.path.string());
+    }
     if (log == nullptr) return nullptr;
     auto* file = new TextFile;
     file->log = std::move(log);

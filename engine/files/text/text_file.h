@@ -46,11 +46,20 @@ TextFile* ReadTextFile(std::u16string_view path, std::size_t maxBytes,
 // Reading as ReadTextFile does, of bytes in memory that outlive the stream.
 TextFile* ReadTextBytes(std::string_view bytes);
 
+// How a log's open went.
+struct LogOpening {
+    // The file written: the one named, or a name of its own beside it when another
+    // engine's log holds that one.
+    std::u16string name;
+    // Refused: neither a regular file nor a character device (a FIFO would block).
+    bool notAFile = false;
+};
+
 // A log (error file, journal): created or truncated in place, each finished
 // line in the file at once, so that it outlives the process however it ends
 // (file::AppendLog: until the log closes the file runs on in zero bytes). None
-// for "stdout".
-TextFile* OpenLogFile(std::u16string_view path);
+// for "stdout", and none when the file cannot be written as a log.
+TextFile* OpenLogFile(std::u16string_view path, LogOpening* opening = nullptr);
 
 // Finishes a file written aside without putting it in place: the rest written,
 // synced and closed, ready for CloseTextFile to rename it. For other streams the

@@ -100,20 +100,57 @@ TEST_F(TextFileTest, ALogCutUnderItsWriterGoesOn) {
     EXPECT_EQ(Get("vesk.log"), std::string(6, '\0') + Le("b\nc\n"));
 }
 
-// A log that cannot be mapped, a pipe here, still takes each finished line at once.
-TEST_F(TextFileTest, ALogThatIsAPipeTakesEachLine) {
+// A log file another log holds is left to it: the second writes a name of its own beside it,
+// and the name is free again once the first closes.
+TEST_F(TextFileTest, ALogHeldByAnotherTakesANameOfItsOwn) {
+    fs::create_directories(root / "logs");
+    for (const auto& [file, ownFile] :
+         {std::pair<std::string, std::string>{"vesk.log", "vesk-2.log"},
+          {"logs/calls", "logs/calls-2"}}) {
+        const std::u16string name = Path(file);
+        const std::u16string own = Path(ownFile);
+        LogOpening first, second, third;
+        TextFile* a = OpenLogFile(name, &first);
+        TextFile* b = OpenLogFile(name, &second);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(first.name, name);
+        EXPECT_EQ(second.name, own);
+        EXPECT_TRUE(WriteLine(*a, u"a"));
+        EXPECT_TRUE(WriteLine(*b, u"b"));
+        EXPECT_TRUE(CloseTextFile(b));
+        EXPECT_TRUE(CloseTextFile(a));
+        EXPECT_EQ(Get(file), kMark + Le("a\n"));
+        EXPECT_EQ(Get(ownFile), kMark + Le("b\n"));
+        TextFile* c = OpenLogFile(name, &third);
+        EXPECT_EQ(third.name, name);
+        EXPECT_TRUE(CloseTextFile(c));
+    }
+}
+
+// A log is written to a regular file or a character device only: a FIFO, with a reader or
+// without, is refused at once, since it would block the open or every write once full.
+TEST_F(TextFileTest, ALogThatIsAFifoIsRefused) {
     ASSERT_TRUE(vesk::testing::MakeFifo(root / "pipe.log"));
-    const int reader = ::open((root / "pipe.log").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    TextFile* f = OpenLogFile(Path("pipe.log"));
+    for (const bool withReader : {false, true}) {
+        const int reader =
+            withReader ? ::open((root / "pipe.log").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                       : -1;
+        LogOpening opening;
+        TextFile* f = reinterpret_cast<TextFile*>(1);
+        EXPECT_TRUE(vesk::testing::ReturnsPromptly(
+            root / "pipe.log", [&] { f = OpenLogFile(Path("pipe.log"), &opening); }));
+        EXPECT_EQ(f, nullptr);
+        EXPECT_TRUE(opening.notAFile);
+        if (reader >= 0) ::close(reader);
+    }
+    LogOpening opening;
+    TextFile* f = OpenLogFile(u"/dev/null", &opening);
     ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(opening.notAFile);
+    EXPECT_EQ(opening.name, u"/dev/null");
     EXPECT_TRUE(WriteLine(*f, u"FOpenVesk"));
-    char bytes[64];
-    const ssize_t n = ::read(reader, bytes, sizeof bytes);
-    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
-              kMark + Le("FOpenVesk\n"));
     EXPECT_TRUE(CloseTextFile(f));
-    ::close(reader);
 }
 
 // A named file is read only when it is a regular file: a device would never end and a FIFO

@@ -175,27 +175,43 @@ TEST_P(Connections, SourcesOfOneDatabaseShareOneConnectionWhileAnyHoldsIt) {
     EXPECT_TRUE(table.Find(u"Again")->connection);
 }
 
-// A data link outside the session's folder would be rewritten there by the next save: its line
-// is refused, named, and nothing of it opens; a name inside the folder still opens.
-TEST_P(Connections, ADataLinkOutsideTheSessionFolderIsRefused) {
+// A data link is opened by the name its line gives, wherever that leads: an absolute name
+// inside the session's folder or outside it, or one that climbs out of it (only a save keeps
+// away from such a file).
+TEST_P(Connections, ADataLinkIsOpenedByTheNameGivenInsideTheFolderOrNot) {
     win::ScriptedUi ui;
-    const std::u16string outside[] = {
-        u"0001 = Up, ../../escaped, cvADOConnectionWithParameters",
-        u"0002 = Absolute, " + Folder() + u"/net, cvADOConnectionWithoutParameters",
-        u"0003 = Back, sub/../../net, cvADOConnectionWithParameters",
-        u"0004 = Windows, ..\\net, cvADOConnectionWithParameters",
+    const std::filesystem::path outside = dir / "outside";
+    std::filesystem::create_directories(dir / "session");
+    std::filesystem::create_directories(outside);
+    ASSERT_TRUE(data::WriteDataLink(outside / "far.udl", connection));
+    ASSERT_TRUE(data::WriteDataLink(dir / "session" / "near.udl", connection));
+    const std::u16string session = Folder() + u"/session";
+    const struct {
+        std::u16string line;
+        std::u16string kept; // the file name the source keeps
+    } cases[] = {
+        {u"0001 = Up, ../outside/far, cvADOConnectionWithParameters", u"../outside/far.udl"},
+        {u"0002 = Absolute, " + Folder() + u"/outside/far.udl, cvADOConnectionWithoutParameters",
+         Folder() + u"/outside/far.udl"},
+        {u"0003 = Inside, " + session + u"/near, cvADOConnectionWithParameters",
+         session + u"/near.udl"},
+        {u"0004 = Relative, ../net, cvADOConnectionWithParameters", u"../net.udl"},
     };
-    std::vector<std::u16string> lines(std::begin(outside), std::end(outside));
-    lines.push_back(u"0005 = Inside, ./net, cvADOConnectionWithParameters");
-    ReadConnections(lines, Folder());
+    std::vector<std::u16string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.line);
+    ReadConnections(lines, session);
     auto& table = DataSourceTable::Instance();
-    EXPECT_EQ(table.Keys(), (std::vector<std::u16string>{u"Inside"}));
-    EXPECT_TRUE(table.Find(u"Inside")->connection);
-    ASSERT_EQ(ui.Calls().size(), std::size(outside));
-    for (std::size_t i = 0; i < std::size(outside); ++i)
-        EXPECT_EQ(ui.Calls()[i].text,
-                  u"Connection refused, its data link is outside the session folder : " +
-                      outside[i]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(text::ToUtf8(c.line));
+        const std::u16string name = c.line.substr(7, c.line.find(u',') - 7);
+        const DataSourceEntry* entry = table.Find(name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->fileName, c.kept);
+        EXPECT_TRUE(entry->connection);
+    }
+    EXPECT_TRUE(ui.Calls().empty());
+    EXPECT_TRUE(traces.Lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Connections,

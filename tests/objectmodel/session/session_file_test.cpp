@@ -1,5 +1,8 @@
 #include "faulty_disk.h"
 #include "folder_test.h"
+#include "platform/file/safe_save.h"
+#include "platform/text/path.h"
+#include "platform/text/utf.h"
 #include "platform/win/scripted_ui.h"
 #include "session/session_file.h"
 #include "session/unicode_file.h"
@@ -367,51 +370,53 @@ TEST_F(SessionFileTest, ValuesThatWouldNotReadBackAreRefused) {
     }
 }
 
-// A save never writes a data link outside the session's folder: the line naming one stops
-// the save, named; a database file elsewhere is only read, and a subfolder is inside.
-TEST_F(SessionFileTest, DataLinksOutsideTheSessionFolderStopTheSave) {
-    fs::create_directories(dir_ / "session");
+// A save writes no data link outside the session's folder: the line naming one is kept as it
+// stands and its file is left alone, named in the trace; inside the folder (a subfolder, an
+// absolute name that leads there) the data link is written, and a database file elsewhere is
+// only read.
+TEST_F(SessionFileTest, DataLinksOutsideTheSessionFolderAreLeftAlone) {
+    fs::create_directories(dir_ / "session" / "links");
+    WriteBytes("escaped.udl", "theirs");
     const std::u16string folder = Name("session") + u"/";
-    const struct {
-        SessionDataSource source;
-        std::u16string line; // empty when the save goes through
-    } cases[] = {
-        {{u"Up", u"../escaped", 2}, u"0002 = Up,../escaped,cvADOConnectionWithParameters"},
-        {{u"Abs", Name("escaped"), 3},
-         u"0002 = Abs," + Name("escaped") + u",cvADOConnectionWithoutParameters"},
-        {{u"Back", u"a/../../escaped", 3},
-         u"0002 = Back,a/../../escaped,cvADOConnectionWithoutParameters"},
-        {{u"Base", u"../base.mdb", 0}, u""},
-        {{u"Sub", u"links/./net", 2}, u""},
+    const SessionDataSource sources[] = {
+        {u"First", u"first", 2},
+        {u"Up", u"../escaped", 2},
+        {u"Abs", Name("escaped"), 3},
+        {u"Back", u"a/../../escaped", 3},
+        {u"AbsInside", Name("session/inner"), 2},
+        {u"Sub", u"links/./net", 2},
+        {u"Base", u"../base.mdb", 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.source.fileName.begin(), c.source.fileName.end()));
-        SessionFileWrite write;
-        write.dataSources = {{u"First", u"first", 2}, c.source};
-        std::vector<std::u16string> saved;
-        write.saveDataLink = [&](const SessionDataSource&, std::u16string_view path) {
-            saved.push_back(std::u16string(path));
-            return true;
-        };
-        const bool refused = !c.line.empty();
-        win::ScriptedUi ui;
-        TraceRecorder traces;
-        FileReadState state;
-        EXPECT_EQ(WriteSessionFileOfVersion(220, folder, u"plant", write, state), !refused);
-        if (refused) {
-            const std::u16string text =
-                u"Session not saved, data link outside the session folder : " + c.line;
-            EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{{0, text}}));
-            ASSERT_EQ(ui.Calls().size(), 1u);
-            EXPECT_EQ(ui.Calls()[0].text, text);
-            EXPECT_TRUE(saved.empty());
-            EXPECT_FALSE(fs::exists(dir_ / "session" / "plant.ini"));
-        } else {
-            EXPECT_TRUE(ui.Calls().empty());
-            EXPECT_EQ(saved.size(), c.source.kind == 0 ? 1u : 2u);
-        }
-        fs::remove_all(dir_ / "session");
-        fs::create_directories(dir_ / "session");
+    SessionFileWrite write;
+    write.dataSources.assign(std::begin(sources), std::end(sources));
+    std::vector<std::u16string> saved;
+    write.saveDataLink = [&](const SessionDataSource&, std::u16string_view path) {
+        saved.push_back(std::u16string(path));
+        return file::SaveFile(text::ToOsPath(path), "ours");
+    };
+    win::ScriptedUi ui;
+    TraceRecorder traces;
+    FileReadState state;
+    EXPECT_TRUE(WriteSessionFileOfVersion(220, folder, u"plant", write, state));
+    EXPECT_FALSE(state.error);
+    EXPECT_TRUE(ui.Calls().empty());
+    EXPECT_EQ(saved,
+              (std::vector<std::u16string>{folder + u"first.udl", Name("session/inner") + u".udl",
+                                           folder + u"links/./net.udl"}));
+    EXPECT_EQ(traces.Lines(), (std::vector<TraceLine>{
+                                  {0, u"Can't save udl file : ../escaped"},
+                                  {0, u"Can't save udl file : " + Name("escaped")},
+                                  {0, u"Can't save udl file : a/../../escaped"},
+                              }));
+    EXPECT_EQ(Bytes("escaped.udl"), "theirs");
+    const std::string ini = Bytes("session/plant.ini");
+    const char* kinds[] = {"cvDAOJetEngineDatabase", "", "cvADOConnectionWithParameters",
+                           "cvADOConnectionWithoutParameters"};
+    for (std::size_t i = 0; i < std::size(sources); ++i) {
+        const std::string line = "000" + std::to_string(i + 1) + " = " +
+                                 text::ToUtf8(sources[i].name) + "," +
+                                 text::ToUtf8(sources[i].fileName) + "," + kinds[sources[i].kind];
+        EXPECT_NE(ini.find(line + "\r\n"), std::string::npos) << line;
     }
 }
 

@@ -19,10 +19,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -636,13 +638,16 @@ class TaggedSaveTest : public SessionTest {
         fs::create_directories(dir_);
         WriteSession({{"plant.mdl", "VERSION = 220\nEND\n"}});
     }
-    void TagSaves(const std::string& tag) {
+    // whileSaving runs as the model is written: the save holds the lock, its files half written.
+    void TagSaves(const std::string& tag, std::function<void()> whileSaving = {}) {
         SessionLayers layers = Layers();
         const std::u16string name = U16("source_" + tag);
         layers.dataSources = [name] {
             return std::vector<SessionDataSource>{{name, name + u".db", 0}};
         };
-        layers.writeModel = [tag](Session&, std::u16string_view path, FileReadState& state) {
+        layers.writeModel = [tag, whileSaving](Session&, std::u16string_view path,
+                                               FileReadState& state) {
+            if (whileSaving) whileSaving();
             if (!file::SaveFile(text::ToOsPath(path), "VERSION = 220\nEND\n; model_" + tag + "\n"))
                 state.error = true;
         };
@@ -763,6 +768,125 @@ TEST_F(TaggedSaveTest, ASaveWhileAnotherProcessSavesIsRefusedNamingIt) {
     EXPECT_TRUE(S().SaveWorkspace(u"", u""));
     EXPECT_EQ(Files(".bak"), before);
     EXPECT_FALSE(fs::exists(dir_ / "plant.ini.lock"));
+}
+
+// An open while another process saves the session waits for the save, then reads the version
+// it wrote, every file of it: the session file's connections, the context and the model.
+TEST_F(TaggedSaveTest, AnOpenWaitsForASaveInProgressAndReadsOneWholeVersion) {
+    Fresh();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    int saving[2];
+    ASSERT_EQ(::pipe(saving), 0);
+    constexpr auto kHold = std::chrono::milliseconds(600);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        TagSaves("B", [&] {
+            (void)!::write(saving[1], "s", 1);
+            std::this_thread::sleep_for(kHold);
+        });
+        ::_exit(S().SaveWorkspace(u"", u"") ? 0 : 1);
+    }
+    ::close(saving[1]);
+    S().CloseSession();
+    char byte = 0;
+    ASSERT_EQ(::read(saving[0], &byte, 1), 1); // the save holds the lock
+    ::close(saving[0]);
+
+    SessionLayers layers = Layers();
+    std::vector<std::u16string> connections;
+    std::string model;
+    layers.openConnections = [&](const std::vector<std::u16string>& lines, std::u16string_view,
+                                 FileReadState&) { connections = lines; };
+    layers.readModel = [&](Session&, std::u16string_view path, FileReadState&) {
+        std::ifstream in(text::ToOsPath(path), std::ios::binary);
+        model.assign(std::istreambuf_iterator<char>(in), {});
+    };
+    S().SetLayers(std::move(layers));
+    const auto start = std::chrono::steady_clock::now();
+    S().OpenSession(Name("plant.ini"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(S().IsOpen());
+    EXPECT_GE(waited, kHold / 2);
+    EXPECT_EQ(connections, (std::vector<std::u16string>{u"0001 = source_B,source_B.db,"
+                                                        u"cvDAOJetEngineDatabase"}));
+    EXPECT_NE(model.find("model_B"), std::string::npos) << model;
+    EXPECT_NE(FGetObjectByName(F_GROUP_TYPE, u"group_B"), nullptr);
+    S().CloseSession();
+}
+
+// A save that starts while an open reads the session waits for the open: the open reads the
+// version it started on, every file of it, and the save then goes through.
+TEST_F(TaggedSaveTest, ASaveStartedWhileAnOpenReadsWaitsForIt) {
+    Fresh();
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        ::close(go[1]);
+        TagSaves("B");
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+        ::_exit(S().SaveWorkspace(u"", u"") ? 0 : 1);
+    }
+    ::close(go[0]);
+    S().CloseSession();
+
+    SessionLayers layers = Layers();
+    std::string model;
+    // Between the context and the model: the save starts and is given time to commit.
+    layers.engineOpened = [&] {
+        (void)!::write(go[1], "g", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    };
+    layers.readModel = [&](Session&, std::u16string_view path, FileReadState&) {
+        std::ifstream in(text::ToOsPath(path), std::ios::binary);
+        model.assign(std::istreambuf_iterator<char>(in), {});
+    };
+    S().SetLayers(std::move(layers));
+    S().OpenSession(Name("plant.ini"));
+    ASSERT_TRUE(S().IsOpen());
+    EXPECT_EQ(model, "VERSION = 220\nEND\n");
+    EXPECT_EQ(FGetObjectByName(F_GROUP_TYPE, u"group_B"), nullptr);
+    S().CloseSession();
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(TagOf(Files()), "B");
+}
+
+// A save that keeps the lock for the whole wait: the open is refused, naming it, rather than
+// reading files the save may be replacing; once it lets go, the session opens.
+TEST_F(TaggedSaveTest, AnOpenWhileASaveKeepsTheLockIsRefusedNamingIt) {
+    Fresh();
+    SetSessionLockWaitForTesting(std::chrono::milliseconds(100));
+    {
+        file::FileLock other(dir_ / "plant.ini.lock", std::chrono::milliseconds(0));
+        ASSERT_EQ(other.GetState(), file::FileLock::State::Held);
+        win::ScriptedUi ui;
+        S().OpenSession(Name("plant.ini"));
+        EXPECT_FALSE(S().IsOpen());
+        EXPECT_FALSE(EngineIsOpen());
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        const std::u16string& text = ui.Calls()[0].text;
+        EXPECT_TRUE(text.starts_with(u"Session is being saved by process " +
+                                     U16(std::to_string(::getpid()))));
+        EXPECT_TRUE(text.ends_with(u"\n Session not opened"));
+    }
+    SetSessionLockWaitForTesting(kSessionLockWait);
+    S().OpenSession(Name("plant.ini"));
+    EXPECT_TRUE(S().IsOpen());
+    S().CloseSession();
 }
 
 // Fails one rename, the nth a save makes.

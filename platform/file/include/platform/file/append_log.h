@@ -13,6 +13,18 @@
 // wrote before. Only the process that opened the log maps and cuts it; a child writes with a
 // system call per write, so that nothing it does can leave the other's mapping past the end of
 // the file.
+//
+// A write is whole or leaves nothing: bytes that a full disk lets through of a write that fails
+// are put back to zero, and the next write takes their place (unless a forked process wrote
+// after them meanwhile: they then stay zero bytes between whole writes).
+//
+// Two processes that open one file apart from each other would write over each other's lines:
+// an open holds an advisory lock on its file for as long as the log is open, and a file locked
+// by another log is left to it, this log taking a name of its own beside it.
+//
+// Only a regular file or a character device is written: a FIFO, which would block every write
+// once it is full (or the open itself, with no reader), and a socket or block device are
+// refused.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +37,19 @@ namespace vesk::file {
 
 class AppendLog {
   public:
-    // Creates or empties the file; null when it cannot be opened for writing.
-    static std::unique_ptr<AppendLog> Open(const std::filesystem::path& path);
+    // How an open went.
+    struct Opening {
+        // The file written: the one named, or, when another log holds that one, the first of
+        // "<stem>-2<extension>", "<stem>-3<extension>", ... that none holds.
+        std::filesystem::path path;
+        // Refused: the file is neither a regular file nor a character device.
+        bool notAFile = false;
+    };
+
+    // Creates or empties the file; null when it cannot be opened for writing, when it is no file
+    // to write a log to, or when every name it could take is held.
+    static std::unique_ptr<AppendLog> Open(const std::filesystem::path& path,
+                                           Opening* opening = nullptr);
     // Closes it as Close does.
     ~AppendLog();
     AppendLog(const AppendLog&) = delete;
@@ -46,6 +69,7 @@ class AppendLog {
 
     AppendLog() = default;
     bool Grow(std::uint64_t end);
+    // Writes the bytes that took [at, at + size) whole, or leaves nothing of them.
     bool WriteAt(std::uint64_t at, std::string_view bytes);
     // Stops writing through the mapping: a system call per write from now on.
     void Unmap();
