@@ -28,12 +28,13 @@ char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
-bool EndsWithIni(std::u16string_view name) {
-    constexpr std::u16string_view kIni = u".ini";
-    if (name.size() < kIni.size()) return false;
-    const std::u16string_view end = name.substr(name.size() - kIni.size());
-    for (std::size_t i = 0; i < kIni.size(); ++i)
-        if (Lower(end[i]) != kIni[i]) return false;
+constexpr std::u16string_view kLog = u".log";
+
+// In any letter case: on a file system blind to case the replaced name is the same file.
+bool EndsWithLog(std::u16string_view name) {
+    const std::u16string_view end = name.substr(name.size() - kLog.size());
+    for (std::size_t i = 0; i < kLog.size(); ++i)
+        if (Lower(end[i]) != kLog[i]) return false;
     return true;
 }
 
@@ -123,9 +124,12 @@ std::u16string MaskUris(std::u16string line) {
 
 std::u16string LogFileName(std::u16string_view sessionFile) {
     if (sessionFile.empty()) return {};
-    if (EndsWithIni(sessionFile))
-        return std::u16string(sessionFile.substr(0, sessionFile.size() - 4)) + u".log";
-    return std::u16string(sessionFile) + u".log";
+    // A name too short to lose four characters, or one whose log would be the session file
+    // itself (emptied at every opening), gets ".log" added instead.
+    if (sessionFile.size() < kLog.size() || EndsWithLog(sessionFile))
+        return std::u16string(sessionFile) + std::u16string(kLog);
+    return std::u16string(sessionFile.substr(0, sessionFile.size() - kLog.size())) +
+           std::u16string(kLog);
 }
 
 bool StartLog(std::u16string_view path) {

@@ -485,6 +485,12 @@ void Tree::UserSelect(int index) {
     if (events.nodeClick) events.nodeClick(index);
 }
 
+void Tree::UserMoveTo(int index) {
+    if (index == 0 || index == selected_) return;
+    Get(index);
+    UserSelect(index);
+}
+
 void Tree::UserMouseDown(int index, int button, int shift, int x, int y) {
     if (index != 0) Get(index);
     if (events.mouseDown) events.mouseDown(button, shift, x, y);

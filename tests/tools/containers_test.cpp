@@ -73,14 +73,39 @@ TEST_F(ContainersTest, FitsAroundTheContentsWithTheMargin) {
     }
 }
 
-TEST_F(ContainersTest, EmptyOrScalelessContainersStay) {
-    Item& container = doc_->Add(rooms_, u"C", 0, 0, 1, 1);
-    EXPECT_EQ(manager_->InitPositionOneContainer(&container), com::S_OK);
+TEST_F(ContainersTest, EmptyContainersStayAndAScalingOf0EndsTheFitWithItsFailure) {
+    Item& empty = doc_->Add(rooms_, u"E", 0, 0, 1, 1);
+    EXPECT_EQ(manager_->InitPositionOneContainer(&empty), com::S_OK);
     EXPECT_TRUE(doc_->log.empty());
-    doc_->Add(pumps_, u"P1", 0, 0, 5, 10).In(container);
-    rooms_->effects[cvo::cvGraphicTypeScaling] = com::Variant(0.0);
-    EXPECT_EQ(manager_->InitPositionOneContainer(&container), com::S_OK);
-    EXPECT_EQ(doc_->log, Log{"redraw 0"});
+    // What was set before the failing division stays.
+    const struct {
+        Type* type;
+        std::int32_t effect;
+        Log log;
+    } cases[] = {
+        {rooms_, cvo::cvGraphicTypeScaling, {"redraw 0"}},
+        {rooms_, cvo::cvGraphicTypeYScaling, {"redraw 0", "C effect 1193 5.5"}},
+        {zones_, cvo::cvGraphicTypeXScaling, {"redraw 0"}},
+        {zones_, cvo::cvGraphicTypeYScaling, {"redraw 0", "C effect 1193 5.5"}},
+    };
+    for (const auto& c : cases) {
+        doc_->items.clear();
+        doc_->byName.clear();
+        doc_->log.clear();
+        rooms_->effects.clear();
+        zones_->effects.clear();
+        Item& container = doc_->Add(c.type, u"C", 0, 0, 1, 1);
+        doc_->Add(pumps_, u"P1", 0, 0, 5, 10).In(container);
+        c.type->effects[c.effect] = com::Variant(0.0);
+        EXPECT_EQ(manager_->InitPositionOneContainer(&container), kDivisionByZero);
+        const auto info = com::TakeErrorInfo();
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(Utf8(info->description), "Division by zero");
+        EXPECT_EQ(doc_->log, c.log) << Utf8(c.type->name) << " " << c.effect;
+        // A document's fit reaches its caller the same way.
+        EXPECT_EQ(manager_->InitPositionContainers(doc_.Get()), kDivisionByZero);
+        com::TakeErrorInfo();
+    }
 }
 
 TEST_F(ContainersTest, EnclosingContainersRefitOnceEvenInACycle) {

@@ -57,8 +57,15 @@ class PropertiesTest : public ::testing::Test {
     com::Ptr<PropertyManagement> manager_ = com::Make<PropertyManagement>();
 };
 
-TEST_F(PropertiesTest, StatusTogglesFromAnyValueAndUnsetCountsAsEnabled) {
+TEST_F(PropertiesTest, StatusTogglesFromAnyValueAndAnUnsetOneIsTheCallersFailure) {
     bool answer = true;
+    EXPECT_TRUE(com::Failed(manager_->ToggleStatus_IsChecked(u"Station", u"Kind", &answer)));
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(com::Failed(manager_->ToggleStatus(u"Station", u"Kind")));
+    EXPECT_FALSE(discrete_->effects.contains(cvo::cvPropertyStatus));
+    EXPECT_TRUE(world_.log.empty());
+    com::TakeErrorInfo();
+    discrete_->effects[cvo::cvPropertyStatus] = com::Variant(std::int32_t{1});
     EXPECT_EQ(manager_->ToggleStatus_IsChecked(u"Station", u"Kind", &answer), com::S_OK);
     EXPECT_TRUE(answer);
     EXPECT_EQ(manager_->ToggleStatus(u"Station", u"Kind"), com::S_OK);

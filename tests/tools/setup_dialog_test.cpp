@@ -73,8 +73,9 @@ TEST_F(SetupDialogTest, FieldsFollowTheChosenBlockOnly) {
     EXPECT_EQ(dialog_.View().width, 7240);
     EXPECT_EQ(dialog_.View().height, 2685 + 15 * 480);
     EXPECT_TRUE(dialog_.View().cornerAndSizeShown);
-    // Choosing shows values; the block keeps the host's until Print.
-    EXPECT_EQ(testing::Show(wide.Attributs().Items()[0]->value), "host 1");
+    // Choosing takes the document's values into the block at once; the others keep the host's.
+    EXPECT_EQ(testing::Show(wide.Attributs().Items()[0]->value), "from document");
+    EXPECT_EQ(testing::Show(wide.Attributs().Items()[1]->value), "host 2");
 
     dialog_.ChooseTitleBlock(1);
     EXPECT_EQ(VisibleFields(), 2);
@@ -101,6 +102,21 @@ TEST_F(SetupDialogTest, FieldsFollowTheChosenBlockOnly) {
     EXPECT_EQ(dialog_.View().nameIndex, 0);
     dialog_.Cancel();
     EXPECT_FALSE(dialog_.Imprime());
+}
+
+TEST_F(SetupDialogTest, ChoosingABlockChangesItsValuesEvenWhenTheDialogIsCancelled) {
+    TitleBlock& first = Block(u"First", u"frame", 2);
+    TitleBlock& second = Block(u"Second", u"frame", 2);
+    world_.document->attributes[u"A2"] = u"from document";
+    dialog_.Show();
+    dialog_.ChooseTitleBlock(1);
+    dialog_.TypeField(1, u"typed, never printed");
+    dialog_.Cancel();
+    EXPECT_FALSE(dialog_.Imprime());
+    for (TitleBlock* block : {&first, &second}) {
+        EXPECT_EQ(testing::Show(block->Attributs().Items()[0]->value), "host 1");
+        EXPECT_EQ(testing::Show(block->Attributs().Items()[1]->value), "from document");
+    }
 }
 
 TEST_F(SetupDialogTest, LockedFieldsKeepTheirTextAndOverflowingWidthsTheirDesign) {

@@ -71,6 +71,13 @@ com::HResult DoubleOf(const com::Variant& value, double* out) {
     return hr;
 }
 
+// A scaling of 0 leaves no size: the fit ends there and its caller hears why; what it set
+// before stays.
+double Quotient(double a, double b) {
+    if (b == 0) Check(com::ReportError(kComponentSource, u"Division by zero", kDivisionByZero));
+    return a / b;
+}
+
 } // namespace
 
 // Forwards the workspace's events; the instance unhooks it before it goes.
@@ -257,19 +264,18 @@ void ContainerManagement::Fit(cvo::ICvGraphic* cont, Visited& visited) {
     if (graphicClass == cvo::cvGraphicNode) {
         sx *= s;
         sy *= s;
-        // A scale of 0 gives no size: the container is left as it is.
-        if (sx == 0 || sy == 0) return;
         const auto node = Query<cvo::ICvNode>(cont);
         if (!node) Check(com::E_NOINTERFACE);
-        Check(node->SetEffect(cvo::cvNodeXScaling, com::Variant((lrx - ulx + m) / sx)));
-        Check(node->SetEffect(cvo::cvNodeYScaling, com::Variant((uly - lry + m) / sy)));
+        Check(node->SetEffect(cvo::cvNodeXScaling, com::Variant(Quotient(lrx - ulx + m, sx))));
+        Check(node->SetEffect(cvo::cvNodeYScaling, com::Variant(Quotient(uly - lry + m, sy))));
         Check(node->Move(cx, cy, cvo::cvKeepLinkPoints, cvo::cvAbsoluteMove));
     } else if (graphicClass == cvo::cvGraphicDrawing) {
-        if (sx == 0 || sy == 0) return;
         const auto drawing = Query<cvo::ICvDrawing>(cont);
         if (!drawing) Check(com::E_NOINTERFACE);
-        Check(drawing->SetEffect(cvo::cvDrawingXScaling, com::Variant((lrx - ulx + m) / sx)));
-        Check(drawing->SetEffect(cvo::cvDrawingYScaling, com::Variant((uly - lry + m) / sy)));
+        Check(
+            drawing->SetEffect(cvo::cvDrawingXScaling, com::Variant(Quotient(lrx - ulx + m, sx))));
+        Check(
+            drawing->SetEffect(cvo::cvDrawingYScaling, com::Variant(Quotient(uly - lry + m, sy))));
         Check(drawing->Move(cx, cy, cvo::cvAbsoluteMove));
     }
     RefitEnclosing(cont, visited);

@@ -19,6 +19,8 @@ namespace vesk::tools {
 inline constexpr char16_t kContainerManagementProgId[] = u"CvToolsComp.CvContainerManagement";
 // A container with this margin is never fitted.
 inline constexpr double kNeverFitted = -99;
+// A fit that would divide by a scaling of 0 ends with this result, "Division by zero".
+inline constexpr com::HResult kDivisionByZero = com::MakeHResult(0x80020012);
 
 class ContainerManagement final : public com::DispatchObject<ContainerManagement, com::IDispatch> {
   public:

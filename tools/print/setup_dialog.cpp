@@ -74,7 +74,7 @@ void SetupDialog::ChooseTitleBlock(int index) {
     // Every field of an earlier choice goes first, so none is left over from another block.
     for (SetupField& field : view.fields)
         field = SetupField{};
-    const TitleBlock* block = ChosenBlock();
+    TitleBlock* block = ChosenBlock();
     if (block == nullptr) return;
     ShowCornerAndSize(!block->cgmName.empty());
     if (block->titleAttribut.empty()) {
@@ -89,11 +89,12 @@ void SetupDialog::ChooseTitleBlock(int index) {
     for (const auto& attribut : block->Attributs().Items()) {
         if (i == kSetupFieldCount) break;
         SetupField& field = view.fields[static_cast<std::size_t>(i++)];
-        // The document's value is shown; the block itself changes only on Print.
-        com::Variant shown = attribut->value;
-        if (const auto value = DocumentValue(view_.Get(), attribut->attName)) shown = *value;
+        // The document's value becomes the attribute's at once, whether the dialog then prints
+        // or is cancelled.
+        if (const auto value = DocumentValue(view_.Get(), attribut->attName))
+            attribut->value = com::Variant(*value);
         com::Variant text;
-        if (com::Succeeded(com::ChangeType(shown, com::VarType::Bstr, text)))
+        if (com::Succeeded(com::ChangeType(attribut->value, com::VarType::Bstr, text)))
             field.text = text.Text();
         com::TakeErrorInfo();
         field.label = attribut->label;

@@ -29,6 +29,15 @@ std::int32_t IntEffect(cvo::ICvProperty* p, std::int32_t effect, std::int32_t un
     return static_cast<std::int32_t>(number.IntegerValue());
 }
 
+// The status as the property holds it; one it does not hold is a failure for the caller, as
+// the popup's state question takes it (the item shows unchecked).
+std::int32_t StatusOf(cvo::ICvProperty* p) {
+    com::Variant value, number;
+    Check(p->GetEffect(cvo::cvPropertyStatus, &value));
+    Check(com::ChangeType(value, com::VarType::I4, number));
+    return static_cast<std::int32_t>(number.IntegerValue());
+}
+
 std::int32_t TypeOfProperty(cvo::ICvProperty* p) {
     std::int32_t type = 0;
     Check(p->GetType(&type));
@@ -141,8 +150,7 @@ com::HResult PropertyManagement::ToggleStatus(std::u16string_view type,
     return Guarded([&] {
         const auto p = Find(type, property);
         if (!p) return;
-        // A status never set counts as enabled.
-        const bool enabled = IntEffect(p.Get(), cvo::cvPropertyStatus, 1) == 1;
+        const bool enabled = StatusOf(p.Get()) == 1;
         Check(p->SetEffect(cvo::cvPropertyStatus, com::Variant(std::int32_t{enabled ? 0 : 1})));
         RedrawActiveView(true);
     });
@@ -152,8 +160,7 @@ com::HResult PropertyManagement::ToggleStatus_IsChecked(std::u16string_view type
                                                         std::u16string_view property, bool* out) {
     *out = false;
     return Guarded([&] {
-        if (const auto p = Find(type, property))
-            *out = IntEffect(p.Get(), cvo::cvPropertyStatus, 1) == 1;
+        if (const auto p = Find(type, property)) *out = StatusOf(p.Get()) == 1;
     });
 }
 

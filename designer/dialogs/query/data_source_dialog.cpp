@@ -264,7 +264,7 @@ void DataSourceDialog::ShowConnectionString() {
                           u"cannot be left out of it.");
 }
 
-com::Ptr<cvo::ICvDataSource> DataSourceDialog::Create(const std::u16string& name, bool& changed) {
+com::Ptr<cvo::ICvDataSource> DataSourceDialog::Create(const std::u16string& name) {
     auto workspace = host_.Workspace();
     if (!workspace) return nullptr;
     com::Ptr<cvo::ICvDataSource> existing;
@@ -274,7 +274,6 @@ com::Ptr<cvo::ICvDataSource> DataSourceDialog::Create(const std::u16string& name
                            DialogText(text_id::kOverwrite)))
             return nullptr;
         // Its connection is replaced by the dialog's.
-        changed = true;
         return existing;
     }
     const std::int32_t kind = dao_             ? fields::kDatabaseFile
@@ -282,7 +281,6 @@ com::Ptr<cvo::ICvDataSource> DataSourceDialog::Create(const std::u16string& name
                                                : fields::kLinkWithoutParameters;
     auto object = fields::MakeConnectionObject(dao_ ? database_ : link_);
     Check(workspace->AddDataSource(object.Get(), kind, name), "AddDataSource");
-    changed = true;
     com::Ptr<cvo::ICvDataSource> made;
     Check(workspace->GetDataSource(name, made.Put()), "GetDataSource");
     return made;
@@ -300,8 +298,11 @@ bool DataSourceDialog::Ok() {
     bool changed = false;
     try {
         if (!source_) {
-            source_ = Create(name_, changed);
-            if (changed) host_.App().SetModified(true);
+            // Every OK that gets this far marks the model, also one whose overwrite question
+            // was answered Cancel; a creation the model refuses does not get here.
+            source_ = Create(name_);
+            changed = true;
+            host_.App().SetModified(true);
             if (!source_) return false;
         }
         // The name is the only value the model can refuse: it goes first, so a refusal leaves

@@ -66,8 +66,6 @@ void QueryEditor::Modified() {
 }
 
 void QueryEditor::Open() {
-    openedQuery_ = JoinQueryLines(queryText_);
-    refused_.reset();
     FillDataSources();
     InitParameters();
     ShowResults();
@@ -247,9 +245,7 @@ void QueryEditor::ShowQueryPage() {
             values.push_back({r.test, r.textual == u"Y"});
     try {
         queryPreview_ = fields::ReadPreviewPage(source_.Get(), queryText_, values, queryPage_);
-        refused_.reset();
     } catch (const std::exception& e) {
-        refused_ = queryText_;
         host_.Message(QueryErrorText(e));
     }
 }
@@ -402,11 +398,6 @@ bool QueryEditor::Ok() {
         }
     }
     const std::u16string query = JoinQueryLines(queryText_);
-    // A query the preview has just refused replaces the old one only when the user insists.
-    if (refused_ && *refused_ == query && query != openedQuery_ &&
-        !host_.Ask(u"Show Results has just refused this query: the data source could not run it.\n"
-                   u"Keep it all the same? (No keeps the query as it was.)"))
-        return false;
     try {
         // Everything that can be refused is made before the first write.
         auto collection = fields::MakeParameters(parameters);

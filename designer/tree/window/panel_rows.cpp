@@ -143,6 +143,10 @@ std::u16string_view WorkspaceTitle(std::u16string_view sessionFileName) {
     const auto slash = sessionFileName.find_last_of(u"\\/");
     std::u16string_view name =
         slash == std::u16string_view::npos ? sessionFileName : sessionFileName.substr(slash + 1);
+    // Up to the first ".ini", letter case counting; a name without one loses its last
+    // extension instead.
+    if (const auto ini = name.find(u".ini"); ini != std::u16string_view::npos)
+        return name.substr(0, ini);
     const auto dot = name.rfind(u'.');
     if (dot != std::u16string_view::npos && dot > 0) name = name.substr(0, dot);
     return name;

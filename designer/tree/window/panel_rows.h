@@ -69,8 +69,8 @@ int PropertyHelp(std::int32_t propertyType, bool associated);
 int AttributeHelp(std::int32_t attributeType, bool documentType); // 0: none
 int BehaviorHelp(std::int32_t metaType);
 
-// The workspace's title: the session file's name without folder ("\" or "/") and without its
-// last extension.
+// The workspace's title: the session file's name without folder ("\" or "/"), up to its first
+// ".ini" (letter case counting); a name without ".ini" loses its last extension.
 std::u16string_view WorkspaceTitle(std::u16string_view sessionFileName);
 
 } // namespace vesk::designer::tree

@@ -31,6 +31,13 @@ TreeWidget::TreeWidget(Tree& tree, QWidget* parent) : QTreeWidget(parent), tree_
         if (!updating_)
             Answer(u"Closing", IndexOf(item), [&] { tree_.UserSetExpanded(IndexOf(item), false); });
     });
+    // Keys the model does not take (letters, Home, End, the page keys) move Qt's current item:
+    // the model follows, so that whatever shows its selection does too.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        const int index = IndexOf(item);
+        if (updating_ || index == 0 || index == tree_.Selected()) return;
+        Answer(u"The move to", index, [&] { tree_.UserMoveTo(index); });
+    });
     tree_.SetView(this);
     // Nodes the model held before the widget came.
     std::vector<int> stack;

@@ -157,6 +157,11 @@ TEST_F(DataSourceDialogTest, ACommaIsRefusedAndAnExistingNameAsksFirst) {
     NewLink(u"A,B");
     EXPECT_FALSE(dialog->Ok());
     EXPECT_THAT(host.messages, ElementsAre(u"The character , is forbidden"));
+    // A creation the model refuses creates nothing and does not mark the model.
+    NewLink(u"A:B");
+    EXPECT_FALSE(dialog->Ok());
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_FALSE(host.app.Modified());
 
     NewLink(u"Plant");
     ASSERT_TRUE(dialog->Ok());
@@ -169,8 +174,9 @@ TEST_F(DataSourceDialogTest, ACommaIsRefusedAndAnExistingNameAsksFirst) {
     EXPECT_THAT(host.questions,
                 ElementsAre(u"Data source already exist !\rDo you want to overwrite it?"));
     EXPECT_EQ(KindOf(Source(u"Plant").Get()), 3);
-    // Nothing was created or changed: the model is not modified.
-    EXPECT_FALSE(host.app.Modified());
+    // Nothing was created or changed, but the OK reached the creation: the model is marked.
+    EXPECT_TRUE(host.app.Modified());
+    host.app.SetModified(false);
     host.answer = true;
     ASSERT_TRUE(dialog->Ok());
     EXPECT_EQ(KindOf(Source(u"Plant").Get()), 0);

@@ -87,10 +87,6 @@ class EditorHost : public q::QueryEditorHost {
     panel::Application& App() override { return app; }
     com::Ptr<cvo::ICvWorkspace> Workspace() override { return workspace; }
     void Message(std::u16string_view text) override { messages.emplace_back(text); }
-    bool Ask(std::u16string_view text) override {
-        questions.emplace_back(text);
-        return insist;
-    }
     com::Ptr<cvo::ICvDataSource> EditDataSource(cvo::ICvDataSource*) override {
         ++dialogs;
         return edited;
@@ -100,8 +96,6 @@ class EditorHost : public q::QueryEditorHost {
     panel::OpenApplication app;
     com::Ptr<cvo::ICvWorkspace> workspace;
     std::vector<std::u16string> messages;
-    std::vector<std::u16string> questions;
-    bool insist = false;
     com::Ptr<cvo::ICvDataSource> edited;
     int dialogs = 0;
     int closed = -1;
@@ -384,26 +378,17 @@ TEST_P(QueryEditorTest, ADocumentQueryHasNoParametersAndARefusedSourceWritesNoth
     EXPECT_EQ(StoredQuery(station.Get()), u"NODES");
 }
 
-// OK on a query Show Results has just refused asks first: No keeps the old query and the
-// editor open, Yes keeps the refused one. A query changed since, or never previewed, is not asked.
-TEST_P(QueryEditorTest, OkAsksBeforeKeepingAQueryThePreviewRefused) {
+// OK writes the query the user confirmed, also one Show Results has just refused: it asks
+// nothing, and only an empty parameter name keeps the editor open.
+TEST_P(QueryEditorTest, OkWritesAQueryThePreviewRefusedWithoutAsking) {
     OpenOn(station.Get(), u"NODES");
     editor->QueryTextChanged(u"SELECT * FROM no_such_table");
     editor->ShowResults();
     ASSERT_EQ(host->messages.size(), 1u);
-    EXPECT_FALSE(editor->Ok());
-    EXPECT_EQ(host->questions.size(), 1u);
-    EXPECT_EQ(StoredQuery(station.Get()), u"NODES");
-    EXPECT_EQ(host->closed, -1);
-    host->insist = true;
     EXPECT_TRUE(editor->Ok());
+    EXPECT_EQ(host->messages.size(), 1u);
     EXPECT_EQ(StoredQuery(station.Get()), u"SELECT * FROM no_such_table");
-
-    OpenOn(station.Get(), u"NODES");
-    editor->QueryTextChanged(u"SectorA");
-    host->questions.clear();
-    EXPECT_TRUE(editor->Ok());
-    EXPECT_TRUE(host->questions.empty());
+    EXPECT_EQ(host->closed, 1);
 }
 
 TEST_P(QueryEditorTest, TheDataSourceButtonTakesWhatTheDialogHandsBack) {

@@ -81,6 +81,25 @@ TEST_F(ApplicationTest, ALinkWhereTheLogGoesIsNeitherFollowedNorEmptied) {
     EXPECT_EQ(FileText(dir_ / "precious.txt"), "keep me");
 }
 
+TEST_F(ApplicationTest, TheLogTakesTheSessionsNameLessItsLastFourCharactersButNeverItsFile) {
+    const std::string text = FileText(dir_ / "plant.ini");
+    const struct {
+        const char* session;
+        const char* log;
+    } cases[] = {{"plant.cfg", "plant.log"}, {"plant.log", "plant.log.log"}};
+    for (const auto& c : cases) {
+        fs::copy_file(dir_ / "plant.ini", dir_ / c.session, fs::copy_options::overwrite_existing);
+        Designer& d = Make();
+        d.Load(u"");
+        ASSERT_EQ(d.OpenSessionFile(text::FromUtf8((dir_ / c.session).string())), std::nullopt);
+        ASSERT_TRUE(SessionOpen()) << c.session;
+        EXPECT_EQ(U8(d.App()->TraceLogFile()), (dir_ / c.log).string());
+        EXPECT_EQ(FileText(dir_ / c.session), text) << c.session;
+        EXPECT_TRUE(fs::exists(dir_ / c.log)) << c.log;
+        designer_.reset();
+    }
+}
+
 TEST_F(ApplicationTest, WithRecordingOnTracesAndStatusTextsAreLoggedMaskedAndOnce) {
     Application& app = Open();
     ASSERT_TRUE(

@@ -214,19 +214,25 @@ TEST(ToolbarHover, TheMarginIsStrictAndSeparatorsSayNothing) {
         EXPECT_EQ(U8(HoverText(bar, c.x, c.y)), c.text) << c.x << "," << c.y;
 }
 
-TEST(TraceLog, TheLogIsNamedAfterTheSessionWithoutTakingAnotherFilesName) {
+TEST(TraceLog, TheLogNameReplacesTheLastFourCharactersUnlessThatNamesTheSessionFile) {
     const struct {
         const char16_t* session;
         const char* log;
     } cases[] = {{u"/s/net.ini", "/s/net.log"},
                  {u"/s/NET.INI", "/s/NET.log"},
-                 {u"/s/net.Ini", "/s/net.log"},
-                 {u"/s/report.txt", "/s/report.txt.log"},
-                 {u"/s/net", "/s/net.log"},
-                 {u"a", "a.log"},
+                 {u"/s/report.txt", "/s/report.log"},
+                 {u"/s/x.ini.bak", "/s/x.ini.log"},
+                 {u"/s/network", "/s/net.log"},
                  {u".ini", ".log"},
-                 {u"", ""},
-                 {u"/s/x.ini.bak", "/s/x.ini.bak.log"}};
+                 {u"abcd", ".log"},
+                 // The log would be the session file, emptied at each opening.
+                 {u"/s/net.log", "/s/net.log.log"},
+                 {u"/s/net.LOG", "/s/net.LOG.log"},
+                 {u".log", ".log.log"},
+                 // Too short to lose four characters.
+                 {u"a", "a.log"},
+                 {u"abc", "abc.log"},
+                 {u"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(U8(LogFileName(c.session)), c.log) << U8(c.session);
 }

@@ -120,7 +120,7 @@ TEST(PanelRowsTest, HelpByTheObject) {
         EXPECT_EQ(BehaviorHelp(meta), behaviors[meta]);
 }
 
-TEST(PanelRowsTest, WorkspaceTitleIsTheFileNameWithoutFolderAndExtension) {
+TEST(PanelRowsTest, WorkspaceTitleIsTheFileNameUpToItsFirstIni) {
     const struct {
         std::u16string_view file;
         const char* title;
@@ -128,10 +128,14 @@ TEST(PanelRowsTest, WorkspaceTitleIsTheFileNameWithoutFolderAndExtension) {
         {u"C:\\models\\plant.ini", "plant"},
         {u"/home/user/plant.ini", "plant"},
         {u"plant.ini", "plant"},
-        {u"/home/user/plant.INI", "plant"},
-        {u"/home/user/plant", "plant"},
+        {u"/home/user/plant.ini.bak", "plant"},
         {u"/home/my.models/plant.v2.ini", "plant.v2"},
-        {u"/home/user/.ini", ".ini"},
+        {u"/home/a.ini/plant.ini", "plant"},
+        {u"/home/user/.ini", ""},
+        // No ".ini" in the file's own name: its last extension goes.
+        {u"/home/user/plant.INI", "plant"},
+        {u"/home/a.ini/plant.cfg", "plant"},
+        {u"/home/user/plant", "plant"},
         {u"", ""},
     };
     for (const auto& c : cases)

@@ -385,6 +385,17 @@ TEST_F(TreeEventsTest, KeysAndDoubleClicksWalkAndFold) {
     }
 }
 
+// A move the view makes itself (a typed letter, Home, End, the page keys) selects as a click
+// does; a move to the selection or to no node raises nothing.
+TEST_F(TreeEventsTest, AMoveTheViewMadeSelectsAndRaisesNodeClick) {
+    tree.Select(a);
+    tree.UserMoveTo(b);
+    tree.UserMoveTo(b);
+    tree.UserMoveTo(0);
+    EXPECT_EQ(tree.Selected(), b);
+    EXPECT_EQ(log, (Log{"NodeClick 3"}));
+}
+
 TEST_F(TreeEventsTest, VisibleRowsAndImagesFollowExpansion) {
     tree.SetImage(b, 3);
     tree.SetExpandedImage(b, 4);

@@ -20,9 +20,6 @@ class EditorHost final : public QueryEditorHost {
     panel::Application& App() override { return *app; }
     com::Ptr<cvo::ICvWorkspace> Workspace() override { return workspace ? workspace() : nullptr; }
     void Message(std::u16string_view text) override { win::MessageBox(0, text, u"", win::MB_OK); }
-    bool Ask(std::u16string_view text) override {
-        return win::MessageBox(0, text, u"", win::MB_YESNO | win::MB_DEFBUTTON2) == win::IDYES;
-    }
     com::Ptr<cvo::ICvDataSource> EditDataSource(cvo::ICvDataSource* source) override {
         return editSource ? editSource(source) : nullptr;
     }

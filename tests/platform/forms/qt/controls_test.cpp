@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -227,6 +228,40 @@ TEST_F(QtControls, TreeSelectsOnTheLeftButtonOnlyAndKeepsSortedPlaces) {
     // Labels are never edited in place.
     QTest::keyClick(&tree, Qt::Key_F2);
     EXPECT_EQ(tree.findChild<QLineEdit*>(), nullptr);
+}
+
+// Keys the model leaves to Qt's tree move its current item; the model's selection follows with
+// NodeClick, so that whatever shows the selected node follows too.
+TEST_F(QtControls, EveryKeyThatMovesTheCurrentItemMovesTheModelsSelection) {
+    Tree model;
+    const auto name = [&](int n) { return QString::fromStdU16String(model.Text(n)).toStdString(); };
+    Log log;
+    model.events.nodeClick = [&](int n) { log.push_back(name(n)); };
+    const int root = model.Add(0, u"Types");
+    for (const char16_t* t : {u"Branch", u"Main", u"Station", u"Title", u"Valve"})
+        model.Add(root, t);
+    model.SetExpanded(root, true);
+    TreeWidget tree(model);
+    tree.resize(200, 200);
+    Show(tree);
+    tree.setFocus();
+    model.Select(model.Next(model.Child(root))); // Main
+    const struct {
+        Qt::Key key;
+        const char* selected;
+    } steps[] = {{Qt::Key_V, "Valve"},       {Qt::Key_Home, "Types"}, {Qt::Key_S, "Station"},
+                 {Qt::Key_End, "Valve"},     {Qt::Key_Up, "Title"},   {Qt::Key_PageUp, "Types"},
+                 {Qt::Key_PageDown, "Valve"}};
+    Log expected;
+    for (const auto& s : steps) {
+        // Letters typed apart, each a search of its own.
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        QTest::keyClick(&tree, s.key);
+        EXPECT_EQ(name(model.Selected()), s.selected) << "key " << s.key;
+        EXPECT_EQ(tree.currentItem(), tree.ItemOf(model.Selected())) << "key " << s.key;
+        expected.push_back(s.selected);
+    }
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(QtControls, ManySortedNodesKeepTheModelsOrderInTheWidget) {

@@ -9,8 +9,9 @@
 
 namespace vesk::designer::shell {
 
-// The log of a session file: a final ".ini" (any letter case) becomes ".log", any other name
-// gets ".log" added, so the log never takes the name of another file. Empty for no session file.
+// The log of a session file: its last four characters become ".log", whatever they are. A
+// name shorter than that, or one ending in ".log" (any letter case), gets ".log" added so that
+// the log is never the session file itself. Empty for no session file.
 std::u16string LogFileName(std::u16string_view sessionFile);
 
 // Creates the log empty, or empties the one there. Anything at that path that is not a plain

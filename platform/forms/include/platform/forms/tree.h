@@ -4,7 +4,9 @@
 // (ignoring case, equal captions in creation order); others keep the order they were added in.
 //
 // Code that selects, expands or removes raises no event. A left click selects and raises
-// NodeClick; a right press raises only MouseDown, and never selects: its handler decides.
+// NodeClick; a right press raises only MouseDown, and never selects: its handler decides. Every
+// move of the selection the user makes raises NodeClick, so that what shows the selected node
+// follows it.
 #pragma once
 
 #include <array>
@@ -112,6 +114,9 @@ class Tree {
     // Up and Down select the node above or below; Left collapses or goes to the parent; Right
     // expands or goes to the first child. A selection so made raises NodeClick.
     void UserKey(int keyCode, int shift = 0);
+    // The user moved to the node some other way the view offers (a typed letter, Home, End, the
+    // page keys): it is selected and, when that changed the selection, NodeClick is raised.
+    void UserMoveTo(int index);
 
     TreeEvents events;
     void SetView(TreeModelView* view) { view_ = view; }

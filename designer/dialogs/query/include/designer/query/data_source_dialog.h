@@ -87,7 +87,7 @@ class DataSourceDialog {
     bool OpenLinkFile(std::u16string_view path);
     std::u16string SessionFolder();
     std::string Absolute(std::u16string_view path);
-    com::Ptr<cvo::ICvDataSource> Create(const std::u16string& name, bool& changed);
+    com::Ptr<cvo::ICvDataSource> Create(const std::u16string& name);
     bool NameUsable() const;
 
     DataSourceDialogHost& host_;

@@ -12,7 +12,6 @@
 #include "designer/panel/application.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,6 @@ class QueryEditorHost {
     virtual com::Ptr<cvo::ICvWorkspace> Workspace() = 0;
     // A message box with the text and the OK button.
     virtual void Message(std::u16string_view text) = 0;
-    // A question with the Yes and No buttons; true on Yes. Without one, the answer is No.
-    virtual bool Ask(std::u16string_view) { return false; }
     // The data source dialog on the source (none: a new one); the source it hands back, or none
     // when it was cancelled.
     virtual com::Ptr<cvo::ICvDataSource> EditDataSource(cvo::ICvDataSource* source) = 0;
@@ -134,10 +131,6 @@ class QueryEditor {
     com::Ptr<cvo::ICvDataSource> source_;
     std::vector<fields::QueryParameter> stored_;
     std::u16string queryText_;
-    // The query as opened, and the last one the preview refused (none since it ran one).
-    std::u16string openedQuery_;
-    std::optional<std::u16string> refused_;
-
     std::vector<std::u16string> sourceNames_;
     int sourceIndex_ = -1;
     std::vector<std::u16string> tables_;
