@@ -488,6 +488,9 @@ std::optional<std::u16string> PropertyPage::ChangeGraphicEffect(const std::u16st
         throw;
     }
     property_ = made;
+    // Every other cell still shows the old property: a stale "Disabled" would also make the
+    // same choice on the new one change nothing.
+    Display();
     return t;
 }
 

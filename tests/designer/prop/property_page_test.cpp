@@ -303,7 +303,9 @@ TEST_F(PropertyPageTest, GraphicEffectChangeMakesANewProperty) {
     auto direct = Property(node_.Get(), u"Colour", cvo::cvDirectPropertyType, 1);
     Check(node_->AssociateProperty(direct.Get(), u"Kind"));
     Check(direct->SetEffect(1009, com::Variant(std::int32_t{255})));
+    Check(direct->SetEffect(1046, com::Variant(std::int32_t{0})));
     Show(direct.Get());
+    EXPECT_EQ(PageCell(u"Status"), u"Disabled");
     PageEdit(u"Graphic Effect", u"Line Color"); // unchanged
     EXPECT_EQ(page_->Property(), direct.Get());
     EXPECT_EQ(TextIf(direct.Get(), 1009), u"255");
@@ -325,7 +327,8 @@ TEST_F(PropertyPageTest, GraphicEffectChangeMakesANewProperty) {
     Check(all->Count(&count));
     EXPECT_EQ(count, 3); // State, Load, Colour: nothing left aside
     EXPECT_EQ(PageCell(u"Graphic Effect"), u"Fill Color");
-    EXPECT_TRUE(ui_.Calls().empty()); // no question, no error
+    EXPECT_EQ(PageCell(u"Status"), u"Enabled"); // the new property's, shown at once
+    EXPECT_TRUE(ui_.Calls().empty());           // no question, no error
 }
 
 // An empty status, legend visibility, label placement or label position (as a stale editor
