@@ -109,10 +109,9 @@ bool IdentifierEditor::Ok() {
         auto names = com::Create<cvo::ICvNames>(u"CVO.CvNames");
         if (!names) throw fields::CallError("CvNames cannot be made");
         std::u16string joined;
-        // An entry of blanks only names no field (the model takes no empty name): it goes.
+        // Each entry is trimmed where it stands; one of blanks only becomes an empty name.
         for (auto& entry : identifier_)
             entry = IdentifierTrim(entry);
-        std::erase(identifier_, std::u16string());
         for (std::size_t i = 0; i < identifier_.size(); ++i) {
             auto name = com::Create<cvo::ICvName>(u"CVO.CvName");
             if (!name) throw fields::CallError("CvName cannot be made");

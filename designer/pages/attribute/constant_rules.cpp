@@ -87,14 +87,18 @@ Checked CheckConstant(std::u16string_view attributeName, std::u16string_view tex
     const std::optional<double> value = ParseNumber(text);
     if (rule == ValueRule::Number) {
         if (!value) return {{}, caption::TheValueMustBeNumeric};
-        return {CanonicalNumber(*value), CaptionId{0}};
+        return {std::u16string(text), CaptionId{0}};
     }
     // A whole number that the model's 32-bit reading holds.
     if (!value || *value != std::floor(*value) ||
         *value < std::numeric_limits<std::int32_t>::min() ||
         *value > std::numeric_limits<std::int32_t>::max())
         return {{}, caption::TheValueMustBeAnInteger};
-    return {CanonicalNumber(*value), CaptionId{0}};
+    // Stored as typed, but the whole-number readers stop at an exponent ("1e3" would read 1):
+    // such a text is stored as the number it means.
+    if (text.find_first_of(u"eE") != std::u16string_view::npos)
+        return {CanonicalNumber(*value), CaptionId{0}};
+    return {std::u16string(text), CaptionId{0}};
 }
 
 } // namespace vesk::designer::pages::attribute

@@ -8,6 +8,7 @@
 #include "designer/pages/filter/model_calls.h"
 #include "designer/panel/control_manager.h"
 #include "designer/strings/caption_table.h"
+#include "platform/text/utf.h"
 
 namespace vesk::designer::pages::filter {
 
@@ -50,8 +51,6 @@ FilterPage::FilterPage(const FilterKind& kind, FilterServices services)
 void FilterPage::Init(panel::IContainer& container, const panel::PageArgs& args) {
     filter_ = args.first ? args.first.As<cvo::ICvPropertyFilter>() : nullptr;
     property_ = args.second ? args.second.As<cvo::ICvProperty>() : nullptr;
-    added_.clear();
-    changes_ = 0;
     Show(container);
 }
 
@@ -98,7 +97,6 @@ std::optional<std::vector<std::u16string>> FilterPage::SymbolSubSymbols() {
 bool FilterPage::HasSubSymbols() {
     if (LinkGroup()) return false;
     if (!GraphicTypeSubSymbols(GraphicType(), Workspace().Get()).empty()) return true;
-    if (!added_.empty()) return true;
     com::Ptr<cvo::ICvFilterEffects> effects;
     Check(filter_->GetFilterEffects(effects.Put()));
     for (const auto& effect : Items(effects.Get())) {
@@ -150,18 +148,29 @@ rows::PageTable FilterPage::BuildTable() {
         };
         return row;
     };
-    const auto word = [this](CaptionId caption, std::int32_t effect, LabelList list) {
+    // Writes a word of the list, or removes the effect for the empty text.
+    const auto putWord = [this](std::int32_t effect, LabelList list, const std::u16string& t) {
+        if (t.empty()) {
+            Check(filter_->RemoveEffect(effect));
+            return;
+        }
+        const auto value = ValueOfWord(list, t);
+        if (!value) throw rows::Refusal(Text(C::InvalidValue));
+        Check(filter_->SetEffect(effect, com::Variant::Integer(com::VarType::I2, *value)));
+    };
+    const auto word = [this, putWord](CaptionId caption, std::int32_t effect, LabelList list) {
         Row row;
         row.caption = Text(caption);
         row.value = [this, effect, list] { return WordIf(Need(filter_), effect, list); };
-        row.save = [this, effect, list](const std::u16string& t) -> CellText {
-            if (t.empty()) {
-                Check(filter_->RemoveEffect(effect));
-                return t;
+        row.save = [this, effect, list, putWord](const std::u16string& t) -> CellText {
+            if (!t.empty() && !ValueOfWord(list, t)) throw rows::Refusal(Text(C::InvalidValue));
+            // The model's refusal of a listed word is shown and the save goes on: the cell
+            // takes the word, the preview and the documents follow.
+            try {
+                putWord(effect, list, t);
+            } catch (const rows::Refusal& refused) {
+                ShowMessage(text::FromUtf8(refused.what()));
             }
-            const auto value = ValueOfWord(list, t);
-            if (!value) throw rows::Refusal(Text(C::InvalidValue));
-            Check(filter_->SetEffect(effect, com::Variant::Integer(com::VarType::I2, *value)));
             return t;
         };
         return row;
@@ -325,9 +334,11 @@ rows::PageTable FilterPage::BuildTable() {
     {
         // "NoSymmetry", like the empty entry, takes the filter's symmetry away.
         Row symmetry = word(C::Symmetry, kSymmetry, LabelList::SymmetryLabels);
-        const auto store = symmetry.save;
-        symmetry.save = [this, store](const std::u16string& t) -> CellText {
-            if (!t.empty() && t != Text(C::NoSymmetry)) return store(t);
+        symmetry.save = [this, putWord](const std::u16string& t) -> CellText {
+            if (!t.empty() && t != Text(C::NoSymmetry)) {
+                putWord(kSymmetry, LabelList::SymmetryLabels, t);
+                return t;
+            }
             if (!IsSet(filter_.Get(), kSymmetry)) return std::nullopt;
             Check(filter_->RemoveEffect(kSymmetry));
             return t;
@@ -403,7 +414,6 @@ std::optional<std::u16string> FilterPage::SaveSymbol(const std::u16string& t) {
             if (!sub.empty() && !Holds(*subs, sub))
                 Check(filter_->RemoveSubSymbolEffect(sub, type));
         }
-        std::erase_if(added_, [&](const std::u16string& sub) { return !Holds(*subs, sub); });
         // Every sub-symbol of the new symbol is listed among the filter's effects from now on.
         for (const std::u16string& sub : *subs) {
             std::int16_t marked = 0;
@@ -507,8 +517,6 @@ std::vector<std::u16string> FilterPage::SubSymbolRows() {
         Check(effect->GetSubSymbolName(&sub));
         addOnce(sub);
     }
-    for (const std::u16string& sub : added_)
-        addOnce(sub);
     return names;
 }
 
@@ -606,10 +614,6 @@ void FilterPage::clickOnExtBtn(int row) {
 void FilterPage::ClickOnAdd() {
     if (!filter_) return;
     if (LinkGroup()) {
-        com::Ptr<cvo::ICvPatternModels> models;
-        std::int32_t before = 0, after = 0;
-        Check(filter_->GetPatternModels(models.Put()));
-        Check(models->Count(&before));
         if (services_.openAddPatternModel) {
             services_.openAddPatternModel(Container(), filter_);
         } else if (services_.modelDialogs != nullptr) {
@@ -621,18 +625,25 @@ void FilterPage::ClickOnAdd() {
                 request.discreteFilter = filter_.As<cvo::ICvDiscreteFilter>();
             services_.modelDialogs->AddModel(request);
         }
-        Check(filter_->GetPatternModels(models.Put()));
-        Check(models->Count(&after));
-        if (after != before) ++changes_;
+        // Rebuilt and marked whether or not a model was attached.
         InitTab(Text(C::PatternModel));
+        MarkModified();
         return;
     }
     SymbolBrowser* browser = Manager().CvBrowser();
     if (browser == nullptr || !browser->Browse(u"", FontNumber(), 1)) return;
     const std::u16string chosen = browser->SelectedSymbol();
-    // Only remembered here: the model changes when the sub-symbol gets an effect.
-    if (!chosen.empty() && !Holds(added_, chosen)) added_.push_back(chosen);
+    // A text precision is the mark that lists the sub-symbol among the filter's effects; an empty
+    // name would set the filter's own text precision instead.
+    if (chosen.empty()) return;
+    Check(filter_->SetSubSymbolEffect(chosen, kTextPrecision,
+                                      com::Variant::Integer(com::VarType::I2, 2)));
     InitTab(Text(C::SubGraphic));
+    MarkModified();
+}
+
+void FilterPage::MarkModified() {
+    if (panel::Application* application = Manager().Cvcvo()) application->SetModified(true);
 }
 
 void FilterPage::ClickOnDelete() {
@@ -653,16 +664,13 @@ void FilterPage::ClickOnDelete() {
             Check(effect->GetEffectType(&type));
             if (sub != name) continue;
             Check(filter_->RemoveSubSymbolEffect(sub, type));
-            ++changes_;
         }
-        std::erase(added_, name);
     } else if (key == Text(C::PatternModel) && !name.empty()) {
         com::Ptr<cvo::ICvPatternModels> models;
         Check(filter_->GetPatternModels(models.Put()));
         for (const auto& model : Items(models.Get())) {
             if (NameOf(model.Get()) != name) continue;
             Check(filter_->RemovePatternModel(model.Get()));
-            ++changes_;
         }
     }
     InitTab(key);

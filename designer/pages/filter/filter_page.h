@@ -78,15 +78,11 @@ class FilterPage final : public rows::RowPage,
     std::u16string SymbolName() override;
     std::int16_t FontNumber() override;
 
-    // Removes the text-precision effects older versions marked the filter's sub-symbols with.
+    // Removes the text-precision marks that list the filter's sub-symbols.
     void EraseSubsymbol();
-    // Counts the changes Add and Delete made to the model, for the host's modified flag.
-    int Changes() const { return changes_; }
 
     cvo::ICvPropertyFilter* Filter() const { return filter_.Get(); }
     cvo::ICvProperty* Property() const { return property_.Get(); }
-    // The sub-symbols added on this page and not yet given an effect.
-    const std::vector<std::u16string>& AddedSubSymbols() const { return added_; }
 
   protected:
     bool Bound() const override { return static_cast<bool>(filter_); }
@@ -111,13 +107,12 @@ class FilterPage final : public rows::RowPage,
                     std::u16string_view upper);
     std::int32_t Number();
     std::optional<std::u16string> SaveSymbol(const std::u16string& text);
+    void MarkModified();
 
     FilterKind kind_;
     FilterServices services_;
     com::Ptr<cvo::ICvPropertyFilter> filter_;
     com::Ptr<cvo::ICvProperty> property_;
-    std::vector<std::u16string> added_;
-    int changes_ = 0;
 };
 
 } // namespace vesk::designer::pages::filter

@@ -128,19 +128,15 @@ void FilterEffectWindow::MarkModified() {
 }
 
 void FilterEffectWindow::Add() {
-    if (!page_) return;
-    const int before = page_->Changes();
-    page_->ClickOnAdd();
-    if (page_ && page_->Changes() != before) MarkModified();
+    if (page_) page_->ClickOnAdd();
 }
 
 void FilterEffectWindow::Delete() {
     const int answer = win::MessageBox(0, WindowText(C::AreYouSure), kProgramTitle, win::MB_YESNO);
-    if (answer != win::IDYES || !page_) return;
-    const int before = page_->Changes();
-    page_->ClickOnDelete();
-    // Only a Delete that removed something marks the model modified.
-    if (page_ && page_->Changes() != before) MarkModified();
+    if (answer != win::IDYES) return;
+    if (page_) page_->ClickOnDelete();
+    // Yes marks the model modified whether or not anything was removed.
+    MarkModified();
 }
 
 } // namespace vesk::designer::pages::filter

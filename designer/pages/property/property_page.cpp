@@ -9,7 +9,6 @@
 #include "designer/panel/control_manager.h"
 #include "designer/strings/caption_table.h"
 #include "designer/strings/effect_combos.h"
-#include "platform/win/ui_services.h"
 
 namespace vesk::designer::pages::property {
 
@@ -21,8 +20,6 @@ using panel::Editor;
 using rows::CellText;
 using rows::Row;
 using rows::Section;
-
-constexpr std::u16string_view kProgramTitle = u"CvDesigner2.2";
 
 std::u16string Text(CaptionId id) {
     return CaptionTable()(id);
@@ -37,10 +34,6 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
            std::equal(a.begin(), a.end(), b.begin(),
                       [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
-
-// What a direct property keeps when its driven effect changes.
-constexpr std::int32_t kCarried[] = {1046, 1047, 1185, 1233, 1015, 1012, 1232, 1009,  1011,
-                                     1126, 1010, 1127, 1106, 1053, 1052, 1054, -1227, 1227};
 
 } // namespace
 
@@ -134,16 +127,6 @@ rows::PageTable PropertyPage::BuildTable() {
             else
                 Check(property_->SetEffect(effect, com::Variant(t)));
             return t;
-        };
-        return row;
-    };
-    // A value the object model keeps whatever is asked: no empty choice removes it.
-    const auto kept = [text](CaptionId caption, std::int32_t effect) {
-        Row row = text(caption, effect);
-        const auto store = row.save;
-        row.save = [store](const std::u16string& t) -> CellText {
-            if (t.empty()) return std::nullopt;
-            return store(t);
         };
         return row;
     };
@@ -278,8 +261,11 @@ rows::PageTable PropertyPage::BuildTable() {
         status.condition = [this] { return Type() != cvo::cvTextualPropertyType; };
         status.value = [this] { return WordIf(Need(property_), 1046, LabelList::StatusLabels); };
         status.save = [this](const std::u16string& t) -> CellText {
-            // The object model keeps a status: there is nothing to remove.
-            if (t.empty()) return std::nullopt;
+            if (t.empty()) {
+                if (!IsSet(property_.Get(), 1046)) return std::nullopt;
+                Check(property_->RemoveEffect(1046));
+                return t;
+            }
             std::int32_t value = 0;
             if (t == Text(C::Enabled))
                 value = 1;
@@ -329,15 +315,7 @@ rows::PageTable PropertyPage::BuildTable() {
         notes.source = Editor::TxtUnicode;
         general.push_back(std::move(notes));
     }
-    {
-        Row visibility = word(C::LegendVisibility, 1233, LabelList::VisibilityLabels);
-        const auto store = visibility.save;
-        visibility.save = [store](const std::u16string& t) -> CellText {
-            if (t.empty()) return std::nullopt; // the object model keeps it
-            return store(t);
-        };
-        general.push_back(std::move(visibility));
-    }
+    general.push_back(word(C::LegendVisibility, 1233, LabelList::VisibilityLabels));
 
     // Effects
     std::vector<Row> effects;
@@ -390,19 +368,14 @@ rows::PageTable PropertyPage::BuildTable() {
     others.push_back(unlessMinusOne(C::StringLength, 1052, text(C::StringLength, 1052)));
     {
         Row placement = word(C::LabelPlacement, 1054, LabelList::LabelPlacementLabels);
-        const auto store = placement.save;
-        placement.save = [store](const std::u16string& t) -> CellText {
-            if (t.empty()) return std::nullopt;
-            return store(t);
-        };
         placement.condition = linkClass;
         others.push_back(std::move(placement));
     }
     {
-        Row absolute = kept(C::LabelAbsolutePosition, -1227);
+        Row absolute = text(C::LabelAbsolutePosition, -1227);
         absolute.condition = linkClass;
         others.push_back(std::move(absolute));
-        Row relative = kept(C::LabelRelativePosition, 1227);
+        Row relative = text(C::LabelRelativePosition, 1227);
         relative.condition = linkClass;
         others.push_back(std::move(relative));
     }
@@ -477,17 +450,16 @@ std::optional<std::u16string> PropertyPage::ChangeGraphicEffect(const std::u16st
               ->GetGraphicEffect(&current));
     const std::int32_t effect = DirectEffectFromLabel(t);
     if (effect == 0) throw rows::Refusal(Text(C::InvalidValue));
+    // The same effect again would make the property anew and wipe its settings for nothing.
     if (effect == current) return std::nullopt;
-    const int answer = win::MessageBox(0, Text(C::AreYouSure), kProgramTitle, win::MB_YESNO);
-    if (answer != win::IDYES) return std::nullopt;
 
     cvo::ICvGraphicType* type = GraphicType();
     const com::Ptr<cvo::ICvProperty> old = property_;
     const std::u16string name = NameOf(old.Get());
     const std::u16string attribute = AttributeName();
-    // The old property steps aside under a free name; the new one is made, given the old
-    // settings and association, and only then does the old one go. A failure on the way
-    // removes the new one and gives the old one its name and association back.
+    // The new property has only what a new property has, and the association. The old one
+    // steps aside under a free name and goes only once the new one is made: a failure on the
+    // way removes the new one and gives the old one its name and association back.
     std::u16string aside;
     com::Ptr<cvo::ICvProperties> properties;
     Check(type->GetProperties(properties.Put()));
@@ -507,8 +479,6 @@ std::optional<std::u16string> PropertyPage::ChangeGraphicEffect(const std::u16st
     try {
         Check(type->CreateProperty(name, cvo::cvDirectPropertyType, DirectEffectValueType(t),
                                    effect, made.Put()));
-        for (std::int32_t code : kCarried)
-            if (auto value = EffectIf(old.Get(), code)) Check(made->SetEffect(code, *value));
         if (!attribute.empty()) Check(type->AssociateProperty(made.Get(), attribute));
         Check(old->Delete());
     } catch (...) {
@@ -518,6 +488,9 @@ std::optional<std::u16string> PropertyPage::ChangeGraphicEffect(const std::u16st
         throw;
     }
     property_ = made;
+    // Every other cell still shows the old property: a stale "Disabled" would also make the
+    // same choice on the new one change nothing.
+    Display();
     return t;
 }
 

@@ -312,12 +312,11 @@ void GraphicTypePage::ClickOnDelete() {
 
 void GraphicTypePage::ClickOnFlag() {
     if (!Bound() || !context_.openAttachFlagModel) return;
-    const std::size_t before = FlagModelNames().size();
     context_.openAttachFlagModel(Container(), type_);
     const std::size_t after = FlagModelNames().size();
     if (after > 0) InitTab(Caption(c::flagmodels));
-    panel::Application* application = Manager().Cvcvo();
-    if (after != before && application != nullptr) application->SetModified(true);
+    // Marked whatever the dialog's answer.
+    if (panel::Application* application = Manager().Cvcvo()) application->SetModified(true);
 }
 
 Row GraphicTypePage::Text(CaptionId caption, std::int32_t effect) {
@@ -397,11 +396,12 @@ Row GraphicTypePage::Symbol() {
             set ? effects::ValueText(target->Get(cvo::cvGraphicTypeSymbolName)) : u"";
         if (set ? text == stored : text.empty()) return std::nullopt;
         effects::SetEffect(*target, cvo::cvGraphicTypeSymbolName, text);
-        // Effects of sub-symbols the new symbol has not are dropped, but only when that symbol
-        // exists: a mistyped name loses nothing.
+        // Effects of sub-symbols the new symbol has not are dropped (all of them when the name
+        // was emptied), but a name the workspace does not know drops nothing: a typo would
+        // lose them for good.
         com::Ptr<cvo::ICvSymbol> symbol;
         if (!text.empty()) ThrowIfFailed(Workspace()->GetSymbol(text, symbol.Put()), "GetSymbol");
-        if (symbol) {
+        if (text.empty() || symbol) {
             const std::vector<std::u16string> kept = SubSymbols();
             com::Ptr<cvo::ICvGraphicTypeEffects> list;
             ThrowIfFailed(type_->GetGraphicTypeEffects(list.Put()), "GraphicTypeEffects");

@@ -4,8 +4,8 @@ namespace vesk::designer::pages {
 
 std::u16string JoinNames(const std::vector<std::u16string>& names) {
     std::u16string text;
+    // Empty names before the first one leave no trace; later ones leave their comma.
     for (const std::u16string& name : names) {
-        if (name.empty()) continue;
         if (!text.empty()) text += u',';
         text += name;
     }

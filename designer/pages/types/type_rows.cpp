@@ -44,17 +44,13 @@ void CheckTypeName(cvo::ICvWorkspace& workspace, TypeKind kind, std::u16string_v
         for (std::u16string_view group : kReservedGroups)
             reserved = reserved || text::EqualIgnoringCase(name, group);
     if (reserved) throw rows::Refusal(captions(c::TheGraphicTypeNameIsReserved));
-    bool taken = false;
-    if (kind == TypeKind::Document) {
-        com::Ptr<cvo::ICvDocumentTypes> types;
-        ThrowIfFailed(workspace.GetDocumentTypes(types.Put()), "DocumentTypes");
-        taken = HoldsOtherName(types.Get(), current, name);
-    } else {
-        com::Ptr<cvo::ICvGraphicTypes> types;
-        ThrowIfFailed(workspace.GetGraphicTypes(types.Put()), "GraphicTypes");
-        taken = HoldsOtherName(types.Get(), current, name);
-    }
-    if (taken) throw rows::Refusal(captions(c::ThisNameAlreadyExists));
+    // Document type names count their letter case, as the model file and the engine do; the
+    // object model refuses a name another type has exactly.
+    if (kind == TypeKind::Document) return;
+    com::Ptr<cvo::ICvGraphicTypes> types;
+    ThrowIfFailed(workspace.GetGraphicTypes(types.Put()), "GraphicTypes");
+    if (HoldsOtherName(types.Get(), current, name))
+        throw rows::Refusal(captions(c::ThisNameAlreadyExists));
 }
 
 std::vector<std::u16string> FieldNames(cvo::ICvElementType& type) {

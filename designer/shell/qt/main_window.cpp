@@ -34,7 +34,7 @@ MainWindow::MainWindow(win::QtHost& host, SettingsStore& settings, ApplicationPa
     area_ = new QMdiArea(this);
     setCentralWidget(area_);
     designer_ = std::make_unique<Designer>(*this, settings, std::move(parts));
-    tree_ = std::make_unique<ModelTree>(*designer_, this);
+    tree_ = std::make_unique<ModelTree>(*designer_, host_, this);
     Frame& frame = designer_->GetFrame();
     menus_ = new forms::qt::MenuBarBinding(frame.menus, menuBar());
     const std::map<std::u16string, QIcon> pictures = ToolbarPictures();

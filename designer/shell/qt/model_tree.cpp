@@ -1,6 +1,7 @@
 #include "designer/shell/model_tree.h"
 
 #include "designer/components/preview.h"
+#include "designer/components/qt_symbol_dialogs.h"
 #include "designer/components/symbol_store.h"
 #include "designer/pages/filter/qt/filter_window_dialog.h"
 #include "designer/pages/page_factory.h"
@@ -48,6 +49,8 @@ struct ModelTree::PanelSources {
     std::unique_ptr<panel::CvoPanelWorkspace> workspace;
     panel::EngineFonts fonts;
     std::unique_ptr<SymbolStore> symbols;
+    // The symbol browser and editor the panel's buttons open, over the session's symbols.
+    std::unique_ptr<vesk::designer::qt::QtSymbolDialogs> symbolDialogs;
     // The panel's preview: its frame and picture box, which the pages show or hide.
     forms::Placement frame;
     forms::Placement picture;
@@ -152,39 +155,42 @@ pages::PageContext PageContextOf(panel::Application& flag, Designer& designer,
 
 } // namespace
 
-ModelTree::ModelTree(Designer& designer, QWidget* parent)
-    : designer_(designer), flag_(std::make_unique<Flag>(designer)),
+ModelTree::ModelTree(Designer& designer, win::QtHost& host, QWidget* parent)
+    : designer_(designer), host_(host), flag_(std::make_unique<Flag>(designer)),
       sources_(std::make_unique<PanelSources>()),
-      dialog_([this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
-              [this](tree::PanelHost& host) {
-                  panel::ControlManager& m = host.CtrlManager();
-                  sources_->workspace =
-                      std::make_unique<panel::CvoPanelWorkspace>(WorkspaceOf(designer_));
-                  m.SetCvWorkspace(sources_->workspace.get());
-                  m.SetCvFont(&sources_->fonts);
-                  sources_->symbols = std::make_unique<SymbolStore>(SymbolStore::OfEngine());
-                  m.SetSymbolStore(sources_->symbols.get());
-                  sources_->preview = std::make_unique<Preview>(*sources_->symbols);
-                  sources_->frame.SetVisible(false);
-                  sources_->picture.SetVisible(false);
-                  m.SetFrame(&sources_->frame);
-                  m.SetPicturePreview(&sources_->picture);
-                  m.SetCvPreview(sources_->preview.get());
-                  pages::PageContext context = PageContextOf(*flag_, designer_, dialog_);
-                  context.checkDiscreteFilter = tree::CheckDiscreteFilter;
-                  context.checkBoundedFilter = tree::CheckBoundedFilter;
-                  context.showFilterWindow = [](pages::filter::FilterEffectWindow& window) {
-                      pages::filter::qt::ShowFilterWindow(window,
-                                                          QApplication::activeModalWidget());
-                  };
-                  context.modelDialogs = &dialogs_;
-                  context.openAttachFlagModel = [this](panel::IContainer&,
-                                                       com::Ptr<cvo::ICvGraphicType> type) {
-                      dialogs_.AddModel(panel::AddModelRequest{.what = 3, .graphicType = type});
-                      return true;
-                  };
-                  InstallPages(host, context);
-              }),
+      dialog_(
+          [this] { return WorkspaceOf(designer_); }, *flag_, *flag_, parent,
+          [this](tree::PanelHost& host) {
+              panel::ControlManager& m = host.CtrlManager();
+              sources_->workspace =
+                  std::make_unique<panel::CvoPanelWorkspace>(WorkspaceOf(designer_));
+              m.SetCvWorkspace(sources_->workspace.get());
+              m.SetCvFont(&sources_->fonts);
+              sources_->symbolDialogs.reset();
+              sources_->symbols = std::make_unique<SymbolStore>(SymbolStore::OfEngine());
+              m.SetSymbolStore(sources_->symbols.get());
+              sources_->symbolDialogs =
+                  std::make_unique<vesk::designer::qt::QtSymbolDialogs>(host_, *sources_->symbols);
+              sources_->preview = std::make_unique<Preview>(*sources_->symbols);
+              sources_->frame.SetVisible(false);
+              sources_->picture.SetVisible(false);
+              m.SetFrame(&sources_->frame);
+              m.SetPicturePreview(&sources_->picture);
+              m.SetCvPreview(sources_->preview.get());
+              pages::PageContext context = PageContextOf(*flag_, designer_, dialog_);
+              context.checkDiscreteFilter = tree::CheckDiscreteFilter;
+              context.checkBoundedFilter = tree::CheckBoundedFilter;
+              context.showFilterWindow = [](pages::filter::FilterEffectWindow& window) {
+                  pages::filter::qt::ShowFilterWindow(window, QApplication::activeModalWidget());
+              };
+              context.modelDialogs = &dialogs_;
+              context.openAttachFlagModel = [this](panel::IContainer&,
+                                                   com::Ptr<cvo::ICvGraphicType> type) {
+                  dialogs_.AddModel(panel::AddModelRequest{.what = 3, .graphicType = type});
+                  return true;
+              };
+              InstallPages(host, context);
+          }),
       dialogs_([this] { return WorkspaceOf(designer_); }, *flag_, dialog_, parent),
       commands_(tree::WorkspaceCommands::Host{
           .workspace = [this] { return WorkspaceOf(designer_); },

@@ -122,7 +122,8 @@ com::HResult ElementTypeFace::PutFieldNames(ICvNames* names) const {
     schema::ObjectType* type = ResolveType(name, metaType);
     if (!type) return FailElementType(1230);
     std::vector<std::u16string> fields;
-    if (!NamesOfCollection(names, u",#\"\r\n", fields)) return FailElementType(1261);
+    // An empty key field name reads as an empty text wherever a row's key is made.
+    if (!NamesOfCollection(names, u",#\"\r\n", fields, true)) return FailElementType(1261);
     type->SetKeyFields(std::move(fields));
     return com::S_OK;
 }

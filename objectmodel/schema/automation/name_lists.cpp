@@ -47,12 +47,13 @@ com::Ptr<ICvParameters> ParametersCollection(const std::vector<std::u16string>& 
 }
 
 bool NamesOfCollection(ICvNames* names, std::u16string_view refused,
-                       std::vector<std::u16string>& out) {
+                       std::vector<std::u16string>& out, bool allowEmpty) {
     out.clear();
     return ForEachItem(names, [&](ICvName& item) {
         std::u16string name;
         item.GetName(&name);
-        if (name.empty() || name.find_first_of(refused) != std::u16string::npos) return false;
+        if ((name.empty() && !allowEmpty) || name.find_first_of(refused) != std::u16string::npos)
+            return false;
         out.push_back(std::move(name));
         return true;
     });

@@ -151,8 +151,9 @@ TEST_F(AttributePageTest, ConstantValuesAreCheckedByTheAttributesName) {
         std::u16string message;
     };
     const Case cases[] = {
-        {u"CVG_ViewColor", u"3.0", u"3", u""},
-        {u"CVG_ViewColor", u"3.5", u"3", u"The value must be an integer"},
+        {u"CVG_ViewColor", u"3.0", u"3.0", u""},
+        {u"CVG_ViewColor", u"3.5", u"3.0", u"The value must be an integer"},
+        {u"CVG_ViewColor", u"1e1", u"10", u""},
         {u"CVG_ViewColor", u"-2", u"-2", u""},
         {u"CVG_InitialRotation", u"45.5", u"45.5", u""},
         {u"CVG_InitialRotation", u"north", u"45.5", u"The value must be numeric"},

@@ -44,7 +44,9 @@ TEST(FieldNames, ShownJoinedAndReadBackTrimmedWithTheDocumentKeysStored) {
     EXPECT_EQ(SplitFieldNames(captions, JoinFieldNames(captions, stored)), stored);
 }
 
-TEST(ConstantValues, NumbersAreCheckedByNameAndStoredInOneForm) {
+// Numbers are stored as typed; only a whole number written with an exponent, which the readers
+// of whole numbers would cut at the "e", is stored as the number it means.
+TEST(ConstantValues, NumbersAreCheckedByNameAndStoredAsTyped) {
     struct Case {
         std::u16string_view name, typed;
         std::u16string_view stored; // empty with a message
@@ -52,13 +54,15 @@ TEST(ConstantValues, NumbersAreCheckedByNameAndStoredInOneForm) {
     };
     const CaptionId ok{0};
     const Case cases[] = {
-        {u"CVG_ViewColor", u"3.0", u"3", ok},
+        {u"CVG_ViewColor", u"3.0", u"3.0", ok},
+        {u"CVG_ViewColor", u"1e3", u"1000", ok},
+        {u"CVG_ViewColor", u"30E-1", u"3", ok},
         {u"CVG_ViewColor", u"-2", u"-2", ok},
         {u"CVG_ViewColor", u"3.5", u"", caption::TheValueMustBeAnInteger},
         {u"CVG_ViewColor", u"red", u"", caption::TheValueMustBeAnInteger},
         {u"CVG_ViewColor", u"", u"", caption::TheValueMustBeAnInteger},
         {u"CVG_ViewColor", u"1e10", u"", caption::TheValueMustBeAnInteger},
-        {u"CVG_OriginPortNumber", u"+4", u"4", ok},
+        {u"CVG_OriginPortNumber", u"+4", u"+4", ok},
         {u"CVG_ExtremityPortNumber", u"4,0", u"", caption::TheValueMustBeAnInteger},
         {u"CVG_InitialRotation", u"45.5", u"45.5", ok},
         {u"CVG_InitialRotation", u"45,5", u"", caption::TheValueMustBeNumeric},
@@ -66,9 +70,9 @@ TEST(ConstantValues, NumbersAreCheckedByNameAndStoredInOneForm) {
         {u"CVG_InitialRotation", u"0x10", u"", caption::TheValueMustBeNumeric},
         {u"CVG_InitialRotation", u"inf", u"", caption::TheValueMustBeNumeric},
         {u"CVG_InitialRotation", u" 1", u"", caption::TheValueMustBeNumeric},
-        {u"CVG_SpacePaperScale", u"2.50", u"2.5", ok},
-        {u"CVG_SpaceSymbolScaling", u"-0", u"0", ok},
-        {u"CVG_LabelPaperScale", u".5e1", u"5", ok},
+        {u"CVG_SpacePaperScale", u"2.50", u"2.50", ok},
+        {u"CVG_SpaceSymbolScaling", u"-0", u"-0", ok},
+        {u"CVG_LabelPaperScale", u".5e1", u".5e1", ok},
         {u"cvg_viewcolor", u"3.5", u"3.5", ok}, // names compare exactly
         {u"Caption", u"", u"", ok},
         {u"Caption", u"a, b #c", u"a, b #c", ok},

@@ -136,11 +136,17 @@ TEST_P(IdentifierEditorTest, OkStoresTheTrimmedListAndMarksOnlyAChange) {
     editor->Text() = u"   ";
     editor->Add();
     ASSERT_TRUE(editor->Ok());
-    // Blanks around an entry go; an entry of blanks only goes whole.
+    // Blanks around an entry go; an entry of blanks only is stored as an empty name, which the
+    // next load leaves out.
+    EXPECT_THAT(editor->Identifier(), ElementsAre(u"id", u"CVG_DocumentName", u"name", u""));
+    EXPECT_EQ(StoredList(station.Get()),
+              (std::vector<std::u16string>{u"id", u"CVG_DocumentName", u"name", u""}));
+    EXPECT_TRUE(host.app.Modified());
+    editor->Load();
     EXPECT_THAT(editor->Identifier(), ElementsAre(u"id", u"CVG_DocumentName", u"name"));
+    ASSERT_TRUE(editor->Ok());
     EXPECT_EQ(StoredList(station.Get()),
               (std::vector<std::u16string>{u"id", u"CVG_DocumentName", u"name"}));
-    EXPECT_TRUE(host.app.Modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, IdentifierEditorTest,

@@ -281,11 +281,12 @@ TEST_F(GraphicTypePageTest, FlagModelsAreAttachedAndDetachedByThePanelButtons) {
     page->clickOnExtBtn(0);
     EXPECT_THAT(opened, ElementsAre("pole Alarm"));
 
-    // A cancelled dialog changes nothing and marks nothing.
+    // A cancelled dialog attaches nothing, yet the model is marked modified.
     host.application.SetModified(false);
     attachOnOpen = false;
     page->ClickOnFlag();
-    EXPECT_FALSE(host.application.Modified());
+    EXPECT_EQ(Captions(), (Texts{u"Alarm"}));
+    EXPECT_TRUE(host.application.Modified());
 
     m().grid.SetRow(0);
     page->ClickOnDelete();
@@ -294,14 +295,33 @@ TEST_F(GraphicTypePageTest, FlagModelsAreAttachedAndDetachedByThePanelButtons) {
     EXPECT_FALSE(host.remove.Visible());
 }
 
-TEST_F(GraphicTypePageTest, AMistypedSymbolKeepsTheSubSymbolEffects) {
-    Check(station->SetSubSymbolEffect(u"LID", cvo::cvGraphicTypeLineColor, com::Variant(255)));
+// A name the workspace does not know keeps the sub-symbol effects; emptying the name drops them,
+// as no symbol has sub-symbols; the graphic type's own effects stay.
+TEST_F(GraphicTypePageTest, AMistypedSymbolKeepsTheSubSymbolEffectsAnEmptiedOneDropsThem) {
+    Write("PANEL.CGM", "BEGMF 'x'; MFVERSION 1; BEGPIC 'p'; BEGPICBODY; LINE 0,0 1,1; "
+                       "GDP -10 (0,0) (1,0) 'inlet:#65'; ENDPIC; ENDMF;");
+    const auto inlet = [this] {
+        std::int16_t set = 0;
+        Check(station->IsSubSymbolEffectSet(u"inlet", cvo::cvGraphicTypeLineColor, &set));
+        return set != 0;
+    };
+    Check(station->SetEffect(cvo::cvGraphicTypeLineColor, com::Variant(3)));
     Show(station.Get(), u"General");
-    Type(u"Symbol Name", u"NO_SUCH_SYMBOL");
-    std::int16_t set = 0;
-    Check(station->IsSubSymbolEffectSet(u"LID", cvo::cvGraphicTypeLineColor, &set));
-    EXPECT_NE(set, 0);
-    // No symbol, and an empty name: no change.
+    for (const char16_t* next : {u"NO_SUCH_SYMBOL", u""}) {
+        Type(u"Symbol Name", u"PANEL");
+        Check(
+            station->SetSubSymbolEffect(u"inlet", cvo::cvGraphicTypeLineColor, com::Variant(255)));
+        Type(u"Symbol Name", next);
+        EXPECT_EQ(inlet(), *next != u'\0') << Utf8(next);
+    }
+    std::int16_t own = 0;
+    Check(station->IsEffectSet(cvo::cvGraphicTypeLineColor, &own));
+    EXPECT_NE(own, 0);
+    Check(station->IsEffectSet(cvo::cvGraphicTypeSymbolName, &own));
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(Cell(u"Symbol Name"), u"");
+    EXPECT_THAT(Messages(), IsEmpty());
+    // Emptied again: nothing to change.
     writes.clear();
     Type(u"Symbol Name", u"");
     EXPECT_THAT(writes, IsEmpty());

@@ -17,7 +17,8 @@ TEST(IdentifierList, NamesJoinWithCommasAndSplitAtEveryComma) {
     EXPECT_EQ(JoinNames({u"A", u"B", u"C"}), u"A,B,C");
     EXPECT_EQ(JoinNames({}), u"");
     EXPECT_EQ(JoinNames({u"A"}), u"A");
-    EXPECT_EQ(JoinNames({u"", u"A", u"", u"B"}), u"A,B");
+    EXPECT_EQ(JoinNames({u"", u"A", u"", u"B"}), u"A,,B");
+    EXPECT_EQ(JoinNames({u"A", u""}), u"A,");
     struct Case {
         std::u16string text;
         Names names;
@@ -127,8 +128,6 @@ TEST_F(DocumentTypePageTest, RenamesAreCheckedBeforeTheModelIsAsked) {
         {u"NULL", u"The type name is reserved"},
         {u"null", u"The type name is reserved"},
         {u"nUlL", u"The type name is reserved"},
-        {u"NETWORK", u"This Name already exists"},
-        {u"network", u"This Name already exists"},
     };
     for (const Case& c : cases) {
         Messages();
@@ -143,14 +142,32 @@ TEST_F(DocumentTypePageTest, RenamesAreCheckedBeforeTheModelIsAsked) {
     }
     EXPECT_THAT(host.refreshes, IsEmpty());
 
-    // The object model's own refusal, then a rename that contains a reserved word.
-    Type(u"Type Name", u"Dis:trict");
-    EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(NameOf(*district), u"District");
+    // The object model's own refusals (a name another type has exactly, an invalid one), then
+    // renames that contain a reserved word and that differ from another type's name only in
+    // letter case, which the model file and the engine keep apart.
+    for (const char16_t* refused : {u"Network", u"Dis:trict"}) {
+        Type(u"Type Name", refused);
+        EXPECT_EQ(Messages().size(), 1u) << text::ToUtf8(refused);
+        EXPECT_EQ(NameOf(*district), u"District");
+        EXPECT_EQ(Cell(u"Type Name"), u"District");
+    }
     Type(u"Type Name", u"NULLDistrict");
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(NameOf(*district), u"NULLDistrict");
-    EXPECT_THAT(host.refreshes, ElementsAre(u"NULLDistrict"));
+    Type(u"Type Name", u"network");
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(NameOf(*district), u"network");
+    EXPECT_EQ(NameOf(*network), u"Network");
+    EXPECT_THAT(host.refreshes, ElementsAre(u"NULLDistrict", u"network"));
+}
+
+// The model keeps an empty key field name where it stands; the text form shows it as two commas
+// or a comma at the end.
+TEST_F(DocumentTypePageTest, EmptyKeyFieldNamesAreKept) {
+    SetFields(network.Get(), {u"Zone", u"", u"Rev", u""});
+    EXPECT_THAT(FieldNames(*network), ElementsAre(u"Zone", u"", u"Rev", u""));
+    Show(network.Get());
+    EXPECT_EQ(Cell(u"Identifier"), u"Zone,,Rev,");
 }
 
 TEST_F(DocumentTypePageTest, TheEmptyDataSourceShowsTheInheritedOne) {

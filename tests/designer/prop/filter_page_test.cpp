@@ -15,6 +15,25 @@ std::int32_t Count(cvo::ICvPropertyFilter* f) {
     return n;
 }
 
+// The effects of the filter's sub-symbols, sorted, as "name effect=value".
+Lines SubSymbolEffects(cvo::ICvPropertyFilter* f) {
+    com::Ptr<cvo::ICvFilterEffects> effects;
+    Check(f->GetFilterEffects(effects.Put()));
+    Lines out;
+    for (const auto& effect : tree::Items(effects.Get())) {
+        std::u16string sub;
+        std::int32_t type = 0;
+        com::Variant value;
+        Check(effect->GetSubSymbolName(&sub));
+        Check(effect->GetEffectType(&type));
+        Check(effect->GetEffectValue(&value));
+        if (!sub.empty())
+            out.push_back(Utf8(sub) + " " + std::to_string(type) + "=" + Utf8(AsText(value)));
+    }
+    std::ranges::sort(out);
+    return out;
+}
+
 class FilterPageTest : public PropTest {};
 
 TEST_F(FilterPageTest, TabsAndButtonsFollowClassAndContents) {
@@ -173,8 +192,17 @@ TEST_F(FilterPageTest, NamesValuesAndBoundsAreChecked) {
     EXPECT_EQ(tree::NameOf(FilterOf(discrete_.Get(), 1).Get()), u"Lowest");
 }
 
-// A sub-symbol added lives on the page until it gets an effect: the model is untouched.
-TEST_F(FilterPageTest, AddedSubSymbolsStayOutOfTheModel) {
+// Add marks the chosen sub-symbol with a text precision of 2, which lists it on the SubSymbols
+// tab; a cancelled browser changes nothing.
+TEST_F(FilterPageTest, AddMarksTheChosenSubSymbolDeleteTakesAllItsEffects) {
+    OpenWindow(discrete_.Get(), 1);
+    auto filter = FilterOf(discrete_.Get(), 1);
+    symbolDialogs_.browse = [](SymbolBrowsing&) { return false; };
+    window_->btnAdd.UserClick();
+    EXPECT_EQ(m().tabStrip.SelectedKey(), u"General");
+    EXPECT_EQ(Count(filter.Get()), 0);
+    EXPECT_FALSE(app_.Modified());
+
     symbolDialogs_.browse = [](SymbolBrowsing& b) {
         const auto& names = b.Names();
         const auto at = std::ranges::find(names, u"VALVE");
@@ -182,18 +210,20 @@ TEST_F(FilterPageTest, AddedSubSymbolsStayOutOfTheModel) {
         b.Select(static_cast<int>(at - names.begin()));
         return true;
     };
-    OpenWindow(discrete_.Get(), 1);
-    auto filter = FilterOf(discrete_.Get(), 1);
     window_->btnAdd.UserClick();
     EXPECT_EQ(m().tabStrip.SelectedKey(), u"SubSymbols");
     EXPECT_EQ(Rows(), (Lines{"VALVE"}));
-    EXPECT_EQ(Count(filter.Get()), 0);
-    EXPECT_FALSE(app_.Modified());
+    EXPECT_EQ(SubSymbolEffects(filter.Get()), (Lines{"VALVE 1013=2"}));
+    EXPECT_EQ(Count(filter.Get()), 1);
+    EXPECT_TRUE(app_.Modified());
+    // Added again: still one mark.
+    window_->btnAdd.UserClick();
+    EXPECT_EQ(Count(filter.Get()), 1);
+    app_.SetModified(false);
 
     // Effects set on it (as the sub-graphic window does) show in the synthesis; text precision
     // does not.
     Check(filter->SetSubSymbolEffect(u"VALVE", 1006, com::Variant(std::int32_t{255})));
-    Check(filter->SetSubSymbolEffect(u"VALVE", 1013, com::Variant(std::int32_t{2})));
     Check(filter->SetEffect(1001, com::Variant(std::int32_t{2})));
     Tab(u"Synthesis");
     EXPECT_EQ(m().grid.Cols(), 3);
@@ -221,25 +251,6 @@ TEST_F(FilterPageTest, AddedSubSymbolsStayOutOfTheModel) {
     EXPECT_EQ(Count(filter.Get()), 1);
     EXPECT_TRUE(app_.Modified());
     EXPECT_EQ(m().tabStrip.SelectedKey(), u"General"); // the tab went with its last name
-}
-
-// The effects of the filter's sub-symbols, sorted, as "name effect=value".
-Lines SubSymbolEffects(cvo::ICvPropertyFilter* f) {
-    com::Ptr<cvo::ICvFilterEffects> effects;
-    Check(f->GetFilterEffects(effects.Put()));
-    Lines out;
-    for (const auto& effect : tree::Items(effects.Get())) {
-        std::u16string sub;
-        std::int32_t type = 0;
-        com::Variant value;
-        Check(effect->GetSubSymbolName(&sub));
-        Check(effect->GetEffectType(&type));
-        Check(effect->GetEffectValue(&value));
-        if (!sub.empty())
-            out.push_back(Utf8(sub) + " " + std::to_string(type) + "=" + Utf8(AsText(value)));
-    }
-    std::ranges::sort(out);
-    return out;
 }
 
 // A new symbol keeps the effects of the sub-symbols it still has, drops the others and marks
@@ -274,11 +285,20 @@ TEST_F(FilterPageTest, ASymbolChangeCarriesTheSubSymbolEffectsOver) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(FilterPageTest, WindowDeleteMarksModifiedOnlyAfterAChange) {
+// Add of a pattern model marks the model whatever the dialog's answer; Delete answered Yes marks
+// it whether or not anything was removed, No leaves it alone.
+TEST_F(FilterPageTest, WindowAddAndDeleteMarkTheModel) {
     OpenWindow(linkProperty_.Get(), 1);
     attachPattern_ = false;
     window_->btnAdd.UserClick(); // the dialog cancelled
-    EXPECT_FALSE(app_.Modified());
+    EXPECT_TRUE(app_.Modified());
+    EXPECT_EQ(m().tabStrip.SelectedKey(), u"General");
+    app_.SetModified(false);
+    ui_.AnswerMessageBox(win::IDYES);
+    window_->btnDelete.SetEnabled(true);
+    window_->btnDelete.UserClick(); // nothing to remove on General
+    EXPECT_TRUE(app_.Modified());
+    app_.SetModified(false);
     attachPattern_ = true;
     window_->btnAdd.UserClick();
     EXPECT_TRUE(app_.Modified());
@@ -291,7 +311,7 @@ TEST_F(FilterPageTest, WindowDeleteMarksModifiedOnlyAfterAChange) {
     EXPECT_FALSE(app_.Modified());
     ui_.AnswerMessageBox(win::IDYES);
     window_->btnDelete.UserClick();
-    EXPECT_FALSE(app_.Modified() == false);
+    EXPECT_TRUE(app_.Modified());
     EXPECT_EQ(Tabs().size(), 5u);
 
     // Closing displays the opener again and lets go of the filter.
@@ -300,15 +320,27 @@ TEST_F(FilterPageTest, WindowDeleteMarksModifiedOnlyAfterAChange) {
     EXPECT_FALSE(window_->Loaded());
 }
 
-// A filter deleted behind its window: the edit is refused with the model's message and the
-// cell keeps its text.
+// A filter deleted behind its window: a text row's edit is refused with the model's message and
+// the cell keeps its text. A word of a list that the model refuses is shown and the save goes on:
+// the cell takes the word and the closing steps run (here the preview, which fails in turn).
 TEST_F(FilterPageTest, FilterDeletedBehindTheWindow) {
     OpenWindow(discrete_.Get(), 1);
     Tab(u"Effects");
+    m().grid.UserClick(m().GetRow(u"Line Style"), 1);
+    ASSERT_EQ(m().EdtControl(), panel::Editor::CmbList);
     Check(discrete_.As<cvo::ICvDiscreteProperty>()->DeleteFilter(1));
-    Edit(u"Line Color", u"255");
+    for (int i = 0; i < m().cmbList.ListCount(); ++i)
+        if (m().cmbList.List(i) == u"Dashed") m().cmbList.SetListIndex(i);
+    ASSERT_EQ(m().cmbList.Text(), u"Dashed");
+    EXPECT_ANY_THROW(window_->Page()->Save());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Cell(u"Line Color"), u"");
+    const std::string refusal = Boxes().front();
+    EXPECT_EQ(m().grid.TextMatrix(m().GetRow(u"Line Style"), 1), u"Dashed");
+
+    Edit(u"Line Color", u"255");
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes().back(), refusal);
+    EXPECT_EQ(m().grid.TextMatrix(m().GetRow(u"Line Color"), 1), u"");
 }
 
 TEST_F(FilterPageTest, FontFallsBackToTheGraphicTypeThenTheWorkspace) {

@@ -296,19 +296,19 @@ TEST_F(PropertyPageTest, AttributeNameAssociatesAndRefreshesTheTree) {
     EXPECT_FALSE(attribute);
 }
 
-// A new driven effect makes a new property of the same name that keeps the old one's settings
-// and association; the same effect, or a No, changes nothing.
-TEST_F(PropertyPageTest, GraphicEffectChangeKeepsSettings) {
+// A new driven effect makes a new property of the same name with only what a new property has
+// and the association, without a question; the same effect changes nothing.
+TEST_F(PropertyPageTest, GraphicEffectChangeMakesANewProperty) {
     Attribute(node_.Get(), u"Kind", 0);
     auto direct = Property(node_.Get(), u"Colour", cvo::cvDirectPropertyType, 1);
     Check(node_->AssociateProperty(direct.Get(), u"Kind"));
     Check(direct->SetEffect(1009, com::Variant(std::int32_t{255})));
+    Check(direct->SetEffect(1046, com::Variant(std::int32_t{0})));
     Show(direct.Get());
+    EXPECT_EQ(PageCell(u"Status"), u"Disabled");
     PageEdit(u"Graphic Effect", u"Line Color"); // unchanged
-    ui_.AnswerMessageBox(win::IDNO);
-    PageEdit(u"Graphic Effect", u"Fill Color");
     EXPECT_EQ(page_->Property(), direct.Get());
-    ui_.AnswerMessageBox(win::IDYES);
+    EXPECT_EQ(TextIf(direct.Get(), 1009), u"255");
     PageEdit(u"Graphic Effect", u"Fill Color");
     ASSERT_NE(page_->Property(), direct.Get());
     std::int32_t effect = 0;
@@ -316,7 +316,7 @@ TEST_F(PropertyPageTest, GraphicEffectChangeKeepsSettings) {
     Check(node_->GetProperty(u"Colour", now.Put()));
     Check(now.As<cvo::ICvDirectProperty>()->GetGraphicEffect(&effect));
     EXPECT_EQ(effect, 1006);
-    EXPECT_EQ(TextIf(now.Get(), 1009), u"255");
+    EXPECT_FALSE(TextIf(now.Get(), 1009)); // the former text colour is gone
     com::Ptr<cvo::ICvAttribute> attribute;
     Check(now->GetAssociatedAttribute(attribute.Put()));
     ASSERT_TRUE(attribute);
@@ -327,7 +327,41 @@ TEST_F(PropertyPageTest, GraphicEffectChangeKeepsSettings) {
     Check(all->Count(&count));
     EXPECT_EQ(count, 3); // State, Load, Colour: nothing left aside
     EXPECT_EQ(PageCell(u"Graphic Effect"), u"Fill Color");
-    EXPECT_EQ(ui_.Calls().size(), 2u); // the two questions, no error
+    EXPECT_EQ(PageCell(u"Status"), u"Enabled"); // the new property's, shown at once
+    EXPECT_TRUE(ui_.Calls().empty());           // no question, no error
+}
+
+// An empty status, legend visibility, label placement or label position (as a stale editor
+// could hold) asks the object model to remove the effect and the cell shows the empty text; what
+// the model keeps shows again on the next display. The lists themselves offer only their words.
+TEST_F(PropertyPageTest, EmptyTextsRemoveTheEffects) {
+    Show(linkProperty_.Get());
+    for (const char16_t* caption : {u"Status", u"Legend Visibility"}) {
+        pm().grid.UserClick(pm().GetRow(caption), 1);
+        EXPECT_EQ(ListEntries().size(), 2u) << Utf8(caption);
+    }
+    PageTab(u"Others");
+    pm().grid.UserClick(pm().GetRow(u"Label Placement"), 1);
+    EXPECT_EQ(ListEntries(), (std::vector<std::u16string>{u"Above", u"Below"}));
+    PageEdit(u"Label Placement", u"Above");
+    EXPECT_EQ(TextIf(linkProperty_.Get(), 1054), u"2066");
+    PageEdit(u"Label Placement", u"");
+    EXPECT_EQ(PageCell(u"Label Placement"), u"");
+    PageEdit(u"Label Relative Position", u"0.25");
+    PageEdit(u"Label Relative Position", u"");
+    EXPECT_EQ(PageCell(u"Label Relative Position"), u"");
+    PageTab(u"General");
+    PageEdit(u"Status", u"Disabled");
+    PageEdit(u"Status", u"");
+    EXPECT_EQ(PageCell(u"Status"), u"");
+    PageEdit(u"Legend Visibility", u"");
+    EXPECT_EQ(PageCell(u"Legend Visibility"), u"");
+    EXPECT_TRUE(Boxes().empty());
+    // What the model kept shows on the next display.
+    Show(linkProperty_.Get());
+    EXPECT_EQ(PageCell(u"Status"), u"Disabled");
+    PageTab(u"Others");
+    EXPECT_EQ(PageCell(u"Label Relative Position"), u"0.25");
 }
 
 // The extension button of a filter row opens its window; its edits reach the model and the

@@ -1,6 +1,7 @@
 #include "types_fixture.h"
 
 #include "cvo/errors.h"
+#include "objectmodel/schema/model_file.h"
 
 namespace vesk::cvo {
 namespace {
@@ -78,6 +79,30 @@ TEST_F(ElementTypes, AttributesListOwnWhileQueryValuesAreInherited) {
     auto fields = com::Ptr<ICvNames>::Adopt(names);
     fields->Count(&count);
     EXPECT_EQ(count, 1);
+}
+
+// Key field names may be empty (a row's key has an empty part there) and keep their places
+// through the model file; a name that would split the file's list is refused.
+TEST_F(ElementTypes, KeyFieldNamesMayBeEmpty) {
+    auto type = NewGraphicTypeObject(u"Node");
+    const auto put = [&](std::vector<std::u16string> texts) {
+        auto names = com::Make<com::Collection<ICvNames>>();
+        for (const std::u16string& text : texts) {
+            auto name = com::Create<ICvName>(u"CVO.CvName");
+            name->PutName(text);
+            names->Add(name.Get());
+        }
+        return type->PutFieldNames(names.Get());
+    };
+    ASSERT_EQ(put({u"", u"Net", u"", u"Id"}), com::S_OK);
+    EXPECT_EQ(node->OwnKeyFields(), (std::vector<std::u16string>{u"", u"Net", u"", u"Id"}));
+    schema::Model back;
+    std::vector<schema::ModelFileMessage> messages;
+    ASSERT_TRUE(schema::ReadModelText(schema::WriteModelText(model), back, messages));
+    ASSERT_NE(back.FindGraphicType(u"Node"), nullptr);
+    EXPECT_EQ(back.FindGraphicType(u"Node")->OwnKeyFields(), node->OwnKeyFields());
+    EXPECT_NE(put({u"Net", u"A,B"}), com::S_OK);
+    EXPECT_EQ(node->OwnKeyFields(), (std::vector<std::u16string>{u"", u"Net", u"", u"Id"}));
 }
 
 TEST_F(ElementTypes, ParametersKeepWhetherTheyAreText) {

@@ -12,12 +12,17 @@
 
 class QWidget;
 
+namespace vesk::win {
+class QtHost;
+}
+
 namespace vesk::designer::shell::qt {
 
 class ModelTree final : public ModelTreeWindow, public WorkspaceCommands {
   public:
-    // The tree window's parent is `parent`.
-    ModelTree(Designer& designer, QWidget* parent);
+    // The tree window's parent is `parent`; `host` shows the symbol browser's and editor's
+    // pictures.
+    ModelTree(Designer& designer, win::QtHost& host, QWidget* parent);
     ~ModelTree() override;
     ModelTree(const ModelTree&) = delete;
     ModelTree& operator=(const ModelTree&) = delete;
@@ -40,6 +45,7 @@ class ModelTree final : public ModelTreeWindow, public WorkspaceCommands {
     struct PanelSources;
 
     Designer& designer_;
+    win::QtHost& host_;
     std::unique_ptr<Flag> flag_;
     std::unique_ptr<PanelSources> sources_;
     tree::qt::ModelTreeDialog dialog_;

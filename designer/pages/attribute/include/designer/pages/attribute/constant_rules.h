@@ -1,7 +1,7 @@
 // The constant values the object model reads as numbers: which attribute names ask for a whole
-// number or a number, and the one form such a value is stored in. Numbers are read in the C
-// locale ("." is the decimal point) whatever the user's locale, so a stored model reads the same
-// everywhere.
+// number or a number, and the text stored for them (as typed, but for a whole number written
+// with an exponent). Numbers are read in the C locale ("." is the decimal point) whatever the
+// user's locale, so a stored model reads the same everywhere.
 #pragma once
 
 #include <optional>
@@ -31,8 +31,8 @@ struct Checked {
     bool Accepted() const { return message.id == 0; }
 };
 
-// Checks a constant value typed for the attribute of that name: free values are kept as typed,
-// numbers are stored in their canonical form, and a text that breaks the rule gets its message
+// Checks a constant value typed for the attribute of that name: values are kept as typed (a whole
+// number with an exponent as the number it means), and a text that breaks the rule gets its message
 // ("The value must be an integer", "The value must be numeric").
 Checked CheckConstant(std::u16string_view attributeName, std::u16string_view text);
 

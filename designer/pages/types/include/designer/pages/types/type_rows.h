@@ -17,8 +17,8 @@ namespace vesk::designer::pages {
 enum class TypeKind { Document, Graphic };
 
 // Refuses a new name of a type with the page's message: empty, reserved in any letter case
-// ("NULL"; for graphic types also the three default groups), or the name of another type of the
-// kind in any letter case. The object model checks the rest.
+// ("NULL"; for graphic types also the three default groups), or, for a graphic type, the name of
+// another graphic type in any letter case. The object model checks the rest.
 void CheckTypeName(cvo::ICvWorkspace& workspace, TypeKind kind, std::u16string_view current,
                    std::u16string_view name);
 
