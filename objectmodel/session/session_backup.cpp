@@ -195,6 +195,13 @@ int SettleSessionSave(std::u16string_view folder, std::u16string_view name) {
     return 0;
 }
 
+// Who holds the session's lock, for a message that says why we did not go on.
+std::u16string BeingSavedText(const file::FileLock& lock) {
+    return u"Session is being saved by " + (lock.Holder().empty()
+                                                ? std::u16string(u"another program")
+                                                : text::FromUtf8(lock.Holder()));
+}
+
 } // namespace
 
 void ShowFileError(std::u16string_view message) {
@@ -252,10 +259,7 @@ bool LockSessionForOpen(std::u16string_view iniFile, std::unique_ptr<file::FileL
         break;
     case file::FileLock::State::Busy:
         // Read now, the files could be half of one save and half of the one before.
-        ShowWarning(u"Session is being saved by " +
-                    (lock->Holder().empty() ? std::u16string(u"another program")
-                                            : text::FromUtf8(lock->Holder())) +
-                    u"\n Session not opened");
+        ShowWarning(BeingSavedText(*lock) + u"\n Session not opened");
         lock.reset();
         return false;
     case file::FileLock::State::Failed:
@@ -273,10 +277,7 @@ std::unique_ptr<file::FileLock> PrepareSessionSave(std::u16string_view folder,
     case file::FileLock::State::Held:
         break;
     case file::FileLock::State::Busy:
-        ShowWarning(u"Session is being saved by " +
-                    (lock->Holder().empty() ? std::u16string(u"another program")
-                                            : text::FromUtf8(lock->Holder())) +
-                    u"\n Session not saved");
+        ShowWarning(BeingSavedText(*lock) + u"\n Session not saved");
         return nullptr;
     case file::FileLock::State::Failed:
         ShowFileError(IniName(folder, name) + u": " + ErrorText(lock->Error()));
