@@ -87,8 +87,12 @@ void Generator::AddEdgeElement(Population& p, const gis::Network& net, const gis
         for (const auto& [missing, end] :
              {std::pair{from_missing, from}, std::pair{to_missing, to}}) {
             if (!missing) continue;
+            // An end feature that cannot be read is taken as not found: the edge's row stands.
             std::optional<gis::Feature> end_feature;
-            if (gis::FeatureClass* c = data.ClassById(end.class_id)) end_feature = c->Find(end.oid);
+            if (gis::FeatureClass* c = data.ClassById(end.class_id)) try {
+                    end_feature = c->Find(end.oid);
+                } catch (const gis::Error&) {
+                }
             AddNode(p, end.eid, net, end_feature ? &*end_feature : nullptr);
         }
     }

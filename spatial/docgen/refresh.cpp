@@ -6,6 +6,7 @@
 // row.
 #include "generator.h"
 
+#include "feature_batch.h"
 #include "population.h"
 #include "report.h"
 #include "schema.h"
@@ -67,6 +68,7 @@ class FeatureLookup {
                 read_.emplace(class_id, std::move(found));
             } catch (const gis::Error&) {
                 // Read one by one instead.
+                EndReading(*cls);
             }
         }
     }
@@ -95,19 +97,23 @@ class FeatureLookup {
     // Whether the class still gives a feature: the first of its rows that reads, among a few.
     static bool Answers(gis::FeatureClass& cls) {
         constexpr int kTries = 4;
+        bool answers = false;
         try {
-            const std::unique_ptr<gis::FeatureCursor> cursor = cls.Search();
+            std::unique_ptr<gis::FeatureCursor> cursor = cls.Search();
             gis::Feature f;
-            for (int i = 0; i < kTries; ++i) {
+            for (int i = 0; i < kTries && !answers; ++i) {
                 try {
-                    return cursor->Next(f);
+                    answers = cursor->Next(f);
+                    break;
                 } catch (const gis::Error&) {
                     // A damaged row: the next one may read.
                 }
             }
+            cursor.reset();
         } catch (const gis::Error&) {
         }
-        return false;
+        EndReading(cls);
+        return answers;
     }
 
     // Read whole when the document holds at least one in this many of the class's features.
