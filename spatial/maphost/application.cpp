@@ -218,8 +218,10 @@ void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
     gis_->Progress().on_change = [this](const gis::ProgressIndicator& progress) {
         // A walk starts when the bar shows; one cancelled says so once it hides.
         if (progress.visible && !walking_) cancelRequested_ = asksToGoOn_ = false;
-        if (!progress.visible && walking_ && cancelRequested_)
-            status_ = u"Cancelled: the rows written so far are kept";
+        if (!progress.visible && walking_ && cancelRequested_) {
+            status_ = kCancelledText;
+            cancelled_ = true;
+        }
         walking_ = progress.visible;
         if (onStatusChanged) onStatusChanged();
         if (onProgressPump) onProgressPump();
@@ -582,11 +584,14 @@ com::HResult Application::Click(std::size_t index) {
         RefreshToolbar();
         return com::S_OK;
     }
+    cancelled_ = false;
     const com::HResult hr = b.command->OnClick();
     if (com::Succeeded(hr) && MovesGraphics(*b.row)) FitAfterLayout();
     if (com::Failed(hr)) ShowFailure(b.row->nameLiteral);
     SettleSelection();
     RefreshToolbar();
+    // A cancelled walk is the last word of the command, after what the document's opening said.
+    if (cancelled_) SetStatus(kCancelledText);
     if (onMapChanged) onMapChanged();
     return hr;
 }

@@ -26,18 +26,21 @@ fi
 maphost=$1 make_network=$2 probe=$3 samples=$4
 junctions=${VESK_PROGRESS_JUNCTIONS:-100000}
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-# The program's state printed again (SIGUSR2) into state.txt.
+# The program's state printed again (SIGUSR2) into state.txt, waited for up to $patience
+# twentieths of a second: a walk lets the window answer between its elements, while the opening
+# of a large document keeps it busy for longer.
+patience=600
 state() {
   local n; n=$(grep -c "^state printed" out.txt || true)
   kill -USR2 "$pid"
-  for _ in $(seq 600); do
+  for _ in $(seq "$patience"); do
     if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
       awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
       return 0
     fi
     sleep 0.05
   done
-  fail "no state printed while the generation runs: the window is frozen"
+  fail "no state printed for $((patience / 20)) s: the window is frozen"
 }
 # Waits for the progress bar to show; its line is left in state.txt.
 await_progress() {
@@ -69,9 +72,11 @@ await_cancelled() {
     sleep 0.1
   done
   grep -q "^progress " state.txt && fail "the generation was not cancelled"
+  patience=3000
+  await_views "$2"
+  patience=600
   grep -q "^status Cancelled: the rows written so far are kept" state.txt ||
     fail "no word of the cancel: $(grep "^status" state.txt)"
-  await_views "$2"
   db=$(ls ./*.mdb 2>/dev/null | head -1)
   [ -n "$db" ] || fail "no schematic database beside the session"
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM CVIT_DOC WHERE DOCNAME = '$1'")" = 1 ] || fail "no record of $1"
@@ -123,6 +128,7 @@ await_cancelled Escaped 2
 # A whole generation writes more than either cancelled one kept.
 click_button CvDocFromTra
 name_document Whole
+patience=3000
 await_views 3
 for _ in $(seq 600); do state; grep -q "^progress " state.txt || break; sleep 0.1; done
 whole=$(rows_of Whole) cancelled=$(rows_of Cancelled) escaped=$(rows_of Escaped)
@@ -138,6 +144,7 @@ for _ in $(seq 1200); do
   sleep 0.1
 done
 grep -q "^message Update document from dataset" state.txt || fail "Refresh Document asked nothing"
+patience=600
 box=$(window_named CvSpatialDocument) || fail "no question box"
 xdotool windowfocus --sync "$box"
 sleep 0.3
@@ -160,7 +167,15 @@ for _ in $(seq 600); do
 done
 [ "$seen" = 1 ] || fail "the refresh's progress was not seen moving on the screen ($shots pictures of it)"
 grep -q "Class Cv" err.txt && fail "a step reported a failure"
+# Closing three large documents takes a while in a sanitizer build: the saving questions are
+# answered No until the program ends.
 close_window "$wid"
+for _ in $(seq 2400); do
+  kill -0 "$pid" 2>/dev/null || break
+  box=$(xdotool search --onlyvisible --name "^Varoroviro" 2>/dev/null | tail -1 || true)
+  [ -n "$box" ] && { xdotool windowfocus --sync "$box" key Escape 2>/dev/null || true; sleep 0.3; }
+  sleep 0.1
+done
 await_end
 echo "map host: the generation's progress drawn at $first then $second; Cancel and Escape kept $cancelled and $escaped of $whole rows; the refresh's progress seen moving"
 echo passed >verdict

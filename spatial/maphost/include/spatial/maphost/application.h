@@ -114,6 +114,7 @@ class Application {
     bool Busy() const { return gis_->Progress().visible; }
     bool Cancellable() const { return Busy() && asksToGoOn_; }
     void CancelWalk();
+    static constexpr char16_t kCancelledText[] = u"Cancelled: the rows written so far are kept";
     std::function<void()> onProgressPump;
 
     // The host's windows for schematic views, as the pane beside the map shows them: made when
@@ -164,7 +165,7 @@ class Application {
     std::u16string status_;
     bool tileSetting_ = false;
     bool selectionStale_ = false, settling_ = false;
-    bool cancelRequested_ = false, walking_ = false, asksToGoOn_ = false;
+    bool cancelRequested_ = false, walking_ = false, asksToGoOn_ = false, cancelled_ = false;
     struct WorkspaceLink;
     std::unique_ptr<WorkspaceLink> link_;
 };
