@@ -167,8 +167,12 @@ for _ in $(seq 600); do
 done
 [ "$seen" = 1 ] || fail "the refresh's progress was not seen moving on the screen ($shots pictures of it)"
 grep -q "Class Cv" err.txt && fail "a step reported a failure"
-# Closing three large documents takes a while in a sanitizer build: the saving questions are
-# answered No until the program ends.
+# The refresh and the document's reading again over, three large documents are closed with the
+# window, which takes a while in a sanitizer build: the saving questions are answered No until
+# the program ends.
+patience=3000
+for _ in $(seq 600); do state; grep -q "^progress " state.txt || break; sleep 0.2; done
+state
 close_window "$wid"
 for _ in $(seq 2400); do
   kill -0 "$pid" 2>/dev/null || break
