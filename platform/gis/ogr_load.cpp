@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -270,6 +272,26 @@ void LoadNetwork(Source& s) {
     s.SetSourceNetwork(std::move(network));
 }
 
+// The values of one column as the database holds them, as text, by the row's key (the first
+// column of the statement): OGR reads a text that is no number ("yes", "NaN") in a number
+// column as 0, and this tells the two apart. Empty when the source cannot run the statement.
+std::map<std::string, std::string> StoredTexts(Source& s, const std::string& sql) {
+    std::map<std::string, std::string> out;
+    ErrorTrap trap;
+    OGRLayer* result = s.Gdal().ExecuteSQL(sql.c_str(), nullptr, nullptr);
+    if (result == nullptr) return out;
+    for (OGRFeatureUniquePtr f(result->GetNextFeature()); f; f.reset(result->GetNextFeature()))
+        out[f->GetFieldAsString(0)] = f->IsFieldSetAndNotNull(1) ? f->GetFieldAsString(1) : "";
+    s.Gdal().ReleaseResultSet(result);
+    return out;
+}
+
+bool IsNumber(const std::string& text) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() && !std::isnan(v);
+}
+
 struct Symbology {
     std::map<std::int64_t, Symbol> symbols;
     std::map<std::int64_t, std::shared_ptr<Renderer>> renderers;
@@ -384,6 +406,12 @@ Symbology LoadSymbology(Source& s) {
         }
     }
     {
+        // A bound that is empty or no number is kept as NaN, which no value meets: a reader
+        // tells the layer's renderer as not understood.
+        const std::map<std::string, std::string> bounds =
+            StoredTexts(s, std::string("SELECT CAST(renderer_id AS TEXT) || ' ' || "
+                                       "CAST(seq AS TEXT), CAST(upper AS TEXT) FROM ") +
+                               sch::kClassBreak);
         Table t(s, sch::kClassBreak);
         std::map<std::int64_t, std::vector<std::pair<std::int64_t, ClassBreak>>> breaks;
         while (t.Next()) {
@@ -391,8 +419,12 @@ Symbology LoadSymbology(Source& s) {
             if (r.kind != RendererKind::ClassBreaks)
                 t.Fail("renderer " + std::to_string(t.Int("renderer_id")) +
                        " is not a class-break renderer");
-            breaks[t.Int("renderer_id")].emplace_back(
-                t.Int("seq"), ClassBreak{t.Real("upper"), t.Text("label"), symbol(t, "symbol_id")});
+            ClassBreak b{t.Real("upper"), t.Text("label"), symbol(t, "symbol_id")};
+            const auto stored = bounds.find(std::to_string(t.Int("renderer_id")) + " " +
+                                            std::to_string(t.Int("seq")));
+            if (t.IsNull("upper") || (stored != bounds.end() && !IsNumber(stored->second)))
+                b.upper = std::numeric_limits<double>::quiet_NaN();
+            breaks[t.Int("renderer_id")].emplace_back(t.Int("seq"), std::move(b));
         }
         for (auto& [id, list] : breaks) {
             std::stable_sort(list.begin(), list.end(),
@@ -421,6 +453,10 @@ void LoadMaps(Source& s, const Symbology& symbology) {
     }
     std::map<std::int64_t, Row> rows;
     {
+        // Visibilities that are no boolean (0 or 1; -1, automation's True, is taken as 1).
+        const std::map<std::string, std::string> odd = StoredTexts(
+            s, std::string("SELECT CAST(layer_id AS TEXT), CAST(visible AS TEXT) FROM ") +
+                   sch::kLayer + " WHERE visible IS NOT NULL AND visible NOT IN (0, 1, -1)");
         Table t(s, sch::kLayer);
         while (t.Next()) {
             Row r{t.Int("layer_id"),
@@ -432,7 +468,17 @@ void LoadMaps(Source& s, const Symbology& symbology) {
                   {}};
             if (!maps.contains(r.map)) t.Fail("map " + std::to_string(r.map) + " does not exist");
             r.layer.name = t.Text("name");
-            r.layer.visible = t.IntOr("visible", 1) != 0;
+            const std::int64_t visible = t.IntOr("visible", 1);
+            const auto stored = odd.find(std::to_string(r.id));
+            if (stored != odd.end() || (visible != 0 && visible != 1 && visible != -1)) {
+                r.layer.visible = true;
+                r.layer.not_understood.push_back(
+                    "its visibility \"" +
+                    (stored != odd.end() ? stored->second : std::to_string(visible)) +
+                    "\" is not a boolean (0 or 1); it is shown");
+            } else {
+                r.layer.visible = visible != 0;
+            }
             std::string kind = t.Text("kind");
             if (kind == "group") {
                 r.layer.kind = LayerKind::Group;

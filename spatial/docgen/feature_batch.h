@@ -26,4 +26,8 @@ class FeatureBatch {
     std::unordered_map<gis::ClassId, std::unordered_set<gis::ObjectId>> wanted_;
 };
 
+// Ends a reading of the class left half way (a row that failed), so that the source does not
+// hold its file against others' writes until the class is read again.
+void EndReading(gis::FeatureClass& cls);
+
 } // namespace vesk::spatial::docgen

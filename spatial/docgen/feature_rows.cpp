@@ -27,10 +27,12 @@ LinkEnd EndOf(const gis::Network& net, gis::ElementId junction) {
 }
 
 // A database failure ends the whole operation; a feature that cannot be read is reported and
-// passed over, except in a refresh, where a row not written again would be lost.
-void Failed(const Generator::Population& p, std::u16string_view prefix, const std::exception& e) {
-    if (p.strict || dynamic_cast<const data::Error*>(&e) != nullptr) throw;
+// passed over (a refresh then keeps its old row).
+void Failed(Generator::Population& p, std::u16string_view prefix, const std::exception& e,
+            bool own_row = true) {
+    if (dynamic_cast<const data::Error*>(&e) != nullptr) throw;
     Report(prefix, e.what());
+    if (own_row) ++p.failures;
 }
 
 } // namespace
@@ -85,8 +87,12 @@ void Generator::AddEdgeElement(Population& p, const gis::Network& net, const gis
         for (const auto& [missing, end] :
              {std::pair{from_missing, from}, std::pair{to_missing, to}}) {
             if (!missing) continue;
+            // An end feature that cannot be read is taken as not found: the edge's row stands.
             std::optional<gis::Feature> end_feature;
-            if (gis::FeatureClass* c = data.ClassById(end.class_id)) end_feature = c->Find(end.oid);
+            if (gis::FeatureClass* c = data.ClassById(end.class_id)) try {
+                    end_feature = c->Find(end.oid);
+                } catch (const gis::Error&) {
+                }
             AddNode(p, end.eid, net, end_feature ? &*end_feature : nullptr);
         }
     }
@@ -140,7 +146,8 @@ void Generator::AddNode(Population& p, gis::ElementId junction, const gis::Netwo
                             std::move(subtype)});
         p.members.insert(key);
     } catch (const std::exception& e) {
-        Failed(p, Prefix(u"Class CvSchematicCGM::AddNode : "), e);
+        // A missing end's node: the edge's own row is written all the same.
+        Failed(p, Prefix(u"Class CvSchematicCGM::AddNode : "), e, false);
     }
 }
 

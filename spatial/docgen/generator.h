@@ -84,10 +84,10 @@ class Generator {
     void SetCurrentSubType(bool on) { subtype_mode_ = on; }
     bool SubtypeMode() const { return subtype_mode_; }
 
-    // Populations: the document's rows from the last trace or the focus map's selection. False
-    // when the walk was cancelled: then no row is written.
-    bool PopulateDocumentFromLastTraceTask(std::int32_t doc_id);
-    bool PopulateDocumentFromSelection(std::int32_t doc_id);
+    // Populations: the document's rows from the last trace or the focus map's selection. A
+    // cancel ends the loop it stops; the rows written until then stay, as after a failure.
+    void PopulateDocumentFromLastTraceTask(std::int32_t doc_id);
+    void PopulateDocumentFromSelection(std::int32_t doc_id);
 
     // Records.
     // failed, when given, tells a lookup that could not be made (reported) from no record.
@@ -106,8 +106,8 @@ class Generator {
     void DeleteDocumentRecord(std::int32_t id);
     void DeleteDocumentObjects(std::int32_t id);
     // Names the document of a generation (cut to 50 characters): a new record, or, after Yes
-    // to the overwrite question, the existing record, emptied of its rows (and given the build
-    // mode) by the population that follows, in its transaction: a cancelled one keeps them.
+    // to the overwrite question, the existing record, given the build mode and emptied of its
+    // rows before the population writes the new ones.
     Record PrepareRecord(std::u16string_view typed_name);
 
     // Graphics of a stored document.
@@ -126,8 +126,6 @@ class Generator {
 
   private:
     bool Ready(std::u16string_view prefix);
-    // Empties the record the overwrite question was answered Yes for, when it is this one.
-    void EmptyOverwritten(std::int32_t doc_id);
     gis::CancelTracker NewCancelTracker() const;
     std::string Text(std::int32_t message) const;
     gis::FeatureClass* ClassOf(const gis::Feature& f) const;
@@ -156,8 +154,6 @@ class Generator {
     std::u16string doc_type_name_;
     std::u16string current_doc_name_;
     std::int32_t build_mode_ = 0;
-    // The record to empty as its population starts, and the build mode it then takes.
-    std::optional<std::pair<std::int32_t, std::int32_t>> overwrite_;
     bool subtype_mode_ = false;
 };
 

@@ -29,8 +29,8 @@ struct Generator::Population {
     RowWriter links;
     MembershipSet members;
     std::unordered_set<gis::ElementId> edges;
-    // Every failure ends the operation (a refresh).
-    bool strict = false;
+    // The failures of single features the writers told and passed over.
+    std::size_t failures = 0;
     // When set, the features the writers pass over as not on the network, each named and why.
     std::vector<std::string>* passed_over = nullptr;
 };

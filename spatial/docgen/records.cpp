@@ -132,17 +132,8 @@ void Generator::DeleteDocumentRecord(std::int32_t id) {
     }
 }
 
-void Generator::EmptyOverwritten(std::int32_t doc_id) {
-    if (!overwrite_ || overwrite_->first != doc_id) return;
-    const data::OwnedValue p[] = {IntParam(overwrite_->second), IntParam(doc_id)};
-    overwrite_.reset();
-    db_->Execute("UPDATE CVIT_DOC SET BUILD_MODE = ? WHERE DOCID = ?", p);
-    DeleteDocumentObjects(doc_id);
-}
-
 Record Generator::PrepareRecord(std::u16string_view typed_name) {
     constexpr std::u16string_view prefix = u"Class CvDocCGM::GetDocumentId : ";
-    overwrite_.reset();
     Record r;
     SetCurrentDocName(typed_name);
     r.name = current_doc_name_;
@@ -160,12 +151,16 @@ Record Generator::PrepareRecord(std::u16string_view typed_name) {
         }
         const std::u16string question = host_.text ? host_.text(kAskOverwriteDocument) : u"";
         switch (Ask(question, win::MB_YESNOCANCEL, kOverwriteTitle)) {
-        case win::IDYES:
-            // The record found by name is the one emptied, whether picked or typed; its rows
-            // go when the new ones are written, so that a cancel keeps them.
-            overwrite_.emplace(r.id, build_mode_);
+        case win::IDYES: {
+            // The record found by name is the one emptied, whether picked or typed.
+            Transaction t(*db_);
+            const data::OwnedValue p[] = {IntParam(build_mode_), IntParam(r.id)};
+            db_->Execute("UPDATE CVIT_DOC SET BUILD_MODE = ? WHERE DOCID = ?", p);
+            DeleteDocumentObjects(r.id);
+            t.Commit();
             r.outcome = Record::Outcome::Overwritten;
             break;
+        }
         case win::IDNO:
             r.outcome = Record::Outcome::Declined;
             break;

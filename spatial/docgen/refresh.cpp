@@ -1,9 +1,12 @@
 // Refreshing a stored document from the map. The rows to visit are read first, every feature
-// still present is written again (state 3) by the row writers, rows whose feature is gone are
-// marked 0, and the replaced rows give way to the new ones. One transaction holds it all: a
-// failure rolls back and loses no row.
+// still present is written again (state 3) by the row writers, rows whose feature is gone or
+// cannot be read are marked 0, and the replaced rows give way to the new ones. A failure of one
+// feature is passed over row by row; one transaction holds the rest, so a failure of the
+// document database, or a map source that no longer answers at all, rolls back and loses no
+// row.
 #include "generator.h"
 
+#include "feature_batch.h"
 #include "population.h"
 #include "report.h"
 #include "schema.h"
@@ -65,27 +68,54 @@ class FeatureLookup {
                 read_.emplace(class_id, std::move(found));
             } catch (const gis::Error&) {
                 // Read one by one instead.
+                EndReading(*cls);
             }
         }
     }
 
-    // None when the row's class or feature no longer exists. A source that cannot be read
-    // (a lost server, a damaged file) throws: that is no proof the feature is gone, and the
-    // refresh must fail rather than mark every row so.
+    // None when the row's class or feature no longer exists, or when this one feature cannot
+    // be read (a damaged row). A source that no longer answers at all (a lost server, a file
+    // gone) throws: that is no proof any feature is gone, and the refresh then changes no row.
     std::optional<gis::Feature> Find(const StoredRow& row) const {
         if (auto it = read_.find(row.class_id); it != read_.end()) {
             auto f = it->second.find(row.oid);
             return f == it->second.end() ? std::nullopt : std::optional<gis::Feature>(f->second);
         }
+        gis::FeatureClass* cls = container_->ClassById(row.class_id);
+        if (cls == nullptr) return std::nullopt;
         try {
-            gis::FeatureClass* cls = container_->ClassById(row.class_id);
-            return cls != nullptr ? cls->Find(row.oid) : std::nullopt;
+            return cls->Find(row.oid);
         } catch (const gis::NotFound&) {
+            return std::nullopt;
+        } catch (const gis::Error&) {
+            if (!Answers(*cls)) throw;
             return std::nullopt;
         }
     }
 
   private:
+    // Whether the class still gives a feature: the first of its rows that reads, among a few.
+    static bool Answers(gis::FeatureClass& cls) {
+        constexpr int kTries = 4;
+        bool answers = false;
+        try {
+            std::unique_ptr<gis::FeatureCursor> cursor = cls.Search();
+            gis::Feature f;
+            for (int i = 0; i < kTries && !answers; ++i) {
+                try {
+                    answers = cursor->Next(f);
+                    break;
+                } catch (const gis::Error&) {
+                    // A damaged row: the next one may read.
+                }
+            }
+            cursor.reset();
+        } catch (const gis::Error&) {
+        }
+        EndReading(cls);
+        return answers;
+    }
+
     // Read whole when the document holds at least one in this many of the class's features.
     static constexpr std::int64_t kWholeRead = 8;
     gis::Dataset* container_;
@@ -104,6 +134,7 @@ void Generator::RefreshPass(Population& p, bool nodes, const std::vector<StoredR
     const char* set_state = nodes ? "UPDATE CVIT_NODE SET STATE = ? WHERE NODEID = ?"
                                   : "UPDATE CVIT_LINK SET STATE = ? WHERE LINKID = ?";
     ElementKey previous{0, 0};
+    bool write_failed = false; // for the row, or the run of rows of one edge
     for (const StoredRow& row : rows) {
         const std::optional<gis::Feature> f = features.Find(row);
         const ElementKey key{row.class_id, row.oid};
@@ -118,13 +149,21 @@ void Generator::RefreshPass(Population& p, bool nodes, const std::vector<StoredR
                 db_->Execute(set_state, q);
             }
             const gis::FeatureType kind = container.ClassById(row.class_id)->Info().type;
+            const std::size_t failed = p.failures;
             if (nodes) {
                 if (kind == gis::FeatureType::SimpleJunction) AddSimpleJunction(p, *f);
                 if (kind == gis::FeatureType::ComplexJunction) AddComplexJunction(p, *f);
+                write_failed = p.failures != failed;
             } else if (!(key == previous)) {
                 // A complex edge's consecutive rows are written once.
                 if (kind == gis::FeatureType::SimpleEdge) AddSimpleEdge(p, *f);
                 if (kind == gis::FeatureType::ComplexEdge) AddComplexEdge(p, *f);
+                write_failed = p.failures != failed;
+            }
+            // A writer that failed (and said so) wrote no new row: the old rows stay current.
+            if (write_failed) {
+                const data::OwnedValue q[] = {IntParam(kStateRefreshing), IntParam(row.row_id)};
+                db_->Execute(set_state, q);
             }
         }
         if (!nodes) previous = key;
@@ -164,7 +203,6 @@ bool Generator::RefreshDocument(DocumentHandle& document) {
 
         Transaction t(*db_);
         Population p(*db_, kStateRefreshing, stored->id);
-        p.strict = true;
         // The rows to visit are fixed before any is written.
         const std::vector<StoredRow> node_rows = RowsOf(*db_, true, stored->id);
         const std::vector<StoredRow> link_rows = RowsOf(*db_, false, stored->id);

@@ -37,17 +37,16 @@ void Generator::WalkSelection(Population& p, bool nodes, gis::CancelTracker& tra
     bar.Hide();
 }
 
-bool Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
+void Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
     constexpr std::u16string_view prefix =
         u"Class CvSchematicCGM::PopulateDocumentFromSelection : ";
-    if (!Ready(Prefix(prefix))) return true;
+    if (!Ready(Prefix(prefix))) return;
     gis::CancelTracker tracker = NewCancelTracker();
     std::optional<Transaction> transaction;
     std::optional<Population> p;
     try {
         if (host_.application == nullptr) throw gis::Error("there is no map application");
         transaction.emplace(*db_);
-        EmptyOverwritten(doc_id);
         p.emplace(*db_, kStateCurrent, doc_id);
         WalkSelection(*p, true, tracker);
         WalkSelection(*p, false, tracker);
@@ -55,18 +54,14 @@ bool Generator::PopulateDocumentFromSelection(std::int32_t doc_id) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(Prefix(prefix), e.what());
     }
-    // A cancel leaves no half-made document: nothing written stays.
-    if (tracker.Cancelled()) {
-        if (host_.application != nullptr) host_.application->Progress().Hide();
-        return false;
-    }
+    // What was written before a cancel or a failure stays; a cancel in the node pass leaves the
+    // link pass to ask the tracker again.
     try {
         if (p) p->Flush();
         if (transaction) transaction->Commit();
     } catch (const std::exception& e) {
         Report(Prefix(prefix), e.what());
     }
-    return true;
 }
 
 } // namespace vesk::spatial::docgen

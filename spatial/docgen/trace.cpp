@@ -22,8 +22,8 @@ void StartProgress(gis::ProgressIndicator& bar, std::string message, std::size_t
 
 } // namespace
 
-bool Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
-    if (!Ready(Prefix(kPrefix))) return true;
+void Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
+    if (!Ready(Prefix(kPrefix))) return;
     gis::CancelTracker tracker = NewCancelTracker();
     std::optional<Transaction> transaction;
     std::optional<Population> p;
@@ -48,7 +48,6 @@ bool Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         subtypes.Read();
 
         transaction.emplace(*db_);
-        EmptyOverwritten(doc_id);
         p.emplace(*db_, kStateCurrent, doc_id);
         // The missing-end test is a lookup, not a walk of the junction list per edge.
         std::unordered_set<gis::ElementId> traced;
@@ -111,19 +110,13 @@ bool Generator::PopulateDocumentFromLastTraceTask(std::int32_t doc_id) {
         if (host_.application != nullptr) host_.application->Progress().Hide();
         Report(Prefix(kPrefix), e.what());
     }
-    // A cancel leaves no half-made document: nothing written stays. What was written before a
-    // failure stays.
-    if (tracker.Cancelled()) {
-        if (host_.application != nullptr) host_.application->Progress().Hide();
-        return false;
-    }
+    // What was written before a cancel or a failure stays.
     try {
         if (p) p->Flush();
         if (transaction) transaction->Commit();
     } catch (const std::exception& e) {
         Report(Prefix(kPrefix), e.what());
     }
-    return true;
 }
 
 } // namespace vesk::spatial::docgen

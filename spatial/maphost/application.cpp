@@ -186,6 +186,10 @@ Application::~Application() {
 }
 
 void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
+    // The drawing points into the layers of the data it replaces; the progress below lets the
+    // window paint meanwhile.
+    drawing_ = DrawList();
+    selectedItems_.clear();
     if (data) gis_->ReplaceData(std::move(data));
     gis::MapDocument& document = gis_->Document();
     // The editor is made anew with the data: its attribute window is bound again.
@@ -215,15 +219,25 @@ void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
         selectionStale_ = true;
         if (onSelectionStale) onSelectionStale();
     };
+    // The progress is drawn whenever it is shown, stepped or hidden, whichever walk drives it
+    // (a generation, a refresh, an export): the window never stands frozen meanwhile.
     gis_->Progress().on_change = [this](const gis::ProgressIndicator& progress) {
         // A walk starts when the bar shows; one cancelled says so once it hides.
-        if (progress.visible && !walking_) cancelRequested_ = false;
-        if (!progress.visible && walking_ && cancelRequested_)
-            status_ = u"Cancelled: nothing was made";
+        if (progress.visible && !walking_) cancelRequested_ = asksToGoOn_ = false;
+        if (!progress.visible && walking_ && cancelRequested_) {
+            status_ = kCancelledText;
+            cancelled_ = true;
+        }
         walking_ = progress.visible;
         if (onStatusChanged) onStatusChanged();
+        if (onProgressPump) onProgressPump();
     };
     gis_->on_cancel_check = [this] {
+        // Only a walk that asks whether to go on can be cancelled: its Cancel shows from then.
+        if (!asksToGoOn_ && walking_) {
+            asksToGoOn_ = true;
+            if (onStatusChanged) onStatusChanged();
+        }
         if (onProgressPump) onProgressPump();
         return cancelRequested_;
     };
@@ -235,7 +249,6 @@ void Application::Load(std::unique_ptr<gis::Dataset> data, bool keepView) {
     drawing_ = DrawList::Build(FocusMap());
     progress.Step();
     progress.Hide();
-    selectedItems_.clear();
     if (!keepView) view_.ZoomTo(drawing_.Bounds());
     if (onMapChanged) onMapChanged();
 }
@@ -282,13 +295,21 @@ bool Application::Open(const std::filesystem::path& file) {
 }
 
 void Application::TellLeftOut() {
-    if (drawing_.LeftOut() == 0) return;
-    std::string text = std::to_string(drawing_.LeftOut()) +
-                       " feature(s) of the map cannot be drawn and are left out:";
-    for (const std::string& problem : drawing_.Problems())
-        text += "\n" + problem;
-    if (drawing_.LeftOut() > drawing_.Problems().size()) text += "\n...";
-    Tell(text::FromUtf8(text));
+    std::string text;
+    if (!drawing_.NotUnderstood().empty()) {
+        text = "The map's symbology holds what cannot be understood:";
+        for (const std::string& note : drawing_.NotUnderstood())
+            text += "\n" + note;
+    }
+    if (drawing_.LeftOut() != 0) {
+        if (!text.empty()) text += "\n\n";
+        text += std::to_string(drawing_.LeftOut()) +
+                " feature(s) of the map cannot be drawn and are left out:";
+        for (const std::string& problem : drawing_.Problems())
+            text += "\n" + problem;
+        if (drawing_.LeftOut() > drawing_.Problems().size()) text += "\n...";
+    }
+    if (!text.empty()) Tell(text::FromUtf8(text));
 }
 
 void Application::Close() {
@@ -569,11 +590,14 @@ com::HResult Application::Click(std::size_t index) {
         RefreshToolbar();
         return com::S_OK;
     }
+    cancelled_ = false;
     const com::HResult hr = b.command->OnClick();
     if (com::Succeeded(hr) && MovesGraphics(*b.row)) FitAfterLayout();
     if (com::Failed(hr)) ShowFailure(b.row->nameLiteral);
     SettleSelection();
     RefreshToolbar();
+    // A cancelled walk is the last word of the command, after what the document's opening said.
+    if (cancelled_) SetStatus(kCancelledText);
     if (onMapChanged) onMapChanged();
     return hr;
 }
@@ -651,7 +675,7 @@ bool Application::Help(std::size_t index) {
 }
 
 void Application::CancelWalk() {
-    if (!Busy()) return;
+    if (!Cancellable()) return;
     cancelRequested_ = true;
     SetStatus(u"Cancelling");
 }

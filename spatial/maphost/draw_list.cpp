@@ -39,11 +39,14 @@ std::string FieldText(const gis::Layer& layer, const gis::Feature& f, const std:
     return gis::ValueText(f.values[static_cast<std::size_t>(at)]);
 }
 
-void Walk(const std::vector<gis::Layer>& layers, std::vector<const gis::Layer*>& out) {
+void Walk(const std::vector<gis::Layer>& layers, std::vector<const gis::Layer*>& out,
+          std::vector<std::string>& notes) {
     for (const gis::Layer& l : layers) {
+        for (const std::string& note : l.not_understood)
+            notes.push_back("layer \"" + l.name + "\": " + note);
         if (!l.visible) continue;
         if (l.kind == gis::LayerKind::Group)
-            Walk(l.layers, out);
+            Walk(l.layers, out, notes);
         else if (l.feature_class != nullptr)
             out.push_back(&l);
     }
@@ -67,6 +70,47 @@ std::string Unusable(const gis::Geometry& shape) {
 
 constexpr std::size_t kProblemsKept = 10;
 
+std::string ClassName(const gis::FeatureClass& cls) {
+    return cls.Info().alias.empty() ? cls.Info().name : cls.Info().alias;
+}
+
+// Why the layer's renderer cannot draw its features; empty when it can.
+std::string RendererProblem(const gis::Layer& layer) {
+    if (!layer.renderer || layer.feature_class == nullptr) return {};
+    const gis::Renderer& r = *layer.renderer;
+    const gis::FeatureClass& cls = *layer.feature_class;
+    const auto fieldProblem = [&](const std::string& name) -> std::string {
+        if (name.empty()) return "its renderer names no field";
+        const int at = cls.FieldIndex(name);
+        if (at < 0)
+            return "its renderer names the field \"" + name + "\", which \"" + ClassName(cls) +
+                   "\" does not have";
+        return {};
+    };
+    switch (r.kind) {
+    case gis::RendererKind::SingleSymbol:
+        return {};
+    case gis::RendererKind::UniqueValue:
+        if (r.fields.empty()) return "its renderer names no field";
+        for (const std::string& name : r.fields)
+            if (std::string why = fieldProblem(name); !why.empty()) return why;
+        return {};
+    case gis::RendererKind::ClassBreaks: {
+        if (std::string why = fieldProblem(r.field); !why.empty()) return why;
+        const gis::FieldType type =
+            cls.Fields()[static_cast<std::size_t>(cls.FieldIndex(r.field))].type;
+        if (type == gis::FieldType::Text)
+            return "its renderer ranges the field \"" + r.field + "\", which holds no numbers";
+        for (std::size_t i = 0; i < r.breaks.size(); ++i)
+            if (std::isnan(r.breaks[i].upper))
+                return "the upper bound of its class " + std::to_string(i + 1) + " (\"" +
+                       r.breaks[i].label + "\") is not a number";
+        return {};
+    }
+    }
+    return {};
+}
+
 } // namespace
 
 void DrawList::LeaveOut(std::string problem) {
@@ -74,9 +118,12 @@ void DrawList::LeaveOut(std::string problem) {
     ++leftOut_;
 }
 
+Look DefaultLook(const gis::Feature& f) {
+    return Look{0x404040, f.shape.Type() == gis::GeometryType::Point ? 5.f : 1.f};
+}
+
 std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& f) {
-    if (!layer.renderer)
-        return Look{0x404040, f.shape.Type() == gis::GeometryType::Point ? 5.f : 1.f};
+    if (!layer.renderer) return DefaultLook(f);
     const gis::Renderer& r = *layer.renderer;
     switch (r.kind) {
     case gis::RendererKind::SingleSymbol:
@@ -111,12 +158,18 @@ std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& f) {
 DrawList DrawList::Build(const gis::Map& map) {
     DrawList list;
     std::vector<const gis::Layer*> layers;
-    Walk(map.Layers(), layers);
+    Walk(map.Layers(), layers, list.notUnderstood_);
     // The first layer of the map is drawn last, on top.
     std::reverse(layers.begin(), layers.end());
     gis::Feature f;
     for (const gis::Layer* layer : layers) {
         const std::string where = "layer \"" + layer->name + "\"";
+        // A renderer that cannot be read draws nothing: the layer's features take the default
+        // look of their kind instead, and the layer is named.
+        const std::string unreadable = RendererProblem(*layer);
+        if (!unreadable.empty())
+            list.notUnderstood_.push_back(where + ": " + unreadable +
+                                          "; its features are drawn in the default look");
         std::unique_ptr<gis::FeatureCursor> cursor;
         try {
             cursor = layer->feature_class->Search();
@@ -137,7 +190,8 @@ DrawList DrawList::Build(const gis::Map& map) {
                 list.LeaveOut(where + ", feature " + std::to_string(f.oid) + ": " + why);
                 continue;
             }
-            const std::optional<Look> look = LookOf(*layer, f);
+            const std::optional<Look> look =
+                unreadable.empty() ? LookOf(*layer, f) : std::optional<Look>(DefaultLook(f));
             if (!look) continue;
             DrawnFeature item;
             item.classId = f.class_id;

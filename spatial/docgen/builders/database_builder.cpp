@@ -231,7 +231,7 @@ std::optional<DatabaseBuilder::DocumentName> DatabaseBuilder::GetDocumentId() {
             switch (r.outcome) {
             case Record::Outcome::Created:
             case Record::Outcome::Overwritten:
-                return DocumentName{r.id, r.name, r.outcome == Record::Outcome::Created};
+                return DocumentName{r.id, r.name};
             case Record::Outcome::Declined:
                 continue;
             case Record::Outcome::Cancelled:
@@ -252,14 +252,12 @@ com::HResult DatabaseBuilder::CreateAndDisplayNewDocument(bool fromSelection,
         const std::optional<DocumentName> doc = GetDocumentId();
         if (!doc) return com::S_OK;
         workspace_->BeginWaitCursor();
-        const bool done = fromSelection ? generator_->PopulateDocumentFromSelection(doc->id)
-                                        : generator_->PopulateDocumentFromLastTraceTask(doc->id);
+        // A cancelled or failed walk keeps what it wrote: the document opens with it.
+        if (fromSelection)
+            generator_->PopulateDocumentFromSelection(doc->id);
+        else
+            generator_->PopulateDocumentFromLastTraceTask(doc->id);
         workspace_->EndWaitCursor();
-        // Cancelled: no row was written; a record made for it goes too, and nothing opens.
-        if (!done) {
-            if (doc->created) generator_->DeleteDocumentRecord(doc->id);
-            return com::S_OK;
-        }
         com::Ptr<cvo::ICvDocumentType> type;
         Check(workspace_->GetDocumentType(generator_->GetDocTypeName(), type.Put()),
               "the document type cannot be read");

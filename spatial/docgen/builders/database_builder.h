@@ -61,8 +61,6 @@ class DatabaseBuilder final : public ICvSpatialDocument,
     struct DocumentName {
         std::int32_t id = 0;
         std::u16string name;
-        // A new record, made for this generation.
-        bool created = false;
     };
     std::optional<DocumentName> GetDocumentId();
     void CreateDocType();

@@ -69,23 +69,6 @@ com::Ptr<cvo::ICvPoint> Position(cvo::ICvNode& node) {
     return p;
 }
 
-// Walks the document's graphics of the class marked "NOT_VALID".
-template <typename Fn>
-void ForEachMarkedNotValid(cvo::ICvGraphics& graphics, std::int32_t cls, Fn fn) {
-    std::int32_t n = 0;
-    Check(graphics.Count(&n), "the graphics cannot be counted");
-    for (std::int32_t i = 1; i <= n; ++i) {
-        com::Ptr<cvo::ICvGraphic> g;
-        Check(graphics.GetItem(i, g.Put()), "a graphic cannot be read");
-        std::int32_t own = 0;
-        if (!g || com::Failed(g->GetGraphicClass(&own)) || own != cls || !IsMarkedNotValid(*g))
-            continue;
-        std::u16string name;
-        Check(g->GetName(&name), "a graphic's name cannot be read");
-        fn(*g, name);
-    }
-}
-
 bool IsJunctionKind(gis::FeatureType t) {
     return t == gis::FeatureType::SimpleJunction || t == gis::FeatureType::ComplexJunction;
 }
@@ -363,23 +346,16 @@ void DynamicGenerator::PopulateDocumentFromSelection(cvo::ICvDocument* document)
             com::Ptr<cvo::ICvGraphics> graphics;
             Check(document->GetGraphics(graphics.Put()), "the graphics cannot be read");
             const std::int32_t cls = nodes ? kGraphicNode : kGraphicLink;
-            // Those earlier populations hid.
-            std::unordered_set<std::u16string> hidden;
-            ForEachMarkedNotValid(*graphics, cls, [&](cvo::ICvGraphic&, std::u16string& name) {
-                hidden.insert(std::move(name));
-            });
             InitUserData(*graphics, cls);
             progress.SetRange(0, static_cast<int>(count));
             progress.SetMessage(text::ToUtf8(Text(nodes ? kNodesText : kLinksText)));
             progress.SetPosition(0);
             progress.Show();
             gis::SelectionCursor cursor = map.Selected();
-            bool cancelled = false;
-            while (auto f = cursor.Next()) {
-                if (!tracker.Continue()) {
-                    cancelled = true;
-                    break;
-                }
+            // A cancel ends this pass only: its hiding still runs, and the link pass asks again.
+            while (tracker.Continue()) {
+                const std::optional<gis::Feature> f = cursor.Next();
+                if (!f) break;
                 const gis::FeatureClass* fc =
                     application_->Document().Data().ClassById(f->class_id);
                 const gis::FeatureType kind = fc ? fc->Info().type : gis::FeatureType::Simple;
@@ -392,14 +368,6 @@ void DynamicGenerator::PopulateDocumentFromSelection(cvo::ICvDocument* document)
             }
             progress.Hide();
             Check(document->GetGraphics(graphics.Put()), "the graphics cannot be read");
-            // A cancelled pass hides nothing: what it did not reach is still selected, and is
-            // marked valid again, as shown.
-            if (cancelled) {
-                ForEachMarkedNotValid(*graphics, cls, [&](cvo::ICvGraphic& g, std::u16string& n) {
-                    if (!hidden.contains(n)) SetData(g, u"VALIDE", com::Variant(u"VALID"));
-                });
-                break;
-            }
             DeleteGraphics(*graphics, cls);
         }
     } catch (const std::exception& e) {

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vesk::maphost::qt {
 namespace {
@@ -160,14 +161,20 @@ class MapCanvas final : public QWidget {
     PixelPoint from_, to_;
 };
 
-// While a walk runs, its progress drawn between elements: the user's input reaches only its
-// Cancel button, and Escape anywhere cancels. Nothing else is clicked into the walk's middle.
+// While a walk runs, its progress drawn between elements: the user's input to the map's window
+// reaches only its Cancel button, and Escape there cancels. Nothing else is clicked into the
+// walk's middle; a box one of its steps shows (a feature it could not read) is answered as ever.
 class WalkInput final : public QObject {
   public:
-    WalkInput(Application& app, QWidget& cancel) : app_(app), cancel_(cancel) {}
+    WalkInput(Application& app, QWidget& window, QWidget& cancel)
+        : app_(app), window_(window), cancel_(cancel) {}
 
   protected:
     bool eventFilter(QObject* target, QEvent* event) override {
+        if (auto* w = qobject_cast<QWidget*>(target); w != nullptr && w->window() != &window_)
+            return false;
+        if (auto* w = qobject_cast<QWindow*>(target); w != nullptr && w != window_.windowHandle())
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) app_.CancelWalk();
@@ -193,6 +200,7 @@ class WalkInput final : public QObject {
 
   private:
     Application& app_;
+    QWidget& window_;
     QWidget& cancel_;
 };
 
@@ -308,7 +316,7 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
     statusBar()->addWidget(p.status, 1);
     statusBar()->addPermanentWidget(p.progress);
     statusBar()->addPermanentWidget(p.cancel);
-    p.walkInput = std::make_unique<WalkInput>(app, *p.cancel);
+    p.walkInput = std::make_unique<WalkInput>(app, *this, *p.cancel);
 
     const auto showToolbar = [&app, &p] {
         for (std::size_t i = 0; i < p.actions.size(); ++i) {
@@ -350,16 +358,20 @@ MapWindow::MapWindow(Application& app, win::QtHost& host)
             p.drawn.invalidate();
         }
         p.progress->setVisible(progress.visible);
-        p.cancel->setVisible(progress.visible);
+        p.cancel->setVisible(app.Cancellable());
         p.progress->setRange(progress.min, progress.max);
         p.progress->setValue(progress.position);
         p.progress->setFormat(QString::fromStdString(progress.message) + QStringLiteral(" %p%"));
     };
-    // Between a walk's elements: the bar drawn and the user's input read, a few times a second.
-    app.onProgressPump = [&p] {
-        if (p.drawn.isValid() && p.drawn.elapsed() < 50) return;
+    // As a walk shows, steps or hides its progress and between its elements: the bar drawn and
+    // the user's input read, a few times a second. Once the bar hides, the window is drawn but
+    // takes no input until the call is over.
+    app.onProgressPump = [&app, &p] {
+        const bool shown = app.Progress().visible;
+        if (shown && p.drawn.isValid() && p.drawn.elapsed() < 50) return;
         p.drawn.restart();
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents(
+            shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 20);
     };
     // F1 shows the help topic of the command last pointed at.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -254,6 +254,18 @@ TEST_F(DocGenBuilder, GenerateOverwriteRefreshRemoveAndDelete) {
     data::Snapshot rows;
     builder->GetGenerator()->GetConnection()->Select("SELECT COUNT(*) FROM CVIT_DOC", {}, rows);
     EXPECT_EQ(rows.Cell(0, 0).i, 0);
+
+    // Cancelled by the user at the second junction: the builder goes on as after a whole walk,
+    // and the document opens with the node written before the cancel.
+    int asked = 0;
+    app_->on_cancel_check = [&asked] { return ++asked == 2; };
+    dialog_.names = {u"Doc2"};
+    builder->CreateAndDisplayNewDocument(true, &out);
+    app_->on_cancel_check = nullptr;
+    com::Ptr<cvo::ICvDocument> cancelled = OpenDocument(u"Doc2");
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(GraphicCount(*cancelled, kGraphicNode), 1);
+    EXPECT_EQ(GraphicCount(*cancelled, kGraphicLink), 0);
 }
 
 // Nodes of a type without a marker of its own take the default node symbol, whose file the

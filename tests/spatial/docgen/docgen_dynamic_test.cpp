@@ -1,7 +1,8 @@
 // The dynamic builder and generator over a real session: documents created under a type made
 // when missing, graphics named "<document>-<eid>" with their feature ids, missing ends by build
 // mode, multi-element edges, the validity marks of a selection (hidden graphics kept and shown
-// again), a cancel that hides nothing, and the builder's fit and overwrite.
+// again), a cancelled pass that still hides what it did not reach, and the builder's fit and
+// overwrite.
 #include "builders/dynamic_builder.h"
 #include "builders/new_document_dialog.h"
 #include "docgen_session.h"
@@ -207,7 +208,7 @@ TEST_F(DocGenDynamic, ALinkFoundAgainTakesItsEndsPlacesFromASelection) {
     EXPECT_EQ(UserData(*doc, u"K-11", u"VALIDE"), "VALID");
 }
 
-TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
+TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelledPassStillHides) {
     Select("Junctions", kJunctions, 1);
     Select("Junctions", kJunctions, 2);
     Select("Junctions", kJunctions, 3);
@@ -230,20 +231,29 @@ TEST_F(DocGenDynamic, SelectionMarksHidesShowsAgainAndACancelHidesNothing) {
     EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "NOT_VALID");
     EXPECT_EQ(UserData(*doc, u"S-3", u"FOID"), "3");
 
-    // A cancelled population hides nothing, though it marked every node first.
+    // Cancelled after junction 1: the node pass ends and still hides what it did not reach,
+    // and the link pass starts, asks again and, told to stop, hides the pipe.
     builder->GetGenerator()->cancelTracker = [this] {
         gis::CancelTracker t;
         t.stop_at = stop_at_;
         return t;
     };
-    stop_at_ = 0;
+    std::vector<std::string> shown;
+    app_->Progress().on_change = [&shown](const gis::ProgressIndicator& p) {
+        if (p.visible && (shown.empty() || shown.back() != p.message)) shown.push_back(p.message);
+    };
+    stop_at_ = 1;
     app_->Document().ActiveMap().ClearSelection();
+    Select("Junctions", kJunctions, 1);
     Select("Pipes", kPipes, 2);
     builder->GetGenerator()->PopulateDocumentFromSelection(doc.Get());
-    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2"}));
-    // What it left shown is marked valid again; what was hidden stays marked so.
+    app_->Progress().on_change = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::string>{"Nodes", "Links"}));
+    EXPECT_EQ(ShownNames(*doc), (std::vector<std::string>{"S-1"}));
+    EXPECT_EQ(Names(*doc), (std::vector<std::string>{"S-1", "S-11", "S-2", "S-3"}));
     EXPECT_EQ(UserData(*doc, u"S-1", u"VALIDE"), "VALID");
-    EXPECT_EQ(UserData(*doc, u"S-3", u"VALIDE"), "NOT_VALID");
+    EXPECT_EQ(UserData(*doc, u"S-2", u"VALIDE"), "NOT_VALID");
+    EXPECT_EQ(UserData(*doc, u"S-11", u"VALIDE"), "NOT_VALID");
 
     // Selected again, junction 3 is shown again: the same node, not a new one in its place.
     stop_at_.reset();

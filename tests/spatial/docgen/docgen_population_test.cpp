@@ -200,24 +200,34 @@ TEST_F(DocGenPopulation, ProgressNamesItsPassAndEndsHidden) {
     EXPECT_TRUE(shown.empty());
 }
 
-// A cancel half way, by a test's count or by the user through the application's tracker, leaves
-// no half-made document: no row stays, and the population says it was cancelled.
-TEST_F(DocGenPopulation, ACancelLeavesNoRow) {
+// A cancel half way, by a test's count or by the user through the application's tracker, ends
+// the loop it stops: the rows written until then stay, the next loop asks again, and the bar
+// is hidden.
+TEST_F(DocGenPopulation, ACancelKeepsTheRowsWrittenBeforeIt) {
     Init();
     Trace(std::vector<gis::ElementId>{1, 2, 3, 4}, std::vector<gis::ElementId>{11, 12});
+    std::vector<std::string> shown;
+    app_->Progress().on_change = [&shown](const gis::ProgressIndicator& p) {
+        if (p.visible && (shown.empty() || shown.back() != p.message)) shown.push_back(p.message);
+    };
     stop_at_ = 2;
     const std::int32_t id = NewDocument(u"Cancelled");
-    EXPECT_FALSE(gen_->PopulateDocumentFromLastTraceTask(id));
-    EXPECT_TRUE(Rows(id).empty());
+    gen_->PopulateDocumentFromLastTraceTask(id);
+    EXPECT_EQ(Rows(id), (std::vector<std::string>{"N1", "N2"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Nodes", "Links"}));
     EXPECT_FALSE(app_->Progress().visible);
 
     Select("Junctions", kJunctions, 1);
     Select("Junctions", kJunctions, 2);
     Select("Junctions", kJunctions, 3);
+    shown.clear();
     const std::int32_t sel = NewDocument(u"Cancelled too");
-    EXPECT_FALSE(gen_->PopulateDocumentFromSelection(sel));
-    EXPECT_TRUE(Rows(sel).empty());
+    gen_->PopulateDocumentFromSelection(sel);
+    EXPECT_EQ(Rows(sel), (std::vector<std::string>{"N1", "N2"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Nodes", "Links"}));
+    EXPECT_FALSE(app_->Progress().visible);
     EXPECT_TRUE(Messages().empty());
+    app_->Progress().on_change = nullptr;
 
     // The user, asked between elements while the bar shows.
     stop_at_.reset();
@@ -228,13 +238,13 @@ TEST_F(DocGenPopulation, ACancelLeavesNoRow) {
     gen_ = std::make_unique<Generator>(host);
     Init();
     const std::int32_t user = NewDocument(u"Stopped by the user");
-    EXPECT_FALSE(gen_->PopulateDocumentFromLastTraceTask(user));
-    EXPECT_TRUE(Rows(user).empty());
+    gen_->PopulateDocumentFromLastTraceTask(user);
+    EXPECT_EQ(Rows(user), (std::vector<std::string>{"N1", "N2"}));
     EXPECT_EQ(asked, 3);
     app_->on_cancel_check = nullptr;
     const std::int32_t whole = NewDocument(u"Whole");
-    EXPECT_TRUE(gen_->PopulateDocumentFromLastTraceTask(whole));
-    EXPECT_FALSE(Rows(whole).empty());
+    gen_->PopulateDocumentFromLastTraceTask(whole);
+    EXPECT_GT(Rows(whole).size(), Rows(user).size());
 }
 
 TEST_F(DocGenPopulation, WithoutATraceOneMessageAndNoRows) {

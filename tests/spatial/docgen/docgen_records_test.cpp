@@ -1,5 +1,5 @@
-// Document records: created, listed, found by name, overwritten on Yes as the new rows are
-// written (a cancelled generation keeps the old ones), kept on No and Cancel,
+// Document records: created, listed, found by name, emptied on Yes (a cancelled generation then
+// keeps what it wrote), kept on No and Cancel,
 // deleted with their rows; names with quotes or past 50 characters; the row behind a graphic.
 #include "docgen_fixture.h"
 
@@ -58,7 +58,7 @@ TEST_F(DocGenRecords, CreateListAndFind) {
     EXPECT_TRUE(ui_.Calls().empty());
 }
 
-TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYesWhenTheNewRowsAreWritten) {
+TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYesAndACancelKeepsWhatTheWalkWrote) {
     Init();
     gen_->SetBuildMode(kIncludeMissingNodes);
     const std::int32_t a = Generated(u"Feeder");
@@ -69,18 +69,14 @@ TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYesWhenTheNewRowsAreWritten) 
         return Count("SELECT BUILD_MODE FROM CVIT_DOC WHERE DOCID = " + std::to_string(a));
     };
 
-    struct Case {
+    const struct {
         int answer;
         Record::Outcome outcome;
-        bool cancelled; // the population that follows is cancelled
-        bool emptied;
-    };
-    const Case cases[] = {{win::IDNO, Record::Outcome::Declined, false, false},
-                          {win::IDCANCEL, Record::Outcome::Cancelled, false, false},
-                          {win::IDYES, Record::Outcome::Overwritten, true, false},
-                          {win::IDYES, Record::Outcome::Overwritten, false, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.answer << (c.cancelled ? " cancelled" : ""));
+    } cases[] = {{win::IDNO, Record::Outcome::Declined},
+                 {win::IDCANCEL, Record::Outcome::Cancelled},
+                 {win::IDYES, Record::Outcome::Overwritten}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
         ui_.ClearCalls();
         ui_.AnswerMessageBox(c.answer);
         gen_->SetBuildMode(kDirectBuild);
@@ -91,18 +87,23 @@ TEST_F(DocGenRecords, OverwriteAsksAndEmptiesOnlyOnYesWhenTheNewRowsAreWritten) 
         EXPECT_EQ(ui_.Calls()[0].text, u"Document already exist. Do you want to overwrite it ?");
         EXPECT_EQ(ui_.Calls()[0].caption, u"Pallimor Schematic");
         EXPECT_EQ(ui_.Calls()[0].flags & 0xF, win::MB_YESNOCANCEL);
-        // Nothing goes before the new rows are written.
-        EXPECT_EQ(Rows(a), rows);
-        EXPECT_EQ(mode(), kIncludeMissingNodes);
-        if (r.outcome != Record::Outcome::Overwritten) continue;
+        if (r.outcome != Record::Outcome::Overwritten) {
+            EXPECT_EQ(Rows(a), rows);
+            EXPECT_EQ(mode(), kIncludeMissingNodes);
+            continue;
+        }
+        // Yes: emptied and given the build mode at once.
         EXPECT_EQ(r.id, a);
+        EXPECT_TRUE(Rows(a).empty());
+        EXPECT_EQ(mode(), kDirectBuild);
+        // Cancelled after the first junction: that node row stays, and the links' loop, asked
+        // again, writes nothing.
         gen_->Tools().GetUtilityNetworkAnalysisExt()->SetResult(
-            {std::vector<gis::ElementId>{1}, std::vector<gis::ElementId>{}});
-        if (c.cancelled) stop_at_ = 0;
-        EXPECT_EQ(gen_->PopulateDocumentFromLastTraceTask(a), !c.cancelled);
+            {std::vector<gis::ElementId>{1, 2}, std::vector<gis::ElementId>{11}});
+        stop_at_ = 1;
+        gen_->PopulateDocumentFromLastTraceTask(a);
         stop_at_.reset();
-        EXPECT_EQ(Rows(a), c.emptied ? std::vector<std::string>{"N1"} : rows);
-        EXPECT_EQ(mode(), c.emptied ? kDirectBuild : kIncludeMissingNodes);
+        EXPECT_EQ(Rows(a), std::vector<std::string>{"N1"});
     }
     EXPECT_EQ(Rows(other), rows);
     EXPECT_EQ(gen_->GetExistingDocuments().size(), 2u);

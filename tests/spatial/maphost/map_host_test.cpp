@@ -437,6 +437,111 @@ TEST_F(MapHostTest, UnreadableFeaturesAreToldAndTheRestOfTheMapOpens) {
     EXPECT_TRUE(ui.Calls().empty());
 }
 
+// Whatever walk drives the progress, the host draws it as it is shown, stepped and hidden; only
+// a walk that asks whether to go on can be cancelled, and a cancel is said once it ends.
+TEST_F(MapHostTest, TheProgressIsDrawnAsItMovesAndOnlyAnAskingWalkIsCancelled) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    int drawn = 0;
+    map->onProgressPump = [&drawn] { ++drawn; };
+    gis::ProgressIndicator& bar = map->Progress();
+    // A refresh's walk: it never asks.
+    bar.SetRange(0, 3);
+    bar.Show();
+    bar.Step();
+    bar.Step();
+    EXPECT_FALSE(map->Cancellable());
+    map->CancelWalk();
+    bar.Hide();
+    EXPECT_EQ(drawn, 5);
+    EXPECT_NE(map->Status(), u"Cancelled: the rows written so far are kept");
+    // A generation's: from its first question it can be cancelled, and the next question stops it.
+    gis::CancelTracker tracker = map->Gis().NewCancelTracker();
+    bar.Show();
+    EXPECT_TRUE(tracker.Continue());
+    EXPECT_TRUE(map->Cancellable());
+    map->CancelWalk();
+    EXPECT_FALSE(tracker.Continue());
+    bar.Hide();
+    EXPECT_EQ(map->Status(), u"Cancelled: the rows written so far are kept");
+    map->onProgressPump = nullptr;
+}
+
+// Symbology the host cannot understand: the layer named with the value, its features drawn all
+// the same (a renderer it cannot read gives them the default look of their kind).
+TEST_F(MapHostTest, SymbologyNotUnderstoodIsToldAndItsLayersDrawn) {
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    const std::size_t intact = map->Drawing().Items().size();
+    const auto layerOf = [](const char* name, const char* column) {
+        return std::string("(SELECT l.") + column +
+               " FROM sch_layer l JOIN sch_map m ON l.map_id = m.map_id "
+               "WHERE m.name = 'Water network' AND l.name = '" +
+               name + "')";
+    };
+    const struct {
+        std::string edit;
+        const char* layer; // whose features take the default look; none: the visibility
+        std::vector<std::string> told;
+    } cases[] = {
+        {"UPDATE sch_class_break SET upper = 'NaN' WHERE renderer_id = " +
+             layerOf("Pipes", "renderer_id") + " AND seq = (SELECT MIN(seq) FROM sch_class_break)",
+         "Pipes",
+         {"layer \"Pipes\": the upper bound of its class 1 (\"0 - 100\") is not a number"}},
+        {"UPDATE sch_class_break SET upper = NULL WHERE renderer_id = " +
+             layerOf("Pipes", "renderer_id") + " AND seq = (SELECT MAX(seq) FROM sch_class_break)",
+         "Pipes",
+         {"layer \"Pipes\": the upper bound of its class 4"}},
+        {"UPDATE sch_renderer SET fields = 'nosuch' WHERE renderer_id = " +
+             layerOf("Valves", "renderer_id"),
+         "Valves",
+         {"layer \"Valves\": its renderer names the field \"nosuch\", which \"Valves\" does "
+          "not have; its features are drawn in the default look"}},
+        {"UPDATE sch_renderer SET fields = '' WHERE renderer_id = " +
+             layerOf("Junctions", "renderer_id"),
+         "Junctions",
+         {"layer \"Junctions\": its renderer names no field"}},
+        {"UPDATE sch_renderer SET fields = 'material' WHERE renderer_id = " +
+             layerOf("Pipes", "renderer_id"),
+         "Pipes",
+         {"layer \"Pipes\": its renderer ranges the field \"material\", which holds no numbers"}},
+        {"UPDATE sch_layer SET visible = 'yes' WHERE layer_id = " + layerOf("Network", "layer_id"),
+         nullptr,
+         {"layer \"Network\": its visibility \"yes\" is not a boolean (0 or 1); it is shown"}},
+        {"UPDATE sch_layer SET visible = 2 WHERE layer_id = " + layerOf("Network", "layer_id"),
+         nullptr,
+         {"layer \"Network\": its visibility \"2\" is not a boolean"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const fs::path odd = folder_ / ("odd" + std::to_string(++n) + ".gpkg");
+        fs::copy_file(folder_ / "water.gpkg", odd, fs::copy_options::overwrite_existing);
+        {
+            GDALDataset* ds = GDALDataset::Open(odd.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE);
+            ASSERT_NE(ds, nullptr);
+            ds->ExecuteSQL(c.edit.c_str(), nullptr, nullptr);
+            GDALClose(ds);
+        }
+        win::ScriptedUi ui;
+        ASSERT_TRUE(map->Open(odd));
+        ASSERT_EQ(ui.Calls().size(), 1u);
+        const std::string told = Utf8(ui.Calls()[0].text);
+        for (const std::string& part : c.told)
+            EXPECT_NE(told.find(part), std::string::npos) << told;
+        EXPECT_EQ(told.find("left out"), std::string::npos) << told;
+        EXPECT_EQ(map->Drawing().Items().size(), intact);
+        if (c.layer != nullptr)
+            for (const DrawnFeature& item : map->Drawing().Items())
+                if (item.layer->name == c.layer) {
+                    EXPECT_EQ(item.rgb, 0x404040u);
+                    EXPECT_EQ(item.marker, nullptr);
+                }
+    }
+    // The intact map says nothing.
+    win::ScriptedUi ui;
+    ASSERT_TRUE(map->Open(folder_ / "water.gpkg"));
+    EXPECT_TRUE(ui.Calls().empty());
+}
+
 // The real object model: the session opens from the ini named after the map file, and ends
 // when the map document closes.
 class MapHostSessionTest : public ::testing::Test {

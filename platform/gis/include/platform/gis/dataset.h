@@ -121,6 +121,9 @@ struct Layer {
     FeatureClass* feature_class = nullptr;    // a feature layer's class
     std::shared_ptr<const Renderer> renderer; // may be empty
     std::vector<Layer> layers;                // a group layer's members, in order
+    // What the source stored for the layer that could not be understood, each naming the value
+    // and what was taken instead (a visibility that is no boolean: shown).
+    std::vector<std::string> not_understood;
 };
 
 struct MapDef {

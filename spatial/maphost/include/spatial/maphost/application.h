@@ -106,12 +106,15 @@ class Application {
     void SetStatus(std::u16string text);
     gis::ProgressIndicator& Progress() { return gis_->Progress(); }
 
-    // A long walk of the components (a generation's rows) shows its progress and asks, between
-    // elements, whether to go on: onProgressPump lets the widgets draw the progress and read the
-    // user's input meanwhile (they take none but the cancel), and CancelWalk, from Escape or the
-    // Cancel button, stops the walk, which then leaves nothing half made.
+    // A long walk of the components (a generation's rows, a refresh, an export) shows its
+    // progress: onProgressPump, called whenever the progress is shown, stepped or hidden, lets
+    // the widgets draw it and read the user's input meanwhile (they take none but the cancel).
+    // A walk that asks between elements whether to go on (a generation) can be cancelled:
+    // CancelWalk, from Escape or the Cancel button, ends the loop it is in; what it wrote stays.
     bool Busy() const { return gis_->Progress().visible; }
+    bool Cancellable() const { return Busy() && asksToGoOn_; }
     void CancelWalk();
+    static constexpr char16_t kCancelledText[] = u"Cancelled: the rows written so far are kept";
     std::function<void()> onProgressPump;
 
     // The host's windows for schematic views, as the pane beside the map shows them: made when
@@ -162,7 +165,7 @@ class Application {
     std::u16string status_;
     bool tileSetting_ = false;
     bool selectionStale_ = false, settling_ = false;
-    bool cancelRequested_ = false, walking_ = false;
+    bool cancelRequested_ = false, walking_ = false, asksToGoOn_ = false, cancelled_ = false;
     struct WorkspaceLink;
     std::unique_ptr<WorkspaceLink> link_;
 };

@@ -45,6 +45,11 @@ class DrawList {
     // The features left out, each naming its layer and row: the first few, and how many in all.
     const std::vector<std::string>& Problems() const { return problems_; }
     std::size_t LeftOut() const { return leftOut_; }
+    // What the map's layers hold that could not be understood, each naming the layer and the
+    // value, and what was drawn instead: a visibility that is no boolean (the layer is shown),
+    // a renderer naming no field or one its class lacks, or a class bound that is no number
+    // (the layer's features are drawn in the default look of their kind).
+    const std::vector<std::string>& NotUnderstood() const { return notUnderstood_; }
 
   private:
     void Index();
@@ -55,6 +60,7 @@ class DrawList {
     gis::Envelope bounds_;
     std::vector<std::string> problems_;
     std::size_t leftOut_ = 0;
+    std::vector<std::string> notUnderstood_;
     double cell_ = 1;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
     struct Key {
@@ -71,12 +77,13 @@ class DrawList {
 };
 
 // The colour and size a layer's renderer gives a feature, and for a point the marker drawn;
-// nullopt when it draws none.
+// nullopt when it draws none. DefaultLook: a feature's look without a renderer.
 struct Look {
     std::uint32_t rgb;
     float size;
     const gis::Symbol* marker = nullptr;
 };
 std::optional<Look> LookOf(const gis::Layer& layer, const gis::Feature& feature);
+Look DefaultLook(const gis::Feature& feature);
 
 } // namespace vesk::maphost
