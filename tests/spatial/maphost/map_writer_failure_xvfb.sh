@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A shapefile export whose node file cannot be written, on a virtual X server: every write to
-# Junctions.dbf fails (EIO from a preloaded library, the disk keeping its room) while a schematic
-# generated from a rubber band is exported from the toolbar. The node writer stops with a
-# message box titled "CreateFeatureNodes" that gives the failure's description; once it is
-# answered the export goes on with the next graphic type, whose shapefile shapelib's dbfdump
-# reads back whole.
+# Junctions.dbf fails (EIO from the preloaded failing_disk.c, VESK_FAIL_WRITES_TO naming the
+# file, the disk keeping its room) while a schematic generated from a rubber band is exported
+# from the toolbar. The node writer stops with a message box titled "CreateFeatureNodes" that
+# gives the failure's description; once it is answered the export goes on with the next
+# graphic type, whose shapefile shapelib's dbfdump reads back whole.
 #
-#   map_writer_failure_xvfb.sh MAPHOST MAKE_WATER_NETWORK FAIL_WRITES_LIBRARY SAMPLES_DIR
+#   map_writer_failure_xvfb.sh MAPHOST MAKE_WATER_NETWORK FAILING_DISK_LIBRARY SAMPLES_DIR
 set -euo pipefail
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   for tool in xvfb-run xdotool xauth dbfdump python3; do
@@ -21,7 +21,7 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
   [ "$(cat verdict 2>/dev/null)" = passed ]
   exit
 fi
-maphost=$1 make_network=$2 fail_writes=$3 samples=$4
+maphost=$1 make_network=$2 failing_disk=$3 samples=$4
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
 state() {
   local n; n=$(grep -c "^state printed" out.txt || true)
@@ -39,7 +39,7 @@ state() {
 cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
 "$make_network" water.gpkg >/dev/null
 # A sanitized program takes the library after its runtime.
-VESK_FAIL_WRITES_TO=/Junctions.dbf LD_PRELOAD="$fail_writes" \
+VESK_FAIL_WRITES_TO=/Junctions.dbf LD_PRELOAD="$failing_disk" \
   ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   "$maphost" water.gpkg --builder cgm --print-toolbar --print-features Junctions \
   --print-state-on-signal >out.txt 2>err.txt &
