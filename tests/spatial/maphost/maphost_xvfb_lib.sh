@@ -1,10 +1,10 @@
 # What the map host's scripts on a virtual X server share: waiting for the program's lines,
-# screenshots on SIGUSR1, toolbar buttons clicked where the program says they are once it says
-# they are enabled, dialogs answered on the X keyboard, and the window closed as a window
-# manager closes it (WM_DELETE_WINDOW). Sourced; the caller sets pid and wid. On the suite's
-# shared X server the tests run one after another while the rest of the suite loads the
-# machine: every wait polls for what it waits for, with room for a slow start, and the program
-# is ended with the script so that none of its windows meets the next test.
+# screenshots on SIGUSR1, its state on SIGUSR2, toolbar buttons clicked where the program says
+# they are once it says they are enabled, dialogs answered on the X keyboard, and the window
+# closed as a window manager closes it (WM_DELETE_WINDOW). Sourced; the caller sets pid and
+# wid. On the suite's shared X server the tests run one after another while the rest of the
+# suite loads the machine: every wait polls for what it waits for, with room for a slow start,
+# and the program is ended with the script so that none of its windows meets the next test.
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="suppressions='$(dirname "${BASH_SOURCE[0]}")/../../platform/win/qt/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
@@ -27,6 +27,19 @@ shoot() {
     sleep 0.1
   done
   fail "no screenshot"
+}
+# The program's state printed again (SIGUSR2) into state.txt (run with --print-state-on-signal).
+state() {
+  local n; n=$(grep -c "^state printed" out.txt || true)
+  kill -USR2 "$pid"
+  for _ in $(seq 400); do
+    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
+      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no state printed"
 }
 # The window of that exact title, waited for.
 window_named() {
