@@ -14,12 +14,6 @@ set -euo pipefail
 on_x_server xvfb-run xdotool xauth sqlite3 ogrinfo python3 -- "$@"
 maphost=$1 make_network=$2 probe=$3 samples=$4
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-# The pipes' line colour in the schematic views (the map, the left half, left out).
-links_drawn() {
-  shoot "$1"
-  read -r width height < <("$probe" size "$1")
-  "$probe" count "$1" a52a2a 0 0 $((width / 2)) "$height" | cut -d' ' -f1 || true
-}
 sql() { sqlite3 "$db" "$1"; }
 gpkg() { sqlite3 water.gpkg "$1"; }
 # Waits until the query on the schematic's database answers the text, for up to 40 seconds.
@@ -39,13 +33,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Damaged
+trace_from_junction Damaged
 for _ in $(seq 60); do
   before=$(links_drawn before.png)
   [ "${before:-0}" -gt 50 ] && break

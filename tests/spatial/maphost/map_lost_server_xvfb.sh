@@ -27,12 +27,6 @@ if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
 fi
 maphost=$1 make_network=$2 probe=$3 samples=$4 scripts=$5
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-links_drawn() {
-  shoot "$1"
-  read -r width height < <("$probe" size "$1")
-  # The left half (the map) left out of the count.
-  "$probe" count "$1" a52a2a 0 0 $((width / 2)) "$height" | cut -d' ' -f1 || true
-}
 
 pgdir=$VESK_LOST_PG
 "$scripts/pg-test-server" start "$pgdir" >/dev/null
@@ -49,13 +43,7 @@ click_button CvOpenSession
 # Opened from water.ini beside the program's working folder, without a dialog or a message.
 await out.txt "button CvCloseSession enabled"
 xdotool search --name "^Open Schematic Session\$" >/dev/null 2>&1 && fail "the session was not opened from water.ini"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Lost
+trace_from_junction Lost
 for _ in $(seq 60); do
   drawn=$(links_drawn before.png)
   [ "${drawn:-0}" -gt 50 ] && break

@@ -82,13 +82,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Cancelled
+trace_from_junction Cancelled
 await_progress
 first=$(sed -n 's/^progress \([0-9]*\) of.*/\1/p' state.txt)
 grep -q '^progress [0-9]* of [0-9]* "\(Nodes\|Links\) [0-9]*%"' state.txt || fail "the progress says $(grep "^progress" state.txt)"

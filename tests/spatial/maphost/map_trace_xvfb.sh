@@ -21,13 +21,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Traced
+trace_from_junction Traced
 sleep 2
 shoot traced.png
 read -r width height < <("$probe" size traced.png)

@@ -25,14 +25,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
-  head -8 | awk 'NR == 1 { a = $1; b = $2; c = $1; d = $2 }
-    { if ($1 < a) a = $1; if ($2 < b) b = $2; if ($1 > c) c = $1; if ($2 > d) d = $2 }
-    END { print a - 5, b - 5, c + 5, d + 5 }')
-[ -n "${y1:-}" ] || fail "no junction on the map"
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-xdotool mousemove --window "$wid" $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
-xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
+select_junctions
 click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile
