@@ -7,19 +7,8 @@
 #
 #   map_bad_data_xvfb.sh MAPHOST MAKE_WATER_NETWORK
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth ogrinfo python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth ogrinfo python3 -- "$@"
 maphost=$1 make_network=$2
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
 

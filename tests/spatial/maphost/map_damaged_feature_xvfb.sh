@@ -10,40 +10,10 @@
 #
 #   map_damaged_feature_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth sqlite3 ogrinfo python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth sqlite3 ogrinfo python3 -- "$@"
 maphost=$1 make_network=$2 probe=$3 samples=$4
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-# The program's state printed again (SIGUSR2) into state.txt.
-state() {
-  local n; n=$(grep -c "^state printed" out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 400); do
-    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
-      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no state printed"
-}
-# The pipes' line colour in the schematic views (the map, the left half, left out).
-links_drawn() {
-  shoot "$1"
-  read -r width height < <("$probe" size "$1")
-  "$probe" count "$1" a52a2a 0 0 $((width / 2)) "$height" | cut -d' ' -f1 || true
-}
 sql() { sqlite3 "$db" "$1"; }
 gpkg() { sqlite3 water.gpkg "$1"; }
 # Waits until the query on the schematic's database answers the text, for up to 40 seconds.
@@ -63,13 +33,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Damaged
+trace_from_junction Damaged
 for _ in $(seq 60); do
   before=$(links_drawn before.png)
   [ "${before:-0}" -gt 50 ] && break

@@ -9,19 +9,8 @@
 #
 #   map_export_xvfb.sh MAPHOST MAKE_WATER_NETWORK SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth shpdump dbfdump python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth shpdump dbfdump python3 -- "$@"
 maphost=$1 make_network=$2 samples=$3
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
 
@@ -33,15 +22,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-# A band around the printed junctions selects them and the pipes between them.
-read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
-  head -8 | awk 'NR == 1 { a = $1; b = $2; c = $1; d = $2 }
-    { if ($1 < a) a = $1; if ($2 < b) b = $2; if ($1 > c) c = $1; if ($2 > d) d = $2 }
-    END { print a - 5, b - 5, c + 5, d + 5 }')
-[ -n "${y1:-}" ] || fail "no junction on the map"
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-xdotool mousemove --window "$wid" $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
-xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
+select_junctions
 click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile

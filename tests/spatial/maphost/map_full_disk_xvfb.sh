@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A shapefile export onto a full disk, on a virtual X server. The map host runs with a small
-# library preloaded (full_disk_shim.c, built here with the suite's C compiler) under which one
+# library preloaded (failing_disk.c, VESK_FULL_DISK_FOLDER naming the folder) under which one
 # folder behaves as a full file system: files can be made there but every write into one fails
 # with "No space left on device", and the folder's file system reports no free block. It needs
 # no mount, no namespace and no privilege, so it runs as any user, in a chroot or a container
@@ -9,44 +9,19 @@
 # disk is full (not that a file is unreadable or corrupt), and the folder keeps no shapefile
 # and no temporary folder.
 #
-#   map_full_disk_xvfb.sh MAPHOST MAKE_WATER_NETWORK SAMPLES_DIR C_COMPILER
+#   map_full_disk_xvfb.sh MAPHOST MAKE_WATER_NETWORK FAILING_DISK_LIBRARY SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
-maphost=$1 make_network=$2 samples=$3 cc=$4
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth python3 -- "$@"
+maphost=$1 make_network=$2 failing_disk=$3 samples=$4
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-state() {
-  local n; n=$(grep -c "^state printed" out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 400); do
-    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
-      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no state printed"
-}
 
 cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
 "$make_network" water.gpkg >/dev/null
 # The folder's name as the program will be given it, with no link in it.
 full=$(pwd -P)/full
 mkdir "$full"
-"$cc" -shared -fPIC -O1 -U_FORTIFY_SOURCE -Wall -Wextra -Werror -o full_disk.so \
-  "$(dirname "$0")/full_disk_shim.c" -ldl 2>err.txt || fail "the full-disk library does not build"
-full_disk() { LD_PRELOAD=$PWD/full_disk.so VESK_FULL_DISK_FOLDER=$full "$@"; }
+full_disk() { LD_PRELOAD=$failing_disk VESK_FULL_DISK_FOLDER=$full "$@"; }
 # The folder is full for a program that writes as the map host does.
 probe=$(LC_ALL=C full_disk dd if=/dev/zero of="$full/probe" bs=4k count=1 2>&1 || true)
 case $probe in
@@ -56,21 +31,14 @@ esac
 room=$(full_disk python3 -c 'import os, sys; print(os.statvfs(sys.argv[1]).f_bavail)' "$full")
 [ "$room" = 0 ] || fail "the full folder reports room: $room blocks"
 # Not through full_disk: $pid must be the program itself, which the signals reach.
-LD_PRELOAD=$PWD/full_disk.so VESK_FULL_DISK_FOLDER=$full "$maphost" water.gpkg --builder cgm \
+LD_PRELOAD=$failing_disk VESK_FULL_DISK_FOLDER=$full "$maphost" water.gpkg --builder cgm \
   --print-toolbar --print-features Junctions --print-state-on-signal >out.txt 2>err.txt &
 pid=$!
 await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
-  head -8 | awk 'NR == 1 { a = $1; b = $2; c = $1; d = $2 }
-    { if ($1 < a) a = $1; if ($2 < b) b = $2; if ($1 > c) c = $1; if ($2 > d) d = $2 }
-    END { print a - 5, b - 5, c + 5, d + 5 }')
-[ -n "${y1:-}" ] || fail "no junction on the map"
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-xdotool mousemove --window "$wid" $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
-xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
+select_junctions
 click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile

@@ -11,46 +11,22 @@
 #
 #   map_lost_server_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR SCRIPTS_DIR
 set -euo pipefail
+. "$(dirname "$0")/maphost_xvfb_start.sh"
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth sqlite3 ogr2ogr python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  need_tools xvfb-run xdotool xauth sqlite3 ogr2ogr python3
   ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1 || [ -n "${VESK_PG_BIN:-}" ] ||
     { echo "skipped: no PostgreSQL server programs"; exit 77; }
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
   # The server's folder straight under /tmp: its socket path stays short, and a server started
   # as root runs as nobody, who cannot enter the private work folder.
   VESK_LOST_PG=$(mktemp -u /tmp/vesk-lost-pg.XXXXXX)
   export VESK_LOST_PG
-  trap '"$5/pg-test-server" stop "$VESK_LOST_PG" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
+  pg_server=$5/pg-test-server
+  # Called on the way out, by the trap that removes the work folder.
+  undo_outside() { "$pg_server" stop "$VESK_LOST_PG" >/dev/null 2>&1 || true; }
+  rerun_on_x_server "$@"
 fi
 maphost=$1 make_network=$2 probe=$3 samples=$4 scripts=$5
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-# The program's state printed again (SIGUSR2) into state.txt.
-state() {
-  local n; n=$(grep -c "^state printed" out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 400); do
-    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
-      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no state printed"
-}
-links_drawn() {
-  shoot "$1"
-  read -r width height < <("$probe" size "$1")
-  # The left half (the map) left out of the count.
-  "$probe" count "$1" a52a2a 0 0 $((width / 2)) "$height" | cut -d' ' -f1 || true
-}
 
 pgdir=$VESK_LOST_PG
 "$scripts/pg-test-server" start "$pgdir" >/dev/null
@@ -67,13 +43,7 @@ click_button CvOpenSession
 # Opened from water.ini beside the program's working folder, without a dialog or a message.
 await out.txt "button CvCloseSession enabled"
 xdotool search --name "^Open Schematic Session\$" >/dev/null 2>&1 && fail "the session was not opened from water.ini"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Lost
+trace_from_junction Lost
 for _ in $(seq 60); do
   drawn=$(links_drawn before.png)
   [ "${drawn:-0}" -gt 50 ] && break

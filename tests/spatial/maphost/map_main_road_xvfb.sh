@@ -11,28 +11,17 @@
 # PICTURE_PROBE "-" leaves the pixels unprobed (scripts/make-map-picture); PICTURE receives the
 # last screenshot; FOLDER (absolute) receives the shapefiles, by default a folder of the run's own.
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  # The runner's status says nothing of the test: the run leaves its verdict.
-  VESK_MAIN_ROAD_DIR=$work VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat "$work/verdict" 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth -- "$@"
 maphost=$1 make_network=$2 probe=$3 samples=$4 picture=${5:-} shapefiles=${6:-}
 # The shared helpers' ending of the program with the script; the waits below are this test's.
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
 # Already on a display (scripts/make-map-picture): a folder of its own all the same.
-if [ -z "${VESK_MAIN_ROAD_DIR:-}" ]; then
-  VESK_MAIN_ROAD_DIR=$(mktemp -d)
-  trap 'end_program; rm -rf "$VESK_MAIN_ROAD_DIR"' EXIT
+if [ -z "${VESK_XVFB_WORK:-}" ]; then
+  VESK_XVFB_WORK=$(mktemp -d)
+  trap 'end_program; rm -rf "$VESK_XVFB_WORK"' EXIT
 fi
-cd "$VESK_MAIN_ROAD_DIR"
+cd "$VESK_XVFB_WORK"
 [ -n "$shapefiles" ] || shapefiles=$PWD/shapefiles
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 await() {

@@ -9,23 +9,12 @@
 #
 #   map_plugin_xvfb.sh MAPHOST MAKE_WATER_NETWORK MAKE_SCHEMA_DATABASE PICTURE_PROBE SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  # The runner's status says nothing of the test: the run leaves its verdict.
-  VESK_PLUGIN_DIR=$work VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat "$work/verdict" 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth -- "$@"
 maphost=$1 make_network=$2 make_schema=$3 probe=$4 samples=$5
 # The shared helpers' ending of the program with the script; the waits below are this test's.
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-cd "$VESK_PLUGIN_DIR"
+cd "$VESK_XVFB_WORK"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
 await() {
   for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done

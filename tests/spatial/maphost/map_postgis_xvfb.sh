@@ -5,19 +5,11 @@
 #
 #   map_postgis_xvfb.sh MAPHOST PG_DIR DATABASE
 set -euo pipefail
+. "$(dirname "$0")/maphost_xvfb_start.sh"
 if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  need_tools xvfb-run xdotool xauth python3
   [ -S "$2/.s.PGSQL.5432" ] || { echo "skipped: no test server in $2"; exit 77; }
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
+  rerun_on_x_server "$@"
 fi
 maphost=$1 pgdir=$2 database=$3
 . "$(dirname "$0")/maphost_xvfb_lib.sh"

@@ -10,19 +10,8 @@
 #
 #   map_progress_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth sqlite3 python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth sqlite3 python3 -- "$@"
 maphost=$1 make_network=$2 probe=$3 samples=$4
 junctions=${VESK_PROGRESS_JUNCTIONS:-100000}
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
@@ -93,13 +82,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
-[ -n "${y:-}" ] || fail "no junction on the map"
-click_button HostTrace
-await out.txt "button HostTrace enabled checked"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-click_button CvDocFromTra
-name_document Cancelled
+trace_from_junction Cancelled
 await_progress
 first=$(sed -n 's/^progress \([0-9]*\) of.*/\1/p' state.txt)
 grep -q '^progress [0-9]* of [0-9]* "\(Nodes\|Links\) [0-9]*%"' state.txt || fail "the progress says $(grep "^progress" state.txt)"

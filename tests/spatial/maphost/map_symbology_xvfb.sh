@@ -9,34 +9,10 @@
 #
 #   map_symbology_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth sqlite3 python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth sqlite3 python3 -- "$@"
 maphost=$1 make_network=$2 probe=$3
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-# The program's state printed again (SIGUSR2) into state.txt.
-state() {
-  local n; n=$(grep -c "^state printed" out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 400); do
-    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
-      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no state printed"
-}
 # Starts the host on the map; leaves the features it draws in $drawn and the pixels of the
 # default look on the map (the window's left part) in $plain.
 run() {

@@ -16,20 +16,8 @@
 #
 #   map_sync_xvfb.sh MAPHOST MAKE_WATER_NETWORK PICTURE_PROBE SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth sqlite3 ogrinfo ogr2ogr; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  # The runner's status says nothing of the test: the run leaves its verdict.
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth sqlite3 ogrinfo ogr2ogr -- "$@"
 maphost=$1 make_network=$2 probe=$3 samples=$4
 # The shared helpers' ending of the program with the script; the waits below are this test's.
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
@@ -43,19 +31,6 @@ fail() {
 await() {
   for _ in $(seq 1200); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "no \"$2\" in $1"
-}
-# The program's state printed again (SIGUSR2) into state.txt.
-state() {
-  local n; n=$(grep -c "^state printed" out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 400); do
-    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
-      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no state printed"
 }
 value() { sed -n "s/^$1 \([0-9]*\).*/\1/p" state.txt | tail -1; }
 # Prints the state until the value satisfies the test ("-eq 1", "-gt 3"), for up to 80 seconds.

@@ -1,45 +1,22 @@
 #!/usr/bin/env bash
 # A shapefile export whose node file cannot be written, on a virtual X server: every write to
-# Junctions.dbf fails (EIO from a preloaded library, the disk keeping its room) while a schematic
-# generated from a rubber band is exported from the toolbar. The node writer stops with a
-# message box titled "CreateFeatureNodes" that gives the failure's description; once it is
-# answered the export goes on with the next graphic type, whose shapefile shapelib's dbfdump
-# reads back whole.
+# Junctions.dbf fails (EIO from the preloaded failing_disk.c, VESK_FAIL_WRITES_TO naming the
+# file, the disk keeping its room) while a schematic generated from a rubber band is exported
+# from the toolbar. The node writer stops with a message box titled "CreateFeatureNodes" that
+# gives the failure's description; once it is answered the export goes on with the next
+# graphic type, whose shapefile shapelib's dbfdump reads back whole.
 #
-#   map_writer_failure_xvfb.sh MAPHOST MAKE_WATER_NETWORK FAIL_WRITES_LIBRARY SAMPLES_DIR
+#   map_writer_failure_xvfb.sh MAPHOST MAKE_WATER_NETWORK FAILING_DISK_LIBRARY SAMPLES_DIR
 set -euo pipefail
-if [ -z "${VESK_INSIDE_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xauth dbfdump python3; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  # The suite's one X server when it runs, else a server of the test's own.
-  x_run=$(cd "$(dirname "$0")/../../e2e" && pwd)/x_run.sh
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  cd "$work"
-  VESK_INSIDE_XVFB=1 "$x_run" "$0" "$@" || true
-  [ "$(cat verdict 2>/dev/null)" = passed ]
-  exit
-fi
-maphost=$1 make_network=$2 fail_writes=$3 samples=$4
+. "$(dirname "$0")/maphost_xvfb_start.sh"
+on_x_server xvfb-run xdotool xauth dbfdump python3 -- "$@"
+maphost=$1 make_network=$2 failing_disk=$3 samples=$4
 . "$(dirname "$0")/maphost_xvfb_lib.sh"
-state() {
-  local n; n=$(grep -c "^state printed" out.txt || true)
-  kill -USR2 "$pid"
-  for _ in $(seq 400); do
-    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
-      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "no state printed"
-}
 
 cp "$samples"/spatial/water.{ini,par,ctx,mdl} .
 "$make_network" water.gpkg >/dev/null
 # A sanitized program takes the library after its runtime.
-VESK_FAIL_WRITES_TO=/Junctions.dbf LD_PRELOAD="$fail_writes" \
+VESK_FAIL_WRITES_TO=/Junctions.dbf LD_PRELOAD="$failing_disk" \
   ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   "$maphost" water.gpkg --builder cgm --print-toolbar --print-features Junctions \
   --print-state-on-signal >out.txt 2>err.txt &
@@ -48,14 +25,7 @@ await out.txt "close it to end"
 wid=$(window_named "Map - water.gpkg") || fail "no map window"
 click_button CvOpenSession
 await out.txt "button CvCloseSession enabled"
-read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
-  head -8 | awk 'NR == 1 { a = $1; b = $2; c = $1; d = $2 }
-    { if ($1 < a) a = $1; if ($2 < b) b = $2; if ($1 > c) c = $1; if ($2 > d) d = $2 }
-    END { print a - 5, b - 5, c + 5, d + 5 }')
-[ -n "${y1:-}" ] || fail "no junction on the map"
-xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
-xdotool mousemove --window "$wid" $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
-xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
+select_junctions
 click_button CvDocFromSel
 name_document Quarter
 click_button CvExportShapeFile

@@ -1,10 +1,10 @@
 # What the map host's scripts on a virtual X server share: waiting for the program's lines,
-# screenshots on SIGUSR1, toolbar buttons clicked where the program says they are once it says
-# they are enabled, dialogs answered on the X keyboard, and the window closed as a window
-# manager closes it (WM_DELETE_WINDOW). Sourced; the caller sets pid and wid. On the suite's
-# shared X server the tests run one after another while the rest of the suite loads the
-# machine: every wait polls for what it waits for, with room for a slow start, and the program
-# is ended with the script so that none of its windows meets the next test.
+# screenshots on SIGUSR1, its state on SIGUSR2, toolbar buttons clicked where the program says
+# they are once it says they are enabled, dialogs answered on the X keyboard, and the window
+# closed as a window manager closes it (WM_DELETE_WINDOW). Sourced; the caller sets pid and
+# wid. On the suite's shared X server the tests run one after another while the rest of the
+# suite loads the machine: every wait polls for what it waits for, with room for a slow start,
+# and the program is ended with the script so that none of its windows meets the next test.
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="suppressions='$(dirname "${BASH_SOURCE[0]}")/../../platform/win/qt/lsan.supp':print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fail() { echo "FAILED: $*"; cat out.txt err.txt 2>/dev/null; kill "${pid:-0}" 2>/dev/null || true; exit 1; }
@@ -28,6 +28,19 @@ shoot() {
   done
   fail "no screenshot"
 }
+# The program's state printed again (SIGUSR2) into state.txt (run with --print-state-on-signal).
+state() {
+  local n; n=$(grep -c "^state printed" out.txt || true)
+  kill -USR2 "$pid"
+  for _ in $(seq 400); do
+    if [ "$(grep -c "^state printed" out.txt || true)" -gt "$n" ]; then
+      awk -v n="$n" '/^state printed/ { seen++; next } seen == n' out.txt >state.txt
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no state printed"
+}
 # The window of that exact title, waited for.
 window_named() {
   local w=""
@@ -37,6 +50,13 @@ window_named() {
     sleep 0.1
   done
   return 1
+}
+# How much of the pipes' line colour a screenshot taken now shows in the schematic views (the
+# left half, the map, left out); the caller sets probe (picture_probe).
+links_drawn() {
+  shoot "$1"
+  read -r width height < <("$probe" size "$1")
+  "$probe" count "$1" a52a2a 0 0 $((width / 2)) "$height" | cut -d' ' -f1 || true
 }
 # Clicks a toolbar button (its action's object name) once the last toolbar the program printed
 # shows it enabled.
@@ -117,4 +137,28 @@ await_end() {
   done
   kill -0 "$pid" 2>/dev/null && fail "the program outlives its window"
   wait "$pid" || fail "the program ended with status $?"
+}
+# Drags a rubber band around the first eight junctions the program printed (--print-features
+# Junctions): it selects them and the pipes between them.
+select_junctions() {
+  local x0 y0 x1 y1
+  read -r x0 y0 x1 y1 < <(sed -n 's/^feature Junctions [0-9]* at pixel \([0-9]*\) \([0-9]*\)$/\1 \2/p' out.txt |
+    head -8 | awk 'NR == 1 { a = $1; b = $2; c = $1; d = $2 }
+      { if ($1 < a) a = $1; if ($2 < b) b = $2; if ($1 > c) c = $1; if ($2 > d) d = $2 }
+      END { print a - 5, b - 5, c + 5, d + 5 }')
+  [ -n "${y1:-}" ] || fail "no junction on the map"
+  xdotool mousemove --window "$wid" "$x0" "$y0" mousedown 1
+  xdotool mousemove --window "$wid" $(((x0 + x1) / 2)) $(((y0 + y1) / 2))
+  xdotool mousemove --window "$wid" "$x1" "$y1" mouseup 1
+}
+# Picks the first junction the program printed with the trace tool and generates the schematic
+# of the trace, named in its dialog; the junction's id and pixel stay in oid, x and y.
+trace_from_junction() {
+  read -r oid x y < <(sed -n 's/^feature Junctions \([0-9]*\) at pixel \([0-9]*\) \([0-9]*\)$/\1 \2 \3/p' out.txt | head -1)
+  [ -n "${y:-}" ] || fail "no junction on the map"
+  click_button HostTrace
+  await out.txt "button HostTrace enabled checked"
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  click_button CvDocFromTra
+  name_document "$1"
 }

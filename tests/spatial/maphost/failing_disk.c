@@ -1,9 +1,11 @@
-// Loaded with LD_PRELOAD, makes one folder (VESK_FULL_DISK_FOLDER, an absolute name) behave as
-// a full file system without mounting one: files are still made there, but every write into a
-// regular file opened below it fails with ENOSPC (the descriptor is swapped for one of
-// /dev/full), and statvfs and statfs report no free block there. The end-to-end test of an
-// export onto a full disk runs the map host with it, so that it needs no mount namespace, no
-// privilege and no file system of its own.
+// Loaded with LD_PRELOAD, makes a program under test meet a failing disk without mounting one,
+// so that its tests need no mount namespace, no privilege and no file system of their own:
+// - VESK_FULL_DISK_FOLDER (an absolute name) behaves as a full file system: files are still made
+//   there, but every write into a regular file opened below it fails with ENOSPC (the descriptor
+//   is swapped for one of /dev/full), and statvfs and statfs report no free block there;
+// - every write to a file whose path ends with VESK_FAIL_WRITES_TO fails with EIO, as on a
+//   failing disk that still has room. Both the stdio and the plain write calls are caught.
+// Unset, a variable leaves its part inert.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -18,8 +20,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-// The next definition of a function (the C library's, or the sanitizers' interceptor's).
-#define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+// The next definition of a function (the C library's, or the sanitizers' interceptor's), read
+// through a union from dlsym's object pointer since ISO C casts none to a function pointer.
+#define NEXT(name)                                                                                 \
+    ((union {                                                                                      \
+         void* object;                                                                             \
+         __typeof__(&name) function;                                                               \
+     }){.object = dlsym(RTLD_NEXT, #name)}                                                         \
+         .function)
 
 // The name lexically cleaned: no ".", "..", or doubled "/". In place; the result is absolute.
 static void Clean(char* name) {
@@ -78,7 +86,9 @@ static int Below(int dirfd, const char* name) {
 // Swaps a descriptor open for writing on a regular file below the full folder for one of
 // /dev/full: the file exists, as on a full disk, and no byte reaches it.
 static int Fill(int fd, int dirfd, const char* name, int flags) {
-    if (fd < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_PATH)) return fd;
+    if (getenv("VESK_FULL_DISK_FOLDER") == NULL || fd < 0 || (flags & O_ACCMODE) == O_RDONLY ||
+        (flags & O_PATH))
+        return fd;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !Below(dirfd, name)) return fd;
     const int saved = errno;
@@ -197,4 +207,33 @@ int statfs64(const char* name, struct statfs64* room) {
     const int status = NEXT(statfs64)(name, room);
     if (status == 0 && Below(AT_FDCWD, name)) room->f_bfree = room->f_bavail = 0;
     return status;
+}
+
+// Whether writes to the descriptor fail with EIO: its file's path ends with VESK_FAIL_WRITES_TO.
+static int Failing(int fd) {
+    const char* suffix = getenv("VESK_FAIL_WRITES_TO");
+    if (suffix == NULL || *suffix == '\0' || fd < 0) return 0;
+    char link[64], path[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n <= 0) return 0;
+    path[n] = '\0';
+    const size_t a = (size_t)n, b = strlen(suffix);
+    return a >= b && strcmp(path + a - b, suffix) == 0;
+}
+
+size_t fwrite(const void* data, size_t size, size_t count, FILE* file) {
+    if (Failing(fileno(file))) {
+        errno = EIO;
+        return 0;
+    }
+    return NEXT(fwrite)(data, size, count, file);
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+    if (Failing(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return NEXT(write)(fd, data, size);
 }
