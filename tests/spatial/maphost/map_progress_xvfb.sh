@@ -150,19 +150,12 @@ for _ in $(seq 600); do
 done
 [ "$seen" = 1 ] || fail "the refresh's progress was not seen moving on the screen ($shots pictures of it)"
 grep -q "Class Cv" err.txt && fail "a step reported a failure"
-# The refresh and the document's reading again over, three large documents are closed with the
-# window, which takes a while in a sanitizer build: the saving questions are answered No until
-# the program ends.
+# What this test watches is over once the refresh has read the document again. Closing three
+# large documents takes minutes in a sanitizer build on a busy machine, and the other tests close
+# the program through its window, so this one ends it.
 patience=3000
 for _ in $(seq 600); do state; grep -q "^progress " state.txt || break; sleep 0.2; done
 state
-close_window "$wid"
-for _ in $(seq 2400); do
-  kill -0 "$pid" 2>/dev/null || break
-  box=$(xdotool search --onlyvisible --name "^Varoroviro" 2>/dev/null | tail -1 || true)
-  [ -n "$box" ] && { xdotool windowfocus --sync "$box" key Escape 2>/dev/null || true; sleep 0.3; }
-  sleep 0.1
-done
-await_end
+end_program
 echo "map host: the generation's progress drawn at $first then $second; Cancel and Escape kept $cancelled and $escaped of $whole rows; the refresh's progress seen moving"
 echo passed >verdict
